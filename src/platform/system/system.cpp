@@ -1,0 +1,92 @@
+#include "platform/system/system.h"
+
+#include <sys/sysinfo.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+namespace platform {
+namespace {
+
+std::function<uint32_t()>& TickSource() {
+    static std::function<uint32_t()> source;
+    return source;
+}
+
+std::function<int64_t()>& WallSource() {
+    static std::function<int64_t()> source;
+    return source;
+}
+
+std::function<int()>& RandSource() {
+    static std::function<int()> source;
+    return source;
+}
+
+std::atomic<uint32_t> g_rand_state{1};
+
+}  // namespace
+
+uint32_t GetTickMs() {
+    if (auto& source = TickSource()) return source();
+    using namespace std::chrono;
+    auto ms = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    return static_cast<uint32_t>(ms);
+}
+
+int64_t GetWallClockSeconds() {
+    if (auto& source = WallSource()) return source();
+    return static_cast<int64_t>(std::time(nullptr));
+}
+
+std::tm ToLocalTime(int64_t seconds) {
+    std::time_t t = static_cast<std::time_t>(seconds);
+    std::tm out{};
+    localtime_r(&t, &out);
+    return out;
+}
+
+void SetTickSource(std::function<uint32_t()> source) {
+    TickSource() = std::move(source);
+}
+void SetWallClockSource(std::function<int64_t()> source) {
+    WallSource() = std::move(source);
+}
+
+void SleepMs(uint32_t ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+uint64_t GetTotalPhysicalMemoryKB() {
+    struct sysinfo info {};
+    if (sysinfo(&info) != 0) return 0;
+    return static_cast<uint64_t>(info.totalram) * info.mem_unit / 1024;
+}
+
+int GetProcessorCount() {
+    long n = sysconf(_SC_NPROCESSORS_ONLN);
+    return n > 0 ? static_cast<int>(n) : 1;
+}
+
+void SRand(uint32_t seed) {
+    g_rand_state.store(seed, std::memory_order_relaxed);
+}
+
+int Rand() {
+    if (auto& source = RandSource()) return source() & RAND_MAX_VALUE;
+    uint32_t old_state = g_rand_state.load(std::memory_order_relaxed);
+    uint32_t next;
+    do {
+        next = old_state * 214013u + 2531011u;
+    } while (!g_rand_state.compare_exchange_weak(old_state, next, std::memory_order_relaxed));
+    return static_cast<int>((next >> 16) & 0x7FFF);
+}
+
+void SetRandSource(std::function<int()> source) {
+    RandSource() = std::move(source);
+}
+
+}  // namespace platform
