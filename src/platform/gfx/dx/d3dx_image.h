@@ -1,0 +1,75 @@
+// The D3DX image side: decoding image files (TGA, BMP, PNG, JPG, DDS) and preparing texture levels
+// the way D3DX's texture creation does (sizes, format conversion, colour key, mip chain). Pure CPU
+// work; the device glue that turns a prepared image into a texture lives with the device.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/gfx/d3d9_types.h"
+
+inline constexpr UINT D3DX_DEFAULT = static_cast<UINT>(-1);
+inline constexpr UINT D3DX_DEFAULT_NONPOW2 = static_cast<UINT>(-2);
+inline constexpr UINT D3DX_FROM_FILE = static_cast<UINT>(-3);
+inline constexpr D3DFORMAT D3DFMT_FROM_FILE = static_cast<D3DFORMAT>(-3);
+
+inline constexpr DWORD D3DX_FILTER_NONE = 1;
+inline constexpr DWORD D3DX_FILTER_POINT = 2;
+inline constexpr DWORD D3DX_FILTER_LINEAR = 3;
+inline constexpr DWORD D3DX_FILTER_TRIANGLE = 4;
+inline constexpr DWORD D3DX_FILTER_BOX = 5;
+inline constexpr DWORD D3DX_FILTER_MIRROR_U = 0x00010000;
+inline constexpr DWORD D3DX_FILTER_MIRROR_V = 0x00020000;
+inline constexpr DWORD D3DX_FILTER_MIRROR = 0x00070000;
+inline constexpr DWORD D3DX_FILTER_DITHER = 0x00080000;
+inline constexpr DWORD D3DX_FILTER_SRGB = 0x00600000;
+
+enum D3DXIMAGE_FILEFORMAT : uint32_t {
+    D3DXIFF_BMP = 0,
+    D3DXIFF_JPG = 1,
+    D3DXIFF_TGA = 2,
+    D3DXIFF_PNG = 3,
+    D3DXIFF_DDS = 4,
+};
+
+struct D3DXIMAGE_INFO {
+    UINT Width;
+    UINT Height;
+    UINT Depth;
+    UINT MipLevels;
+    D3DFORMAT Format;
+    D3DRESOURCETYPE ResourceType;
+    D3DXIMAGE_FILEFORMAT ImageFileFormat;
+};
+
+namespace platform::gfx::dx {
+
+// One level: rows packed tightly (pitch = D3DFormatRowPitch(format, width)).
+struct ImageLevel {
+    UINT width = 0;
+    UINT height = 0;
+    std::vector<uint8_t> bytes;
+};
+
+struct PreparedImage {
+    D3DFORMAT format = D3DFMT_UNKNOWN;
+    std::vector<ImageLevel> levels;
+    D3DXIMAGE_INFO source{};
+};
+
+// Reads the header of an image file. False for data that is not a readable image.
+bool GetImageInfoFromMemory(std::span<const uint8_t> file, D3DXIMAGE_INFO& info);
+
+// Decodes `file` and prepares it as D3DXCreateTextureFromFileInMemoryEx does with the same
+// arguments: width/height D3DX_DEFAULT (or 0) = the file's size rounded up to powers of two,
+// D3DX_DEFAULT_NONPOW2 = the file's size; mip_levels 0 or D3DX_DEFAULT = the full chain; format
+// D3DFMT_UNKNOWN = the file's format; filter/mip_filter D3DX_DEFAULT = TRIANGLE|DITHER / BOX;
+// color_key non-zero: texels equal to it (compared as A8R8G8B8) become transparent black.
+// On failure returns false with a reason in `error` (when given).
+bool PrepareTextureFromMemory(std::span<const uint8_t> file, UINT width, UINT height, UINT mip_levels,
+                              D3DFORMAT format, DWORD filter, DWORD mip_filter, D3DCOLOR color_key,
+                              PreparedImage& out, std::string* error = nullptr);
+
+}  // namespace platform::gfx::dx
