@@ -1,0 +1,3 @@
+#include "frame/edition.h"
+
+int g_nEdition = 0;
