@@ -73,3 +73,17 @@ bool PrepareTextureFromMemory(std::span<const uint8_t> file, UINT width, UINT he
                               PreparedImage& out, std::string* error = nullptr);
 
 }  // namespace platform::gfx::dx
+
+namespace platform::gfx::dx {
+
+// Decodes DXT1/3/5 blocks of a width x height level into A8R8G8B8 rows `out_pitch` bytes apart.
+bool DecodeDxt(D3DFORMAT format, const uint8_t* blocks, size_t block_bytes, UINT width, UINT height,
+               uint8_t* out_argb, int out_pitch);
+
+// Encodes 32-bit pixels (A8R8G8B8 or X8R8G8B8 rows top-down, `pitch` bytes apart) as a 24-bit BMP
+// or as a JPEG of the given quality (1..100).
+bool EncodeBmp(const uint8_t* pixels, UINT width, UINT height, int pitch, std::vector<uint8_t>& out);
+bool EncodeJpeg(const uint8_t* pixels, UINT width, UINT height, int pitch, int quality,
+                std::vector<uint8_t>& out);
+
+}  // namespace platform::gfx::dx
