@@ -27,11 +27,11 @@ bool OpenLog(const char* file_name) {
 }
 
 int WriteLog(const char* format, ...) {
+    if (format == nullptr) return -1;
     char buffer[1024];
-    buffer[0] = '\0';
     va_list args;
     va_start(args, format);
-    int n = std::vsnprintf(buffer, sizeof(buffer), format ? format : "", args);
+    int n = std::vsnprintf(buffer, sizeof(buffer), format, args);
     va_end(args);
     if (!LogFile().IsOpen()) return -1;
     if (n < 0) return -1;

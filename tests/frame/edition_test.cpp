@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "frame/deploy_settings.h"
+#include "frame/web_requests.h"
 #include "platform/system/single_instance.h"
 #include "support/temp_folder.h"
 
@@ -121,7 +122,7 @@ protected:
     }
     void TearDown() override {
         g_nEdition = 0;
-        g_pfnCheckMaintenance = nullptr;
+        g_pfnCheckMaintenance = &CheckMaintenance;
         platform::ReleaseSingleInstance();
         platform::SetInstanceLockFolder({});
         DeploySettings().Clear();

@@ -10,6 +10,7 @@
 
 #include "frame/log.h"
 #include "frame/options.h"
+#include "platform/window/message_queue.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -208,4 +209,20 @@ TEST(MemoryClass, BoundariesBelongToTheClassThatStartsThere) {
         {1599999, 2}, {1600000, 3}, {2199999, 3}, {2200000, 4}, {0x100000000ull, 4},
     };
     for (const auto& c : cases) EXPECT_EQ(MemoryClassForKB(c.kb), c.memory_class) << c.kb;
+}
+
+TEST_F(VeylAppConfig, ALostConnectionTakesTheOrdinaryClosePathOfTheCurrentSocketMessage) {
+    platform::ResetMessageQueue();
+    VeylApp app;
+    app.m_hWnd = platform::CreateMessageWindow(&platform::DefWindowProc);
+    for (uint8_t toggle : {0, 1}) {
+        app.m_bySocketToggle = toggle;
+        app.OnConnectionLost();
+        MSG msg{};
+        ASSERT_TRUE(platform::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+        EXPECT_EQ(msg.hwnd, app.m_hWnd);
+        EXPECT_EQ(msg.message, toggle == 0 ? 0x464u : 0x463u);
+        EXPECT_EQ(LOWORD(msg.lParam), FD_CLOSE);
+    }
+    platform::ResetMessageQueue();
 }
