@@ -1,7 +1,12 @@
-// The client's entry point. Start-up and the main loop live in the frame; this only hands over.
+// The client's entry point: the launcher's arguments become the command-line text the start-up
+// reads, the deployment settings are loaded, and the start-up flow runs the program.
+#include <string>
+
 #include "frame/deploy_settings.h"
+#include "frame/startup.h"
 
 int main(int argc, char** argv) {
+    std::string command_line = BuildCommandLine(argc, argv);
     LoadDeploySettings();
-    return 0;
+    return WinMain(nullptr, nullptr, command_line.data(), 1);
 }

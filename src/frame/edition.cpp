@@ -1,3 +1,112 @@
 #include "frame/edition.h"
 
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "frame/deploy_settings.h"
+#include "frame/startup.h"
+#include "frame/web_requests.h"
+#include "platform/fs/path_resolver.h"
+#include "platform/system/keyboard_layout.h"
+
 int g_nEdition = 0;
+int MaxLevel = 70;
+int ChannelFullLimit = 600;
+int ChannelFullLimitSpecial = 800;
+int ChannelCapacity = 1200;
+int ChannelEffectBase = 139;
+uint8_t ServiceWindowSwitch = 1;
+uint8_t EditionSwitches[kEditionSwitchCount] = {};
+
+int (*g_pfnCheckMaintenance)(const char* path, const char* host, int port) = &CheckMaintenance;
+
+namespace {
+
+struct LayoutEdition {
+    const char* code;
+    int edition;
+};
+
+// Compared in this order, case-sensitively: a Turkish layout name spells "041F" and so stays 0.
+constexpr LayoutEdition kLayoutEditions[] = {
+    {"0804", 3}, {"0404", 4}, {"0412", 1},  {"0411", 2}, {"0419", 5},  {"0416", 6},
+    {"041E", 7}, {"1004", 9}, {"041f", 11}, {"0000", 8}, {"0421", 10},
+};
+
+struct EditionSettings {
+    int max_level;  // -1 keeps the current cap
+    int full_limit;
+    int full_limit_special;
+    int capacity;
+    const int* switches;  // numbers of the switches set to 1, ended by -1
+    const char* maintenance_path;
+};
+
+constexpr int kSwitchesBase[] = {10, 11, 13, 15, 16, -1};
+constexpr int kSwitches1And3[] = {3, 8, 9, 10, 11, 12, 13, 15, 16, 17, 18, -1};
+constexpr int kSwitches2[] = {9, 10, 11, 13, 15, 16, 17, 18, -1};
+constexpr int kSwitches5[] = {10, 11, 13, 15, -1};
+constexpr int kSwitches10[] = {10, 11, 15, -1};
+constexpr int kSwitches11[] = {13, -1};
+constexpr int kSwitchesNone[] = {-1};
+
+constexpr EditionSettings kEditionSettings[12] = {
+    {95, 800, 1200, 1200, kSwitchesBase, nullptr},
+    {-1, 600, 800, 1200, kSwitches1And3, nullptr},
+    {80, 600, 1200, 1200, kSwitches2, nullptr},
+    {-1, 600, 800, 1200, kSwitches1And3, nullptr},
+    {95, 600, 1200, 1200, kSwitchesBase, nullptr},
+    {95, 600, 1200, 1200, kSwitches5, nullptr},
+    {95, 700, 1200, 1400, kSwitchesBase, "manutencao/index.php"},
+    {85, 700, 800, 1400, kSwitchesNone, "Veylmessage/Maintenance.aspx"},
+    {95, 600, 800, 1200, kSwitchesNone, "notice/maintenance.aspx"},
+    {85, 600, 800, 1200, kSwitchesBase, "Maintenance/default.asp"},
+    {85, 900, 800, 1200, kSwitches10, "maintenance/maintenance.html"},
+    {60, 600, 800, 1200, kSwitches11, nullptr},
+};
+
+}  // namespace
+
+int EditionForLayoutCode(const char* four_characters) {
+    if (four_characters == nullptr) return 0;
+    for (const auto& row : kLayoutEditions) {
+        if (std::memcmp(four_characters, row.code, 4) == 0) return row.edition;
+    }
+    return 0;
+}
+
+int DetectEdition() {
+    char line[256] = {};
+    if (std::FILE* nation = platform::fs::OpenFile("Nation.bin", "r")) {
+        if (std::fgets(line, sizeof(line), nation) == nullptr) line[0] = '\0';
+        std::fclose(nation);
+    } else {
+        std::string layout = platform::GetKeyboardLayoutName();
+        std::snprintf(line, sizeof(line), "%s", layout.c_str());
+    }
+    // A line shorter than eight characters has no code to compare.
+    if (std::strlen(line) < 8) return 0;
+    return EditionForLayoutCode(line + 4);
+}
+
+int InitEdition() {
+    if (g_nEdition != 1 && g_nEdition != 2 && g_nEdition != 3) ChannelEffectBase = 1232;
+    if (g_nEdition < 0 || g_nEdition > 11) return 1;
+    const EditionSettings& settings = kEditionSettings[g_nEdition];
+    if (settings.max_level >= 0) MaxLevel = settings.max_level;
+    ChannelFullLimit = settings.full_limit;
+    ChannelFullLimitSpecial = settings.full_limit_special;
+    ChannelCapacity = settings.capacity;
+    for (const int* s = settings.switches; *s >= 0; ++s) EditionSwitches[*s] = 1;
+    if (g_nEdition == 6) ServiceWindowSwitch = 0;
+    if (settings.maintenance_path == nullptr) return 1;
+
+    std::string key = kMaintenanceHostKey + std::to_string(g_nEdition);
+    const std::string* host = DeploySettings().Get(key);
+    const char* host_text = host != nullptr && !host->empty() ? host->c_str() : nullptr;
+    int open = g_pfnCheckMaintenance ? g_pfnCheckMaintenance(settings.maintenance_path, host_text, 80) : 1;
+    if (open == 0) return 0;
+    if (g_nEdition == 10 && FindRunningClient()) return 0;
+    return open;
+}

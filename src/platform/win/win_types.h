@@ -18,6 +18,8 @@ struct HWND__;
 using HWND = HWND__*;
 struct HCURSOR__;
 using HCURSOR = HCURSOR__*;
+struct HINSTANCE__;
+using HINSTANCE = HINSTANCE__*;
 
 #ifndef TRUE
 #define TRUE 1

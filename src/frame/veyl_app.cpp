@@ -1,0 +1,104 @@
+#include "frame/veyl_app.h"
+
+#include <cstdio>
+
+#include "frame/log.h"
+#include "frame/options.h"
+#include "platform/fs/path_resolver.h"
+#include "platform/system/system.h"
+#include "platform/window/message_queue.h"
+
+VeylApp* g_pApp = nullptr;
+
+namespace {
+
+MachineFacts g_real_machine;
+MachineFacts* g_machine = &g_real_machine;
+
+}  // namespace
+
+uint64_t MachineFacts::TotalPhysicalMemoryKB() {
+    return platform::GetTotalPhysicalMemoryKB();
+}
+
+bool MachineFacts::QueryDesktopDisplay(platform::DesktopDisplayMode* mode) {
+    return platform::QueryDesktopDisplayMode(mode);
+}
+
+void SetMachineFacts(MachineFacts* facts) {
+    g_machine = facts != nullptr ? facts : &g_real_machine;
+}
+
+VeylApp::VeylApp() {
+    g_pApp = this;
+    g_Options.Reflection = 0;
+    g_Options.PranName = 1;
+    g_Options.QuestLog = 1;
+    g_Options.MailNotice = 1;
+
+    OpenLog(kVeylLogFile);
+
+    // Without the file every option keeps its default and nothing is derived from them.
+    if (std::FILE* config = platform::fs::OpenFile(kConfigFileName, "r")) {
+        ReadConfigOptions(config);
+        g_nCharacterSlots = CharacterSlotsForMaxHuman(g_Options.MaxHuman, g_nCharacterSlots);
+        m_byMemoryClass = static_cast<uint8_t>(MemoryClassForKB(g_machine->TotalPhysicalMemoryKB()));
+        g_nCharacterSlots = ApplyMemoryClassToSlots(g_nCharacterSlots, m_byMemoryClass);
+        g_nShadowAtStart = g_Options.Shadow;
+        g_nBlurEffectAtStart = g_Options.BlurEffect;
+        if (g_Options.Reflection > 3) g_Options.Reflection = 3;
+        m_cResolution = static_cast<int8_t>(g_Options.Resolution & 0xFF);
+        m_bFullScreen = static_cast<uint8_t>(g_Options.FullScreen & 0xFF);
+        std::fclose(config);
+    }
+
+    if (g_Options.FullScreen != 0) {
+        m_nDesktopWindowCount = 0;
+        RecordDesktopWindows();
+    }
+    ResolveScreenSize();
+    m_bExitPagePending = 1;
+}
+
+VeylApp::~VeylApp() {
+    CloseLog();
+    if (m_bFullScreen) RestoreDesktopWindows();
+    if (g_pApp == this) g_pApp = nullptr;
+}
+
+void VeylApp::ResolveScreenSize() {
+    if (m_cResolution > 26) m_cResolution = 0;
+    if (m_cResolution < 0) {
+        platform::DesktopDisplayMode mode;
+        if (g_machine->QueryDesktopDisplay(&mode) && mode.width > 0 && mode.height > 0) {
+            g_DesktopDisplay = {mode.width, mode.height, mode.bits_per_pixel, mode.refresh_rate};
+            m_nScreenWidth = mode.width;
+            m_nScreenHeight = mode.height;
+        } else {
+            // No display to measure: the smallest size of the table rather than a size of zero.
+            ScreenSize size = ResolutionTableEntry(0);
+            m_nScreenWidth = size.width;
+            m_nScreenHeight = size.height;
+        }
+        m_bFullScreen = 1;
+    } else {
+        ScreenSize size = ResolutionTableEntry(m_cResolution);
+        m_nScreenWidth = size.width;
+        m_nScreenHeight = size.height;
+    }
+    float ratio = static_cast<float>(m_nScreenWidth) / static_cast<float>(m_nScreenHeight);
+    m_byAspect = ratio > 1.34 ? 7 : 1;
+}
+
+// A Linux desktop keeps other programs' windows where they are when the client changes the display
+// mode, so there is nothing to record or put back; the table stays empty.
+void VeylApp::RecordDesktopWindows() {
+    m_nDesktopWindowCount = 0;
+}
+
+void VeylApp::RestoreDesktopWindows() {}
+
+void VeylApp::OnConnectionLost() {
+    // The socket itself is not looked at by the connection-lost path, only the message and event.
+    if (m_hWnd != nullptr) platform::PostMessage(m_hWnd, MainSocketMessage(m_bySocketToggle), 0, FD_CLOSE);
+}

@@ -1,0 +1,203 @@
+#include "frame/edition.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "frame/deploy_settings.h"
+#include "frame/web_requests.h"
+#include "platform/system/single_instance.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+// Sets an environment variable for the test's lifetime.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = getenv(name)) old_ = old;
+        if (value) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    ~ScopedEnv() {
+        if (old_) {
+            setenv(name_, old_->c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+}  // namespace
+
+TEST(DetectEdition, TakesCharactersFiveToEightOfNationBin) {
+    test_support::TempProgramFolder folder;
+    const struct {
+        std::string first_line;
+        int edition;
+    } cases[] = {
+        {"00000412", 1},
+        {"00000412\r\n00000804\r\n", 1},
+        {"0000041F", 0},
+        {"0000041f", 11},
+        {"0000041E", 7},
+        {"0000041e", 0},
+        {"00000804", 3},
+        {"00000404", 4},
+        {"00000411", 2},
+        {"00000419", 5},
+        {"00000416", 6},
+        {"00001004", 9},
+        {"00000000", 8},
+        {"xxxx0421 and more", 10},
+        {"0000041", 0},
+        {"0000\n0412", 0},
+        {"", 0},
+        {std::string("0000\0"
+                     "412",
+                     8),
+         0},
+        {std::string(300, '0'), 8},
+        {std::string(254, 'x') + "0412", 0},
+    };
+    for (const auto& c : cases) {
+        folder.WriteText("Nation.bin", c.first_line);
+        EXPECT_EQ(DetectEdition(), c.edition) << '"' << c.first_line.substr(0, 20) << '"';
+    }
+}
+
+TEST(DetectEdition, WithoutNationBinTheLocaleNamesTheLayout) {
+    test_support::TempProgramFolder folder;
+    const struct {
+        const char* locale;
+        int edition;
+    } cases[] = {{"ko_KR.UTF-8", 1}, {"en_US.UTF-8", 0}, {"tr_TR.UTF-8", 0}, {"zh_SG.GB2312", 9}};
+    for (const auto& c : cases) {
+        ScopedEnv locale("LC_ALL", c.locale);
+        EXPECT_EQ(DetectEdition(), c.edition) << c.locale;
+    }
+}
+
+namespace {
+
+struct MaintenanceCall {
+    std::string path;
+    std::optional<std::string> host;
+    int port;
+};
+std::vector<MaintenanceCall> g_calls;
+int g_maintenance_answer = 1;
+
+int RecordMaintenance(const char* path, const char* host, int port) {
+    g_calls.push_back({path, host ? std::optional<std::string>(host) : std::nullopt, port});
+    return g_maintenance_answer;
+}
+
+class InitEditionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_nEdition = 0;
+        MaxLevel = 70;
+        ChannelFullLimit = 600;
+        ChannelFullLimitSpecial = 800;
+        ChannelCapacity = 1200;
+        ChannelEffectBase = 139;
+        ServiceWindowSwitch = 1;
+        for (auto& s : EditionSwitches) s = 0;
+        g_calls.clear();
+        g_maintenance_answer = 1;
+        g_pfnCheckMaintenance = &RecordMaintenance;
+        platform::SetInstanceLockFolder(folder_.Path());
+        DeploySettings().Clear();
+    }
+    void TearDown() override {
+        g_nEdition = 0;
+        g_pfnCheckMaintenance = &CheckMaintenance;
+        platform::ReleaseSingleInstance();
+        platform::SetInstanceLockFolder({});
+        DeploySettings().Clear();
+    }
+    test_support::TempProgramFolder folder_;
+};
+
+}  // namespace
+
+TEST_F(InitEditionTest, AppliesEachEditionsSettings) {
+    const struct {
+        int edition;
+        int max_level, full, special, capacity, effect_base, service_switch;
+        std::vector<int> switches;
+        const char* maintenance_path;
+    } cases[] = {
+        {0, 95, 800, 1200, 1200, 1232, 1, {10, 11, 13, 15, 16}, nullptr},
+        {1, 70, 600, 800, 1200, 139, 1, {3, 8, 9, 10, 11, 12, 13, 15, 16, 17, 18}, nullptr},
+        {2, 80, 600, 1200, 1200, 139, 1, {9, 10, 11, 13, 15, 16, 17, 18}, nullptr},
+        {3, 70, 600, 800, 1200, 139, 1, {3, 8, 9, 10, 11, 12, 13, 15, 16, 17, 18}, nullptr},
+        {4, 95, 600, 1200, 1200, 1232, 1, {10, 11, 13, 15, 16}, nullptr},
+        {5, 95, 600, 1200, 1200, 1232, 1, {10, 11, 13, 15}, nullptr},
+        {6, 95, 700, 1200, 1400, 1232, 0, {10, 11, 13, 15, 16}, "manutencao/index.php"},
+        {7, 85, 700, 800, 1400, 1232, 1, {}, "Veylmessage/Maintenance.aspx"},
+        {8, 95, 600, 800, 1200, 1232, 1, {}, "notice/maintenance.aspx"},
+        {9, 85, 600, 800, 1200, 1232, 1, {10, 11, 13, 15, 16}, "Maintenance/default.asp"},
+        {10, 85, 900, 800, 1200, 1232, 1, {10, 11, 15}, "maintenance/maintenance.html"},
+        {11, 60, 600, 800, 1200, 1232, 1, {13}, nullptr},
+    };
+    DeploySettings().Set("MaintenanceHost7", "maintenance.example.test");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.edition);
+        SetUp();
+        DeploySettings().Set("MaintenanceHost7", "maintenance.example.test");
+        g_nEdition = c.edition;
+        EXPECT_EQ(InitEdition(), 1);
+        EXPECT_EQ(MaxLevel, c.max_level);
+        EXPECT_EQ(ChannelFullLimit, c.full);
+        EXPECT_EQ(ChannelFullLimitSpecial, c.special);
+        EXPECT_EQ(ChannelCapacity, c.capacity);
+        EXPECT_EQ(ChannelEffectBase, c.effect_base);
+        EXPECT_EQ(ServiceWindowSwitch, c.service_switch);
+        std::vector<int> set;
+        for (int i = 0; i < kEditionSwitchCount; ++i) {
+            if (EditionSwitches[i]) set.push_back(i);
+        }
+        EXPECT_EQ(set, c.switches);
+        if (c.maintenance_path == nullptr) {
+            EXPECT_TRUE(g_calls.empty());
+        } else {
+            ASSERT_EQ(g_calls.size(), 1u);
+            EXPECT_EQ(g_calls[0].path, c.maintenance_path);
+            EXPECT_EQ(g_calls[0].port, 80);
+            if (c.edition == 7) {
+                EXPECT_EQ(g_calls[0].host, "maintenance.example.test");
+            } else {
+                EXPECT_EQ(g_calls[0].host, std::nullopt);
+            }
+        }
+        platform::ReleaseSingleInstance();
+    }
+}
+
+TEST_F(InitEditionTest, MaintenanceOrASecondClientInEditionTenStopsTheStart) {
+    g_nEdition = 8;
+    g_maintenance_answer = 0;
+    EXPECT_EQ(InitEdition(), 0);
+
+    g_nEdition = 10;
+    platform::InstanceLock other_client;
+    ASSERT_TRUE(other_client.Acquire("VeylClient"));
+    EXPECT_EQ(InitEdition(), 0);  // closed: the instance test is not reached
+    g_maintenance_answer = 1;
+    EXPECT_EQ(InitEdition(), 0);
+    other_client.Release();
+    EXPECT_EQ(InitEdition(), 1);
+    EXPECT_EQ(InitEdition(), 1);  // the lock this client took is its own
+}
