@@ -204,6 +204,8 @@ void HttpTestServer::HandleConnection(int fd) {
         long n = stream.Read(buffer, sizeof(buffer));
         if (n <= 0) break;
         received.append(buffer, static_cast<size_t>(n));
+        // Not HTTP (a TLS handshake to a plain server): drop it instead of waiting for more.
+        if (received[0] < 'A' || received[0] > 'Z') break;
         head_end = received.find("\r\n\r\n");
     }
     if (head_end != std::string::npos) {
