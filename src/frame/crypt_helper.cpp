@@ -11,7 +11,8 @@
 std::optional<std::string> LauncherPassPhrase(int number) {
     if (number < 1 || number > kPassPhraseCount) return std::nullopt;
     std::vector<uint8_t> bytes;
-    if (!DeploySettings().GetHex("launcher.pass_phrase." + std::to_string(number), bytes, kPassPhraseLength)) {
+    if (!DeploySettings().GetHex("launcher.pass_phrase." + std::to_string(number), bytes,
+                                 kPassPhraseLength)) {
         return std::nullopt;
     }
     return std::string(bytes.begin(), bytes.end());
@@ -19,7 +20,7 @@ std::optional<std::string> LauncherPassPhrase(int number) {
 
 int LauncherKeyBits() {
     return DeploySettings().GetText("launcher.rc4_key_bits") == "40" ? platform::crypto::kRc4KeyBitsBase
-                                                                      : platform::crypto::kRc4KeyBitsDefault;
+                                                                     : platform::crypto::kRc4KeyBitsDefault;
 }
 
 CryptHelper::CryptHelper() {

@@ -116,7 +116,8 @@ void CMD5Checksum::Transform(const uint8_t block[64]) {
 void CMD5Checksum::Update(const uint8_t* data, size_t length) {
     if (data == nullptr || length == 0) return;
     size_t index = (m_nCount[0] >> 3) & 0x3F;
-    uint64_t bits = (static_cast<uint64_t>(m_nCount[1]) << 32 | m_nCount[0]) + static_cast<uint64_t>(length) * 8;
+    uint64_t bits =
+        (static_cast<uint64_t>(m_nCount[1]) << 32 | m_nCount[0]) + static_cast<uint64_t>(length) * 8;
     m_nCount[0] = static_cast<uint32_t>(bits);
     m_nCount[1] = static_cast<uint32_t>(bits >> 32);
     size_t room = 64 - index;

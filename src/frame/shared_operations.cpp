@@ -98,7 +98,8 @@ void MaskTradeWords(char* text) {
             if (wanted == Letter::M) {
                 wanted = Letter::T;
             } else {
-                for (int k = 0; k < 3; ++k) std::memset(s + found_at[k], '*', static_cast<size_t>(found_width[k]));
+                for (int k = 0; k < 3; ++k)
+                    std::memset(s + found_at[k], '*', static_cast<size_t>(found_width[k]));
                 wanted = Letter::R;
             }
         } else if (width == 1 && IsAsciiLetter(s[pos])) {

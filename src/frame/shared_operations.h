@@ -1,7 +1,6 @@
 // Small operations used across the client, and the idle facilities nothing calls.
 #pragma once
 
-
 // Sine and cosine computed in double precision and returned in single precision.
 float SinF(float radians);
 float CosF(float radians);

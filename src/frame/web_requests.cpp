@@ -72,7 +72,8 @@ std::string CutText(const std::string& text, size_t limit) {
 }
 
 std::string AccountForm(const char* account_id) {
-    return "id=" + platform::http::FormEncode(account_id) + "&pw=" + platform::http::FormEncode(LauncherPassword);
+    return "id=" + platform::http::FormEncode(account_id) +
+           "&pw=" + platform::http::FormEncode(LauncherPassword);
 }
 
 // sscanf-shaped reading: "%s" and "%d" conversions that stop at the first mismatch, without
@@ -121,7 +122,8 @@ private:
 
 }  // namespace
 
-int HttpsPostRead(const char* host, const char* path, const char* form, char* reply, int reply_size, int port) {
+int HttpsPostRead(const char* host, const char* path, const char* form, char* reply, int reply_size,
+                  int port) {
     return Post(PostKind::TlsFixedHeaders, host, path, form, reply, reply_size, port);
 }
 
@@ -129,11 +131,13 @@ int HttpsPost(const char* host, const char* path, const char* form, char* reply,
     return HttpsPostRead(host, path, form, reply, reply_size, port);
 }
 
-int HttpPostForm(const char* host, const char* path, const char* form, char* reply, int reply_size, int port) {
+int HttpPostForm(const char* host, const char* path, const char* form, char* reply, int reply_size,
+                 int port) {
     return Post(PostKind::PlainForm, host, path, form, reply, reply_size, port);
 }
 
-int HttpPostRead(const char* host, const char* path, const char* form, char* reply, int reply_size, int port) {
+int HttpPostRead(const char* host, const char* path, const char* form, char* reply, int reply_size,
+                 int port) {
     return Post(PostKind::PlainFixedHeaders, host, path, form, reply, reply_size, port);
 }
 
@@ -207,7 +211,8 @@ int WebQueryAccount(int server_index) {
         const char* prefix = g_pWebLoginData->DomainPrefix();
         const char* typed = g_pWebLoginData->TypedAccountId();
         form = "id=" + platform::http::FormEncode(prefix ? prefix : "") + "." +
-               platform::http::FormEncode(typed ? typed : "") + "&pw=" + platform::http::FormEncode(LauncherPassword);
+               platform::http::FormEncode(typed ? typed : "") +
+               "&pw=" + platform::http::FormEncode(LauncherPassword);
     } else {
         form = AccountForm(LauncherAccountId);
     }

@@ -8,7 +8,8 @@
 // Reply buffers: `reply_size` is the size of `reply` in bytes; at most reply_size - 1 bytes of the
 // reply are kept and the text is always terminated (empty after a failure). Form data longer than
 // 2047 characters is not sent. Results: 1 when the request went out and an answer came back, else 0.
-int HttpsPostRead(const char* host, const char* path, const char* form, char* reply, int reply_size, int port);
+int HttpsPostRead(const char* host, const char* path, const char* form, char* reply, int reply_size,
+                  int port);
 int HttpsPost(const char* host, const char* path, const char* form, char* reply, int reply_size, int port);
 int HttpPostForm(const char* host, const char* path, const char* form, char* reply, int reply_size, int port);
 int HttpPostRead(const char* host, const char* path, const char* form, char* reply, int reply_size, int port);

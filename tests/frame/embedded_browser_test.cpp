@@ -19,9 +19,10 @@ public:
     bool HasExport(const char* name) const override { return exports_.count(name) != 0; }
     void EmbedBrowserObject(HWND) override { log_->push_back("embed"); }
     void UnEmbedBrowserObject(HWND) override { log_->push_back("unembed"); }
-    void DisplayHTMLPage(HWND, const char* address, std::span<const uint8_t> post, const char* headers) override {
-        log_->push_back(std::string("display ") + address + " [" + std::string(post.begin(), post.end()) + "] " +
-                        headers);
+    void DisplayHTMLPage(HWND, const char* address, std::span<const uint8_t> post,
+                         const char* headers) override {
+        log_->push_back(std::string("display ") + address + " [" + std::string(post.begin(), post.end()) +
+                        "] " + headers);
     }
 
 private:
@@ -62,7 +63,8 @@ TEST_F(EmbeddedBrowserTest, WithoutTheLibraryOnlyPlainPagesGoToTheSystemBrowser)
     EXPECT_EQ(browser.ShowWebPage("https://shop.example/buy?id=a&pw=b", "", 1), 0);
     EXPECT_EQ(browser.ShowWebPage("file:///etc/passwd", "", 1), 0);
     EXPECT_EQ(browser.ShowWebPage(nullptr, "", 1), 0);
-    EXPECT_EQ(urls.opened, (std::vector<std::string>{"https://shop.example/page.html", "http://shop.example/"}));
+    EXPECT_EQ(urls.opened,
+              (std::vector<std::string>{"https://shop.example/page.html", "http://shop.example/"}));
     EXPECT_FALSE(browser.IsShown());
     EXPECT_EQ(browser.CloseBrowser(), 1);
 }
@@ -86,8 +88,8 @@ TEST_F(EmbeddedBrowserTest, PagesAreEmbeddedAndTheOldOneUnembeddedFirst) {
     EXPECT_FALSE(browser.ChildVisible());
     EXPECT_EQ(browser.ShowWebPage("https://b/", "", 1), 1);
     EXPECT_TRUE(browser.ChildVisible());
-    EXPECT_EQ(log, (std::vector<std::string>{"embed", "display https://a/ [k=v] " + headers, "unembed", "embed",
-                                             "display https://b/ [] " + headers}));
+    EXPECT_EQ(log, (std::vector<std::string>{"embed", "display https://a/ [k=v] " + headers, "unembed",
+                                             "embed", "display https://b/ [] " + headers}));
     EXPECT_EQ(focused, std::vector<HWND>{app});
 
     EXPECT_EQ(browser.CloseBrowser(), 1);

@@ -21,7 +21,8 @@ namespace {
 // The tests' own pass phrases: 64 printable characters each, different for every number.
 std::string TestPhrase(int n) {
     std::string phrase;
-    for (int k = 0; k < kPassPhraseLength; ++k) phrase += static_cast<char>(0x20 + (n * 37 + k * 11 + n * k) % 95);
+    for (int k = 0; k < kPassPhraseLength; ++k)
+        phrase += static_cast<char>(0x20 + (n * 37 + k * 11 + n * k) % 95);
     return phrase;
 }
 
@@ -67,8 +68,9 @@ Fields Current() {
 }
 
 std::ostream& operator<<(std::ostream& out, const Fields& f) {
-    return out << "{" << f.account.size() << ":" << f.account.substr(0, 40) << ", " << f.password.size() << ":"
-               << f.password.substr(0, 40) << ", " << f.extra << ", " << f.mode.size() << ", " << f.user << "}";
+    return out << "{" << f.account.size() << ":" << f.account.substr(0, 40) << ", " << f.password.size()
+               << ":" << f.password.substr(0, 40) << ", " << f.extra << ", " << f.mode.size() << ", "
+               << f.user << "}";
 }
 
 }  // namespace
@@ -87,7 +89,8 @@ TEST_F(LauncherTest, HandOffOfEveryEdition) {
         {5, "  acc\tpw  extra mode trailing", {"acc", "pw", "extra", "mode", ""}},
         {5, "acc " + w1024 + " extra mode", {"acc", "", "", "", ""}},
         {5, std::string(32, 'a') + " pw", {}},
-        {5, "acc pw " + std::string(19, 'e') + " " + std::string(255, 'm'),
+        {5,
+         "acc pw " + std::string(19, 'e') + " " + std::string(255, 'm'),
          {"acc", "pw", std::string(19, 'e'), std::string(255, 'm'), ""}},
         {5, "acc pw extra " + std::string(256, 'm'), {"acc", "pw", "extra", "", ""}},
         {4, "launcher user pass", {"", "pass", "", "", "user"}},
@@ -105,8 +108,11 @@ TEST_F(LauncherTest, HandOffOfEveryEdition) {
         {1, " " + Encipher("acc\0ignored/pw", 9) + "/9", {"acc", "", "", "", ""}},
         {7, "/" + Encipher("acc/pw", 12) + "/12", {"acc", "pw", "", "", ""}},
         {8, " " + Encipher(w1024 + "/pw", 20) + "/20", {std::string(31, 'w'), "pw", "", "", ""}},
-        {8, " " + Encipher("acc/" + std::string(1100, 'p'), 20) + "/20", {"acc", std::string(1023, 'p'), "", "", ""}},
-        {2, " " + Encipher(std::string(40, 'a') + " " + std::string(1100, 'w'), 3) + "/3",
+        {8,
+         " " + Encipher("acc/" + std::string(1100, 'p'), 20) + "/20",
+         {"acc", std::string(1023, 'p'), "", "", ""}},
+        {2,
+         " " + Encipher(std::string(40, 'a') + " " + std::string(1100, 'w'), 3) + "/3",
          {std::string(31, 'a'), std::string(1023, 'w'), "", "", ""}},
         {9, " " + Encipher("acc/pw", 7) + "/0", {}},
         {9, " " + Encipher("acc/pw", 7) + "/51", {}},

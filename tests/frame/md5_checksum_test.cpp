@@ -12,7 +12,8 @@ namespace {
 
 std::string Digest(std::string_view text) {
     char out[33] = "";
-    EXPECT_TRUE(CMD5Checksum::GetMD5(reinterpret_cast<const uint8_t*>(text.data()), text.size(), out, sizeof(out)));
+    EXPECT_TRUE(
+        CMD5Checksum::GetMD5(reinterpret_cast<const uint8_t*>(text.data()), text.size(), out, sizeof(out)));
     return out;
 }
 
@@ -25,8 +26,10 @@ TEST(CMD5Checksum, Rfc1321Vectors) {
         {"abc", "900150983cd24fb0d6963f7d28e17f72"},
         {"message digest", "f96b697d7cb7938d525a2f31aaf161d0"},
         {"abcdefghijklmnopqrstuvwxyz", "c3fcd3d76192e4007dfb496cca67e13b"},
-        {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", "d174ab98d277d9f5a5611c2c9f419d9f"},
-        {std::string(80, '0').replace(0, 80, "12345678901234567890123456789012345678901234567890123456789012345678901234567890"),
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789",
+         "d174ab98d277d9f5a5611c2c9f419d9f"},
+        {std::string(80, '0').replace(
+             0, 80, "12345678901234567890123456789012345678901234567890123456789012345678901234567890"),
          "57edf4a22be3c955ac49da2e2107b67a"},
     };
     for (const auto& [text, digest] : cases) EXPECT_EQ(Digest(text), digest) << text;

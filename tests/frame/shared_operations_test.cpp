@@ -50,7 +50,8 @@ TEST(MaskTradeWords, MasksTheLettersOfEveryPattern) {
         // A lead byte at the very end does not swallow the terminator.
         {932, "rm\x83", "rm\x83"},
     };
-    for (const auto& c : cases) EXPECT_EQ(Masked(c.text, c.code_page), c.masked) << c.code_page << " " << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(Masked(c.text, c.code_page), c.masked) << c.code_page << " " << c.text;
     MaskTradeWords(nullptr);
 }
 

@@ -26,14 +26,14 @@ std::string HostLine(const HttpTestServer& server) {
 
 std::string FixedHeaderPost(const HttpTestServer& server, const std::string& path, const std::string& body) {
     return "POST " + path + " HTTP/1.0\r\n" + HostLine(server) + "Accept: text/*\r\n" + kAgent +
-           "Content-type: application/x-www-form-urlencoded\r\nContent-length: " + std::to_string(body.size()) +
-           "\r\n\r\n" + body;
+           "Content-type: application/x-www-form-urlencoded\r\nContent-length: " +
+           std::to_string(body.size()) + "\r\n\r\n" + body;
 }
 
 std::string FormPost(const HttpTestServer& server, const std::string& path, const std::string& body) {
     return "POST " + path + " HTTP/1.1\r\n" + HostLine(server) +
-           "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " + std::to_string(body.size()) +
-           "\r\n\r\n" + body;
+           "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+           std::to_string(body.size()) + "\r\n\r\n" + body;
 }
 
 void SetText(int n, const char* text) {
@@ -70,7 +70,8 @@ TEST_F(WebRequestsTest, RequestLinesAndHeaderBlocksByteForByte) {
     tls_.SetReplyBody("tls reply");
     char reply[64];
 
-    EXPECT_EQ(HttpsPostRead("127.0.0.1", "/acc/query.asp", "id=a&pw=b", reply, sizeof(reply), tls_.Port()), 1);
+    EXPECT_EQ(HttpsPostRead("127.0.0.1", "/acc/query.asp", "id=a&pw=b", reply, sizeof(reply), tls_.Port()),
+              1);
     EXPECT_STREQ(reply, "tls reply");
     EXPECT_EQ(HttpsPost("127.0.0.1", "notice.php", "", reply, sizeof(reply), tls_.Port()), 1);
     ASSERT_EQ(tls_.Requests().size(), 2u);
@@ -100,7 +101,9 @@ TEST_F(WebRequestsTest, FailuresLeaveAnEmptyReplyAndLongRepliesAreCut) {
     EXPECT_EQ(HttpsPostRead("127.0.0.1", "/", "", reply, sizeof(reply), plain_.Port()), 0);
     EXPECT_STREQ(reply, "");
     size_t requests = tls_.Requests().size();
-    EXPECT_EQ(HttpsPostRead("127.0.0.1", "/", std::string(2048, 'f').c_str(), reply, sizeof(reply), tls_.Port()), 0);
+    EXPECT_EQ(
+        HttpsPostRead("127.0.0.1", "/", std::string(2048, 'f').c_str(), reply, sizeof(reply), tls_.Port()),
+        0);
     EXPECT_EQ(tls_.Requests().size(), requests);
     EXPECT_EQ(HttpsPostRead(nullptr, "/", "", reply, sizeof(reply), tls_.Port()), 0);
     EXPECT_EQ(HttpsPostRead("127.0.0.1", "/", "", nullptr, 16, tls_.Port()), 0);
@@ -149,8 +152,9 @@ TEST_F(WebRequestsTest, MaintenanceRepliesByEdition) {
             EXPECT_TRUE(boxes_.shown.empty()) << c.reply.value_or("(none)");
         }
         if (c.reply) {
-            EXPECT_EQ(server.Requests().back(), plain ? FormPost(server, "/maintenance/maintenance.html", "")
-                                                      : FixedHeaderPost(server, "/maintenance/maintenance.html", ""));
+            EXPECT_EQ(server.Requests().back(),
+                      plain ? FormPost(server, "/maintenance/maintenance.html", "")
+                            : FixedHeaderPost(server, "/maintenance/maintenance.html", ""));
         }
     }
 }
@@ -218,7 +222,8 @@ TEST_F(WebRequestsTest, AccountQueryPostsTheEncodedAccountAndReadsTheAnswer) {
     g_nEdition = 10;
     tls_.SetReplyBody("ERR");
     EXPECT_EQ(WebQueryAccount(1), 0);
-    EXPECT_EQ(tls_.Requests().back(), FixedHeaderPost(tls_, "/acc/info.asp", "id=dom.typed+id&pw=p%26ss%3Dw%2Brd%25"));
+    EXPECT_EQ(tls_.Requests().back(),
+              FixedHeaderPost(tls_, "/acc/info.asp", "id=dom.typed+id&pw=p%26ss%3Dw%2Brd%25"));
     EXPECT_EQ(g_WebAccountAnswer.nValue[13], 14);
 
     size_t requests = tls_.Requests().size();
@@ -260,7 +265,9 @@ TEST(WebAccountReply, ReadsLikeTheScanfFormsWithoutOverflow) {
         return v;
     };
     const Case cases[] = {
-        {"CNT 1 2 3 4 5 6 7<br>8 9 10 11 12 13 14", 1, "CNT",
+        {"CNT 1 2 3 4 5 6 7<br>8 9 10 11 12 13 14",
+         1,
+         "CNT",
          {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}},
         {"CNT 5 6", 1, "CNT", with({{0, 5}, {1, 6}})},
         {"CNT", 1, "CNT", untouched},
@@ -289,10 +296,14 @@ TEST(WebAccountReply, ReadsLikeTheScanfFormsWithoutOverflow) {
 
 TEST(FormatThousands, GroupsFromTheRight) {
     const std::pair<const char*, const char*> cases[] = {
-        {"", ""},           {"1", "1"},
-        {"123", "123"},     {"1000", "1,000"},
-        {"123456", "123,456"}, {"1234567", "1,234,567"},
-        {"-1234", "-1,234"}, {"-123456", "-,123,456"},  // every character counts as a digit
+        {"", ""},
+        {"1", "1"},
+        {"123", "123"},
+        {"1000", "1,000"},
+        {"123456", "123,456"},
+        {"1234567", "1,234,567"},
+        {"-1234", "-1,234"},
+        {"-123456", "-,123,456"},  // every character counts as a digit
     };
     for (const auto& [digits, grouped] : cases) {
         char out[32];

@@ -50,7 +50,6 @@ TEST(HttpClient, TlsAnswersOnlyWhenTheServerCertificateChecksOut) {
     EXPECT_EQ(reply.body, "secure");
     ASSERT_EQ(server.Requests().size(), 1u);
     EXPECT_TRUE(server.Requests()[0].ends_with("\r\n\r\na=1"));
-
 }
 
 TEST(HttpClient, ReplyIsCutToTheLimitAndAnyStatusCounts) {
@@ -105,8 +104,8 @@ TEST(HttpClient, GetSendsTheAgentAndSpeaksOnlyHttp) {
     EXPECT_TRUE(reply.sent);
     EXPECT_EQ(reply.body, "page");
     ASSERT_EQ(server.Requests().size(), 1u);
-    EXPECT_EQ(server.Requests()[0], "GET /a/b?c=1 HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(server.Port()) +
-                                        "\r\nUser-Agent: MS\r\n\r\n");
+    EXPECT_EQ(server.Requests()[0], "GET /a/b?c=1 HTTP/1.1\r\nHost: 127.0.0.1:" +
+                                        std::to_string(server.Port()) + "\r\nUser-Agent: MS\r\n\r\n");
     for (const char* refused : {"file:///etc/passwd", "ftp://127.0.0.1/", "127.0.0.1/x", "http://a b/"}) {
         EXPECT_FALSE(platform::http::Get(refused, "MS", 100).sent) << refused;
     }
@@ -114,12 +113,8 @@ TEST(HttpClient, GetSendsTheAgentAndSpeaksOnlyHttp) {
 
 TEST(HttpClient, FormEncodingKeepsOnlyUnreservedCharacters) {
     const std::pair<std::string, std::string> cases[] = {
-        {"abcXYZ019-._*", "abcXYZ019-._*"},
-        {"a b", "a+b"},
-        {"p&w=d+%", "p%26w%3Dd%2B%25"},
-        {"\r\n/?#", "%0D%0A%2F%3F%23"},
-        {"\xE7\xFF", "%E7%FF"},
-        {"", ""},
+        {"abcXYZ019-._*", "abcXYZ019-._*"}, {"a b", "a+b"},         {"p&w=d+%", "p%26w%3Dd%2B%25"},
+        {"\r\n/?#", "%0D%0A%2F%3F%23"},     {"\xE7\xFF", "%E7%FF"}, {"", ""},
     };
     for (const auto& [plain, encoded] : cases) EXPECT_EQ(platform::http::FormEncode(plain), encoded) << plain;
 }

@@ -46,7 +46,8 @@ const TlsLibrary& Tls() {
         void* lib = dlopen("libssl.so.3", RTLD_NOW | RTLD_GLOBAL);
         if (lib == nullptr) return t;
         t.ok = Bind(lib, "TLS_server_method", t.server_method) && Bind(lib, "SSL_CTX_new", t.ctx_new) &&
-               Bind(lib, "SSL_CTX_free", t.ctx_free) && Bind(lib, "SSL_CTX_use_certificate", t.use_certificate) &&
+               Bind(lib, "SSL_CTX_free", t.ctx_free) &&
+               Bind(lib, "SSL_CTX_use_certificate", t.use_certificate) &&
                Bind(lib, "SSL_CTX_use_PrivateKey", t.use_private_key) && Bind(lib, "SSL_new", t.ssl_new) &&
                Bind(lib, "SSL_free", t.ssl_free) && Bind(lib, "SSL_set_fd", t.set_fd) &&
                Bind(lib, "SSL_accept", t.accept) && Bind(lib, "SSL_read", t.read) &&
@@ -67,8 +68,9 @@ public:
     bool WriteAll(const std::string& bytes) {
         size_t done = 0;
         while (done < bytes.size()) {
-            long n = ssl_ != nullptr ? Tls().write(ssl_, bytes.data() + done, static_cast<int>(bytes.size() - done))
-                                     : send(fd_, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+            long n = ssl_ != nullptr
+                         ? Tls().write(ssl_, bytes.data() + done, static_cast<int>(bytes.size() - done))
+                         : send(fd_, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
             if (n <= 0) return false;
             done += static_cast<size_t>(n);
         }
@@ -121,8 +123,9 @@ HttpTestServer::HttpTestServer(Kind kind) : kind_(kind) {
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof(address);
-    if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 || listen(fd, 8) != 0 ||
-        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0 || pipe(wake_fds_) != 0) {
+    if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+        listen(fd, 8) != 0 || getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
+        pipe(wake_fds_) != 0) {
         ADD_FAILURE() << "the test server cannot listen";
         if (fd >= 0) close(fd);
         return;

@@ -27,8 +27,9 @@ X509* MakeCertificate(EVP_PKEY* key, const char* common_name, long serial, X509*
               X509_gmtime_adj(X509_getm_notBefore(cert), -3600) != nullptr &&
               X509_gmtime_adj(X509_getm_notAfter(cert), 86400) != nullptr && X509_set_pubkey(cert, key) == 1;
     X509_NAME* name = X509_get_subject_name(cert);
-    ok = ok && X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
-                                          reinterpret_cast<const unsigned char*>(common_name), -1, -1, 0) == 1;
+    ok =
+        ok && X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
+                                         reinterpret_cast<const unsigned char*>(common_name), -1, -1, 0) == 1;
     X509* signer = issuer ? issuer : cert;
     ok = ok && X509_set_issuer_name(cert, X509_get_subject_name(signer)) == 1;
     ok = ok && AddExtension(cert, signer, NID_subject_key_identifier, "hash");

@@ -132,7 +132,8 @@ bool IsValidHost(std::string_view host) {
 
 Reply Perform(const Request& request) {
     if (!IsValidHost(request.host) || request.port < 1 || request.port > 65535) return {};
-    if (!IsValidPath(request.path) || !IsPrintableNoBlank(request.method) || request.method.empty()) return {};
+    if (!IsValidPath(request.path) || !IsPrintableNoBlank(request.method) || request.method.empty())
+        return {};
     for (const auto& h : request.headers) {
         if (!IsValidHeader(h)) return {};
     }
@@ -140,8 +141,8 @@ Reply Perform(const Request& request) {
     CurlHandle curl(curl_easy_init(), curl_easy_cleanup);
     if (!curl) return {};
 
-    std::string url = std::string(request.tls ? "https://" : "http://") + request.host + ":" +
-                      std::to_string(request.port);
+    std::string url =
+        std::string(request.tls ? "https://" : "http://") + request.host + ":" + std::to_string(request.port);
     if (request.path.empty() || request.path.front() != '/') url += '/';
     url += request.path;
 
@@ -156,7 +157,8 @@ Reply Perform(const Request& request) {
     bool post = request.method == "POST";
     if (post) {
         curl_easy_setopt(curl.get(), CURLOPT_POST, 1L);
-        curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+        curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDSIZE_LARGE,
+                         static_cast<curl_off_t>(request.body.size()));
         curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDS, request.body.data());
     } else if (request.method != "GET") {
         curl_easy_setopt(curl.get(), CURLOPT_CUSTOMREQUEST, request.method.c_str());

@@ -28,7 +28,7 @@ struct Request {
 struct Reply {
     bool sent = false;  // a response came back (whatever its status)
     long status = 0;
-    std::string body;   // at most max_reply bytes
+    std::string body;  // at most max_reply bytes
 };
 
 // Refused without contacting anyone: an empty or malformed host, a port outside 1..65535, a path
