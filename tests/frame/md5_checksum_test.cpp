@@ -28,8 +28,8 @@ TEST(CMD5Checksum, Rfc1321Vectors) {
         {"abcdefghijklmnopqrstuvwxyz", "c3fcd3d76192e4007dfb496cca67e13b"},
         {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789",
          "d174ab98d277d9f5a5611c2c9f419d9f"},
-        {std::string(80, '0').replace(
-             0, 80, "12345678901234567890123456789012345678901234567890123456789012345678901234567890"),
+        {"1234567890123456789012345678901234567890"
+         "1234567890123456789012345678901234567890",
          "57edf4a22be3c955ac49da2e2107b67a"},
     };
     for (const auto& [text, digest] : cases) EXPECT_EQ(Digest(text), digest) << text;
