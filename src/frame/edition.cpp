@@ -102,10 +102,9 @@ int InitEdition() {
     if (g_nEdition == 6) ServiceWindowSwitch = 0;
     if (settings.maintenance_path == nullptr) return 1;
 
-    std::string key = kMaintenanceHostKey + std::to_string(g_nEdition);
-    const std::string* host = DeploySettings().Get(key);
-    const char* host_text = host != nullptr && !host->empty() ? host->c_str() : nullptr;
-    int open = g_pfnCheckMaintenance ? g_pfnCheckMaintenance(settings.maintenance_path, host_text, 80) : 1;
+    int open = g_pfnCheckMaintenance
+                   ? g_pfnCheckMaintenance(settings.maintenance_path, MaintenanceHost(g_nEdition), 80)
+                   : 1;
     if (open == 0) return 0;
     if (g_nEdition == 10 && FindRunningClient()) return 0;
     return open;

@@ -33,6 +33,3 @@ int InitEdition();
 
 // The maintenance query InitEdition uses; tests point it at a recorder.
 extern int (*g_pfnCheckMaintenance)(const char* path, const char* host, int port);
-
-// The deployment setting that holds the maintenance host of an edition ("MaintenanceHost6" ...).
-inline constexpr const char* kMaintenanceHostKey = "MaintenanceHost";

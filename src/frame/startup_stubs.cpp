@@ -1,10 +1,8 @@
 // Stand-ins for start-up steps whose modules are not in the program yet. Each is replaced by the
 // real one when its module lands, and this file goes with the last of them.
 #include "data/startup_tables.h"
-#include "frame/launcher.h"
 #include "frame/startup.h"
 #include "frame/veyl_app.h"
-#include "frame/web_requests.h"
 #include "platform/fs/path_resolver.h"
 
 int BASE_LoadStrDef() {
@@ -17,14 +15,6 @@ int BASE_ReadSL() {
 
 int BASE_LoadTCC() {
     return 0;
-}
-
-void ReplaceLauncherFiles() {}
-
-void ParseLauncherArgs(const char*) {}
-
-int CheckMaintenance(const char*, const char*, int) {
-    return 1;
 }
 
 void SetSendBatching(bool) {}

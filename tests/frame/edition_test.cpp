@@ -152,11 +152,11 @@ TEST_F(InitEditionTest, AppliesEachEditionsSettings) {
         {10, 85, 900, 800, 1200, 1232, 1, {10, 11, 15}, "maintenance/maintenance.html"},
         {11, 60, 600, 800, 1200, 1232, 1, {13}, nullptr},
     };
-    DeploySettings().Set("MaintenanceHost7", "maintenance.example.test");
+    DeploySettings().Set("web.maintenance_host.7", "maintenance.example.test");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.edition);
         SetUp();
-        DeploySettings().Set("MaintenanceHost7", "maintenance.example.test");
+        DeploySettings().Set("web.maintenance_host.7", "maintenance.example.test");
         g_nEdition = c.edition;
         EXPECT_EQ(InitEdition(), 1);
         EXPECT_EQ(MaxLevel, c.max_level);
