@@ -137,7 +137,7 @@ TEST_F(StartupFlow, RunsTheStepsInOrderAndReturnsTheLoopsCode) {
     EXPECT_TRUE(boxes_.shown.empty());
 }
 
-TEST_F(StartupFlow, FailuresEndTheStartWithThePartsCodes) {
+TEST_F(StartupFlow, FailuresEndTheStartWithTheirExitCodes) {
     const struct {
         const char* name;
         int edition, sl, init_edition;
