@@ -283,7 +283,7 @@ int FModManager::PlaySound(int nIndex, int bLoop, float x, float y, float z, flo
     }
 
     if (!ValidChannel(channel)) return 0;
-    m_fEffectVolume = static_cast<float>(sound_volume) * 0.01f * 255.0f;
+    m_fEffectVolume = static_cast<float>(sound_volume * 0.01 * 255.0);
     FSOUND_SetVolume(channel, ToVolume(m_fEffectVolume * fVolume));
     return channel;
 }
@@ -433,7 +433,7 @@ void FModManager::PlayBGM(int nIndex, int bLoop) {
     m_nMusicChannel = FSOUND_Stream_Play(m_nMusicChannel, m_pStream);
     if (!ValidChannel(m_nMusicChannel)) DebugTrace("music play failed: %s\n", FModErrorString(FSOUND_GetError()));
     int music = m_link.music ? m_link.music() : 0;
-    m_fMusicVolume = static_cast<float>(music) * 0.01f * 255.0f;
+    m_fMusicVolume = static_cast<float>(music * 0.01 * 255.0);
     FSOUND_SetVolume(m_nMusicChannel, ToVolume(m_fMusicVolume));
     m_nCurrentBGM = nIndex;
 }

@@ -22,8 +22,9 @@ bool Finite(Vec3 v) {
 }  // namespace
 
 float DistanceGain(float distance, float min_distance, float max_distance, float rolloff) {
-    if (!std::isfinite(distance) || !std::isfinite(min_distance) || !std::isfinite(max_distance) ||
-        !std::isfinite(rolloff) || min_distance <= 0 || rolloff <= 0) {
+    if (std::isnan(distance)) return 0.0f;
+    if (!std::isfinite(min_distance) || !std::isfinite(max_distance) || !std::isfinite(rolloff) ||
+        min_distance <= 0 || rolloff <= 0) {
         return 1.0f;
     }
     float d = std::min(distance, std::max(max_distance, min_distance));
@@ -34,7 +35,10 @@ float DistanceGain(float distance, float min_distance, float max_distance, float
 PositionalMix ComputePositionalMix(const ListenerFrame& listener, Vec3 source, float min_distance,
                                    float max_distance, float rolloff) {
     PositionalMix mix;
-    if (!Finite(source) || !Finite(listener.position)) return mix;
+    if (!Finite(source) || !Finite(listener.position)) {
+        mix.gain = 0;
+        return mix;
+    }
     Vec3 to_source = Sub(source, listener.position);
     mix.distance = std::sqrt(Dot(to_source, to_source));
     mix.gain = DistanceGain(mix.distance, min_distance, max_distance, rolloff);

@@ -24,12 +24,13 @@ struct PositionalMix {
 };
 
 // Inverse-distance attenuation clamped to [min, max]: full volume inside min, and beyond max no
-// further loss. gain = min / (min + rolloff * (d - min)). Non-finite or non-positive inputs give
-// full volume rather than silence or NaN.
+// further loss. gain = min / (min + rolloff * (d - min)). Distances that make no sense (non-finite
+// or non-positive min, max or rolloff) give full volume; a NaN distance gives silence.
 float DistanceGain(float distance, float min_distance, float max_distance, float rolloff);
 
 // Pan from the direction of the source projected on the listener's right (top x forward). The near
-// ear stays at full level; the far ear falls linearly to 0 for a source straight to the side.
+// ear stays at full level; the far ear falls linearly to 0 for a source straight to the side. A
+// source or listener position that is not finite is silent.
 PositionalMix ComputePositionalMix(const ListenerFrame& listener, Vec3 source, float min_distance,
                                    float max_distance, float rolloff);
 
