@@ -104,7 +104,7 @@ public:
         sample->clip = std::move(clip);
         sample->mode = mode;
         SdlSample* raw = sample.get();
-        samples_.emplace(raw, std::move(sample));
+        samples_.emplace(static_cast<FSOUND_SAMPLE*>(raw), std::move(sample));
         Ok();
         return raw;
     }
@@ -119,7 +119,7 @@ public:
                 channels_[i].clip.reset();
             }
         }
-        samples_.erase(sample);
+        samples_.erase(handle);
     }
 
     bool SampleSetMode(FSOUND_SAMPLE* handle, unsigned mode) override {
@@ -243,7 +243,7 @@ public:
         stream->track = std::move(track);
         stream->mode = mode;
         SdlStream* raw = stream.get();
-        streams_.emplace(raw, std::move(stream));
+        streams_.emplace(static_cast<FSOUND_STREAM*>(raw), std::move(stream));
         Ok();
         return raw;
     }
@@ -289,7 +289,7 @@ public:
         SdlStream* stream = FindStream(handle);
         if (!stream) return Fail(FSOUND_ERR_INVALID_STREAM);
         StreamStop(handle);
-        streams_.erase(stream);
+        streams_.erase(handle);
         return Ok();
     }
 
@@ -334,13 +334,15 @@ private:
         return c.serial == serial && serial != 0 ? index : -1;
     }
 
+    // Handles are looked up by address before anything is read through them: a freed one is
+    // simply not found.
     SdlSample* FindSample(FSOUND_SAMPLE* handle) {
-        auto it = samples_.find(static_cast<SdlSample*>(handle));
-        return it == samples_.end() ? nullptr : it->first;
+        auto it = samples_.find(handle);
+        return it == samples_.end() ? nullptr : it->second.get();
     }
     SdlStream* FindStream(FSOUND_STREAM* handle) {
-        auto it = streams_.find(static_cast<SdlStream*>(handle));
-        return it == streams_.end() ? nullptr : it->first;
+        auto it = streams_.find(handle);
+        return it == streams_.end() ? nullptr : it->second.get();
     }
 
     Levels LevelsOf(const Channel& c) const {
@@ -359,8 +361,8 @@ private:
     int error_ = FSOUND_ERR_NONE;
     int buffer_ms_ = 100;
     std::vector<Channel> channels_;
-    std::unordered_map<SdlSample*, std::unique_ptr<SdlSample>> samples_;
-    std::unordered_map<SdlStream*, std::unique_ptr<SdlStream>> streams_;
+    std::unordered_map<FSOUND_SAMPLE*, std::unique_ptr<SdlSample>> samples_;
+    std::unordered_map<FSOUND_STREAM*, std::unique_ptr<SdlStream>> streams_;
     SdlStream* current_stream_ = nullptr;
     int music_serial_ = 0;
     int music_volume_ = 255;
