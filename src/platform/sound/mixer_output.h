@@ -25,6 +25,7 @@ public:
     Clip& operator=(const Clip&) = delete;
 
     size_t Bytes() const { return pcm_.size(); }
+    const std::vector<uint8_t>& Pcm() const { return pcm_; }
     size_t FrameBytes() const { return frame_bytes_; }
     // Length in milliseconds.
     uint32_t LengthMs() const;
