@@ -31,11 +31,12 @@ void RecordingVoiceOutput::Finish(int id) {
     Voice* v = Find(id);
     if (!v || !v->active) return;
     v->active = false;
-    if (handler_) handler_(id);
+    if (auto on_end = std::move(v->on_end)) on_end();
 }
 
 int RecordingVoiceOutput::Start(const platform::sound::PcmFormat& format, std::span<const uint8_t> pcm,
-                                size_t byte_offset, bool loop, float volume, float left, float right) {
+                                size_t byte_offset, bool loop, float volume, float left, float right,
+                                std::function<void()> on_end) {
     Voice v;
     v.id = next_id_++;
     v.format = format;
@@ -45,6 +46,7 @@ int RecordingVoiceOutput::Start(const platform::sound::PcmFormat& format, std::s
     v.volume = volume;
     v.left = left;
     v.right = right;
+    v.on_end = std::move(on_end);
     voices.push_back(std::move(v));
     return voices.back().id;
 }
@@ -53,7 +55,7 @@ void RecordingVoiceOutput::Stop(int voice) {
     Voice* v = Find(voice);
     if (!v || !v->active) return;
     v->active = false;
-    if (handler_) handler_(voice);
+    v->on_end = nullptr;
 }
 
 bool RecordingVoiceOutput::Active(int voice) const {

@@ -23,6 +23,7 @@ public:
         float volume = 1, left = 1, right = 1;
         bool active = true;
         bool paused = false;
+        std::function<void()> on_end;
     };
 
     // Installs a new recorder and returns it; the destructor of the returned guard restores the
@@ -37,22 +38,20 @@ public:
     std::vector<Voice> voices;  // every voice started, in order
     Voice* Find(int id);
     std::vector<const Voice*> Active() const;
-    // The voice ends by itself: the finished handler runs as it would on the audio thread.
+    // The voice ends by itself: its end callback runs as it would on the audio thread.
     void Finish(int id);
 
     int Start(const platform::sound::PcmFormat& format, std::span<const uint8_t> pcm, size_t byte_offset,
-              bool loop, float volume, float left, float right) override;
+              bool loop, float volume, float left, float right, std::function<void()> on_end) override;
     void Stop(int voice) override;
     bool Active(int voice) const override;
     void Pause(int voice) override;
     void Resume(int voice) override;
     void SetLevels(int voice, float volume, float left, float right) override;
     std::optional<platform::sound::DecodedAudio> Decode(std::span<const uint8_t> file) override;
-    void SetFinishedHandler(std::function<void(int voice)> handler) override { handler_ = std::move(handler); }
 
 private:
     RecordingVoiceOutput() = default;
-    std::function<void(int)> handler_;
     int next_id_ = 1;
 };
 

@@ -16,13 +16,13 @@ public:
     explicit SdlVoiceOutput(std::unique_ptr<MixerOutput> output) : output_(std::move(output)) {
         for (auto& id : ids_) id.store(0);
         output_->SetFinishedHandler([this](int channel) {
-            int id = ids_[static_cast<size_t>(channel)].load();
-            std::function<void(int)> handler;
+            std::function<void()> on_end;
             {
                 std::lock_guard lock(mutex_);
-                handler = handler_;
+                on_end = std::move(on_end_[static_cast<size_t>(channel)]);
+                on_end_[static_cast<size_t>(channel)] = nullptr;
             }
-            if (id > 0 && handler) handler(id);
+            if (on_end) on_end();
         });
     }
     ~SdlVoiceOutput() override {
@@ -31,7 +31,7 @@ public:
     }
 
     int Start(const PcmFormat& format, std::span<const uint8_t> pcm, size_t byte_offset, bool loop, float volume,
-              float left, float right) override {
+              float left, float right, std::function<void()> on_end) override {
         int channel = -1;
         for (int i = 0; i < kVoices; ++i) {
             if (!output_->Playing(i)) {
@@ -48,12 +48,18 @@ public:
             out_offset = static_cast<size_t>(static_cast<double>(byte_offset) / static_cast<double>(pcm.size()) *
                                              static_cast<double>(clip->Bytes()));
         }
+        ClearOnEnd(channel);
         output_->Halt(channel);
         clips_[static_cast<size_t>(channel)] = clip;
+        {
+            std::lock_guard lock(mutex_);
+            on_end_[static_cast<size_t>(channel)] = std::move(on_end);
+        }
         serial_ = serial_ >= (1 << 22) ? 1 : serial_ + 1;
         int id = (serial_ << kVoiceBits) | channel;
         ids_[static_cast<size_t>(channel)].store(id);
         if (!output_->Play(channel, *clip, out_offset, loop ? -1 : 0, volume, left, right)) {
+            ClearOnEnd(channel);
             ids_[static_cast<size_t>(channel)].store(0);
             return -1;
         }
@@ -62,7 +68,9 @@ public:
 
     void Stop(int voice) override {
         int channel = ChannelOf(voice);
-        if (channel >= 0) output_->Halt(channel);
+        if (channel < 0) return;
+        ClearOnEnd(channel);
+        output_->Halt(channel);
     }
     bool Active(int voice) const override {
         int channel = ChannelOf(voice);
@@ -88,12 +96,12 @@ public:
         audio.pcm = clip->Pcm();
         return audio;
     }
-    void SetFinishedHandler(std::function<void(int voice)> handler) override {
+private:
+    void ClearOnEnd(int channel) {
         std::lock_guard lock(mutex_);
-        handler_ = std::move(handler);
+        on_end_[static_cast<size_t>(channel)] = nullptr;
     }
 
-private:
     int ChannelOf(int voice) const {
         if (voice <= 0) return -1;
         int channel = voice & ((1 << kVoiceBits) - 1);
@@ -105,8 +113,8 @@ private:
     std::array<std::shared_ptr<Clip>, kVoices> clips_;
     std::array<std::atomic<int>, kVoices> ids_;
     int serial_ = 0;
-    std::mutex mutex_;
-    std::function<void(int)> handler_;
+    std::mutex mutex_;  // guards on_end_ (read by the audio thread)
+    std::array<std::function<void()>, kVoices> on_end_;
 };
 
 std::shared_ptr<VoiceOutput> g_installed;

@@ -23,9 +23,11 @@ struct DecodedAudio {
 class VoiceOutput {
 public:
     virtual ~VoiceOutput() = default;
-    // Starts `pcm` (of `format`) from `byte_offset`. Returns a voice id (> 0), or -1.
+    // Starts `pcm` (of `format`) from `byte_offset`. Returns a voice id (> 0), or -1. `on_end` runs
+    // when the voice ends by itself (not when it is stopped), possibly on the audio thread, so it
+    // must only record or post.
     virtual int Start(const PcmFormat& format, std::span<const uint8_t> pcm, size_t byte_offset, bool loop,
-                      float volume, float left, float right) = 0;
+                      float volume, float left, float right, std::function<void()> on_end = nullptr) = 0;
     virtual void Stop(int voice) = 0;
     virtual bool Active(int voice) const = 0;
     virtual void Pause(int voice) = 0;
@@ -34,9 +36,6 @@ public:
     virtual void SetLevels(int voice, float volume, float left, float right) = 0;
     // A sound file in any format the output can decode; nothing when it cannot.
     virtual std::optional<DecodedAudio> Decode(std::span<const uint8_t> file) = 0;
-    // Called with the voice id when a voice ends by itself or is stopped; may run on the audio
-    // thread.
-    virtual void SetFinishedHandler(std::function<void(int voice)> handler) = 0;
 };
 
 // The output the players use: the installed one, else a new SDL2_mixer output of 32 voices (null
