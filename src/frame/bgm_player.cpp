@@ -34,7 +34,8 @@ void RemoveAllFilters(IGraphBuilder* graph) {
 BgmGraph::BgmGraph(HWND hNotifyWindow) {
     CoInitialize(nullptr);
     if (FAILED(CreateFilterGraph(&m_pGraph))) return;
-    bool ok = SUCCEEDED(m_pGraph->GetMediaControl(&m_pControl)) && SUCCEEDED(m_pGraph->GetMediaSeeking(&m_pSeeking)) &&
+    bool ok = SUCCEEDED(m_pGraph->GetMediaControl(&m_pControl)) &&
+              SUCCEEDED(m_pGraph->GetMediaSeeking(&m_pSeeking)) &&
               SUCCEEDED(m_pGraph->GetBasicAudio(&m_pAudio)) && SUCCEEDED(m_pGraph->GetMediaEvent(&m_pEvent));
     if (ok) ok = SUCCEEDED(m_pEvent->SetNotifyWindow(hNotifyWindow, kBgmGraphMessage, 0));
     m_bValid = ok ? TRUE : FALSE;
@@ -77,7 +78,8 @@ int BgmPlayer::LoadList() {
     if (!f) return 0;
     size_t read = std::fread(m_szList, 1, sizeof(m_szList), f);
     std::fclose(f);
-    if (read < sizeof(m_szList)) std::memset(reinterpret_cast<char*>(m_szList) + read, 0, sizeof(m_szList) - read);
+    if (read < sizeof(m_szList))
+        std::memset(reinterpret_cast<char*>(m_szList) + read, 0, sizeof(m_szList) - read);
     // A name that fills its whole field is no name.
     for (auto& name : m_szList) {
         if (!std::memchr(name, 0, sizeof(name))) std::memset(name, 0, sizeof(name));
@@ -106,7 +108,8 @@ int BgmPlayer::Open(const char* szFile, BOOL bMusic) {
     pin->Release();
     if (FAILED(hr)) return -1;
     LONGLONG start = 0;
-    if (FAILED(g->m_pSeeking->SetPositions(&start, AM_SEEKING_AbsolutePositioning, nullptr, AM_SEEKING_NoPositioning))) {
+    if (FAILED(g->m_pSeeking->SetPositions(&start, AM_SEEKING_AbsolutePositioning, nullptr,
+                                           AM_SEEKING_NoPositioning))) {
         return -1;
     }
     if (FAILED(g->m_pControl->Run())) return -1;
@@ -139,7 +142,8 @@ void BgmPlayer::OnGraphEvent() {
     if (code == EC_COMPLETE) {
         g->m_pControl->Stop();
         LONGLONG start = 0;
-        g->m_pSeeking->SetPositions(&start, AM_SEEKING_AbsolutePositioning, nullptr, AM_SEEKING_NoPositioning);
+        g->m_pSeeking->SetPositions(&start, AM_SEEKING_AbsolutePositioning, nullptr,
+                                    AM_SEEKING_NoPositioning);
         g->m_pControl->Run();
     }
     g->m_pEvent->FreeEventParams(code, p1, p2);

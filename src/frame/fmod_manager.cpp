@@ -70,8 +70,9 @@ D3DVECTOR Normalised(D3DVECTOR v) {
 // The listener's up direction, derived from the view direction and the camera's side vector: the
 // side vector itself as the top would turn the listener's ears to face up and down.
 D3DVECTOR ListenerTop(D3DVECTOR forward, D3DVECTOR side) {
-    D3DVECTOR up = Normalised({forward.y * side.z - forward.z * side.y, forward.z * side.x - forward.x * side.z,
-                               forward.x * side.y - forward.y * side.x});
+    D3DVECTOR up =
+        Normalised({forward.y * side.z - forward.z * side.y, forward.z * side.x - forward.x * side.z,
+                    forward.x * side.y - forward.y * side.x});
     if (up.x == 0 && up.y == 0 && up.z == 0) return {0, 1, 0};
     if (up.y < 0) up = {-up.x, -up.y, -up.z};
     return up;
@@ -431,7 +432,8 @@ void FModManager::PlayBGM(int nIndex, int bLoop) {
         return;
     }
     m_nMusicChannel = FSOUND_Stream_Play(m_nMusicChannel, m_pStream);
-    if (!ValidChannel(m_nMusicChannel)) DebugTrace("music play failed: %s\n", FModErrorString(FSOUND_GetError()));
+    if (!ValidChannel(m_nMusicChannel))
+        DebugTrace("music play failed: %s\n", FModErrorString(FSOUND_GetError()));
     int music = m_link.music ? m_link.music() : 0;
     m_fMusicVolume = static_cast<float>(music * 0.01 * 255.0);
     FSOUND_SetVolume(m_nMusicChannel, ToVolume(m_fMusicVolume));
@@ -464,11 +466,13 @@ void FModManager::UpdateListener() {
     if (Camera(camera)) {
         float rate = m_link.frame_rate ? m_link.frame_rate() : 0.0f;
         float position[3] = {camera.vEye.x, camera.vEye.y, camera.vEye.z};
-        float velocity[3] = {(camera.vEye.x - m_vLastListener.x) * rate, (camera.vEye.y - m_vLastListener.y) * rate,
+        float velocity[3] = {(camera.vEye.x - m_vLastListener.x) * rate,
+                             (camera.vEye.y - m_vLastListener.y) * rate,
                              (camera.vEye.z - m_vLastListener.z) * rate};
         D3DVECTOR forward = Normalised(camera.vDirection);
         D3DVECTOR top = ListenerTop(forward, Normalised(camera.vSide));
-        FSOUND_3D_Listener_SetAttributes(position, velocity, forward.x, forward.y, forward.z, top.x, top.y, top.z);
+        FSOUND_3D_Listener_SetAttributes(position, velocity, forward.x, forward.y, forward.z, top.x, top.y,
+                                         top.z);
         FSOUND_Update();
         m_vLastListener = camera.vEye;
     }
@@ -476,12 +480,14 @@ void FModManager::UpdateListener() {
     DWORD now = Now();
     if (now == 0) return;
     for (FModVoice& v : m_Voices) {
-        if (!FSOUND_IsPlaying(v.nChannel) && (v.dwIdleStamp == 0 || Elapsed(now, v.dwIdleStamp, kIdleRefreshMs))) {
+        if (!FSOUND_IsPlaying(v.nChannel) &&
+            (v.dwIdleStamp == 0 || Elapsed(now, v.dwIdleStamp, kIdleRefreshMs))) {
             v.dwIdleStamp = now;
         }
     }
     for (FModFlatSlot& s : m_FlatSlots) {
-        if (!FSOUND_IsPlaying(s.nChannel) && (s.dwIdleStamp == 0 || Elapsed(now, s.dwIdleStamp, kIdleRefreshMs))) {
+        if (!FSOUND_IsPlaying(s.nChannel) &&
+            (s.dwIdleStamp == 0 || Elapsed(now, s.dwIdleStamp, kIdleRefreshMs))) {
             s.dwIdleStamp = now;
         }
     }

@@ -47,17 +47,17 @@ struct BgmListEntry {
 static_assert(sizeof(BgmListEntry) == 256);
 
 struct FModVoice {
-    int nChannel;        // -1 none
-    int nSoundIndex;     // -1 none
-    uint8_t bKeep;       // never taken over while another voice can be
-    DWORD dwIdleStamp;   // game time it was seen idle, 0 = not idle
+    int nChannel;       // -1 none
+    int nSoundIndex;    // -1 none
+    uint8_t bKeep;      // never taken over while another voice can be
+    DWORD dwIdleStamp;  // game time it was seen idle, 0 = not idle
 };
 
 struct FModEmitter {
     int nChannel;
     int nSoundIndex;
-    float x, y, z;       // kNoEmitterPosition when none
-    void* pOwner;        // the world object that asked, null = none
+    float x, y, z;  // kNoEmitterPosition when none
+    void* pOwner;   // the world object that asked, null = none
     DWORD dwIdleStamp;
 };
 
@@ -136,8 +136,8 @@ private:
     int SoundVolumeOption() const;
     bool Camera(SoundCamera& out) const;
     FSOUND_SAMPLE* LoadSample(int nIndex, unsigned mode);
-    void StartEmitter(int nEmitter, int nIndex, FSOUND_SAMPLE* sample, float x, float y, float z, void* pOwner,
-                      int* pEmitter);
+    void StartEmitter(int nEmitter, int nIndex, FSOUND_SAMPLE* sample, float x, float y, float z,
+                      void* pOwner, int* pEmitter);
 
     FModLink m_link;
 };

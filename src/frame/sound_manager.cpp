@@ -33,8 +33,11 @@ void ReleaseAll(std::vector<T*>& objects) {
 
 CSound::CSound(std::vector<IDirectSoundBuffer8*> buffers, std::vector<IDirectSound3DBuffer8*> buffers3d,
                DWORD dwBufferSize, std::unique_ptr<WaveFile> wave, DWORD dwCreationFlags)
-    : m_apBuffers(std::move(buffers)), m_ap3DBuffers(std::move(buffers3d)), m_dwBufferSize(dwBufferSize),
-      m_pWaveFile(std::move(wave)), m_dwCreationFlags(dwCreationFlags) {
+    : m_apBuffers(std::move(buffers)),
+      m_ap3DBuffers(std::move(buffers3d)),
+      m_dwBufferSize(dwBufferSize),
+      m_pWaveFile(std::move(wave)),
+      m_dwCreationFlags(dwCreationFlags) {
     m_ap3DBuffers.resize(m_apBuffers.size(), nullptr);
 }
 
@@ -83,7 +86,8 @@ int CSound::GetFreeBuffer() {
     if (m_apBuffers.empty()) return -1;
     for (size_t i = 0; i < m_apBuffers.size(); ++i) {
         DWORD status = 0;
-        if (m_apBuffers[i] && SUCCEEDED(m_apBuffers[i]->GetStatus(&status)) && !(status & DSBSTATUS_PLAYING)) {
+        if (m_apBuffers[i] && SUCCEEDED(m_apBuffers[i]->GetStatus(&status)) &&
+            !(status & DSBSTATUS_PLAYING)) {
             return static_cast<int>(i);
         }
     }
@@ -189,7 +193,8 @@ HRESULT SoundManager::Initialize(HWND hWnd, DWORD dwCoopLevel) {
     }
     for (int i = 0; i < kSoundListCount; ++i) {
         SoundListEntry& e = m_SoundList[i];
-        if (!std::memchr(e.szFileName, 0, sizeof(e.szFileName))) std::memset(e.szFileName, 0, sizeof(e.szFileName));
+        if (!std::memchr(e.szFileName, 0, sizeof(e.szFileName)))
+            std::memset(e.szFileName, 0, sizeof(e.szFileName));
         m_dwBufferCount[i] = 1;
         m_fMaxDistance[i] = std::isfinite(e.fRange) && e.fRange > 0 ? e.fRange : FLT_MAX;
     }
@@ -221,7 +226,8 @@ HRESULT SoundManager::Initialize(HWND hWnd, DWORD dwCoopLevel) {
     return S_OK;
 }
 
-HRESULT SoundManager::CreateSound(int nIndex, const char* szFileName, DWORD dwBufferCount, float fMaxDistance) {
+HRESULT SoundManager::CreateSound(int nIndex, const char* szFileName, DWORD dwBufferCount,
+                                  float fMaxDistance) {
     if (!m_pDS || nIndex < 0 || nIndex >= kSoundListCount || dwBufferCount < 1 || dwBufferCount > 64) {
         return E_INVALIDARG;
     }
@@ -235,7 +241,8 @@ HRESULT SoundManager::CreateSound(int nIndex, const char* szFileName, DWORD dwBu
     HRESULT hr = m_pDS->CreateSoundBuffer(&desc, &buffers[0]);
     // The first buffer is filled before it is duplicated: duplicates share its data.
     if (SUCCEEDED(hr)) hr = CSound::FillFromWave(buffers[0], size, wave.get(), FALSE);
-    for (DWORD i = 1; SUCCEEDED(hr) && i < dwBufferCount; ++i) hr = m_pDS->DuplicateSoundBuffer(buffers[0], &buffers[i]);
+    for (DWORD i = 1; SUCCEEDED(hr) && i < dwBufferCount; ++i)
+        hr = m_pDS->DuplicateSoundBuffer(buffers[0], &buffers[i]);
     for (DWORD i = 0; SUCCEEDED(hr) && (flags & DSBCAPS_CTRL3D) && i < dwBufferCount; ++i) {
         hr = buffers[i]->Get3DBuffer(&buffers3d[i]);
     }
@@ -267,8 +274,8 @@ HRESULT SoundManager::Prepare(int nIndex) {
         HRESULT hr = CreateSound(nIndex, m_SoundList[nIndex].szFileName, m_dwBufferCount[nIndex],
                                  m_fMaxDistance[nIndex]);
         if (FAILED(hr)) {
-            DebugTrace("Sound Loading is Failed. FileName : %s(%d), error code : %x\n", m_SoundList[nIndex].szFileName,
-                       nIndex, static_cast<unsigned>(hr));
+            DebugTrace("Sound Loading is Failed. FileName : %s(%d), error code : %x\n",
+                       m_SoundList[nIndex].szFileName, nIndex, static_cast<unsigned>(hr));
             m_nState[nIndex] = -1;
             return hr;
         }
@@ -287,7 +294,8 @@ HRESULT SoundManager::PlaySound(int nIndex) {
 
 HRESULT SoundManager::PlaySound3D(int nIndex, const D3DVECTOR& vPosition) {
     if (nIndex < 1 || nIndex >= kSoundListCount) return E_INVALIDARG;
-    float dx = vPosition.x - m_vListenerPos.x, dy = vPosition.y - m_vListenerPos.y, dz = vPosition.z - m_vListenerPos.z;
+    float dx = vPosition.x - m_vListenerPos.x, dy = vPosition.y - m_vListenerPos.y,
+          dz = vPosition.z - m_vListenerPos.z;
     float distance = std::sqrt(dx * dx + dy * dy + dz * dz);
     if (!(distance <= m_fMaxDistance[nIndex])) return E_FAIL;
     HRESULT hr = Prepare(nIndex);
@@ -311,8 +319,8 @@ void SoundManager::SetVolume(int nVolume) {
     }
 }
 
-void SoundManager::SetListener(DWORD dwFlags, const D3DVECTOR* pvPosition, const D3DVECTOR* pvFront, float fRolloff,
-                               float fDoppler) {
+void SoundManager::SetListener(DWORD dwFlags, const D3DVECTOR* pvPosition, const D3DVECTOR* pvFront,
+                               float fRolloff, float fDoppler) {
     if (!m_pListener) return;
     if ((dwFlags & 1) && pvPosition) {
         m_ListenerParams.vPosition = *pvPosition;

@@ -29,7 +29,8 @@ public:
     HRESULT FillBuffer(IDirectSoundBuffer8* buffer, BOOL bRepeat);
     // Restores a lost buffer, locks it whole and writes the wave data from its start; shorter data
     // is repeated to the end when asked, else followed by silence (128 for 8-bit data, else 0).
-    static HRESULT FillFromWave(IDirectSoundBuffer8* buffer, DWORD dwBufferSize, WaveFile* wave, BOOL bRepeat);
+    static HRESULT FillFromWave(IDirectSoundBuffer8* buffer, DWORD dwBufferSize, WaveFile* wave,
+                                BOOL bRepeat);
     // A buffer that is not playing, else a random one.
     int GetFreeBuffer();
     HRESULT Play(LONG lVolume, DWORD dwFlags = 0);

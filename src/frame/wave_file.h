@@ -25,7 +25,9 @@ public:
     HRESULT ResetFile();
     void Close();
 
-    const WAVEFORMATEX* GetFormat() const { return m_pwfx ? reinterpret_cast<const WAVEFORMATEX*>(m_Format.data()) : nullptr; }
+    const WAVEFORMATEX* GetFormat() const {
+        return m_pwfx ? reinterpret_cast<const WAVEFORMATEX*>(m_Format.data()) : nullptr;
+    }
     // Extra format bytes after the WAVEFORMATEX (cbSize of them).
     const uint8_t* GetFormatExtra() const { return m_Format.data() + sizeof(WAVEFORMATEX); }
     DWORD GetSize() const { return m_dwDataSize; }

@@ -42,8 +42,9 @@ TEST_F(BgmPlayerTest, ListStartsWithTheDefaultEntryUntilRead) {
     EXPECT_EQ(g_lBgmVolume, -600);
     EXPECT_STREQ(player->m_szList[0], "bgm\\C3M001.mp3");
     EXPECT_EQ(player->LoadList(), 0);
-    folder.Write("bgm/bgmlist.bin", test_support::BgmListFile({"bgm\\town.wav", std::string(256, 'x'), "bgm\\field.wav"},
-                                                              kBgmPlayerListCount));
+    folder.Write("bgm/bgmlist.bin",
+                 test_support::BgmListFile({"bgm\\town.wav", std::string(256, 'x'), "bgm\\field.wav"},
+                                           kBgmPlayerListCount));
     EXPECT_EQ(player->LoadList(), 1);
     EXPECT_STREQ(player->m_szList[0], "bgm\\town.wav");
     EXPECT_STREQ(player->m_szList[1], "");  // no terminator in its field

@@ -10,8 +10,8 @@ namespace {
 TEST(FModManagerSdl, PlaysEffectsAndMusicFromTheProgramFolder) {
     test_support::TempProgramFolder folder;
     folder.Write("Sound/soundlist.bin", test_support::SoundListFile({{1, "Sound\\click.wav", 20},
-                                                                      {2, "Sound\\corrupt.wav", 20},
-                                                                      {3, "Sound\\missing.wav", 20}}));
+                                                                     {2, "Sound\\corrupt.wav", 20},
+                                                                     {3, "Sound\\missing.wav", 20}}));
     folder.Write("Sound/EnvIndex.bin", test_support::EnvIndexFile({}));
     folder.Write("bgm/bgmlist.bin", test_support::BgmListFile({"bgm\\theme.wav"}));
     folder.Write("Sound/click.wav", test_support::WavFile({.frames = 22050 * 20}));

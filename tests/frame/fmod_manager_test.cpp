@@ -27,7 +27,8 @@ protected:
         items.push_back({3071, "Sound\\last.wav", 4.0f});
         folder.Write("Sound/soundlist.bin", test_support::SoundListFile(items));
         folder.Write("Sound/EnvIndex.bin", test_support::EnvIndexFile({{501, 7}, {502, -3}}));
-        folder.Write("bgm/bgmlist.bin", test_support::BgmListFile({"bgm\\a.wav", "bgm\\b.wav", "", "bgm\\d.wav"}));
+        folder.Write("bgm/bgmlist.bin",
+                     test_support::BgmListFile({"bgm\\a.wav", "bgm\\b.wav", "", "bgm\\d.wav"}));
     }
     void TearDown() override { g_nEdition = 0; }
 
@@ -144,12 +145,9 @@ TEST_F(FModManagerTest, PositionDecidesBetweenFlatAndPositionedSounds) {
         unsigned mode;
     };
     const Case cases[] = {
-        {kFlat, 0, 0, 0, false, 0x1002001},
-        {0, kFlat, 0, 1, false, 0x1002002},
-        {0, 0, kFlat, 0, false, 0x1002001},
-        {kFlat, kFlat, kFlat, 0, false, 0x1002001},
-        {1, 2, 3, 0, true, 0x1001001},
-        {1, 2, 3, 1, true, 0x1001002},
+        {kFlat, 0, 0, 0, false, 0x1002001}, {0, kFlat, 0, 1, false, 0x1002002},
+        {0, 0, kFlat, 0, false, 0x1002001}, {kFlat, kFlat, kFlat, 0, false, 0x1002001},
+        {1, 2, 3, 0, true, 0x1001001},      {1, 2, 3, 1, true, 0x1001002},
     };
     for (const Case& c : cases) {
         auto m = Make();
@@ -294,7 +292,8 @@ TEST_F(FModManagerTest, TheListenerFollowsTheCameraWithItsUpDirection) {
 TEST_F(FModManagerTest, FlatSlotsReuseSlotZeroWhenAllAreBusy) {
     auto m = Make();
     std::vector<int> channels;
-    for (int i = 0; i < kFlatSoundSlotCount; ++i) channels.push_back(m->PlaySound(i + 1, 0, kFlat, 0, 0, 1.0f, 0));
+    for (int i = 0; i < kFlatSoundSlotCount; ++i)
+        channels.push_back(m->PlaySound(i + 1, 0, kFlat, 0, 0, 1.0f, 0));
     int last = m->PlaySound(20, 0, kFlat, 0, 0, 1.0f, 0);
     ASSERT_NE(last, 0);
     EXPECT_FALSE(backend.IsPlaying(channels[0]));

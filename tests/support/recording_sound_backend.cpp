@@ -36,7 +36,8 @@ const RecordingSoundBackend::Channel* RecordingSoundBackend::ChannelOf(int handl
 }
 
 int RecordingSoundBackend::PlayingCount() const {
-    return static_cast<int>(std::count_if(channels.begin(), channels.end(), [](const Channel& c) { return c.playing; }));
+    return static_cast<int>(
+        std::count_if(channels.begin(), channels.end(), [](const Channel& c) { return c.playing; }));
 }
 
 const RecordingSoundBackend::Sample* RecordingSoundBackend::SampleOf(FSOUND_SAMPLE* handle) const {
@@ -180,8 +181,8 @@ bool RecordingSoundBackend::Set3DAttributes(int handle, const float* position, c
     return true;
 }
 
-void RecordingSoundBackend::ListenerSetAttributes(const float* position, const float* velocity, float fx, float fy,
-                                                  float fz, float tx, float ty, float tz) {
+void RecordingSoundBackend::ListenerSetAttributes(const float* position, const float* velocity, float fx,
+                                                  float fy, float fz, float tx, float ty, float tz) {
     if (position) std::copy(position, position + 3, listener.position);
     if (velocity) std::copy(velocity, velocity + 3, listener.velocity);
     listener.forward[0] = fx;

@@ -97,8 +97,8 @@ public:
     bool SetVolume(int channel, int volume) override;
     int GetVolume(int channel) override;
     bool Set3DAttributes(int channel, const float* position, const float* velocity) override;
-    void ListenerSetAttributes(const float* position, const float* velocity, float fx, float fy, float fz, float tx,
-                               float ty, float tz) override;
+    void ListenerSetAttributes(const float* position, const float* velocity, float fx, float fy, float fz,
+                               float tx, float ty, float tz) override;
     void SetRolloffFactor(float factor) override { rolloff = factor; }
     void SetDistanceFactor(float factor) override { distance_factor = factor; }
     void SetDopplerFactor(float factor) override { doppler = factor; }

@@ -27,7 +27,8 @@ std::vector<uint8_t> Tune() {
 bool WriteSound(const std::filesystem::path& folder) {
     using test_support::WriteFileBytes;
     return WriteFileBytes(folder, "Sound/soundlist.bin",
-                          test_support::SoundListFile({{1, "Sound\\Click.wav", 20.0f}, {2, "Sound\\Chime.wav", 30.0f}})) &&
+                          test_support::SoundListFile(
+                              {{1, "Sound\\Click.wav", 20.0f}, {2, "Sound\\Chime.wav", 30.0f}})) &&
            WriteFileBytes(folder, "Sound/EnvIndex.bin", test_support::EnvIndexFile({})) &&
            WriteFileBytes(folder, "Sound/Click.wav",
                           test_support::WavFile({.frequency = 22050, .frames = 1100, .tone_hz = 1200})) &&

@@ -80,7 +80,11 @@ struct Events {
     std::atomic<int> voice{-1};
 };
 
-class Graph : public IGraphBuilder, public IMediaControl, public IMediaSeeking, public IBasicAudio, public IMediaEventEx {
+class Graph : public IGraphBuilder,
+              public IMediaControl,
+              public IMediaSeeking,
+              public IBasicAudio,
+              public IMediaEventEx {
 public:
     explicit Graph(std::shared_ptr<VoiceOutput> output)
         : output_(std::move(output)), events_(std::make_shared<Events>()) {}
@@ -102,7 +106,8 @@ public:
         if (!platform::fs::ReadFile(file, bytes, kMaxSourceFileBytes)) return VFW_E_NOT_FOUND;
         auto audio = output_->Decode(bytes);
         if (!audio) return E_FAIL;
-        auto* filter = new SourceFilter(name ? name : file, std::make_shared<DecodedAudio>(std::move(*audio)));
+        auto* filter =
+            new SourceFilter(name ? name : file, std::make_shared<DecodedAudio>(std::move(*audio)));
         filters_.push_back(filter);
         filter->AddRef();
         *out = filter;
@@ -150,10 +155,16 @@ public:
         position_ = 0;
         return S_OK;
     }
-    HRESULT GetMediaControl(IMediaControl** out) override { return Give(static_cast<IMediaControl*>(this), out); }
-    HRESULT GetMediaSeeking(IMediaSeeking** out) override { return Give(static_cast<IMediaSeeking*>(this), out); }
+    HRESULT GetMediaControl(IMediaControl** out) override {
+        return Give(static_cast<IMediaControl*>(this), out);
+    }
+    HRESULT GetMediaSeeking(IMediaSeeking** out) override {
+        return Give(static_cast<IMediaSeeking*>(this), out);
+    }
     HRESULT GetBasicAudio(IBasicAudio** out) override { return Give(static_cast<IBasicAudio*>(this), out); }
-    HRESULT GetMediaEvent(IMediaEventEx** out) override { return Give(static_cast<IMediaEventEx*>(this), out); }
+    HRESULT GetMediaEvent(IMediaEventEx** out) override {
+        return Give(static_cast<IMediaEventEx*>(this), out);
+    }
 
     HRESULT Run() override {
         if (state_ == State_Paused && VoiceActive()) {
@@ -193,7 +204,8 @@ public:
             const DecodedAudio& a = *rendered_->Audio();
             size_t frame = static_cast<size_t>(a.format.channels * a.format.bits / 8);
             long double bytes = static_cast<long double>(*current) / 1e7L * a.format.frequency * frame;
-            offset = bytes >= static_cast<long double>(a.pcm.size()) ? a.pcm.size() : static_cast<size_t>(bytes);
+            offset =
+                bytes >= static_cast<long double>(a.pcm.size()) ? a.pcm.size() : static_cast<size_t>(bytes);
             offset -= offset % std::max<size_t>(frame, 1);
         }
         position_ = offset;

@@ -60,7 +60,8 @@ class IMediaSeeking {
 public:
     virtual unsigned long Release() = 0;
     // Positions in 100-nanosecond units.
-    virtual HRESULT SetPositions(LONGLONG* current, DWORD current_flags, LONGLONG* stop, DWORD stop_flags) = 0;
+    virtual HRESULT SetPositions(LONGLONG* current, DWORD current_flags, LONGLONG* stop,
+                                 DWORD stop_flags) = 0;
 
 protected:
     virtual ~IMediaSeeking() = default;

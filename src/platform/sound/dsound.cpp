@@ -231,8 +231,8 @@ public:
         PcmFormat format{f.nChannels, static_cast<int>(f.nSamplesPerSec), f.wBitsPerSample};
         Levels lv = LevelsOf(*state_);
         state_->looping = (flags & DSBPLAY_LOOPING) != 0;
-        state_->voice = out.Start(format, *state_->data, state_->position, state_->looping, lv.volume, lv.left,
-                                  lv.right);
+        state_->voice =
+            out.Start(format, *state_->data, state_->position, state_->looping, lv.volume, lv.left, lv.right);
         return state_->voice >= 0 ? DS_OK : E_FAIL;
     }
     HRESULT Stop() override {
@@ -323,7 +323,8 @@ public:
             state->format = {WAVE_FORMAT_PCM, 2, 22050, 88200, 4, 16, 0};
         } else {
             if (!desc->lpwfxFormat || !ValidFormat(*desc->lpwfxFormat)) return DSERR_INVALIDPARAM;
-            if (desc->dwBufferBytes < DSBSIZE_MIN || desc->dwBufferBytes > DSBSIZE_MAX) return DSERR_INVALIDPARAM;
+            if (desc->dwBufferBytes < DSBSIZE_MIN || desc->dwBufferBytes > DSBSIZE_MAX)
+                return DSERR_INVALIDPARAM;
             state->format = *desc->lpwfxFormat;
             state->data = std::make_shared<std::vector<uint8_t>>(desc->dwBufferBytes, 0);
         }

@@ -78,7 +78,8 @@ public:
     virtual HRESULT GetAllParameters(DS3DLISTENER* out) = 0;
     virtual HRESULT SetAllParameters(const DS3DLISTENER* params, DWORD apply) = 0;
     virtual HRESULT SetPosition(float x, float y, float z, DWORD apply) = 0;
-    virtual HRESULT SetOrientation(float fx, float fy, float fz, float tx, float ty, float tz, DWORD apply) = 0;
+    virtual HRESULT SetOrientation(float fx, float fy, float fz, float tx, float ty, float tz,
+                                   DWORD apply) = 0;
     virtual HRESULT SetRolloffFactor(float factor, DWORD apply) = 0;
     virtual HRESULT SetDopplerFactor(float factor, DWORD apply) = 0;
     virtual HRESULT CommitDeferredSettings() = 0;

@@ -94,8 +94,8 @@ public:
     // Position and velocity: three floats each, either may be null.
     virtual bool Set3DAttributes(int channel, const float* position, const float* velocity) = 0;
 
-    virtual void ListenerSetAttributes(const float* position, const float* velocity, float fx, float fy, float fz,
-                                       float tx, float ty, float tz) = 0;
+    virtual void ListenerSetAttributes(const float* position, const float* velocity, float fx, float fy,
+                                       float fz, float tx, float ty, float tz) = 0;
     virtual void SetRolloffFactor(float factor) = 0;
     virtual void SetDistanceFactor(float factor) = 0;
     virtual void SetDopplerFactor(float factor) = 0;

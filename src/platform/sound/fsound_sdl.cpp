@@ -97,7 +97,8 @@ public:
         if (!name || !*name) return FailNull<FSOUND_SAMPLE>(FSOUND_ERR_INVALID_PARAM);
         if (!fs::Exists(name)) return FailNull<FSOUND_SAMPLE>(FSOUND_ERR_FILE_NOTFOUND);
         std::vector<uint8_t> bytes;
-        if (!fs::ReadFile(name, bytes, kMaxSampleFileBytes)) return FailNull<FSOUND_SAMPLE>(FSOUND_ERR_FILE_READ);
+        if (!fs::ReadFile(name, bytes, kMaxSampleFileBytes))
+            return FailNull<FSOUND_SAMPLE>(FSOUND_ERR_FILE_READ);
         auto clip = output_->DecodeFile(bytes);
         if (!clip || clip->Bytes() == 0) return FailNull<FSOUND_SAMPLE>(FSOUND_ERR_FILE_FORMAT);
         auto sample = std::make_unique<SdlSample>();
@@ -167,7 +168,8 @@ public:
         c.volume = 255;
         Levels l = LevelsOf(c);
         int loops = (sample->mode & FSOUND_LOOP_NORMAL) ? -1 : 0;
-        if (!output_->Play(index, *c.clip, 0, loops, l.volume, l.left, l.right)) return FailInt(FSOUND_ERR_PLAY);
+        if (!output_->Play(index, *c.clip, 0, loops, l.volume, l.left, l.right))
+            return FailInt(FSOUND_ERR_PLAY);
         Ok();
         return (c.serial << kChannelIndexBits) | index;
     }
@@ -348,7 +350,8 @@ private:
     Levels LevelsOf(const Channel& c) const {
         float volume = static_cast<float>(c.volume) / 255.0f;
         if (!c.is_3d) return {volume, 1.0f, 1.0f};
-        PositionalMix mix = ComputePositionalMix(listener_, c.position, c.min_distance, c.max_distance, rolloff_);
+        PositionalMix mix =
+            ComputePositionalMix(listener_, c.position, c.min_distance, c.max_distance, rolloff_);
         return {volume * mix.gain, mix.left, mix.right};
     }
 

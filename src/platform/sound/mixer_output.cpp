@@ -85,8 +85,11 @@ std::shared_ptr<Clip> ClipFromChunk(Mix_Chunk* chunk, size_t frame_bytes, int fr
 }  // namespace
 
 Clip::Clip(std::vector<uint8_t> pcm, size_t frame_bytes, int frequency)
-    : pcm_(std::move(pcm)), frame_bytes_(frame_bytes ? frame_bytes : 1), frequency_(frequency),
-      chunk_(std::make_unique<Mix_Chunk>()), offset_chunk_(std::make_unique<Mix_Chunk>()) {
+    : pcm_(std::move(pcm)),
+      frame_bytes_(frame_bytes ? frame_bytes : 1),
+      frequency_(frequency),
+      chunk_(std::make_unique<Mix_Chunk>()),
+      offset_chunk_(std::make_unique<Mix_Chunk>()) {
     pcm_.resize(pcm_.size() - pcm_.size() % frame_bytes_);
     *chunk_ = {0, pcm_.data(), static_cast<Uint32>(pcm_.size()), MIX_MAX_VOLUME};
 }
@@ -103,7 +106,8 @@ Mix_Chunk* Clip::ChunkFrom(size_t byte_offset) {
     byte_offset = std::min(byte_offset - byte_offset % frame_bytes_, pcm_.size());
     // The whole-clip chunk never changes, so channels sharing it never see it rewritten.
     if (byte_offset == 0) return chunk_.get();
-    *offset_chunk_ = {0, pcm_.data() + byte_offset, static_cast<Uint32>(pcm_.size() - byte_offset), MIX_MAX_VOLUME};
+    *offset_chunk_ = {0, pcm_.data() + byte_offset, static_cast<Uint32>(pcm_.size() - byte_offset),
+                      MIX_MAX_VOLUME};
     return offset_chunk_.get();
 }
 
@@ -210,7 +214,8 @@ bool MixerOutput::Play(int channel, Clip& clip, size_t byte_offset, int loops, f
     // levels are an effect that ends with the previous sound and can only be set once this one runs.
     Mix_Volume(first_ + channel, Level(volume, MIX_MAX_VOLUME));
     if (Mix_PlayChannel(first_ + channel, chunk, loops) < 0) return false;
-    Mix_SetPanning(first_ + channel, static_cast<Uint8>(Level(left, 255)), static_cast<Uint8>(Level(right, 255)));
+    Mix_SetPanning(first_ + channel, static_cast<Uint8>(Level(left, 255)),
+                   static_cast<Uint8>(Level(right, 255)));
     return true;
 }
 
@@ -234,7 +239,8 @@ void MixerOutput::SetLevels(int channel, float volume, float left, float right) 
     if (channel < 0 || channel >= count_) return;
     Mix_Volume(first_ + channel, Level(volume, MIX_MAX_VOLUME));
     if (Mix_Playing(first_ + channel)) {
-        Mix_SetPanning(first_ + channel, static_cast<Uint8>(Level(left, 255)), static_cast<Uint8>(Level(right, 255)));
+        Mix_SetPanning(first_ + channel, static_cast<Uint8>(Level(left, 255)),
+                       static_cast<Uint8>(Level(right, 255)));
     }
 }
 

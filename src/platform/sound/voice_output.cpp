@@ -30,8 +30,8 @@ public:
         output_.reset();
     }
 
-    int Start(const PcmFormat& format, std::span<const uint8_t> pcm, size_t byte_offset, bool loop, float volume,
-              float left, float right, std::function<void()> on_end) override {
+    int Start(const PcmFormat& format, std::span<const uint8_t> pcm, size_t byte_offset, bool loop,
+              float volume, float left, float right, std::function<void()> on_end) override {
         int channel = -1;
         for (int i = 0; i < kVoices; ++i) {
             if (!output_->Playing(i)) {
@@ -45,8 +45,9 @@ public:
         if (!clip) return -1;
         size_t out_offset = 0;
         if (!pcm.empty() && byte_offset > 0) {
-            out_offset = static_cast<size_t>(static_cast<double>(byte_offset) / static_cast<double>(pcm.size()) *
-                                             static_cast<double>(clip->Bytes()));
+            out_offset =
+                static_cast<size_t>(static_cast<double>(byte_offset) / static_cast<double>(pcm.size()) *
+                                    static_cast<double>(clip->Bytes()));
         }
         ClearOnEnd(channel);
         output_->Halt(channel);
@@ -96,6 +97,7 @@ public:
         audio.pcm = clip->Pcm();
         return audio;
     }
+
 private:
     void ClearOnEnd(int channel) {
         std::lock_guard lock(mutex_);

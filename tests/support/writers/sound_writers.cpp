@@ -18,7 +18,8 @@ std::vector<uint8_t> SoundListFile(const std::vector<SoundListItem>& items) {
         w.U32(0);
         w.F32(item.range);
         w.Zeros(12);
-        std::copy(w.Data().begin(), w.Data().end(), bytes.begin() + static_cast<ptrdiff_t>(item.index * kEntry));
+        std::copy(w.Data().begin(), w.Data().end(),
+                  bytes.begin() + static_cast<ptrdiff_t>(item.index * kEntry));
     }
     return bytes;
 }

@@ -25,12 +25,12 @@ std::vector<uint8_t> BgmListFile(const std::vector<std::string>& names, int coun
 struct WavParams {
     int channels = 1;
     int frequency = 22050;
-    int bits = 16;         // 8 or 16
-    int frames = 2205;     // sample frames
-    float tone_hz = 440;   // a sine; 0 writes silence
+    int bits = 16;        // 8 or 16
+    int frames = 2205;    // sample frames
+    float tone_hz = 440;  // a sine; 0 writes silence
     float amplitude = 0.5f;
-    uint16_t format_tag = 1;       // 1 = PCM
-    int fmt_extra_bytes = -1;      // -1: a plain 16-byte "fmt " chunk; n >= 0: cbSize n and n bytes
+    uint16_t format_tag = 1;         // 1 = PCM
+    int fmt_extra_bytes = -1;        // -1: a plain 16-byte "fmt " chunk; n >= 0: cbSize n and n bytes
     bool chunk_before_data = false;  // a "LIST" chunk between "fmt " and "data"
 };
 
