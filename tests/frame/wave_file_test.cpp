@@ -65,7 +65,7 @@ TEST(WaveFile, OpensFilesOfTheProgramFolder) {
 
 TEST(WaveFile, DataCutShortIsReadAsFarAsItGoes) {
     auto file = WavFile({.bits = 8, .frames = 100});
-    file.resize(file.size() - 40);
+    file.erase(file.end() - 40, file.end());
     WaveFile wave;
     ASSERT_EQ(wave.OpenFromMemory(file.data(), file.size()), S_OK);
     EXPECT_EQ(wave.GetSize(), 60u);
