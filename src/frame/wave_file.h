@@ -1,5 +1,5 @@
 // Reader of RIFF "WAVE" sound files for the DirectSound sound manager: the format block and the
-// "data" chunk, read in pieces and rewound to its start.
+// "data" chunk, read a part at a time and rewound to its start.
 #pragma once
 
 #include <cstddef>

@@ -15,12 +15,12 @@ using test_support::WavFile;
 using test_support::WavParams;
 using test_support::WavSamples;
 
-std::vector<uint8_t> ReadAll(WaveFile& wave, DWORD piece) {
+std::vector<uint8_t> ReadAll(WaveFile& wave, DWORD step) {
     std::vector<uint8_t> out;
-    std::vector<uint8_t> buffer(piece);
+    std::vector<uint8_t> buffer(step);
     DWORD read = 0;
     do {
-        EXPECT_EQ(wave.Read(buffer.data(), piece, &read), S_OK);
+        EXPECT_EQ(wave.Read(buffer.data(), step, &read), S_OK);
         out.insert(out.end(), buffer.begin(), buffer.begin() + read);
     } while (read > 0);
     return out;
