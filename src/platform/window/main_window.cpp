@@ -177,6 +177,10 @@ BOOL SetMainWindowMode(HWND hwnd, WindowMode mode, int client_width, int client_
     return TRUE;
 }
 
+WindowMode GetMainWindowMode(HWND hwnd) {
+    return IsMain(hwnd) ? g_main.mode : WindowMode::kWindowed;
+}
+
 BOOL ShowWindow(HWND hwnd, int command) {
     if (!IsMain(hwnd)) return FALSE;
     BOOL was_visible = IsWindowVisible(hwnd);

@@ -38,6 +38,7 @@ HWND GetMainWindow();
 
 // Switches mode and client size (the device's windowed/full-screen switch and resolution change).
 BOOL SetMainWindowMode(HWND hwnd, WindowMode mode, int client_width, int client_height);
+WindowMode GetMainWindowMode(HWND hwnd);
 
 BOOL ShowWindow(HWND hwnd, int command);
 BOOL IsWindowVisible(HWND hwnd);
