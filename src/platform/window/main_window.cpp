@@ -6,6 +6,7 @@
 
 #include "platform/input/ime.h"
 #include "platform/input/key_state.h"
+#include "platform/input/mouse_device.h"
 #include "platform/input/sdl_event_translator.h"
 #include "platform/text/code_page.h"
 #include "platform/window/cursor.h"
@@ -142,6 +143,7 @@ HWND CreateMainWindow(const MainWindowDesc& desc) {
     if (desc.mode == WindowMode::kFullScreen) ChooseFullScreenMode(desc.client_width, desc.client_height);
 
     input::ResetKeyState();
+    input::ReleaseMouseButtons();
     SDL_Keymod mods = SDL_GetModState();
     input::SetKeyToggled(VK_CAPITAL, (mods & KMOD_CAPS) != 0);
     input::SetKeyToggled(VK_NUMLOCK, (mods & KMOD_NUM) != 0);
