@@ -40,8 +40,23 @@ constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0
 constexpr uint32_t kAniIconFrames = 0x1;  // frames are icon/cursor files (not raw bitmaps)
 constexpr uint32_t kAniSequence = 0x2;    // the "seq " chunk orders the frames
 
+// Walks the chunks: each lies within the image, and no data chunk is empty (the decoder would
+// copy zero bytes from a null buffer, which is undefined behaviour).
+bool PngChunksSound(std::span<const uint8_t> data) {
+    size_t at = 8;
+    while (at + 12 <= data.size()) {
+        uint32_t length = (uint32_t{data[at]} << 24) | (uint32_t{data[at + 1]} << 16) | (uint32_t{data[at + 2]} << 8) |
+                          data[at + 3];
+        if (length > data.size() - at - 12) return false;
+        if (std::memcmp(data.data() + at + 4, "IDAT", 4) == 0 && length == 0) return false;
+        if (std::memcmp(data.data() + at + 4, "IEND", 4) == 0) return true;
+        at += 12 + size_t{length};
+    }
+    return false;
+}
+
 std::optional<CursorFrame> DecodePng(std::span<const uint8_t> data) {
-    if (data.size() > static_cast<size_t>(INT32_MAX)) return std::nullopt;
+    if (data.size() > static_cast<size_t>(INT32_MAX) || !PngChunksSound(data)) return std::nullopt;
     int w = 0, h = 0, channels = 0;
     auto size = static_cast<int>(data.size());
     // Refuse oversized images before anything is decompressed.
