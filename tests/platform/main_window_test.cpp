@@ -140,13 +140,14 @@ TEST(MainWindowLifetime, DestroySendsOneDestroyAndForgetsTheWindow) {
     platform::ResetMessageQueue();
 }
 
-TEST(MainWindowLifetime, OpensWithGlWhenAsked) {
+TEST(MainWindowLifetime, OpensReadyForGlWhenAsked) {
     platform::ResetMessageQueue();
     platform::MainWindowDesc desc;
     desc.mode = platform::WindowMode::kBorderless;
     HWND hwnd = platform::CreateMainWindow(desc);
     ASSERT_NE(hwnd, nullptr);
     SDL_Window* window = platform::SdlWindowOf(hwnd);
+    EXPECT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_OPENGL, 0u);
     SDL_GLContext context = SDL_GL_CreateContext(window);
     EXPECT_NE(context, nullptr) << SDL_GetError();
     if (context) SDL_GL_DeleteContext(context);

@@ -81,7 +81,19 @@ void OnMainWindowDestroyed(HWND hwnd) {
     cursor_state::ReleaseSystemCursors();
     if (g_main.sdl) SDL_DestroyWindow(g_main.sdl);
     g_main = MainWindow{};
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// The video system stays up once started, and the GL library stays loaded once loaded: the GL
+// driver keeps state of its own that unloading it between windows would strand.
+bool StartVideo(bool opengl) {
+    static bool started = false;
+    static bool gl_pinned = false;
+    if (!started) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+        started = true;
+    }
+    if (opengl && !gl_pinned) gl_pinned = SDL_GL_LoadLibrary(nullptr) == 0;
+    return true;
 }
 
 }  // namespace
@@ -118,7 +130,7 @@ HWND CreateMainWindow(const MainWindowDesc& desc) {
     if (desc.client_width <= 0 || desc.client_height <= 0) return nullptr;
     // Long compositions arrive whole instead of cut at SDL's fixed event size.
     SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+    if (!StartVideo(desc.opengl)) return nullptr;
 
     std::string title = text::ToUtf8(desc.title);
     Uint32 flags = ModeFlags(desc.mode) | SDL_WINDOW_HIDDEN;
@@ -129,10 +141,7 @@ HWND CreateMainWindow(const MainWindowDesc& desc) {
     if (window == nullptr)
         window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, desc.client_width,
                                   desc.client_height, flags);
-    if (window == nullptr) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return nullptr;
-    }
+    if (window == nullptr) return nullptr;
 
     g_main.hwnd = CreateMessageWindow(desc.proc);
     g_main.sdl = window;
