@@ -20,7 +20,8 @@ std::vector<std::vector<uint8_t>> MakeSeeds() {
         b.hotspot_x = 2;
         b.bits = bits;
         b.palette = {0x000000, 0xFFFFFF, 0x808080};
-        for (int i = 0; i < 15; ++i) b.pixels.push_back(bits <= 8 ? static_cast<uint32_t>(i % 2) : 0xFF000000u + i * 0x111111u);
+        for (int i = 0; i < 15; ++i)
+            b.pixels.push_back(bits <= 8 ? static_cast<uint32_t>(i % 2) : 0xFF000000u + i * 0x111111u);
         b.mask.assign(15, 0);
         b.mask[7] = 1;
         curs.push_back(test_support::WriteCurFile(b));

@@ -37,7 +37,8 @@ CursorBitmap Sample(int bits) {
 
 TEST(CursorFile, BitmapCursorsAtEveryDepth) {
     for (int bits : {1, 4, 8, 24, 32}) {
-        std::optional<platform::CursorFrame> f = platform::ReadCurFile(test_support::WriteCurFile(Sample(bits)));
+        std::optional<platform::CursorFrame> f =
+            platform::ReadCurFile(test_support::WriteCurFile(Sample(bits)));
         ASSERT_TRUE(f) << bits;
         EXPECT_EQ(f->width, 3);
         EXPECT_EQ(f->height, 2);
@@ -164,7 +165,9 @@ TEST(CursorFile, HostileAnimationsAreRefused) {
         {"no frames", with([](AniSpec& s) { s.frame_count = 0; })},
         {"absurd step count", with([](AniSpec& s) { s.step_count = 0x7FFFFFFF; })},
         {"more steps than frames, unsequenced", with([](AniSpec& s) { s.step_count = 4; })},
-        {"sequence names a missing frame", with([](AniSpec& s) { s.sequence = {0, 3}; })},
+        {"sequence names a missing frame", with([](AniSpec& s) {
+             s.sequence = {0, 3};
+         })},
         {"sequence shorter than the steps", with([](AniSpec& s) {
              s.sequence = {0, 1};
              s.step_count = 3;
@@ -206,7 +209,8 @@ TEST(Cursor, LoadsThroughTheProgramFolderAndStepsAnimations) {
         int frame;
     };
     // Sequence 0, 1, 2, 1 over 500 ms, then again.
-    const Step steps[] = {{0, 0}, {99, 0}, {100, 1}, {299, 1}, {300, 2}, {400, 1}, {500, 0}, {650, 1}, {1899, 2}};
+    const Step steps[] = {{0, 0},   {99, 0},  {100, 1}, {299, 1}, {300, 2},
+                          {400, 1}, {500, 0}, {650, 1}, {1899, 2}};
     for (const Step& s : steps) {
         platform::StepCursorAnimation(1000 + s.at_ms);
         EXPECT_EQ(platform::GetShownCursorFrame(), s.frame) << s.at_ms;

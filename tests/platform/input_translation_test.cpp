@@ -121,7 +121,8 @@ TEST_F(InputTranslationTest, AcceleratorsReplaceTheirKeyDown) {
     std::vector<Posted> commands;
     for (const Posted& p : all)
         if (p.message == WM_COMMAND) commands.push_back(p);
-    EXPECT_EQ(commands, (std::vector<Posted>{{WM_COMMAND, MAKEWPARAM(32785, 1), 0}, {WM_COMMAND, MAKEWPARAM(32780, 1), 0}}));
+    EXPECT_EQ(commands, (std::vector<Posted>{{WM_COMMAND, MAKEWPARAM(32785, 1), 0},
+                                             {WM_COMMAND, MAKEWPARAM(32780, 1), 0}}));
     std::vector<Posted> keys = Keys(all);
     ASSERT_EQ(keys.size(), 8u);  // Esc up, Ctrl down, V up, Ctrl up, Shift down, Esc down, Esc up, Shift up
     EXPECT_EQ(keys[0], (Posted{WM_KEYUP, VK_ESCAPE, KeyParam(0x01, false, false, true, true)}));
@@ -155,11 +156,11 @@ TEST_F(InputTranslationTest, CommittedTextIsPostedAsCodePageBytes) {
         std::vector<WPARAM> bytes;
     };
     const Case cases[] = {
-        {949, "\xED\x95\x9C", {0xC7, 0xD1}},             // 한
+        {949, "\xED\x95\x9C", {0xC7, 0xD1}},              // 한
         {949, "a\xED\x95\x9C!", {'a', 0xC7, 0xD1, '!'}},  // mixed
-        {932, "\xE3\x81\x82", {0x82, 0xA0}},             // あ
-        {1252, "\xC3\xA9", {0xE9}},                      // é
-        {1252, "\xED\x95\x9C", {'?'}},                   // not in the code page
+        {932, "\xE3\x81\x82", {0x82, 0xA0}},              // あ
+        {1252, "\xC3\xA9", {0xE9}},                       // é
+        {1252, "\xED\x95\x9C", {'?'}},                    // not in the code page
     };
     for (const Case& c : cases) {
         platform::text::SetActiveCodePage(c.code_page);
@@ -173,9 +174,9 @@ TEST_F(InputTranslationTest, CompositionIsReadableAndItsResultBecomesCharacters)
     platform::text::SetActiveCodePage(949);
     HIMC himc = platform::ImmGetContext(hwnd);
     ASSERT_NE(himc, nullptr);
-    Editing("\xE3\x85\x8E");    // ㅎ
-    Editing("\xED\x95\x9C");    // 한
-    Text("\xED\x95\x9C");       // committed
+    Editing("\xE3\x85\x8E");  // ㅎ
+    Editing("\xED\x95\x9C");  // 한
+    Text("\xED\x95\x9C");     // committed
     std::vector<Posted> all = Take();
     ASSERT_EQ(all.size(), 7u);
     EXPECT_EQ(all[0].message, WM_IME_STARTCOMPOSITION);
@@ -219,7 +220,8 @@ TEST_F(InputTranslationTest, ImeStatusChangesNotifyTheWindow) {
     EXPECT_TRUE(platform::ImmGetOpenStatus(himc));
     ASSERT_TRUE(platform::ImmGetConversionStatus(himc, &conversion, &sentence));
     EXPECT_EQ(conversion, IME_CMODE_NATIVE);
-    EXPECT_EQ(Take(), (std::vector<Posted>{{WM_IME_NOTIFY, IMN_SETOPENSTATUS, 0}, {WM_IME_NOTIFY, IMN_SETCONVERSIONMODE, 0}}));
+    EXPECT_EQ(Take(), (std::vector<Posted>{{WM_IME_NOTIFY, IMN_SETOPENSTATUS, 0},
+                                           {WM_IME_NOTIFY, IMN_SETCONVERSIONMODE, 0}}));
 
     COMPOSITIONFORM form{CFS_POINT, {40, 50}, {}};
     EXPECT_TRUE(platform::ImmSetCompositionWindow(himc, &form));
@@ -256,8 +258,10 @@ TEST_F(InputTranslationTest, EveryMouseMessageIsPrecededByACursorRequest) {
     Button(SDL_BUTTON_LEFT, true, 5, 6);
     std::vector<Posted> all = Take(true);
     ASSERT_EQ(all.size(), 4u);
-    EXPECT_EQ(all[0], (Posted{WM_SETCURSOR, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)}));
-    EXPECT_EQ(all[2], (Posted{WM_SETCURSOR, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN)}));
+    EXPECT_EQ(all[0],
+              (Posted{WM_SETCURSOR, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)}));
+    EXPECT_EQ(all[2],
+              (Posted{WM_SETCURSOR, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN)}));
 }
 
 TEST_F(InputTranslationTest, DoubleClicksFollowTheWindowsRule) {

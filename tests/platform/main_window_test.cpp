@@ -2,9 +2,9 @@
 // clipboard and destruction.
 #include <gtest/gtest.h>
 
+#include "platform/text/code_page.h"
 #include "platform/window/clipboard.h"
 #include "platform/window/sdl_window.h"
-#include "platform/text/code_page.h"
 #include "window_fixture.h"
 
 namespace {

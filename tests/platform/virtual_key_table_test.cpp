@@ -81,8 +81,9 @@ TEST(VirtualKeyTable, KeypadWithoutNumLockGivesNavigationKeys) {
         SDL_Scancode sc;
         UINT vk;
     };
-    const Case cases[] = {{SDL_SCANCODE_KP_0, VK_INSERT}, {SDL_SCANCODE_KP_1, VK_END},   {SDL_SCANCODE_KP_2, VK_DOWN},
-                          {SDL_SCANCODE_KP_5, VK_CLEAR},  {SDL_SCANCODE_KP_8, VK_UP},    {SDL_SCANCODE_KP_9, VK_PRIOR},
+    const Case cases[] = {{SDL_SCANCODE_KP_0, VK_INSERT},      {SDL_SCANCODE_KP_1, VK_END},
+                          {SDL_SCANCODE_KP_2, VK_DOWN},        {SDL_SCANCODE_KP_5, VK_CLEAR},
+                          {SDL_SCANCODE_KP_8, VK_UP},          {SDL_SCANCODE_KP_9, VK_PRIOR},
                           {SDL_SCANCODE_KP_PERIOD, VK_DELETE}, {SDL_SCANCODE_KP_PLUS, VK_ADD}};
     for (const Case& c : cases) {
         platform::input::KeyCode k = platform::input::KeyFromScancode(c.sc, false);
@@ -102,9 +103,12 @@ TEST(VirtualKeyTable, EveryMappedKeyHasItsOwnCodeAndOutOfRangeIsNothing) {
     for (auto [vk, count] : seen) EXPECT_EQ(count, vk == VK_RETURN || vk == VK_OEM_5 ? 2 : 1) << "vk " << vk;
     EXPECT_EQ(platform::input::KeyFromScancode(-1, true).vk, 0u);
     EXPECT_EQ(platform::input::KeyFromScancode(SDL_NUM_SCANCODES, true).vk, 0u);
-    EXPECT_EQ(platform::input::SidedVirtualKey(platform::input::KeyFromScancode(SDL_SCANCODE_RSHIFT, true)), VK_RSHIFT);
-    EXPECT_EQ(platform::input::SidedVirtualKey(platform::input::KeyFromScancode(SDL_SCANCODE_RALT, true)), VK_RMENU);
-    EXPECT_EQ(platform::input::SidedVirtualKey(platform::input::KeyFromScancode(SDL_SCANCODE_LCTRL, true)), VK_LCONTROL);
+    EXPECT_EQ(platform::input::SidedVirtualKey(platform::input::KeyFromScancode(SDL_SCANCODE_RSHIFT, true)),
+              VK_RSHIFT);
+    EXPECT_EQ(platform::input::SidedVirtualKey(platform::input::KeyFromScancode(SDL_SCANCODE_RALT, true)),
+              VK_RMENU);
+    EXPECT_EQ(platform::input::SidedVirtualKey(platform::input::KeyFromScancode(SDL_SCANCODE_LCTRL, true)),
+              VK_LCONTROL);
 }
 
 }  // namespace

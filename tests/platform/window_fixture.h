@@ -21,7 +21,8 @@ struct Posted {
 };
 
 inline std::ostream& operator<<(std::ostream& os, const Posted& p) {
-    return os << "{0x" << std::hex << p.message << ", 0x" << p.wParam << ", 0x" << p.lParam << std::dec << "}";
+    return os << "{0x" << std::hex << p.message << ", 0x" << p.wParam << ", 0x" << p.lParam << std::dec
+              << "}";
 }
 
 class MainWindowTest : public ::testing::Test {

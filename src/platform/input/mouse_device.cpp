@@ -77,7 +77,9 @@ public:
     }
 
 private:
-    static LONG Saturate(int64_t v) { return static_cast<LONG>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+    static LONG Saturate(int64_t v) {
+        return static_cast<LONG>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+    }
 
     bool HasFocus() const { return window_ != nullptr && GetForegroundWindow() == window_; }
 

@@ -103,10 +103,12 @@ void SdlEventTranslator::Translate(const SDL_Event& event) {
             if (ForThisWindow(event.edit.windowID)) OnEditing(event.edit.text);
             break;
         case SDL_TEXTEDITING_EXT:
-            if (ForThisWindow(event.editExt.windowID)) OnEditing(event.editExt.text ? event.editExt.text : "");
+            if (ForThisWindow(event.editExt.windowID))
+                OnEditing(event.editExt.text ? event.editExt.text : "");
             break;
         case SDL_MOUSEMOTION:
-            if (ForThisWindow(event.motion.windowID) && event.motion.which != SDL_TOUCH_MOUSEID) OnMouseMotion(event);
+            if (ForThisWindow(event.motion.windowID) && event.motion.which != SDL_TOUCH_MOUSEID)
+                OnMouseMotion(event);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
@@ -114,7 +116,8 @@ void SdlEventTranslator::Translate(const SDL_Event& event) {
                 OnMouseButton(event, event.type == SDL_MOUSEBUTTONDOWN);
             break;
         case SDL_MOUSEWHEEL:
-            if (ForThisWindow(event.wheel.windowID) && event.wheel.which != SDL_TOUCH_MOUSEID) OnMouseWheel(event);
+            if (ForThisWindow(event.wheel.windowID) && event.wheel.which != SDL_TOUCH_MOUSEID)
+                OnMouseWheel(event);
             break;
         case SDL_WINDOWEVENT:
             if (!ForThisWindow(event.window.windowID)) break;
@@ -245,7 +248,8 @@ WPARAM SdlEventTranslator::MouseFlags() const {
 }
 
 void SdlEventTranslator::PostSetCursor(UINT mouse_message) {
-    Post(WM_SETCURSOR, reinterpret_cast<WPARAM>(target_), MAKELPARAM(HTCLIENT, static_cast<WORD>(mouse_message)));
+    Post(WM_SETCURSOR, reinterpret_cast<WPARAM>(target_),
+         MAKELPARAM(HTCLIENT, static_cast<WORD>(mouse_message)));
 }
 
 void SdlEventTranslator::OnMouseMotion(const SDL_Event& event) {
@@ -295,10 +299,12 @@ void SdlEventTranslator::OnMouseWheel(const SDL_Event& event) {
     if (notches == 0) return;
     RecordMouseWheel(notches * WHEEL_DELTA);
     // The message carries the delta in 16 bits.
-    int delta = std::clamp(notches * WHEEL_DELTA, -32768 / WHEEL_DELTA * WHEEL_DELTA, 32767 / WHEEL_DELTA * WHEEL_DELTA);
+    int delta = std::clamp(notches * WHEEL_DELTA, -32768 / WHEEL_DELTA * WHEEL_DELTA,
+                           32767 / WHEEL_DELTA * WHEEL_DELTA);
     POINT p{x_, y_};
     ClientToScreen(target_, &p);
-    Post(WM_MOUSEWHEEL, MAKEWPARAM(static_cast<WORD>(MouseFlags()), static_cast<WORD>(static_cast<int16_t>(delta))),
+    Post(WM_MOUSEWHEEL,
+         MAKEWPARAM(static_cast<WORD>(MouseFlags()), static_cast<WORD>(static_cast<int16_t>(delta))),
          PackPoint(p.x, p.y));
 }
 

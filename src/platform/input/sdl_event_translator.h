@@ -39,8 +39,8 @@ private:
 
     HWND target_;
     uint32_t window_id_;
-    bool alt_alone_ = false;    // Alt went down and nothing else since
-    bool close_posted_ = false; // within one pump: the window's close and SDL's quit are one close
+    bool alt_alone_ = false;     // Alt went down and nothing else since
+    bool close_posted_ = false;  // within one pump: the window's close and SDL's quit are one close
     LPARAM last_key_lparam_ = 1;
     int x_ = 0, y_ = 0;
 

@@ -9,9 +9,9 @@
 namespace platform::input {
 
 struct KeyCode {
-    UINT vk = 0;           // 0: a key the game never sees
-    uint8_t scan = 0;      // PC scan code (set 1), bits 16-23 of a key message's lParam
-    bool extended = false; // bit 24 of lParam: the E0-prefixed keys
+    UINT vk = 0;            // 0: a key the game never sees
+    uint8_t scan = 0;       // PC scan code (set 1), bits 16-23 of a key message's lParam
+    bool extended = false;  // bit 24 of lParam: the E0-prefixed keys
 };
 
 // `sdl_scancode` is an SDL_Scancode. Modifiers give the generic codes of key messages (VK_SHIFT,

@@ -25,8 +25,9 @@ int g_shown_frame = -1;
 SDL_Cursor* g_blank = nullptr;
 
 SDL_Cursor* MakeSystemCursor(const CursorFrame& frame) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(frame.pixels.data()), frame.width,
-                                                              frame.height, 32, frame.width * 4, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(frame.pixels.data()), frame.width,
+                                           frame.height, 32, frame.width * 4, SDL_PIXELFORMAT_ARGB8888);
     if (surface == nullptr) return nullptr;
     int hx = std::clamp(frame.hotspot_x, 0, frame.width - 1);
     int hy = std::clamp(frame.hotspot_y, 0, frame.height - 1);

@@ -20,7 +20,9 @@ class Reader {
 public:
     explicit Reader(std::span<const uint8_t> bytes) : bytes_(bytes) {}
 
-    bool Has(uint64_t offset, uint64_t count) const { return offset <= bytes_.size() && count <= bytes_.size() - offset; }
+    bool Has(uint64_t offset, uint64_t count) const {
+        return offset <= bytes_.size() && count <= bytes_.size() - offset;
+    }
     uint16_t U16(size_t at) const { return static_cast<uint16_t>(bytes_[at] | (bytes_[at + 1] << 8)); }
     uint32_t U32(size_t at) const {
         return static_cast<uint32_t>(bytes_[at]) | (static_cast<uint32_t>(bytes_[at + 1]) << 8) |
@@ -45,8 +47,8 @@ constexpr uint32_t kAniSequence = 0x2;    // the "seq " chunk orders the frames
 bool PngChunksSound(std::span<const uint8_t> data) {
     size_t at = 8;
     while (at + 12 <= data.size()) {
-        uint32_t length = (uint32_t{data[at]} << 24) | (uint32_t{data[at + 1]} << 16) | (uint32_t{data[at + 2]} << 8) |
-                          data[at + 3];
+        uint32_t length = (uint32_t{data[at]} << 24) | (uint32_t{data[at + 1]} << 16) |
+                          (uint32_t{data[at + 2]} << 8) | data[at + 3];
         if (length > data.size() - at - 12) return false;
         if (std::memcmp(data.data() + at + 4, "IDAT", 4) == 0 && length == 0) return false;
         if (std::memcmp(data.data() + at + 4, "IEND", 4) == 0) return true;
@@ -172,7 +174,8 @@ std::optional<CursorFrame> ReadCurFile(std::span<const uint8_t> bytes) {
     uint32_t offset = r.U32(entry + 12);
     if (!r.Has(offset, size) || size < 8) return std::nullopt;
     std::span<const uint8_t> image = r.Sub(offset, size);
-    std::optional<CursorFrame> frame = std::memcmp(image.data(), kPngSignature, 8) == 0 ? DecodePng(image) : DecodeDib(image);
+    std::optional<CursorFrame> frame =
+        std::memcmp(image.data(), kPngSignature, 8) == 0 ? DecodePng(image) : DecodeDib(image);
     if (!frame) return std::nullopt;
     frame->hotspot_x = hotspot_x;
     frame->hotspot_y = hotspot_y;

@@ -52,7 +52,8 @@ RECT Frame() {
     RECT frame{0, 0, 0, 0};
     if (g_main.sdl == nullptr || g_main.mode != WindowMode::kWindowed) return frame;
     int top = 0, left = 0, bottom = 0, right = 0;
-    if (SDL_GetWindowBordersSize(g_main.sdl, &top, &left, &bottom, &right) == 0) frame = RECT{left, top, right, bottom};
+    if (SDL_GetWindowBordersSize(g_main.sdl, &top, &left, &bottom, &right) == 0)
+        frame = RECT{left, top, right, bottom};
     return frame;
 }
 
@@ -136,11 +137,11 @@ HWND CreateMainWindow(const MainWindowDesc& desc) {
     Uint32 flags = ModeFlags(desc.mode) | SDL_WINDOW_HIDDEN;
     SDL_Window* window = nullptr;
     if (desc.opengl)
-        window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, desc.client_width,
-                                  desc.client_height, flags | SDL_WINDOW_OPENGL);
+        window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                  desc.client_width, desc.client_height, flags | SDL_WINDOW_OPENGL);
     if (window == nullptr)
-        window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, desc.client_width,
-                                  desc.client_height, flags);
+        window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                  desc.client_width, desc.client_height, flags);
     if (window == nullptr) return nullptr;
 
     g_main.hwnd = CreateMessageWindow(desc.proc);
