@@ -67,6 +67,11 @@ TEST_F(MainWindowBasics, ModesSwitchAndHideShow) {
     EXPECT_TRUE(platform::SetMainWindowMode(hwnd, platform::WindowMode::kWindowed, 320, 240));
     EXPECT_EQ(platform::GetMainWindowMode(hwnd), platform::WindowMode::kWindowed);
     EXPECT_FALSE(platform::SetMainWindowMode(hwnd, platform::WindowMode::kWindowed, 0, 240));
+    EXPECT_TRUE(platform::SetMainWindowMode(hwnd, platform::WindowMode::kFullScreen, 800, 600))
+        << SDL_GetError();
+    EXPECT_NE(SDL_GetWindowFlags(platform::SdlWindowOf(hwnd)) & SDL_WINDOW_FULLSCREEN, 0u);
+    EXPECT_TRUE(platform::SetMainWindowMode(hwnd, platform::WindowMode::kWindowed, 320, 240));
+    EXPECT_EQ(SDL_GetWindowFlags(platform::SdlWindowOf(hwnd)) & SDL_WINDOW_FULLSCREEN, 0u);
 
     EXPECT_TRUE(platform::ShowWindow(hwnd, SW_HIDE));  // was visible
     EXPECT_FALSE(platform::IsWindowVisible(hwnd));

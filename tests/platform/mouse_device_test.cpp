@@ -80,6 +80,15 @@ TEST_F(MouseDeviceTest, OurOwnPointerWarpIsNotMotion) {
     ASSERT_EQ(Read(&state), DI_OK);
     EXPECT_EQ(state.lX, 7);
     EXPECT_EQ(state.lY, 0);
+
+    // The player's motion that was queued before the warp arrived still counts; the warp not.
+    POINT back{12, 10};
+    platform::ClientToScreen(hwnd, &back);
+    Motion(20, 10, 8, 0);
+    platform::SetCursorPos(back.x, back.y);
+    Take();
+    ASSERT_EQ(Read(&state), DI_OK);
+    EXPECT_EQ(state.lX, 8);
 }
 
 TEST_F(MouseDeviceTest, ReadsFailWithoutAcquisitionOrFocus) {

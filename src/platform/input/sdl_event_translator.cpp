@@ -73,6 +73,7 @@ SdlEventTranslator::SdlEventTranslator(HWND target, uint32_t sdl_window_id)
     : target_(target), window_id_(sdl_window_id) {}
 
 void SdlEventTranslator::Pump() {
+    if (std::this_thread::get_id() != owner_) return;
     close_posted_ = false;
     SDL_Event event;
     while (SDL_PollEvent(&event) == 1) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <thread>
 
 #include "platform/window/message_queue.h"
 
@@ -16,7 +17,8 @@ class SdlEventTranslator final : public MessageSource {
 public:
     SdlEventTranslator(HWND target, uint32_t sdl_window_id);
 
-    // Takes every pending SDL event, then steps the animated cursor.
+    // Takes every pending SDL event, then steps the animated cursor. Only on the thread that made
+    // the window (SDL's events belong to it); a look at the queue from another thread skips this.
     void Pump() override;
     void Translate(const SDL_Event& event);
 
@@ -39,6 +41,7 @@ private:
 
     HWND target_;
     uint32_t window_id_;
+    std::thread::id owner_ = std::this_thread::get_id();
     bool alt_alone_ = false;     // Alt went down and nothing else since
     bool close_posted_ = false;  // within one pump: the window's close and SDL's quit are one close
     LPARAM last_key_lparam_ = 1;

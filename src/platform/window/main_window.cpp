@@ -24,7 +24,7 @@ struct MainWindow {
     bool focused = false;
     int pointer_x = 0;
     int pointer_y = 0;
-    bool warp_pending = false;
+    int warp_pending = 0;  // motion events still to look at for the warp's arrival
     int warp_x = 0;
     int warp_y = 0;
     std::unique_ptr<input::SdlEventTranslator> translator;
@@ -115,9 +115,15 @@ void SetPointer(int client_x, int client_y) {
 }
 
 bool TakeWarpArrival(int client_x, int client_y) {
-    if (!g_main.warp_pending) return false;
-    g_main.warp_pending = false;
-    return client_x == g_main.warp_x && client_y == g_main.warp_y;
+    if (g_main.warp_pending == 0) return false;
+    if (client_x == g_main.warp_x && client_y == g_main.warp_y) {
+        g_main.warp_pending = 0;
+        return true;
+    }
+    // The player's own motion queued before the warp still counts; a warp that never arrives
+    // (the pointer was there already) stops being waited for after a few events.
+    --g_main.warp_pending;
+    return false;
 }
 
 }  // namespace window_state
@@ -315,7 +321,7 @@ BOOL SetCursorPos(int x, int y) {
     g_main.pointer_x = p.x;
     g_main.pointer_y = p.y;
     // The warp comes back as a motion event at this place; it must not count as mouse motion.
-    g_main.warp_pending = true;
+    g_main.warp_pending = 4;
     g_main.warp_x = p.x;
     g_main.warp_y = p.y;
     SDL_WarpMouseInWindow(g_main.sdl, p.x, p.y);

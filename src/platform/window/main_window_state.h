@@ -11,7 +11,7 @@ uint32_t SdlWindowId();
 void SetFocused(bool focused);
 void SetPointer(int client_x, int client_y);
 // True when a motion event at this client position is the arrival of our own pointer warp
-// (which is not mouse motion). Any motion event ends the wait for the warp.
+// (which is not mouse motion).
 bool TakeWarpArrival(int client_x, int client_y);
 
 }  // namespace platform::window_state
