@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 namespace {
@@ -57,4 +58,111 @@ TEST_F(QueueTest, UnknownAndDestroyedWindowsGetNothing) {
     EXPECT_FALSE(platform::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
     EXPECT_FALSE(platform::PostMessage(w, WM_USER, 0, 0));
     EXPECT_EQ(platform::SendMessage(w, WM_USER, 0, 0), 0);
+}
+
+namespace {
+
+// A source that posts once per pump and may remove a source (itself or another) while pumped.
+class RemovingSource : public platform::MessageSource {
+public:
+    explicit RemovingSource(HWND target) : target_(target) {}
+    void Pump() override {
+        ++pumps;
+        platform::PostMessage(target_, WM_USER + 7, 0, 0);
+        if (remove) platform::RemoveMessageSource(remove);
+    }
+    int pumps = 0;
+    MessageSource* remove = nullptr;
+
+private:
+    HWND target_;
+};
+
+}  // namespace
+
+TEST_F(QueueTest, SourcesRemovedWhilePumpingAreNotCalledAgain) {
+    HWND w = platform::CreateMessageWindow(RecordProc);
+    RemovingSource first(w), second(w);
+    first.remove = &second;  // the second one goes before its turn
+    second.remove = &second;
+    platform::AddMessageSource(&first);
+    platform::AddMessageSource(&second);
+    MSG msg{};
+    EXPECT_TRUE(platform::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(first.pumps, 1);
+    EXPECT_EQ(second.pumps, 0);
+    first.remove = &first;  // and now itself, from inside its own Pump
+    while (platform::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    }
+    EXPECT_EQ(first.pumps, 2);
+    platform::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE);
+    EXPECT_EQ(first.pumps, 2);
+}
+
+TEST_F(QueueTest, RemovingASourceWaitsForItsPumpOnAnotherThread) {
+    HWND w = platform::CreateMessageWindow(RecordProc);
+    // The pump blocks until the main thread has started removing it; removal must then wait.
+    struct Blocking : platform::MessageSource {
+        std::atomic<bool> inside{false}, release{false}, returned{false};
+        void Pump() override {
+            inside = true;
+            while (!release) std::this_thread::yield();
+            returned = true;
+        }
+    } source;
+    platform::AddMessageSource(&source);
+    std::thread pumper([] {
+        MSG msg{};
+        platform::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE);
+    });
+    while (!source.inside) std::this_thread::yield();
+    std::thread releaser([&source] {
+        std::this_thread::yield();
+        source.release = true;
+    });
+    platform::RemoveMessageSource(&source);
+    EXPECT_TRUE(source.returned);
+    pumper.join();
+    releaser.join();
+    (void)w;
+}
+
+TEST_F(QueueTest, DefaultProcedureClosesOnCloseAndAltF4) {
+    struct Case {
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+        bool closes;
+    };
+    const Case cases[] = {
+        {WM_CLOSE, 0, 0, true},
+        {WM_SYSKEYDOWN, 0x73, LPARAM{1} << 29, true},  // Alt+F4
+        {WM_SYSKEYDOWN, 0x73, 0, false},               // F4 without Alt
+        {WM_SYSCOMMAND, SC_CLOSE, 0, true},
+        {WM_SYSCOMMAND, SC_KEYMENU, 0, false},
+        {WM_SYSCOMMAND, SC_SCREENSAVE, 0, false},
+    };
+    for (const Case& c : cases) {
+        HWND w = platform::CreateMessageWindow(nullptr);  // no procedure: the default answers
+        g_seen.clear();
+        platform::SendMessage(w, c.message, c.wParam, c.lParam);
+        EXPECT_EQ(platform::IsWindow(w), !c.closes) << c.message << " " << c.wParam;
+        platform::DestroyMessageWindow(w);
+    }
+    HWND w = platform::CreateMessageWindow(nullptr);
+    EXPECT_EQ(platform::SendMessage(w, WM_POWERBROADCAST, PBT_APMQUERYSUSPEND, 0), TRUE);
+}
+
+TEST_F(QueueTest, DestroyWindowSendsDestroyOnceAndRunsTheHook) {
+    static int hooks = 0;
+    hooks = 0;
+    HWND w = platform::CreateMessageWindow(RecordProc);
+    platform::SetWindowDestroyHook(w, [](HWND) { ++hooks; });
+    platform::PostMessage(w, WM_USER, 0, 0);
+    EXPECT_TRUE(platform::DestroyWindow(w));
+    EXPECT_FALSE(platform::DestroyWindow(w));
+    EXPECT_EQ(g_seen, std::vector<UINT>{WM_DESTROY});
+    EXPECT_EQ(hooks, 1);
+    MSG msg{};
+    EXPECT_FALSE(platform::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));  // its queued message went with it
 }

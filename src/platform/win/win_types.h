@@ -10,6 +10,8 @@ using DWORD = uint32_t;
 using UINT = uint32_t;
 using BOOL = int32_t;
 using LONG = int32_t;
+using SHORT = int16_t;
+using ULONG = uint32_t;
 using WPARAM = uintptr_t;
 using LPARAM = intptr_t;
 using LRESULT = intptr_t;
@@ -54,6 +56,9 @@ inline constexpr WORD LOWORD(uintptr_t v) {
 }
 inline constexpr WORD HIWORD(uintptr_t v) {
     return static_cast<WORD>((v >> 16) & 0xFFFF);
+}
+inline constexpr WPARAM MAKEWPARAM(WORD lo, WORD hi) {
+    return static_cast<WPARAM>(static_cast<uint32_t>(lo) | (static_cast<uint32_t>(hi) << 16));
 }
 inline constexpr LPARAM MAKELPARAM(WORD lo, WORD hi) {
     return static_cast<LPARAM>(static_cast<uint32_t>(lo) | (static_cast<uint32_t>(hi) << 16));
@@ -108,6 +113,7 @@ inline constexpr WPARAM WA_ACTIVE = 1;
 inline constexpr WPARAM WA_CLICKACTIVE = 2;
 
 // WM_SYSCOMMAND wParam.
+inline constexpr WPARAM SC_CLOSE = 0xF060;
 inline constexpr WPARAM SC_KEYMENU = 0xF100;
 inline constexpr WPARAM SC_SCREENSAVE = 0xF140;
 
@@ -118,9 +124,29 @@ inline constexpr LRESULT BROADCAST_QUERY_DENY = 0x424D5144;
 
 // WM_IME_NOTIFY wParam and WM_IME_COMPOSITION lParam flags.
 inline constexpr WPARAM IMN_SETCONVERSIONMODE = 0x0006;
+inline constexpr WPARAM IMN_SETSENTENCEMODE = 0x0007;
 inline constexpr WPARAM IMN_SETOPENSTATUS = 0x0008;
 inline constexpr LPARAM GCS_COMPSTR = 0x0008;
 inline constexpr LPARAM GCS_RESULTSTR = 0x0800;
+
+// WM_SETCURSOR: hit-test code in the low word of lParam.
+inline constexpr WORD HTCLIENT = 1;
+
+// Window styles.
+inline constexpr DWORD WS_POPUP = 0x80000000;
+inline constexpr DWORD WS_VISIBLE = 0x10000000;
+inline constexpr DWORD WS_CAPTION = 0x00C00000;
+inline constexpr DWORD WS_SYSMENU = 0x00080000;
+inline constexpr DWORD WS_MINIMIZEBOX = 0x00020000;
+
+// ShowWindow commands.
+inline constexpr int SW_HIDE = 0;
+inline constexpr int SW_SHOWNORMAL = 1;
+inline constexpr int SW_SHOWMINIMIZED = 2;
+inline constexpr int SW_SHOWMAXIMIZED = 3;
+inline constexpr int SW_SHOW = 5;
+inline constexpr int SW_MINIMIZE = 6;
+inline constexpr int SW_RESTORE = 9;
 
 // Mouse key-state flags (wParam of mouse messages).
 inline constexpr WPARAM MK_LBUTTON = 0x0001;

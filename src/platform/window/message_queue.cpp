@@ -5,13 +5,17 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/system/system.h"
+#include "platform/win/virtual_keys.h"
 
 struct HWND__ {
     WNDPROC proc = nullptr;
+    void (*destroy_hook)(HWND) = nullptr;
+    bool destroying = false;
 };
 
 namespace platform {
@@ -27,6 +31,11 @@ struct Queue {
     std::unordered_map<HWND, std::unique_ptr<HWND__>> windows;
     std::vector<MessageSource*> sources;
     bool pumping = false;
+    // The source being pumped right now and the thread doing it, so that removing a source
+    // waits for its Pump to return.
+    MessageSource* current = nullptr;
+    std::thread::id pump_thread;
+    std::condition_variable pump_done;
 };
 
 Queue& GetQueue() {
@@ -50,7 +59,21 @@ void PumpSources() {
         q.pumping = true;
         sources = q.sources;
     }
-    for (MessageSource* source : sources) source->Pump();
+    for (MessageSource* source : sources) {
+        {
+            std::lock_guard lock(q.mutex);
+            // Removed by an earlier source's Pump or by another thread meanwhile.
+            if (std::find(q.sources.begin(), q.sources.end(), source) == q.sources.end()) continue;
+            q.current = source;
+            q.pump_thread = std::this_thread::get_id();
+        }
+        source->Pump();
+        {
+            std::lock_guard lock(q.mutex);
+            q.current = nullptr;
+        }
+        q.pump_done.notify_all();
+    }
     std::lock_guard lock(q.mutex);
     q.pumping = false;
 }
@@ -79,12 +102,41 @@ HWND CreateMessageWindow(WNDPROC proc) {
     return handle;
 }
 
+BOOL DestroyWindow(HWND hwnd) {
+    Queue& q = GetQueue();
+    {
+        std::lock_guard lock(q.mutex);
+        auto it = q.windows.find(hwnd);
+        if (it == q.windows.end()) return FALSE;
+        // The procedure's WM_DESTROY handling may destroy the window again: that is a no-op.
+        if (it->second->destroying) return TRUE;
+        it->second->destroying = true;
+    }
+    SendMessage(hwnd, WM_DESTROY, 0, 0);
+    DestroyMessageWindow(hwnd);
+    return TRUE;
+}
+
 void DestroyMessageWindow(HWND hwnd) {
     Queue& q = GetQueue();
+    void (*hook)(HWND) = nullptr;
+    {
+        std::lock_guard lock(q.mutex);
+        auto it = q.windows.find(hwnd);
+        if (it == q.windows.end()) return;
+        hook = it->second->destroy_hook;
+        q.windows.erase(it);
+        // Messages still queued for it would reach a dangling handle: drop them.
+        std::erase_if(q.messages, [hwnd](const MSG& m) { return m.hwnd == hwnd && m.message != WM_QUIT; });
+    }
+    if (hook) hook(hwnd);
+}
+
+void SetWindowDestroyHook(HWND hwnd, void (*hook)(HWND)) {
+    Queue& q = GetQueue();
     std::lock_guard lock(q.mutex);
-    q.windows.erase(hwnd);
-    // Messages still queued for it would reach a dangling handle: drop them.
-    std::erase_if(q.messages, [hwnd](const MSG& m) { return m.hwnd == hwnd && m.message != WM_QUIT; });
+    auto it = q.windows.find(hwnd);
+    if (it != q.windows.end()) it->second->destroy_hook = hook;
 }
 
 bool IsWindow(HWND hwnd) {
@@ -138,11 +190,23 @@ LRESULT DispatchMessage(const MSG* msg) {
 }
 
 LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_CLOSE) {
-        DestroyMessageWindow(hwnd);
-        return 0;
+    switch (message) {
+        case WM_CLOSE:
+            DestroyWindow(hwnd);
+            return 0;
+        case WM_SYSKEYDOWN:
+            // Alt+F4 (Alt held: the context bit) closes the window through the system command.
+            if (wParam == VK_F1 + 3 && (static_cast<uint32_t>(lParam) & (1u << 29)) != 0)
+                SendMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+            return 0;
+        case WM_SYSCOMMAND:
+            if ((wParam & 0xFFF0) == SC_CLOSE) SendMessage(hwnd, WM_CLOSE, 0, 0);
+            return 0;
+        case WM_POWERBROADCAST:
+            return TRUE;
+        default:
+            return 0;
     }
-    return 0;
 }
 
 BOOL PeekMessage(MSG* msg, HWND hwnd, UINT min_filter, UINT max_filter, UINT remove) {
@@ -182,16 +246,26 @@ void AddMessageSource(MessageSource* source) {
 
 void RemoveMessageSource(MessageSource* source) {
     Queue& q = GetQueue();
-    std::lock_guard lock(q.mutex);
+    std::unique_lock lock(q.mutex);
     std::erase(q.sources, source);
+    // Another thread is inside this source's Pump: wait until it returns. (From the pumping
+    // thread itself, the source is inside its own Pump and simply is not called again.)
+    if (q.pump_thread != std::this_thread::get_id())
+        q.pump_done.wait(lock, [&q, source] { return q.current != source; });
 }
 
 void ResetMessageQueue() {
     Queue& q = GetQueue();
-    std::lock_guard lock(q.mutex);
-    q.messages.clear();
-    q.windows.clear();
-    q.sources.clear();
+    std::vector<std::pair<HWND, void (*)(HWND)>> hooks;
+    {
+        std::lock_guard lock(q.mutex);
+        for (auto& [handle, window] : q.windows)
+            if (window->destroy_hook) hooks.emplace_back(handle, window->destroy_hook);
+        q.messages.clear();
+        q.windows.clear();
+        q.sources.clear();
+    }
+    for (auto& [handle, hook] : hooks) hook(handle);
 }
 
 }  // namespace platform

@@ -24,7 +24,13 @@ public:
 // Creates a window entry with the given procedure (no visible window; the SDL window module makes
 // its window through this too). Never returns null.
 HWND CreateMessageWindow(WNDPROC proc);
+// Sends WM_DESTROY to the window's procedure (once, even when the procedure destroys it again),
+// then forgets the window. FALSE for an unknown window.
+BOOL DestroyWindow(HWND hwnd);
+// Forgets the window without WM_DESTROY.
 void DestroyMessageWindow(HWND hwnd);
+// Called when the window is forgotten (the window module releases what it bound to the handle).
+void SetWindowDestroyHook(HWND hwnd, void (*hook)(HWND));
 bool IsWindow(HWND hwnd);
 void SetWindowProc(HWND hwnd, WNDPROC proc);
 
@@ -35,7 +41,9 @@ void PostQuitMessage(int exit_code);
 // Calls the window's procedure at once on this thread; 0 for an unknown window.
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT DispatchMessage(const MSG* msg);
-// The procedure of last resort; answers the messages whose defaults the game relies on.
+// The procedure of last resort; answers the messages whose defaults the game relies on: WM_CLOSE
+// destroys the window, Alt+F4 closes it, SC_CLOSE closes, SC_KEYMENU and SC_SCREENSAVE do
+// nothing (there is no menu bar, the screen saver stays off), a suspend query is allowed.
 LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Filters as Windows: hwnd null takes every message, min = max = 0 takes every type.
@@ -46,6 +54,8 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT min_filter, UINT max_filter);
 void WaitMessage();
 
 void AddMessageSource(MessageSource* source);
+// Safe at any time, also from the source's own Pump or while another thread pumps it: once this
+// returns, the source is not called again and may be deleted.
 void RemoveMessageSource(MessageSource* source);
 
 // Empties the queue and forgets all windows and sources (tests).

@@ -1,0 +1,13 @@
+// The system clipboard's text, in the active code page.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Empty when the clipboard holds no text (or no window system runs).
+std::string GetClipboardText();
+bool SetClipboardText(std::string_view bytes);
+
+}  // namespace platform
