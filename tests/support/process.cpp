@@ -1,0 +1,76 @@
+#include "support/process.h"
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <thread>
+
+extern char** environ;
+
+namespace test_support {
+
+ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& args,
+                           const std::filesystem::path& folder, const std::vector<std::string>& env) {
+    std::vector<std::string> argv_text;
+    argv_text.push_back(program);
+    argv_text.insert(argv_text.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : argv_text) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    std::vector<std::string> env_text;
+    for (char** e = environ; *e != nullptr; ++e) env_text.emplace_back(*e);
+    env_text.insert(env_text.end(), env.begin(), env.end());
+    std::vector<char*> envp;
+    for (auto& e : env_text) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    pid_t pid = 0;
+    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0) pid_ = pid;
+    posix_spawn_file_actions_destroy(&actions);
+}
+
+ChildProcess::~ChildProcess() {
+    if (pid_ > 0 && !exit_code_) {
+        Kill();
+        WaitFor(std::chrono::seconds(10));
+    }
+}
+
+std::optional<int> ChildProcess::WaitFor(std::chrono::milliseconds limit) {
+    if (exit_code_ || pid_ <= 0) return exit_code_;
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        int status = 0;
+        pid_t r = waitpid(pid_, &status, WNOHANG);
+        if (r == pid_) {
+            exit_code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            return exit_code_;
+        }
+        if (r < 0 || std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+void ChildProcess::Terminate() {
+    if (pid_ > 0 && !exit_code_) kill(pid_, SIGTERM);
+}
+
+void ChildProcess::Kill() {
+    if (pid_ > 0 && !exit_code_) kill(pid_, SIGKILL);
+}
+
+int RunProgram(const std::string& program, const std::vector<std::string>& args,
+               const std::filesystem::path& folder, std::chrono::milliseconds limit) {
+    ChildProcess child(program, args, folder);
+    if (!child.Started()) return -1;
+    auto code = child.WaitFor(limit);
+    return code ? *code : -1;
+}
+
+}  // namespace test_support
