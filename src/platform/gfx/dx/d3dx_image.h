@@ -77,8 +77,17 @@ bool PrepareTextureFromMemory(std::span<const uint8_t> file, UINT width, UINT he
 namespace platform::gfx::dx {
 
 // Decodes DXT1/3/5 blocks of a width x height level into A8R8G8B8 rows `out_pitch` bytes apart.
+// DXT2 and DXT4 decode as DXT3 and DXT5 (no un-premultiplying). False when `block_bytes` is short.
 bool DecodeDxt(D3DFORMAT format, const uint8_t* blocks, size_t block_bytes, UINT width, UINT height,
                uint8_t* out_argb, int out_pitch);
+
+// A level of `format` (any format a prepared image can have: packed, or DXT block rows `src_pitch`
+// bytes apart) to A8R8G8B8 rows, and back (DXT through our block encoder). For locks, the colour
+// key of a copy, and saving surfaces of other formats.
+bool ConvertToArgb(D3DFORMAT format, const uint8_t* src, int src_pitch, UINT width, UINT height,
+                   uint8_t* out_argb, int out_pitch);
+bool ConvertFromArgb(D3DFORMAT format, const uint8_t* argb, int argb_pitch, UINT width, UINT height,
+                     uint8_t* out, int out_pitch);
 
 // Encodes 32-bit pixels (A8R8G8B8 or X8R8G8B8 rows top-down, `pitch` bytes apart) as a 24-bit BMP
 // or as a JPEG of the given quality (1..100).
