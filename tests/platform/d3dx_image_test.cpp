@@ -378,6 +378,13 @@ TEST(D3dxImageTest, BadInputFailsCleanly) {
             break;
         }
     }
+    std::vector<uint8_t> bogus_huffman = jpeg;
+    for (size_t i = 0; i + 21 < bogus_huffman.size(); ++i) {
+        if (bogus_huffman[i] == 0xFF && bogus_huffman[i + 1] == 0xC4) {  // a table of 16 x 255 codes
+            for (size_t k = 0; k < 16; ++k) bogus_huffman[i + 5 + k] = 0xFF;
+            break;
+        }
+    }
     struct Case {
         const char* name;
         std::vector<uint8_t> file;
@@ -400,6 +407,7 @@ TEST(D3dxImageTest, BadInputFailsCleanly) {
         {"png absurd size", patch32(png, 16, 0x00FFFFFF)},
         {"jpeg cut in its header", cut(jpeg, 20)},
         {"jpeg claiming 8000 x 8000", huge_jpeg},
+        {"jpeg huffman table of more than 256 codes", bogus_huffman},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

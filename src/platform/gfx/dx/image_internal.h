@@ -34,9 +34,13 @@ struct SourceImage {
 bool ReadInfo(std::span<const uint8_t> file, D3DXIMAGE_INFO& info, bool& has_alpha, std::string& error);
 bool Decode(std::span<const uint8_t> file, SourceImage& out, std::string& error);
 
-// stb_image for TGA, BMP, PNG and JPEG: header and full decode to A8R8G8B8.
+// stb_image for TGA, BMP and PNG: header and full decode to A8R8G8B8.
 bool StbInfo(std::span<const uint8_t> file, int& width, int& height, int& components);
 bool StbDecode(std::span<const uint8_t> file, ArgbImage& out, std::string& error);
+
+// JPEG through libjpeg-turbo. JpegDecode takes the size from out.width and out.height.
+bool JpegInfo(std::span<const uint8_t> file, UINT& width, UINT& height, int& components);
+bool JpegDecode(std::span<const uint8_t> file, ArgbImage& out, std::string& error);
 
 // DDS files (DXT1 to DXT5 and uncompressed RGB, luminance and alpha layouts).
 bool DdsInfo(std::span<const uint8_t> file, D3DXIMAGE_INFO& info, bool& has_alpha, std::string& error);

@@ -348,16 +348,20 @@ bool ReadInfo(std::span<const uint8_t> file, D3DXIMAGE_INFO& info, bool& has_alp
         parsed = ParseTga(file, info, error);
     }
     if (!parsed) return false;
+    if (jpeg) {
+        UINT width = 0, height = 0;
+        int components = 0;
+        if (!JpegInfo(file, width, height, components)) return Fail(error, "unreadable JPEG header");
+        if (!CheckDimensions(width, height, error)) return false;
+        if (static_cast<uint64_t>(width) * height > kJpegPixelsPerByte * file.size())
+            return Fail(error, "JPEG data too short for its dimensions");
+        info.Width = width;
+        info.Height = height;
+        info.Format = components == 1 ? D3DFMT_L8 : D3DFMT_X8R8G8B8;
+        return true;
+    }
     int width = 0, height = 0, components = 0;
     if (!StbInfo(file, width, height, components)) return Fail(error, "unreadable image header");
-    if (!CheckDimensions(static_cast<uint64_t>(width), static_cast<uint64_t>(height), error)) return false;
-    if (jpeg) {
-        if (static_cast<uint64_t>(width) * static_cast<uint64_t>(height) > kJpegPixelsPerByte * file.size())
-            return Fail(error, "JPEG data too short for its dimensions");
-        info.Width = static_cast<UINT>(width);
-        info.Height = static_cast<UINT>(height);
-        info.Format = components == 1 ? D3DFMT_L8 : D3DFMT_X8R8G8B8;
-    }
     if (info.Width != static_cast<UINT>(width) || info.Height != static_cast<UINT>(height))
         return Fail(error, "image size differs from its header");
     has_alpha = components == 2 || components == 4;
@@ -369,7 +373,11 @@ bool Decode(std::span<const uint8_t> file, SourceImage& out, std::string& error)
     if (!ReadInfo(file, out.info, out.has_alpha, error)) return false;
     if (out.info.ImageFileFormat == D3DXIFF_DDS) return DdsDecode(file, out, error);
     ArgbImage level;
-    if (!StbDecode(file, level, error)) return false;
+    level.width = out.info.Width;
+    level.height = out.info.Height;
+    bool decoded = out.info.ImageFileFormat == D3DXIFF_JPG ? JpegDecode(file, level, error)
+                                                           : StbDecode(file, level, error);
+    if (!decoded) return false;
     out.levels.push_back(std::move(level));
     return true;
 }

@@ -1,5 +1,5 @@
-// TGA, BMP, PNG and JPEG through stb_image. This is the one file that holds stb_image's
-// implementation; it is limited to the four formats and to our largest dimension, and every
+// TGA, BMP and PNG through stb_image. This is the one file that holds stb_image's implementation;
+// it is limited to the three formats and to our largest dimension, and every
 // allocation it makes is held to a budget derived from the header, so a compressed stream that
 // claims a small image cannot inflate without bound.
 #include <cstdlib>
@@ -23,7 +23,6 @@ void* BudgetRealloc(void* p, size_t size) {
 #define STBI_REALLOC(p, size) BudgetRealloc(p, size)
 #define STBI_FREE(p) std::free(p)
 #define STBI_NO_STDIO
-#define STBI_ONLY_JPEG
 #define STBI_ONLY_PNG
 #define STBI_ONLY_BMP
 #define STBI_ONLY_TGA
