@@ -65,6 +65,10 @@ TEST(D3dxImageTest, EveryFileFormatDecodesToTheSamePixels) {
         rgb565.push_back(static_cast<uint8_t>(v));
         rgb565.push_back(static_cast<uint8_t>(v >> 8));
     }
+    // An empty IDAT chunk ahead of the data is valid PNG.
+    std::vector<uint8_t> png_empty_idat = test_support::MakePng(kImage, false);
+    const uint8_t empty_idat[] = {0, 0, 0, 0, 'I', 'D', 'A', 'T', 0x35, 0xAF, 0x06, 0x1E};
+    png_empty_idat.insert(png_empty_idat.begin() + 33, std::begin(empty_idat), std::end(empty_idat));
     const Case cases[] = {
         {"bmp 24", test_support::MakeBmp(kImage, 24), D3DXIFF_BMP, D3DFMT_R8G8B8, false},
         {"bmp 24 top-down", test_support::MakeBmp(kImage, 24, true), D3DXIFF_BMP, D3DFMT_R8G8B8, false},
@@ -77,6 +81,7 @@ TEST(D3dxImageTest, EveryFileFormatDecodesToTheSamePixels) {
         {"tga 16", test_support::MakeTga(kImage, 16), D3DXIFF_TGA, D3DFMT_X1R5G5B5, false},
         {"png rgb", test_support::MakePng(kImage, false), D3DXIFF_PNG, D3DFMT_X8R8G8B8, false},
         {"png rgba", test_support::MakePng(kImage, true), D3DXIFF_PNG, D3DFMT_A8R8G8B8, true},
+        {"png with an empty IDAT", png_empty_idat, D3DXIFF_PNG, D3DFMT_X8R8G8B8, false},
         {"dds a8r8g8b8", test_support::MakeDds(D3DFMT_A8R8G8B8, 5, 3, {PackDds32(kImage)}), D3DXIFF_DDS,
          D3DFMT_A8R8G8B8, true},
         {"dds r5g6b5", test_support::MakeDds(D3DFMT_R5G6B5, 5, 3, {rgb565}), D3DXIFF_DDS, D3DFMT_R5G6B5,

@@ -2,6 +2,7 @@
 // it is limited to the three formats and to our largest dimension, and every
 // allocation it makes is held to a budget derived from the header, so a compressed stream that
 // claims a small image cannot inflate without bound.
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/gfx/dx/image_internal.h"
@@ -35,7 +36,45 @@ namespace platform::gfx::dx::image {
 
 static_assert(STBI_MAX_DIMENSIONS == kMaxDimension);
 
-bool StbInfo(std::span<const uint8_t> file, int& width, int& height, int& components) {
+namespace {
+
+// stb_image hands a null buffer to memcpy when the first IDAT chunk of a PNG is empty; empty IDAT
+// chunks carry nothing, so such files are passed on without them.
+std::span<const uint8_t> WithoutEmptyIdat(std::span<const uint8_t> file, std::vector<uint8_t>& storage) {
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    if (file.size() < 8 || !std::equal(kSignature, kSignature + 8, file.begin())) return file;
+    auto empty_idat = [&](size_t at) {
+        return file[at] == 0 && file[at + 1] == 0 && file[at + 2] == 0 && file[at + 3] == 0 &&
+               file[at + 4] == 'I' && file[at + 5] == 'D' && file[at + 6] == 'A' && file[at + 7] == 'T';
+    };
+    bool found = false;
+    for (size_t at = 8; at + 12 <= file.size() && !found;) {
+        found = empty_idat(at);
+        size_t length = (size_t{file[at]} << 24) | (size_t{file[at + 1]} << 16) |
+                        (size_t{file[at + 2]} << 8) | file[at + 3];
+        if (length > file.size() - at - 12) break;
+        at += 12 + length;
+    }
+    if (!found) return file;
+    storage.assign(file.begin(), file.begin() + 8);
+    size_t at = 8;
+    while (at + 12 <= file.size()) {
+        size_t length = (size_t{file[at]} << 24) | (size_t{file[at + 1]} << 16) |
+                        (size_t{file[at + 2]} << 8) | file[at + 3];
+        if (length > file.size() - at - 12) break;
+        if (!empty_idat(at))
+            storage.insert(storage.end(), file.begin() + at, file.begin() + at + 12 + length);
+        at += 12 + length;
+    }
+    storage.insert(storage.end(), file.begin() + at, file.end());
+    return storage;
+}
+
+}  // namespace
+
+bool StbInfo(std::span<const uint8_t> original, int& width, int& height, int& components) {
+    std::vector<uint8_t> storage;
+    std::span<const uint8_t> file = WithoutEmptyIdat(original, storage);
     if (file.empty() || file.size() > static_cast<size_t>(INT32_MAX)) return false;
     g_allocation_budget = 1 << 20;  // headers only
     bool ok =
@@ -46,7 +85,9 @@ bool StbInfo(std::span<const uint8_t> file, int& width, int& height, int& compon
     return ok && width > 0 && height > 0;
 }
 
-bool StbDecode(std::span<const uint8_t> file, ArgbImage& out, std::string& error) {
+bool StbDecode(std::span<const uint8_t> original, ArgbImage& out, std::string& error) {
+    std::vector<uint8_t> storage;
+    std::span<const uint8_t> file = WithoutEmptyIdat(original, storage);
     int width = 0, height = 0, components = 0;
     if (!StbInfo(file, width, height, components)) {
         error = "unreadable image header";
