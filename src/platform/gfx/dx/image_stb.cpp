@@ -43,29 +43,23 @@ namespace {
 std::span<const uint8_t> WithoutEmptyIdat(std::span<const uint8_t> file, std::vector<uint8_t>& storage) {
     static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
     if (file.size() < 8 || !std::equal(kSignature, kSignature + 8, file.begin())) return file;
-    auto empty_idat = [&](size_t at) {
-        return file[at] == 0 && file[at + 1] == 0 && file[at + 2] == 0 && file[at + 3] == 0 &&
-               file[at + 4] == 'I' && file[at + 5] == 'D' && file[at + 6] == 'A' && file[at + 7] == 'T';
-    };
-    bool found = false;
-    for (size_t at = 8; at + 12 <= file.size() && !found;) {
-        found = empty_idat(at);
-        size_t length = (size_t{file[at]} << 24) | (size_t{file[at + 1]} << 16) |
-                        (size_t{file[at + 2]} << 8) | file[at + 3];
-        if (length > file.size() - at - 12) break;
-        at += 12 + length;
-    }
-    if (!found) return file;
+    static const uint8_t kEmptyIdat[8] = {0, 0, 0, 0, 'I', 'D', 'A', 'T'};
+    bool dropped = false;
     storage.assign(file.begin(), file.begin() + 8);
     size_t at = 8;
-    while (at + 12 <= file.size()) {
-        size_t length = (size_t{file[at]} << 24) | (size_t{file[at + 1]} << 16) |
-                        (size_t{file[at + 2]} << 8) | file[at + 3];
-        if (length > file.size() - at - 12) break;
-        if (!empty_idat(at))
-            storage.insert(storage.end(), file.begin() + at, file.begin() + at + 12 + length);
-        at += 12 + length;
+    while (at + 8 <= file.size()) {
+        const size_t length = (size_t{file[at]} << 24) | (size_t{file[at + 1]} << 16) |
+                              (size_t{file[at + 2]} << 8) | file[at + 3];
+        // The chunk with its CRC, or what is left of the file when it is cut short.
+        const size_t end = length <= file.size() - at - 8 ? std::min(file.size(), at + 12 + length) : file.size();
+        if (std::equal(kEmptyIdat, kEmptyIdat + 8, file.begin() + at)) {
+            dropped = true;
+        } else {
+            storage.insert(storage.end(), file.begin() + at, file.begin() + end);
+        }
+        at = end;
     }
+    if (!dropped) return file;
     storage.insert(storage.end(), file.begin() + at, file.end());
     return storage;
 }
