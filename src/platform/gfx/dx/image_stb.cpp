@@ -51,7 +51,8 @@ std::span<const uint8_t> WithoutEmptyIdat(std::span<const uint8_t> file, std::ve
         const size_t length = (size_t{file[at]} << 24) | (size_t{file[at + 1]} << 16) |
                               (size_t{file[at + 2]} << 8) | file[at + 3];
         // The chunk with its CRC, or what is left of the file when it is cut short.
-        const size_t end = length <= file.size() - at - 8 ? std::min(file.size(), at + 12 + length) : file.size();
+        const size_t end =
+            length <= file.size() - at - 8 ? std::min(file.size(), at + 12 + length) : file.size();
         if (std::equal(kEmptyIdat, kEmptyIdat + 8, file.begin() + at)) {
             dropped = true;
         } else {
