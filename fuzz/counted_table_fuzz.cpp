@@ -45,7 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (BASE_LoadNM()) {
                 // Walk every line as the list windows would.
                 for (int g = 0; g < g_nNMGroupCount; ++g)
-                    for (int i = 0; i < g_pNMGroups[g].nLines; ++i) (void)std::strlen(g_pNMGroups[g].ppLines[i]);
+                    for (int i = 0; i < g_pNMGroups[g].nLines; ++i)
+                        (void)std::strlen(g_pNMGroups[g].ppLines[i]);
             }
             BASE_FreeNM();
             break;
@@ -53,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             fuzz_support::WriteInput("UI/MHelper.bin", content);
             if (BASE_LoadMHelper())
                 for (int32_t i = 0; i < g_nMHelperCount; ++i)
-                    if (g_pnMHelperLength[i] > 0) (void)*(volatile uint8_t*)&g_ppMHelper[i][g_pnMHelperLength[i] - 1];
+                    if (g_pnMHelperLength[i] > 0)
+                        (void)*(volatile uint8_t*)&g_ppMHelper[i][g_pnMHelperLength[i] - 1];
             BASE_FreeMHelper();
             break;
         case 3:

@@ -17,14 +17,20 @@ std::vector<TableRow> AllRows() {
     std::vector<TableRow> rows;
     for (const TableRow& row : CreateTableRows()) rows.push_back(row);
     for (const TableRow& row : ObjectManagerTableRows()) rows.push_back(row);
-    rows.push_back({1, "BASE_LoadStrDef", {"UI/strdef%d.bin"}, TableFailure::kIgnored,
-                    [](ObjectManagerTables*) { return BASE_LoadStrDef(); }});
-    rows.push_back({2, "BASE_ReadSL", {"SL.bin"}, TableFailure::kFatal,
-                    [](ObjectManagerTables*) { return BASE_ReadSL(); }});
-    rows.push_back({3, "BASE_LoadTCC", {"UI/TCC.bin"}, TableFailure::kIgnored,
-                    [](ObjectManagerTables*) { return BASE_LoadTCC(); }});
-    rows.push_back({0, "BASE_LoadSaleType", {"UI/SaleType.bin"}, TableFailure::kIgnored,
-                    [](ObjectManagerTables*) { return BASE_LoadSaleType(); }});
+    rows.push_back(
+        {1, "BASE_LoadStrDef", {"UI/strdef%d.bin"}, TableFailure::kIgnored, [](ObjectManagerTables*) {
+             return BASE_LoadStrDef();
+         }});
+    rows.push_back({2, "BASE_ReadSL", {"SL.bin"}, TableFailure::kFatal, [](ObjectManagerTables*) {
+                        return BASE_ReadSL();
+                    }});
+    rows.push_back({3, "BASE_LoadTCC", {"UI/TCC.bin"}, TableFailure::kIgnored, [](ObjectManagerTables*) {
+                        return BASE_LoadTCC();
+                    }});
+    rows.push_back(
+        {0, "BASE_LoadSaleType", {"UI/SaleType.bin"}, TableFailure::kIgnored, [](ObjectManagerTables*) {
+             return BASE_LoadSaleType();
+         }});
     return rows;
 }
 

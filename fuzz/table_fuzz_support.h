@@ -25,7 +25,8 @@ public:
 
 inline void PrepareTableFolder() {
     static bool ready = [] {
-        static std::string folder = (std::filesystem::temp_directory_path() / "veyl-table-fuzz-XXXXXX").string();
+        static std::string folder =
+            (std::filesystem::temp_directory_path() / "veyl-table-fuzz-XXXXXX").string();
         if (mkdtemp(folder.data()) == nullptr) std::abort();
         std::atexit([] {
             std::error_code ec;

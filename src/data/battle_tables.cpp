@@ -45,15 +45,18 @@ int BASE_LoadBF() {
 }
 
 int BASE_LoadSPosition() {
-    return Traced(ReadTable("UI\\SPosition.bin", g_StartPosition, Clear::kYes), "Can't read SPosition.bin\r\n");
+    return Traced(ReadTable("UI\\SPosition.bin", g_StartPosition, Clear::kYes),
+                  "Can't read SPosition.bin\r\n");
 }
 
 int BASE_LoadBPosition() {
-    return Traced(ReadTable("UI\\BPosition.bin", g_BattlePosition, Clear::kYes), "Can't read BPosition.bin\r\n");
+    return Traced(ReadTable("UI\\BPosition.bin", g_BattlePosition, Clear::kYes),
+                  "Can't read BPosition.bin\r\n");
 }
 
 int BASE_LoadEasing() {
-    return Traced(ReadKeyedTable("UI\\Easing.bin", g_Easing, TableKey(), Clear::kNo), "Can't read Easing.bin\r\n");
+    return Traced(ReadKeyedTable("UI\\Easing.bin", g_Easing, TableKey(), Clear::kNo),
+                  "Can't read Easing.bin\r\n");
 }
 
 int BASE_LoadSiege01() {
@@ -61,7 +64,8 @@ int BASE_LoadSiege01() {
 }
 
 int BASE_LoadSiege02() {
-    return Traced(ReadKeyedTable("UI\\Siege02.bin", g_Siege02, TableKey(), Clear::kNo), "Can't read Siege02.bin\r\n");
+    return Traced(ReadKeyedTable("UI\\Siege02.bin", g_Siege02, TableKey(), Clear::kNo),
+                  "Can't read Siege02.bin\r\n");
 }
 
 int BASE_LoadDun() {
@@ -69,7 +73,8 @@ int BASE_LoadDun() {
 }
 
 int BASE_LoadExtractEvent() {
-    return Traced(ReadTable("UI\\ExtractEvent.bin", g_ExtractEvent, Clear::kYes), "Can't read ExtractEvent.bin\r\n");
+    return Traced(ReadTable("UI\\ExtractEvent.bin", g_ExtractEvent, Clear::kYes),
+                  "Can't read ExtractEvent.bin\r\n");
 }
 
 int BASE_LoadPRR() {
@@ -90,7 +95,8 @@ int BASE_LoadRSV() {
 }
 
 int BASE_LoadReliqueIcon() {
-    return Traced(ReadTable("UI/ReliqueIcon.bin", g_ReliqueIcon, Clear::kNo), "Can't read UI/ReliqueIcon.bin\r\n");
+    return Traced(ReadTable("UI/ReliqueIcon.bin", g_ReliqueIcon, Clear::kNo),
+                  "Can't read UI/ReliqueIcon.bin\r\n");
 }
 
 int BASE_LoadTitle() {
@@ -105,5 +111,6 @@ int BASE_LoadTitle() {
 }
 
 int BASE_InitArenaCharInfo() {
-    return Traced(ReadTable("UI\\ACInfo.bin", g_ArenaCharInfo, Clear::kYes), "BASE_InitArenaCharInfo Fail\r\n");
+    return Traced(ReadTable("UI\\ACInfo.bin", g_ArenaCharInfo, Clear::kYes),
+                  "BASE_InitArenaCharInfo Fail\r\n");
 }

@@ -96,7 +96,8 @@ int BASE_LoadStoneTables() {
         DebugTrace("StoneReinforce Fail\r\n");
         return 0;
     }
-    return Traced(ReadTable("UI\\StoneSynthesize.bin", g_StoneSynthesize, Clear::kNo), "StoneSynthesize Fail\r\n");
+    return Traced(ReadTable("UI\\StoneSynthesize.bin", g_StoneSynthesize, Clear::kNo),
+                  "StoneSynthesize Fail\r\n");
 }
 
 int BASE_LoadEventTrade() {

@@ -45,9 +45,9 @@ int BASE_ReadExpList() {
 }
 
 int BASE_LoadPranExpList() {
-    return table_io::ReadBlocks("UI\\PranExpList.bin",
-                                {{g_PranExpTable, sizeof(g_PranExpTable)}, {g_PranExpValue, sizeof(g_PranExpValue)}},
-                                Clear::kNo);
+    return table_io::ReadBlocks(
+        "UI\\PranExpList.bin",
+        {{g_PranExpTable, sizeof(g_PranExpTable)}, {g_PranExpValue, sizeof(g_PranExpValue)}}, Clear::kNo);
 }
 
 int BASE_LoadStatusPoint() {

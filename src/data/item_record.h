@@ -24,6 +24,7 @@ static_assert(sizeof(ItemEffectEntry) == 68);
 static_assert(offsetof(ItemEffectEntry, dwAbility) == 64);
 
 extern ItemRecord g_ItemList[kItemRecordCount];
-// The 12-byte version text of the item table; the game login request carries it.
+// The 12-byte version text of the item table (NUL-padded, as read); the game login request
+// carries it.
 extern char g_szItemListVersion[12];
 extern ItemEffectEntry g_ItemEffect[kItemEffectCount];

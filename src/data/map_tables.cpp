@@ -45,8 +45,8 @@ void BASE_LoadMap() {
 
 int BASE_LoadNpcPos(const char* source_name, const char* table_name) {
     (void)source_name;
-    int result = table_io::ReadBlocks(table_name, {{&g_nNpcPosCount, sizeof(g_nNpcPosCount)}, {g_NpcPos, sizeof(g_NpcPos)}},
-                                      Clear::kYes);
+    int result = table_io::ReadBlocks(
+        table_name, {{&g_nNpcPosCount, sizeof(g_nNpcPosCount)}, {g_NpcPos, sizeof(g_NpcPos)}}, Clear::kYes);
     // The count says how many entries are used; it may not reach past the table.
     g_nNpcPosCount = std::clamp(g_nNpcPosCount, 0, kNpcPositionCount);
     return result;

@@ -41,17 +41,14 @@ void ShowError(const char* text) {
 
 // Reads the optional 12-byte version text, the records and the 4-byte checksum trailer, then
 // descrambles the records and checks them. A short file leaves the trailer 0, which never passes.
-bool ReadCheckedRecords(table_io::TableFile& file, char* version, std::span<uint8_t> records, size_t record_size,
-                        size_t first_offset, const KeyText& key) {
-    if (version != nullptr) {
-        file.Read(version, 12);
-        version[11] = 0;
-    }
+bool ReadCheckedRecords(table_io::TableFile& file, char* version, std::span<uint8_t> records,
+                        size_t record_size, size_t first_offset, const KeyText& key) {
+    // The version text is kept as read: the game login request carries its 12 bytes.
+    if (version != nullptr) file.Read(version, 12);
     file.Read(records.data(), records.size());
     uint32_t trailer = 0;
     file.Read(&trailer, sizeof(trailer));
-    table_scramble::UnscrambleKeyed(records, key.Bytes());
-    uint32_t sum = table_scramble::RecordChecksum(records, record_size, first_offset);
+    uint32_t sum = table_scramble::UnscrambleKeyedRecords(records, key.Bytes(), record_size, first_offset);
     return table_scramble::ChecksumAccepted(sum, trailer);
 }
 
@@ -131,9 +128,12 @@ int BASE_ReadSetItem() {
 }
 
 int BASE_LoadQuest() {
+    // Each call gives a fresh table: cleared, then read. The 19 MB block itself is kept for the next
+    // call, which spares the system handing out and clearing new pages.
     auto& storage = QuestStorage();
-    storage = std::make_unique<QuestRecord[]>(kQuestRecordCount);  // value-initialised: cleared
+    if (!storage) storage.reset(new QuestRecord[kQuestRecordCount]);
     g_pQuestTable = storage.get();
-    std::span<uint8_t> table(reinterpret_cast<uint8_t*>(g_pQuestTable), sizeof(QuestRecord) * kQuestRecordCount);
-    return table_io::ReadKeyedBlock("UI\\Quest.bin", table, TableKey(), Clear::kNo);
+    std::span<uint8_t> table(reinterpret_cast<uint8_t*>(g_pQuestTable),
+                             sizeof(QuestRecord) * kQuestRecordCount);
+    return table_io::ReadKeyedBlock("UI\\Quest.bin", table, TableKey(), Clear::kYes);
 }

@@ -26,8 +26,8 @@ static_assert(offsetof(ServerEntry, nChannel) == 68);
 extern ServerEntry g_ServerTable[kServerGroupCount][kServerChannelCount];
 
 struct TCCSettings {
-    int64_t llTier3ExpStep;     // the third class tier's experience is shown modulo this
-    uint8_t byButtonValue[2];   // written through texts 2325 and 2326
+    int64_t llTier3ExpStep;    // the third class tier's experience is shown modulo this
+    uint8_t byButtonValue[2];  // written through texts 2325 and 2326
     uint8_t byUnread10;
     uint8_t byTitlePointsPerSlot;
     uint8_t byTier3Mark;

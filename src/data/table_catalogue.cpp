@@ -34,10 +34,10 @@ int MemberRow(ObjectManagerTables* tables) {
 }
 
 int LoadTextRow(ObjectManagerTables*) {
-    return BASE_LoadLoadText("UI/loadtext.txt", "UI/loadtext.bin");
+    return BASE_LoadLoadText(nullptr, "UI/loadtext.bin");
 }
 int MountRow(ObjectManagerTables*) {
-    return BASE_LoadMount("UI/Mount.txt", "UI/Mount.bin");
+    return BASE_LoadMount(nullptr, "UI/Mount.bin");
 }
 int NpcPosRow(ObjectManagerTables*) {
     return BASE_LoadNpcPos("UI/npc.txt", "UI/npcpos.bin");
@@ -63,7 +63,11 @@ constexpr TableRow kCreateRows[] = {
     {13, "BASE_LoadCCEG", {"UI\\CCEG.bin"}, kIgnored, Row<BASE_LoadCCEG>},
     {14, "BASE_LoadMobPosInfo", {"UI\\MobPos.bin"}, kFatal, Row<BASE_LoadMobPosInfo>},
     {15, "BASE_LoadObjPosInfo", {"UI\\ObjPos.bin"}, kFatal, Row<BASE_LoadObjPosInfo>},
-    {16, "BASE_LoadEFDesc", {"UI/EFDesc.bin", "UI/veyl_randomoption_str2.bin"}, kIgnored, Row<BASE_LoadEFDesc>},
+    {16,
+     "BASE_LoadEFDesc",
+     {"UI/EFDesc.bin", "UI/veyl_randomoption_str2.bin"},
+     kIgnored,
+     Row<BASE_LoadEFDesc>},
     {17, "BASE_LoadNavi", {"UI/Navi.bin"}, kIgnored, Row<BASE_LoadNavi>},
     {18, "BASE_LoadETSSCMsg", {"UI\\ETSSCMsg.bin"}, kIgnored, Row<BASE_LoadETSSCMsg>},
     {19, "BASE_LoadETSMsg", {"UI\\ETSMsg.bin"}, kIgnored, Row<BASE_LoadETSMsg>},
@@ -90,7 +94,11 @@ constexpr TableRow kCreateRows[] = {
     {40, "BASE_LoadMN", {"UI/MN.bin"}, kFatal, Row<BASE_LoadMN>},
     {41, "BASE_LoadMakeItems", {"UI\\MakeItems.bin"}, kFatal, Row<BASE_LoadMakeItems>},
     {42, "BASE_LoadRecipe", {"UI\\Recipe.bin", "UI\\RecipeRate.bin"}, kFatal, Row<BASE_LoadRecipe>},
-    {43, "BASE_LoadReinforceAW", {"UI\\ReinforceA01.bin", "UI\\ReinforceW01.bin"}, kFatal, Row<BASE_LoadReinforceAW>},
+    {43,
+     "BASE_LoadReinforceAW",
+     {"UI\\ReinforceA01.bin", "UI\\ReinforceW01.bin"},
+     kFatal,
+     Row<BASE_LoadReinforceAW>},
     {44, "BASE_LoadReinforce2", {"UI\\Reinforce2.bin"}, kFatal, Row<BASE_LoadReinforce2>},
     {45, "BASE_LoadReinforce3", {"UI\\Reinforce3.bin"}, kFatal, Row<BASE_LoadReinforce3>},
     {46, "BASE_LoadEasing", {"UI\\Easing.bin"}, kFatal, Row<BASE_LoadEasing>},
@@ -118,7 +126,11 @@ constexpr TableRow kCreateRows[] = {
      {"UI\\StoneReinforce.bin", "UI\\StoneSynthesize.bin"},
      kFatal,
      Row<BASE_LoadStoneTables>},
-    {67, "BASE_LoadEventTrade", {"UI\\EventTradeReward.bin", "UI\\EventTrade.bin"}, kFatal, Row<BASE_LoadEventTrade>},
+    {67,
+     "BASE_LoadEventTrade",
+     {"UI\\EventTradeReward.bin", "UI\\EventTrade.bin"},
+     kFatal,
+     Row<BASE_LoadEventTrade>},
     {68, "BASE_LoadTitle", {"UI/Title.bin"}, kFatal, Row<BASE_LoadTitle>},
     {69, "BASE_InitArenaCharInfo", {"UI\\ACInfo.bin"}, kFatal, Row<BASE_InitArenaCharInfo>},
 };
@@ -132,7 +144,11 @@ constexpr TableRow kObjectManagerRows[] = {
     {6, "BASE_ReadSetItem", {"UI\\SetItem.bin"}, kIgnored, Row<BASE_ReadSetItem>},
     {7, "BASE_LoadPranRSP02", {"UI/pranRSP02.bin"}, kIgnored, Row<BASE_LoadPranRSP02>},
     {8, "ObjectManager::LoadCG", {"UI\\CG.bin"}, kIgnored, MemberRow<LoadCG>},
-    {9, "ObjectManager::LoadScrambleTowerPos", {"UI\\ScrambleTowerPos.bin"}, kIgnored, MemberRow<LoadScrambleTowerPos>},
+    {9,
+     "ObjectManager::LoadScrambleTowerPos",
+     {"UI\\ScrambleTowerPos.bin"},
+     kIgnored,
+     MemberRow<LoadScrambleTowerPos>},
     {10, "BASE_ReadCheckSumTable", {"Env\\CData.bin"}, kIgnored, Row<BASE_ReadCheckSumTable>},
     {11, "BASE_LoadMapAtt", {"Env\\MapAtt01.bin"}, kIgnored, Row<BASE_LoadMapAtt>},
     {12, "ObjectManager::LoadRC", {"UI\\RC.bin"}, kIgnored, MemberRow<LoadRC>},
@@ -155,7 +171,8 @@ std::span<const TableRow> ObjectManagerTableRows() {
     return kObjectManagerRows;
 }
 
-int RunTableRows(std::span<const TableRow> rows, ObjectManagerTables* tables, const TableRowObserver& observer) {
+int RunTableRows(std::span<const TableRow> rows, ObjectManagerTables* tables,
+                 const TableRowObserver& observer) {
     for (const TableRow& row : rows) {
         int result = row.Read(tables);
         if (observer) observer(row, result);

@@ -15,9 +15,9 @@ struct ObjectManagerTables;
 enum class TableFailure : uint8_t { kIgnored, kFatal };
 
 struct TableRow {
-    int nRow;                 // number in its list, from 1
-    const char* szReader;     // the reader's name
-    const char* szFiles[2];   // the files it reads, as written ("%d" takes the edition code)
+    int nRow;                // number in its list, from 1
+    const char* szReader;    // the reader's name
+    const char* szFiles[2];  // the files it reads, as written ("%d" takes the edition code)
     TableFailure failure;
     int (*Read)(ObjectManagerTables* tables);  // tables: the scene manager's, for its member rows
 };
@@ -32,7 +32,8 @@ std::span<const TableRow> ObjectManagerTableRows();
 using TableRowObserver = std::function<void(const TableRow& row, int result)>;
 
 // Runs the rows in order. A fatal row that fails ends the run: 0, and no later row runs. Else 1.
-int RunTableRows(std::span<const TableRow> rows, ObjectManagerTables* tables, const TableRowObserver& observer = {});
+int RunTableRows(std::span<const TableRow> rows, ObjectManagerTables* tables,
+                 const TableRowObserver& observer = {});
 
 // `VeylApp::Create`'s tables from row `first_row` on: it reads row 1 ("UI/ItemEffect.bin"), deletes
 // its stale model files and then the rest (first_row 2). 0 when a fatal row failed.

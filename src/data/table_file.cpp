@@ -32,21 +32,35 @@ int64_t TableFile::Size() {
     return size;
 }
 
+namespace {
+
+// Clearing first and then reading gives the same bytes as reading and clearing what the read left:
+// the second touches every byte once.
+void ReadCleared(TableFile& file, uint8_t* dest, size_t size, Clear clear) {
+    size_t got = file.Read(dest, size);
+    if (clear == Clear::kYes && got < size) std::memset(dest + got, 0, size - got);
+}
+
+}  // namespace
+
 int ReadBlocks(std::string_view game_path, std::initializer_list<Block> blocks, Clear clear) {
-    if (clear == Clear::kYes)
-        for (const Block& block : blocks) std::memset(block.dest, 0, block.size);
     TableFile file(game_path);
-    if (!file.IsOpen()) return 0;
-    for (const Block& block : blocks) file.Read(block.dest, block.size);
+    if (!file.IsOpen()) {
+        if (clear == Clear::kYes)
+            for (const Block& block : blocks) std::memset(block.dest, 0, block.size);
+        return 0;
+    }
+    for (const Block& block : blocks) ReadCleared(file, static_cast<uint8_t*>(block.dest), block.size, clear);
     return 1;
 }
 
 int ReadKeyedBlock(std::string_view game_path, std::span<uint8_t> block, const KeyText& key, Clear clear) {
-    if (clear == Clear::kYes) std::memset(block.data(), 0, block.size());
-    if (!key.Valid()) return 0;
     TableFile file(game_path);
-    if (!file.IsOpen()) return 0;
-    file.Read(block.data(), block.size());
+    if (!key.Valid() || !file.IsOpen()) {
+        if (clear == Clear::kYes) std::memset(block.data(), 0, block.size());
+        return 0;
+    }
+    ReadCleared(file, block.data(), block.size(), clear);
     table_scramble::UnscrambleKeyed(block, key.Bytes());
     return 1;
 }

@@ -32,16 +32,25 @@ std::string ZoneCheckKeySetting(int number) {
 
 int ZoneCheckKeyNumber(int edition) {
     switch (edition) {
-        case 0: return 1;
-        case 2: return 2;
-        case 5: return 3;
-        case 6: return 4;
-        case 7: return 5;
-        case 8: return 6;
+        case 0:
+            return 1;
+        case 2:
+            return 2;
+        case 5:
+            return 3;
+        case 6:
+            return 4;
+        case 7:
+            return 5;
+        case 8:
+            return 6;
         case 9:
-        case 11: return 7;
-        case 10: return 8;
-        default: return 9;
+        case 11:
+            return 7;
+        case 10:
+            return 8;
+        default:
+            return 9;
     }
 }
 

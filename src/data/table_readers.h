@@ -45,6 +45,7 @@ int BASE_LoadTitle();
 int BASE_InitArenaCharInfo();
 
 // Mounts, vehicles and the Pran.
+// The source name is not read (it may be null); only the table is.
 int BASE_LoadMount(const char* source_name, const char* table_name);
 int ReadMountChange();
 int BASE_InitVehicleInfo();

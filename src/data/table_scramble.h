@@ -37,6 +37,10 @@ void ScrambleSale(std::span<uint8_t> block);
 // Record checksum over plain records: for every record r and offset o from `first_offset` to
 // `record_size` - 1, the byte (unsigned) plus o * r.
 uint32_t RecordChecksum(std::span<const uint8_t> records, size_t record_size, size_t first_offset);
+// Keyed subtraction of a record block together with its checksum, in one pass: the same result as
+// UnscrambleKeyed followed by RecordChecksum.
+uint32_t UnscrambleKeyedRecords(std::span<uint8_t> records, std::span<const uint8_t> key, size_t record_size,
+                                size_t first_offset);
 // A table is accepted when its sum equals the stored trailer and is not 0.
 inline bool ChecksumAccepted(uint32_t sum, uint32_t trailer) {
     return sum != 0 && sum == trailer;

@@ -24,7 +24,7 @@ char g_szBanWord[kWordListCount][48];
 int32_t g_nBanWordCount;
 char g_szUserGroup[kUserGroupCount][3][128];
 int g_nUserGroup;
-char g_szLoadTip[kLoadTipCount][640];
+char g_szLoadTip[kLoadTipCount][5][128];
 int g_nLoadTipCount = 1;
 char g_szEffectDesc[512][96];
 uint8_t g_RandomOptionStr2[49152];
@@ -37,8 +37,9 @@ int BASE_LoadMN() {
     const char* name = "UI/MN.bin";
     std::FILE* file = platform::fs::OpenFile(name, "rb");
     if (file == nullptr) {
-        // A missing table is created empty, so the names stay empty and start-up goes on.
-        if (std::FILE* created = platform::fs::OpenFile(name, "wb")) {
+        // A missing table is created empty, so the names stay empty and start-up goes on. Append
+        // mode creates the file without ever emptying one that exists but could not be read.
+        if (std::FILE* created = platform::fs::OpenFile(name, "ab")) {
             std::fclose(created);
             file = platform::fs::OpenFile(name, "rb");
         }
@@ -136,11 +137,11 @@ int BASE_LoadLoadText(const char* source_name, const char* table_name) {
     (void)source_name;
     std::memset(g_szLoadTip, 0, sizeof(g_szLoadTip));
     int result = table_io::ReadTable(table_name, g_szLoadTip, Clear::kNo);
-    table_io::TerminateTexts(BytesOf(g_szLoadTip), sizeof(g_szLoadTip[0]));
+    table_io::TerminateTexts(BytesOf(g_szLoadTip), sizeof(g_szLoadTip[0][0]));
     if (!result) return 0;
     g_nLoadTipCount = 1;
     for (int i = kLoadTipCount - 1; i >= 0; --i) {
-        if (g_szLoadTip[i][0] != 0) {
+        if (g_szLoadTip[i][0][0] != 0) {
             g_nLoadTipCount = i + 1;
             break;
         }

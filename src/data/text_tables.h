@@ -30,7 +30,8 @@ extern int32_t g_nBanWordCount;
 extern char g_szUserGroup[kUserGroupCount][3][128];
 extern int g_nUserGroup;  // the chosen group, 0 or 1
 
-extern char g_szLoadTip[kLoadTipCount][640];
+// Each tip is five lines of 128 bytes.
+extern char g_szLoadTip[kLoadTipCount][5][128];
 // 1 plus the highest tip number whose text is not empty (1 when all are empty).
 extern int g_nLoadTipCount;
 
@@ -47,7 +48,7 @@ int BASE_LoadCurse();
 int BASE_LoadBW();
 // Reads "UserGroup.ini"; a missing file shows "Can't open UserGroup.ini" and posts the quit message.
 void BASE_LoadUserGroup();
-// The source name is not read; only the table is.
+// The source name is not read (it may be null); only the table is.
 int BASE_LoadLoadText(const char* source_name, const char* table_name);
 int BASE_LoadEFDesc();
 int BASE_LoadRandomOption();

@@ -69,7 +69,8 @@ int BASE_InitFBName() {
 int BASE_LoadART() {
     std::memset(g_ARTHead, 0, sizeof(g_ARTHead));
     std::memset(g_ART, 0, sizeof(g_ART));
-    if (table_io::ReadBlocks("UI\\ART.bin", {{g_ARTHead, sizeof(g_ARTHead)}, {g_ART, sizeof(g_ART)}}, Clear::kNo))
+    if (table_io::ReadBlocks("UI\\ART.bin", {{g_ARTHead, sizeof(g_ARTHead)}, {g_ART, sizeof(g_ART)}},
+                             Clear::kNo))
         return 1;
     DebugTrace("Can't read UI\\%s %s\r\n", "ART.bin", "Error");
     return 0;
@@ -129,7 +130,8 @@ int BASE_LoadMM() {
 
 int BASE_LoadGM() {
     // A table whose bytes sum to 0 fails like a missing one.
-    if (ReadTable("UI\\GM.bin", g_GM, Clear::kNo) && table_scramble::SignedByteSum(table_io::BytesOf(g_GM)) != 0)
+    if (ReadTable("UI\\GM.bin", g_GM, Clear::kNo) &&
+        table_scramble::SignedByteSum(table_io::BytesOf(g_GM)) != 0)
         return 1;
     DebugTrace("Can't read GM.bin\r\n");
     return 0;

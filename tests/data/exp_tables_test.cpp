@@ -37,7 +37,7 @@ TEST_F(ExpTablesTest, OtherLengthsAreTheOldLayout) {
     for (size_t extra : {size_t{0}, size_t{4}, size_t{12}}) {
         SCOPED_TRACE(extra);
         Bytes file = test_support::ExpListFile(Exp(), Values(), 0, false);  // 1212 bytes
-        file.resize(file.size() + extra, 0xEE);                            // 1212, 1216, 1224
+        file.resize(file.size() + extra, 0xEE);                             // 1212, 1216, 1224
         Write("UI/ExpList.bin", file);
         ASSERT_EQ(BASE_ReadExpList(), 1);
         EXPECT_EQ(MaxLevel, 70);
@@ -82,8 +82,13 @@ TEST_F(ExpTablesTest, LevelCapText) {
         const char* text;
         int result, cap;
     };
-    const Case cases[] = {{"55\n", 1, 55}, {"100", 1, 100}, {"0\n", 0, 70},         {"101\n", 0, 70},
-                          {"-3\n", 0, 70}, {"abc\n", 0, 70}, {"99999999999999999999\n", 0, 70}};
+    const Case cases[] = {{"55\n", 1, 55},
+                          {"100", 1, 100},
+                          {"0\n", 0, 70},
+                          {"101\n", 0, 70},
+                          {"-3\n", 0, 70},
+                          {"abc\n", 0, 70},
+                          {"99999999999999999999\n", 0, 70}};
     for (const Case& c : cases) {
         MaxLevel = 70;
         WriteText("Level.txt", c.text);

@@ -6,10 +6,10 @@
 #include <memory>
 #include <span>
 
+#include "data/crafting_records.h"
 #include "data/item_record.h"
 #include "data/map_tables.h"
 #include "data/mount_tables.h"
-#include "data/crafting_records.h"
 #include "data/object_manager_tables.h"
 #include "data/startup_tables.h"
 #include "data/table_readers.h"
@@ -47,9 +47,7 @@ protected:
         BASE_FreeNM();
     }
 
-    static fs::path PathOf(const char* pattern) {
-        return *platform::fs::Resolve(TableRowFileName(pattern));
-    }
+    static fs::path PathOf(const char* pattern) { return *platform::fs::Resolve(TableRowFileName(pattern)); }
 
     // Moves a file out of the folder while alive.
     class Removed {
@@ -177,9 +175,10 @@ TEST_F(TableCatalogueTest, MissingFilesOfAnIgnoredRowLeaveItsTable) {
         {27, {{bytes(g_PuzzleShopMenu)}, false}},
         {28, {{bytes(g_PuzzleCoupon)}, false}},
         {29, {{bytes(g_PuzzleShop)}, false}},
-        {30, {{bytes(g_MapRegionRect), bytes(g_szMapRegionName), bytes(g_szMapRegionDesc), bytes(g_nMapRegionValue),
-               bytes(g_nMapAreaKind)},
-              true}},
+        {30,
+         {{bytes(g_MapRegionRect), bytes(g_szMapRegionName), bytes(g_szMapRegionDesc),
+           bytes(g_nMapRegionValue), bytes(g_nMapAreaKind)},
+          true}},
         {31, {{bytes(g_EMD)}, true}},
         {62, {{bytes(g_MountChange)}, false}},
         {63, {{bytes(g_GearCore)}, false}},
@@ -204,7 +203,8 @@ TEST_F(TableCatalogueTest, MissingFilesOfAnIgnoredRowLeaveItsTable) {
 
 TEST_F(TableCatalogueTest, SecondBlockTableOnlyAfterTheFirst) {
     fs::path second = PathOf("UI\\BKT.bin");
-    test_support::WriteFileBytes(second.parent_path(), second.filename().string(), std::vector<uint8_t>(512, 0x11));
+    test_support::WriteFileBytes(second.parent_path(), second.filename().string(),
+                                 std::vector<uint8_t>(512, 0x11));
     std::memset(g_BKT, 0xAB, sizeof(g_BKT));
     {
         Removed removed("UI\\BK.bin");
@@ -214,7 +214,8 @@ TEST_F(TableCatalogueTest, SecondBlockTableOnlyAfterTheFirst) {
     }
     BASE_LoadBK();
     EXPECT_EQ(g_BKT[511], 0x11);
-    test_support::WriteFileBytes(second.parent_path(), second.filename().string(), std::vector<uint8_t>(512, 0));
+    test_support::WriteFileBytes(second.parent_path(), second.filename().string(),
+                                 std::vector<uint8_t>(512, 0));
 }
 
 TEST_F(TableCatalogueTest, BuiltInSlotValuesStayWithoutTheirFile) {

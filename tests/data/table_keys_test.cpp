@@ -16,8 +16,9 @@ TEST_F(TableKeysTest, ZoneKeyByEdition) {
     struct Case {
         int edition, number, length;
     };
-    const Case cases[] = {{0, 1, 67}, {1, 9, 75},  {2, 2, 89},  {3, 9, 75}, {4, 9, 75},  {5, 3, 91},  {6, 4, 75},
-                          {7, 5, 75}, {8, 6, 60},  {9, 7, 89},  {10, 8, 66}, {11, 7, 89}, {12, 9, 75}, {-1, 9, 75}};
+    const Case cases[] = {{0, 1, 67},  {1, 9, 75},  {2, 2, 89},  {3, 9, 75}, {4, 9, 75},
+                          {5, 3, 91},  {6, 4, 75},  {7, 5, 75},  {8, 6, 60}, {9, 7, 89},
+                          {10, 8, 66}, {11, 7, 89}, {12, 9, 75}, {-1, 9, 75}};
     test_support::UseSampleKeys();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.edition);

@@ -34,7 +34,10 @@ TEST(TableScrambleTest, FixedVectors) {
     };
     const Case cases[] = {
         {"keyed", [](auto b) { table_scramble::UnscrambleKeyed(b, kKey); }, {3, 251, 9, 6, 254, 12}, 250},
-        {"keyed product", [](auto b) { table_scramble::UnscrambleKeyedProduct(b, kKey); }, {0, 250, 14, 9, 232, 35}, 0},
+        {"keyed product",
+         [](auto b) { table_scramble::UnscrambleKeyedProduct(b, kKey); },
+         {0, 250, 14, 9, 232, 35},
+         0},
         {"five", [](auto b) { table_scramble::UnscrambleFive(b); }, {0, 1, 2, 3, 4, 0}, 1},
         {"position", [](auto b) { table_scramble::UnscramblePosition(b); }, {0, 1, 2, 3, 4, 5}, 0},
         {"complement", [](auto b) { table_scramble::Complement(b); }, {255, 255, 255, 255, 255, 255}, 255},
@@ -87,7 +90,8 @@ TEST(TableScrambleTest, RoundTrips) {
         {"keyed product", test_support::ScrambledKeyedProduct(plain, key),
          [&](auto b) { table_scramble::UnscrambleKeyedProduct(b, key); }},
         {"five", test_support::ScrambledFive(plain), [](auto b) { table_scramble::UnscrambleFive(b); }},
-        {"position", test_support::ScrambledPosition(plain), [](auto b) { table_scramble::UnscramblePosition(b); }},
+        {"position", test_support::ScrambledPosition(plain),
+         [](auto b) { table_scramble::UnscramblePosition(b); }},
         {"complement", Complemented(plain), [](auto b) { table_scramble::Complement(b); }},
         {"sale", test_support::ScrambledSale(plain), [](auto b) { table_scramble::UnscrambleSale(b); }},
     };
@@ -123,9 +127,30 @@ TEST(RecordChecksumTest, MatchesFormula) {
     struct Case {
         size_t records, size, first;
     };
-    for (Case c : {Case{26, 464, 192}, Case{13, 720, 72}, Case{9, 376, 320}, Case{31, 216, 64}, Case{1, 216, 64}}) {
+    for (Case c :
+         {Case{26, 464, 192}, Case{13, 720, 72}, Case{9, 376, 320}, Case{31, 216, 64}, Case{1, 216, 64}}) {
         Bytes records = RandomBytes(c.records * c.size, static_cast<uint32_t>(c.size));
-        EXPECT_EQ(RecordChecksum(records, c.size, c.first), ChecksumByFormula(records, c.size, c.first)) << c.size;
+        EXPECT_EQ(RecordChecksum(records, c.size, c.first), ChecksumByFormula(records, c.size, c.first))
+            << c.size;
+    }
+}
+
+// Descrambling a record block together with its checksum gives the same bytes and sum as the two
+// steps one after the other, also for record sizes that are not a multiple of the vector width.
+TEST(RecordChecksumTest, FusedWithDescrambling) {
+    Bytes key = test_support::SampleItemTableKey();
+    struct Case {
+        size_t records, size, first, extra;
+    };
+    for (Case c :
+         {Case{300, 464, 192, 0}, Case{100, 376, 320, 0}, Case{157, 216, 64, 5}, Case{70, 720, 72, 0}}) {
+        SCOPED_TRACE(c.size);
+        Bytes stored = RandomBytes(c.records * c.size + c.extra, static_cast<uint32_t>(c.first));
+        Bytes separate = stored, fused = stored;
+        table_scramble::UnscrambleKeyed(separate, key);
+        uint32_t sum = RecordChecksum(std::span(separate).first(c.records * c.size), c.size, c.first);
+        EXPECT_EQ(table_scramble::UnscrambleKeyedRecords(fused, key, c.size, c.first), sum);
+        EXPECT_EQ(fused, separate);
     }
 }
 

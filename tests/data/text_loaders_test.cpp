@@ -58,7 +58,8 @@ TEST_F(TextLoadersTest, HostileRestrictedKindCountsAreRefused) {
 }
 
 TEST_F(TextLoadersTest, GroupedTexts) {
-    Write("UI/NM.bin", test_support::NMFile(3, {{2, 8, {"first", "12345678"}}, {0, 16, {}}, {1, 4, {"abc"}}}));
+    Write("UI/NM.bin",
+          test_support::NMFile(3, {{2, 8, {"first", "12345678"}}, {0, 16, {}}, {1, 4, {"abc"}}}));
     ASSERT_EQ(BASE_LoadNM(), 1);
     ASSERT_EQ(g_nNMGroupCount, 3);
     const NMGroup& g0 = g_pNMGroups[0];

@@ -83,10 +83,15 @@ TEST_F(TableTest, UserGroups) {
     const Case cases[] = {
         {"one group", 0, "heading\nC1 pre1 Name1\n", {{"C1", "pre1", "Name1"}, {"", "", ""}}},
         {"a third line is never read", 7, "h\na b c\nd e f\ng h i\n", {{"a", "b", "c"}, {"d", "e", "f"}}},
-        {"edition 3 takes the first word as the name", 3, "h\nOnly two three\n", {{"", "", "Only"}, {"", "", ""}}},
+        {"edition 3 takes the first word as the name",
+         3,
+         "h\nOnly two three\n",
+         {{"", "", "Only"}, {"", "", ""}}},
         {"a blank line ends the list", 0, "h\n   \nd e f\n", {{"", "", ""}, {"", "", ""}}},
         {"one word only", 0, "h\nsolo\nd e f\n", {{"solo", "", ""}, {"d", "e", "f"}}},
-        {"words are cut to 127 bytes", 0, "h\n" + long_word + " b c\n",
+        {"words are cut to 127 bytes",
+         0,
+         "h\n" + long_word + " b c\n",
          {{std::string(127, 'w'), "b", "c"}, {"", "", ""}}},
         {"only the heading", 0, "heading only", {{"", "", ""}, {"", "", ""}}},
     };
@@ -129,7 +134,7 @@ TEST_F(TableTest, LoadingTipCount) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Write("UI/loadtext.bin", test_support::TextBlock(c.tips, 640, 30));
-        ASSERT_EQ(BASE_LoadLoadText("UI/loadtext.txt", "UI/loadtext.bin"), 1);
+        ASSERT_EQ(BASE_LoadLoadText(nullptr, "UI/loadtext.bin"), 1);
         EXPECT_EQ(g_nLoadTipCount, c.count);
     }
 }

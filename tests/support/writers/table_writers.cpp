@@ -109,8 +109,8 @@ std::vector<uint8_t> ScrambledSale(std::span<const uint8_t> plain) {
     return out;
 }
 
-std::vector<uint8_t> RecordTableFile(std::span<const uint8_t> plain_records, size_t record_size, size_t first_offset,
-                                     std::span<const uint8_t> key, const char* version) {
+std::vector<uint8_t> RecordTableFile(std::span<const uint8_t> plain_records, size_t record_size,
+                                     size_t first_offset, std::span<const uint8_t> key, const char* version) {
     ByteWriter w;
     if (version != nullptr) w.FixedText(version, 12);
     w.Bytes(ScrambledKeyed(plain_records, key));
@@ -137,7 +137,8 @@ std::vector<uint8_t> SetItemFile(std::span<const uint8_t> plain) {
 std::vector<uint8_t> CheckSumTableFile(std::span<const uint8_t> plain_arrays, std::span<const uint8_t> key) {
     ByteWriter w;
     for (int k = 0; k < kZoneFileKindCount; ++k) {
-        auto array = ScrambledKeyedProduct(plain_arrays.subspan(k * kZoneCheckEntryCount, kZoneCheckEntryCount), key);
+        auto array =
+            ScrambledKeyedProduct(plain_arrays.subspan(k * kZoneCheckEntryCount, kZoneCheckEntryCount), key);
         w.Bytes(array);
         w.I32(table_scramble::SignedByteSum(array));
     }
@@ -192,8 +193,8 @@ std::vector<uint8_t> BanWordFile(const std::vector<std::string>& words, int32_t 
     return w.Data();
 }
 
-std::vector<uint8_t> ExpListFile(const std::vector<int64_t>& exp, const std::vector<uint32_t>& values, int32_t cap,
-                                 bool new_layout) {
+std::vector<uint8_t> ExpListFile(const std::vector<int64_t>& exp, const std::vector<uint32_t>& values,
+                                 int32_t cap, bool new_layout) {
     ByteWriter w;
     for (size_t i = 0; i < 101; ++i) {
         uint64_t v = i < exp.size() ? static_cast<uint64_t>(exp[i]) : 0;
@@ -213,8 +214,8 @@ std::string AniSoundText(int blocks) {
     for (int k = 0; k < blocks; ++k) {
         text += "Block" + std::to_string(k) + "\n";
         for (int j = 0; j < 48; ++j)
-            text += "sound_" + std::to_string(j) + " " + std::to_string(k * 1000 + j) + " " + std::to_string(-j) + " " +
-                    std::to_string(k) + "\n";
+            text += "sound_" + std::to_string(j) + " " + std::to_string(k * 1000 + j) + " " +
+                    std::to_string(-j) + " " + std::to_string(k) + "\n";
     }
     return text;
 }
@@ -342,7 +343,8 @@ bool WriteTableSet(const std::filesystem::path& folder, int edition) {
         entry.nCurrent = -1;
         entry.nNation = 1;
         entry.nChannel = channel + 1;
-        std::memcpy(servers.data() + (group * kServerChannelCount + channel) * sizeof(ServerEntry), &entry, sizeof(entry));
+        std::memcpy(servers.data() + (group * kServerChannelCount + channel) * sizeof(ServerEntry), &entry,
+                    sizeof(entry));
     };
     put_entry(0, 0, "127.0.0.1", "Sample 1");
     put_entry(0, 27, "", "Sample");

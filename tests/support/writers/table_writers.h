@@ -59,8 +59,8 @@ std::vector<uint8_t> NpcPosFile(int32_t count, size_t entries_written);
 std::vector<uint8_t> BanWordFile(const std::vector<std::string>& words, int32_t count);
 
 // "UI\ExpList.bin": the new layout with a cap, or the old one.
-std::vector<uint8_t> ExpListFile(const std::vector<int64_t>& exp, const std::vector<uint32_t>& values, int32_t cap,
-                                 bool new_layout);
+std::vector<uint8_t> ExpListFile(const std::vector<int64_t>& exp, const std::vector<uint32_t>& values,
+                                 int32_t cap, bool new_layout);
 // AniSound2.txt: block k, line j holds a = k * 1000 + j, b = -j, c = k.
 std::string AniSoundText(int blocks);
 
