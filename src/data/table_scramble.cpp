@@ -7,8 +7,8 @@
 
 #if defined(__x86_64__)
 #include <immintrin.h>
-// The passes below are bound by how fast bytes move; on x86-64 they also get an AVX2 form, chosen
-// at run time, beside the SSE2 one every x86-64 has.
+// The passes below are bound by how fast bytes move: on x86-64 they use the SSE2 every such
+// processor has, and the plain descrambling pass also gets an AVX2 form chosen at run time.
 #define VEYL_WIDE_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define VEYL_WIDE_CLONES
@@ -178,7 +178,7 @@ uint64_t SumBytes(const uint8_t* p, size_t n, uint8_t flip) {
 }
 
 // data[i] -= pattern[i], and the sum of the results where mask[i] is 0xFF: the descrambling and
-// the checksum of a record table in one touch of each byte.
+// the checksum of a record table in one touch of each byte. The tail (and the form without SSE2).
 uint64_t SubtractAndSumTail(uint8_t* data, const uint8_t* pattern, const uint8_t* mask, size_t n) {
     uint64_t total = 0;
     for (size_t i = 0; i < n; ++i) {
@@ -190,24 +190,6 @@ uint64_t SubtractAndSumTail(uint8_t* data, const uint8_t* pattern, const uint8_t
 }
 
 #if defined(__x86_64__)
-__attribute__((target("avx2"))) uint64_t SubtractAndSumAvx2(uint8_t* data, const uint8_t* pattern,
-                                                            const uint8_t* mask, size_t n) {
-    const __m256i zero = _mm256_setzero_si256();
-    __m256i acc = zero;
-    size_t i = 0;
-    for (; i + 32 <= n; i += 32) {
-        __m256i v = _mm256_sub_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i)),
-                                    _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pattern + i)));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(data + i), v);
-        v = _mm256_and_si256(v, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(mask + i)));
-        acc = _mm256_add_epi64(acc, _mm256_sad_epu8(v, zero));
-    }
-    uint64_t lanes[4];
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(lanes), acc);
-    return lanes[0] + lanes[1] + lanes[2] + lanes[3] +
-           SubtractAndSumTail(data + i, pattern + i, mask + i, n - i);
-}
-
 uint64_t SubtractAndSumSse2(uint8_t* data, const uint8_t* pattern, const uint8_t* mask, size_t n) {
     const __m128i zero = _mm_setzero_si128();
     __m128i acc = zero;
@@ -227,8 +209,7 @@ uint64_t SubtractAndSumSse2(uint8_t* data, const uint8_t* pattern, const uint8_t
 
 uint64_t SubtractAndSum(uint8_t* data, const uint8_t* pattern, const uint8_t* mask, size_t n) {
 #if defined(__x86_64__)
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    return avx2 ? SubtractAndSumAvx2(data, pattern, mask, n) : SubtractAndSumSse2(data, pattern, mask, n);
+    return SubtractAndSumSse2(data, pattern, mask, n);
 #else
     return SubtractAndSumTail(data, pattern, mask, n);
 #endif

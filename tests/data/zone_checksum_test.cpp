@@ -29,6 +29,20 @@ TEST_F(ZoneChecksumTest, LoadsAndDescramblesAValidTable) {
     EXPECT_EQ(std::memcmp(g_ZoneCheckSum, plain.data(), plain.size()), 0);
 }
 
+// Each edition reads the table with its own key text; the sample's all-zero table passes for each.
+TEST_F(ZoneChecksumTest, EveryEditionUsesItsKey) {
+    Bytes zero(kZoneFileKindCount * kZoneCheckEntryCount, 0);
+    for (int edition = 0; edition <= 11; ++edition) {
+        SCOPED_TRACE(edition);
+        g_nEdition = edition;
+        Write("Env/CData.bin", test_support::CheckSumTableFile(zero, Key()));
+        EXPECT_EQ(BASE_ReadCheckSumTable(), 1);
+        g_nEdition = edition == 0 ? 2 : 0;  // another key text
+        EXPECT_EQ(BASE_ReadCheckSumTable(), 1);
+        EXPECT_NE(std::memcmp(g_ZoneCheckSum, zero.data(), zero.size()), 0);
+    }
+}
+
 TEST_F(ZoneChecksumTest, GuardFailures) {
     Bytes good = test_support::CheckSumTableFile(PlainSums(), Key());
     struct Case {
