@@ -168,6 +168,8 @@ void CPSock::SetSizes(int nSize) {
 }
 
 void CPSock::Init(int nSize) {
+    // Buffers of the old size would otherwise be kept under the new size.
+    FreeBuffers();
     SetSizes(nSize);
     m_nSendPosition = m_nRecvPosition = m_nReadPosition = m_nSentPosition = 0;
     m_bStarted = 0;

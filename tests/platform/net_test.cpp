@@ -41,11 +41,6 @@ void PumpAWhile() {
     }
 }
 
-// Empties the queue before the recorder's window is made.
-struct FreshQueue {
-    FreshQueue() { platform::ResetMessageQueue(); }
-};
-
 class NetTest : public ::testing::Test {
 protected:
     void SetUp() override { open_before_ = OpenSocketCount(); }
@@ -54,7 +49,7 @@ protected:
         platform::ResetMessageQueue();
     }
 
-    FreshQueue fresh_queue_;
+    test_support::FreshMessageQueue fresh_queue_;
     MessageRecorder recorder_;
     int open_before_ = 0;
 };

@@ -16,9 +16,17 @@ std::map<HWND, MessageRecorder*> g_recorders;
 
 }  // namespace
 
+FreshMessageQueue::FreshMessageQueue() {
+    platform::ResetMessageQueue();
+}
+
 void PumpMessages() {
+    // Bounded: a handler that keeps a source posting (a read that takes nothing re-arms the next
+    // read notice) must not keep the caller from its deadline.
     MSG msg{};
-    while (platform::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) platform::DispatchMessage(&msg);
+    for (int i = 0; i < 1000 && platform::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
+        platform::DispatchMessage(&msg);
+    }
 }
 
 bool PumpMessagesUntil(const std::function<bool()>& done, int timeout_ms) {

@@ -14,7 +14,13 @@ namespace test_support {
 // hanging, never a measurement).
 inline constexpr int kLoopbackTimeoutMs = 5000;
 
-// Dispatches whatever is queued now, including what the message sources post meanwhile.
+// Empties the message queue and forgets its windows; a fixture member declared before the windows
+// it makes.
+struct FreshMessageQueue {
+    FreshMessageQueue();
+};
+
+// Dispatches what is queued now and what the message sources post meanwhile (at most 1000).
 void PumpMessages();
 // Dispatches messages until `done` answers true; false when it did not within the timeout.
 bool PumpMessagesUntil(const std::function<bool()>& done, int timeout_ms = kLoopbackTimeoutMs);
