@@ -29,6 +29,58 @@ constexpr int kRetryStep = 10;
 
 uint8_t g_ScrambleTable[SCRAMBLE_TABLE_SIZE] = {};
 
+// The amount each word moves by, laid out so that a message's words take their amounts from one
+// contiguous run: word j of a message with start index s moves by g_DeltaRing[s % 4][s + j - 1].
+// Indices and word phases both repeat every 256 words, so 512 entries cover any 256-word stretch.
+uint32_t g_DeltaRing[4][2 * 256] = {};
+
+void BuildDeltaRing() {
+    for (int r = 0; r < 4; ++r) {
+        for (int i = 0; i < 2 * 256; ++i) {
+            const uint32_t e = g_ScrambleTable[2 * (i & 0xFF) + 1];
+            uint32_t delta;
+            switch ((i + 1 - r) & 3) {
+                case 0:
+                    delta = 4 * e;
+                    break;
+                case 1:
+                    delta = 0u - (e >> 1);
+                    break;
+                case 2:
+                    delta = 2 * e;
+                    break;
+                default:
+                    delta = 0u - (e >> 2);
+                    break;
+            }
+            g_DeltaRing[r][i] = delta;
+        }
+    }
+}
+
+// Adds (or takes away) each word's amount, copying `pIn` to `pOut`; returns the low byte of the
+// amounts' sum, which is the checksum (scrambled sum minus plain sum).
+template <bool kScramble>
+uint8_t MoveWords(const uint8_t* pIn, uint8_t* pOut, int nSize, uint8_t nKey) {
+    const int nWords = nSize / 4;
+    const unsigned start = g_ScrambleTable[2 * nKey];
+    const uint32_t* ring = &g_DeltaRing[start & 3][start];
+    uint32_t sum = 0;
+    for (int j = 1; j < nWords; j += 256) {
+        const int n = nWords - j < 256 ? nWords - j : 256;
+        const uint8_t* in = pIn + 4 * j;
+        uint8_t* out = pOut + 4 * j;
+        for (int i = 0; i < n; ++i) {
+            uint32_t w;
+            std::memcpy(&w, in + 4 * i, sizeof(w));
+            w = kScramble ? w + ring[i] : w - ring[i];
+            std::memcpy(out + 4 * i, &w, sizeof(w));
+            sum += ring[i];
+        }
+    }
+    return static_cast<uint8_t>(sum);
+}
+
 uint32_t LoadWord(const uint8_t* p) {
     uint32_t v;
     std::memcpy(&v, p, sizeof(v));
@@ -60,6 +112,7 @@ bool LoadMessageScrambleTable() {
 
 void SetMessageScrambleTable(const uint8_t* pTable) {
     std::memcpy(g_ScrambleTable, pTable, SCRAMBLE_TABLE_SIZE);
+    BuildDeltaRing();
 }
 
 const uint8_t* GetMessageScrambleTable() {
@@ -67,65 +120,11 @@ const uint8_t* GetMessageScrambleTable() {
 }
 
 uint8_t ScrambleMessage(const uint8_t* pPlain, uint8_t* pOut, int nSize, uint8_t nKey) {
-    const int nWords = nSize / 4;
-    unsigned idx = g_ScrambleTable[2 * nKey];
-    uint32_t sumPlain = 0;
-    uint32_t sumScrambled = 0;
-    for (int j = 1; j < nWords; ++j) {
-        const uint32_t e = g_ScrambleTable[2 * idx + 1];
-        const uint32_t w = LoadWord(pPlain + 4 * j);
-        uint32_t s;
-        switch (j & 3) {
-            case 0:
-                s = w + 4 * e;
-                break;
-            case 1:
-                s = w - (e >> 1);
-                break;
-            case 2:
-                s = w + 2 * e;
-                break;
-            default:
-                s = w - (e >> 2);
-                break;
-        }
-        StoreWord(pOut + 4 * j, s);
-        sumPlain += w;
-        sumScrambled += s;
-        idx = (idx + 1) & 0xFF;
-    }
-    return static_cast<uint8_t>(static_cast<uint8_t>(sumScrambled) - static_cast<uint8_t>(sumPlain));
+    return MoveWords<true>(pPlain, pOut, nSize, nKey);
 }
 
 uint8_t UnscrambleMessage(uint8_t* pMsg, int nSize, uint8_t nKey) {
-    const int nWords = nSize / 4;
-    unsigned idx = g_ScrambleTable[2 * nKey];
-    uint32_t sumPlain = 0;
-    uint32_t sumScrambled = 0;
-    for (int j = 1; j < nWords; ++j) {
-        const uint32_t e = g_ScrambleTable[2 * idx + 1];
-        const uint32_t s = LoadWord(pMsg + 4 * j);
-        uint32_t w;
-        switch (j & 3) {
-            case 0:
-                w = s - 4 * e;
-                break;
-            case 1:
-                w = s + (e >> 1);
-                break;
-            case 2:
-                w = s - 2 * e;
-                break;
-            default:
-                w = s + (e >> 2);
-                break;
-        }
-        StoreWord(pMsg + 4 * j, w);
-        sumPlain += w;
-        sumScrambled += s;
-        idx = (idx + 1) & 0xFF;
-    }
-    return static_cast<uint8_t>(static_cast<uint8_t>(sumScrambled) - static_cast<uint8_t>(sumPlain));
+    return MoveWords<false>(pMsg, pMsg, nSize, nKey);
 }
 
 int StartWinsock() {
@@ -445,16 +444,18 @@ int CPSock::AddMessage(char* pMsg, int nSize) {
     if (m_pSendBuffer == nullptr || m_nSendPosition < 0 || m_nSendPosition + nSize >= m_nSendBufferSize)
         return 0;
 
-    auto* pHead = reinterpret_cast<MSG_Header*>(pMsg);
-    pHead->TimeStamp = static_cast<uint32_t>(g_nCurrentTime.load(std::memory_order_relaxed));
+    const uint32_t nTime = static_cast<uint32_t>(g_nCurrentTime.load(std::memory_order_relaxed));
+    std::memcpy(pMsg + offsetof(MSG_Header, TimeStamp), &nTime, sizeof(nTime));
     unsigned nKey = static_cast<unsigned>(platform::Rand()) % 256u;
     if (nKey == m_wLastSentKey) nKey = (nKey + 1) % 256u;
-    pHead->Size = static_cast<uint16_t>(nSize);
-    pHead->KeyByte = static_cast<uint8_t>(nKey);
 
     auto* pOut = reinterpret_cast<uint8_t*>(m_pSendBuffer + m_nSendPosition);
-    pHead->Checksum = ScrambleMessage(reinterpret_cast<const uint8_t*>(pMsg), pOut, nSize, pHead->KeyByte);
-    std::memcpy(pOut, pMsg, 4);
+    const uint8_t nChecksum =
+        ScrambleMessage(reinterpret_cast<const uint8_t*>(pMsg), pOut, nSize, static_cast<uint8_t>(nKey));
+    // Size, checksum and key byte: one word, the same in the record and on the wire.
+    const uint32_t nHead = static_cast<uint32_t>(nSize) | uint32_t{nChecksum} << 16 | nKey << 24;
+    std::memcpy(pMsg, &nHead, sizeof(nHead));
+    std::memcpy(pOut, &nHead, sizeof(nHead));
     m_nSendPosition += nSize;
     m_wLastSentKey = static_cast<uint16_t>(nKey);
     return 1;
