@@ -3,16 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "frame/deploy_settings.h"
 #include "frame/timer_manager.h"
 #include "platform/net/winsock.h"
 #include "support/fakes.h"
 #include "support/loopback.h"
 #include "support/scripted_peer.h"
+#include "support/temp_folder.h"
 
 using test_support::FrameOptions;
 using test_support::MessageRecorder;
@@ -704,4 +707,30 @@ TEST_F(CPSockTest, KeepAliveAndStartWinsock) {
     EXPECT_EQ(sock_.SetKeepAlive(1), 0) << "no socket";
     Connect();
     EXPECT_EQ(sock_.SetKeepAlive(1), 1);
+}
+
+TEST(MessageScrambleTable, ComesFromTheDeploymentSettings) {
+    test_support::TempProgramFolder folder;
+    std::vector<uint8_t> expected(SCRAMBLE_TABLE_SIZE);
+    std::string hex;
+    for (int i = 0; i < SCRAMBLE_TABLE_SIZE; ++i) {
+        expected[static_cast<size_t>(i)] = static_cast<uint8_t>(i * 37 + 5);
+        char digits[3];
+        std::snprintf(digits, sizeof(digits), "%02x", expected[static_cast<size_t>(i)]);
+        hex += digits;
+    }
+    folder.WriteText("deploy.ini", std::string(kMessageScrambleTableKey) + " = " + hex + "\n");
+    ASSERT_TRUE(LoadDeploySettings());
+    ASSERT_TRUE(LoadMessageScrambleTable());
+    EXPECT_EQ(
+        std::vector<uint8_t>(GetMessageScrambleTable(), GetMessageScrambleTable() + SCRAMBLE_TABLE_SIZE),
+        expected);
+
+    // A table that is short or missing is refused, and the one in use stays.
+    folder.WriteText("deploy.ini", std::string(kMessageScrambleTableKey) + " = " + hex.substr(2) + "\n");
+    ASSERT_TRUE(LoadDeploySettings());
+    EXPECT_FALSE(LoadMessageScrambleTable());
+    DeploySettings().Clear();
+    EXPECT_FALSE(LoadMessageScrambleTable());
+    EXPECT_EQ(GetMessageScrambleTable()[511], expected[511]);
 }
