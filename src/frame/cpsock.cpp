@@ -510,7 +510,7 @@ int CPSock::AddAndSend(char* pMsg, int nSize, int bQueueOnly, int* pnAddResult) 
 
 int CPSock::SendBillMessage(const char* pData, int nCount) {
     if (pData == nullptr || nCount < 0 || m_pSendBuffer == nullptr ||
-        m_nSendPosition + nCount >= m_nSendBufferSize) {
+        nCount >= m_nSendBufferSize - m_nSendPosition) {
         DebugTrace("CPSock::SendBillMessage nSendPosition is Over\n");
         return 0;
     }

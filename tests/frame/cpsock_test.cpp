@@ -63,6 +63,7 @@ std::vector<uint8_t> AsBytes(const char* p, size_t n) {
 class CPSockTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        open_before_ = platform::net::OpenSocketCount();
         g_hSocketWindow = recorder_.Window();
         SetMessageScrambleTable(test_support::TestScrambleTable().data());
         peer_.Redirect(kGamePort);
@@ -77,6 +78,7 @@ protected:
     void TearDown() override {
         sock_.CloseSocket();
         g_hSocketWindow = nullptr;
+        EXPECT_EQ(platform::net::OpenSocketCount(), open_before_) << "a socket was left open";
     }
 
     void Connect() {
@@ -98,6 +100,7 @@ protected:
     test_support::RecordingMessageBox boxes_;
     ScriptedPeer peer_;
     CPSock sock_;
+    int open_before_ = 0;
     bool auto_receive_ = true;
     int received_ = 0;
     int last_receive_ = 0;
