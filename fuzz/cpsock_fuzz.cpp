@@ -2,7 +2,7 @@
 // and back. The reader must never step outside its buffer, whatever arrives; a framed message
 // must read back exactly as it was sent.
 //
-// Input: byte 0 picks the buffer size and the greeting state, byte 1 the piece size in which the
+// Input: byte 0 picks the buffer size and the greeting state, byte 1 the chunk size in which the
 // bytes "arrive"; the rest is the stream. The same bytes also drive a framing round trip.
 #include <algorithm>
 #include <cstdint>
@@ -39,13 +39,13 @@ void ReadStream(const uint8_t* data, size_t size) {
     CPSock reader;
     reader.Init(kSizes[data[0] & 3]);
     reader.m_bStarted = (data[0] & 4) ? 0 : 1;
-    const size_t piece = 1 + data[1];
+    const size_t chunk = 1 + data[1];
     data += 2;
     size -= 2;
     size_t at = 0;
     int stalled = 0;
     while (at < size && stalled < 2) {
-        size_t took = Arrive(reader, data + at, std::min(piece, size - at));
+        size_t took = Arrive(reader, data + at, std::min(chunk, size - at));
         at += took;
         // A bad greeting holds the stream for good; once the buffer is full nothing moves.
         bool progress = took > 0;

@@ -169,7 +169,7 @@ bool ScriptedPeer::Accept() {
         last_error = std::string("accept failed: ") + std::strerror(errno);
         return false;
     }
-    // Each small write leaves at once, so a dribble arrives as the pieces it was sent in.
+    // Each small write leaves at once, so a dribble arrives as the chunks it was sent in.
     int on = 1;
     ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on));
     return true;

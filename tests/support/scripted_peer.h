@@ -98,7 +98,7 @@ public:
     bool SendFrame(uint16_t type, std::span<const uint8_t> body, const FrameOptions& options = {});
     bool SendGreeting() { return SendRaw(kGreetingBytes); }
     bool SendRaw(std::span<const uint8_t> bytes);
-    // Sends `bytes` in pieces of `chunk` bytes with a pause after each.
+    // Sends `bytes` in chunks of `chunk` bytes with a pause after each.
     bool SendDribble(std::span<const uint8_t> bytes, size_t chunk, int pause_ms);
     static void Pause(int ms);
     // Orderly close of the sending direction (the client sees the end after the data).
