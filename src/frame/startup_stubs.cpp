@@ -5,8 +5,6 @@
 #include "platform/fs/path_resolver.h"
 #include "platform/window/main_window.h"
 
-void SetSendBatching(bool) {}
-
 namespace {
 
 LRESULT StubWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
