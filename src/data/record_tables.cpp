@@ -137,3 +137,12 @@ int BASE_LoadQuest() {
                              sizeof(QuestRecord) * kQuestRecordCount);
     return table_io::ReadKeyedBlock("UI\\Quest.bin", table, TableKey(), Clear::kYes);
 }
+
+namespace game_tables {
+
+const PremiumRecord* FindPremiumItem(int entry) {
+    if (entry < 1) return nullptr;
+    return table_io::RowAt(g_PremiumItem, entry);
+}
+
+}  // namespace game_tables

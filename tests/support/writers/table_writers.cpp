@@ -157,6 +157,44 @@ std::vector<uint8_t> TextBlock(const std::vector<std::string>& texts, size_t wid
     return w.Data();
 }
 
+RecordBytes::RecordBytes(size_t record_size, size_t count)
+    : record_size_(record_size), bytes_(record_size * count, 0) {}
+
+RecordBytes& RecordBytes::Int(size_t record, size_t offset, int width, int64_t value) {
+    auto bits = static_cast<uint64_t>(value);
+    for (int i = 0; i < width; ++i)
+        bytes_.at(record * record_size_ + offset + i) = static_cast<uint8_t>(bits >> (8 * i));
+    return *this;
+}
+
+RecordBytes& RecordBytes::Float(size_t record, size_t offset, float value) {
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof(bits));
+    return Int(record, offset, 4, bits);
+}
+
+RecordBytes& RecordBytes::Text(size_t record, size_t offset, size_t width, std::string_view text) {
+    for (size_t i = 0; i < width; ++i)
+        bytes_.at(record * record_size_ + offset + i) = i < text.size() ? static_cast<uint8_t>(text[i]) : 0;
+    return *this;
+}
+
+std::vector<uint8_t> TableKeyFile(std::span<const uint8_t> plain) {
+    return ScrambledKeyed(plain, SampleTableKey());
+}
+
+size_t TitleLevelOffset(int title, int level) {
+    return static_cast<size_t>(title) * 224 + static_cast<size_t>(level) * 56;
+}
+
+size_t TitleLevelTextOffset(int title, int level) {
+    return 57344 + static_cast<size_t>(title) * 256 + static_cast<size_t>(level) * 64;
+}
+
+size_t TitleTextOffset(int title) {
+    return 122880 + static_cast<size_t>(title) * 128;
+}
+
 std::vector<uint8_t> NQTFile(int32_t count, const std::vector<int16_t>& kinds) {
     ByteWriter w;
     w.I32(count);
