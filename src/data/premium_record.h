@@ -8,7 +8,7 @@ inline constexpr int kPremiumItemCount = 6000;
 inline constexpr int kPremiumContentCount = 8;
 
 // 376 bytes.
-struct PremiumRecord {
+struct PremiumItemRecord {
     int16_t sIconItem;                             // item id shown as the row's icon
     uint8_t byField2;                              //
     uint8_t byFlags;                               // two source values, one per half-byte
@@ -27,28 +27,28 @@ struct PremiumRecord {
     uint8_t byField372;                            //
     uint8_t Unnamed373[3];                         // always 0
 };
-static_assert(sizeof(PremiumRecord) == 376);
-static_assert(offsetof(PremiumRecord, byField2) == 2);
-static_assert(offsetof(PremiumRecord, byFlags) == 3);
-static_assert(offsetof(PremiumRecord, byField7) == 7);
-static_assert(offsetof(PremiumRecord, szName) == 8);
-static_assert(offsetof(PremiumRecord, szDescription) == 72);
-static_assert(offsetof(PremiumRecord, nPrice) == 328);
-static_assert(offsetof(PremiumRecord, sDiscount) == 332);
-static_assert(offsetof(PremiumRecord, sField334) == 334);
-static_assert(offsetof(PremiumRecord, sContentFirst) == 336);
-static_assert(offsetof(PremiumRecord, sContentSecond) == 352);
-static_assert(offsetof(PremiumRecord, nField368) == 368);
-static_assert(offsetof(PremiumRecord, byField372) == 372);
+static_assert(sizeof(PremiumItemRecord) == 376);
+static_assert(offsetof(PremiumItemRecord, byField2) == 2);
+static_assert(offsetof(PremiumItemRecord, byFlags) == 3);
+static_assert(offsetof(PremiumItemRecord, byField7) == 7);
+static_assert(offsetof(PremiumItemRecord, szName) == 8);
+static_assert(offsetof(PremiumItemRecord, szDescription) == 72);
+static_assert(offsetof(PremiumItemRecord, nPrice) == 328);
+static_assert(offsetof(PremiumItemRecord, sDiscount) == 332);
+static_assert(offsetof(PremiumItemRecord, sField334) == 334);
+static_assert(offsetof(PremiumItemRecord, sContentFirst) == 336);
+static_assert(offsetof(PremiumItemRecord, sContentSecond) == 352);
+static_assert(offsetof(PremiumItemRecord, nField368) == 368);
+static_assert(offsetof(PremiumItemRecord, byField372) == 372);
 
-extern PremiumRecord g_PremiumItem[kPremiumItemCount];
+extern PremiumItemRecord g_PremiumItem[kPremiumItemCount];
 
 namespace game_tables {
 
 // The record of a shop entry, null outside 1..5999.
-const PremiumRecord* FindPremiumItem(int entry);
+const PremiumItemRecord* FindPremiumItem(int entry);
 // An entry is filled when its first content value is not 0.
-inline bool PremiumItemFilled(const PremiumRecord& item) {
+inline bool PremiumItemFilled(const PremiumItemRecord& item) {
     return item.sContentFirst[0] != 0;
 }
 

@@ -26,21 +26,14 @@ static_assert(offsetof(RelicUpgradeRow, sCount) == 26);
 static_assert(offsetof(RelicUpgradeRow, sField46) == 46);
 static_assert(offsetof(RelicUpgradeRow, llField48) == 48);
 
-// UI/RSV.bin: record n for ability id n.
+// UI/RSV.bin: record n for ability id n; kind k goes with value k.
 struct SafetimeValueRecord {
-    uint8_t byType;         // below 1 only for ability ids 0 to 2
-    uint8_t byField1;       // at least 1
-    uint8_t byField2;       // at least 1
-    uint8_t Unnamed3;       // always 0
-    int16_t sTooltipValue;  // read by the skill tooltip
-    int16_t sField6;
-    int16_t sField8;
+    uint8_t byKind[3];  // the first below 1 only for ability ids 0 to 2; the others at least 1
+    uint8_t Unnamed3;   // always 0
+    int16_t sValue[3];  // the first is read by the skill tooltip
 };
 static_assert(sizeof(SafetimeValueRecord) == 10);
-static_assert(offsetof(SafetimeValueRecord, byField2) == 2);
-static_assert(offsetof(SafetimeValueRecord, sTooltipValue) == 4);
-static_assert(offsetof(SafetimeValueRecord, sField6) == 6);
-static_assert(offsetof(SafetimeValueRecord, sField8) == 8);
+static_assert(offsetof(SafetimeValueRecord, sValue) == 4);
 
 // Looked up by item id by the slot lists.
 struct ReliqueIconRow {

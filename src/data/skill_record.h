@@ -56,21 +56,34 @@ struct SkillRecord {
     int32_t nField344;           //
     int32_t nField348;           //
     int32_t nField352;           // read by the spell start, cooldowns, animations and action results
-    int32_t nField356[14];       // the values at 356 + 4k, k = 0..13
-    int32_t nGroundEffect;       // shown under the ground-area cursor
-    int32_t nField416;           // written from hexadecimal
-    int32_t nField420;           //
-    uint32_t dwField424;         //
-    char szDescription[256];     //
-    int32_t nField684;           //
-    int32_t nField688;           //
-    int32_t nBuffGroup;          // two skills of one non-zero group do not stand together
-    int32_t nBuffSubType;        // asked for when a buff is sought by ability
-    int32_t nField700;           //
-    int32_t nField704;           //
-    int32_t nField708;           //
-    int32_t nField712;           //
-    int32_t nField716;           //
+    int32_t nField356;
+    int32_t nField360;
+    int32_t nField364;
+    int32_t nField368;
+    int32_t nField372;
+    int32_t nField376;
+    int32_t nField380;
+    int32_t nField384;
+    int32_t nField388;
+    int32_t nField392;
+    int32_t nField396;
+    int32_t nField400;
+    int32_t nField404;
+    int32_t nField408;
+    int32_t nGroundEffect;    // shown under the ground-area cursor
+    int32_t nField416;        // written from hexadecimal
+    int32_t nField420;        //
+    uint32_t dwField424;      //
+    char szDescription[256];  //
+    int32_t nField684;        //
+    int32_t nField688;        //
+    int32_t nBuffGroup;       // two skills of one non-zero group do not stand together
+    int32_t nBuffSubType;     // asked for when a buff is sought by ability
+    int32_t nField700;        //
+    int32_t nField704;        //
+    int32_t nField708;        //
+    int32_t nField712;        //
+    int32_t nField716;        //
 };
 static_assert(sizeof(SkillRecord) == 720);
 static_assert(offsetof(SkillRecord, nReqLevel) == 4);
@@ -93,6 +106,8 @@ static_assert(offsetof(SkillRecord, nPassiveValue) == 308);
 static_assert(offsetof(SkillRecord, nCastTime) == 320);
 static_assert(offsetof(SkillRecord, nFireTime) == 328);
 static_assert(offsetof(SkillRecord, nField352) == 352);
+static_assert(offsetof(SkillRecord, nField356) == 356);
+static_assert(offsetof(SkillRecord, nField408) == 408);
 static_assert(offsetof(SkillRecord, nGroundEffect) == 412);
 static_assert(offsetof(SkillRecord, dwField424) == 424);
 static_assert(offsetof(SkillRecord, szDescription) == 428);

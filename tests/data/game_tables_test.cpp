@@ -255,12 +255,12 @@ TEST_F(GameTablesTest, RelicUpgradeAndSafetimeValues) {
 
     const SafetimeValueRecord* value = game_tables::FindSafetimeValue(515);
     ASSERT_NE(value, nullptr);
-    EXPECT_EQ(value->byType, 3);
-    EXPECT_EQ(value->byField1, 1);
-    EXPECT_EQ(value->byField2, 2);
-    EXPECT_EQ(value->sTooltipValue, 600);
-    EXPECT_EQ(value->sField6, -1);
-    EXPECT_EQ(value->sField8, 7);
+    EXPECT_EQ(value->byKind[0], 3);
+    EXPECT_EQ(value->byKind[1], 1);
+    EXPECT_EQ(value->byKind[2], 2);
+    EXPECT_EQ(value->sValue[0], 600);
+    EXPECT_EQ(value->sValue[1], -1);
+    EXPECT_EQ(value->sValue[2], 7);
 }
 
 TEST_F(GameTablesTest, BattleTablesReadBack) {

@@ -197,8 +197,8 @@ TEST_F(ItemRecordTest, SkillFieldsAndPairs) {
         {{316, 4, -4}, [](const SkillRecord& r) { return r.nPassiveValue[2]; }},
         {{320, 4, 800}, [](const SkillRecord& r) { return r.nCastTime; }},
         {{328, 4, 300}, [](const SkillRecord& r) { return r.nFireTime; }},
-        {{360, 4, 6}, [](const SkillRecord& r) { return r.nField356[1]; }},
-        {{408, 4, 19}, [](const SkillRecord& r) { return r.nField356[13]; }},
+        {{360, 4, 6}, [](const SkillRecord& r) { return r.nField360; }},
+        {{408, 4, 19}, [](const SkillRecord& r) { return r.nField408; }},
         {{412, 4, 33}, [](const SkillRecord& r) { return r.nGroundEffect; }},
         {{424, 4, 0xFFFFFFFF}, [](const SkillRecord& r) { return r.dwField424; }},
         {{692, 4, 3}, [](const SkillRecord& r) { return r.nBuffGroup; }},
@@ -284,7 +284,7 @@ TEST_F(ItemRecordTest, PremiumFieldsReadBack) {
     Write("UI/PI.bin", test_support::PremiumFile(premium.Bytes()));
     ASSERT_EQ(BASE_LoadPI(), 1);
 
-    const PremiumRecord* item = game_tables::FindPremiumItem(5999);
+    const PremiumItemRecord* item = game_tables::FindPremiumItem(5999);
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->sIconItem, 4204);
     EXPECT_EQ(item->byFlags, 0x15);

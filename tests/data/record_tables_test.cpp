@@ -65,7 +65,7 @@ TEST_F(RecordTablesTest, DamagedRecordTablesShowTheirBox) {
         return b;
     };
     Bytes skills(sizeof(SkillRecord) * kSkillRecordCount, 0);
-    Bytes premium(sizeof(PremiumRecord) * kPremiumItemCount, 0);
+    Bytes premium(sizeof(PremiumItemRecord) * kPremiumItemCount, 0);
     Bytes sets(sizeof(SetItemRecord) * kSetItemCount, 0);
     Bytes skill_file = test_support::SkillDataFile(skills);
     const Case cases[] = {
@@ -110,7 +110,7 @@ TEST_F(RecordTablesTest, OtherTablesLoad) {
     Bytes sets(sizeof(SetItemRecord) * kSetItemCount, 0);
     sets[216 + 128] = 3;
     Write("UI/SetItem.bin", test_support::SetItemFile(sets));
-    Bytes premium(sizeof(PremiumRecord) * kPremiumItemCount, 0);
+    Bytes premium(sizeof(PremiumItemRecord) * kPremiumItemCount, 0);
     premium[376 * 5999] = 1;
     Write("UI/PI.bin", test_support::PremiumFile(premium));
     EXPECT_EQ(BASE_ReadSkillData(), 1);

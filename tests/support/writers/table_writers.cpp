@@ -127,7 +127,7 @@ std::vector<uint8_t> SkillDataFile(std::span<const uint8_t> plain, const char* v
 }
 
 std::vector<uint8_t> PremiumFile(std::span<const uint8_t> plain) {
-    return RecordTableFile(plain, sizeof(PremiumRecord), 320, SampleItemTableKey());
+    return RecordTableFile(plain, sizeof(PremiumItemRecord), 320, SampleItemTableKey());
 }
 
 std::vector<uint8_t> SetItemFile(std::span<const uint8_t> plain) {
@@ -403,7 +403,7 @@ bool WriteTableSet(const std::filesystem::path& folder, int edition) {
     std::vector<uint8_t> skills(sizeof(SkillRecord) * kSkillRecordCount, 0);
     std::memcpy(skills.data() + sizeof(SkillRecord) + 84, "Sample skill", 12);
     write(EditionName("SkillData%d.bin", edition), SkillDataFile(skills));
-    write("UI/PI.bin", PremiumFile(std::vector<uint8_t>(sizeof(PremiumRecord) * kPremiumItemCount, 0)));
+    write("UI/PI.bin", PremiumFile(std::vector<uint8_t>(sizeof(PremiumItemRecord) * kPremiumItemCount, 0)));
     write("UI/MN.bin", ScrambledPosition(TextBlock({"", "Sample monster"}, 128, 4096)));
     write("UI/curse.bin", Complemented(TextBlock({}, 96, 6144)));
     write("UI/BW.bin", BanWordFile({}, 0));
