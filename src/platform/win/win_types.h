@@ -10,6 +10,8 @@ using DWORD = uint32_t;
 using UINT = uint32_t;
 using BOOL = int32_t;
 using LONG = int32_t;
+using INT = int32_t;
+using ULONG = uint32_t;
 using WPARAM = uintptr_t;
 using LPARAM = intptr_t;
 using LRESULT = intptr_t;
@@ -152,3 +154,28 @@ inline constexpr UINT FD_CLOSE = 0x20;
 // Winsock error numbers the game compares against.
 inline constexpr int WSAEWOULDBLOCK = 10035;
 inline constexpr int WSAECONNRESET = 10054;
+
+// GDI font description values (the text styles' fonts and the D3DX fonts are described with them).
+inline constexpr BYTE DEFAULT_CHARSET = 1;
+inline constexpr BYTE OUT_DEFAULT_PRECIS = 0;
+inline constexpr BYTE OUT_TT_PRECIS = 4;
+inline constexpr BYTE CLIP_DEFAULT_PRECIS = 0;
+inline constexpr BYTE DEFAULT_QUALITY = 0;
+inline constexpr BYTE PROOF_QUALITY = 2;
+inline constexpr BYTE ANTIALIASED_QUALITY = 4;
+inline constexpr BYTE DEFAULT_PITCH = 0;
+inline constexpr BYTE VARIABLE_PITCH = 2;
+inline constexpr int FW_NORMAL = 400;
+inline constexpr int FW_BOLD = 700;
+
+// DrawText format flags.
+inline constexpr DWORD DT_TOP = 0x00000000;
+inline constexpr DWORD DT_LEFT = 0x00000000;
+inline constexpr DWORD DT_CENTER = 0x00000001;
+inline constexpr DWORD DT_RIGHT = 0x00000002;
+inline constexpr DWORD DT_VCENTER = 0x00000004;
+inline constexpr DWORD DT_BOTTOM = 0x00000008;
+inline constexpr DWORD DT_WORDBREAK = 0x00000010;
+inline constexpr DWORD DT_SINGLELINE = 0x00000020;
+inline constexpr DWORD DT_NOCLIP = 0x00000100;
+inline constexpr DWORD DT_CALCRECT = 0x00000400;
