@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/gfx/gl/gl_driver_scope.h"
 #include "platform/gfx/gl/gl_window.h"
 
 namespace platform::gfx::gl {
@@ -640,6 +641,7 @@ UINT GlDevice::StreamUpload(GLuint buffer, UINT& offset, UINT capacity, const vo
 
 HRESULT GlDevice::DoDraw(const core::DrawRequest& r) {
     if (!OnOwnerThread()) return D3DERR_INVALIDCALL;
+    DriverScope driver;
     MakeCurrent();
     CollectGarbage();
     // Shader programs of the game are translated in a later step; until then their draws show nothing.
@@ -658,8 +660,9 @@ HRESULT GlDevice::DoDraw(const core::DrawRequest& r) {
         core::Texture* texture = bound && bound->GetType() == D3DRTYPE_TEXTURE
                                      ? static_cast<core::Texture*>(static_cast<IDirect3DTexture9*>(bound))
                                      : nullptr;
-        GlTexture* gl = texture ? PrepareTexture(texture) : nullptr;
+        // Preparing binds on the active unit, so make the stage's unit active first.
         glActiveTexture(GL_TEXTURE0 + i);
+        GlTexture* gl = texture ? PrepareTexture(texture) : nullptr;
         glBindTexture(GL_TEXTURE_2D, gl ? gl->name : 0);
     }
     SetUniforms(program);

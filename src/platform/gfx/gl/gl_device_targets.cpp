@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/gfx/gl/gl_device.h"
+#include "platform/gfx/gl/gl_driver_scope.h"
 #include "platform/gfx/gl/gl_formats.h"
 
 namespace platform::gfx::gl {
@@ -72,6 +73,7 @@ bool GlDevice::BindTargets() {
 HRESULT GlDevice::DoClear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z,
                           DWORD stencil) {
     if (!OnOwnerThread()) return D3DERR_INVALIDCALL;
+    DriverScope driver;
     MakeCurrent();
     CollectGarbage();
     if (!BindTargets()) return D3DERR_INVALIDCALL;
@@ -201,6 +203,7 @@ HRESULT GlDevice::DoPresent(const RECT* source, const RECT* dest) {
                            d)) {
         return D3DERR_INVALIDCALL;
     }
+    DriverScope driver;
     HRESULT hr = BlitToWindow(s, d);
     if (FAILED(hr)) return hr;
     SDL_GL_SwapWindow(window_);
@@ -246,6 +249,7 @@ HRESULT GlDevice::DoStretchRect(core::Surface* source, const RECT& s, core::Surf
     glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, to->name, dest_level);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    DriverScope driver;
     glBlitFramebuffer(s.left, s.top, s.right, s.bottom, d.left, d.top, d.right, d.bottom, GL_COLOR_BUFFER_BIT,
                       filter == D3DTEXF_LINEAR || filter == D3DTEXF_ANISOTROPIC ? GL_LINEAR : GL_NEAREST);
     to->rendered = true;
@@ -278,6 +282,7 @@ bool GlDevice::ReadSurface(core::Surface* surface, std::vector<uint8_t>& out) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, read_fbo_);
     glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, gl->name, level);
     out.assign(static_cast<size_t>(row) * h, 0);
+    DriverScope driver;
     // Rows are in Direct3D order already: the first row read is the top one.
     glReadPixels(0, 0, static_cast<GLsizei>(w), static_cast<GLsizei>(h), target.format, target.type, out.data());
     glBindFramebuffer(GL_FRAMEBUFFER, draw_fbo_);

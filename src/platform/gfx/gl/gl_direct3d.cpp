@@ -45,7 +45,9 @@ public:
             }
         }
     }
-    ~GlDirect3D() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+    // SDL's video stays up once started (SDL_Quit at exit ends it): stopping it would unload the
+    // GL driver under every later device.
+    ~GlDirect3D() = default;
 
     ULONG AddRef() override { return ++refs_; }
     ULONG Release() override {
@@ -155,7 +157,7 @@ private:
 
 // Null when SDL's video cannot start.
 IDirect3D9* CreateDirect3D() {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "gfx: SDL video: %s\n", SDL_GetError());
         return nullptr;
     }

@@ -1,0 +1,280 @@
+// Pixel probes of the OpenGL device on a small offscreen target.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "support/gfx_devices.h"
+
+namespace {
+
+using test_support::ColorNear;
+using test_support::ScreenQuad;
+using test_support::ScreenVertex;
+
+constexpr D3DCOLOR kBlack = 0xFF000000;
+constexpr D3DCOLOR kWhite = 0xFFFFFFFF;
+
+class GlDevice : public test_support::GlDeviceTest {
+protected:
+    void ClearTo(D3DCOLOR color) {
+        ASSERT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET, color, 1.0f, 0), D3D_OK);
+    }
+    void UseTexture(IDirect3DTexture9* texture) {
+        device_->SetTexture(0, texture);
+        device_->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
+        device_->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+    }
+};
+
+TEST_F(GlDevice, ScreenQuadCoversExactlyItsPixels) {
+    ClearTo(kBlack);
+    DrawQuad(ScreenQuad(0, 0, 4, 4, kWhite));
+    DrawQuad(ScreenQuad(10, 20, 12, 23, kWhite));
+    struct Probe {
+        UINT x, y;
+        D3DCOLOR expected;
+    } probes[] = {{0, 0, kWhite},  {3, 0, kWhite},  {0, 3, kWhite},   {3, 3, kWhite},   {4, 0, kBlack},
+                  {0, 4, kBlack},  {4, 4, kBlack},  {10, 20, kWhite}, {11, 22, kWhite}, {9, 20, kBlack},
+                  {12, 20, kBlack}, {10, 19, kBlack}, {10, 23, kBlack}};
+    for (const Probe& p : probes) EXPECT_EQ(Pixel(p.x, p.y), p.expected) << p.x << "," << p.y;
+}
+
+TEST_F(GlDevice, CullingFollowsDirect3DWinding) {
+    // Counter-clockwise on screen: culled by the default D3DCULL_CCW, drawn with D3DCULL_NONE.
+    std::vector<ScreenVertex> ccw = ScreenQuad(0, 0, 8, 8, kWhite);
+    std::swap(ccw[1], ccw[3]);
+    ClearTo(kBlack);
+    DrawQuad(ccw);
+    EXPECT_EQ(Pixel(4, 4), kBlack);
+    device_->SetRenderState(D3DRS_CULLMODE, D3DCULL_CW);
+    DrawQuad(ccw);
+    EXPECT_EQ(Pixel(4, 4), kWhite);
+    ClearTo(kBlack);
+    DrawQuad(ScreenQuad(0, 0, 8, 8, kWhite));
+    EXPECT_EQ(Pixel(4, 4), kBlack) << "clockwise quads are culled by D3DCULL_CW";
+}
+
+TEST_F(GlDevice, TransformedGeometryIsUprightAndPixelAligned) {
+    // Identity transforms: the quad from NDC (-1, 1) to (0, 0) is the top-left quarter of the target.
+    struct Vertex {
+        float x, y, z;
+        D3DCOLOR color;
+    } quad[] = {{-1, 1, 0.5f, kWhite}, {0, 1, 0.5f, kWhite}, {0, 0, 0.5f, kWhite}, {-1, 0, 0.5f, kWhite}};
+    device_->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE);
+    ClearTo(kBlack);
+    ASSERT_EQ(device_->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, quad, sizeof(Vertex)), D3D_OK);
+    EXPECT_EQ(Pixel(0, 0), kWhite);
+    EXPECT_EQ(Pixel(kWidth / 2 - 1, kHeight / 2 - 1), kWhite);
+    EXPECT_EQ(Pixel(kWidth / 2, kHeight / 2 - 1), kBlack);
+    EXPECT_EQ(Pixel(kWidth / 2 - 1, kHeight / 2), kBlack);
+    EXPECT_EQ(Pixel(kWidth - 1, kHeight - 1), kBlack);
+}
+
+TEST_F(GlDevice, PointSampledTextureGivesExactTexels) {
+    const uint32_t texels[] = {0xFF102030, 0x80405060, 0x00708090, 0xFFA0B0C0};
+    IDirect3DTexture9* texture = MakeTexture(2, 2, D3DFMT_A8R8G8B8, texels);
+    UseTexture(texture);
+    device_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    device_->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+    ClearTo(kBlack);
+    // The interface's own texel-exact mapping: half a texel in from each edge.
+    DrawQuad(ScreenQuad(0, 0, 2, 2, kWhite, 0.25f, 0.25f, 0.75f, 0.75f));
+    EXPECT_EQ(Pixel(0, 0), 0xFF102030u);
+    EXPECT_EQ(Pixel(1, 0), 0xFF405060u);
+    EXPECT_EQ(Pixel(0, 1), 0xFF708090u);
+    EXPECT_EQ(Pixel(1, 1), 0xFFA0B0C0u);
+    texture->Release();
+}
+
+TEST_F(GlDevice, X8TexelAlphaReadsAsOne) {
+    const uint32_t texel = 0x00FF0000;  // red with a zero in the unused byte
+    IDirect3DTexture9* texture = MakeTexture(1, 1, D3DFMT_X8R8G8B8, &texel);
+    UseTexture(texture);
+    device_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    device_->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+    device_->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    device_->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    device_->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    ClearTo(0xFF0000FF);
+    DrawQuad(ScreenQuad(0, 0, 8, 8, kWhite));
+    EXPECT_EQ(Pixel(4, 4), 0xFFFF0000u);
+    texture->Release();
+}
+
+TEST_F(GlDevice, RenderTargetDrawnBackIsUpright) {
+    IDirect3DTexture9* target = nullptr;
+    ASSERT_EQ(device_->CreateTexture(4, 4, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &target,
+                                     nullptr),
+              D3D_OK);
+    IDirect3DSurface9 *surface = nullptr, *back = nullptr;
+    target->GetSurfaceLevel(0, &surface);
+    device_->GetRenderTarget(0, &back);
+    device_->SetRenderTarget(0, surface);
+    device_->SetDepthStencilSurface(nullptr);
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF0000FF, 1.0f, 0);
+    DrawQuad(ScreenQuad(0, 0, 4, 2, 0xFFFF0000));  // top half red, bottom stays blue
+    device_->SetRenderTarget(0, back);
+    UseTexture(target);
+    device_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    ClearTo(kBlack);
+    DrawQuad(ScreenQuad(0, 0, 4, 4, kWhite, 0.125f, 0.125f, 0.875f, 0.875f));
+    EXPECT_EQ(Pixel(1, 0), 0xFFFF0000u);
+    EXPECT_EQ(Pixel(1, 1), 0xFFFF0000u);
+    EXPECT_EQ(Pixel(1, 2), 0xFF0000FFu);
+    EXPECT_EQ(Pixel(1, 3), 0xFF0000FFu);
+    surface->Release();
+    back->Release();
+    target->Release();
+}
+
+TEST_F(GlDevice, StageOperations) {
+    const uint32_t texel0 = 0xFF804020, texel1 = 0xFF404040;
+    IDirect3DTexture9* t0 = MakeTexture(1, 1, D3DFMT_A8R8G8B8, &texel0);
+    IDirect3DTexture9* t1 = MakeTexture(1, 1, D3DFMT_A8R8G8B8, &texel1);
+    const D3DCOLOR diffuse = 0xFF80FF40;
+    struct Case {
+        const char* name;
+        DWORD op0, op1;
+        D3DCOLOR expected;
+    } cases[] = {
+        // texture x diffuse: 0x80*0x80, 0x40*0xFF, 0x20*0x40 over 255
+        {"MODULATE", D3DTOP_MODULATE, D3DTOP_DISABLE, 0xFF404008},
+        {"SELECTARG1", D3DTOP_SELECTARG1, D3DTOP_DISABLE, 0xFF804020},
+        // stage 1 ADDSMOOTH texture + current - texture * current over SELECTARG1's result
+        {"ADDSMOOTH", D3DTOP_SELECTARG1, D3DTOP_ADDSMOOTH, 0xFFA07058},
+        {"DISABLE", D3DTOP_DISABLE, D3DTOP_DISABLE, diffuse},
+    };
+    device_->SetTexture(0, t0);
+    device_->SetTexture(1, t1);
+    device_->SetTextureStageState(1, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    device_->SetTextureStageState(1, D3DTSS_COLORARG2, D3DTA_CURRENT);
+    device_->SetTextureStageState(1, D3DTSS_TEXCOORDINDEX, 0);
+    device_->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+    for (const Case& c : cases) {
+        device_->SetTextureStageState(0, D3DTSS_COLOROP, c.op0);
+        device_->SetTextureStageState(1, D3DTSS_COLOROP, c.op1);
+        ClearTo(kBlack);
+        DrawQuad(ScreenQuad(0, 0, 8, 8, diffuse));
+        EXPECT_TRUE(ColorNear(Pixel(4, 4), c.expected, 2)) << c.name;
+    }
+    t0->Release();
+    t1->Release();
+}
+
+TEST_F(GlDevice, AlphaTestAtTheReferenceValue) {
+    const uint32_t texels[] = {0x08FFFFFF, 0x07FFFFFF};
+    IDirect3DTexture9* texture = MakeTexture(2, 1, D3DFMT_A8R8G8B8, texels);
+    UseTexture(texture);
+    device_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    device_->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+    device_->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE);
+    device_->SetRenderState(D3DRS_ALPHAREF, 8);
+    device_->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATEREQUAL);
+    ClearTo(kBlack);
+    DrawQuad(ScreenQuad(0, 0, 2, 1, kWhite, 0.25f, 0.5f, 0.75f, 0.5f));
+    EXPECT_EQ(Pixel(0, 0), kWhite) << "alpha 8 passes";
+    EXPECT_EQ(Pixel(1, 0), kBlack) << "alpha 7 is dropped";
+    texture->Release();
+}
+
+TEST_F(GlDevice, A4R4G4B4ExpandsToFullRange) {
+    const uint16_t texel = 0x7FFF;
+    IDirect3DTexture9* texture = MakeTexture(1, 1, D3DFMT_A4R4G4B4, &texel);
+    IDirect3DTexture9* target = nullptr;
+    ASSERT_EQ(device_->CreateTexture(4, 4, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &target,
+                                     nullptr),
+              D3D_OK);
+    IDirect3DSurface9* surface = nullptr;
+    target->GetSurfaceLevel(0, &surface);
+    device_->SetRenderTarget(0, surface);
+    device_->SetDepthStencilSurface(nullptr);
+    UseTexture(texture);
+    device_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    device_->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
+    DrawQuad(ScreenQuad(0, 0, 4, 4, kWhite));
+    std::vector<D3DCOLOR> pixels = ReadBack(surface);
+    ASSERT_EQ(pixels.size(), 16u);
+    EXPECT_EQ(pixels[5], 0x77FFFFFFu);
+    surface->Release();
+    target->Release();
+    texture->Release();
+}
+
+TEST_F(GlDevice, ClearHonoursRectanglesAndViewport) {
+    ClearTo(kBlack);
+    D3DRECT rect{2, 2, 6, 6};
+    ASSERT_EQ(device_->Clear(1, &rect, D3DCLEAR_TARGET, kWhite, 1.0f, 0), D3D_OK);
+    EXPECT_EQ(Pixel(2, 2), kWhite);
+    EXPECT_EQ(Pixel(5, 5), kWhite);
+    EXPECT_EQ(Pixel(6, 6), kBlack);
+    D3DVIEWPORT9 viewport{10, 10, 4, 4, 0.0f, 1.0f};
+    device_->SetViewport(&viewport);
+    ASSERT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF00FF00, 1.0f, 0), D3D_OK);
+    EXPECT_EQ(Pixel(10, 10), 0xFF00FF00u);
+    EXPECT_EQ(Pixel(14, 14), kBlack);
+}
+
+TEST_F(GlDevice, VertexAndIndexBuffersDraw) {
+    IDirect3DVertexBuffer9* vb = nullptr;
+    IDirect3DIndexBuffer9* ib = nullptr;
+    ASSERT_EQ(device_->CreateVertexBuffer(8 * sizeof(ScreenVertex), D3DUSAGE_WRITEONLY, test_support::kScreenVertexFvf,
+                                          D3DPOOL_MANAGED, &vb, nullptr),
+              D3D_OK);
+    ASSERT_EQ(device_->CreateIndexBuffer(6 * 2, D3DUSAGE_WRITEONLY, D3DFMT_INDEX16, D3DPOOL_MANAGED, &ib, nullptr),
+              D3D_OK);
+    void* data = nullptr;
+    ASSERT_EQ(vb->Lock(0, 0, &data, 0), D3D_OK);
+    auto quad = ScreenQuad(4, 4, 8, 8, 0xFF00FF00);
+    std::memcpy(static_cast<ScreenVertex*>(data) + 4, quad.data(), 4 * sizeof(ScreenVertex));
+    vb->Unlock();
+    const uint16_t indices[] = {0, 1, 2, 0, 2, 3};
+    ASSERT_EQ(ib->Lock(0, 0, &data, 0), D3D_OK);
+    std::memcpy(data, indices, sizeof indices);
+    ib->Unlock();
+    ClearTo(kBlack);
+    device_->SetStreamSource(0, vb, 0, sizeof(ScreenVertex));
+    device_->SetIndices(ib);
+    EXPECT_EQ(device_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 4, 0, 4, 0, 2), D3D_OK);
+    EXPECT_EQ(Pixel(5, 5), 0xFF00FF00u);
+    // An index that points past the vertex buffer is refused, not drawn.
+    EXPECT_EQ(device_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 6, 0, 4, 0, 2), D3DERR_INVALIDCALL);
+    device_->SetStreamSource(0, nullptr, 0, 0);
+    device_->SetIndices(nullptr);
+    vb->Release();
+    ib->Release();
+}
+
+TEST_F(GlDevice, PresentAndResetKeepWorking) {
+    ClearTo(0xFF336699);
+    ASSERT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    RECT part{0, 0, 16, 16};
+    EXPECT_EQ(device_->Present(&part, &part, nullptr, nullptr), D3D_OK);
+    D3DGAMMARAMP ramp{};
+    for (int i = 0; i < 256; ++i) ramp.red[i] = ramp.green[i] = ramp.blue[i] = static_cast<WORD>(std::min(65535, i * 300));
+    device_->SetGammaRamp(0, D3DSGR_NO_CALIBRATION, &ramp);
+    EXPECT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    D3DPRESENT_PARAMETERS params{};
+    params.BackBufferWidth = 32;
+    params.BackBufferHeight = 16;
+    params.BackBufferFormat = D3DFMT_X8R8G8B8;
+    params.Windowed = TRUE;
+    params.EnableAutoDepthStencil = TRUE;
+    params.AutoDepthStencilFormat = D3DFMT_D24S8;
+    ASSERT_EQ(device_->Reset(&params), D3D_OK);
+    device_->SetRenderState(D3DRS_LIGHTING, FALSE);
+    device_->SetFVF(test_support::kScreenVertexFvf);
+    ClearTo(kBlack);
+    DrawQuad(ScreenQuad(0, 0, 2, 2, kWhite));
+    IDirect3DSurface9* back = nullptr;
+    device_->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
+    std::vector<D3DCOLOR> pixels = ReadBack(back);
+    back->Release();
+    ASSERT_EQ(pixels.size(), 32u * 16u);
+    EXPECT_EQ(pixels[0], kWhite);
+    EXPECT_EQ(pixels[2], kBlack);
+}
+
+}  // namespace
