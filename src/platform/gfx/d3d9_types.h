@@ -913,3 +913,9 @@ struct D3DCAPS9 {
     DWORD MaxVertexShader30InstructionSlots;
     DWORD MaxPixelShader30InstructionSlots;
 };
+
+// The Win32 error a missing file gives as a result code (HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND)).
+inline constexpr DWORD ERROR_FILE_NOT_FOUND = 2;
+inline constexpr HRESULT HRESULT_FROM_WIN32(DWORD error) {
+    return error == 0 ? S_OK : static_cast<HRESULT>((error & 0xFFFF) | 0x80070000u);
+}
