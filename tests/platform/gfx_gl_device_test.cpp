@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include <thread>
+
+#include "platform/gfx/dx/d3dx_surface.h"
 #include "support/gfx_devices.h"
 
 namespace {
@@ -275,6 +278,56 @@ TEST_F(GlDevice, PresentAndResetKeepWorking) {
     ASSERT_EQ(pixels.size(), 32u * 16u);
     EXPECT_EQ(pixels[0], kWhite);
     EXPECT_EQ(pixels[2], kBlack);
+}
+
+TEST_F(GlDevice, TextureFilledOnLoaderThreadDrawsOnTheDeviceThread) {
+    IDirect3DTexture9* texture = nullptr;
+    std::thread loader([&] {
+        if (FAILED(device_->CreateTexture(4, 4, 1, 0, D3DFMT_X8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr))) return;
+        D3DLOCKED_RECT locked{};
+        if (SUCCEEDED(texture->LockRect(0, &locked, nullptr, 0))) {
+            for (int i = 0; i < 16; ++i) static_cast<uint32_t*>(locked.pBits)[i] = 0x00336699;
+            texture->UnlockRect(0);
+        }
+        // GL work belongs to the device's thread: from here it is refused.
+        ScreenVertex quad[4] = {};
+        if (device_->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, quad, sizeof(ScreenVertex)) != D3DERR_INVALIDCALL) {
+            ADD_FAILURE() << "a draw from another thread was accepted";
+        }
+    });
+    loader.join();
+    ASSERT_NE(texture, nullptr);
+    UseTexture(texture);
+    device_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    ClearTo(kBlack);
+    DrawQuad(ScreenQuad(0, 0, 4, 4, kWhite));
+    EXPECT_EQ(Pixel(2, 2), 0xFF336699u);
+    // A later fill is uploaded on the next use.
+    D3DLOCKED_RECT locked{};
+    ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+    static_cast<uint32_t*>(locked.pBits)[2 * 4 + 2] = 0x00FFFFFF;
+    texture->UnlockRect(0);
+    DrawQuad(ScreenQuad(0, 0, 4, 4, kWhite, 0.125f, 0.125f, 1.125f, 1.125f));
+    EXPECT_EQ(Pixel(2, 2), kWhite);
+    texture->Release();
+}
+
+TEST_F(GlDevice, ScreenshotReadBackSeesTheFrame) {
+    ClearTo(0xFF0000FF);
+    DrawQuad(ScreenQuad(0, 0, 2, 1, 0xFFFF0000));
+    IDirect3DSurface9* back = nullptr;
+    device_->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
+    std::vector<uint8_t> pixels;
+    UINT w = 0, h = 0;
+    RECT rect{1, 0, 3, 2};
+    ASSERT_TRUE(platform::gfx::dx::ReadSurfaceArgb(back, &rect, pixels, w, h));
+    back->Release();
+    ASSERT_EQ(pixels.size(), 16u);
+    uint32_t c[4];
+    std::memcpy(c, pixels.data(), 16);
+    EXPECT_EQ(c[0], 0xFFFF0000u);
+    EXPECT_EQ(c[1], 0xFF0000FFu);
+    EXPECT_EQ(c[2], 0xFF0000FFu);
 }
 
 }  // namespace
