@@ -22,7 +22,7 @@ public:
     DriverScope() { __lsan_disable(); }
     ~DriverScope() { __lsan_enable(); }
 #else
-    DriverScope() = default;
+    DriverScope() {}
 #endif
     DriverScope(const DriverScope&) = delete;
     DriverScope& operator=(const DriverScope&) = delete;
