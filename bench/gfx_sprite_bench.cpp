@@ -46,7 +46,8 @@ struct Device {
     void Finish() {
         if (probe == nullptr) {
             device->CreateRenderTarget(1, 1, D3DFMT_X8R8G8B8, D3DMULTISAMPLE_NONE, 0, FALSE, &probe, nullptr);
-            device->CreateOffscreenPlainSurface(1, 1, D3DFMT_X8R8G8B8, D3DPOOL_SYSTEMMEM, &probe_copy, nullptr);
+            device->CreateOffscreenPlainSurface(1, 1, D3DFMT_X8R8G8B8, D3DPOOL_SYSTEMMEM, &probe_copy,
+                                                nullptr);
         }
         IDirect3DSurface9* back = nullptr;
         device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
@@ -128,11 +129,18 @@ void BM_SpriteFrame(benchmark::State& state) {
         d.Finish();
     }
     state.SetItemsProcessed(state.iterations() * kSpritesPerFrame);
-    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["frames/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     d.device->SetTexture(0, nullptr);
     for (IDirect3DTexture9* t : atlases) t->Release();
 }
-BENCHMARK(BM_SpriteFrame)->Args({1, 48})->Args({4, 48})->Args({1, 16})->Args({4, 16})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SpriteFrame)
+    ->Args({1, 48})
+    ->Args({4, 48})
+    ->Args({1, 16})
+    ->Args({4, 16})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // range(0): edge of the square texture; every iteration refills it and draws with it once.
 void BM_TextureUpload(benchmark::State& state) {

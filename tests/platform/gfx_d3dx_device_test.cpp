@@ -31,13 +31,14 @@ ImageLevel Level(UINT w, UINT h, uint8_t fill) {
 TEST_F(D3DXDevice, CorruptImageFailsCleanly) {
     const uint8_t garbage[] = {'J', 0, '9', 'x', 1, 2, 3, 4, 5, 6, 7, 8};
     IDirect3DTexture9* texture = reinterpret_cast<IDirect3DTexture9*>(0x1);
-    HRESULT hr = D3DXCreateTextureFromFileInMemoryEx(device_, garbage, sizeof garbage, D3DX_DEFAULT, D3DX_DEFAULT, 1, 0,
-                                                     D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_FILTER_NONE,
-                                                     D3DX_FILTER_NONE, 0xFF000000, nullptr, nullptr, &texture);
+    HRESULT hr = D3DXCreateTextureFromFileInMemoryEx(
+        device_, garbage, sizeof garbage, D3DX_DEFAULT, D3DX_DEFAULT, 1, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED,
+        D3DX_FILTER_NONE, D3DX_FILTER_NONE, 0xFF000000, nullptr, nullptr, &texture);
     EXPECT_TRUE(FAILED(hr));
     EXPECT_EQ(texture, nullptr);
     EXPECT_EQ(D3DXCreateTextureFromFileInMemory(device_, garbage, 0, &texture), D3DERR_INVALIDCALL);
-    EXPECT_EQ(D3DXCreateTextureFromFileInMemory(nullptr, garbage, sizeof garbage, &texture), D3DERR_INVALIDCALL);
+    EXPECT_EQ(D3DXCreateTextureFromFileInMemory(nullptr, garbage, sizeof garbage, &texture),
+              D3DERR_INVALIDCALL);
     EXPECT_EQ(D3DXCreateTextureFromFileInMemory(device_, nullptr, 4, &texture), D3DERR_INVALIDCALL);
     EXPECT_EQ(texture, nullptr);
 }
@@ -58,7 +59,8 @@ TEST_F(D3DXDevice, PreparedLevelsBecomeTextureLevels) {
     image.format = D3DFMT_A8R8G8B8;
     image.levels = {Level(4, 2, 0x11), Level(2, 1, 0x22), Level(1, 1, 0x33)};
     IDirect3DTexture9* texture = nullptr;
-    ASSERT_EQ(platform::gfx::dx::CreateTextureFromPrepared(device_, image, 0, D3DPOOL_MANAGED, &texture), D3D_OK);
+    ASSERT_EQ(platform::gfx::dx::CreateTextureFromPrepared(device_, image, 0, D3DPOOL_MANAGED, &texture),
+              D3D_OK);
     ASSERT_EQ(texture->GetLevelCount(), 3u);
     D3DSURFACE_DESC desc{};
     texture->GetLevelDesc(1, &desc);
@@ -92,7 +94,8 @@ TEST_F(D3DXDevice, PreparedLevelsBecomeTextureLevels) {
 
 TEST_F(D3DXDevice, CreateTextureDefaults) {
     IDirect3DTexture9* texture = nullptr;
-    ASSERT_EQ(D3DXCreateTexture(device_, 0, D3DX_DEFAULT, 0, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED, &texture), D3D_OK);
+    ASSERT_EQ(D3DXCreateTexture(device_, 0, D3DX_DEFAULT, 0, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED, &texture),
+              D3D_OK);
     D3DSURFACE_DESC desc{};
     texture->GetLevelDesc(0, &desc);
     EXPECT_EQ(desc.Width, 256u);
@@ -134,7 +137,8 @@ TEST_F(D3DXDevice, SurfaceReadsBackForSaving) {
 
 TEST_F(D3DXDevice, SpriteDrawsTexelAlignedQuadsAndRestoresStates) {
     IDirect3DTexture9* texture = nullptr;
-    ASSERT_EQ(device_->CreateTexture(8, 8, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr), D3D_OK);
+    ASSERT_EQ(device_->CreateTexture(8, 8, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr),
+              D3D_OK);
     ID3DXSprite* sprite = nullptr;
     ASSERT_EQ(D3DXCreateSprite(device_, &sprite), D3D_OK);
     device_->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
@@ -187,8 +191,8 @@ TEST_F(D3DXDevice, LineDrawsWidePolylines) {
 
 TEST_F(D3DXDevice, FontAndBufferObjects) {
     ID3DXFont* font = nullptr;
-    ASSERT_EQ(D3DXCreateFontA(device_, 14, 7, 500, 0, FALSE, DEFAULT_CHARSET, OUT_TT_PRECIS, ANTIALIASED_QUALITY,
-                              VARIABLE_PITCH, "2002L_joy", &font),
+    ASSERT_EQ(D3DXCreateFontA(device_, 14, 7, 500, 0, FALSE, DEFAULT_CHARSET, OUT_TT_PRECIS,
+                              ANTIALIASED_QUALITY, VARIABLE_PITCH, "2002L_joy", &font),
               D3D_OK);
     RECT rect{5, 500, 0, 0};
     EXPECT_EQ(font->DrawTextA(nullptr, "2026/12/17", -1, &rect, DT_NOCLIP, 0xFFFFFFFF), 0);

@@ -38,8 +38,8 @@ TEST_F(GlDevice, ScreenQuadCoversExactlyItsPixels) {
     struct Probe {
         UINT x, y;
         D3DCOLOR expected;
-    } probes[] = {{0, 0, kWhite},  {3, 0, kWhite},  {0, 3, kWhite},   {3, 3, kWhite},   {4, 0, kBlack},
-                  {0, 4, kBlack},  {4, 4, kBlack},  {10, 20, kWhite}, {11, 22, kWhite}, {9, 20, kBlack},
+    } probes[] = {{0, 0, kWhite},   {3, 0, kWhite},   {0, 3, kWhite},   {3, 3, kWhite},   {4, 0, kBlack},
+                  {0, 4, kBlack},   {4, 4, kBlack},   {10, 20, kWhite}, {11, 22, kWhite}, {9, 20, kBlack},
                   {12, 20, kBlack}, {10, 19, kBlack}, {10, 23, kBlack}};
     for (const Probe& p : probes) EXPECT_EQ(Pixel(p.x, p.y), p.expected) << p.x << "," << p.y;
 }
@@ -108,8 +108,8 @@ TEST_F(GlDevice, X8TexelAlphaReadsAsOne) {
 
 TEST_F(GlDevice, RenderTargetDrawnBackIsUpright) {
     IDirect3DTexture9* target = nullptr;
-    ASSERT_EQ(device_->CreateTexture(4, 4, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &target,
-                                     nullptr),
+    ASSERT_EQ(device_->CreateTexture(4, 4, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT,
+                                     &target, nullptr),
               D3D_OK);
     IDirect3DSurface9 *surface = nullptr, *back = nullptr;
     target->GetSurfaceLevel(0, &surface);
@@ -186,8 +186,8 @@ TEST_F(GlDevice, A4R4G4B4ExpandsToFullRange) {
     const uint16_t texel = 0x7FFF;
     IDirect3DTexture9* texture = MakeTexture(1, 1, D3DFMT_A4R4G4B4, &texel);
     IDirect3DTexture9* target = nullptr;
-    ASSERT_EQ(device_->CreateTexture(4, 4, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &target,
-                                     nullptr),
+    ASSERT_EQ(device_->CreateTexture(4, 4, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT,
+                                     &target, nullptr),
               D3D_OK);
     IDirect3DSurface9* surface = nullptr;
     target->GetSurfaceLevel(0, &surface);
@@ -223,11 +223,12 @@ TEST_F(GlDevice, ClearHonoursRectanglesAndViewport) {
 TEST_F(GlDevice, VertexAndIndexBuffersDraw) {
     IDirect3DVertexBuffer9* vb = nullptr;
     IDirect3DIndexBuffer9* ib = nullptr;
-    ASSERT_EQ(device_->CreateVertexBuffer(8 * sizeof(ScreenVertex), D3DUSAGE_WRITEONLY, test_support::kScreenVertexFvf,
-                                          D3DPOOL_MANAGED, &vb, nullptr),
+    ASSERT_EQ(device_->CreateVertexBuffer(8 * sizeof(ScreenVertex), D3DUSAGE_WRITEONLY,
+                                          test_support::kScreenVertexFvf, D3DPOOL_MANAGED, &vb, nullptr),
               D3D_OK);
-    ASSERT_EQ(device_->CreateIndexBuffer(6 * 2, D3DUSAGE_WRITEONLY, D3DFMT_INDEX16, D3DPOOL_MANAGED, &ib, nullptr),
-              D3D_OK);
+    ASSERT_EQ(
+        device_->CreateIndexBuffer(6 * 2, D3DUSAGE_WRITEONLY, D3DFMT_INDEX16, D3DPOOL_MANAGED, &ib, nullptr),
+        D3D_OK);
     void* data = nullptr;
     ASSERT_EQ(vb->Lock(0, 0, &data, 0), D3D_OK);
     auto quad = ScreenQuad(4, 4, 8, 8, 0xFF00FF00);
@@ -256,7 +257,8 @@ TEST_F(GlDevice, PresentAndResetKeepWorking) {
     RECT part{0, 0, 16, 16};
     EXPECT_EQ(device_->Present(&part, &part, nullptr, nullptr), D3D_OK);
     D3DGAMMARAMP ramp{};
-    for (int i = 0; i < 256; ++i) ramp.red[i] = ramp.green[i] = ramp.blue[i] = static_cast<WORD>(std::min(65535, i * 300));
+    for (int i = 0; i < 256; ++i)
+        ramp.red[i] = ramp.green[i] = ramp.blue[i] = static_cast<WORD>(std::min(65535, i * 300));
     device_->SetGammaRamp(0, D3DSGR_NO_CALIBRATION, &ramp);
     EXPECT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
     D3DPRESENT_PARAMETERS params{};
@@ -283,7 +285,8 @@ TEST_F(GlDevice, PresentAndResetKeepWorking) {
 TEST_F(GlDevice, TextureFilledOnLoaderThreadDrawsOnTheDeviceThread) {
     IDirect3DTexture9* texture = nullptr;
     std::thread loader([&] {
-        if (FAILED(device_->CreateTexture(4, 4, 1, 0, D3DFMT_X8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr))) return;
+        if (FAILED(device_->CreateTexture(4, 4, 1, 0, D3DFMT_X8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr)))
+            return;
         D3DLOCKED_RECT locked{};
         if (SUCCEEDED(texture->LockRect(0, &locked, nullptr, 0))) {
             for (int i = 0; i < 16; ++i) static_cast<uint32_t*>(locked.pBits)[i] = 0x00336699;
@@ -291,7 +294,8 @@ TEST_F(GlDevice, TextureFilledOnLoaderThreadDrawsOnTheDeviceThread) {
         }
         // GL work belongs to the device's thread: from here it is refused.
         ScreenVertex quad[4] = {};
-        if (device_->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, quad, sizeof(ScreenVertex)) != D3DERR_INVALIDCALL) {
+        if (device_->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, quad, sizeof(ScreenVertex)) !=
+            D3DERR_INVALIDCALL) {
             ADD_FAILURE() << "a draw from another thread was accepted";
         }
     });

@@ -28,7 +28,8 @@ protected:
 
 TEST_F(RecordingDeviceTest, RecordsStateCallsAndDrawsInOrder) {
     IDirect3DTexture9* texture = nullptr;
-    ASSERT_EQ(device_->CreateTexture(8, 8, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr), D3D_OK);
+    ASSERT_EQ(device_->CreateTexture(8, 8, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr),
+              D3D_OK);
     device_->SetRenderState(D3DRS_ZENABLE, FALSE);
     device_->SetRenderState(D3DRS_ZENABLE, FALSE);  // repeated values reach the device too
     device_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
@@ -42,10 +43,11 @@ TEST_F(RecordingDeviceTest, RecordsStateCallsAndDrawsInOrder) {
     std::vector<Call> calls = device_->Calls();
     ASSERT_EQ(calls.size(), 8u);
     std::vector<Call> states(calls.begin(), calls.begin() + 6);
-    EXPECT_EQ(states, (std::vector<Call>{RenderState(D3DRS_ZENABLE, FALSE), RenderState(D3DRS_ZENABLE, FALSE),
-                                         StageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE),
-                                         SamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT), TextureCall(0, texture),
-                                         platform::gfx::rec::FvfCall(test_support::kScreenVertexFvf)}));
+    EXPECT_EQ(states,
+              (std::vector<Call>{RenderState(D3DRS_ZENABLE, FALSE), RenderState(D3DRS_ZENABLE, FALSE),
+                                 StageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE),
+                                 SamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT), TextureCall(0, texture),
+                                 platform::gfx::rec::FvfCall(test_support::kScreenVertexFvf)}));
     ASSERT_EQ(calls[6].op, Op::kDraw);
     const auto& draw = *calls[6].draw;
     EXPECT_EQ(draw.type, D3DPT_TRIANGLEFAN);
@@ -87,18 +89,21 @@ TEST_F(RecordingDeviceTest, DrawsAreCheckedBeforeTheyRead) {
     const uint16_t indices[] = {0, 1, 5};
     device_->SetFVF(test_support::kScreenVertexFvf);
     EXPECT_EQ(device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 0, v, sizeof v[0]), D3DERR_INVALIDCALL);
-    EXPECT_EQ(device_->DrawPrimitiveUP(static_cast<D3DPRIMITIVETYPE>(9), 1, v, sizeof v[0]), D3DERR_INVALIDCALL);
+    EXPECT_EQ(device_->DrawPrimitiveUP(static_cast<D3DPRIMITIVETYPE>(9), 1, v, sizeof v[0]),
+              D3DERR_INVALIDCALL);
     EXPECT_EQ(device_->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 1), D3DERR_INVALIDCALL) << "no stream bound";
     // An index beyond the vertices the caller declared would read past its array.
-    EXPECT_EQ(device_->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, 3, 1, indices, D3DFMT_INDEX16, v, sizeof v[0]),
-              D3DERR_INVALIDCALL);
+    EXPECT_EQ(
+        device_->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, 3, 1, indices, D3DFMT_INDEX16, v, sizeof v[0]),
+        D3DERR_INVALIDCALL);
     EXPECT_TRUE(device_->Draws().empty());
 }
 
 TEST_F(RecordingDeviceTest, IndexedBufferDrawRecordsTheVerticesItUses) {
     IDirect3DVertexBuffer9* vb = nullptr;
     IDirect3DIndexBuffer9* ib = nullptr;
-    ASSERT_EQ(device_->CreateVertexBuffer(6 * sizeof(ScreenVertex), 0, 0, D3DPOOL_MANAGED, &vb, nullptr), D3D_OK);
+    ASSERT_EQ(device_->CreateVertexBuffer(6 * sizeof(ScreenVertex), 0, 0, D3DPOOL_MANAGED, &vb, nullptr),
+              D3D_OK);
     ASSERT_EQ(device_->CreateIndexBuffer(16, 0, D3DFMT_INDEX16, D3DPOOL_MANAGED, &ib, nullptr), D3D_OK);
     void* data = nullptr;
     ASSERT_EQ(vb->Lock(0, 0, &data, 0), D3D_OK);
@@ -131,7 +136,8 @@ TEST_F(RecordingDeviceTest, IndexedBufferDrawRecordsTheVerticesItUses) {
 
 TEST_F(RecordingDeviceTest, LockUnlockKeepsContents) {
     IDirect3DTexture9* texture = nullptr;
-    ASSERT_EQ(device_->CreateTexture(8, 4, 0, 0, D3DFMT_A4R4G4B4, D3DPOOL_MANAGED, &texture, nullptr), D3D_OK);
+    ASSERT_EQ(device_->CreateTexture(8, 4, 0, 0, D3DFMT_A4R4G4B4, D3DPOOL_MANAGED, &texture, nullptr),
+              D3D_OK);
     EXPECT_EQ(texture->GetLevelCount(), 4u);  // 8x4, 4x2, 2x1, 1x1
     RECT rect{2, 1, 4, 3};
     D3DLOCKED_RECT locked{};
@@ -182,7 +188,9 @@ TEST_F(RecordingDeviceTest, ClearFillsTheTargetAndReadsBack) {
     ASSERT_EQ(device_->Clear(1, &rect, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFFFFFFFF, 1.0f, 0), D3D_OK);
     IDirect3DSurface9 *back = nullptr, *copy = nullptr;
     device_->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
-    ASSERT_EQ(device_->CreateOffscreenPlainSurface(64, 64, D3DFMT_X8R8G8B8, D3DPOOL_SYSTEMMEM, &copy, nullptr), D3D_OK);
+    ASSERT_EQ(
+        device_->CreateOffscreenPlainSurface(64, 64, D3DFMT_X8R8G8B8, D3DPOOL_SYSTEMMEM, &copy, nullptr),
+        D3D_OK);
     ASSERT_EQ(device_->GetRenderTargetData(back, copy), D3D_OK);
     D3DLOCKED_RECT locked{};
     ASSERT_EQ(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY), D3D_OK);
@@ -197,7 +205,8 @@ TEST_F(RecordingDeviceTest, ClearFillsTheTargetAndReadsBack) {
 
 TEST_F(RecordingDeviceTest, BoundObjectsStayAliveAndResourcesOutliveTheDevice) {
     IDirect3DTexture9* texture = nullptr;
-    ASSERT_EQ(device_->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr), D3D_OK);
+    ASSERT_EQ(device_->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr),
+              D3D_OK);
     device_->SetTexture(0, texture);
     EXPECT_EQ(texture->Release(), 1u) << "the device holds the bound texture";
     device_->SetTexture(0, nullptr);  // frees it
@@ -223,7 +232,8 @@ TEST_F(RecordingDeviceTest, LoaderThreadsCreateAndFillResources) {
     for (size_t i = 0; i < made.size(); ++i) {
         loaders.emplace_back([&, i] {
             IDirect3DTexture9* t = nullptr;
-            if (FAILED(device_->CreateTexture(16, 16, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &t, nullptr))) return;
+            if (FAILED(device_->CreateTexture(16, 16, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &t, nullptr)))
+                return;
             D3DLOCKED_RECT locked{};
             if (SUCCEEDED(t->LockRect(0, &locked, nullptr, 0))) {
                 std::memset(locked.pBits, static_cast<int>(i + 1), 16 * 16 * 4);
@@ -247,7 +257,8 @@ TEST(RecordingDirect3D, AnswersFromTheMachineDescription) {
     platform::gfx::rec::MachineDescription machine = platform::gfx::rec::DefaultMachine();
     auto& adapter = machine.adapters[0];
     adapter.desktop.Format = D3DFMT_R5G6B5;
-    adapter.modes = {{640, 480, 60, D3DFMT_R5G6B5}, {320, 200, 60, D3DFMT_R5G6B5}, {800, 600, 75, D3DFMT_X8R8G8B8}};
+    adapter.modes = {
+        {640, 480, 60, D3DFMT_R5G6B5}, {320, 200, 60, D3DFMT_R5G6B5}, {800, 600, 75, D3DFMT_X8R8G8B8}};
     adapter.multisample_types = {D3DMULTISAMPLE_NONE, D3DMULTISAMPLE_2_SAMPLES, D3DMULTISAMPLE_4_SAMPLES};
     adapter.multisample_quality_levels = 3;
     test_support::RecordingGraphics graphics(machine);
@@ -261,19 +272,20 @@ TEST(RecordingDirect3D, AnswersFromTheMachineDescription) {
     EXPECT_EQ(d3d->CheckDeviceType(0, D3DDEVTYPE_HAL, D3DFMT_R5G6B5, D3DFMT_R5G6B5, TRUE), D3D_OK);
     EXPECT_NE(d3d->CheckDeviceType(0, D3DDEVTYPE_REF, D3DFMT_R5G6B5, D3DFMT_R5G6B5, TRUE), D3D_OK);
     DWORD quality = 0;
-    EXPECT_EQ(d3d->CheckDeviceMultiSampleType(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, TRUE, D3DMULTISAMPLE_4_SAMPLES,
-                                              &quality),
+    EXPECT_EQ(d3d->CheckDeviceMultiSampleType(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, TRUE,
+                                              D3DMULTISAMPLE_4_SAMPLES, &quality),
               D3D_OK);
     EXPECT_EQ(quality, 3u);
-    EXPECT_NE(d3d->CheckDeviceMultiSampleType(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, TRUE, D3DMULTISAMPLE_3_SAMPLES,
-                                              nullptr),
+    EXPECT_NE(d3d->CheckDeviceMultiSampleType(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, TRUE,
+                                              D3DMULTISAMPLE_3_SAMPLES, nullptr),
               D3D_OK);
     D3DPRESENT_PARAMETERS params{};
     params.Windowed = TRUE;
     params.BackBufferFormat = D3DFMT_R5G6B5;
     IDirect3DDevice9* device = nullptr;
-    ASSERT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_MIXED_VERTEXPROCESSING, &params, &device),
-              D3D_OK);
+    ASSERT_EQ(
+        d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_MIXED_VERTEXPROCESSING, &params, &device),
+        D3D_OK);
     EXPECT_EQ(static_cast<IDirect3DDevice9*>(graphics.Device()), device);
     EXPECT_EQ(params.BackBufferWidth, 1024u) << "a zero size takes the desktop's";
     ASSERT_EQ(graphics.Direct3D()->Creations().size(), 1u);

@@ -11,7 +11,8 @@ namespace test_support {
 using platform::gfx::rec::RecordingDevice;
 using platform::gfx::rec::RecordingDirect3D;
 
-RecordingGraphics::RecordingGraphics(platform::gfx::rec::MachineDescription machine) : machine_(std::move(machine)) {
+RecordingGraphics::RecordingGraphics(platform::gfx::rec::MachineDescription machine)
+    : machine_(std::move(machine)) {
     platform::gfx::SetDirect3DFactory([this]() -> IDirect3D9* {
         direct3d_ = new RecordingDirect3D(machine_, [this](RecordingDevice* device) { device_ = device; });
         return direct3d_;
@@ -37,8 +38,8 @@ RecordingDevice* MakeRecordingDevice(UINT width, UINT height) {
                                D3DDISPLAYMODE{1024, 768, 60, D3DFMT_X8R8G8B8});
 }
 
-std::vector<ScreenVertex> ScreenQuad(float x0, float y0, float x1, float y1, D3DCOLOR color, float u0, float v0,
-                                     float u1, float v1) {
+std::vector<ScreenVertex> ScreenQuad(float x0, float y0, float x1, float y1, D3DCOLOR color, float u0,
+                                     float v0, float u1, float v1) {
     return {{x0, y0, 0.0f, 1.0f, color, u0, v0},
             {x1, y0, 0.0f, 1.0f, color, u1, v0},
             {x1, y1, 0.0f, 1.0f, color, u1, v1},
@@ -58,9 +59,10 @@ void GlDeviceTest::SetUp() {
     params.EnableAutoDepthStencil = TRUE;
     params.AutoDepthStencilFormat = D3DFMT_D16;
     params.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
-    ASSERT_EQ(d3d_->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_MIXED_VERTEXPROCESSING | D3DCREATE_MULTITHREADED,
-                                 &params, &device_),
-              D3D_OK);
+    ASSERT_EQ(
+        d3d_->CreateDevice(0, D3DDEVTYPE_HAL, nullptr,
+                           D3DCREATE_MIXED_VERTEXPROCESSING | D3DCREATE_MULTITHREADED, &params, &device_),
+        D3D_OK);
     // The 2-D state the interface draws with: no depth, no lighting.
     device_->SetRenderState(D3DRS_ZENABLE, FALSE);
     device_->SetRenderState(D3DRS_LIGHTING, FALSE);
@@ -79,8 +81,8 @@ std::vector<D3DCOLOR> GlDeviceTest::ReadBack(IDirect3DSurface9* surface) {
     D3DSURFACE_DESC desc{};
     surface->GetDesc(&desc);
     IDirect3DSurface9* copy = nullptr;
-    if (FAILED(device_->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM, &copy,
-                                                    nullptr))) {
+    if (FAILED(device_->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM,
+                                                    &copy, nullptr))) {
         ADD_FAILURE() << "no system-memory surface";
         return out;
     }
@@ -110,14 +112,15 @@ D3DCOLOR GlDeviceTest::Pixel(UINT x, UINT y) {
 
 IDirect3DTexture9* GlDeviceTest::MakeTexture(UINT width, UINT height, D3DFORMAT format, const void* pixels) {
     IDirect3DTexture9* texture = nullptr;
-    EXPECT_EQ(device_->CreateTexture(width, height, 1, 0, format, D3DPOOL_MANAGED, &texture, nullptr), D3D_OK);
+    EXPECT_EQ(device_->CreateTexture(width, height, 1, 0, format, D3DPOOL_MANAGED, &texture, nullptr),
+              D3D_OK);
     if (texture == nullptr) return nullptr;
     D3DLOCKED_RECT locked{};
     EXPECT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
     UINT row = D3DFormatRowPitch(format, width);
     for (UINT y = 0; y < D3DFormatRowCount(format, height); ++y) {
-        std::memcpy(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch, static_cast<const uint8_t*>(pixels) + y * row,
-                    row);
+        std::memcpy(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch,
+                    static_cast<const uint8_t*>(pixels) + y * row, row);
     }
     texture->UnlockRect(0);
     return texture;
@@ -132,7 +135,8 @@ void GlDeviceTest::DrawQuad(const std::vector<ScreenVertex>& quad) {
         int a = static_cast<int>((actual >> shift) & 0xFF), e = static_cast<int>((expected >> shift) & 0xFF);
         if (std::abs(a - e) > tolerance) {
             char text[96];
-            std::snprintf(text, sizeof text, "got 0x%08X, expected 0x%08X (tolerance %d)", actual, expected, tolerance);
+            std::snprintf(text, sizeof text, "got 0x%08X, expected 0x%08X (tolerance %d)", actual, expected,
+                          tolerance);
             return ::testing::AssertionFailure() << text;
         }
     }

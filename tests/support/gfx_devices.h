@@ -16,7 +16,8 @@ namespace test_support {
 // they create are remembered here (borrowed: the code under test owns them).
 class RecordingGraphics {
 public:
-    explicit RecordingGraphics(platform::gfx::rec::MachineDescription machine = platform::gfx::rec::DefaultMachine());
+    explicit RecordingGraphics(
+        platform::gfx::rec::MachineDescription machine = platform::gfx::rec::DefaultMachine());
     ~RecordingGraphics();
     RecordingGraphics(const RecordingGraphics&) = delete;
     RecordingGraphics& operator=(const RecordingGraphics&) = delete;

@@ -82,7 +82,8 @@ struct IDirect3DDevice9 : IUnknown {
     virtual HRESULT GetDeviceCaps(D3DCAPS9* caps) = 0;
     virtual HRESULT GetDisplayMode(UINT swap_chain, D3DDISPLAYMODE* mode) = 0;
     virtual HRESULT Reset(D3DPRESENT_PARAMETERS* params) = 0;
-    virtual HRESULT Present(const RECT* source, const RECT* dest, HWND dest_window, const void* dirty_region) = 0;
+    virtual HRESULT Present(const RECT* source, const RECT* dest, HWND dest_window,
+                            const void* dirty_region) = 0;
     virtual HRESULT GetBackBuffer(UINT swap_chain, UINT index, D3DBACKBUFFER_TYPE type,
                                   IDirect3DSurface9** surface) = 0;
     virtual void SetGammaRamp(UINT swap_chain, DWORD flags, const D3DGAMMARAMP* ramp) = 0;
@@ -94,9 +95,9 @@ struct IDirect3DDevice9 : IUnknown {
                                        IDirect3DVertexBuffer9** buffer, void* shared_handle) = 0;
     virtual HRESULT CreateIndexBuffer(UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool,
                                       IDirect3DIndexBuffer9** buffer, void* shared_handle) = 0;
-    virtual HRESULT CreateRenderTarget(UINT width, UINT height, D3DFORMAT format, D3DMULTISAMPLE_TYPE multisample,
-                                       DWORD quality, BOOL lockable, IDirect3DSurface9** surface,
-                                       void* shared_handle) = 0;
+    virtual HRESULT CreateRenderTarget(UINT width, UINT height, D3DFORMAT format,
+                                       D3DMULTISAMPLE_TYPE multisample, DWORD quality, BOOL lockable,
+                                       IDirect3DSurface9** surface, void* shared_handle) = 0;
     virtual HRESULT CreateDepthStencilSurface(UINT width, UINT height, D3DFORMAT format,
                                               D3DMULTISAMPLE_TYPE multisample, DWORD quality, BOOL discard,
                                               IDirect3DSurface9** surface, void* shared_handle) = 0;
@@ -140,8 +141,8 @@ struct IDirect3DDevice9 : IUnknown {
     virtual BOOL GetSoftwareVertexProcessing() = 0;
 
     virtual HRESULT DrawPrimitive(D3DPRIMITIVETYPE type, UINT start_vertex, UINT primitive_count) = 0;
-    virtual HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT base_vertex, UINT min_index, UINT vertex_count,
-                                         UINT start_index, UINT primitive_count) = 0;
+    virtual HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT base_vertex, UINT min_index,
+                                         UINT vertex_count, UINT start_index, UINT primitive_count) = 0;
     virtual HRESULT DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitive_count, const void* vertices,
                                     UINT stride) = 0;
     virtual HRESULT DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, UINT min_index, UINT vertex_count,
@@ -161,8 +162,10 @@ struct IDirect3DDevice9 : IUnknown {
     virtual HRESULT GetVertexShaderConstantF(UINT start, float* data, UINT vector4f_count) = 0;
     virtual HRESULT SetVertexShaderConstantI(UINT start, const int* data, UINT vector4i_count) = 0;
     virtual HRESULT SetVertexShaderConstantB(UINT start, const BOOL* data, UINT bool_count) = 0;
-    virtual HRESULT SetStreamSource(UINT stream, IDirect3DVertexBuffer9* buffer, UINT offset, UINT stride) = 0;
-    virtual HRESULT GetStreamSource(UINT stream, IDirect3DVertexBuffer9** buffer, UINT* offset, UINT* stride) = 0;
+    virtual HRESULT SetStreamSource(UINT stream, IDirect3DVertexBuffer9* buffer, UINT offset,
+                                    UINT stride) = 0;
+    virtual HRESULT GetStreamSource(UINT stream, IDirect3DVertexBuffer9** buffer, UINT* offset,
+                                    UINT* stride) = 0;
     virtual HRESULT SetIndices(IDirect3DIndexBuffer9* buffer) = 0;
     virtual HRESULT GetIndices(IDirect3DIndexBuffer9** buffer) = 0;
     virtual HRESULT CreatePixelShader(const DWORD* function, IDirect3DPixelShader9** shader) = 0;

@@ -203,7 +203,8 @@ void DeviceBase::ResetState() {
 
 bool DeviceBase::CreateSwapChainSurfaces() {
     UINT w = params_.BackBufferWidth, h = params_.BackBufferHeight;
-    D3DFORMAT format = params_.BackBufferFormat == D3DFMT_UNKNOWN ? D3DFMT_X8R8G8B8 : params_.BackBufferFormat;
+    D3DFORMAT format =
+        params_.BackBufferFormat == D3DFMT_UNKNOWN ? D3DFMT_X8R8G8B8 : params_.BackBufferFormat;
     params_.BackBufferFormat = format;
     bool lockable = (params_.Flags & D3DPRESENTFLAG_LOCKABLE_BACKBUFFER) != 0;
     back_buffer_ = Surface::Standalone(link_, w, h, format, D3DUSAGE_RENDERTARGET, D3DPOOL_DEFAULT,
@@ -243,7 +244,8 @@ HRESULT DeviceBase::GetDisplayMode(UINT swap_chain, D3DDISPLAYMODE* mode) {
 
 HRESULT DeviceBase::GetBackBuffer(UINT swap_chain, UINT index, D3DBACKBUFFER_TYPE,
                                   IDirect3DSurface9** surface) {
-    if (surface == nullptr || swap_chain != 0 || index != 0 || back_buffer_ == nullptr) return D3DERR_INVALIDCALL;
+    if (surface == nullptr || swap_chain != 0 || index != 0 || back_buffer_ == nullptr)
+        return D3DERR_INVALIDCALL;
     GiveOut<IDirect3DSurface9>(back_buffer_, surface);
     return D3D_OK;
 }
@@ -269,7 +271,8 @@ HRESULT DeviceBase::CreateTexture(UINT width, UINT height, UINT levels, DWORD us
     }
     if ((usage & D3DUSAGE_RENDERTARGET) && pool != D3DPOOL_DEFAULT) return D3DERR_INVALIDCALL;
     if ((usage & D3DUSAGE_AUTOGENMIPMAP) && levels > 1) return D3DERR_INVALIDCALL;
-    Texture* made = Texture::Create(link_, width, height, levels, usage, format, pool, KeepsCpuCopy(usage, pool));
+    Texture* made =
+        Texture::Create(link_, width, height, levels, usage, format, pool, KeepsCpuCopy(usage, pool));
     if (made == nullptr) return E_OUTOFMEMORY;
     *texture = made;
     return D3D_OK;
@@ -299,17 +302,18 @@ HRESULT DeviceBase::CreateIndexBuffer(UINT length, DWORD usage, D3DFORMAT format
     return D3D_OK;
 }
 
-HRESULT DeviceBase::CreateRenderTarget(UINT width, UINT height, D3DFORMAT format, D3DMULTISAMPLE_TYPE multisample,
-                                       DWORD, BOOL lockable, IDirect3DSurface9** surface, void*) {
+HRESULT DeviceBase::CreateRenderTarget(UINT width, UINT height, D3DFORMAT format,
+                                       D3DMULTISAMPLE_TYPE multisample, DWORD, BOOL lockable,
+                                       IDirect3DSurface9** surface, void*) {
     if (surface == nullptr) return D3DERR_INVALIDCALL;
     *surface = nullptr;
     if (width == 0 || height == 0 || width > caps_.MaxTextureWidth || height > caps_.MaxTextureHeight ||
         !IsTextureFormat(format) || D3DFormatIsCompressed(format)) {
         return D3DERR_INVALIDCALL;
     }
-    Surface* made = Surface::Standalone(link_, width, height, format, D3DUSAGE_RENDERTARGET, D3DPOOL_DEFAULT,
-                                        multisample, lockable != FALSE,
-                                        KeepsCpuCopy(D3DUSAGE_RENDERTARGET, D3DPOOL_DEFAULT));
+    Surface* made =
+        Surface::Standalone(link_, width, height, format, D3DUSAGE_RENDERTARGET, D3DPOOL_DEFAULT, multisample,
+                            lockable != FALSE, KeepsCpuCopy(D3DUSAGE_RENDERTARGET, D3DPOOL_DEFAULT));
     if (made == nullptr) return E_OUTOFMEMORY;
     *surface = made;
     return D3D_OK;
@@ -324,8 +328,9 @@ HRESULT DeviceBase::CreateDepthStencilSurface(UINT width, UINT height, D3DFORMAT
         !IsDepthFormat(format)) {
         return D3DERR_INVALIDCALL;
     }
-    Surface* made = Surface::Standalone(link_, width, height, format, D3DUSAGE_DEPTHSTENCIL, D3DPOOL_DEFAULT,
-                                        multisample, false, KeepsCpuCopy(D3DUSAGE_DEPTHSTENCIL, D3DPOOL_DEFAULT));
+    Surface* made =
+        Surface::Standalone(link_, width, height, format, D3DUSAGE_DEPTHSTENCIL, D3DPOOL_DEFAULT, multisample,
+                            false, KeepsCpuCopy(D3DUSAGE_DEPTHSTENCIL, D3DPOOL_DEFAULT));
     if (made == nullptr) return E_OUTOFMEMORY;
     *surface = made;
     return D3D_OK;
@@ -339,7 +344,8 @@ HRESULT DeviceBase::CreateOffscreenPlainSurface(UINT width, UINT height, D3DFORM
         !IsTextureFormat(format) || pool == D3DPOOL_MANAGED) {
         return D3DERR_INVALIDCALL;
     }
-    Surface* made = Surface::Standalone(link_, width, height, format, 0, pool, D3DMULTISAMPLE_NONE, true, true);
+    Surface* made =
+        Surface::Standalone(link_, width, height, format, 0, pool, D3DMULTISAMPLE_NONE, true, true);
     if (made == nullptr) return E_OUTOFMEMORY;
     *surface = made;
     return D3D_OK;
@@ -349,7 +355,8 @@ HRESULT DeviceBase::GetRenderTargetData(IDirect3DSurface9* render_target, IDirec
     auto* source = static_cast<Surface*>(render_target);
     auto* target = static_cast<Surface*>(dest);
     if (source == nullptr || target == nullptr || source->Width() != target->Width() ||
-        source->Height() != target->Height() || source->Format() != target->Format() || !target->HasCpuCopy()) {
+        source->Height() != target->Height() || source->Format() != target->Format() ||
+        !target->HasCpuCopy()) {
         return D3DERR_INVALIDCALL;
     }
     std::vector<uint8_t> pixels;
@@ -429,7 +436,8 @@ HRESULT DeviceBase::EndScene() {
 
 HRESULT DeviceBase::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z,
                           DWORD stencil) {
-    if ((count > 0 && rects == nullptr) || (flags & ~(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL))) {
+    if ((count > 0 && rects == nullptr) ||
+        (flags & ~(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL))) {
         return D3DERR_INVALIDCALL;
     }
     if ((flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) && state_.depth_stencil == nullptr) {
@@ -580,7 +588,8 @@ HRESULT DeviceBase::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE t
 }
 
 HRESULT DeviceBase::GetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD* value) {
-    if (value == nullptr || sampler >= D3D_MAX_SAMPLERS || type >= D3DSAMP_STATE_COUNT) return D3DERR_INVALIDCALL;
+    if (value == nullptr || sampler >= D3D_MAX_SAMPLERS || type >= D3DSAMP_STATE_COUNT)
+        return D3DERR_INVALIDCALL;
     *value = state_.sampler[sampler][type];
     return D3D_OK;
 }
@@ -673,7 +682,8 @@ HRESULT DeviceBase::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, UINT min_index
                                            const void* vertices, UINT stride) {
     UINT count = VertexCountFor(type, primitive_count);
     if (count == 0 || primitive_count > kMaxPrimitives || indices == nullptr || vertices == nullptr ||
-        stride == 0 || vertex_count == 0 || (index_format != D3DFMT_INDEX16 && index_format != D3DFMT_INDEX32)) {
+        stride == 0 || vertex_count == 0 ||
+        (index_format != D3DFMT_INDEX16 && index_format != D3DFMT_INDEX32)) {
         return D3DERR_INVALIDCALL;
     }
     // An index outside the declared vertex range would read beyond the caller's array.
@@ -853,7 +863,8 @@ HRESULT DeviceBase::SetStreamSource(UINT stream, IDirect3DVertexBuffer9* buffer,
     return D3D_OK;
 }
 
-HRESULT DeviceBase::GetStreamSource(UINT stream, IDirect3DVertexBuffer9** buffer, UINT* offset, UINT* stride) {
+HRESULT DeviceBase::GetStreamSource(UINT stream, IDirect3DVertexBuffer9** buffer, UINT* offset,
+                                    UINT* stride) {
     if (stream >= kMaxStreams || buffer == nullptr || offset == nullptr || stride == nullptr) {
         return D3DERR_INVALIDCALL;
     }

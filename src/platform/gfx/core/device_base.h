@@ -129,16 +129,16 @@ public:
 
     HRESULT CreateTexture(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
                           IDirect3DTexture9** texture, void* shared_handle) override;
-    HRESULT CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool, IDirect3DVertexBuffer9** buffer,
-                               void* shared_handle) override;
+    HRESULT CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool,
+                               IDirect3DVertexBuffer9** buffer, void* shared_handle) override;
     HRESULT CreateIndexBuffer(UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool,
                               IDirect3DIndexBuffer9** buffer, void* shared_handle) override;
     HRESULT CreateRenderTarget(UINT width, UINT height, D3DFORMAT format, D3DMULTISAMPLE_TYPE multisample,
                                DWORD quality, BOOL lockable, IDirect3DSurface9** surface,
                                void* shared_handle) override;
-    HRESULT CreateDepthStencilSurface(UINT width, UINT height, D3DFORMAT format, D3DMULTISAMPLE_TYPE multisample,
-                                      DWORD quality, BOOL discard, IDirect3DSurface9** surface,
-                                      void* shared_handle) override;
+    HRESULT CreateDepthStencilSurface(UINT width, UINT height, D3DFORMAT format,
+                                      D3DMULTISAMPLE_TYPE multisample, DWORD quality, BOOL discard,
+                                      IDirect3DSurface9** surface, void* shared_handle) override;
     HRESULT CreateOffscreenPlainSurface(UINT width, UINT height, D3DFORMAT format, D3DPOOL pool,
                                         IDirect3DSurface9** surface, void* shared_handle) override;
     HRESULT GetRenderTargetData(IDirect3DSurface9* render_target, IDirect3DSurface9* dest) override;
@@ -151,8 +151,10 @@ public:
 
     HRESULT BeginScene() override;
     HRESULT EndScene() override;
-    HRESULT Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z, DWORD stencil) override;
-    HRESULT Present(const RECT* source, const RECT* dest, HWND dest_window, const void* dirty_region) override;
+    HRESULT Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z,
+                  DWORD stencil) override;
+    HRESULT Present(const RECT* source, const RECT* dest, HWND dest_window,
+                    const void* dirty_region) override;
 
     HRESULT SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matrix) override;
     HRESULT GetTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX* matrix) override;
@@ -182,9 +184,9 @@ public:
                                  UINT start_index, UINT primitive_count) override;
     HRESULT DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitive_count, const void* vertices,
                             UINT stride) override;
-    HRESULT DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, UINT min_index, UINT vertex_count, UINT primitive_count,
-                                   const void* indices, D3DFORMAT index_format, const void* vertices,
-                                   UINT stride) override;
+    HRESULT DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, UINT min_index, UINT vertex_count,
+                                   UINT primitive_count, const void* indices, D3DFORMAT index_format,
+                                   const void* vertices, UINT stride) override;
 
     HRESULT CreateVertexDeclaration(const D3DVERTEXELEMENT9* elements,
                                     IDirect3DVertexDeclaration9** declaration) override;
@@ -200,7 +202,8 @@ public:
     HRESULT SetVertexShaderConstantI(UINT start, const int* data, UINT count) override;
     HRESULT SetVertexShaderConstantB(UINT start, const BOOL* data, UINT count) override;
     HRESULT SetStreamSource(UINT stream, IDirect3DVertexBuffer9* buffer, UINT offset, UINT stride) override;
-    HRESULT GetStreamSource(UINT stream, IDirect3DVertexBuffer9** buffer, UINT* offset, UINT* stride) override;
+    HRESULT GetStreamSource(UINT stream, IDirect3DVertexBuffer9** buffer, UINT* offset,
+                            UINT* stride) override;
     HRESULT SetIndices(IDirect3DIndexBuffer9* buffer) override;
     HRESULT GetIndices(IDirect3DIndexBuffer9** buffer) override;
     HRESULT CreatePixelShader(const DWORD* function, IDirect3DPixelShader9** shader) override;
@@ -237,8 +240,8 @@ protected:
     virtual HRESULT DoClear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z,
                             DWORD stencil) = 0;
     virtual HRESULT DoPresent(const RECT* source, const RECT* dest) = 0;
-    virtual HRESULT DoStretchRect(Surface* source, const RECT& source_rect, Surface* dest, const RECT& dest_rect,
-                                  D3DTEXTUREFILTERTYPE filter) = 0;
+    virtual HRESULT DoStretchRect(Surface* source, const RECT& source_rect, Surface* dest,
+                                  const RECT& dest_rect, D3DTEXTUREFILTERTYPE filter) = 0;
     // Copies a surface's pixels into `out` (rows packed, its own format). The GL device reads back.
     virtual bool ReadSurface(Surface* surface, std::vector<uint8_t>& out) = 0;
     // Told of BeginScene/EndScene and resource creation (the recording device records them).

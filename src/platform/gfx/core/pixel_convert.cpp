@@ -34,11 +34,13 @@ uint32_t DecodePixel(D3DFORMAT format, const uint8_t* p) {
         case D3DFMT_R8G8B8:
             return D3DCOLOR_ARGB(0xFF, p[2], p[1], p[0]);
         case D3DFMT_R5G6B5:
-            return D3DCOLOR_ARGB(0xFF, Expand((v16 >> 11) & 31, 5), Expand((v16 >> 5) & 63, 6), Expand(v16 & 31, 5));
+            return D3DCOLOR_ARGB(0xFF, Expand((v16 >> 11) & 31, 5), Expand((v16 >> 5) & 63, 6),
+                                 Expand(v16 & 31, 5));
         case D3DFMT_X1R5G5B5:
         case D3DFMT_A1R5G5B5: {
             uint32_t a = format == D3DFMT_X1R5G5B5 || (v16 & 0x8000) ? 0xFF : 0;
-            return D3DCOLOR_ARGB(a, Expand((v16 >> 10) & 31, 5), Expand((v16 >> 5) & 31, 5), Expand(v16 & 31, 5));
+            return D3DCOLOR_ARGB(a, Expand((v16 >> 10) & 31, 5), Expand((v16 >> 5) & 31, 5),
+                                 Expand(v16 & 31, 5));
         }
         case D3DFMT_A4R4G4B4:
         case D3DFMT_X4R4G4B4: {

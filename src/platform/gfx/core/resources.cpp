@@ -144,8 +144,8 @@ DWORD Texture::SetLOD(DWORD lod) {
 
 HRESULT Texture::GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) {
     if (desc == nullptr || level >= levels_.size()) return D3DERR_INVALIDCALL;
-    *desc = D3DSURFACE_DESC{format_, D3DRTYPE_SURFACE, usage_, pool_, 0, 0, levels_[level].width,
-                            levels_[level].height};
+    *desc = D3DSURFACE_DESC{
+        format_, D3DRTYPE_SURFACE, usage_, pool_, 0, 0, levels_[level].width, levels_[level].height};
     return D3D_OK;
 }
 

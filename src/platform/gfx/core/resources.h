@@ -93,8 +93,8 @@ class Texture final : public RefCounted<IDirect3DTexture9>, public ResourceCore 
 public:
     // `cpu_copy` false: the backend alone holds the pixels (render targets of the GL device);
     // locking then fails. Returns null when the memory cannot be had.
-    static Texture* Create(std::shared_ptr<DeviceLink> link, UINT width, UINT height, UINT levels, DWORD usage,
-                           D3DFORMAT format, D3DPOOL pool, bool cpu_copy);
+    static Texture* Create(std::shared_ptr<DeviceLink> link, UINT width, UINT height, UINT levels,
+                           DWORD usage, D3DFORMAT format, D3DPOOL pool, bool cpu_copy);
 
     HRESULT GetDevice(IDirect3DDevice9** device) override { return ResourceCore::GetDevice(device); }
     DWORD SetPriority(DWORD priority) override;
@@ -285,7 +285,8 @@ using PixelShader = ShaderObject<IDirect3DPixelShader9>;
 
 // Reads a shader's tokens up to and including its end token (0x0000FFFF). False for a missing
 // version token, a stream without an end within `max_tokens`, or a version of the wrong kind.
-bool ReadShaderTokens(const DWORD* function, bool pixel, std::vector<DWORD>& out, size_t max_tokens = 1 << 18);
+bool ReadShaderTokens(const DWORD* function, bool pixel, std::vector<DWORD>& out,
+                      size_t max_tokens = 1 << 18);
 
 // Number of full mip levels of a width x height texture.
 UINT FullMipCount(UINT width, UINT height);

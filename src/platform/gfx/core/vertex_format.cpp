@@ -103,8 +103,8 @@ UINT FvfVertexSize(DWORD fvf) {
 void LayoutFromDeclaration(const std::vector<D3DVERTEXELEMENT9>& elements, VertexLayout& out) {
     out = VertexLayout{};
     for (const D3DVERTEXELEMENT9& e : elements) {
-        out.attributes.push_back(VertexAttribute{e.Usage, e.UsageIndex, e.Type, static_cast<uint8_t>(e.Stream),
-                                                 e.Offset});
+        out.attributes.push_back(
+            VertexAttribute{e.Usage, e.UsageIndex, e.Type, static_cast<uint8_t>(e.Stream), e.Offset});
         if (e.Usage == D3DDECLUSAGE_POSITIONT) out.pretransformed = true;
     }
 }

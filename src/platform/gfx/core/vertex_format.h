@@ -18,7 +18,7 @@ struct VertexAttribute {
 
 struct VertexLayout {
     std::vector<VertexAttribute> attributes;
-    UINT fvf_stride = 0;         // the vertex size an FVF implies (0 for a declaration)
+    UINT fvf_stride = 0;          // the vertex size an FVF implies (0 for a declaration)
     bool pretransformed = false;  // screen-space positions (XYZRHW / POSITIONT)
     const VertexAttribute* Find(uint8_t usage, uint8_t usage_index) const;
 };

@@ -87,7 +87,8 @@ public:
             for (auto it = stage_.rbegin(); it != stage_.rend(); ++it) {
                 device_->SetTextureStageState(it->stage, it->type, it->value);
             }
-            for (auto it = render_.rbegin(); it != render_.rend(); ++it) device_->SetRenderState(it->state, it->value);
+            for (auto it = render_.rbegin(); it != render_.rend(); ++it)
+                device_->SetRenderState(it->state, it->value);
             if (fvf_) device_->SetFVF(fvf_);
         }
         render_.clear();
@@ -150,11 +151,12 @@ public:
         }
         return D3D_OK;
     }
-    HRESULT Draw(IDirect3DTexture9* texture, const RECT* source, const D3DVECTOR* center, const D3DVECTOR* position,
-                 D3DCOLOR color) override {
+    HRESULT Draw(IDirect3DTexture9* texture, const RECT* source, const D3DVECTOR* center,
+                 const D3DVECTOR* position, D3DCOLOR color) override {
         if (!begun_ || texture == nullptr) return D3DERR_INVALIDCALL;
         D3DSURFACE_DESC desc{};
-        if (FAILED(texture->GetLevelDesc(0, &desc)) || desc.Width == 0 || desc.Height == 0) return D3DERR_INVALIDCALL;
+        if (FAILED(texture->GetLevelDesc(0, &desc)) || desc.Width == 0 || desc.Height == 0)
+            return D3DERR_INVALIDCALL;
         RECT r = source ? *source : RECT{0, 0, static_cast<LONG>(desc.Width), static_cast<LONG>(desc.Height)};
         float w = static_cast<float>(r.right - r.left), h = static_cast<float>(r.bottom - r.top);
         float cx = center ? center->x : 0.0f, cy = center ? center->y : 0.0f;
@@ -257,14 +259,16 @@ public:
             float length = std::sqrt(dx * dx + dy * dy);
             if (length == 0.0f) continue;
             float nx = -dy / length * width_ * 0.5f, ny = dx / length * width_ * 0.5f;
-            ScreenVertex a{p[0] + nx, p[1] + ny, 0, 1, color, 0, 0}, b{p[2] + nx, p[3] + ny, 0, 1, color, 0, 0};
-            ScreenVertex c{p[2] - nx, p[3] - ny, 0, 1, color, 0, 0}, d{p[0] - nx, p[1] - ny, 0, 1, color, 0, 0};
+            ScreenVertex a{p[0] + nx, p[1] + ny, 0, 1, color, 0, 0},
+                b{p[2] + nx, p[3] + ny, 0, 1, color, 0, 0};
+            ScreenVertex c{p[2] - nx, p[3] - ny, 0, 1, color, 0, 0},
+                d{p[0] - nx, p[1] - ny, 0, 1, color, 0, 0};
             triangles.insert(triangles.end(), {a, b, c, a, c, d});
         }
         HRESULT hr = D3D_OK;
         if (!triangles.empty()) {
-            hr = device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, static_cast<UINT>(triangles.size() / 3), triangles.data(),
-                                          sizeof(ScreenVertex));
+            hr = device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, static_cast<UINT>(triangles.size() / 3),
+                                          triangles.data(), sizeof(ScreenVertex));
         }
         if (own) End();
         return hr;

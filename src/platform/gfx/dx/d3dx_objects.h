@@ -60,9 +60,9 @@ struct ID3DXFont : IUnknown {
     virtual HRESULT OnLostDevice() = 0;
     virtual HRESULT OnResetDevice() = 0;
 };
-HRESULT D3DXCreateFontA(IDirect3DDevice9* device, INT height, UINT width, UINT weight, UINT mip_levels, BOOL italic,
-                        DWORD charset, DWORD output_precision, DWORD quality, DWORD pitch_and_family,
-                        const char* face, ID3DXFont** font);
+HRESULT D3DXCreateFontA(IDirect3DDevice9* device, INT height, UINT width, UINT weight, UINT mip_levels,
+                        BOOL italic, DWORD charset, DWORD output_precision, DWORD quality,
+                        DWORD pitch_and_family, const char* face, ID3DXFont** font);
 
 using LPD3DXBUFFER = ID3DXBuffer*;
 using LPD3DXSPRITE = ID3DXSprite*;

@@ -21,8 +21,8 @@ bool ReadSurfaceArgb(IDirect3DSurface9* surface, const RECT* rect, std::vector<u
     if (desc.Usage & D3DUSAGE_RENDERTARGET) {
         IDirect3DDevice9* device = nullptr;
         if (FAILED(surface->GetDevice(&device))) return false;
-        HRESULT hr = device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM, &copy,
-                                                         nullptr);
+        HRESULT hr = device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format,
+                                                         D3DPOOL_SYSTEMMEM, &copy, nullptr);
         if (SUCCEEDED(hr)) hr = device->GetRenderTargetData(surface, copy);
         device->Release();
         if (FAILED(hr)) {
@@ -35,8 +35,9 @@ bool ReadSurfaceArgb(IDirect3DSurface9* surface, const RECT* rect, std::vector<u
     bool ok = SUCCEEDED(readable->LockRect(&locked, nullptr, D3DLOCK_READONLY));
     if (ok) {
         std::vector<uint8_t> all(static_cast<size_t>(desc.Width) * desc.Height * 4);
-        ok = core::ToArgb(desc.Format, static_cast<const uint8_t*>(locked.pBits), static_cast<UINT>(locked.Pitch),
-                          desc.Width, desc.Height, all.data(), desc.Width * 4);
+        ok = core::ToArgb(desc.Format, static_cast<const uint8_t*>(locked.pBits),
+                          static_cast<UINT>(locked.Pitch), desc.Width, desc.Height, all.data(),
+                          desc.Width * 4);
         readable->UnlockRect();
         if (ok) {
             width = static_cast<UINT>(area.right - area.left);
@@ -62,12 +63,14 @@ HRESULT D3DXSaveSurfaceToFileA(const char* path, D3DXIMAGE_FILEFORMAT format, ID
     }
     std::vector<uint8_t> pixels;
     UINT width = 0, height = 0;
-    if (!platform::gfx::dx::ReadSurfaceArgb(surface, source_rect, pixels, width, height)) return D3DERR_INVALIDCALL;
+    if (!platform::gfx::dx::ReadSurfaceArgb(surface, source_rect, pixels, width, height))
+        return D3DERR_INVALIDCALL;
     std::vector<uint8_t> file;
     int pitch = static_cast<int>(width * 4);
-    bool encoded = format == D3DXIFF_BMP
-                       ? platform::gfx::dx::EncodeBmp(pixels.data(), width, height, pitch, file)
-                       : platform::gfx::dx::EncodeJpeg(pixels.data(), width, height, pitch, kD3DXJpegQuality, file);
+    bool encoded =
+        format == D3DXIFF_BMP
+            ? platform::gfx::dx::EncodeBmp(pixels.data(), width, height, pitch, file)
+            : platform::gfx::dx::EncodeJpeg(pixels.data(), width, height, pitch, kD3DXJpegQuality, file);
     if (!encoded || !platform::fs::WriteFile(path, file)) return D3DERR_INVALIDCALL;
     return D3D_OK;
 }

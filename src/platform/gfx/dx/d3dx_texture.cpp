@@ -25,14 +25,16 @@ HRESULT D3DXCreateTexture(IDirect3DDevice9* device, UINT width, UINT height, UIN
 
 namespace platform::gfx::dx {
 
-HRESULT CreateTextureFromPrepared(IDirect3DDevice9* device, const PreparedImage& image, DWORD usage, D3DPOOL pool,
-                                  IDirect3DTexture9** texture) {
+HRESULT CreateTextureFromPrepared(IDirect3DDevice9* device, const PreparedImage& image, DWORD usage,
+                                  D3DPOOL pool, IDirect3DTexture9** texture) {
     if (device == nullptr || texture == nullptr) return D3DERR_INVALIDCALL;
     *texture = nullptr;
-    if (image.levels.empty() || image.levels[0].width == 0 || image.levels[0].height == 0) return D3DXERR_INVALIDDATA;
+    if (image.levels.empty() || image.levels[0].width == 0 || image.levels[0].height == 0)
+        return D3DXERR_INVALIDDATA;
     UINT w = image.levels[0].width, h = image.levels[0].height;
     for (const ImageLevel& level : image.levels) {
-        size_t needed = static_cast<size_t>(D3DFormatRowPitch(image.format, w)) * D3DFormatRowCount(image.format, h);
+        size_t needed =
+            static_cast<size_t>(D3DFormatRowPitch(image.format, w)) * D3DFormatRowCount(image.format, h);
         if (level.width != w || level.height != h || needed == 0 || level.bytes.size() < needed) {
             return D3DXERR_INVALIDDATA;
         }
@@ -41,7 +43,8 @@ HRESULT CreateTextureFromPrepared(IDirect3DDevice9* device, const PreparedImage&
     }
     IDirect3DTexture9* made = nullptr;
     HRESULT hr = device->CreateTexture(image.levels[0].width, image.levels[0].height,
-                                       static_cast<UINT>(image.levels.size()), usage, image.format, pool, &made, nullptr);
+                                       static_cast<UINT>(image.levels.size()), usage, image.format, pool,
+                                       &made, nullptr);
     if (FAILED(hr)) return hr;
     if (made->GetLevelCount() != image.levels.size()) {
         made->Release();
@@ -70,16 +73,16 @@ HRESULT CreateTextureFromPrepared(IDirect3DDevice9* device, const PreparedImage&
 }  // namespace platform::gfx::dx
 
 HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* device, const void* data, UINT size, UINT width,
-                                            UINT height, UINT mip_levels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
-                                            DWORD filter, DWORD mip_filter, D3DCOLOR color_key,
+                                            UINT height, UINT mip_levels, DWORD usage, D3DFORMAT format,
+                                            D3DPOOL pool, DWORD filter, DWORD mip_filter, D3DCOLOR color_key,
                                             D3DXIMAGE_INFO* source_info, void*, IDirect3DTexture9** texture) {
     if (texture == nullptr) return D3DERR_INVALIDCALL;
     *texture = nullptr;
     if (device == nullptr || data == nullptr || size == 0) return D3DERR_INVALIDCALL;
     platform::gfx::dx::PreparedImage image;
     std::span<const uint8_t> file(static_cast<const uint8_t*>(data), size);
-    if (!platform::gfx::dx::PrepareTextureFromMemory(file, width, height, mip_levels, format, filter, mip_filter,
-                                                     color_key, image)) {
+    if (!platform::gfx::dx::PrepareTextureFromMemory(file, width, height, mip_levels, format, filter,
+                                                     mip_filter, color_key, image)) {
         return D3DXERR_INVALIDDATA;
     }
     HRESULT hr = platform::gfx::dx::CreateTextureFromPrepared(device, image, usage, pool, texture);
@@ -89,27 +92,30 @@ HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* device, const void
 
 HRESULT D3DXCreateTextureFromFileInMemory(IDirect3DDevice9* device, const void* data, UINT size,
                                           IDirect3DTexture9** texture) {
-    return D3DXCreateTextureFromFileInMemoryEx(device, data, size, D3DX_DEFAULT, D3DX_DEFAULT, D3DX_DEFAULT, 0,
-                                               D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr,
-                                               nullptr, texture);
+    return D3DXCreateTextureFromFileInMemoryEx(device, data, size, D3DX_DEFAULT, D3DX_DEFAULT, D3DX_DEFAULT,
+                                               0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT,
+                                               0, nullptr, nullptr, texture);
 }
 
 HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice9* device, const char* path, UINT width, UINT height,
-                                     UINT mip_levels, DWORD usage, D3DFORMAT format, D3DPOOL pool, DWORD filter,
-                                     DWORD mip_filter, D3DCOLOR color_key, D3DXIMAGE_INFO* source_info, void* palette,
+                                     UINT mip_levels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
+                                     DWORD filter, DWORD mip_filter, D3DCOLOR color_key,
+                                     D3DXIMAGE_INFO* source_info, void* palette,
                                      IDirect3DTexture9** texture) {
     if (texture == nullptr) return D3DERR_INVALIDCALL;
     *texture = nullptr;
     if (device == nullptr || path == nullptr) return D3DERR_INVALIDCALL;
     std::vector<uint8_t> file;
-    if (!platform::fs::ReadFile(path, file, kMaxImageFileBytes)) return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
+    if (!platform::fs::ReadFile(path, file, kMaxImageFileBytes))
+        return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
     if (file.empty()) return D3DXERR_INVALIDDATA;
-    return D3DXCreateTextureFromFileInMemoryEx(device, file.data(), static_cast<UINT>(file.size()), width, height,
-                                               mip_levels, usage, format, pool, filter, mip_filter, color_key,
-                                               source_info, palette, texture);
+    return D3DXCreateTextureFromFileInMemoryEx(device, file.data(), static_cast<UINT>(file.size()), width,
+                                               height, mip_levels, usage, format, pool, filter, mip_filter,
+                                               color_key, source_info, palette, texture);
 }
 
 HRESULT D3DXCreateTextureFromFileA(IDirect3DDevice9* device, const char* path, IDirect3DTexture9** texture) {
-    return D3DXCreateTextureFromFileExA(device, path, D3DX_DEFAULT, D3DX_DEFAULT, D3DX_DEFAULT, 0, D3DFMT_UNKNOWN,
-                                        D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr, nullptr, texture);
+    return D3DXCreateTextureFromFileExA(device, path, D3DX_DEFAULT, D3DX_DEFAULT, D3DX_DEFAULT, 0,
+                                        D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0,
+                                        nullptr, nullptr, texture);
 }

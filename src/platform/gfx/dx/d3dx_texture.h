@@ -16,22 +16,23 @@ HRESULT D3DXCreateTextureFromFileInMemory(IDirect3DDevice9* device, const void* 
 
 // `palette` is accepted for the call's shape and not used (no palettised formats).
 HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* device, const void* data, UINT size, UINT width,
-                                            UINT height, UINT mip_levels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
-                                            DWORD filter, DWORD mip_filter, D3DCOLOR color_key,
-                                            D3DXIMAGE_INFO* source_info, void* palette, IDirect3DTexture9** texture);
+                                            UINT height, UINT mip_levels, DWORD usage, D3DFORMAT format,
+                                            D3DPOOL pool, DWORD filter, DWORD mip_filter, D3DCOLOR color_key,
+                                            D3DXIMAGE_INFO* source_info, void* palette,
+                                            IDirect3DTexture9** texture);
 
 // By game path (through the program folder). A missing file gives HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND).
 HRESULT D3DXCreateTextureFromFileA(IDirect3DDevice9* device, const char* path, IDirect3DTexture9** texture);
 HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice9* device, const char* path, UINT width, UINT height,
-                                     UINT mip_levels, DWORD usage, D3DFORMAT format, D3DPOOL pool, DWORD filter,
-                                     DWORD mip_filter, D3DCOLOR color_key, D3DXIMAGE_INFO* source_info, void* palette,
-                                     IDirect3DTexture9** texture);
+                                     UINT mip_levels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
+                                     DWORD filter, DWORD mip_filter, D3DCOLOR color_key,
+                                     D3DXIMAGE_INFO* source_info, void* palette, IDirect3DTexture9** texture);
 
 namespace platform::gfx::dx {
 
 // Makes a texture of the prepared image's format and levels and copies each level in. Fails with
 // D3DXERR_INVALIDDATA when the levels do not form a mip chain of their format.
-HRESULT CreateTextureFromPrepared(IDirect3DDevice9* device, const PreparedImage& image, DWORD usage, D3DPOOL pool,
-                                  IDirect3DTexture9** texture);
+HRESULT CreateTextureFromPrepared(IDirect3DDevice9* device, const PreparedImage& image, DWORD usage,
+                                  D3DPOOL pool, IDirect3DTexture9** texture);
 
 }  // namespace platform::gfx::dx

@@ -21,70 +21,113 @@ float AsFloat(DWORD bits) {
 
 GLenum CompareFunc(DWORD f) {
     switch (f) {
-        case D3DCMP_NEVER: return GL_NEVER;
-        case D3DCMP_LESS: return GL_LESS;
-        case D3DCMP_EQUAL: return GL_EQUAL;
-        case D3DCMP_LESSEQUAL: return GL_LEQUAL;
-        case D3DCMP_GREATER: return GL_GREATER;
-        case D3DCMP_NOTEQUAL: return GL_NOTEQUAL;
-        case D3DCMP_GREATEREQUAL: return GL_GEQUAL;
-        default: return GL_ALWAYS;
+        case D3DCMP_NEVER:
+            return GL_NEVER;
+        case D3DCMP_LESS:
+            return GL_LESS;
+        case D3DCMP_EQUAL:
+            return GL_EQUAL;
+        case D3DCMP_LESSEQUAL:
+            return GL_LEQUAL;
+        case D3DCMP_GREATER:
+            return GL_GREATER;
+        case D3DCMP_NOTEQUAL:
+            return GL_NOTEQUAL;
+        case D3DCMP_GREATEREQUAL:
+            return GL_GEQUAL;
+        default:
+            return GL_ALWAYS;
     }
 }
 
 GLenum BlendFactor(DWORD b, bool source) {
     switch (b) {
-        case D3DBLEND_ZERO: return GL_ZERO;
-        case D3DBLEND_ONE: return GL_ONE;
-        case D3DBLEND_SRCCOLOR: return GL_SRC_COLOR;
-        case D3DBLEND_INVSRCCOLOR: return GL_ONE_MINUS_SRC_COLOR;
-        case D3DBLEND_SRCALPHA: return GL_SRC_ALPHA;
-        case D3DBLEND_INVSRCALPHA: return GL_ONE_MINUS_SRC_ALPHA;
-        case D3DBLEND_DESTALPHA: return GL_DST_ALPHA;
-        case D3DBLEND_INVDESTALPHA: return GL_ONE_MINUS_DST_ALPHA;
-        case D3DBLEND_DESTCOLOR: return GL_DST_COLOR;
-        case D3DBLEND_INVDESTCOLOR: return GL_ONE_MINUS_DST_COLOR;
-        case D3DBLEND_SRCALPHASAT: return GL_SRC_ALPHA_SATURATE;
+        case D3DBLEND_ZERO:
+            return GL_ZERO;
+        case D3DBLEND_ONE:
+            return GL_ONE;
+        case D3DBLEND_SRCCOLOR:
+            return GL_SRC_COLOR;
+        case D3DBLEND_INVSRCCOLOR:
+            return GL_ONE_MINUS_SRC_COLOR;
+        case D3DBLEND_SRCALPHA:
+            return GL_SRC_ALPHA;
+        case D3DBLEND_INVSRCALPHA:
+            return GL_ONE_MINUS_SRC_ALPHA;
+        case D3DBLEND_DESTALPHA:
+            return GL_DST_ALPHA;
+        case D3DBLEND_INVDESTALPHA:
+            return GL_ONE_MINUS_DST_ALPHA;
+        case D3DBLEND_DESTCOLOR:
+            return GL_DST_COLOR;
+        case D3DBLEND_INVDESTCOLOR:
+            return GL_ONE_MINUS_DST_COLOR;
+        case D3DBLEND_SRCALPHASAT:
+            return GL_SRC_ALPHA_SATURATE;
         // The "both" factors set the destination from the source's choice.
-        case D3DBLEND_BOTHSRCALPHA: return source ? GL_SRC_ALPHA : GL_ONE_MINUS_SRC_ALPHA;
-        case D3DBLEND_BOTHINVSRCALPHA: return source ? GL_ONE_MINUS_SRC_ALPHA : GL_SRC_ALPHA;
-        case D3DBLEND_BLENDFACTOR: return GL_CONSTANT_COLOR;
-        case D3DBLEND_INVBLENDFACTOR: return GL_ONE_MINUS_CONSTANT_COLOR;
-        default: return source ? GL_ONE : GL_ZERO;
+        case D3DBLEND_BOTHSRCALPHA:
+            return source ? GL_SRC_ALPHA : GL_ONE_MINUS_SRC_ALPHA;
+        case D3DBLEND_BOTHINVSRCALPHA:
+            return source ? GL_ONE_MINUS_SRC_ALPHA : GL_SRC_ALPHA;
+        case D3DBLEND_BLENDFACTOR:
+            return GL_CONSTANT_COLOR;
+        case D3DBLEND_INVBLENDFACTOR:
+            return GL_ONE_MINUS_CONSTANT_COLOR;
+        default:
+            return source ? GL_ONE : GL_ZERO;
     }
 }
 
 GLenum BlendEquation(DWORD op) {
     switch (op) {
-        case D3DBLENDOP_SUBTRACT: return GL_FUNC_SUBTRACT;
-        case D3DBLENDOP_REVSUBTRACT: return GL_FUNC_REVERSE_SUBTRACT;
-        case D3DBLENDOP_MIN: return GL_MIN;
-        case D3DBLENDOP_MAX: return GL_MAX;
-        default: return GL_FUNC_ADD;
+        case D3DBLENDOP_SUBTRACT:
+            return GL_FUNC_SUBTRACT;
+        case D3DBLENDOP_REVSUBTRACT:
+            return GL_FUNC_REVERSE_SUBTRACT;
+        case D3DBLENDOP_MIN:
+            return GL_MIN;
+        case D3DBLENDOP_MAX:
+            return GL_MAX;
+        default:
+            return GL_FUNC_ADD;
     }
 }
 
 GLenum StencilOp(DWORD op) {
     switch (op) {
-        case D3DSTENCILOP_ZERO: return GL_ZERO;
-        case D3DSTENCILOP_REPLACE: return GL_REPLACE;
-        case D3DSTENCILOP_INCRSAT: return GL_INCR;
-        case D3DSTENCILOP_DECRSAT: return GL_DECR;
-        case D3DSTENCILOP_INVERT: return GL_INVERT;
-        case D3DSTENCILOP_INCR: return GL_INCR_WRAP;
-        case D3DSTENCILOP_DECR: return GL_DECR_WRAP;
-        default: return GL_KEEP;
+        case D3DSTENCILOP_ZERO:
+            return GL_ZERO;
+        case D3DSTENCILOP_REPLACE:
+            return GL_REPLACE;
+        case D3DSTENCILOP_INCRSAT:
+            return GL_INCR;
+        case D3DSTENCILOP_DECRSAT:
+            return GL_DECR;
+        case D3DSTENCILOP_INVERT:
+            return GL_INVERT;
+        case D3DSTENCILOP_INCR:
+            return GL_INCR_WRAP;
+        case D3DSTENCILOP_DECR:
+            return GL_DECR_WRAP;
+        default:
+            return GL_KEEP;
     }
 }
 
 GLenum PrimitiveMode(D3DPRIMITIVETYPE type) {
     switch (type) {
-        case D3DPT_POINTLIST: return GL_POINTS;
-        case D3DPT_LINELIST: return GL_LINES;
-        case D3DPT_LINESTRIP: return GL_LINE_STRIP;
-        case D3DPT_TRIANGLESTRIP: return GL_TRIANGLE_STRIP;
-        case D3DPT_TRIANGLEFAN: return GL_TRIANGLE_FAN;
-        default: return GL_TRIANGLES;
+        case D3DPT_POINTLIST:
+            return GL_POINTS;
+        case D3DPT_LINELIST:
+            return GL_LINES;
+        case D3DPT_LINESTRIP:
+            return GL_LINE_STRIP;
+        case D3DPT_TRIANGLESTRIP:
+            return GL_TRIANGLE_STRIP;
+        case D3DPT_TRIANGLEFAN:
+            return GL_TRIANGLE_FAN;
+        default:
+            return GL_TRIANGLES;
     }
 }
 
@@ -94,8 +137,9 @@ GLint AttributeLocationOf(const core::VertexAttribute& a) {
         case D3DDECLUSAGE_POSITIONT:
             return a.usage_index == 0 ? static_cast<GLint>(kAttrPosition) : -1;
         case D3DDECLUSAGE_COLOR:
-            return a.usage_index == 0 ? static_cast<GLint>(kAttrDiffuse)
-                                      : a.usage_index == 1 ? static_cast<GLint>(kAttrSpecular) : -1;
+            return a.usage_index == 0   ? static_cast<GLint>(kAttrDiffuse)
+                   : a.usage_index == 1 ? static_cast<GLint>(kAttrSpecular)
+                                        : -1;
         case D3DDECLUSAGE_NORMAL:
             return a.usage_index == 0 ? static_cast<GLint>(kAttrNormal) : -1;
         case D3DDECLUSAGE_BLENDWEIGHT:
@@ -129,21 +173,23 @@ void AttributePointer(GLuint location, uint8_t type, GLsizei stride, const void*
             break;
         case D3DDECLTYPE_SHORT2:
         case D3DDECLTYPE_SHORT4:
-            glVertexAttribPointer(location, type == D3DDECLTYPE_SHORT2 ? 2 : 4, GL_SHORT, GL_FALSE, stride, pointer);
+            glVertexAttribPointer(location, type == D3DDECLTYPE_SHORT2 ? 2 : 4, GL_SHORT, GL_FALSE, stride,
+                                  pointer);
             break;
         case D3DDECLTYPE_SHORT2N:
         case D3DDECLTYPE_SHORT4N:
-            glVertexAttribPointer(location, type == D3DDECLTYPE_SHORT2N ? 2 : 4, GL_SHORT, GL_TRUE, stride, pointer);
+            glVertexAttribPointer(location, type == D3DDECLTYPE_SHORT2N ? 2 : 4, GL_SHORT, GL_TRUE, stride,
+                                  pointer);
             break;
         case D3DDECLTYPE_USHORT2N:
         case D3DDECLTYPE_USHORT4N:
-            glVertexAttribPointer(location, type == D3DDECLTYPE_USHORT2N ? 2 : 4, GL_UNSIGNED_SHORT, GL_TRUE, stride,
-                                  pointer);
+            glVertexAttribPointer(location, type == D3DDECLTYPE_USHORT2N ? 2 : 4, GL_UNSIGNED_SHORT, GL_TRUE,
+                                  stride, pointer);
             break;
         case D3DDECLTYPE_FLOAT16_2:
         case D3DDECLTYPE_FLOAT16_4:
-            glVertexAttribPointer(location, type == D3DDECLTYPE_FLOAT16_2 ? 2 : 4, GL_HALF_FLOAT, GL_FALSE, stride,
-                                  pointer);
+            glVertexAttribPointer(location, type == D3DDECLTYPE_FLOAT16_2 ? 2 : 4, GL_HALF_FLOAT, GL_FALSE,
+                                  stride, pointer);
             break;
         case D3DDECLTYPE_UDEC3:
             glVertexAttribPointer(location, 4, GL_UNSIGNED_INT_2_10_10_10_REV, GL_FALSE, stride, pointer);
@@ -458,8 +504,8 @@ bool GlDevice::ApplyState() {
     if (r[D3DRS_STENCILENABLE] && state_.depth_stencil) {
         glEnable(GL_STENCIL_TEST);
         glStencilMask(r[D3DRS_STENCILWRITEMASK]);
-        glStencilFuncSeparate(GL_FRONT, CompareFunc(r[D3DRS_STENCILFUNC]), static_cast<GLint>(r[D3DRS_STENCILREF]),
-                              r[D3DRS_STENCILMASK]);
+        glStencilFuncSeparate(GL_FRONT, CompareFunc(r[D3DRS_STENCILFUNC]),
+                              static_cast<GLint>(r[D3DRS_STENCILREF]), r[D3DRS_STENCILMASK]);
         glStencilOpSeparate(GL_FRONT, StencilOp(r[D3DRS_STENCILFAIL]), StencilOp(r[D3DRS_STENCILZFAIL]),
                             StencilOp(r[D3DRS_STENCILPASS]));
         bool two = r[D3DRS_TWOSIDEDSTENCILMODE] != 0;
@@ -483,19 +529,26 @@ void GlDevice::ApplySamplers(UINT used_stages) {
         DWORD min = s[D3DSAMP_MINFILTER], mip = s[D3DSAMP_MIPFILTER];
         bool min_linear = min != D3DTEXF_POINT && min != D3DTEXF_NONE;
         GLenum min_filter = min_linear ? GL_LINEAR : GL_NEAREST;
-        if (mip == D3DTEXF_POINT) min_filter = min_linear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
-        if (mip >= D3DTEXF_LINEAR) min_filter = min_linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
+        if (mip == D3DTEXF_POINT)
+            min_filter = min_linear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
+        if (mip >= D3DTEXF_LINEAR)
+            min_filter = min_linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
         glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(min_filter));
         DWORD mag = s[D3DSAMP_MAGFILTER];
         glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER,
                             mag == D3DTEXF_POINT || mag == D3DTEXF_NONE ? GL_NEAREST : GL_LINEAR);
         auto wrap = [](DWORD a) -> GLint {
             switch (a) {
-                case D3DTADDRESS_MIRROR: return GL_MIRRORED_REPEAT;
-                case D3DTADDRESS_CLAMP: return GL_CLAMP_TO_EDGE;
-                case D3DTADDRESS_BORDER: return GL_CLAMP_TO_BORDER;
-                case D3DTADDRESS_MIRRORONCE: return GL_CLAMP_TO_EDGE;
-                default: return GL_REPEAT;
+                case D3DTADDRESS_MIRROR:
+                    return GL_MIRRORED_REPEAT;
+                case D3DTADDRESS_CLAMP:
+                    return GL_CLAMP_TO_EDGE;
+                case D3DTADDRESS_BORDER:
+                    return GL_CLAMP_TO_BORDER;
+                case D3DTADDRESS_MIRRORONCE:
+                    return GL_CLAMP_TO_EDGE;
+                default:
+                    return GL_REPEAT;
             }
         };
         glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, wrap(s[D3DSAMP_ADDRESSU]));
@@ -507,8 +560,9 @@ void GlDevice::ApplySamplers(UINT used_stages) {
         glSamplerParameterf(sampler, GL_TEXTURE_LOD_BIAS, AsFloat(s[D3DSAMP_MIPMAPLODBIAS]));
         glSamplerParameterf(sampler, GL_TEXTURE_MIN_LOD, static_cast<float>(s[D3DSAMP_MAXMIPLEVEL]));
         if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic")) {
-            float aniso = min == D3DTEXF_ANISOTROPIC ? static_cast<float>(std::max<DWORD>(1, s[D3DSAMP_MAXANISOTROPY]))
-                                                     : 1.0f;
+            float aniso = min == D3DTEXF_ANISOTROPIC
+                              ? static_cast<float>(std::max<DWORD>(1, s[D3DSAMP_MAXANISOTROPY]))
+                              : 1.0f;
             glSamplerParameterf(sampler, GL_TEXTURE_MAX_ANISOTROPY_EXT, aniso);
         }
     }
@@ -536,7 +590,8 @@ void GlDevice::BuildKey(const core::VertexLayout& layout, ProgramKey& key) {
         st.color_arg[1] = static_cast<uint8_t>(s[D3DTSS_COLORARG1]);
         st.color_arg[2] = static_cast<uint8_t>(s[D3DTSS_COLORARG2]);
         DWORD alpha = s[D3DTSS_ALPHAOP];
-        st.alpha_op = static_cast<uint8_t>(alpha >= D3DTOP_DISABLE && alpha <= D3DTOP_LERP ? alpha : D3DTOP_DISABLE);
+        st.alpha_op =
+            static_cast<uint8_t>(alpha >= D3DTOP_DISABLE && alpha <= D3DTOP_LERP ? alpha : D3DTOP_DISABLE);
         st.alpha_arg[0] = static_cast<uint8_t>(s[D3DTSS_ALPHAARG0]);
         st.alpha_arg[1] = static_cast<uint8_t>(s[D3DTSS_ALPHAARG1]);
         st.alpha_arg[2] = static_cast<uint8_t>(s[D3DTSS_ALPHAARG2]);
@@ -544,14 +599,14 @@ void GlDevice::BuildKey(const core::VertexLayout& layout, ProgramKey& key) {
         st.coord_set = static_cast<uint8_t>(std::min<DWORD>(s[D3DTSS_TEXCOORDINDEX] & 0xFFFF, 7));
         DWORD flags = s[D3DTSS_TEXTURETRANSFORMFLAGS];
         DWORD components = flags & 0xFF;
-        st.coord_count = static_cast<uint8_t>(components >= 1 && components <= 4 ? components
-                                                                                 : key.tex_sizes[st.coord_set]);
+        st.coord_count = static_cast<uint8_t>(
+            components >= 1 && components <= 4 ? components : key.tex_sizes[st.coord_set]);
         st.projected = (flags & D3DTTFF_PROJECTED) ? 1 : 0;
     }
     key.stage_count = static_cast<uint8_t>(count);
     const auto& r = state_.render;
-    if (r[D3DRS_ALPHATESTENABLE] && r[D3DRS_ALPHAFUNC] != D3DCMP_ALWAYS && r[D3DRS_ALPHAFUNC] >= D3DCMP_NEVER &&
-        r[D3DRS_ALPHAFUNC] <= D3DCMP_ALWAYS) {
+    if (r[D3DRS_ALPHATESTENABLE] && r[D3DRS_ALPHAFUNC] != D3DCMP_ALWAYS &&
+        r[D3DRS_ALPHAFUNC] >= D3DCMP_NEVER && r[D3DRS_ALPHAFUNC] <= D3DCMP_ALWAYS) {
         key.alpha_func = static_cast<uint8_t>(r[D3DRS_ALPHAFUNC]);
     }
     key.flat = r[D3DRS_SHADEMODE] == D3DSHADE_FLAT ? 1 : 0;
@@ -584,7 +639,8 @@ void GlDevice::SetUniforms(Program* p) {
     }
     if (p->seen_screen != screen_serial_) {
         const D3DVIEWPORT9& v = state_.viewport;
-        float w = static_cast<float>(std::max<DWORD>(1, v.Width)), h = static_cast<float>(std::max<DWORD>(1, v.Height));
+        float w = static_cast<float>(std::max<DWORD>(1, v.Width)),
+              h = static_cast<float>(std::max<DWORD>(1, v.Height));
         if (p->u_screen >= 0) {
             glUniform4f(p->u_screen, 2.0f / w, 2.0f / h, static_cast<float>(v.X) - 0.5f,
                         static_cast<float>(v.Y) - 0.5f);
@@ -598,7 +654,8 @@ void GlDevice::SetUniforms(Program* p) {
             ColorToFloats(state_.render[D3DRS_TEXTUREFACTOR], f);
             glUniform4fv(p->u_tfactor, 1, f);
         }
-        if (p->u_alpha_ref >= 0) glUniform1f(p->u_alpha_ref, static_cast<float>(state_.render[D3DRS_ALPHAREF] & 0xFF));
+        if (p->u_alpha_ref >= 0)
+            glUniform1f(p->u_alpha_ref, static_cast<float>(state_.render[D3DRS_ALPHAREF] & 0xFF));
         if (p->u_constant >= 0) {
             float constants[32];
             for (int i = 0; i < 8; ++i) ColorToFloats(state_.stage[i][D3DTSS_CONSTANT], constants + i * 4);
@@ -615,7 +672,8 @@ void GlDevice::SetAttributes(const core::VertexLayout& layout, const uint8_t* ba
         GLint location = AttributeLocationOf(a);
         if (location < 0) continue;
         wanted |= 1u << location;
-        AttributePointer(static_cast<GLuint>(location), a.type, static_cast<GLsizei>(stride), base + a.offset);
+        AttributePointer(static_cast<GLuint>(location), a.type, static_cast<GLsizei>(stride),
+                         base + a.offset);
     }
     for (GLuint i = 0; i < 16; ++i) {
         bool want = (wanted >> i) & 1, have = (enabled_attributes_ >> i) & 1;
@@ -671,14 +729,15 @@ HRESULT GlDevice::DoDraw(const core::DrawRequest& r) {
     if (r.up_vertices) {
         UINT first = r.indexed ? r.min_index : 0;
         UINT count = r.indexed ? r.num_vertices : r.vertex_count;
-        const auto* bytes = static_cast<const uint8_t*>(r.up_vertices) + static_cast<size_t>(first) * r.up_stride;
+        const auto* bytes =
+            static_cast<const uint8_t*>(r.up_vertices) + static_cast<size_t>(first) * r.up_stride;
         UINT size = count * r.up_stride;
         UINT offset = StreamUpload(stream_vbo_, stream_vbo_offset_, kStreamVertexBytes, bytes, size);
         SetAttributes(layout, reinterpret_cast<const uint8_t*>(static_cast<uintptr_t>(offset)), r.up_stride);
         if (r.indexed) {
             UINT index_size = r.index_format == D3DFMT_INDEX32 ? 4 : 2;
-            UINT index_offset =
-                StreamUpload(stream_ibo_, stream_ibo_offset_, kStreamIndexBytes, r.up_indices, r.vertex_count * index_size);
+            UINT index_offset = StreamUpload(stream_ibo_, stream_ibo_offset_, kStreamIndexBytes, r.up_indices,
+                                             r.vertex_count * index_size);
             glDrawElementsBaseVertex(mode, static_cast<GLsizei>(r.vertex_count),
                                      index_size == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
                                      reinterpret_cast<const void*>(static_cast<uintptr_t>(index_offset)),
@@ -692,9 +751,11 @@ HRESULT GlDevice::DoDraw(const core::DrawRequest& r) {
     const core::StreamSlot& stream = state_.streams[0];
     GLuint vbo = PrepareBuffer(stream.buffer, stream.buffer->Data());
     if (vbo == 0) return D3DERR_INVALIDCALL;
-    UINT capacity = (stream.buffer->Data().Size() - std::min(stream.offset, stream.buffer->Data().Size())) / stream.stride;
+    UINT capacity = (stream.buffer->Data().Size() - std::min(stream.offset, stream.buffer->Data().Size())) /
+                    stream.stride;
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    SetAttributes(layout, reinterpret_cast<const uint8_t*>(static_cast<uintptr_t>(stream.offset)), stream.stride);
+    SetAttributes(layout, reinterpret_cast<const uint8_t*>(static_cast<uintptr_t>(stream.offset)),
+                  stream.stride);
     if (!r.indexed) {
         glDrawArrays(mode, static_cast<GLint>(r.start_vertex), static_cast<GLsizei>(r.vertex_count));
         return D3D_OK;
@@ -715,10 +776,9 @@ HRESULT GlDevice::DoDraw(const core::DrawRequest& r) {
     GLuint ibo = PrepareBuffer(indices, indices->Data());
     if (ibo == 0) return D3DERR_INVALIDCALL;
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
-    glDrawElementsBaseVertex(mode, static_cast<GLsizei>(r.vertex_count),
-                             index_size == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
-                             reinterpret_cast<const void*>(static_cast<uintptr_t>(r.start_index) * index_size),
-                             r.base_vertex);
+    glDrawElementsBaseVertex(
+        mode, static_cast<GLsizei>(r.vertex_count), index_size == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
+        reinterpret_cast<const void*>(static_cast<uintptr_t>(r.start_index) * index_size), r.base_vertex);
     return D3D_OK;
 }
 

@@ -28,8 +28,8 @@ GlTexture* GlDevice::PrepareTexture(core::Texture* texture) {
             for (UINT level = 0; level < texture->LevelCount(); ++level) {
                 const core::PixelStore& store = texture->Level(level);
                 glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), target.internal,
-                             static_cast<GLsizei>(store.width), static_cast<GLsizei>(store.height), 0, target.format,
-                             target.type, nullptr);
+                             static_cast<GLsizei>(store.width), static_cast<GLsizei>(store.height), 0,
+                             target.format, target.type, nullptr);
             }
             gl->storage = true;
         }
@@ -56,10 +56,11 @@ bool GlDevice::UploadTexture(core::Texture* texture, GlTexture* gl) {
         const core::PixelStore& store = texture->Level(level);
         GLsizei w = static_cast<GLsizei>(store.width), h = static_cast<GLsizei>(store.height);
         if (direct && up.compressed) {
-            glCompressedTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), static_cast<GLenum>(up.internal), w, h, 0,
-                                   static_cast<GLsizei>(store.bytes.size()), store.bytes.data());
+            glCompressedTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), static_cast<GLenum>(up.internal),
+                                   w, h, 0, static_cast<GLsizei>(store.bytes.size()), store.bytes.data());
         } else if (direct) {
-            glPixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(store.pitch / D3DFormatBytesPerPixel(format)));
+            glPixelStorei(GL_UNPACK_ROW_LENGTH,
+                          static_cast<GLint>(store.pitch / D3DFormatBytesPerPixel(format)));
             glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), up.internal, w, h, 0, up.format, up.type,
                          store.bytes.data());
             glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
@@ -68,8 +69,8 @@ bool GlDevice::UploadTexture(core::Texture* texture, GlTexture* gl) {
             converted.assign(static_cast<size_t>(store.width) * store.height * 4, 0);
             core::ToArgb(format, store.bytes.data(), store.pitch, store.width, store.height, converted.data(),
                          store.width * 4);
-            glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE,
-                         converted.data());
+            glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), GL_RGBA8, w, h, 0, GL_BGRA,
+                         GL_UNSIGNED_BYTE, converted.data());
         }
     }
     gl->version = version;
@@ -110,10 +111,10 @@ GlTexture* GlDevice::PrepareSurfaceTexture(core::Surface* surface, GLint& level)
     core::PixelStore* store = surface->Pixels();
     if (store == nullptr || store->locked || gl->version == surface->Version()) return gl;
     std::vector<uint8_t> converted(static_cast<size_t>(store->width) * store->height * 4, 0);
-    core::ToArgb(surface->Format(), store->bytes.data(), store->pitch, store->width, store->height, converted.data(),
-                 store->width * 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(store->width), static_cast<GLsizei>(store->height),
-                 0, GL_BGRA, GL_UNSIGNED_BYTE, converted.data());
+    core::ToArgb(surface->Format(), store->bytes.data(), store->pitch, store->width, store->height,
+                 converted.data(), store->width * 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(store->width),
+                 static_cast<GLsizei>(store->height), 0, GL_BGRA, GL_UNSIGNED_BYTE, converted.data());
     gl->version = surface->Version();
     return gl;
 }
@@ -124,7 +125,8 @@ GLuint GlDevice::PrepareDepth(core::Surface* surface) {
         auto made = std::make_unique<GlRenderbuffer>();
         glGenRenderbuffers(1, &made->name);
         glBindRenderbuffer(GL_RENDERBUFFER, made->name);
-        glRenderbufferStorage(GL_RENDERBUFFER, DepthFormat(surface->Format()), static_cast<GLsizei>(surface->Width()),
+        glRenderbufferStorage(GL_RENDERBUFFER, DepthFormat(surface->Format()),
+                              static_cast<GLsizei>(surface->Width()),
                               static_cast<GLsizei>(surface->Height()));
         gl = made.get();
         surface->SetBackend(std::move(made));

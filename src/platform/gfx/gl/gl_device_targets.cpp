@@ -125,7 +125,8 @@ HRESULT GlDevice::BlitToWindow(const RECT& s, const RECT& d) {
     ramp_identity_ = true;
     for (int i = 0; i < 256 && ramp_identity_; ++i) {
         WORD identity = static_cast<WORD>(i * 257);
-        ramp_identity_ = gamma_.red[i] == identity && gamma_.green[i] == identity && gamma_.blue[i] == identity;
+        ramp_identity_ =
+            gamma_.red[i] == identity && gamma_.green[i] == identity && gamma_.blue[i] == identity;
     }
     state_dirty_ = true;
     glDisable(GL_SCISSOR_TEST);
@@ -170,7 +171,8 @@ HRESULT GlDevice::BlitToWindow(const RECT& s, const RECT& d) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glUseProgram(present_program_);
     float w = static_cast<float>(back_buffer_->Width()), h = static_cast<float>(back_buffer_->Height());
-    glUniform4f(glGetUniformLocation(present_program_, "u_src"), s.left / w, s.top / h, s.right / w, s.bottom / h);
+    glUniform4f(glGetUniformLocation(present_program_, "u_src"), s.left / w, s.top / h, s.right / w,
+                s.bottom / h);
     glViewport(d.left, dy1, d.right - d.left, d.bottom - d.top);
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
@@ -198,9 +200,10 @@ HRESULT GlDevice::DoPresent(const RECT* source, const RECT* dest) {
     int window_w = 0, window_h = 0;
     SDL_GL_GetDrawableSize(window_, &window_w, &window_h);
     RECT s, d;
-    if (!core::ResolveRect(source, back_buffer_->Width(), back_buffer_->Height(), s)) return D3DERR_INVALIDCALL;
-    if (!core::ResolveRect(dest, static_cast<UINT>(std::max(1, window_w)), static_cast<UINT>(std::max(1, window_h)),
-                           d)) {
+    if (!core::ResolveRect(source, back_buffer_->Width(), back_buffer_->Height(), s))
+        return D3DERR_INVALIDCALL;
+    if (!core::ResolveRect(dest, static_cast<UINT>(std::max(1, window_w)),
+                           static_cast<UINT>(std::max(1, window_h)), d)) {
         return D3DERR_INVALIDCALL;
     }
     DriverScope driver;
@@ -218,7 +221,8 @@ HRESULT GlDevice::DoStretchRect(core::Surface* source, const RECT& s, core::Surf
     MakeCurrent();
     if (dest->HasCpuCopy()) {
         // Into a CPU-side surface: read back and copy with point sampling, same format only.
-        if (source->Format() != dest->Format() || D3DFormatIsCompressed(source->Format())) return D3DERR_INVALIDCALL;
+        if (source->Format() != dest->Format() || D3DFormatIsCompressed(source->Format()))
+            return D3DERR_INVALIDCALL;
         std::vector<uint8_t> pixels;
         if (!ReadSurface(source, pixels)) return D3DERR_INVALIDCALL;
         UINT bpp = D3DFormatBytesPerPixel(source->Format());
@@ -231,9 +235,10 @@ HRESULT GlDevice::DoStretchRect(core::Surface* source, const RECT& s, core::Surf
             LONG sy = s.top + y * sh / dh;
             for (LONG x = 0; x < dw; ++x) {
                 LONG sx = s.left + x * sw / dw;
-                std::memcpy(store->bytes.data() + static_cast<size_t>(d.top + y) * store->pitch +
-                                static_cast<size_t>(d.left + x) * bpp,
-                            pixels.data() + static_cast<size_t>(sy) * src_pitch + static_cast<size_t>(sx) * bpp, bpp);
+                std::memcpy(
+                    store->bytes.data() + static_cast<size_t>(d.top + y) * store->pitch +
+                        static_cast<size_t>(d.left + x) * bpp,
+                    pixels.data() + static_cast<size_t>(sy) * src_pitch + static_cast<size_t>(sx) * bpp, bpp);
             }
         }
         dest->TouchOwner();
@@ -244,7 +249,8 @@ HRESULT GlDevice::DoStretchRect(core::Surface* source, const RECT& s, core::Surf
     GlTexture* to = PrepareSurfaceTexture(dest, dest_level);
     if (from == nullptr || to == nullptr) return D3DERR_INVALIDCALL;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, read_fbo_);
-    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, from->name, source_level);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, from->name,
+                           source_level);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, blit_fbo_);
     glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, to->name, dest_level);
     glDisable(GL_SCISSOR_TEST);
@@ -284,7 +290,8 @@ bool GlDevice::ReadSurface(core::Surface* surface, std::vector<uint8_t>& out) {
     out.assign(static_cast<size_t>(row) * h, 0);
     DriverScope driver;
     // Rows are in Direct3D order already: the first row read is the top one.
-    glReadPixels(0, 0, static_cast<GLsizei>(w), static_cast<GLsizei>(h), target.format, target.type, out.data());
+    glReadPixels(0, 0, static_cast<GLsizei>(w), static_cast<GLsizei>(h), target.format, target.type,
+                 out.data());
     glBindFramebuffer(GL_FRAMEBUFFER, draw_fbo_);
     return true;
 }

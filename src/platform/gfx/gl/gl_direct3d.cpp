@@ -31,7 +31,8 @@ public:
         for (int i = 0; i < count; ++i) {
             SDL_DisplayMode m{};
             if (SDL_GetDisplayMode(0, i, &m) != 0 || m.w <= 0 || m.h <= 0) continue;
-            Add(D3DDISPLAYMODE{static_cast<UINT>(m.w), static_cast<UINT>(m.h), static_cast<UINT>(std::max(0, m.refresh_rate)),
+            Add(D3DDISPLAYMODE{static_cast<UINT>(m.w), static_cast<UINT>(m.h),
+                               static_cast<UINT>(std::max(0, m.refresh_rate)),
                                FormatOfBits(SDL_BITSPERPIXEL(m.format))});
         }
         Add(desktop_);
@@ -61,14 +62,15 @@ public:
         *id = D3DADAPTER_IDENTIFIER9{};
         const char* driver = SDL_GetCurrentVideoDriver();
         std::snprintf(id->Driver, sizeof id->Driver, "%s", "OpenGL");
-        std::snprintf(id->Description, sizeof id->Description, "OpenGL (%s)", driver ? driver : "no video driver");
+        std::snprintf(id->Description, sizeof id->Description, "OpenGL (%s)",
+                      driver ? driver : "no video driver");
         std::snprintf(id->DeviceName, sizeof id->DeviceName, "%s", "DISPLAY0");
         return D3D_OK;
     }
     UINT GetAdapterModeCount(UINT adapter, D3DFORMAT format) override {
         if (adapter != 0) return 0;
-        return static_cast<UINT>(
-            std::count_if(modes_.begin(), modes_.end(), [&](const D3DDISPLAYMODE& m) { return m.Format == format; }));
+        return static_cast<UINT>(std::count_if(modes_.begin(), modes_.end(),
+                                               [&](const D3DDISPLAYMODE& m) { return m.Format == format; }));
     }
     HRESULT EnumAdapterModes(UINT adapter, D3DFORMAT format, UINT mode, D3DDISPLAYMODE* out) override {
         if (adapter != 0 || out == nullptr) return D3DERR_INVALIDCALL;
@@ -85,14 +87,15 @@ public:
         *mode = desktop_;
         return D3D_OK;
     }
-    HRESULT CheckDeviceType(UINT adapter, D3DDEVTYPE type, D3DFORMAT adapter_format, D3DFORMAT back_buffer_format,
-                            BOOL) override {
+    HRESULT CheckDeviceType(UINT adapter, D3DDEVTYPE type, D3DFORMAT adapter_format,
+                            D3DFORMAT back_buffer_format, BOOL) override {
         if (adapter != 0 || type != D3DDEVTYPE_HAL) return D3DERR_NOTAVAILABLE;
         UINT bits = core::DisplayFormatBits(adapter_format);
         if (bits == 0 || adapter_format == D3DFMT_A8R8G8B8 || adapter_format == D3DFMT_A1R5G5B5) {
             return D3DERR_NOTAVAILABLE;
         }
-        return core::IsRenderTargetFormat(back_buffer_format) && core::DisplayFormatBits(back_buffer_format) == bits
+        return core::IsRenderTargetFormat(back_buffer_format) &&
+                       core::DisplayFormatBits(back_buffer_format) == bits
                    ? D3D_OK
                    : D3DERR_NOTAVAILABLE;
     }
@@ -106,11 +109,13 @@ public:
     }
     HRESULT CheckDeviceMultiSampleType(UINT adapter, D3DDEVTYPE type, D3DFORMAT, BOOL,
                                        D3DMULTISAMPLE_TYPE multisample, DWORD* quality_levels) override {
-        if (adapter != 0 || type != D3DDEVTYPE_HAL || multisample != D3DMULTISAMPLE_NONE) return D3DERR_NOTAVAILABLE;
+        if (adapter != 0 || type != D3DDEVTYPE_HAL || multisample != D3DMULTISAMPLE_NONE)
+            return D3DERR_NOTAVAILABLE;
         if (quality_levels) *quality_levels = 1;
         return D3D_OK;
     }
-    HRESULT CheckDepthStencilMatch(UINT adapter, D3DDEVTYPE type, D3DFORMAT, D3DFORMAT, D3DFORMAT depth) override {
+    HRESULT CheckDepthStencilMatch(UINT adapter, D3DDEVTYPE type, D3DFORMAT, D3DFORMAT,
+                                   D3DFORMAT depth) override {
         if (adapter != 0 || type != D3DDEVTYPE_HAL) return D3DERR_NOTAVAILABLE;
         return core::IsSupportedDepthFormat(depth) ? D3D_OK : D3DERR_NOTAVAILABLE;
     }
@@ -120,15 +125,16 @@ public:
         *caps = core::DefaultCaps(type, adapter);
         return D3D_OK;
     }
-    HRESULT CreateDevice(UINT adapter, D3DDEVTYPE type, HWND focus_window, DWORD, D3DPRESENT_PARAMETERS* params,
-                         IDirect3DDevice9** device) override {
+    HRESULT CreateDevice(UINT adapter, D3DDEVTYPE type, HWND focus_window, DWORD,
+                         D3DPRESENT_PARAMETERS* params, IDirect3DDevice9** device) override {
         if (params == nullptr || device == nullptr) return D3DERR_INVALIDCALL;
         *device = nullptr;
         if (adapter != 0 || type != D3DDEVTYPE_HAL) return D3DERR_NOTAVAILABLE;
         if (params->EnableAutoDepthStencil && !core::IsSupportedDepthFormat(params->AutoDepthStencilFormat)) {
             return D3DERR_INVALIDCALL;
         }
-        if (params->BackBufferFormat != D3DFMT_UNKNOWN && !core::IsRenderTargetFormat(params->BackBufferFormat)) {
+        if (params->BackBufferFormat != D3DFMT_UNKNOWN &&
+            !core::IsRenderTargetFormat(params->BackBufferFormat)) {
             return D3DERR_INVALIDCALL;
         }
         HWND window = params->hDeviceWindow ? params->hDeviceWindow : focus_window;

@@ -19,8 +19,12 @@ namespace platform::gfx::gl {
 class DriverScope {
 public:
 #ifdef VEYL_LSAN
-    DriverScope() { __lsan_disable(); }
-    ~DriverScope() { __lsan_enable(); }
+    DriverScope() {
+        __lsan_disable();
+    }
+    ~DriverScope() {
+        __lsan_enable();
+    }
 #else
     DriverScope() {}
 #endif

@@ -61,7 +61,8 @@ std::string Arg(int stage, uint8_t arg) {
 }
 
 // The result of a stage operation as a vec4 expression; `a0..a2` are the argument expressions.
-std::string Operation(int stage, uint8_t op, const std::string& a0, const std::string& a1, const std::string& a2) {
+std::string Operation(int stage, uint8_t op, const std::string& a0, const std::string& a1,
+                      const std::string& a2) {
     std::string tex = "tex" + std::to_string(stage);
     switch (op) {
         case D3DTOP_SELECTARG1:
@@ -153,7 +154,10 @@ std::string GenerateVertexShader(const ProgramKey& key) {
         } else if (size == 4) {
             s << "a_tex" << int(st.coord_set) << ";\n";
         } else {
-            s << "vec4(a_tex" << int(st.coord_set) << ", " << (size == 3 ? "1.0" : size == 2 ? "0.0, 1.0" : "0.0, 0.0, 1.0")
+            s << "vec4(a_tex" << int(st.coord_set) << ", "
+              << (size == 3   ? "1.0"
+                  : size == 2 ? "0.0, 1.0"
+                              : "0.0, 0.0, 1.0")
               << ");\n";
         }
     }
@@ -193,10 +197,11 @@ std::string GenerateFragmentShader(const ProgramKey& key) {
     }
     if (key.specular_add) s << "  current.rgb = clamp(current.rgb + v_specular.rgb, 0.0, 1.0);\n";
     if (key.alpha_func != 0 && key.alpha_func <= 8) {
-        s << "  if (!(" << (key.alpha_func == D3DCMP_NEVER || key.alpha_func == D3DCMP_ALWAYS
-                                 ? std::string(kCompare[key.alpha_func])
-                                 : "floor(current.a * 255.0 + 0.5) " + std::string(kCompare[key.alpha_func]) +
-                                       " u_alpha_ref")
+        s << "  if (!("
+          << (key.alpha_func == D3DCMP_NEVER || key.alpha_func == D3DCMP_ALWAYS
+                  ? std::string(kCompare[key.alpha_func])
+                  : "floor(current.a * 255.0 + 0.5) " + std::string(kCompare[key.alpha_func]) +
+                        " u_alpha_ref")
           << ")) discard;\n";
     }
     s << "  o_color = current;\n}\n";

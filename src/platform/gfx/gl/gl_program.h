@@ -27,14 +27,14 @@ enum AttributeLocation : GLuint {
 };
 
 struct StageKey {
-    uint8_t color_op = 0;  // D3DTEXTUREOP; the cascade ends at the first stage not taken
+    uint8_t color_op = 0;       // D3DTEXTUREOP; the cascade ends at the first stage not taken
     uint8_t color_arg[3] = {};  // arg0, arg1, arg2 (D3DTA values)
     uint8_t alpha_op = 0;
     uint8_t alpha_arg[3] = {};
-    uint8_t result_temp = 0;   // writes the temporary register instead of current
-    uint8_t coord_set = 0;     // which vertex texture coordinates the stage samples with
-    uint8_t coord_count = 0;   // components read (2 for 2-D textures)
-    uint8_t projected = 0;     // divides by the last component
+    uint8_t result_temp = 0;  // writes the temporary register instead of current
+    uint8_t coord_set = 0;    // which vertex texture coordinates the stage samples with
+    uint8_t coord_count = 0;  // components read (2 for 2-D textures)
+    uint8_t projected = 0;    // divides by the last component
 };
 
 // Everything of the state that changes the generated program. Plain bytes, compared and hashed as

@@ -16,39 +16,72 @@ using core::StateCall;
 
 const char* OpName(Op op) {
     switch (op) {
-        case Op::kSetRenderState: return "SetRenderState";
-        case Op::kSetTextureStageState: return "SetTextureStageState";
-        case Op::kSetSamplerState: return "SetSamplerState";
-        case Op::kSetTexture: return "SetTexture";
-        case Op::kSetTransform: return "SetTransform";
-        case Op::kSetViewport: return "SetViewport";
-        case Op::kSetMaterial: return "SetMaterial";
-        case Op::kSetLight: return "SetLight";
-        case Op::kLightEnable: return "LightEnable";
-        case Op::kSetClipPlane: return "SetClipPlane";
-        case Op::kSetFVF: return "SetFVF";
-        case Op::kSetVertexDeclaration: return "SetVertexDeclaration";
-        case Op::kSetVertexShader: return "SetVertexShader";
-        case Op::kSetPixelShader: return "SetPixelShader";
-        case Op::kSetVertexShaderConstantF: return "SetVertexShaderConstantF";
-        case Op::kSetVertexShaderConstantI: return "SetVertexShaderConstantI";
-        case Op::kSetVertexShaderConstantB: return "SetVertexShaderConstantB";
-        case Op::kSetPixelShaderConstantF: return "SetPixelShaderConstantF";
-        case Op::kSetPixelShaderConstantI: return "SetPixelShaderConstantI";
-        case Op::kSetPixelShaderConstantB: return "SetPixelShaderConstantB";
-        case Op::kSetStreamSource: return "SetStreamSource";
-        case Op::kSetIndices: return "SetIndices";
-        case Op::kSetRenderTarget: return "SetRenderTarget";
-        case Op::kSetDepthStencilSurface: return "SetDepthStencilSurface";
-        case Op::kSetSoftwareVertexProcessing: return "SetSoftwareVertexProcessing";
-        case Op::kBeginScene: return "BeginScene";
-        case Op::kEndScene: return "EndScene";
-        case Op::kClear: return "Clear";
-        case Op::kDraw: return "Draw";
-        case Op::kPresent: return "Present";
-        case Op::kSetGammaRamp: return "SetGammaRamp";
-        case Op::kStretchRect: return "StretchRect";
-        case Op::kReset: return "Reset";
+        case Op::kSetRenderState:
+            return "SetRenderState";
+        case Op::kSetTextureStageState:
+            return "SetTextureStageState";
+        case Op::kSetSamplerState:
+            return "SetSamplerState";
+        case Op::kSetTexture:
+            return "SetTexture";
+        case Op::kSetTransform:
+            return "SetTransform";
+        case Op::kSetViewport:
+            return "SetViewport";
+        case Op::kSetMaterial:
+            return "SetMaterial";
+        case Op::kSetLight:
+            return "SetLight";
+        case Op::kLightEnable:
+            return "LightEnable";
+        case Op::kSetClipPlane:
+            return "SetClipPlane";
+        case Op::kSetFVF:
+            return "SetFVF";
+        case Op::kSetVertexDeclaration:
+            return "SetVertexDeclaration";
+        case Op::kSetVertexShader:
+            return "SetVertexShader";
+        case Op::kSetPixelShader:
+            return "SetPixelShader";
+        case Op::kSetVertexShaderConstantF:
+            return "SetVertexShaderConstantF";
+        case Op::kSetVertexShaderConstantI:
+            return "SetVertexShaderConstantI";
+        case Op::kSetVertexShaderConstantB:
+            return "SetVertexShaderConstantB";
+        case Op::kSetPixelShaderConstantF:
+            return "SetPixelShaderConstantF";
+        case Op::kSetPixelShaderConstantI:
+            return "SetPixelShaderConstantI";
+        case Op::kSetPixelShaderConstantB:
+            return "SetPixelShaderConstantB";
+        case Op::kSetStreamSource:
+            return "SetStreamSource";
+        case Op::kSetIndices:
+            return "SetIndices";
+        case Op::kSetRenderTarget:
+            return "SetRenderTarget";
+        case Op::kSetDepthStencilSurface:
+            return "SetDepthStencilSurface";
+        case Op::kSetSoftwareVertexProcessing:
+            return "SetSoftwareVertexProcessing";
+        case Op::kBeginScene:
+            return "BeginScene";
+        case Op::kEndScene:
+            return "EndScene";
+        case Op::kClear:
+            return "Clear";
+        case Op::kDraw:
+            return "Draw";
+        case Op::kPresent:
+            return "Present";
+        case Op::kSetGammaRamp:
+            return "SetGammaRamp";
+        case Op::kStretchRect:
+            return "StretchRect";
+        case Op::kReset:
+            return "Reset";
     }
     return "?";
 }
@@ -61,51 +94,113 @@ float ReadFloat(const uint8_t* p) {
 
 }  // namespace
 
-const char* RenderStateName(DWORD state) {
-    switch (state) {
-#define NAME(x) \
-    case x:     \
-        return #x;
-        NAME(D3DRS_ZENABLE) NAME(D3DRS_FILLMODE) NAME(D3DRS_SHADEMODE) NAME(D3DRS_ZWRITEENABLE)
-        NAME(D3DRS_ALPHATESTENABLE) NAME(D3DRS_LASTPIXEL) NAME(D3DRS_SRCBLEND) NAME(D3DRS_DESTBLEND)
-        NAME(D3DRS_CULLMODE) NAME(D3DRS_ZFUNC) NAME(D3DRS_ALPHAREF) NAME(D3DRS_ALPHAFUNC) NAME(D3DRS_DITHERENABLE)
-        NAME(D3DRS_ALPHABLENDENABLE) NAME(D3DRS_FOGENABLE) NAME(D3DRS_SPECULARENABLE) NAME(D3DRS_FOGCOLOR)
-        NAME(D3DRS_FOGTABLEMODE) NAME(D3DRS_FOGSTART) NAME(D3DRS_FOGEND) NAME(D3DRS_FOGDENSITY)
-        NAME(D3DRS_RANGEFOGENABLE) NAME(D3DRS_STENCILENABLE) NAME(D3DRS_STENCILFAIL) NAME(D3DRS_STENCILZFAIL)
-        NAME(D3DRS_STENCILPASS) NAME(D3DRS_STENCILFUNC) NAME(D3DRS_STENCILREF) NAME(D3DRS_STENCILMASK)
-        NAME(D3DRS_STENCILWRITEMASK) NAME(D3DRS_TEXTUREFACTOR) NAME(D3DRS_CLIPPING) NAME(D3DRS_LIGHTING)
-        NAME(D3DRS_AMBIENT) NAME(D3DRS_FOGVERTEXMODE) NAME(D3DRS_COLORVERTEX) NAME(D3DRS_LOCALVIEWER)
-        NAME(D3DRS_NORMALIZENORMALS) NAME(D3DRS_DIFFUSEMATERIALSOURCE) NAME(D3DRS_SPECULARMATERIALSOURCE)
-        NAME(D3DRS_AMBIENTMATERIALSOURCE) NAME(D3DRS_EMISSIVEMATERIALSOURCE) NAME(D3DRS_VERTEXBLEND)
-        NAME(D3DRS_CLIPPLANEENABLE) NAME(D3DRS_MULTISAMPLEANTIALIAS) NAME(D3DRS_INDEXEDVERTEXBLENDENABLE)
-        NAME(D3DRS_COLORWRITEENABLE) NAME(D3DRS_BLENDOP) NAME(D3DRS_SCISSORTESTENABLE)
-        NAME(D3DRS_SLOPESCALEDEPTHBIAS) NAME(D3DRS_ANTIALIASEDLINEENABLE) NAME(D3DRS_DEPTHBIAS)
-        NAME(D3DRS_SEPARATEALPHABLENDENABLE) NAME(D3DRS_SRCBLENDALPHA) NAME(D3DRS_DESTBLENDALPHA)
-        NAME(D3DRS_BLENDOPALPHA)
-        default:
-            return nullptr;
+namespace {
+
+struct Named {
+    DWORD value;
+    const char* name;
+};
+#define NAMED(x) \
+    Named {      \
+        x, #x    \
     }
+
+const Named kRenderStates[] = {
+    NAMED(D3DRS_ZENABLE),
+    NAMED(D3DRS_FILLMODE),
+    NAMED(D3DRS_SHADEMODE),
+    NAMED(D3DRS_ZWRITEENABLE),
+    NAMED(D3DRS_ALPHATESTENABLE),
+    NAMED(D3DRS_LASTPIXEL),
+    NAMED(D3DRS_SRCBLEND),
+    NAMED(D3DRS_DESTBLEND),
+    NAMED(D3DRS_CULLMODE),
+    NAMED(D3DRS_ZFUNC),
+    NAMED(D3DRS_ALPHAREF),
+    NAMED(D3DRS_ALPHAFUNC),
+    NAMED(D3DRS_DITHERENABLE),
+    NAMED(D3DRS_ALPHABLENDENABLE),
+    NAMED(D3DRS_FOGENABLE),
+    NAMED(D3DRS_SPECULARENABLE),
+    NAMED(D3DRS_FOGCOLOR),
+    NAMED(D3DRS_FOGTABLEMODE),
+    NAMED(D3DRS_FOGSTART),
+    NAMED(D3DRS_FOGEND),
+    NAMED(D3DRS_FOGDENSITY),
+    NAMED(D3DRS_RANGEFOGENABLE),
+    NAMED(D3DRS_STENCILENABLE),
+    NAMED(D3DRS_STENCILFAIL),
+    NAMED(D3DRS_STENCILZFAIL),
+    NAMED(D3DRS_STENCILPASS),
+    NAMED(D3DRS_STENCILFUNC),
+    NAMED(D3DRS_STENCILREF),
+    NAMED(D3DRS_STENCILMASK),
+    NAMED(D3DRS_STENCILWRITEMASK),
+    NAMED(D3DRS_TEXTUREFACTOR),
+    NAMED(D3DRS_CLIPPING),
+    NAMED(D3DRS_LIGHTING),
+    NAMED(D3DRS_AMBIENT),
+    NAMED(D3DRS_FOGVERTEXMODE),
+    NAMED(D3DRS_COLORVERTEX),
+    NAMED(D3DRS_LOCALVIEWER),
+    NAMED(D3DRS_NORMALIZENORMALS),
+    NAMED(D3DRS_DIFFUSEMATERIALSOURCE),
+    NAMED(D3DRS_SPECULARMATERIALSOURCE),
+    NAMED(D3DRS_AMBIENTMATERIALSOURCE),
+    NAMED(D3DRS_EMISSIVEMATERIALSOURCE),
+    NAMED(D3DRS_VERTEXBLEND),
+    NAMED(D3DRS_CLIPPLANEENABLE),
+    NAMED(D3DRS_MULTISAMPLEANTIALIAS),
+    NAMED(D3DRS_INDEXEDVERTEXBLENDENABLE),
+    NAMED(D3DRS_COLORWRITEENABLE),
+    NAMED(D3DRS_BLENDOP),
+    NAMED(D3DRS_SCISSORTESTENABLE),
+    NAMED(D3DRS_SLOPESCALEDEPTHBIAS),
+    NAMED(D3DRS_ANTIALIASEDLINEENABLE),
+    NAMED(D3DRS_DEPTHBIAS),
+    NAMED(D3DRS_SEPARATEALPHABLENDENABLE),
+    NAMED(D3DRS_SRCBLENDALPHA),
+    NAMED(D3DRS_DESTBLENDALPHA),
+    NAMED(D3DRS_BLENDOPALPHA),
+};
+
+const Named kStageStates[] = {
+    NAMED(D3DTSS_COLOROP),       NAMED(D3DTSS_COLORARG1),
+    NAMED(D3DTSS_COLORARG2),     NAMED(D3DTSS_ALPHAOP),
+    NAMED(D3DTSS_ALPHAARG1),     NAMED(D3DTSS_ALPHAARG2),
+    NAMED(D3DTSS_TEXCOORDINDEX), NAMED(D3DTSS_TEXTURETRANSFORMFLAGS),
+    NAMED(D3DTSS_COLORARG0),     NAMED(D3DTSS_ALPHAARG0),
+    NAMED(D3DTSS_RESULTARG),     NAMED(D3DTSS_CONSTANT),
+};
+
+const Named kSamplerStates[] = {
+    NAMED(D3DSAMP_ADDRESSU),      NAMED(D3DSAMP_ADDRESSV),      NAMED(D3DSAMP_ADDRESSW),
+    NAMED(D3DSAMP_BORDERCOLOR),   NAMED(D3DSAMP_MAGFILTER),     NAMED(D3DSAMP_MINFILTER),
+    NAMED(D3DSAMP_MIPFILTER),     NAMED(D3DSAMP_MIPMAPLODBIAS), NAMED(D3DSAMP_MAXMIPLEVEL),
+    NAMED(D3DSAMP_MAXANISOTROPY),
+};
+#undef NAMED
+
+template <size_t N>
+const char* Lookup(const Named (&table)[N], DWORD value) {
+    for (const Named& n : table) {
+        if (n.value == value) return n.name;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+const char* RenderStateName(DWORD state) {
+    return Lookup(kRenderStates, state);
 }
 
 const char* StageStateName(DWORD type) {
-    switch (type) {
-        NAME(D3DTSS_COLOROP) NAME(D3DTSS_COLORARG1) NAME(D3DTSS_COLORARG2) NAME(D3DTSS_ALPHAOP)
-        NAME(D3DTSS_ALPHAARG1) NAME(D3DTSS_ALPHAARG2) NAME(D3DTSS_TEXCOORDINDEX) NAME(D3DTSS_TEXTURETRANSFORMFLAGS)
-        NAME(D3DTSS_COLORARG0) NAME(D3DTSS_ALPHAARG0) NAME(D3DTSS_RESULTARG) NAME(D3DTSS_CONSTANT)
-        default:
-            return nullptr;
-    }
+    return Lookup(kStageStates, type);
 }
 
 const char* SamplerStateName(DWORD type) {
-    switch (type) {
-        NAME(D3DSAMP_ADDRESSU) NAME(D3DSAMP_ADDRESSV) NAME(D3DSAMP_ADDRESSW) NAME(D3DSAMP_BORDERCOLOR)
-        NAME(D3DSAMP_MAGFILTER) NAME(D3DSAMP_MINFILTER) NAME(D3DSAMP_MIPFILTER) NAME(D3DSAMP_MIPMAPLODBIAS)
-        NAME(D3DSAMP_MAXMIPLEVEL) NAME(D3DSAMP_MAXANISOTROPY)
-#undef NAME
-        default:
-            return nullptr;
-    }
+    return Lookup(kSamplerStates, type);
 }
 
 std::string Call::Text() const {
@@ -131,7 +226,8 @@ std::string Call::Text() const {
 }
 
 bool Call::operator==(const Call& other) const {
-    if (op != other.op || args != other.args || object != other.object || floats != other.floats) return false;
+    if (op != other.op || args != other.args || object != other.object || floats != other.floats)
+        return false;
     if (!draw || !other.draw) return draw == other.draw;
     return draw->vertex_bytes == other.draw->vertex_bytes && draw->type == other.draw->type &&
            draw->primitive_count == other.draw->primitive_count;
@@ -273,8 +369,8 @@ void RecordingDevice::OnStateCall(StateCall call, UINT index, UINT sub) {
             c = Call{Op::kSetLight,
                      {index, l.Type},
                      nullptr,
-                     {l.Diffuse.r, l.Diffuse.g, l.Diffuse.b, l.Diffuse.a, l.Specular.r, l.Specular.g, l.Specular.b,
-                      l.Specular.a, l.Direction.x, l.Direction.y, l.Direction.z},
+                     {l.Diffuse.r, l.Diffuse.g, l.Diffuse.b, l.Diffuse.a, l.Specular.r, l.Specular.g,
+                      l.Specular.b, l.Specular.a, l.Direction.x, l.Direction.y, l.Direction.z},
                      nullptr};
             break;
         }
@@ -301,31 +397,36 @@ void RecordingDevice::OnStateCall(StateCall call, UINT index, UINT sub) {
             c = Call{Op::kSetPixelShader, {}, s.pixel_shader, {}, nullptr};
             break;
         case StateCall::kVertexShaderConstantF:
-            c = Call{Op::kSetVertexShaderConstantF,
-                     {index, sub},
-                     nullptr,
-                     std::vector<float>(s.vs_float.begin() + index * 4, s.vs_float.begin() + (index + sub) * 4),
-                     nullptr};
+            c = Call{
+                Op::kSetVertexShaderConstantF,
+                {index, sub},
+                nullptr,
+                std::vector<float>(s.vs_float.begin() + index * 4, s.vs_float.begin() + (index + sub) * 4),
+                nullptr};
             break;
         case StateCall::kPixelShaderConstantF:
-            c = Call{Op::kSetPixelShaderConstantF,
-                     {index, sub},
-                     nullptr,
-                     std::vector<float>(s.ps_float.begin() + index * 4, s.ps_float.begin() + (index + sub) * 4),
-                     nullptr};
+            c = Call{
+                Op::kSetPixelShaderConstantF,
+                {index, sub},
+                nullptr,
+                std::vector<float>(s.ps_float.begin() + index * 4, s.ps_float.begin() + (index + sub) * 4),
+                nullptr};
             break;
         case StateCall::kVertexShaderConstantI:
         case StateCall::kVertexShaderConstantB:
         case StateCall::kPixelShaderConstantI:
         case StateCall::kPixelShaderConstantB: {
-            const bool vs = call == StateCall::kVertexShaderConstantI || call == StateCall::kVertexShaderConstantB;
-            const bool ints = call == StateCall::kVertexShaderConstantI || call == StateCall::kPixelShaderConstantI;
+            const bool vs =
+                call == StateCall::kVertexShaderConstantI || call == StateCall::kVertexShaderConstantB;
+            const bool ints =
+                call == StateCall::kVertexShaderConstantI || call == StateCall::kPixelShaderConstantI;
             const auto& store = ints ? (vs ? s.vs_int : s.ps_int) : (vs ? s.vs_bool : s.ps_bool);
             UINT per = ints ? 4 : 1;
             Op op = vs ? (ints ? Op::kSetVertexShaderConstantI : Op::kSetVertexShaderConstantB)
                        : (ints ? Op::kSetPixelShaderConstantI : Op::kSetPixelShaderConstantB);
             c = Call{op, {index, sub}, nullptr, {}, nullptr};
-            for (UINT i = index * per; i < (index + sub) * per; ++i) c.args.push_back(static_cast<uint32_t>(store[i]));
+            for (UINT i = index * per; i < (index + sub) * per; ++i)
+                c.args.push_back(static_cast<uint32_t>(store[i]));
             break;
         }
         case StateCall::kStreamSource:
@@ -423,8 +524,9 @@ HRESULT RecordingDevice::DoClear(DWORD count, const D3DRECT* rects, DWORD flags,
                                  DWORD stencil) {
     Call call{Op::kClear, {count, flags, color, stencil}, nullptr, {z}, nullptr};
     for (DWORD i = 0; i < count; ++i) {
-        call.args.insert(call.args.end(), {static_cast<uint32_t>(rects[i].x1), static_cast<uint32_t>(rects[i].y1),
-                                           static_cast<uint32_t>(rects[i].x2), static_cast<uint32_t>(rects[i].y2)});
+        call.args.insert(call.args.end(),
+                         {static_cast<uint32_t>(rects[i].x1), static_cast<uint32_t>(rects[i].y1),
+                          static_cast<uint32_t>(rects[i].x2), static_cast<uint32_t>(rects[i].y2)});
     }
     Add(std::move(call));
     core::Surface* target = state_.render_targets[0];
@@ -459,8 +561,9 @@ HRESULT RecordingDevice::DoPresent(const RECT* source, const RECT* dest) {
     Call call{Op::kPresent, {}, nullptr, {}, nullptr};
     for (const RECT* r : {source, dest}) {
         if (r) {
-            call.args.insert(call.args.end(), {static_cast<uint32_t>(r->left), static_cast<uint32_t>(r->top),
-                                               static_cast<uint32_t>(r->right), static_cast<uint32_t>(r->bottom)});
+            call.args.insert(call.args.end(),
+                             {static_cast<uint32_t>(r->left), static_cast<uint32_t>(r->top),
+                              static_cast<uint32_t>(r->right), static_cast<uint32_t>(r->bottom)});
         }
     }
     Add(std::move(call));
@@ -468,8 +571,8 @@ HRESULT RecordingDevice::DoPresent(const RECT* source, const RECT* dest) {
     return present_result_;
 }
 
-HRESULT RecordingDevice::DoStretchRect(core::Surface* source, const RECT& s, core::Surface* dest, const RECT& d,
-                                       D3DTEXTUREFILTERTYPE filter) {
+HRESULT RecordingDevice::DoStretchRect(core::Surface* source, const RECT& s, core::Surface* dest,
+                                       const RECT& d, D3DTEXTUREFILTERTYPE filter) {
     Add(Call{Op::kStretchRect,
              {static_cast<uint32_t>(s.left), static_cast<uint32_t>(s.top), static_cast<uint32_t>(s.right),
               static_cast<uint32_t>(s.bottom), static_cast<uint32_t>(d.left), static_cast<uint32_t>(d.top),
@@ -493,7 +596,8 @@ HRESULT RecordingDevice::DoStretchRect(core::Surface* source, const RECT& s, cor
             LONG sx = s.left + x * sw / dw;
             std::memcpy(store->bytes.data() + static_cast<size_t>(d.top + y) * store->pitch +
                             static_cast<size_t>(d.left + x) * bpp,
-                        pixels.data() + static_cast<size_t>(sy) * src_pitch + static_cast<size_t>(sx) * bpp, bpp);
+                        pixels.data() + static_cast<size_t>(sy) * src_pitch + static_cast<size_t>(sx) * bpp,
+                        bpp);
         }
     }
     dest->TouchOwner();
@@ -529,14 +633,16 @@ MachineDescription DefaultMachine() {
                   "Recording adapter");
     std::snprintf(adapter.identifier.Driver, sizeof adapter.identifier.Driver, "%s", "recording");
     static constexpr UINT kSizes[][2] = {{640, 480}, {800, 600}, {1024, 768}, {1280, 1024}};
-    for (const auto& size : kSizes) adapter.modes.push_back(D3DDISPLAYMODE{size[0], size[1], 60, D3DFMT_X8R8G8B8});
+    for (const auto& size : kSizes)
+        adapter.modes.push_back(D3DDISPLAYMODE{size[0], size[1], 60, D3DFMT_X8R8G8B8});
     adapter.caps = core::DefaultCaps();
     MachineDescription machine;
     machine.adapters.push_back(adapter);
     return machine;
 }
 
-RecordingDirect3D::RecordingDirect3D(MachineDescription machine, std::function<void(RecordingDevice*)> on_device)
+RecordingDirect3D::RecordingDirect3D(MachineDescription machine,
+                                     std::function<void(RecordingDevice*)> on_device)
     : machine_(std::move(machine)), on_device_(std::move(on_device)) {}
 
 ULONG RecordingDirect3D::Release() {
@@ -593,8 +699,8 @@ HRESULT RecordingDirect3D::CheckDeviceType(UINT adapter, D3DDEVTYPE type, D3DFOR
     if (a == nullptr) return D3DERR_NOTAVAILABLE;
     bool adapter_ok = std::any_of(a->modes.begin(), a->modes.end(),
                                   [&](const D3DDISPLAYMODE& m) { return m.Format == adapter_format; });
-    bool buffer_ok = std::find(a->back_buffer_formats.begin(), a->back_buffer_formats.end(), back_buffer_format) !=
-                     a->back_buffer_formats.end();
+    bool buffer_ok = std::find(a->back_buffer_formats.begin(), a->back_buffer_formats.end(),
+                               back_buffer_format) != a->back_buffer_formats.end();
     bool same_depth = core::DisplayFormatBits(adapter_format) == core::DisplayFormatBits(back_buffer_format);
     return adapter_ok && buffer_ok && same_depth ? D3D_OK : D3DERR_NOTAVAILABLE;
 }
@@ -608,12 +714,14 @@ HRESULT RecordingDirect3D::CheckDeviceFormat(UINT adapter, D3DDEVTYPE type, D3DF
                    ? D3D_OK
                    : D3DERR_NOTAVAILABLE;
     }
-    if (usage & D3DUSAGE_RENDERTARGET) return core::IsRenderTargetFormat(format) ? D3D_OK : D3DERR_NOTAVAILABLE;
+    if (usage & D3DUSAGE_RENDERTARGET)
+        return core::IsRenderTargetFormat(format) ? D3D_OK : D3DERR_NOTAVAILABLE;
     return core::IsSampledFormat(format) ? D3D_OK : D3DERR_NOTAVAILABLE;
 }
 
 HRESULT RecordingDirect3D::CheckDeviceMultiSampleType(UINT adapter, D3DDEVTYPE type, D3DFORMAT, BOOL,
-                                                      D3DMULTISAMPLE_TYPE multisample, DWORD* quality_levels) {
+                                                      D3DMULTISAMPLE_TYPE multisample,
+                                                      DWORD* quality_levels) {
     const AdapterDescription* a = Adapter(adapter, type);
     if (a == nullptr) return D3DERR_NOTAVAILABLE;
     if (std::find(a->multisample_types.begin(), a->multisample_types.end(), multisample) ==
@@ -643,8 +751,9 @@ HRESULT RecordingDirect3D::GetDeviceCaps(UINT adapter, D3DDEVTYPE type, D3DCAPS9
     return D3D_OK;
 }
 
-HRESULT RecordingDirect3D::CreateDevice(UINT adapter, D3DDEVTYPE type, HWND focus_window, DWORD behaviour_flags,
-                                        D3DPRESENT_PARAMETERS* params, IDirect3DDevice9** device) {
+HRESULT RecordingDirect3D::CreateDevice(UINT adapter, D3DDEVTYPE type, HWND focus_window,
+                                        DWORD behaviour_flags, D3DPRESENT_PARAMETERS* params,
+                                        IDirect3DDevice9** device) {
     if (params == nullptr || device == nullptr) return D3DERR_INVALIDCALL;
     *device = nullptr;
     creations_.push_back(Creation{adapter, type, focus_window, behaviour_flags, *params});
