@@ -1,4 +1,5 @@
 // Pixel probes of the OpenGL device on a small offscreen target.
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -280,6 +281,55 @@ TEST_F(GlDevice, PresentAndResetKeepWorking) {
     ASSERT_EQ(pixels.size(), 32u * 16u);
     EXPECT_EQ(pixels[0], kWhite);
     EXPECT_EQ(pixels[2], kBlack);
+}
+
+TEST_F(GlDevice, OnePixelLinesAtBothEdges) {
+    ClearTo(kBlack);
+    const float right = static_cast<float>(kWidth - 1);
+    ScreenVertex lines[] = {{0, 4, 0, 1, kWhite, 0, 0},
+                            {0, 12, 0, 1, kWhite, 0, 0},
+                            {right, 4, 0, 1, kWhite, 0, 0},
+                            {right, 12, 0, 1, kWhite, 0, 0}};
+    ASSERT_EQ(device_->DrawPrimitiveUP(D3DPT_LINELIST, 2, lines, sizeof(ScreenVertex)), D3D_OK);
+    EXPECT_EQ(Pixel(0, 8), kWhite);
+    EXPECT_EQ(Pixel(1, 8), kBlack);
+    EXPECT_EQ(Pixel(kWidth - 1, 8), kWhite);
+    EXPECT_EQ(Pixel(kWidth - 2, 8), kBlack);
+}
+
+TEST_F(GlDevice, Dxt1BlocksSampleAsTheirColours) {
+    // One 4x4 block: colour 0 pure red (5:6:5), colour 1 black, every texel index 0.
+    const uint8_t block[8] = {0x00, 0xF8, 0x00, 0x00, 0, 0, 0, 0};
+    IDirect3DTexture9* texture = MakeTexture(4, 4, D3DFMT_DXT1, block);
+    UseTexture(texture);
+    device_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    device_->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+    ClearTo(kBlack);
+    DrawQuad(ScreenQuad(0, 0, 4, 4, kWhite));
+    EXPECT_EQ(Pixel(1, 1), 0xFFFF0000u);
+    texture->Release();
+}
+
+TEST_F(GlDevice, PresentAppliesTheGammaRamp) {
+    // Read straight from the window after Present (the offscreen driver keeps what was shown).
+    auto window_pixel = [] {
+        uint8_t rgba[4] = {};
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glReadPixels(2, 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        return D3DCOLOR_ARGB(0xFF, rgba[0], rgba[1], rgba[2]);
+    };
+    ClearTo(0xFF404080);
+    ASSERT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    EXPECT_TRUE(ColorNear(window_pixel(), 0xFF404080, 1));
+    D3DGAMMARAMP ramp{};
+    for (int i = 0; i < 256; ++i) {
+        ramp.red[i] = static_cast<WORD>(std::min(65535, i * 2 * 257));
+        ramp.green[i] = static_cast<WORD>(i * 257);
+        ramp.blue[i] = 0;
+    }
+    device_->SetGammaRamp(0, D3DSGR_NO_CALIBRATION, &ramp);
+    ASSERT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    EXPECT_TRUE(ColorNear(window_pixel(), 0xFF804000, 2));
 }
 
 TEST_F(GlDevice, TextureFilledOnLoaderThreadDrawsOnTheDeviceThread) {
