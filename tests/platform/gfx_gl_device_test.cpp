@@ -332,6 +332,32 @@ TEST_F(GlDevice, PresentAppliesTheGammaRamp) {
     EXPECT_TRUE(ColorNear(window_pixel(), 0xFF804000, 2));
 }
 
+TEST_F(GlDevice, StretchRectCopiesBetweenTargetsUpright) {
+    ClearTo(0xFF0000FF);
+    D3DRECT top{0, 0, 8, 4};
+    device_->Clear(1, &top, D3DCLEAR_TARGET, 0xFFFF0000, 1.0f, 0);
+    IDirect3DTexture9* target = nullptr;
+    ASSERT_EQ(device_->CreateTexture(4, 4, 1, D3DUSAGE_RENDERTARGET, D3DFMT_X8R8G8B8, D3DPOOL_DEFAULT, &target,
+                                     nullptr),
+              D3D_OK);
+    IDirect3DSurface9 *surface = nullptr, *back = nullptr;
+    target->GetSurfaceLevel(0, &surface);
+    device_->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
+    RECT source{0, 0, 8, 8};  // red top half, blue bottom half, halved into the 4x4 target
+    ASSERT_EQ(device_->StretchRect(back, &source, surface, nullptr, D3DTEXF_POINT), D3D_OK);
+    std::vector<D3DCOLOR> pixels = ReadBack(surface);
+    ASSERT_EQ(pixels.size(), 16u);
+    EXPECT_EQ(pixels[0 * 4 + 1], 0xFFFF0000u);
+    EXPECT_EQ(pixels[1 * 4 + 1], 0xFFFF0000u);
+    EXPECT_EQ(pixels[2 * 4 + 1], 0xFF0000FFu);
+    EXPECT_EQ(pixels[3 * 4 + 1], 0xFF0000FFu);
+    RECT outside{60, 0, 70, 4};
+    EXPECT_EQ(device_->StretchRect(back, &outside, surface, nullptr, D3DTEXF_POINT), D3DERR_INVALIDCALL);
+    surface->Release();
+    back->Release();
+    target->Release();
+}
+
 TEST_F(GlDevice, TextureFilledOnLoaderThreadDrawsOnTheDeviceThread) {
     IDirect3DTexture9* texture = nullptr;
     std::thread loader([&] {
