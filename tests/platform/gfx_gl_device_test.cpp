@@ -337,8 +337,8 @@ TEST_F(GlDevice, StretchRectCopiesBetweenTargetsUpright) {
     D3DRECT top{0, 0, 8, 4};
     device_->Clear(1, &top, D3DCLEAR_TARGET, 0xFFFF0000, 1.0f, 0);
     IDirect3DTexture9* target = nullptr;
-    ASSERT_EQ(device_->CreateTexture(4, 4, 1, D3DUSAGE_RENDERTARGET, D3DFMT_X8R8G8B8, D3DPOOL_DEFAULT, &target,
-                                     nullptr),
+    ASSERT_EQ(device_->CreateTexture(4, 4, 1, D3DUSAGE_RENDERTARGET, D3DFMT_X8R8G8B8, D3DPOOL_DEFAULT,
+                                     &target, nullptr),
               D3D_OK);
     IDirect3DSurface9 *surface = nullptr, *back = nullptr;
     target->GetSurfaceLevel(0, &surface);
@@ -356,6 +356,36 @@ TEST_F(GlDevice, StretchRectCopiesBetweenTargetsUpright) {
     surface->Release();
     back->Release();
     target->Release();
+}
+
+// Consecutive quads are joined into one GL draw; each must still show the state and the texture
+// contents of its own call.
+TEST_F(GlDevice, ConsecutiveDrawsKeepTheirOwnStateAndTextureContents) {
+    uint32_t texel = 0x00FF0000;
+    IDirect3DTexture9* texture = MakeTexture(1, 1, D3DFMT_X8R8G8B8, &texel);
+    UseTexture(texture);
+    device_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    ClearTo(kBlack);
+    DrawQuad(ScreenQuad(0, 0, 4, 4, kWhite));
+    texel = 0x0000FF00;
+    D3DLOCKED_RECT locked{};
+    ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+    std::memcpy(locked.pBits, &texel, 4);
+    texture->UnlockRect(0);
+    DrawQuad(ScreenQuad(4, 0, 8, 4, kWhite));
+    device_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG2);
+    DrawQuad(ScreenQuad(8, 0, 12, 4, 0xFF0000FF));
+    std::vector<ScreenVertex> strip = {{12, 0, 0, 1, 0xFFFFFF00, 0, 0},
+                                       {16, 0, 0, 1, 0xFFFFFF00, 0, 0},
+                                       {12, 4, 0, 1, 0xFFFFFF00, 0, 0},
+                                       {16, 4, 0, 1, 0xFFFFFF00, 0, 0}};
+    ASSERT_EQ(device_->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, strip.data(), sizeof(ScreenVertex)), D3D_OK);
+    EXPECT_EQ(Pixel(2, 2), 0xFFFF0000u) << "drawn before the texture was refilled";
+    EXPECT_EQ(Pixel(6, 2), 0xFF00FF00u);
+    EXPECT_EQ(Pixel(10, 2), 0xFF0000FFu);
+    EXPECT_EQ(Pixel(14, 1), 0xFFFFFF00u) << "both triangles of the strip survive the join";
+    EXPECT_EQ(Pixel(15, 3), 0xFFFFFF00u);
+    texture->Release();
 }
 
 TEST_F(GlDevice, TextureFilledOnLoaderThreadDrawsOnTheDeviceThread) {
@@ -437,21 +467,24 @@ TEST(GlDirect3D, OffersTheWindowedConfigurationTheFrameworkPicks) {
     EXPECT_TRUE(caps.PresentationIntervals & D3DPRESENT_INTERVAL_IMMEDIATE);
     EXPECT_GE(caps.PixelShaderVersion, D3DPS_VERSION(1, 1));
     EXPECT_GE(caps.VertexShaderVersion, D3DVS_VERSION(1, 1));
-    EXPECT_EQ(d3d->CheckDeviceFormat(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, D3DUSAGE_DEPTHSTENCIL, D3DRTYPE_SURFACE,
-                                     D3DFMT_D16),
+    EXPECT_EQ(d3d->CheckDeviceFormat(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, D3DUSAGE_DEPTHSTENCIL,
+                                     D3DRTYPE_SURFACE, D3DFMT_D16),
               D3D_OK);
-    EXPECT_NE(d3d->CheckDeviceFormat(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, D3DUSAGE_DEPTHSTENCIL, D3DRTYPE_SURFACE,
-                                     D3DFMT_D15S1),
+    EXPECT_NE(d3d->CheckDeviceFormat(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, D3DUSAGE_DEPTHSTENCIL,
+                                     D3DRTYPE_SURFACE, D3DFMT_D15S1),
               D3D_OK);
-    EXPECT_EQ(d3d->CheckDepthStencilMatch(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_D16), D3D_OK);
+    EXPECT_EQ(d3d->CheckDepthStencilMatch(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_D16),
+              D3D_OK);
     DWORD quality = 0;
-    EXPECT_EQ(d3d->CheckDeviceMultiSampleType(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, TRUE, D3DMULTISAMPLE_NONE, &quality),
+    EXPECT_EQ(d3d->CheckDeviceMultiSampleType(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, TRUE, D3DMULTISAMPLE_NONE,
+                                              &quality),
               D3D_OK);
     EXPECT_EQ(quality, 1u);
-    EXPECT_NE(d3d->CheckDeviceMultiSampleType(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, TRUE, D3DMULTISAMPLE_2_SAMPLES,
-                                              nullptr),
+    EXPECT_NE(d3d->CheckDeviceMultiSampleType(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, TRUE,
+                                              D3DMULTISAMPLE_2_SAMPLES, nullptr),
               D3D_OK);
-    EXPECT_EQ(d3d->CheckDeviceFormat(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, 0, D3DRTYPE_TEXTURE, D3DFMT_DXT5), D3D_OK);
+    EXPECT_EQ(d3d->CheckDeviceFormat(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, 0, D3DRTYPE_TEXTURE, D3DFMT_DXT5),
+              D3D_OK);
     d3d->Release();
 }
 

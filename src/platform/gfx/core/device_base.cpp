@@ -390,6 +390,7 @@ HRESULT DeviceBase::SetRenderTarget(DWORD index, IDirect3DSurface9* surface) {
     if (index >= kMaxRenderTargets || (index == 0 && surface == nullptr)) return D3DERR_INVALIDCALL;
     auto* target = static_cast<Surface*>(surface);
     if (target && (target->Usage() & D3DUSAGE_RENDERTARGET) == 0) return D3DERR_INVALIDCALL;
+    WillChangeState();
     Rebind(state_.render_targets[index], target);
     if (index == 0 && target) {
         // Setting target 0 resets the viewport to the whole target, as Direct3D does.
@@ -409,6 +410,7 @@ HRESULT DeviceBase::GetRenderTarget(DWORD index, IDirect3DSurface9** surface) {
 HRESULT DeviceBase::SetDepthStencilSurface(IDirect3DSurface9* surface) {
     auto* depth = static_cast<Surface*>(surface);
     if (depth && (depth->Usage() & D3DUSAGE_DEPTHSTENCIL) == 0) return D3DERR_INVALIDCALL;
+    if (depth != state_.depth_stencil) WillChangeState();
     Rebind(state_.depth_stencil, depth);
     OnStateCall(StateCall::kDepthStencil, 0, 0);
     return D3D_OK;
@@ -453,6 +455,7 @@ HRESULT DeviceBase::Present(const RECT* source, const RECT* dest, HWND, const vo
 
 HRESULT DeviceBase::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matrix) {
     if (matrix == nullptr || state >= kTransformCount) return D3DERR_INVALIDCALL;
+    if (std::memcmp(&state_.transforms[state], matrix, sizeof(D3DMATRIX)) != 0) WillChangeState();
     state_.transforms[state] = *matrix;
     OnStateCall(StateCall::kTransform, state, 0);
     return D3D_OK;
@@ -471,6 +474,7 @@ HRESULT DeviceBase::SetViewport(const D3DVIEWPORT9* viewport) {
                    viewport->Y + static_cast<uint64_t>(viewport->Height) > target->Height())) {
         return D3DERR_INVALIDCALL;
     }
+    if (std::memcmp(&state_.viewport, viewport, sizeof(D3DVIEWPORT9)) != 0) WillChangeState();
     state_.viewport = *viewport;
     OnStateCall(StateCall::kViewport, 0, 0);
     return D3D_OK;
@@ -484,6 +488,7 @@ HRESULT DeviceBase::GetViewport(D3DVIEWPORT9* viewport) {
 
 HRESULT DeviceBase::SetMaterial(const D3DMATERIAL9* material) {
     if (material == nullptr) return D3DERR_INVALIDCALL;
+    WillChangeState();
     state_.material = *material;
     OnStateCall(StateCall::kMaterial, 0, 0);
     return D3D_OK;
@@ -499,6 +504,7 @@ HRESULT DeviceBase::SetLight(DWORD index, const D3DLIGHT9* light) {
     if (light == nullptr || light->Type < D3DLIGHT_POINT || light->Type > D3DLIGHT_DIRECTIONAL) {
         return D3DERR_INVALIDCALL;
     }
+    WillChangeState();
     state_.lights[index].light = *light;
     OnStateCall(StateCall::kLight, index, 0);
     return D3D_OK;
@@ -512,6 +518,7 @@ HRESULT DeviceBase::GetLight(DWORD index, D3DLIGHT9* light) {
 }
 
 HRESULT DeviceBase::LightEnable(DWORD index, BOOL enable) {
+    WillChangeState();
     auto it = state_.lights.find(index);
     if (it == state_.lights.end()) {
         // Enabling a light never set gives it Direct3D's default: white, pointing along +z.
@@ -535,6 +542,7 @@ HRESULT DeviceBase::GetLightEnable(DWORD index, BOOL* enable) {
 
 HRESULT DeviceBase::SetClipPlane(DWORD index, const float* plane) {
     if (plane == nullptr || index >= kMaxClipPlanes) return D3DERR_INVALIDCALL;
+    WillChangeState();
     std::copy(plane, plane + 4, state_.clip_planes[index].begin());
     OnStateCall(StateCall::kClipPlane, index, 0);
     return D3D_OK;
@@ -548,6 +556,7 @@ HRESULT DeviceBase::GetClipPlane(DWORD index, float* plane) {
 
 HRESULT DeviceBase::SetRenderState(D3DRENDERSTATETYPE state, DWORD value) {
     if (state >= D3DRS_STATE_COUNT) return D3DERR_INVALIDCALL;
+    if (state_.render[state] != value) WillChangeState();
     state_.render[state] = value;
     OnStateCall(StateCall::kRenderState, state, 0);
     return D3D_OK;
@@ -567,6 +576,7 @@ HRESULT DeviceBase::GetTexture(DWORD stage, IDirect3DBaseTexture9** texture) {
 
 HRESULT DeviceBase::SetTexture(DWORD stage, IDirect3DBaseTexture9* texture) {
     if (stage >= D3D_MAX_SAMPLERS) return D3DERR_INVALIDCALL;
+    if (state_.textures[stage] != texture) WillChangeState();
     Rebind(state_.textures[stage], texture);
     OnStateCall(StateCall::kTexture, stage, 0);
     return D3D_OK;
@@ -582,6 +592,7 @@ HRESULT DeviceBase::GetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE t
 
 HRESULT DeviceBase::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value) {
     if (stage >= D3D_MAX_TEXTURE_STAGES || type >= D3DTSS_STATE_COUNT) return D3DERR_INVALIDCALL;
+    if (state_.stage[stage][type] != value) WillChangeState();
     state_.stage[stage][type] = value;
     OnStateCall(StateCall::kTextureStageState, stage, type);
     return D3D_OK;
@@ -596,12 +607,14 @@ HRESULT DeviceBase::GetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, DWO
 
 HRESULT DeviceBase::SetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD value) {
     if (sampler >= D3D_MAX_SAMPLERS || type >= D3DSAMP_STATE_COUNT) return D3DERR_INVALIDCALL;
+    if (state_.sampler[sampler][type] != value) WillChangeState();
     state_.sampler[sampler][type] = value;
     OnStateCall(StateCall::kSamplerState, sampler, type);
     return D3D_OK;
 }
 
 HRESULT DeviceBase::SetSoftwareVertexProcessing(BOOL software) {
+    if (state_.software_vertex_processing != software) WillChangeState();
     state_.software_vertex_processing = software;
     OnStateCall(StateCall::kSoftwareVertexProcessing, 0, 0);
     return D3D_OK;
@@ -670,6 +683,7 @@ HRESULT DeviceBase::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitive_count,
     HRESULT hr = DoDraw(request);
     // As in Direct3D, a user-pointer draw leaves stream 0 unbound.
     if (state_.streams[0].buffer) {
+        WillChangeState();
         Rebind<VertexBuffer>(state_.streams[0].buffer, nullptr);
         state_.streams[0] = StreamSlot{};
         OnStateCall(StateCall::kStreamSource, 0, 0);
@@ -705,6 +719,7 @@ HRESULT DeviceBase::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, UINT min_index
     request.num_vertices = vertex_count;
     HRESULT hr = DoDraw(request);
     if (state_.streams[0].buffer || state_.indices) {
+        WillChangeState();
         Rebind<VertexBuffer>(state_.streams[0].buffer, nullptr);
         state_.streams[0] = StreamSlot{};
         Rebind<IndexBuffer>(state_.indices, nullptr);
@@ -722,6 +737,7 @@ HRESULT DeviceBase::CreateVertexDeclaration(const D3DVERTEXELEMENT9* elements,
 }
 
 HRESULT DeviceBase::SetVertexDeclaration(IDirect3DVertexDeclaration9* declaration) {
+    if (static_cast<VertexDeclaration*>(declaration) != state_.declaration) WillChangeState();
     Rebind(state_.declaration, static_cast<VertexDeclaration*>(declaration));
     if (declaration) state_.fvf = 0;
     OnStateCall(StateCall::kVertexDeclaration, 0, 0);
@@ -736,6 +752,7 @@ HRESULT DeviceBase::GetVertexDeclaration(IDirect3DVertexDeclaration9** declarati
 
 HRESULT DeviceBase::SetFVF(DWORD fvf) {
     if (fvf != 0 && FvfVertexSize(fvf) == 0) return D3DERR_INVALIDCALL;
+    if (state_.fvf != fvf || state_.declaration) WillChangeState();
     state_.fvf = fvf;
     // An FVF replaces the declaration, as Direct3D makes one from it.
     Rebind<VertexDeclaration>(state_.declaration, nullptr);
@@ -759,6 +776,7 @@ HRESULT DeviceBase::CreateVertexShader(const DWORD* function, IDirect3DVertexSha
 }
 
 HRESULT DeviceBase::SetVertexShader(IDirect3DVertexShader9* shader) {
+    if (static_cast<VertexShader*>(shader) != state_.vertex_shader) WillChangeState();
     Rebind(state_.vertex_shader, static_cast<VertexShader*>(shader));
     OnStateCall(StateCall::kVertexShader, 0, 0);
     return D3D_OK;
@@ -780,6 +798,7 @@ HRESULT DeviceBase::CreatePixelShader(const DWORD* function, IDirect3DPixelShade
 }
 
 HRESULT DeviceBase::SetPixelShader(IDirect3DPixelShader9* shader) {
+    if (static_cast<PixelShader*>(shader) != state_.pixel_shader) WillChangeState();
     Rebind(state_.pixel_shader, static_cast<PixelShader*>(shader));
     OnStateCall(StateCall::kPixelShader, 0, 0);
     return D3D_OK;
@@ -810,6 +829,7 @@ bool ReadConstants(const std::vector<T>& store, UINT per_register, UINT start, T
 }  // namespace
 
 HRESULT DeviceBase::SetVertexShaderConstantF(UINT start, const float* data, UINT count) {
+    WillChangeState();
     if (!CopyConstants(state_.vs_float, 4, start, data, count)) return D3DERR_INVALIDCALL;
     OnStateCall(StateCall::kVertexShaderConstantF, start, count);
     return D3D_OK;
@@ -820,18 +840,21 @@ HRESULT DeviceBase::GetVertexShaderConstantF(UINT start, float* data, UINT count
 }
 
 HRESULT DeviceBase::SetVertexShaderConstantI(UINT start, const int* data, UINT count) {
+    WillChangeState();
     if (!CopyConstants(state_.vs_int, 4, start, data, count)) return D3DERR_INVALIDCALL;
     OnStateCall(StateCall::kVertexShaderConstantI, start, count);
     return D3D_OK;
 }
 
 HRESULT DeviceBase::SetVertexShaderConstantB(UINT start, const BOOL* data, UINT count) {
+    WillChangeState();
     if (!CopyConstants(state_.vs_bool, 1, start, data, count)) return D3DERR_INVALIDCALL;
     OnStateCall(StateCall::kVertexShaderConstantB, start, count);
     return D3D_OK;
 }
 
 HRESULT DeviceBase::SetPixelShaderConstantF(UINT start, const float* data, UINT count) {
+    WillChangeState();
     if (!CopyConstants(state_.ps_float, 4, start, data, count)) return D3DERR_INVALIDCALL;
     OnStateCall(StateCall::kPixelShaderConstantF, start, count);
     return D3D_OK;
@@ -842,12 +865,14 @@ HRESULT DeviceBase::GetPixelShaderConstantF(UINT start, float* data, UINT count)
 }
 
 HRESULT DeviceBase::SetPixelShaderConstantI(UINT start, const int* data, UINT count) {
+    WillChangeState();
     if (!CopyConstants(state_.ps_int, 4, start, data, count)) return D3DERR_INVALIDCALL;
     OnStateCall(StateCall::kPixelShaderConstantI, start, count);
     return D3D_OK;
 }
 
 HRESULT DeviceBase::SetPixelShaderConstantB(UINT start, const BOOL* data, UINT count) {
+    WillChangeState();
     if (!CopyConstants(state_.ps_bool, 1, start, data, count)) return D3DERR_INVALIDCALL;
     OnStateCall(StateCall::kPixelShaderConstantB, start, count);
     return D3D_OK;
@@ -856,6 +881,9 @@ HRESULT DeviceBase::SetPixelShaderConstantB(UINT start, const BOOL* data, UINT c
 HRESULT DeviceBase::SetStreamSource(UINT stream, IDirect3DVertexBuffer9* buffer, UINT offset, UINT stride) {
     if (stream >= kMaxStreams) return D3DERR_INVALIDCALL;
     StreamSlot& slot = state_.streams[stream];
+    if (slot.buffer != static_cast<VertexBuffer*>(buffer) || slot.offset != offset || slot.stride != stride) {
+        WillChangeState();
+    }
     Rebind(slot.buffer, static_cast<VertexBuffer*>(buffer));
     slot.offset = offset;
     slot.stride = stride;
@@ -876,6 +904,7 @@ HRESULT DeviceBase::GetStreamSource(UINT stream, IDirect3DVertexBuffer9** buffer
 }
 
 HRESULT DeviceBase::SetIndices(IDirect3DIndexBuffer9* buffer) {
+    if (static_cast<IndexBuffer*>(buffer) != state_.indices) WillChangeState();
     Rebind(state_.indices, static_cast<IndexBuffer*>(buffer));
     OnStateCall(StateCall::kIndices, 0, 0);
     return D3D_OK;

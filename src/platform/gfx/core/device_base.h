@@ -236,6 +236,9 @@ protected:
     // Resources whose pixels only the backend holds (render targets on the GL device) return false.
     virtual bool KeepsCpuCopy(DWORD usage, D3DPOOL pool) const = 0;
     virtual void OnStateCall(StateCall call, UINT index, UINT sub) = 0;
+    // Called before a call changes a state (the value differs from the one held): work deferred
+    // under the old state must be finished now.
+    virtual void WillChangeState() {}
     virtual HRESULT DoDraw(const DrawRequest& request) = 0;
     virtual HRESULT DoClear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z,
                             DWORD stencil) = 0;

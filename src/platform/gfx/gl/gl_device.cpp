@@ -326,6 +326,7 @@ bool GlDevice::Init(HWND window) {
 }
 
 GlDevice::~GlDevice() {
+    batch_.active = false;
     if (context_) {
         MakeCurrent();
         CollectGarbage();
@@ -356,6 +357,7 @@ void GlDevice::CollectGarbage() {
 HRESULT GlDevice::Reset(D3DPRESENT_PARAMETERS* params) {
     if (params == nullptr || !OnOwnerThread()) return D3DERR_INVALIDCALL;
     MakeCurrent();
+    FlushBatch();
     ResetState();
     ReleaseSwapChainSurfaces();
     CollectGarbage();
@@ -697,13 +699,80 @@ UINT GlDevice::StreamUpload(GLuint buffer, UINT& offset, UINT capacity, const vo
     return aligned;
 }
 
+bool GlDevice::CanJoinBatch(const core::DrawRequest& r) const {
+    if (r.up_vertices == nullptr || r.indexed || key_.flat) return false;
+    if (r.type != D3DPT_TRIANGLELIST && r.type != D3DPT_TRIANGLEFAN && r.type != D3DPT_TRIANGLESTRIP)
+        return false;
+    if (batch_.active && r.up_stride != batch_.stride) return false;
+    // A texture refilled since the batch began: the draws before must show its old content.
+    for (UINT i = 0; i < key_.stage_count; ++i) {
+        IDirect3DBaseTexture9* bound = state_.textures[i];
+        if (bound == nullptr || bound->GetType() != D3DRTYPE_TEXTURE) continue;
+        auto* texture = static_cast<core::Texture*>(static_cast<IDirect3DTexture9*>(bound));
+        auto* gl = static_cast<GlTexture*>(texture->Backend());
+        if (texture->HasCpuCopy() && (gl == nullptr || gl->version != texture->Version())) return false;
+    }
+    return true;
+}
+
+void GlDevice::AppendToBatch(const core::DrawRequest& r) {
+    const auto* v = static_cast<const uint8_t*>(r.up_vertices);
+    UINT stride = r.up_stride;
+    auto push = [&](UINT i) {
+        batch_.bytes.insert(batch_.bytes.end(), v + static_cast<size_t>(i) * stride,
+                            v + static_cast<size_t>(i + 1) * stride);
+    };
+    for (UINT k = 0; k < r.primitive_count; ++k) {
+        switch (r.type) {
+            case D3DPT_TRIANGLEFAN:
+                push(0), push(k + 1), push(k + 2);
+                break;
+            case D3DPT_TRIANGLESTRIP:
+                // Odd triangles of a strip swap their first two vertices to keep the winding.
+                if (k % 2 == 0) {
+                    push(k), push(k + 1), push(k + 2);
+                } else {
+                    push(k + 1), push(k), push(k + 2);
+                }
+                break;
+            default:
+                push(3 * k), push(3 * k + 1), push(3 * k + 2);
+                break;
+        }
+    }
+    batch_.vertices += 3 * r.primitive_count;
+}
+
+void GlDevice::FlushBatch() {
+    if (!batch_.active) return;
+    batch_.active = false;
+    if (batch_.vertices == 0 || !OnOwnerThread()) return;
+    DriverScope driver;
+    MakeCurrent();
+    // Everything else was bound by the batch's first draw and has not changed since.
+    UINT offset = StreamUpload(stream_vbo_, stream_vbo_offset_, kStreamVertexBytes, batch_.bytes.data(),
+                               static_cast<UINT>(batch_.bytes.size()));
+    SetAttributes(batch_.layout, reinterpret_cast<const uint8_t*>(static_cast<uintptr_t>(offset)),
+                  batch_.stride);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch_.vertices));
+    batch_.bytes.clear();
+    batch_.vertices = 0;
+}
+
 HRESULT GlDevice::DoDraw(const core::DrawRequest& r) {
     if (!OnOwnerThread()) return D3DERR_INVALIDCALL;
     DriverScope driver;
     MakeCurrent();
-    CollectGarbage();
     // Shader programs of the game are translated in a later step; until then their draws show nothing.
     if (state_.vertex_shader || state_.pixel_shader) return D3D_OK;
+    if (batch_.active) {
+        if (CanJoinBatch(r) && batch_.bytes.size() < kStreamVertexBytes / 2) {
+            AppendToBatch(r);
+            return D3D_OK;
+        }
+        FlushBatch();
+    }
+    CollectGarbage();
     core::VertexLayout layout;
     if (!CurrentLayout(layout)) return D3DERR_INVALIDCALL;
     if (!BindTargets()) return D3DERR_INVALIDCALL;
@@ -726,6 +795,13 @@ HRESULT GlDevice::DoDraw(const core::DrawRequest& r) {
     SetUniforms(program);
     GLenum mode = PrimitiveMode(r.type);
 
+    if (CanJoinBatch(r)) {
+        batch_.active = true;
+        batch_.stride = r.up_stride;
+        batch_.layout = layout;
+        AppendToBatch(r);
+        return D3D_OK;
+    }
     if (r.up_vertices) {
         UINT first = r.indexed ? r.min_index : 0;
         UINT count = r.indexed ? r.num_vertices : r.vertex_count;

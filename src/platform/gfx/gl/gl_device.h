@@ -65,6 +65,7 @@ protected:
                           const RECT& dest_rect, D3DTEXTUREFILTERTYPE filter) override;
     bool ReadSurface(core::Surface* surface, std::vector<uint8_t>& out) override;
     void OnGammaRamp() override { ramp_dirty_ = true; }
+    void WillChangeState() override { FlushBatch(); }
 
 private:
     GlDevice(const D3DCAPS9& caps, const D3DPRESENT_PARAMETERS& params, const D3DDISPLAYMODE& mode);
@@ -94,6 +95,13 @@ private:
     void SetUniforms(Program* program);
     void SetAttributes(const core::VertexLayout& layout, const uint8_t* base, UINT stride);
     UINT StreamUpload(GLuint buffer, UINT& offset, UINT capacity, const void* data, UINT size);
+
+    // Consecutive user-pointer triangle draws under one state are drawn as one triangle list when
+    // the state next changes (or anything else needs the target): the interface draws every quad
+    // on its own, and each GL draw costs more than its pixels on a software rasteriser.
+    bool CanJoinBatch(const core::DrawRequest& request) const;
+    void AppendToBatch(const core::DrawRequest& request);
+    void FlushBatch();
 
     SDL_Window* window_ = nullptr;
     bool own_window_ = false;
@@ -127,6 +135,15 @@ private:
     core::Surface* bound_color_ = nullptr;  // what draw_fbo_ holds (not referenced)
     core::Surface* bound_depth_ = nullptr;
     UINT enabled_attributes_ = 0;  // bit per attribute location
+
+    struct Batch {
+        bool active = false;
+        UINT stride = 0;
+        UINT vertices = 0;
+        core::VertexLayout layout;
+        std::vector<uint8_t> bytes;
+    };
+    Batch batch_;
 };
 
 }  // namespace platform::gfx::gl

@@ -75,6 +75,7 @@ HRESULT GlDevice::DoClear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOL
     if (!OnOwnerThread()) return D3DERR_INVALIDCALL;
     DriverScope driver;
     MakeCurrent();
+    FlushBatch();
     CollectGarbage();
     if (!BindTargets()) return D3DERR_INVALIDCALL;
     GLbitfield mask = 0;
@@ -197,6 +198,7 @@ HRESULT GlDevice::BlitToWindow(const RECT& s, const RECT& d) {
 HRESULT GlDevice::DoPresent(const RECT* source, const RECT* dest) {
     if (!OnOwnerThread()) return D3DERR_INVALIDCALL;
     MakeCurrent();
+    FlushBatch();
     int window_w = 0, window_h = 0;
     SDL_GL_GetDrawableSize(window_, &window_w, &window_h);
     RECT s, d;
@@ -219,6 +221,7 @@ HRESULT GlDevice::DoStretchRect(core::Surface* source, const RECT& s, core::Surf
     if (!OnOwnerThread()) return D3DERR_INVALIDCALL;
     if ((source->Usage() | dest->Usage()) & D3DUSAGE_DEPTHSTENCIL) return D3DERR_INVALIDCALL;
     MakeCurrent();
+    FlushBatch();
     if (dest->HasCpuCopy()) {
         // Into a CPU-side surface: read back and copy with point sampling, same format only.
         if (source->Format() != dest->Format() || D3DFormatIsCompressed(source->Format()))
@@ -281,6 +284,7 @@ bool GlDevice::ReadSurface(core::Surface* surface, std::vector<uint8_t>& out) {
     }
     if (!OnOwnerThread() || (surface->Usage() & D3DUSAGE_DEPTHSTENCIL)) return false;
     MakeCurrent();
+    FlushBatch();
     GLint level = 0;
     GlTexture* gl = PrepareSurfaceTexture(surface, level);
     if (gl == nullptr) return false;
