@@ -310,17 +310,22 @@ TEST_F(GlDevice, Dxt1BlocksSampleAsTheirColours) {
     texture->Release();
 }
 
-TEST_F(GlDevice, PresentAppliesTheGammaRamp) {
-    // Read straight from the window after Present (the offscreen driver keeps what was shown).
-    auto window_pixel = [] {
-        uint8_t rgba[4] = {};
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-        glReadPixels(2, 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-        return D3DCOLOR_ARGB(0xFF, rgba[0], rgba[1], rgba[2]);
-    };
+// What Present put in the window, at Direct3D coordinates (the offscreen driver keeps what was shown).
+D3DCOLOR WindowPixel(UINT x, UINT y) {
+    uint8_t rgba[4] = {};
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadPixels(static_cast<GLint>(x), static_cast<GLint>(test_support::GlDeviceTest::kHeight - 1 - y), 1, 1,
+                 GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return D3DCOLOR_ARGB(0xFF, rgba[0], rgba[1], rgba[2]);
+}
+
+TEST_F(GlDevice, PresentShowsTheFrameUprightThroughTheGammaRamp) {
     ClearTo(0xFF404080);
+    D3DRECT top{0, 0, static_cast<LONG>(kWidth), 4};
+    device_->Clear(1, &top, D3DCLEAR_TARGET, kWhite, 1.0f, 0);
     ASSERT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
-    EXPECT_TRUE(ColorNear(window_pixel(), 0xFF404080, 1));
+    EXPECT_EQ(WindowPixel(2, 1), kWhite);
+    EXPECT_TRUE(ColorNear(WindowPixel(2, 20), 0xFF404080, 1));
     D3DGAMMARAMP ramp{};
     for (int i = 0; i < 256; ++i) {
         ramp.red[i] = static_cast<WORD>(std::min(65535, i * 2 * 257));
@@ -329,7 +334,19 @@ TEST_F(GlDevice, PresentAppliesTheGammaRamp) {
     }
     device_->SetGammaRamp(0, D3DSGR_NO_CALIBRATION, &ramp);
     ASSERT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
-    EXPECT_TRUE(ColorNear(window_pixel(), 0xFF804000, 2));
+    EXPECT_TRUE(ColorNear(WindowPixel(2, 20), 0xFF804000, 2));
+}
+
+TEST_F(GlDevice, PresentRectanglesTouchOnlyTheirArea) {
+    ClearTo(0xFFFF0000);
+    ASSERT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    ClearTo(0xFF0000FF);
+    RECT part{0, 0, 8, 8};
+    ASSERT_EQ(device_->Present(&part, &part, nullptr, nullptr), D3D_OK);
+    EXPECT_EQ(WindowPixel(2, 2), 0xFF0000FFu);
+    EXPECT_EQ(WindowPixel(20, 20), 0xFFFF0000u);
+    RECT outside{0, 0, static_cast<LONG>(kWidth) + 1, 8};
+    EXPECT_EQ(device_->Present(&outside, nullptr, nullptr, nullptr), D3DERR_INVALIDCALL);
 }
 
 TEST_F(GlDevice, StretchRectCopiesBetweenTargetsUpright) {

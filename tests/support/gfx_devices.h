@@ -51,9 +51,11 @@ std::vector<ScreenVertex> ScreenQuad(float x0, float y0, float x1, float y1, D3D
 
 // A real OpenGL device on a hidden window of kWidth x kHeight with a 16-bit depth buffer.
 class GlDeviceTest : public ::testing::Test {
-protected:
+public:
     static constexpr UINT kWidth = 64;
     static constexpr UINT kHeight = 48;
+
+protected:
     void SetUp() override;
     void TearDown() override;
 
