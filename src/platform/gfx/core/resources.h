@@ -200,12 +200,9 @@ public:
     void TakeDirty(UINT& begin, UINT& end);
 
 private:
-    friend class VertexBuffer;
-    friend class IndexBuffer;
     std::vector<uint8_t> bytes_;
     int lock_count_ = 0;
     UINT dirty_begin_ = 0, dirty_end_ = 0;
-    UINT pending_begin_ = 0, pending_end_ = 0;
 };
 
 class VertexBuffer final : public RefCounted<IDirect3DVertexBuffer9>, public ResourceCore {

@@ -84,7 +84,7 @@ private:
 
     // Targets (gl_device_targets.cpp).
     bool BindTargets();
-    bool AttachColor(GLuint fbo, core::Surface* surface);
+    bool AttachColor(core::Surface* surface);
     HRESULT BlitToWindow(const RECT& source, const RECT& dest);
 
     // Drawing (gl_device.cpp).
@@ -118,7 +118,6 @@ private:
     std::array<GLuint, 8> samplers_{};
     GLuint present_program_ = 0;
     GLuint ramp_texture_ = 0;
-    bool ramp_identity_ = true;
     bool ramp_dirty_ = true;
     ProgramCache programs_;
 
@@ -132,8 +131,6 @@ private:
     uint64_t factors_serial_ = 1;
     ProgramKey key_{};
     Program* program_ = nullptr;
-    core::Surface* bound_color_ = nullptr;  // what draw_fbo_ holds (not referenced)
-    core::Surface* bound_depth_ = nullptr;
     UINT enabled_attributes_ = 0;  // bit per attribute location
 
     struct Batch {

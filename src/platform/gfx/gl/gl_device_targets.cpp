@@ -34,8 +34,7 @@ void main() {
 
 }  // namespace
 
-bool GlDevice::AttachColor(GLuint fbo, core::Surface* surface) {
-    (void)fbo;
+bool GlDevice::AttachColor(core::Surface* surface) {
     if (surface == nullptr) {
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
         return true;
@@ -53,7 +52,7 @@ bool GlDevice::BindTargets() {
     if (!targets_dirty_) return true;
     core::Surface* color = state_.render_targets[0];
     core::Surface* depth = state_.depth_stencil;
-    if (!AttachColor(draw_fbo_, color)) return false;
+    if (!AttachColor(color)) return false;
     if (depth) {
         GLuint rb = PrepareDepth(depth);
         bool stencil = HasStencil(depth->Format());
@@ -64,8 +63,6 @@ bool GlDevice::BindTargets() {
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
     }
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
-    bound_color_ = color;
-    bound_depth_ = depth;
     targets_dirty_ = false;
     return true;
 }
@@ -123,16 +120,16 @@ HRESULT GlDevice::BlitToWindow(const RECT& s, const RECT& d) {
     SDL_GL_GetDrawableSize(window_, &window_w, &window_h);
     GLint dy0 = window_h - d.top, dy1 = window_h - d.bottom;
     bool scaled = (s.right - s.left) != (d.right - d.left) || (s.bottom - s.top) != (d.bottom - d.top);
-    ramp_identity_ = true;
-    for (int i = 0; i < 256 && ramp_identity_; ++i) {
+    bool identity_ramp = true;
+    for (int i = 0; i < 256 && identity_ramp; ++i) {
         WORD identity = static_cast<WORD>(i * 257);
-        ramp_identity_ =
+        identity_ramp =
             gamma_.red[i] == identity && gamma_.green[i] == identity && gamma_.blue[i] == identity;
     }
     state_dirty_ = true;
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    if (ramp_identity_) {
+    if (identity_ramp) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, read_fbo_);
         glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, image->name, level);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
