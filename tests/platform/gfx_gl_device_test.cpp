@@ -183,9 +183,24 @@ TEST_F(GlDevice, AlphaTestAtTheReferenceValue) {
     texture->Release();
 }
 
-TEST_F(GlDevice, A4R4G4B4ExpandsToFullRange) {
-    const uint16_t texel = 0x7FFF;
-    IDirect3DTexture9* texture = MakeTexture(1, 1, D3DFMT_A4R4G4B4, &texel);
+TEST_F(GlDevice, TextureFormatsSampleAsDirect3DDecodesThem) {
+    struct Case {
+        const char* name;
+        D3DFORMAT format;
+        uint32_t texel;
+        D3DCOLOR expected;
+    } cases[] = {
+        {"A8R8G8B8", D3DFMT_A8R8G8B8, 0x80FF4000, 0x80FF4000},
+        {"X8R8G8B8", D3DFMT_X8R8G8B8, 0x00FF4000, 0xFFFF4000},
+        {"A4R4G4B4 0x7FFF", D3DFMT_A4R4G4B4, 0x7FFF, 0x77FFFFFF},
+        {"A4R4G4B4", D3DFMT_A4R4G4B4, 0xF84C, 0xFF8844CC},
+        {"R5G6B5", D3DFMT_R5G6B5, 0xF81F, 0xFFFF00FF},
+        {"A1R5G5B5 opaque", D3DFMT_A1R5G5B5, 0xFC00, 0xFFFF0000},
+        {"A1R5G5B5 clear", D3DFMT_A1R5G5B5, 0x03E0, 0x0000FF00},
+        {"L8", D3DFMT_L8, 0x80, 0xFF808080},
+        {"A8", D3DFMT_A8, 0x80, 0x80000000},
+    };
+    // Drawn into an A8R8G8B8 target, so the alpha the texel gives is kept and read back.
     IDirect3DTexture9* target = nullptr;
     ASSERT_EQ(device_->CreateTexture(4, 4, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT,
                                      &target, nullptr),
@@ -194,17 +209,21 @@ TEST_F(GlDevice, A4R4G4B4ExpandsToFullRange) {
     target->GetSurfaceLevel(0, &surface);
     device_->SetRenderTarget(0, surface);
     device_->SetDepthStencilSurface(nullptr);
-    UseTexture(texture);
     device_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
     device_->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
-    device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
-    DrawQuad(ScreenQuad(0, 0, 4, 4, kWhite));
-    std::vector<D3DCOLOR> pixels = ReadBack(surface);
-    ASSERT_EQ(pixels.size(), 16u);
-    EXPECT_EQ(pixels[5], 0x77FFFFFFu);
+    for (const Case& c : cases) {
+        IDirect3DTexture9* texture = MakeTexture(1, 1, c.format, &c.texel);
+        UseTexture(texture);
+        device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0x12345678, 1.0f, 0);
+        DrawQuad(ScreenQuad(0, 0, 4, 4, kWhite));
+        std::vector<D3DCOLOR> pixels = ReadBack(surface);
+        ASSERT_EQ(pixels.size(), 16u);
+        EXPECT_TRUE(ColorNear(pixels[5], c.expected, 1)) << c.name;
+        device_->SetTexture(0, nullptr);
+        texture->Release();
+    }
     surface->Release();
     target->Release();
-    texture->Release();
 }
 
 TEST_F(GlDevice, ClearHonoursRectanglesAndViewport) {
