@@ -424,6 +424,22 @@ TEST_F(GlDevice, ConsecutiveDrawsKeepTheirOwnStateAndTextureContents) {
     texture->Release();
 }
 
+TEST_F(GlDevice, VertexDeclarationsDrawLikeTheirFvf) {
+    const D3DVERTEXELEMENT9 elements[] = {{0, 0, D3DDECLTYPE_FLOAT4, 0, D3DDECLUSAGE_POSITIONT, 0},
+                                          {0, 16, D3DDECLTYPE_D3DCOLOR, 0, D3DDECLUSAGE_COLOR, 0},
+                                          {0, 20, D3DDECLTYPE_FLOAT2, 0, D3DDECLUSAGE_TEXCOORD, 0},
+                                          D3DDECL_END()};
+    IDirect3DVertexDeclaration9* declaration = nullptr;
+    ASSERT_EQ(device_->CreateVertexDeclaration(elements, &declaration), D3D_OK);
+    device_->SetVertexDeclaration(declaration);
+    ClearTo(kBlack);
+    DrawQuad(ScreenQuad(2, 2, 6, 6, 0xFF00FF00));
+    EXPECT_EQ(Pixel(3, 3), 0xFF00FF00u);
+    EXPECT_EQ(Pixel(6, 6), kBlack);
+    device_->SetVertexDeclaration(nullptr);
+    declaration->Release();
+}
+
 TEST_F(GlDevice, TextureFilledOnLoaderThreadDrawsOnTheDeviceThread) {
     IDirect3DTexture9* texture = nullptr;
     std::thread loader([&] {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/gfx/dx/d3dx_objects.h"
 #include "support/gfx_devices.h"
 
 namespace {
@@ -292,6 +293,59 @@ TEST(RecordingDirect3D, AnswersFromTheMachineDescription) {
     EXPECT_EQ(graphics.Direct3D()->Creations()[0].behaviour_flags, D3DCREATE_MIXED_VERTEXPROCESSING);
     device->Release();
     d3d->Release();
+}
+
+TEST_F(RecordingDeviceTest, ShadersKeepTheirBytecodeAndRefuseBadStreams) {
+    // vs_1_1: a comment block, one instruction, the end token.
+    const DWORD vertex[] = {0xFFFE0101, 0x0002FFFE, 0x11111111, 0x0000FFFF,
+                            0x00000001, 0x800F0000, 0x90E40000, 0x0000FFFF};
+    IDirect3DVertexShader9* shader = nullptr;
+    ASSERT_EQ(device_->CreateVertexShader(vertex, &shader), D3D_OK);
+    UINT size = 0;
+    ASSERT_EQ(shader->GetFunction(nullptr, &size), D3D_OK);
+    EXPECT_EQ(size, sizeof vertex) << "the comment's end-like word is not taken for the end";
+    shader->Release();
+    const DWORD pixel_version[] = {0xFFFF0101, 0x0000FFFF};
+    EXPECT_EQ(device_->CreateVertexShader(pixel_version, &shader), D3DERR_INVALIDCALL);
+    EXPECT_EQ(shader, nullptr);
+    IDirect3DPixelShader9* pixel = nullptr;
+    ASSERT_EQ(device_->CreatePixelShader(pixel_version, &pixel), D3D_OK);
+    pixel->Release();
+    EXPECT_EQ(device_->CreatePixelShader(nullptr, &pixel), D3DERR_INVALIDCALL);
+    // Shader files are read into D3DX buffers: a comment or a stream running past the buffer's end
+    // is refused, not followed.
+    const DWORD runaway[] = {0xFFFE0101, 0x7FFFFFFE, 0x0000FFFF};
+    const DWORD endless[] = {0xFFFE0101, 0x00000001, 0x800F0000, 0x90E40000};
+    for (const auto& stream : {std::vector<DWORD>(std::begin(runaway), std::end(runaway)),
+                               std::vector<DWORD>(std::begin(endless), std::end(endless))}) {
+        ID3DXBuffer* file = nullptr;
+        ASSERT_EQ(D3DXCreateBuffer(static_cast<DWORD>(stream.size() * 4), &file), D3D_OK);
+        std::memcpy(file->GetBufferPointer(), stream.data(), stream.size() * 4);
+        EXPECT_EQ(device_->CreateVertexShader(static_cast<const DWORD*>(file->GetBufferPointer()), &shader),
+                  D3DERR_INVALIDCALL);
+        file->Release();
+    }
+}
+
+TEST_F(RecordingDeviceTest, DeclarationsNeedTheirEndMarker) {
+    const D3DVERTEXELEMENT9 elements[] = {{0, 0, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_POSITION, 0},
+                                          {0, 12, D3DDECLTYPE_D3DCOLOR, 0, D3DDECLUSAGE_COLOR, 0},
+                                          D3DDECL_END()};
+    IDirect3DVertexDeclaration9* declaration = nullptr;
+    ASSERT_EQ(device_->CreateVertexDeclaration(elements, &declaration), D3D_OK);
+    UINT count = 0;
+    declaration->GetDeclaration(nullptr, &count);
+    EXPECT_EQ(count, 3u);
+    device_->SetVertexDeclaration(declaration);
+    DWORD fvf = 1;
+    device_->GetFVF(&fvf);
+    EXPECT_EQ(fvf, 0u) << "a declaration replaces the FVF";
+    device_->SetVertexDeclaration(nullptr);
+    declaration->Release();
+    std::vector<D3DVERTEXELEMENT9> endless(70, elements[0]);
+    EXPECT_EQ(device_->CreateVertexDeclaration(endless.data(), &declaration), D3DERR_INVALIDCALL);
+    const D3DVERTEXELEMENT9 bad_type[] = {{0, 0, 40, 0, D3DDECLUSAGE_POSITION, 0}, D3DDECL_END()};
+    EXPECT_EQ(device_->CreateVertexDeclaration(bad_type, &declaration), D3DERR_INVALIDCALL);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "platform/gfx/core/device_base.h"
 
+#include "platform/gfx/core/readable_ranges.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -30,6 +32,14 @@ void GiveOut(T* object, T** out) {
 bool IsDepthFormat(D3DFORMAT f) {
     return f == D3DFMT_D16 || f == D3DFMT_D15S1 || f == D3DFMT_D24X8 || f == D3DFMT_D24S8 ||
            f == D3DFMT_D24X4S4 || f == D3DFMT_D32;
+}
+
+// Shader bytecode carries no length: inside a registered block (a D3DX buffer) the block's end
+// bounds the scan, elsewhere only a generous token count does.
+size_t ShaderTokenLimit(const DWORD* function) {
+    constexpr size_t kMaxTokens = 1 << 18;
+    size_t bytes = ReadableBytesFrom(function);
+    return bytes == SIZE_MAX ? kMaxTokens : std::min(kMaxTokens, bytes / sizeof(DWORD));
 }
 
 bool IsTextureFormat(D3DFORMAT f) {
@@ -770,7 +780,7 @@ HRESULT DeviceBase::CreateVertexShader(const DWORD* function, IDirect3DVertexSha
     if (shader == nullptr) return D3DERR_INVALIDCALL;
     *shader = nullptr;
     std::vector<DWORD> tokens;
-    if (!ReadShaderTokens(function, false, tokens)) return D3DERR_INVALIDCALL;
+    if (!ReadShaderTokens(function, false, tokens, ShaderTokenLimit(function))) return D3DERR_INVALIDCALL;
     *shader = new (std::nothrow) VertexShader(link_, std::move(tokens));
     return *shader ? D3D_OK : E_OUTOFMEMORY;
 }
@@ -792,7 +802,7 @@ HRESULT DeviceBase::CreatePixelShader(const DWORD* function, IDirect3DPixelShade
     if (shader == nullptr) return D3DERR_INVALIDCALL;
     *shader = nullptr;
     std::vector<DWORD> tokens;
-    if (!ReadShaderTokens(function, true, tokens)) return D3DERR_INVALIDCALL;
+    if (!ReadShaderTokens(function, true, tokens, ShaderTokenLimit(function))) return D3DERR_INVALIDCALL;
     *shader = new (std::nothrow) PixelShader(link_, std::move(tokens));
     return *shader ? D3D_OK : E_OUTOFMEMORY;
 }

@@ -421,6 +421,7 @@ template class ShaderObject<IDirect3DPixelShader9>;
 bool ReadShaderTokens(const DWORD* function, bool pixel, std::vector<DWORD>& out, size_t max_tokens) {
     out.clear();
     if (function == nullptr) return false;
+    if (max_tokens == 0) return false;
     DWORD version = function[0];
     if ((version >> 16) != (pixel ? 0xFFFFu : 0xFFFEu)) return false;
     // Instruction lengths are not needed to find the end: the end token never appears as an
@@ -431,7 +432,10 @@ bool ReadShaderTokens(const DWORD* function, bool pixel, std::vector<DWORD>& out
         if (i > 0 && token == 0x0000FFFFu) return true;
         if (i > 0 && (token & 0xFFFFu) == 0xFFFEu) {  // comment: its length follows in bits 16-30
             size_t length = (token >> 16) & 0x7FFFu;
-            if (i + length >= max_tokens) return false;
+            if (i + length >= max_tokens) {
+                out.clear();
+                return false;
+            }
             out.insert(out.end(), function + i + 1, function + i + 1 + length);
             i += length;
         }

@@ -1,5 +1,7 @@
 #include "platform/gfx/dx/d3dx_objects.h"
 
+#include "platform/gfx/core/readable_ranges.h"
+
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -24,6 +26,7 @@ private:
 
 class Buffer final : public Counted<ID3DXBuffer> {
 public:
+    ~Buffer() override { platform::gfx::core::UnregisterReadableRange(bytes.data()); }
     std::vector<uint8_t> bytes;
     void* GetBufferPointer() override { return bytes.data(); }
     DWORD GetBufferSize() override { return static_cast<DWORD>(bytes.size()); }
@@ -328,6 +331,7 @@ HRESULT D3DXCreateBuffer(DWORD size, ID3DXBuffer** buffer) {
     if (made == nullptr) return E_OUTOFMEMORY;
     try {
         made->bytes.assign(size, 0);
+        platform::gfx::core::RegisterReadableRange(made->bytes.data(), made->bytes.size());
     } catch (const std::bad_alloc&) {
         made->Release();
         return E_OUTOFMEMORY;
