@@ -11,6 +11,7 @@ using UINT = uint32_t;
 using BOOL = int32_t;
 using LONG = int32_t;
 using SHORT = int16_t;
+using INT = int32_t;
 using ULONG = uint32_t;
 using WPARAM = uintptr_t;
 using LPARAM = intptr_t;
@@ -238,3 +239,28 @@ inline constexpr WORD WSAGETSELECTEVENT(LPARAM l) {
 inline constexpr WORD WSAGETSELECTERROR(LPARAM l) {
     return HIWORD(static_cast<uintptr_t>(l));
 }
+
+// GDI font description values (the text styles' fonts and the D3DX fonts are described with them).
+inline constexpr BYTE DEFAULT_CHARSET = 1;
+inline constexpr BYTE OUT_DEFAULT_PRECIS = 0;
+inline constexpr BYTE OUT_TT_PRECIS = 4;
+inline constexpr BYTE CLIP_DEFAULT_PRECIS = 0;
+inline constexpr BYTE DEFAULT_QUALITY = 0;
+inline constexpr BYTE PROOF_QUALITY = 2;
+inline constexpr BYTE ANTIALIASED_QUALITY = 4;
+inline constexpr BYTE DEFAULT_PITCH = 0;
+inline constexpr BYTE VARIABLE_PITCH = 2;
+inline constexpr int FW_NORMAL = 400;
+inline constexpr int FW_BOLD = 700;
+
+// DrawText format flags.
+inline constexpr DWORD DT_TOP = 0x00000000;
+inline constexpr DWORD DT_LEFT = 0x00000000;
+inline constexpr DWORD DT_CENTER = 0x00000001;
+inline constexpr DWORD DT_RIGHT = 0x00000002;
+inline constexpr DWORD DT_VCENTER = 0x00000004;
+inline constexpr DWORD DT_BOTTOM = 0x00000008;
+inline constexpr DWORD DT_WORDBREAK = 0x00000010;
+inline constexpr DWORD DT_SINGLELINE = 0x00000020;
+inline constexpr DWORD DT_NOCLIP = 0x00000100;
+inline constexpr DWORD DT_CALCRECT = 0x00000400;
