@@ -1,10 +1,10 @@
-// The tables read by start-up before the application object exists. Each returns 1 when the table
-// was read and 0 when it failed.
+// The three tables the program entry reads before the window exists. Their storage: StrDefTable
+// (data/strdef_table.h), g_ServerTable and g_TCC (data/startup_records.h).
 #pragma once
 
-// The edition's text table "UI/strdef%d.bin" into StrDefTable.
+// Reads the edition's text table "UI/strdef%d.bin"; 0 when it does not open (texts stay empty).
 int BASE_LoadStrDef();
-// "SL.bin"; start-up ends when it fails.
+// Reads and descrambles "SL.bin"; 0 when it does not open, which ends start-up.
 int BASE_ReadSL();
-// "UI/TCC.bin".
+// Reads "UI/TCC.bin" after clearing it; 0 when missing.
 int BASE_LoadTCC();

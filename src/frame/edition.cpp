@@ -11,7 +11,7 @@
 #include "platform/system/keyboard_layout.h"
 
 int g_nEdition = 0;
-int MaxLevel = 70;
+// MaxLevel lives with the experience tables, which may replace it.
 int ChannelFullLimit = 600;
 int ChannelFullLimitSpecial = 800;
 int ChannelCapacity = 1200;

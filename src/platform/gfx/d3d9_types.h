@@ -59,6 +59,7 @@ enum D3DFORMAT : uint32_t {
     D3DFMT_X4R4G4B4 = 30,
     D3DFMT_A8B8G8R8 = 32,
     D3DFMT_X8B8G8R8 = 33,
+    D3DFMT_P8 = 41,
     D3DFMT_L8 = 50,
     D3DFMT_A8L8 = 51,
     D3DFMT_V8U8 = 60,
@@ -127,6 +128,15 @@ struct D3DMATRIX {
         };
         float m[4][4];
     };
+};
+
+struct D3DVIEWPORT9 {
+    DWORD X;
+    DWORD Y;
+    DWORD Width;
+    DWORD Height;
+    float MinZ;
+    float MaxZ;
 };
 
 struct D3DLOCKED_RECT {

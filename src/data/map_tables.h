@@ -1,0 +1,69 @@
+// Map regions, NPC, monster and object positions, zone attributes and wooden signs.
+#pragma once
+
+#include <cstdint>
+
+struct MapRect {
+    int32_t nLeft, nTop, nRight, nBottom;
+};
+static_assert(sizeof(MapRect) == 16);
+
+struct MapPoint {
+    int32_t nX, nZ;
+};
+static_assert(sizeof(MapPoint) == 8);
+
+struct NpcPosition {
+    int32_t nNpc;
+    int32_t nX, nZ;
+};
+static_assert(sizeof(NpcPosition) == 12);
+
+struct MobPosRecord {
+    int32_t nMonsterId;
+    uint8_t Unnamed4[12];
+    MapPoint Pos[50];
+};
+static_assert(sizeof(MobPosRecord) == 416);
+
+struct ObjPosRecord {
+    int32_t nObjectId;
+    uint8_t Unnamed4[12];
+    MapPoint Pos[15];
+};
+static_assert(sizeof(ObjPosRecord) == 136);
+
+struct MapAttRow {
+    float fValue[3];
+    int16_t sValue;
+    uint8_t Unnamed14[2];
+};
+static_assert(sizeof(MapAttRow) == 16);
+
+struct WoodenSignRecord {
+    int32_t nNpc;
+    int32_t nFlag;
+    char szText[1088];
+};
+static_assert(sizeof(WoodenSignRecord) == 1096);
+
+inline constexpr int kMapRegionCount = 64;
+inline constexpr int kNpcPositionCount = 2048;
+
+// UI\Map.bin, in file order.
+extern MapRect g_MapRegionRect[kMapRegionCount];
+extern char g_szMapRegionName[kMapRegionCount][28];
+extern char g_szMapRegionDesc[kMapRegionCount][1024];
+extern int32_t g_nMapRegionValue[kMapRegionCount];
+extern int32_t g_nMapAreaKind[kMapRegionCount];
+extern uint8_t g_byMapRegionId[kMapRegionCount];
+extern int32_t g_nMapRouteGroup[kMapRegionCount];
+
+// Only the first g_nNpcPosCount entries are used; the reader keeps it within 0..2048.
+extern int32_t g_nNpcPosCount;
+extern NpcPosition g_NpcPos[kNpcPositionCount];
+
+extern MobPosRecord g_MobPos[4096];
+extern ObjPosRecord g_ObjPos[512];
+extern MapAttRow g_MapAtt[256];
+extern WoodenSignRecord g_WoodenSign[128];

@@ -1,0 +1,398 @@
+#include "support/writers/table_writers.h"
+
+#include <cstring>
+
+#include "data/item_record.h"
+#include "data/premium_record.h"
+#include "data/quest_record.h"
+#include "data/set_item_record.h"
+#include "data/skill_record.h"
+#include "data/startup_records.h"
+#include "data/table_keys.h"
+#include "data/table_scramble.h"
+#include "data/zone_checksum.h"
+#include "frame/deploy_settings.h"
+#include "support/writers.h"
+
+namespace test_support {
+namespace {
+
+std::vector<uint8_t> MakeKey(uint32_t seed, int length) {
+    std::vector<uint8_t> key(static_cast<size_t>(length));
+    uint32_t x = seed;
+    for (uint8_t& b : key) {
+        x = x * 214013u + 2531011u;
+        b = static_cast<uint8_t>(1 + (x >> 16) % 255);  // never 0: a key text has no terminator inside
+    }
+    return key;
+}
+
+std::string Hex(std::span<const uint8_t> bytes) {
+    static const char kDigits[] = "0123456789ABCDEF";
+    std::string out;
+    for (uint8_t b : bytes) {
+        out.push_back(kDigits[b >> 4]);
+        out.push_back(kDigits[b & 15]);
+    }
+    return out;
+}
+
+std::vector<uint8_t> Copy(std::span<const uint8_t> bytes) {
+    return {bytes.begin(), bytes.end()};
+}
+
+template <typename T>
+void Put(std::vector<uint8_t>& bytes, size_t offset, T value) {
+    std::memcpy(bytes.data() + offset, &value, sizeof(T));
+}
+
+}  // namespace
+
+std::vector<uint8_t> SampleTableKey() {
+    return MakeKey(0x7AB1E, kTableKeyLength);
+}
+
+std::vector<uint8_t> SampleItemTableKey() {
+    return MakeKey(0x17E3, kItemTableKeyLength);
+}
+
+std::vector<uint8_t> SampleZoneCheckKey(int number) {
+    return MakeKey(0x20E0 + static_cast<uint32_t>(number), ZoneCheckKeyLength(number));
+}
+
+std::string SampleKeySettings() {
+    std::string lines;
+    lines += std::string(kTableKeySetting) + " = " + Hex(SampleTableKey()) + "\n";
+    lines += std::string(kItemTableKeySetting) + " = " + Hex(SampleItemTableKey()) + "\n";
+    for (int n = 1; n <= kZoneCheckKeyCount; ++n)
+        lines += ZoneCheckKeySetting(n) + " = " + Hex(SampleZoneCheckKey(n)) + "\n";
+    return lines;
+}
+
+void UseSampleKeys() {
+    DeploySettings().Parse(SampleKeySettings());
+}
+
+std::vector<uint8_t> ScrambledKeyed(std::span<const uint8_t> plain, std::span<const uint8_t> key) {
+    auto out = Copy(plain);
+    table_scramble::ScrambleKeyed(out, key);
+    return out;
+}
+
+std::vector<uint8_t> ScrambledKeyedProduct(std::span<const uint8_t> plain, std::span<const uint8_t> key) {
+    auto out = Copy(plain);
+    table_scramble::ScrambleKeyedProduct(out, key);
+    return out;
+}
+
+std::vector<uint8_t> ScrambledFive(std::span<const uint8_t> plain) {
+    auto out = Copy(plain);
+    table_scramble::ScrambleFive(out);
+    return out;
+}
+
+std::vector<uint8_t> ScrambledPosition(std::span<const uint8_t> plain) {
+    auto out = Copy(plain);
+    table_scramble::ScramblePosition(out);
+    return out;
+}
+
+std::vector<uint8_t> Complemented(std::span<const uint8_t> plain) {
+    auto out = Copy(plain);
+    table_scramble::Complement(out);
+    return out;
+}
+
+std::vector<uint8_t> ScrambledSale(std::span<const uint8_t> plain) {
+    auto out = Copy(plain);
+    table_scramble::ScrambleSale(out);
+    return out;
+}
+
+std::vector<uint8_t> RecordTableFile(std::span<const uint8_t> plain_records, size_t record_size,
+                                     size_t first_offset, std::span<const uint8_t> key, const char* version) {
+    ByteWriter w;
+    if (version != nullptr) w.FixedText(version, 12);
+    w.Bytes(ScrambledKeyed(plain_records, key));
+    w.U32(table_scramble::RecordChecksum(plain_records, record_size, first_offset));
+    return w.Data();
+}
+
+std::vector<uint8_t> ItemListFile(std::span<const uint8_t> plain, const char* version) {
+    return RecordTableFile(plain, sizeof(ItemRecord), 192, SampleItemTableKey(), version);
+}
+
+std::vector<uint8_t> SkillDataFile(std::span<const uint8_t> plain, const char* version) {
+    return RecordTableFile(plain, sizeof(SkillRecord), 72, SampleTableKey(), version);
+}
+
+std::vector<uint8_t> PremiumFile(std::span<const uint8_t> plain) {
+    return RecordTableFile(plain, sizeof(PremiumRecord), 320, SampleItemTableKey());
+}
+
+std::vector<uint8_t> SetItemFile(std::span<const uint8_t> plain) {
+    return RecordTableFile(plain, sizeof(SetItemRecord), 64, SampleItemTableKey());
+}
+
+std::vector<uint8_t> CheckSumTableFile(std::span<const uint8_t> plain_arrays, std::span<const uint8_t> key) {
+    ByteWriter w;
+    for (int k = 0; k < kZoneFileKindCount; ++k) {
+        auto array =
+            ScrambledKeyedProduct(plain_arrays.subspan(k * kZoneCheckEntryCount, kZoneCheckEntryCount), key);
+        w.Bytes(array);
+        w.I32(table_scramble::SignedByteSum(array));
+    }
+    return w.Data();
+}
+
+uint8_t ZoneChecksumOf(std::span<const uint8_t> bytes, std::span<const uint8_t> key) {
+    uint32_t c = 0;
+    for (size_t i = 0; i < bytes.size(); ++i) c += static_cast<uint8_t>(key[i % key.size()] * i + bytes[i]);
+    return static_cast<uint8_t>(c);
+}
+
+std::vector<uint8_t> TextBlock(const std::vector<std::string>& texts, size_t width, size_t count) {
+    ByteWriter w;
+    for (size_t i = 0; i < count; ++i) w.FixedText(i < texts.size() ? texts[i] : std::string(), width);
+    return w.Data();
+}
+
+std::vector<uint8_t> NQTFile(int32_t count, const std::vector<int16_t>& kinds) {
+    ByteWriter w;
+    w.I32(count);
+    for (int16_t kind : kinds) w.U16(static_cast<uint16_t>(kind));
+    return w.Data();
+}
+
+std::vector<uint8_t> NMFile(int16_t group_count, const std::vector<NMGroupSource>& groups) {
+    ByteWriter w;
+    w.U16(static_cast<uint16_t>(group_count));
+    for (const NMGroupSource& group : groups) {
+        w.I32(group.lines);
+        w.I32(group.size);
+        for (const std::string& text : group.texts) w.FixedText(text, static_cast<size_t>(group.size));
+    }
+    return w.Data();
+}
+
+std::vector<uint8_t> NpcPosFile(int32_t count, size_t entries_written) {
+    ByteWriter w;
+    w.I32(count);
+    for (size_t i = 0; i < entries_written; ++i) {
+        w.I32(static_cast<int32_t>(i + 1));
+        w.I32(static_cast<int32_t>(100 * i));
+        w.I32(static_cast<int32_t>(200 * i));
+    }
+    return w.Data();
+}
+
+std::vector<uint8_t> BanWordFile(const std::vector<std::string>& words, int32_t count) {
+    ByteWriter w;
+    w.Bytes(ScrambledKeyed(TextBlock(words, 48, 6144), SampleTableKey()));
+    w.I32(count);
+    return w.Data();
+}
+
+std::vector<uint8_t> ExpListFile(const std::vector<int64_t>& exp, const std::vector<uint32_t>& values,
+                                 int32_t cap, bool new_layout) {
+    ByteWriter w;
+    for (size_t i = 0; i < 101; ++i) {
+        uint64_t v = i < exp.size() ? static_cast<uint64_t>(exp[i]) : 0;
+        w.U32(static_cast<uint32_t>(v));
+        w.U32(static_cast<uint32_t>(v >> 32));
+    }
+    if (new_layout) {
+        w.U32(0xFB705891u);
+        w.I32(cap);
+    }
+    for (size_t i = 0; i < 101; ++i) w.U32(i < values.size() ? values[i] : 0);
+    return w.Data();
+}
+
+std::string AniSoundText(int blocks) {
+    std::string text;
+    for (int k = 0; k < blocks; ++k) {
+        text += "Block" + std::to_string(k) + "\n";
+        for (int j = 0; j < 48; ++j)
+            text += "sound_" + std::to_string(j) + " " + std::to_string(k * 1000 + j) + " " +
+                    std::to_string(-j) + " " + std::to_string(k) + "\n";
+    }
+    return text;
+}
+
+namespace {
+
+enum class Scheme { kPlain, kTableKey };
+
+struct PlainFile {
+    const char* path;
+    size_t size;
+    Scheme scheme;
+};
+
+// Tables whose sample content is all zero; keyed ones are stored scrambled.
+constexpr PlainFile kPlainFiles[] = {
+    {"UI/TCC.bin", 16, Scheme::kPlain},
+    {"UI/ItemEffect.bin", 34816, Scheme::kPlain},
+    {"UI/Mount.bin", 32000, Scheme::kPlain},
+    {"UI/VehicleInfo.bin", 1440, Scheme::kPlain},
+    {"UI/MeshVehicleInfo.bin", 100, Scheme::kPlain},
+    {"UI/woodensign.bin", 140288, Scheme::kPlain},
+    {"UI/dicestage.bin", 54, Scheme::kPlain},
+    {"UI/BK.bin", 96, Scheme::kPlain},
+    {"UI/BKT.bin", 512, Scheme::kPlain},
+    {"UI/veyl_randomoption.bin", 8160, Scheme::kPlain},
+    {"UI/veyl_randomoption_str.bin", 21760, Scheme::kPlain},
+    {"UI/EGBSchedule.bin", 476, Scheme::kPlain},
+    {"UI/ART.bin", 2020, Scheme::kPlain},
+    {"UI/MobPos.bin", 1703936, Scheme::kPlain},
+    {"UI/ObjPos.bin", 69632, Scheme::kPlain},
+    {"UI/EFDesc.bin", 49152, Scheme::kPlain},
+    {"UI/veyl_randomoption_str2.bin", 49152, Scheme::kPlain},
+    {"UI/Navi.bin", 7600, Scheme::kPlain},
+    {"UI/ETSSCMsg.bin", 384, Scheme::kPlain},
+    {"UI/ETSMsg.bin", 1800, Scheme::kPlain},
+    {"UI/ETSSetting.bin", 1280, Scheme::kPlain},
+    {"UI/ETSStage2Obj.bin", 700, Scheme::kPlain},
+    {"UI/EAMsg.bin", 1040, Scheme::kPlain},
+    {"UI/GCDesc.bin", 8100, Scheme::kPlain},
+    {"UI/ConvertCoreDesc.bin", 5160, Scheme::kPlain},
+    {"UI/OverCoreDesc.bin", 8700, Scheme::kPlain},
+    {"UI/EventTradeDesc.bin", 680, Scheme::kPlain},
+    {"UI/PuzzleShopMenu.bin", 6664, Scheme::kPlain},
+    {"UI/PuzzleCoupon.bin", 2400, Scheme::kPlain},
+    {"UI/PuzzleShop.bin", 6400, Scheme::kPlain},
+    {"UI/Map.bin", 69184, Scheme::kPlain},
+    {"UI/EMD.bin", 12800, Scheme::kPlain},
+    {"UI/MM.bin", 532480, Scheme::kPlain},
+    {"UI/StatusPoint.bin", 200100, Scheme::kPlain},
+    {"UI/Stat.bin", 72, Scheme::kPlain},
+    {"UI/MakeItems.bin", 1352000, Scheme::kTableKey},
+    {"UI/Recipe.bin", 276000, Scheme::kTableKey},
+    {"UI/RecipeRate.bin", 15400, Scheme::kTableKey},
+    {"UI/ReinforceA01.bin", 4200, Scheme::kTableKey},
+    {"UI/ReinforceW01.bin", 4200, Scheme::kTableKey},
+    {"UI/Reinforce2.bin", 368640, Scheme::kTableKey},
+    {"UI/Reinforce3.bin", 57728, Scheme::kTableKey},
+    {"UI/Easing.bin", 12600, Scheme::kTableKey},
+    {"UI/Siege01.bin", 3952, Scheme::kTableKey},
+    {"UI/Siege02.bin", 3680, Scheme::kTableKey},
+    {"UI/DU.bin", 3840, Scheme::kPlain},
+    {"UI/BF.bin", 400, Scheme::kPlain},
+    {"UI/SPosition.bin", 14400, Scheme::kPlain},
+    {"UI/BPosition.bin", 14400, Scheme::kPlain},
+    {"UI/RU.bin", 21504, Scheme::kPlain},
+    {"UI/Dun.bin", 8960, Scheme::kPlain},
+    {"UI/ExtractEvent.bin", 2080, Scheme::kPlain},
+    {"UI/PRR.bin", 240, Scheme::kPlain},
+    {"UI/ReliqueIcon.bin", 2048, Scheme::kPlain},
+    {"UI/RSV.bin", 5160, Scheme::kPlain},
+    {"UI/MountChange.bin", 3240, Scheme::kPlain},
+    {"UI/GearCore.bin", 16000, Scheme::kPlain},
+    {"UI/ConvertCore.bin", 496, Scheme::kPlain},
+    {"UI/OverCore.bin", 383, Scheme::kPlain},
+    {"UI/StoneReinforce.bin", 448, Scheme::kPlain},
+    {"UI/StoneSynthesize.bin", 36, Scheme::kPlain},
+    {"UI/EventTradeReward.bin", 128, Scheme::kPlain},
+    {"UI/EventTrade.bin", 128, Scheme::kPlain},
+    {"UI/Title.bin", 155648, Scheme::kPlain},
+    {"UI/ACInfo.bin", 1296, Scheme::kPlain},
+    {"UI/PranExpList.bin", 606, Scheme::kPlain},
+    {"UI/Quest.bin", 19324928, Scheme::kTableKey},
+    {"UI/Guild.bin", 320, Scheme::kPlain},
+    {"UI/pranRSP02.bin", 4800, Scheme::kPlain},
+    {"UI/CG.bin", 56, Scheme::kPlain},
+    {"UI/ScrambleTowerPos.bin", 56, Scheme::kPlain},
+    {"Env/MapAtt01.bin", 4096, Scheme::kPlain},
+    {"UI/RC.bin", 416000, Scheme::kPlain},
+    {"Effect/ObjEffect.bin", 12288, Scheme::kPlain},
+    {"UI/emotion.bin", 3564, Scheme::kPlain},
+    {"UI/AdultPranWing.bin", 30, Scheme::kPlain},
+    {"UI/EventOrder.bin", 1840, Scheme::kPlain},
+};
+
+std::string EditionName(const char* pattern, int edition) {
+    char name[64];
+    std::snprintf(name, sizeof(name), pattern, edition);
+    return name;
+}
+
+}  // namespace
+
+bool WriteTableSet(const std::filesystem::path& folder, int edition) {
+    bool ok = true;
+    auto write = [&](const std::string& path, std::span<const uint8_t> bytes) {
+        ok = WriteFileBytes(folder, path, bytes) && ok;
+    };
+
+    for (const PlainFile& file : kPlainFiles) {
+        std::vector<uint8_t> bytes(file.size, 0);
+        if (file.scheme == Scheme::kTableKey) bytes = ScrambledKeyed(bytes, SampleTableKey());
+        write(file.path, bytes);
+    }
+
+    // Program entry: the text table, the server list (one channel on this machine).
+    write(EditionName("UI/strdef%d.bin", edition), TextBlock({"Sample text 0", "Sample text 1"}, 128, 3096));
+    std::vector<uint8_t> servers(sizeof(ServerEntry) * kServerGroupCount * kServerChannelCount, 0);
+    auto put_entry = [&](int group, int channel, const char* address, const char* name) {
+        ServerEntry entry{};
+        std::snprintf(entry.szAddress, sizeof(entry.szAddress), "%s", address);
+        entry.IP[0] = 127;
+        entry.IP[3] = 1;
+        std::snprintf(entry.szName, sizeof(entry.szName), "%s", name);
+        entry.nCurrent = -1;
+        entry.nNation = 1;
+        entry.nChannel = channel + 1;
+        std::memcpy(servers.data() + (group * kServerChannelCount + channel) * sizeof(ServerEntry), &entry,
+                    sizeof(entry));
+    };
+    put_entry(0, 0, "127.0.0.1", "Sample 1");
+    put_entry(0, 27, "", "Sample");
+    put_entry(0, 31, "127.0.0.1", "");
+    write("SL.bin", ScrambledFive(servers));
+
+    // VeylApp::Create.
+    write("UI/loadtext.bin", TextBlock({"A sample loading tip."}, 640, 30));
+    write("UI/npcpos.bin", NpcPosFile(0, 2048));
+    write("UI/CCEG.bin", std::vector<uint8_t>(6, 7));
+    write("UI/NQT.bin", NQTFile(0, {}));
+    write("UI/NM.bin", NMFile(0, {}));
+
+    std::vector<uint8_t> items(sizeof(ItemRecord) * kItemRecordCount, 0);
+    std::memcpy(items.data() + sizeof(ItemRecord), "Sample item", 11);
+    Put<int16_t>(items, sizeof(ItemRecord) + 258, 1);
+    write(EditionName("ItemList%d.bin", edition), ItemListFile(items));
+    std::vector<uint8_t> skills(sizeof(SkillRecord) * kSkillRecordCount, 0);
+    std::memcpy(skills.data() + sizeof(SkillRecord) + 84, "Sample skill", 12);
+    write(EditionName("SkillData%d.bin", edition), SkillDataFile(skills));
+    write("UI/PI.bin", PremiumFile(std::vector<uint8_t>(sizeof(PremiumRecord) * kPremiumItemCount, 0)));
+    write("UI/MN.bin", ScrambledPosition(TextBlock({"", "Sample monster"}, 128, 4096)));
+    write("UI/curse.bin", Complemented(TextBlock({}, 96, 6144)));
+    write("UI/BW.bin", BanWordFile({}, 0));
+    std::vector<uint8_t> grids(32768, 0);
+    grids[0] = 1;  // the guard refuses a table whose bytes sum to 0
+    write("UI/GM.bin", grids);
+
+    // The scene manager's constructor.
+    std::vector<int64_t> exp(101);
+    for (size_t i = 1; i < exp.size(); ++i) exp[i] = exp[i - 1] + static_cast<int64_t>(100 * i * i);
+    write("UI/ExpList.bin", ExpListFile(exp, {}, 70, true));
+    write("UI/NN.bin", TextBlock({"Sample nation"}, 32, 35));
+    write("UI/SetItem.bin", SetItemFile(std::vector<uint8_t>(sizeof(SetItemRecord) * kSetItemCount, 0)));
+    std::vector<uint8_t> sums(kZoneFileKindCount * kZoneCheckEntryCount, 0);
+    write("Env/CData.bin", CheckSumTableFile(sums, SampleZoneCheckKey(ZoneCheckKeyNumber(edition))));
+    std::string ani = AniSoundText(72);
+    write("AniSound2.txt", std::span(reinterpret_cast<const uint8_t*>(ani.data()), ani.size()));
+
+    // Read later by the scenes.
+    std::vector<uint8_t> sale_names = TextBlock({"Sample sale"}, 64, 17);
+    std::vector<uint8_t> sale_rows(26928, 0);
+    auto scrambled_names = ScrambledSale(sale_names);
+    auto scrambled_rows = ScrambledSale(sale_rows);
+    scrambled_names.insert(scrambled_names.end(), scrambled_rows.begin(), scrambled_rows.end());
+    write("UI/SaleType.bin", scrambled_names);
+    ok = WriteFileText(folder, "UserGroup.ini", "Group code prefix name\nSAMPLE sample Sample\n") && ok;
+    return ok;
+}
+
+}  // namespace test_support

@@ -1,0 +1,72 @@
+// Writers of the game tables: the write direction of every scrambling scheme, the checksummed
+// record files, the zone checksum table, the counted and text tables, and the whole catalogue of
+// start-up tables (for tests and the sample program folder).
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace test_support {
+
+// Key texts of the tests and the sample folder (their own values, bytes 1 to 255).
+std::vector<uint8_t> SampleTableKey();
+std::vector<uint8_t> SampleItemTableKey();
+std::vector<uint8_t> SampleZoneCheckKey(int number);  // 1 to 9
+// The deploy.ini lines that hold the sample keys.
+std::string SampleKeySettings();
+// Puts the sample keys into the running process's deployment settings.
+void UseSampleKeys();
+
+// Write direction of each scheme, on a copy of the plain bytes.
+std::vector<uint8_t> ScrambledKeyed(std::span<const uint8_t> plain, std::span<const uint8_t> key);
+std::vector<uint8_t> ScrambledKeyedProduct(std::span<const uint8_t> plain, std::span<const uint8_t> key);
+std::vector<uint8_t> ScrambledFive(std::span<const uint8_t> plain);
+std::vector<uint8_t> ScrambledPosition(std::span<const uint8_t> plain);
+std::vector<uint8_t> Complemented(std::span<const uint8_t> plain);
+std::vector<uint8_t> ScrambledSale(std::span<const uint8_t> plain);
+
+// A checksummed record file: the version text (when given, 12 bytes), the records scrambled with
+// `key`, then the checksum of the plain records from `first_offset`.
+std::vector<uint8_t> RecordTableFile(std::span<const uint8_t> plain_records, size_t record_size,
+                                     size_t first_offset, std::span<const uint8_t> key,
+                                     const char* version = nullptr);
+// The four record tables with the sample keys; `plain` must be the whole record block.
+std::vector<uint8_t> ItemListFile(std::span<const uint8_t> plain, const char* version = "1.0.0");
+std::vector<uint8_t> SkillDataFile(std::span<const uint8_t> plain, const char* version = "1.0.0");
+std::vector<uint8_t> PremiumFile(std::span<const uint8_t> plain);
+std::vector<uint8_t> SetItemFile(std::span<const uint8_t> plain);
+
+// "Env\CData.bin" from four plain arrays of 6400 expected checksums, with right guards.
+std::vector<uint8_t> CheckSumTableFile(std::span<const uint8_t> plain_arrays, std::span<const uint8_t> key);
+// The checksum a zone file of these bytes must be listed with.
+uint8_t ZoneChecksumOf(std::span<const uint8_t> bytes, std::span<const uint8_t> key);
+
+// Fixed-width texts in one block: text i of `texts` at i * width.
+std::vector<uint8_t> TextBlock(const std::vector<std::string>& texts, size_t width, size_t count);
+
+// Counted tables.
+std::vector<uint8_t> NQTFile(int32_t count, const std::vector<int16_t>& kinds);
+struct NMGroupSource {
+    int32_t lines;
+    int32_t size;
+    std::vector<std::string> texts;  // each written into `size` bytes
+};
+std::vector<uint8_t> NMFile(int16_t group_count, const std::vector<NMGroupSource>& groups);
+std::vector<uint8_t> NpcPosFile(int32_t count, size_t entries_written);
+std::vector<uint8_t> BanWordFile(const std::vector<std::string>& words, int32_t count);
+
+// "UI\ExpList.bin": the new layout with a cap, or the old one.
+std::vector<uint8_t> ExpListFile(const std::vector<int64_t>& exp, const std::vector<uint32_t>& values,
+                                 int32_t cap, bool new_layout);
+// AniSound2.txt: block k, line j holds a = k * 1000 + j, b = -j, c = k.
+std::string AniSoundText(int blocks);
+
+// Writes every table of the start-up catalogue for `edition` into `folder`: small, valid, and
+// passing every check, so that the program entry, `VeylApp::Create` and the scene manager's
+// constructor all succeed. The key texts used are the sample keys.
+bool WriteTableSet(const std::filesystem::path& folder, int edition);
+
+}  // namespace test_support

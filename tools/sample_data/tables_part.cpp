@@ -1,0 +1,15 @@
+// The game tables of the sample folder: every table the client reads at start, for edition 0, with
+// the sample's own key texts in the deployment settings.
+#include "sample_data.h"
+#include "support/writers/table_writers.h"
+
+namespace {
+
+bool WriteTables(const std::filesystem::path& folder) {
+    return sample_data::AppendDeploySettings(folder, test_support::SampleKeySettings()) &&
+           test_support::WriteTableSet(folder, 0);
+}
+
+VEYL_SAMPLE_DATA_PART("tables", 10, WriteTables);
+
+}  // namespace
