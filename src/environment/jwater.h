@@ -22,6 +22,9 @@ public:
     D3DMATRIX m_matTexture = {};
 };
 
+// The frame clears it at the start of each world pass; drawing a water surface sets it.
+extern int32_t g_bWaterDrawn;
+
 class JWaterRenderer {
 public:
     virtual ~JWaterRenderer() = default;

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "frame/object_manager.h"
-#include "frame/timer_clock.h"
+#include "frame/game_clock.h"
 #include "frame/veyl_app.h"
 #include "platform/input/ime.h"
 #include "platform/window/main_window.h"

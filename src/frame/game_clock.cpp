@@ -1,0 +1,5 @@
+#include "frame/game_clock.h"
+
+DWORD GameTime() {
+    return 0;
+}
