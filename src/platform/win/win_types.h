@@ -178,6 +178,64 @@ inline constexpr UINT FD_ACCEPT = 0x08;
 inline constexpr UINT FD_CONNECT = 0x10;
 inline constexpr UINT FD_CLOSE = 0x20;
 
-// Winsock error numbers the game compares against.
+// Socket error numbers as the game reads them from WSAGetLastError and the high word of a
+// notification's lParam.
+inline constexpr int WSAEINTR = 10004;
+inline constexpr int WSAEBADF = 10009;
+inline constexpr int WSAEACCES = 10013;
+inline constexpr int WSAEFAULT = 10014;
+inline constexpr int WSAEINVAL = 10022;
+inline constexpr int WSAEMFILE = 10024;
 inline constexpr int WSAEWOULDBLOCK = 10035;
+inline constexpr int WSAEINPROGRESS = 10036;
+inline constexpr int WSAEALREADY = 10037;
+inline constexpr int WSAENOTSOCK = 10038;
+inline constexpr int WSAEDESTADDRREQ = 10039;
+inline constexpr int WSAEMSGSIZE = 10040;
+inline constexpr int WSAEPROTOTYPE = 10041;
+inline constexpr int WSAENOPROTOOPT = 10042;
+inline constexpr int WSAEPROTONOSUPPORT = 10043;
+inline constexpr int WSAESOCKTNOSUPPORT = 10044;
+inline constexpr int WSAEOPNOTSUPP = 10045;
+inline constexpr int WSAEPFNOSUPPORT = 10046;
+inline constexpr int WSAEAFNOSUPPORT = 10047;
+inline constexpr int WSAEADDRINUSE = 10048;
+inline constexpr int WSAEADDRNOTAVAIL = 10049;
+inline constexpr int WSAENETDOWN = 10050;
+inline constexpr int WSAENETUNREACH = 10051;
+inline constexpr int WSAENETRESET = 10052;
+inline constexpr int WSAECONNABORTED = 10053;
 inline constexpr int WSAECONNRESET = 10054;
+inline constexpr int WSAENOBUFS = 10055;
+inline constexpr int WSAEISCONN = 10056;
+inline constexpr int WSAENOTCONN = 10057;
+inline constexpr int WSAESHUTDOWN = 10058;
+inline constexpr int WSAETOOMANYREFS = 10059;
+inline constexpr int WSAETIMEDOUT = 10060;
+inline constexpr int WSAECONNREFUSED = 10061;
+inline constexpr int WSAELOOP = 10062;
+inline constexpr int WSAENAMETOOLONG = 10063;
+inline constexpr int WSAEHOSTDOWN = 10064;
+inline constexpr int WSAEHOSTUNREACH = 10065;
+inline constexpr int WSAVERNOTSUPPORTED = 10092;
+inline constexpr int WSANOTINITIALISED = 10093;
+
+inline constexpr WORD MAKEWORD(BYTE lo, BYTE hi) {
+    return static_cast<WORD>(lo | (hi << 8));
+}
+inline constexpr BYTE LOBYTE(uintptr_t v) {
+    return static_cast<BYTE>(v & 0xFF);
+}
+inline constexpr BYTE HIBYTE(uintptr_t v) {
+    return static_cast<BYTE>((v >> 8) & 0xFF);
+}
+// The lParam of a socket notification: the event in the low word, the error in the high word.
+inline constexpr LPARAM WSAMAKESELECTREPLY(WORD event, WORD error) {
+    return MAKELPARAM(event, error);
+}
+inline constexpr WORD WSAGETSELECTEVENT(LPARAM l) {
+    return LOWORD(static_cast<uintptr_t>(l));
+}
+inline constexpr WORD WSAGETSELECTERROR(LPARAM l) {
+    return HIWORD(static_cast<uintptr_t>(l));
+}
