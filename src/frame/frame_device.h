@@ -4,6 +4,7 @@
 // client's implementation forwards to the render device; tests record the calls.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "platform/gfx/d3d9_types.h"
@@ -77,5 +78,5 @@ extern FrameDevice* g_pFrameDevice;
 // desktop's colour depth (0 otherwise); null when no device object could be made.
 std::unique_ptr<FrameDevice> CreateFrameDevice(int nWidth, int nHeight, int nBitsPerPixel, int nFlag);
 // Tests make the application create their device instead; an empty function restores the client's.
-using FrameDeviceFactory = std::unique_ptr<FrameDevice> (*)(int, int, int, int);
+using FrameDeviceFactory = std::function<std::unique_ptr<FrameDevice>(int, int, int, int)>;
 void SetFrameDeviceFactory(FrameDeviceFactory factory);

@@ -1,5 +1,7 @@
 #include "frame/game_clock.h"
 
+#include "frame/timer_manager.h"
+
 DWORD GameTime() {
-    return 0;
+    return g_pTimerManager != nullptr ? static_cast<DWORD>(g_pTimerManager->GetTime()) : 0;
 }

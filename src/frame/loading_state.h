@@ -30,5 +30,7 @@ void ReleaseScene(std::atomic<JScene*>& claim);
 // again, so this ends as soon as the loader's pass does.
 void WaitForLoadersToLeave(const JScene* scene);
 
+// Starts the loading thread that steps the loading progress from 0 to 99.
+void StartStagedLoad();
 // Starts the object-load and the character-load threads.
 void StartLoaderThreads();

@@ -118,13 +118,11 @@ public:
 
     // Frames the message into the game connection and sends it at once; the send's result.
     int SendPacket(char* pMsg, int nSize);
-    // The twin of SendPacket that nothing calls.
-    int SendPacketRecorded(char* pMsg, int nSize);
     // Connects the game connection to the address on the game port; non-zero on success.
     int ConnectGameServer(const char* szAddress);
     // Hands every complete message of the game connection to the current scene.
     void ProcessPackets();
-    // Dispatches the recorded messages that are due (the player never runs in this client).
+    // The message player's step after each frame (it is never given a recording).
     void StepReplay();
 
     RenderDevice* m_pRenderDevice = nullptr;
@@ -170,7 +168,6 @@ private:
     LRESULT OnMainSocket(HWND hWnd, UINT uMessage, WPARAM wParam, LPARAM lParam);
     LRESULT OnLoginSocket(HWND hWnd, UINT uMessage, WPARAM wParam, LPARAM lParam);
     void DrawWorld(bool bBlurred, DWORD dwNow);
-    void RecordReceived(const char* pMsg);
 
     void ResolveScreenSize();
     void RecordDesktopWindows();
