@@ -15,7 +15,9 @@ class SPanel;
 // The render-state and texture-stage numbers the frame sets.
 namespace frame_state {
 inline constexpr DWORD kZEnable = 7;
+inline constexpr DWORD kZWriteEnable = 14;
 inline constexpr DWORD kFogEnable = 28;
+inline constexpr DWORD kLighting = 137;
 inline constexpr DWORD kDepthBias = 195;
 inline constexpr DWORD kColorOp = 1;
 inline constexpr DWORD kColorArg1 = 2;

@@ -3,6 +3,7 @@
 #include "environment/jground.h"
 #include "environment/jsky.h"
 #include "environment/jwater.h"
+#include "frame/frame_device.h"
 #include "frame/object_manager.h"
 #include "frame/veyl_app.h"
 #include "effect/effect_manager.h"
@@ -146,11 +147,19 @@ HCURSOR JScene::SetCursor(HCURSOR hCursor) {
     return platform::SetCursor(hCursor);
 }
 
+// The character overlays and the container's layer lists are drawn here once the controls exist.
 void JScene::RenderInterface() {
-    if (g_bSceneSwitching || m_pControlContainer == nullptr) return;
+    if (g_bSceneSwitching || m_pControlContainer == nullptr || g_pFrameDevice == nullptr) return;
+    g_pFrameDevice->SetUIViewProjection();
+    g_pFrameDevice->SetTextureStageState(0, frame_state::kColorOp, frame_state::kOpModulate);
+    for (DWORD stage = 0; stage < 3; ++stage) g_pFrameDevice->ClearTexture(stage);
 }
 
 void JScene::RenderTerrainTiles() {
+    if (g_pFrameDevice != nullptr) {
+        g_pFrameDevice->SetRenderState(frame_state::kZWriteEnable, 1);
+        g_pFrameDevice->SetRenderState(frame_state::kLighting, 1);
+    }
     for (auto& row : m_pGround) {
         for (JGround* ground : row) {
             if (ground != nullptr && ground->m_bValid && ground->m_bTexturesLoaded) ground->Render(0);

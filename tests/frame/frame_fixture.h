@@ -50,6 +50,7 @@ protected:
         app.m_hWnd = platform::CreateMessageWindow(&VeylApp::WndProc);
         device = new test_support::RecordingFrameDevice(trace);
         app.m_pFrameDevice = device;
+        g_pFrameDevice = device;
         app.m_pTimerManager = new TimerManager;
         // The loading stages have run; the tests of the loading phases set them back.
         app.m_bSecondStageDone = 1;
@@ -75,6 +76,7 @@ protected:
     void StartSceneManager() {
         app.m_pObjectManager = new ObjectManager;
         trace.clear();
+        boxes.shown.clear();
     }
 
     test_support::RecordingScene* Current() {
