@@ -2,11 +2,14 @@
 // reads, the deployment settings are loaded, and the start-up flow runs the program.
 #include <string>
 
+#include "frame/cpsock.h"
 #include "frame/deploy_settings.h"
 #include "frame/startup.h"
 
 int main(int argc, char** argv) {
     std::string command_line = BuildCommandLine(argc, argv);
     LoadDeploySettings();
+    // Without the shared scramble table the client still starts; the servers then refuse it.
+    LoadMessageScrambleTable();
     return WinMain(nullptr, nullptr, command_line.data(), 1);
 }

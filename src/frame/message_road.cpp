@@ -12,16 +12,10 @@
 #include "frame/embedded_browser.h"
 #include "frame/msg_header.h"
 #include "frame/object_manager.h"
-#include "frame/startup.h"
 #include "frame/timer_manager.h"
 #include "frame/veyl_app.h"
 #include "platform/window/message_queue.h"
 #include "scene/login_scene.h"
-
-// Start-up switches batching off so every message leaves at once.
-void SetSendBatching(bool on) {
-    g_bSendBatching = on ? 1 : 0;
-}
 
 namespace {
 

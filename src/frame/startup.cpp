@@ -1,5 +1,7 @@
 #include "frame/startup.h"
 
+#include "frame/cpsock.h"
+
 #include <memory>
 
 #include "data/startup_tables.h"
@@ -10,6 +12,10 @@
 #include "platform/system/single_instance.h"
 #include "platform/text/code_page.h"
 #include "platform/window/screen_saver.h"
+
+void SetSendBatching(bool on) {
+    g_bSendBatching = on ? 1 : 0;
+}
 
 namespace {
 

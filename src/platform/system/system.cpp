@@ -26,7 +26,8 @@ std::function<int()>& RandSource() {
     return source;
 }
 
-std::atomic<uint32_t> g_rand_state{1};
+// Per thread, as the C runtime the game was written for keeps it.
+thread_local uint32_t g_rand_state = 1;
 
 }  // namespace
 
@@ -72,17 +73,13 @@ int GetProcessorCount() {
 }
 
 void SRand(uint32_t seed) {
-    g_rand_state.store(seed, std::memory_order_relaxed);
+    g_rand_state = seed;
 }
 
 int Rand() {
     if (auto& source = RandSource()) return source() & RAND_MAX_VALUE;
-    uint32_t old_state = g_rand_state.load(std::memory_order_relaxed);
-    uint32_t next;
-    do {
-        next = old_state * 214013u + 2531011u;
-    } while (!g_rand_state.compare_exchange_weak(old_state, next, std::memory_order_relaxed));
-    return static_cast<int>((next >> 16) & 0x7FFF);
+    g_rand_state = g_rand_state * 214013u + 2531011u;
+    return static_cast<int>((g_rand_state >> 16) & 0x7FFF);
 }
 
 void SetRandSource(std::function<int()> source) {

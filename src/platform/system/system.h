@@ -27,8 +27,8 @@ void SleepMs(uint32_t ms);
 uint64_t GetTotalPhysicalMemoryKB();
 int GetProcessorCount();
 
-// The MSVC-compatible generator: x = x * 214013 + 2531011, result (x >> 16) & 0x7FFF. One state for
-// the whole program, seeded with 1 until SRand is called. Game code uses nothing else.
+// The MSVC-compatible generator: x = x * 214013 + 2531011, result (x >> 16) & 0x7FFF. One state per
+// thread, seeded with 1 until SRand is called on that thread. Game code uses nothing else.
 void SRand(uint32_t seed);
 int Rand();
 inline constexpr int RAND_MAX_VALUE = 0x7FFF;
