@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "frame/object_manager.h"
 #include "frame/game_clock.h"
+#include "frame/object_manager.h"
 #include "frame/veyl_app.h"
 #include "platform/input/ime.h"
 #include "platform/window/main_window.h"
@@ -26,7 +26,8 @@ int EventTranslator::InitInput(HWND hWnd) {
 }
 
 int EventTranslator::InitIme() {
-    if (m_hWnd != nullptr) platform::SendMessage(m_hWnd, WM_IME_SETCONTEXT, 0, static_cast<LPARAM>(0x8000000E));
+    if (m_hWnd != nullptr)
+        platform::SendMessage(m_hWnd, WM_IME_SETCONTEXT, 0, static_cast<LPARAM>(0x8000000E));
     return 1;
 }
 

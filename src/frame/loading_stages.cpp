@@ -3,6 +3,7 @@
 // program, a loading thread with nothing to load and a loading screen that only presents.
 #include "data/strdef_table.h"
 #include "effect/jblur.h"
+#include "environment/jcamera.h"
 #include "frame/event_translator.h"
 #include "frame/fmod_manager.h"
 #include "frame/frame_device.h"
@@ -11,7 +12,6 @@
 #include "frame/object_manager.h"
 #include "frame/options.h"
 #include "frame/veyl_app.h"
-#include "environment/jcamera.h"
 #include "platform/window/message_box.h"
 #include "platform/window/message_queue.h"
 
@@ -36,7 +36,9 @@ FModLink SoundLink(VeylApp& app) {
         camera->GetRightVector(&out.vSide);
         return true;
     };
-    link.frame_rate = [&app] { return app.m_pFrameDevice != nullptr ? app.m_pFrameDevice->FramesPerSecond() : 0.0f; };
+    link.frame_rate = [&app] {
+        return app.m_pFrameDevice != nullptr ? app.m_pFrameDevice->FramesPerSecond() : 0.0f;
+    };
     link.sound_volume = [] { return g_Options.SoundVolume; };
     link.music = [] { return g_Options.Music; };
     return link;

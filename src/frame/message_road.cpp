@@ -76,7 +76,9 @@ int VeylApp::SendPacket(char* pMsg, int nSize) {
 int VeylApp::ConnectGameServer(const char* szAddress) {
     m_bySocketToggle ^= 1;
     if (m_pSock == nullptr || szAddress == nullptr) return 0;
-    return m_pSock->ConnectServer(szAddress, kGameServerPort, 0, MainSocketMessage(m_bySocketToggle)) != 0 ? 1 : 0;
+    return m_pSock->ConnectServer(szAddress, kGameServerPort, 0, MainSocketMessage(m_bySocketToggle)) != 0
+               ? 1
+               : 0;
 }
 
 void VeylApp::ProcessPackets() {

@@ -118,9 +118,9 @@ ObjectManager::ObjectManager() {
 
     int width = g_pApp != nullptr ? g_pApp->m_nScreenWidth : 1024;
     int height = g_pApp != nullptr ? g_pApp->m_nScreenHeight : 768;
-    m_pFadePanel = new SPanel(kFadePanelImage, 0, 0, static_cast<int16_t>(kFadeScale * width),
-                              static_cast<int16_t>(kFadeScale * height), kFadeBlack, kFadePanelSpriteType, 0,
-                              0);
+    m_pFadePanel =
+        new SPanel(kFadePanelImage, 0, 0, static_cast<int16_t>(kFadeScale * width),
+                   static_cast<int16_t>(kFadeScale * height), kFadeBlack, kFadePanelSpriteType, 0, 0);
 
     SetCurrentState(kSceneLogin, 0, 0);
 
@@ -236,7 +236,8 @@ void ObjectManager::SetCurrentScene(JScene* pScene) {
     }
     if (m_pPrevScene != nullptr && m_pPrevScene != pScene) {
         m_pPrevScene->m_bBeingDestroyed = 1;
-        if (m_pPrevScene->m_pControlContainer != nullptr) m_pPrevScene->m_pControlContainer->m_pOwner = nullptr;
+        if (m_pPrevScene->m_pControlContainer != nullptr)
+            m_pPrevScene->m_pControlContainer->m_pOwner = nullptr;
         RetireScene(m_pPrevScene);
     }
     m_pPrevScene = nullptr;

@@ -34,10 +34,10 @@ constexpr const char* kStaleModelFiles[] = {
 };
 
 constexpr const char* kCursorFiles[kCursorCount] = {
-    "UI\\Default.cur",  "UI\\Loading.ani",   "UI\\Identify.cur", "UI\\No.cur",        "UI\\attack01.cur",
-    "UI\\Talk.ani",     "UI\\Repair.cur",    "UI\\hand.cur",     "UI\\tongs0.cur",    "UI\\tongs1.cur",
-    "UI\\perfume0.cur", "UI\\perfume1.cur",  "UI\\hammer0.cur",  "UI\\hammer1.cur",   "UI\\butterfly.ani",
-    "UI\\gloves0.cur",  "UI\\gloves1.cur",   "UI\\Fishing.cur",
+    "UI\\Default.cur",  "UI\\Loading.ani",  "UI\\Identify.cur", "UI\\No.cur",      "UI\\attack01.cur",
+    "UI\\Talk.ani",     "UI\\Repair.cur",   "UI\\hand.cur",     "UI\\tongs0.cur",  "UI\\tongs1.cur",
+    "UI\\perfume0.cur", "UI\\perfume1.cur", "UI\\hammer0.cur",  "UI\\hammer1.cur", "UI\\butterfly.ani",
+    "UI\\gloves0.cur",  "UI\\gloves1.cur",  "UI\\Fishing.cur",
 };
 
 int DesktopWidth() {
@@ -97,7 +97,8 @@ int VeylApp::InitRenderDevice() {
     m_pTimerManager = new TimerManager;
 
     int bits_per_pixel = m_cResolution < 0 ? g_DesktopDisplay.bits_per_pixel : 0;
-    std::unique_ptr<FrameDevice> device = CreateFrameDevice(m_nScreenWidth, m_nScreenHeight, bits_per_pixel, 0);
+    std::unique_ptr<FrameDevice> device =
+        CreateFrameDevice(m_nScreenWidth, m_nScreenHeight, bits_per_pixel, 0);
     m_pFrameDevice = device.release();
     g_pFrameDevice = m_pFrameDevice;
 

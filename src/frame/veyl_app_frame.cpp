@@ -131,7 +131,8 @@ int VeylApp::RenderFrame() {
         scene->m_pFloatingTexts->UpdateAll();
         scene->m_pFloatingTexts->DrawAll();
     }
-    if (manager->m_pFadePanel != nullptr && manager->m_pFadePanel->m_bVisible) device->DrawPanel(*manager->m_pFadePanel);
+    if (manager->m_pFadePanel != nullptr && manager->m_pFadePanel->m_bVisible)
+        device->DrawPanel(*manager->m_pFadePanel);
     if (scene != nullptr) scene->RenderInterface();
     DrawBanner(now);
     device->SetRenderState(kZEnable, 1);
@@ -199,7 +200,8 @@ void VeylApp::RenderWaters() {
         }
         if (repeated) continue;
         if (!water->m_bHidden) water->Render(water == nearest ? 1 : 0);
-        if (renderer != nullptr && !renderer->m_bRequest && water->m_bWantsReflection) renderer->m_bRequest = 1;
+        if (renderer != nullptr && !renderer->m_bRequest && water->m_bWantsReflection)
+            renderer->m_bRequest = 1;
     }
 }
 

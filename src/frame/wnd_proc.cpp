@@ -165,14 +165,16 @@ LRESULT VeylApp::WndProc(HWND hWnd, UINT uMessage, WPARAM wParam, LPARAM lParam)
             break;
 
         case WM_IME_SETCONTEXT:
-            return platform::DefWindowProc(hWnd, uMessage, 1, g_nEdition == 1 ? kImeContextEdition1 : kImeContextAll);
+            return platform::DefWindowProc(hWnd, uMessage, 1,
+                                           g_nEdition == 1 ? kImeContextEdition1 : kImeContextAll);
 
         case WM_IME_NOTIFY:
             if (wParam == IMN_SETOPENSTATUS) {
                 JScene* scene = g_pCurrentScene.load();
                 if (scene != nullptr && g_pTimerManager != nullptr) scene->m_dwImeStatusTime = GameTime();
             }
-            if ((wParam == IMN_SETOPENSTATUS || wParam == IMN_SETCONVERSIONMODE) && g_pObjectManager != nullptr) {
+            if ((wParam == IMN_SETOPENSTATUS || wParam == IMN_SETCONVERSIONMODE) &&
+                g_pObjectManager != nullptr) {
                 g_pObjectManager->OnImeNotify();
             }
             break;

@@ -1,12 +1,12 @@
 #include "scene/jscene.h"
 
+#include "effect/effect_manager.h"
 #include "environment/jground.h"
 #include "environment/jsky.h"
 #include "environment/jwater.h"
 #include "frame/frame_device.h"
 #include "frame/object_manager.h"
 #include "frame/veyl_app.h"
-#include "effect/effect_manager.h"
 #include "platform/window/cursor.h"
 #include "ui/scontrol_container.h"
 #include "world/jobject_container.h"
@@ -173,7 +173,8 @@ void JScene::UpdateZoneObjects() {
         for (int col = 0; col < 3; ++col) {
             JGround* ground = m_pGround[row][col];
             JObjectContainer* objects = m_pObjectContainer[row][col];
-            if (ground == nullptr || !ground->m_bValid || objects == nullptr || objects->m_bLoading.load()) continue;
+            if (ground == nullptr || !ground->m_bValid || objects == nullptr || objects->m_bLoading.load())
+                continue;
             objects->UpdateQuadObjects();
         }
     }

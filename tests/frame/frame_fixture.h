@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "effect/jblur.h"
+#include "field/core/field_scene.h"
 #include "frame/event_translator.h"
 #include "frame/frame_device.h"
 #include "frame/loading_state.h"
 #include "frame/object_manager.h"
 #include "frame/timer_manager.h"
 #include "frame/veyl_app.h"
-#include "field/core/field_scene.h"
 #include "platform/input/key_state.h"
 #include "platform/window/message_queue.h"
 #include "scene/jscene.h"
@@ -87,7 +87,8 @@ protected:
     std::vector<Posted> TakePosted() {
         std::vector<Posted> out;
         MSG msg{};
-        while (platform::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) out.push_back({msg.message, msg.wParam, msg.lParam});
+        while (platform::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+            out.push_back({msg.message, msg.wParam, msg.lParam});
         return out;
     }
     bool ClosePosted() {

@@ -93,13 +93,15 @@ TEST_F(Frame, RunsInItsFixedOrder) {
     const Lines expected = Join({
         {"device.BeginScene(1)", "device.SetBackBufferTarget", "device.SetViewport(0,0,800,600)",
          "input.UpdateMouse(100000)", "world2.FrameMove(100000)", "sun.Draw", "moon.Draw",
-         "sky.FrameMove(100000)", "device.SetViewLookAt(1,2,3)(5,6,7)", "device.UpdatePickRay", "device.Clear"},
+         "sky.FrameMove(100000)", "device.SetViewLookAt(1,2,3)(5,6,7)", "device.UpdatePickRay",
+         "device.Clear"},
         World(false),
-        {"device.SetRenderState(195,0)", "device.SetTextureStageState(1,2,2)", "device.SetTextureStageState(1,3,1)",
-         "device.SetTextureStageState(1,6,1)", "device.ApplyRenderPreset(1)", "device.SetUIViewProjection",
-         "device.SetTextureStageState(0,1,4)", "device.ClearTexture(0)", "device.ClearTexture(1)",
-         "device.ClearTexture(2)", "device.SetRenderState(28,0)", "device.SetRenderState(7,0)", "texts.UpdateAll",
-         "texts.DrawAll", "device.DrawPanel(FF000000)",
+        {"device.SetRenderState(195,0)", "device.SetTextureStageState(1,2,2)",
+         "device.SetTextureStageState(1,3,1)", "device.SetTextureStageState(1,6,1)",
+         "device.ApplyRenderPreset(1)", "device.SetUIViewProjection", "device.SetTextureStageState(0,1,4)",
+         "device.ClearTexture(0)", "device.ClearTexture(1)", "device.ClearTexture(2)",
+         "device.SetRenderState(28,0)", "device.SetRenderState(7,0)", "texts.UpdateAll", "texts.DrawAll",
+         "device.DrawPanel(FF000000)",
          // the scene's interface pass
          "device.SetUIViewProjection", "device.SetTextureStageState(0,1,4)", "device.ClearTexture(0)",
          "device.ClearTexture(1)", "device.ClearTexture(2)",
@@ -122,9 +124,14 @@ TEST_F(Frame, BlurBracketsTheWorld) {
         {"blur without capture", true, 0, true, 1,
          Join({{"blur.BeginCapture2", "device.Clear"}, World(false), {"blur.Render"}})},
         {"capture", true, 1, true, 1,
-         Join({{"blur.BeginCapture", "device.Clear"}, World(true),
+         Join({{"blur.BeginCapture", "device.Clear"},
+               World(true),
                {"blur.EndCapture", "blur.BeginCapture2", "blur.UpdateColour", "blur.Render"}})},
-        {"capture refused: no world this frame", true, 1, true, 0,
+        {"capture refused: no world this frame",
+         true,
+         1,
+         true,
+         0,
          {"blur.BeginCapture", "blur.BeginCapture2", "blur.UpdateColour", "blur.Render"}},
         {"capture without pixel shaders", true, 1, false, 1,
          Join({{"blur.BeginCapture2", "device.Clear"}, World(false), {"blur.Render"}})},
@@ -303,16 +310,17 @@ TEST_F(Water, NearestVisibleWaterReflectsAndEachPlaceIsDrawnOnce) {
 
     app.RenderFrame();
     world->m_pMyHuman = nullptr;
-    EXPECT_THAT(WaterTrace(),
-                ElementsAre("waterA.DistanceTo", "waterC.DistanceTo", "waterD.DistanceTo", "waterE.DistanceTo",
-                            "reflection.Render(2)", "waterA.Render(0)", "waterB.Render(0)", "waterC.Render(1)"));
+    EXPECT_THAT(WaterTrace(), ElementsAre("waterA.DistanceTo", "waterC.DistanceTo", "waterD.DistanceTo",
+                                          "waterE.DistanceTo", "reflection.Render(2)", "waterA.Render(0)",
+                                          "waterB.Render(0)", "waterC.Render(1)"));
     EXPECT_EQ(renderer->m_fReflectionHeight, 2);
     EXPECT_EQ(renderer->m_bRequest, 1) << "asked again for the next frame by the hidden water";
     for (JWater* water : world->m_pWaterList) {
         if (water != nullptr) EXPECT_EQ(water->m_matTexture.m[2][1], 0.5f);
     }
     // The world pass draws the water after the scene and before the unlit preset.
-    EXPECT_THAT(Between(trace, "world2.Render", "device.ApplyRenderPreset(0)"), testing::Contains("waterA.Render(0)"));
+    EXPECT_THAT(Between(trace, "world2.Render", "device.ApplyRenderPreset(0)"),
+                testing::Contains("waterA.Render(0)"));
 }
 
 TEST_F(Water, WithoutPixelShadersNoWaterIsDrawn) {

@@ -14,9 +14,9 @@
 namespace frame_test {
 namespace {
 
-using ::testing::ElementsAre;
 using test_support::FrameOptions;
 using test_support::PumpMessagesUntil;
+using ::testing::ElementsAre;
 
 constexpr int kLoginServerPort = 8831;
 

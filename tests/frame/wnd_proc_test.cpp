@@ -56,10 +56,18 @@ TEST_F(WindowProcedure, KeysCarryTheModifierCode) {
         const char* expected;
     } cases[] = {
         {"plain key", {}, WM_KEYDOWN, 'A', "input.OnKeyDown(65) modifier 1 ctrl 0"},
-        {"Ctrl wins over Shift", {VK_LCONTROL, VK_LSHIFT}, WM_KEYDOWN, 'A', "input.OnKeyDown(65) modifier 3 ctrl 1"},
+        {"Ctrl wins over Shift",
+         {VK_LCONTROL, VK_LSHIFT},
+         WM_KEYDOWN,
+         'A',
+         "input.OnKeyDown(65) modifier 3 ctrl 1"},
         {"Shift wins over Alt", {VK_RSHIFT, VK_LMENU}, WM_KEYUP, 'A', "input.OnKeyUp(65) modifier 4 ctrl 0"},
         {"Alt with a key", {VK_LMENU}, WM_SYSKEYDOWN, 'A', "input.OnKeyDown(65) modifier 2 ctrl 0"},
-        {"F10 is a system key without Alt", {}, WM_SYSKEYDOWN, VK_F10, "input.OnKeyDown(121) modifier 1 ctrl 0"},
+        {"F10 is a system key without Alt",
+         {},
+         WM_SYSKEYDOWN,
+         VK_F10,
+         "input.OnKeyDown(121) modifier 1 ctrl 0"},
         {"Alt itself", {VK_LMENU}, WM_SYSKEYDOWN, VK_MENU, "input.OnKeyDown(18) modifier 2 ctrl 0"},
         {"Alt released", {}, WM_SYSKEYUP, VK_MENU, "input.OnKeyUp(18) modifier 1 ctrl 0"},
     };
@@ -146,8 +154,16 @@ TEST_F(WindowProcedure, InputMethodNotices) {
         WPARAM notice;
         std::vector<std::string> expected;
     } cases[] = {
-        {"open status, no edit field", 0, 0, IMN_SETOPENSTATUS, {"login1.UpdateImeMode", "input.SetImeAlphanumeric"}},
-        {"conversion mode, edit field", 0, 1, IMN_SETCONVERSIONMODE, {"login1.UpdateImeMode", "input.SetImeFont"}},
+        {"open status, no edit field",
+         0,
+         0,
+         IMN_SETOPENSTATUS,
+         {"login1.UpdateImeMode", "input.SetImeAlphanumeric"}},
+        {"conversion mode, edit field",
+         0,
+         1,
+         IMN_SETCONVERSIONMODE,
+         {"login1.UpdateImeMode", "input.SetImeFont"}},
         {"edition 8 never asks the scene", 8, 1, IMN_SETOPENSTATUS, {"input.SetImeAlphanumeric"}},
         {"edition 2 leaves the mode", 2, 0, IMN_SETOPENSTATUS, {"login1.UpdateImeMode"}},
         {"other notices are passed on", 0, 0, IMN_SETSENTENCEMODE, {}},

@@ -56,8 +56,8 @@ void RecordingFrameDevice::SetBackBufferTarget() {
     Add("device.SetBackBufferTarget");
 }
 void RecordingFrameDevice::SetViewport(int x, int y, int nWidth, int nHeight) {
-    Add("device.SetViewport(" + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(nWidth) + "," +
-        std::to_string(nHeight) + ")");
+    Add("device.SetViewport(" + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(nWidth) +
+        "," + std::to_string(nHeight) + ")");
 }
 void RecordingFrameDevice::SetViewLookAt(const D3DVECTOR& vEye, const D3DVECTOR& vTarget) {
     Add("device.SetViewLookAt" + Vec(vEye) + Vec(vTarget));
