@@ -70,9 +70,12 @@ void EventTranslator::OnMouse(UINT nMessage, WPARAM wParam, int x, int y) {
         forwarded_y = y + 8;
     }
     if (g_pCursor != nullptr) {
+        // A right- or middle-button drag steers the camera: the cursor stays where it began.
         bool drag_begins = m_dwLastMouseFlags == 0 && (wParam == MK_RBUTTON || wParam == MK_MBUTTON);
         if (drag_begins) {
-            if (forwarded_y != y) g_pCursor->m_sY = static_cast<int16_t>(forwarded_y);
+            m_nParkX = g_pCursor->m_sX;
+            m_nParkY = forwarded_y != y ? y : g_pCursor->m_sY;
+            g_pCursor->m_sY = static_cast<int16_t>(m_nParkY);
         } else {
             g_pCursor->m_sX = static_cast<int16_t>(x);
             g_pCursor->m_sY = static_cast<int16_t>(y);

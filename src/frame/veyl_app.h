@@ -18,7 +18,6 @@ class FModManager;
 class EffectManager;
 
 inline constexpr const char* kVeylWindowTitle = "VeylClient";
-inline constexpr const char* kVeylWindowClass = "VeylClient Window";
 inline constexpr const char* kVeylLogFile = "VeylClient.log";
 
 // The cursor table: scenes and windows pick cursors by index.

@@ -316,7 +316,9 @@ TEST_F(Water, NearestVisibleWaterReflectsAndEachPlaceIsDrawnOnce) {
     EXPECT_EQ(renderer->m_fReflectionHeight, 2);
     EXPECT_EQ(renderer->m_bRequest, 1) << "asked again for the next frame by the hidden water";
     for (JWater* water : world->m_pWaterList) {
-        if (water != nullptr) EXPECT_EQ(water->m_matTexture.m[2][1], 0.5f);
+        if (water != nullptr) {
+            EXPECT_EQ(water->m_matTexture.m[2][1], 0.5f);
+        }
     }
     // The world pass draws the water after the scene and before the unlit preset.
     EXPECT_THAT(Between(trace, "world2.Render", "device.ApplyRenderPreset(0)"),
@@ -372,6 +374,33 @@ TEST_F(Banner, FadesInAndOutOverEightSeconds) {
         }
         EXPECT_EQ(g_dwBannerTime, c.start_after);
     }
+}
+
+}  // namespace
+}  // namespace frame_test
+
+namespace frame_test {
+namespace {
+
+TEST_F(Banner, BlurSwitchesFollowTheOption) {
+    struct Case {
+        int option;
+        int glow;
+        int simple;
+    } cases[] = {{0, 0, 0}, {1, 1, 1}, {2, 1, 1}, {3, 1, 1}, {4, 1, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option);
+        delete g_pBlur;
+        g_pBlur = new JBlur;
+        // 2 sets only the capture switch; values other than 0, 2 and 3 touch neither.
+        g_pBlur->m_bGlow = c.option == 2 ? 0 : 1;
+        g_pBlur->m_bSimpleGlow = 1;
+        g_Options.BlurEffect = c.option;
+        app.InitBlurEffect();
+        EXPECT_EQ(g_pBlur->m_bGlow, c.glow);
+        EXPECT_EQ(g_pBlur->m_bSimpleGlow, c.simple);
+    }
+    g_Options.BlurEffect = 0;
 }
 
 }  // namespace

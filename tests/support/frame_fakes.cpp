@@ -118,6 +118,19 @@ int RecordingScene::OnKeyDown(int nKey) {
     trace_.push_back(name + ".OnKeyDown(" + std::to_string(nKey) + ")");
     return 1;
 }
+int RecordingScene::OnKeyUp(int nKey) {
+    trace_.push_back(name + ".OnKeyUp(" + std::to_string(nKey) + ")");
+    return 1;
+}
+int RecordingScene::OnMouse(int nMessage, int nKeyState, int x, int y) {
+    trace_.push_back(name + ".OnMouse(" + std::to_string(nMessage) + "," + std::to_string(nKeyState) + "," +
+                     std::to_string(x) + "," + std::to_string(y) + ")");
+    return 1;
+}
+int RecordingScene::OnChar(int nChar, int nKeyData) {
+    trace_.push_back(name + ".OnChar(" + std::to_string(nChar) + "," + std::to_string(nKeyData) + ")");
+    return 1;
+}
 int RecordingScene::OnCommand(int nCommand) {
     trace_.push_back(name + ".OnCommand(" + std::to_string(nCommand) + ")");
     return 1;

@@ -80,6 +80,9 @@ public:
     int Preload() override;
     int OnPacket(int nType, char* pMsg) override;
     int OnKeyDown(int nKey) override;
+    int OnKeyUp(int nKey) override;
+    int OnMouse(int nMessage, int nKeyState, int x, int y) override;
+    int OnChar(int nChar, int nKeyData) override;
     int OnCommand(int nCommand) override;
     int UpdateImeMode() override;
     int OnControlEvent(int, int) override { return 0; }
