@@ -128,17 +128,17 @@ TEST_F(RecordTablesTest, QuestTableIsFreshOnEachRead) {
     quests[2696 * 5] = 5;
     Write("UI/Quest.bin", test_support::ScrambledKeyed(quests, test_support::SampleTableKey()));
     ASSERT_EQ(BASE_LoadQuest(), 1);
-    EXPECT_EQ(g_pQuestTable[5].Data[0], 5);
-    g_pQuestTable[6].Data[0] = 66;
+    EXPECT_EQ(g_pQuestTable[5].wQuestNumber, 5);
+    g_pQuestTable[6].wQuestNumber = 66;
 
     ASSERT_EQ(BASE_LoadQuest(), 1);
-    EXPECT_EQ(g_pQuestTable[5].Data[0], 5);
-    EXPECT_EQ(g_pQuestTable[6].Data[0], 0);
+    EXPECT_EQ(g_pQuestTable[5].wQuestNumber, 5);
+    EXPECT_EQ(g_pQuestTable[6].wQuestNumber, 0);
 
     std::remove((folder.Path() / "UI/Quest.bin").c_str());
     EXPECT_EQ(BASE_LoadQuest(), 0);
     ASSERT_NE(g_pQuestTable, nullptr);
-    EXPECT_EQ(g_pQuestTable[5].Data[0], 0);
+    EXPECT_EQ(g_pQuestTable[5].wQuestNumber, 0);
 }
 
 TEST_F(RecordTablesTest, ItemEffectTable) {
