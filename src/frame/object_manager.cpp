@@ -108,6 +108,8 @@ void RetireScene(JScene* pScene) {
 
 ObjectManager::ObjectManager() {
     g_pObjectManager = this;
+    g_pCharacterRecord = &m_CharacterRecord;
+    g_pPranRecord = &m_PranRecord;
     ClearWebAccountAnswer();
     m_bZoneChecksum = ReadObjectManagerTables(m_Tables);
 
@@ -149,6 +151,8 @@ ObjectManager::~ObjectManager() {
     StopEventScene(0);
     m_cEventSequence = -1;
     m_cEventStep = -1;
+    if (g_pCharacterRecord == &m_CharacterRecord) g_pCharacterRecord = nullptr;
+    if (g_pPranRecord == &m_PranRecord) g_pPranRecord = nullptr;
     if (g_pObjectManager == this) g_pObjectManager = nullptr;
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "data/character_record.h"
 #include "data/object_manager_tables.h"
 #include "platform/win/win_types.h"
 
@@ -15,8 +16,6 @@ class JCamera;
 class JHuman;
 class SPanel;
 
-inline constexpr int kCharacterRecordSize = 4616;
-inline constexpr int kPranRecordSize = 2028;
 inline constexpr int kNameSlotCount = 64;
 inline constexpr int kNameSlotLength = 16;
 inline constexpr int kWorldEntryBlockSize = 40;
@@ -66,8 +65,9 @@ public:
     void StopEventScene(int bRestore);
 
     ObjectManagerTables m_Tables = {};
-    alignas(4) uint8_t m_CharacterRecord[kCharacterRecordSize] = {};
-    alignas(4) uint8_t m_PranRecord[kPranRecordSize] = {};
+    // The own character and its Pran; filled on entering the world.
+    CharacterRecord m_CharacterRecord = {};
+    PranRecord m_PranRecord = {};
     uint8_t m_InGameBlock[32] = {};
     // Cleared on entering the world.
     uint8_t m_WorldEntry[kWorldEntryBlockSize] = {};
