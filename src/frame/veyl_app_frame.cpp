@@ -224,8 +224,8 @@ void VeylApp::DrawFadeFrame(int nMode) {
     FrameDevice* device = m_pFrameDevice;
     if (device == nullptr) return;
     device->SetClearColor(0xFF000000);
-    const SPanel* panel = m_pObjectManager != nullptr ? m_pObjectManager->m_pFadePanel : nullptr;
-    if (panel == nullptr && g_pObjectManager != nullptr) panel = g_pObjectManager->m_pFadePanel;
+    // Also called while the scene manager is being built, before the application holds it.
+    const SPanel* panel = g_pObjectManager != nullptr ? g_pObjectManager->m_pFadePanel : nullptr;
     bool shown = panel != nullptr && panel->m_bVisible;
     if (nMode == 0 && device->IsInScene()) {
         if (shown) {

@@ -7,6 +7,7 @@
 #include "frame/frame_device.h"
 #include "frame/loading_state.h"
 #include "frame/object_manager.h"
+#include "frame/options.h"
 #include "frame/veyl_app.h"
 #include "platform/window/main_window.h"
 #include "platform/window/message_queue.h"
@@ -68,6 +69,34 @@ TEST(AppWindow, CreateOpensTheWindowAndRunDrawsFramesUntilItIsClosed) {
     DeploySettings().Clear();
     EXPECT_EQ(g_pObjectManager, nullptr);
     EXPECT_EQ(g_pFrameDevice, nullptr);
+    platform::ResetMessageQueue();
+}
+
+// A windowed client at least as wide as the desktop is moved 3 pixels left, so that its frame's
+// edge leaves the screen; a narrower one starts at the left edge.
+TEST(AppWindow, PlacedAtTheTopLeftOrJustLeftOfItWhenAsWideAsTheDesktop) {
+    test_support::TempProgramFolder folder;
+    ASSERT_EQ(test_support::RunProgram(VEYL_SAMPLE_DATA_EXE, {folder.Path().string()}, folder.Path()), 0);
+    LoadDeploySettings();
+    test_support::RecordingMessageBox boxes;
+    platform::DisplayMode desktop{};
+    ASSERT_TRUE(platform::GetDesktopDisplayMode(&desktop));
+    for (int resolution : {0, 12}) {
+        SCOPED_TRACE(resolution);
+        platform::ResetMessageQueue();
+        std::string config = folder.ReadText("config.txt");
+        size_t at = config.find("[Resolution] ");
+        config.replace(at, config.find('\n', at) - at, "[Resolution] " + std::to_string(resolution));
+        folder.WriteText("config.txt", config);
+        VeylApp app;
+        ASSERT_EQ(app.Create(nullptr), 1);
+        RECT outer{};
+        ASSERT_TRUE(platform::GetWindowRect(app.m_hWnd, &outer));
+        EXPECT_EQ(outer.left, app.m_nScreenWidth >= desktop.width ? -3 : 0);
+        EXPECT_EQ(outer.top, 0);
+    }
+    g_Options = GameOptions{};
+    DeploySettings().Clear();
     platform::ResetMessageQueue();
 }
 
