@@ -13,6 +13,8 @@
 
 std::atomic<JScene*> g_pCurrentScene{nullptr};
 
+// The shared projection values, the two message boxes and the character container are set up here
+// by the scene subsystem once they exist.
 JScene::JScene() {
     m_pControlContainer = new SControlContainer(this);
     if (g_pApp != nullptr && g_pApp->m_pEffectManager != nullptr) g_pApp->m_pEffectManager->StopAll();
