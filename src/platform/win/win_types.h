@@ -164,6 +164,7 @@ inline constexpr UINT MB_ICONERROR = 0x00000010;
 inline constexpr UINT MB_ICONQUESTION = 0x00000020;
 inline constexpr UINT MB_ICONWARNING = 0x00000030;
 inline constexpr UINT MB_ICONINFORMATION = 0x00000040;
+inline constexpr UINT MB_SYSTEMMODAL = 0x00001000;
 inline constexpr UINT MB_TOPMOST = 0x00040000;
 inline constexpr int IDOK = 1;
 inline constexpr int IDCANCEL = 2;
