@@ -238,3 +238,16 @@ inline constexpr WORD WSAGETSELECTEVENT(LPARAM l) {
 inline constexpr WORD WSAGETSELECTERROR(LPARAM l) {
     return HIWORD(static_cast<uintptr_t>(l));
 }
+
+// GDI font description values (the text styles' fonts and the D3DX fonts are described with them).
+inline constexpr BYTE DEFAULT_CHARSET = 1;
+inline constexpr BYTE OUT_DEFAULT_PRECIS = 0;
+inline constexpr BYTE OUT_TT_PRECIS = 4;
+inline constexpr BYTE CLIP_DEFAULT_PRECIS = 0;
+inline constexpr BYTE DEFAULT_QUALITY = 0;
+inline constexpr BYTE PROOF_QUALITY = 2;
+inline constexpr BYTE ANTIALIASED_QUALITY = 4;
+inline constexpr BYTE DEFAULT_PITCH = 0;
+inline constexpr BYTE VARIABLE_PITCH = 2;
+inline constexpr int FW_NORMAL = 400;
+inline constexpr int FW_BOLD = 700;
