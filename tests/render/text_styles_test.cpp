@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <optional>
 #include <string>
 
 #include "frame/edition.h"
+#include "platform/text/code_page.h"
+#include "support/process.h"
 #include "support/temp_folder.h"
 #include "support/text_fonts.h"
 
@@ -177,6 +180,34 @@ TEST_F(TextStyles, SurfacesAreBuiltPerStyleAndTakeTheMeasuredHeight) {
         EXPECT_NE(surfaces.m_hTextDC[0], nullptr);
     }
     EXPECT_EQ(g_pTextSurfaces, nullptr);
+}
+
+TEST_F(TextStyles, TheSampleFolderDrawsLatinAndHangulWithItsPrivateFont) {
+    ASSERT_EQ(test_support::RunProgram(VEYL_SAMPLE_DATA_EXE, {folder_.Path().string()}, folder_.Path()), 0);
+    Build(1024, 768, 1);
+    EXPECT_STREQ(g_szFontFile, "UI\\2002L_joy.TTF");
+    platform::text::SetActiveCodePage(949);
+    {
+        TextStyleSurfaces surfaces;
+        surfaces.Restore(1);
+        for (int style = 0; style < kTextStyleCount; ++style) {
+            platform::text::FontDescription d;
+            ASSERT_TRUE(platform::text::DescribeFont(surfaces.m_hTextGdiFont[style], d));
+            EXPECT_TRUE(d.private_file) << style;
+            for (const char* text : {"Latin", "\xC7\xD1\xB1\xB9"}) {
+                const int length = static_cast<int>(std::strlen(text));
+                ASSERT_TRUE(platform::text::TextOutA(surfaces.m_hTextDC[style], 0, 0, text, length));
+                SIZE size{};
+                ASSERT_TRUE(platform::text::GetTextExtentPoint32A(surfaces.m_hTextDC[style], text, length, &size));
+                EXPECT_GT(size.cx, 0) << style;
+            }
+            int lit = 0;
+            for (int i = 0; i < TextSurfaceWidth(style) * TextSurfaceHeight(style); ++i)
+                lit += surfaces.m_pTextBits[style][i] != 0;
+            EXPECT_GT(lit, 0) << style;
+        }
+    }
+    platform::text::SetActiveCodePage(1252);
 }
 
 TEST_F(TextStyles, EditionOneUsesProofQualityFromStyleThree) {
