@@ -3,6 +3,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "fuzz_seeds.h"
 #include "platform/fs/path_resolver.h"
@@ -23,6 +24,10 @@ const std::filesystem::path& Folder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "veyl-fuzz-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) std::abort();
         platform::fs::SetProgramFolder(pattern);
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(Folder(), ec);
+        });
         return std::filesystem::path(pattern);
     }();
     return folder;
