@@ -1,4 +1,5 @@
 #include <cstring>
+#include <string_view>
 
 #include "data/battle_tables.h"
 #include "data/relic_records.h"
@@ -12,24 +13,24 @@ using table_io::Clear;
 using table_io::ReadKeyedTable;
 using table_io::ReadTable;
 
-BattlefieldRecord g_Battlefield[4];
-PositionRecord g_StartPosition[100];
-PositionRecord g_BattlePosition[100];
-StatusPointRow g_StatusPoint[2001];
-StatRow g_Stat[6];
-Siege01Record g_Siege01[26];
-Siege02Record g_Siege02[20];
-EasingRow g_Easing[105];
-DungeonRecord g_Dungeon[56][4];
-ExtractEventRow g_ExtractEvent[40];
-PrisonRewardEntry g_PrisonReward[20];
+BattlefieldRecord g_Battlefield[kBattlefieldCount];
+PositionRecord g_StartPosition[kPositionCount];
+PositionRecord g_BattlePosition[kPositionCount];
+StatusPointRow g_StatusPoint[kStatusPointCount];
+StatRow g_Stat[kStatCount];
+Siege01Record g_Siege01[kSiege01Count];
+Siege02Record g_Siege02[kSiege02Count];
+EasingRow g_Easing[kEasingCount];
+DungeonRecord g_Dungeon[kDungeonCount][kDungeonLevels];
+ExtractEventRow g_ExtractEvent[2 * kExtractEventRows];
+PrisonRewardEntry g_PrisonReward[kPrisonRewardCount];
 uint8_t g_ArenaCharInfo[1296];
-RelicUpgradeRow g_RelicUpgrade[384];
-SafetimeValueRecord g_SafetimeValue[516];
+RelicUpgradeRow g_RelicUpgrade[kRelicUpgradeCount];
+SafetimeValueRecord g_SafetimeValue[kSafetimeValueCount];
 ReliqueIconRow g_ReliqueIcon[128];
-TitleLevelRecord g_TitleLevel[256][4];
-char g_szTitleLevelText[256][4][64];
-char g_szTitleText[256][128];
+TitleLevelRecord g_TitleLevel[kTitleCount][kTitleLevelCount];
+char g_szTitleLevelText[kTitleCount][kTitleLevelCount][64];
+char g_szTitleText[kTitleCount][128];
 
 namespace {
 
@@ -114,3 +115,93 @@ int BASE_InitArenaCharInfo() {
     return Traced(ReadTable("UI\\ACInfo.bin", g_ArenaCharInfo, Clear::kYes),
                   "BASE_InitArenaCharInfo Fail\r\n");
 }
+
+namespace game_tables {
+
+const BattlefieldRecord* FindBattlefield(int number) {
+    return table_io::RowAt(g_Battlefield, number);
+}
+
+const PositionRecord* FindStartPosition(int index) {
+    return table_io::RowAt(g_StartPosition, index);
+}
+
+const PositionRecord* FindBattlePosition(int index) {
+    return table_io::RowAt(g_BattlePosition, index);
+}
+
+const StatusPointRow* FindStatusPoint(int level) {
+    return table_io::RowAt(g_StatusPoint, level);
+}
+
+const StatRow* FindStat(int index) {
+    return table_io::RowAt(g_Stat, index);
+}
+
+const Siege01Record* FindSiege01(int index) {
+    return table_io::RowAt(g_Siege01, index);
+}
+
+const Siege02Record* FindSiege02(int index) {
+    return table_io::RowAt(g_Siege02, index);
+}
+
+const EasingRow* FindEasing(int item_level) {
+    if (item_level < 1) return nullptr;
+    return table_io::RowAt(g_Easing, item_level - 1);
+}
+
+const DungeonRecord* FindDungeon(int dungeon, int level) {
+    if (dungeon < 1) return nullptr;  // row 0 is never filled
+    auto* levels = table_io::RowAt(g_Dungeon, dungeon);
+    return levels != nullptr ? table_io::RowAt(*levels, level) : nullptr;
+}
+
+const ExtractEventRow* FindExtractEvent(bool armour, int row) {
+    if (row < 0 || row >= kExtractEventRows) return nullptr;
+    return &g_ExtractEvent[(armour ? kExtractEventRows : 0) + row];
+}
+
+const PrisonRewardEntry* FindPrisonReward(int entry) {
+    return table_io::RowAt(g_PrisonReward, entry);
+}
+
+const RelicUpgradeRow* FindRelicUpgradeRow(int row) {
+    return table_io::RowAt(g_RelicUpgrade, row);
+}
+
+int FindRelicUpgradeIndex(int relic_id) {
+    for (int i = 0; i < kRelicUpgradeSearchCount; ++i)
+        if (g_RelicUpgrade[i].sRelicId == relic_id) return i;
+    return -1;
+}
+
+const SafetimeValueRecord* FindSafetimeValue(int ability) {
+    return table_io::RowAt(g_SafetimeValue, ability);
+}
+
+const TitleLevelRecord* FindTitleLevel(int title, int level) {
+    if (title < 1) return nullptr;
+    auto* levels = table_io::RowAt(g_TitleLevel, title);
+    return levels != nullptr ? table_io::RowAt(*levels, level) : nullptr;
+}
+
+const char* FindTitleLevelText(int title, int level) {
+    if (title < 1) return nullptr;
+    auto* levels = table_io::RowAt(g_szTitleLevelText, title);
+    if (levels == nullptr) return nullptr;
+    auto* text = table_io::RowAt(*levels, level);
+    return text != nullptr ? *text : nullptr;
+}
+
+const char* FindTitleText(int title) {
+    if (title < 1) return nullptr;
+    auto* text = table_io::RowAt(g_szTitleText, title);
+    return text != nullptr ? *text : nullptr;
+}
+
+std::string_view TitleName(const TitleLevelRecord& level) {
+    return {level.szName, strnlen(level.szName, sizeof(level.szName))};
+}
+
+}  // namespace game_tables

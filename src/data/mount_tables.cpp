@@ -8,9 +8,9 @@
 using table_io::Clear;
 using table_io::ReadTable;
 
-MountRecord g_Mount[400];
-MountChangeEntry g_MountChange[3][10];
-PranDrawEntry g_PranDraw[6][100];
+MountRecord g_Mount[kMountCount];
+MountChangeEntry g_MountChange[kMountChangeGroups][kMountChangeEntries];
+PranDrawEntry g_PranDraw[kPranDrawBlocks][kPranDrawEntries];
 uint8_t g_VehicleInfo[1440];
 uint8_t g_MeshVehicleInfo[100];
 uint8_t g_AdultPranWing[30];
@@ -47,3 +47,22 @@ int BASE_LoadAdultPranWing() {
     platform::MessageBoxA(nullptr, "Can't read UI\\AdultPranWing.bin", "Error", MB_OK);
     return 0;
 }
+
+namespace game_tables {
+
+const MountRecord* FindMount(int index) {
+    return table_io::RowAt(g_Mount, index);
+}
+
+const MountChangeEntry* FindMountChange(int group, int entry) {
+    if (group < 1) return nullptr;
+    auto* entries = table_io::RowAt(g_MountChange, group);
+    return entries != nullptr ? table_io::RowAt(*entries, entry) : nullptr;
+}
+
+const PranDrawEntry* FindPranDraw(int block, int entry) {
+    auto* entries = table_io::RowAt(g_PranDraw, block);
+    return entries != nullptr ? table_io::RowAt(*entries, entry) : nullptr;
+}
+
+}  // namespace game_tables

@@ -24,7 +24,7 @@ char g_szItemListVersion[12];
 ItemEffectEntry g_ItemEffect[kItemEffectCount];
 SkillRecord g_SkillData[kSkillRecordCount];
 char g_szSkillDataVersion[12];
-PremiumRecord g_PremiumItem[kPremiumItemCount];
+PremiumItemRecord g_PremiumItem[kPremiumItemCount];
 SetItemRecord g_SetItem[kSetItemCount];
 QuestRecord* g_pQuestTable;
 
@@ -102,7 +102,7 @@ int BASE_LoadPI() {
         DebugTrace("Read PI..Failed\r\n");
         return 0;
     }
-    if (!ReadCheckedRecords(file, nullptr, BytesOf(g_PremiumItem), sizeof(PremiumRecord), 320, key)) {
+    if (!ReadCheckedRecords(file, nullptr, BytesOf(g_PremiumItem), sizeof(PremiumItemRecord), 320, key)) {
         DebugTrace("PI..Failed CheckSum Error\r\n");
         ShowError("PI is crashed");
         return 0;
@@ -137,3 +137,12 @@ int BASE_LoadQuest() {
                              sizeof(QuestRecord) * kQuestRecordCount);
     return table_io::ReadKeyedBlock("UI\\Quest.bin", table, TableKey(), Clear::kYes);
 }
+
+namespace game_tables {
+
+const PremiumItemRecord* FindPremiumItem(int entry) {
+    if (entry < 1) return nullptr;
+    return table_io::RowAt(g_PremiumItem, entry);
+}
+
+}  // namespace game_tables

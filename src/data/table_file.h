@@ -66,6 +66,12 @@ std::string EditionFileName(const char* pattern, int edition);
 // Sets the last byte of every `width`-byte text of a table to 0, so each text ends in its slot.
 void TerminateTexts(std::span<uint8_t> table, size_t width);
 
+// Row `index` of a table, null when the index lies outside it.
+template <typename T, size_t N>
+T* RowAt(T (&table)[N], int index) {
+    return index >= 0 && static_cast<size_t>(index) < N ? &table[index] : nullptr;
+}
+
 template <typename T>
 std::span<uint8_t> BytesOf(T& object) {
     return std::span(reinterpret_cast<uint8_t*>(&object), sizeof(T));

@@ -31,6 +31,7 @@ uint8_t g_RandomOptionStr2[49152];
 uint8_t g_RandomOption[8160];
 uint8_t g_RandomOptionStr[21760];
 uint8_t g_Navi[7600];
+uint8_t g_MSwing[114688];
 
 int BASE_LoadMN() {
     std::memset(g_szMonsterName, 0, sizeof(g_szMonsterName));
@@ -165,4 +166,8 @@ int BASE_LoadRandomOption() {
 
 int BASE_LoadNavi() {
     return table_io::ReadTable("UI/Navi.bin", g_Navi, Clear::kYes);
+}
+
+int BASE_LoadMSwing() {
+    return table_io::ReadTable("Effect\\MSwing.bin", g_MSwing, Clear::kYes);
 }

@@ -41,6 +41,8 @@ extern uint8_t g_RandomOptionStr2[49152];
 extern uint8_t g_RandomOption[8160];
 extern uint8_t g_RandomOptionStr[21760];
 extern uint8_t g_Navi[7600];
+// Effect\MSwing.bin, read whole; nothing reads the table.
+extern uint8_t g_MSwing[114688];
 
 int BASE_LoadMN();
 int BASE_LoadNN();
@@ -53,3 +55,5 @@ int BASE_LoadLoadText(const char* source_name, const char* table_name);
 int BASE_LoadEFDesc();
 int BASE_LoadRandomOption();
 int BASE_LoadNavi();
+// Clears the weapon swing table and reads Effect\MSwing.bin; 0 when missing. Nothing calls it.
+int BASE_LoadMSwing();

@@ -25,8 +25,8 @@ class RecordTablesTest : public TableTest {};
 TEST_F(RecordTablesTest, ItemListLoads) {
     Write("ItemList0.bin", test_support::ItemListFile(PlainItems(), "2.31"));
     ASSERT_EQ(BASE_ReadItemList(), 1);
-    EXPECT_STREQ(reinterpret_cast<const char*>(g_ItemList[7].Data), "Sword");
-    EXPECT_EQ(g_ItemList[7].Data[300], 42);
+    EXPECT_STREQ(g_ItemList[7].szName, "Sword");
+    EXPECT_EQ(g_ItemList[7].sClass, 42);
     EXPECT_STREQ(g_szItemListVersion, "2.31");
     EXPECT_TRUE(boxes.shown.empty());
 }
@@ -43,7 +43,7 @@ TEST_F(RecordTablesTest, ItemListOfAnotherSizeIsRefusedUnread) {
         EXPECT_EQ(BASE_ReadItemList(), 0);
         EXPECT_EQ(BoxTexts(), std::vector<std::string>{"ItemList is Size Error"});
         EXPECT_EQ(boxes.shown[0].caption, "Error");
-        EXPECT_EQ(g_ItemList[1].Data[0], 0xCD);  // no record was read
+        EXPECT_EQ(static_cast<uint8_t>(g_ItemList[1].szName[0]), 0xCD);  // no record was read
     }
 }
 
@@ -65,7 +65,7 @@ TEST_F(RecordTablesTest, DamagedRecordTablesShowTheirBox) {
         return b;
     };
     Bytes skills(sizeof(SkillRecord) * kSkillRecordCount, 0);
-    Bytes premium(sizeof(PremiumRecord) * kPremiumItemCount, 0);
+    Bytes premium(sizeof(PremiumItemRecord) * kPremiumItemCount, 0);
     Bytes sets(sizeof(SetItemRecord) * kSetItemCount, 0);
     Bytes skill_file = test_support::SkillDataFile(skills);
     const Case cases[] = {
@@ -110,16 +110,16 @@ TEST_F(RecordTablesTest, OtherTablesLoad) {
     Bytes sets(sizeof(SetItemRecord) * kSetItemCount, 0);
     sets[216 + 128] = 3;
     Write("UI/SetItem.bin", test_support::SetItemFile(sets));
-    Bytes premium(sizeof(PremiumRecord) * kPremiumItemCount, 0);
+    Bytes premium(sizeof(PremiumItemRecord) * kPremiumItemCount, 0);
     premium[376 * 5999] = 1;
     Write("UI/PI.bin", test_support::PremiumFile(premium));
     EXPECT_EQ(BASE_ReadSkillData(), 1);
-    EXPECT_EQ(g_SkillData[11999].Data[719], 9);
+    EXPECT_EQ(g_SkillData[11999].nField716, 9 << 24);
     EXPECT_STREQ(g_szSkillDataVersion, "s1");
     EXPECT_EQ(BASE_ReadSetItem(), 1);
-    EXPECT_EQ(g_SetItem[1].Data[128], 3);
+    EXPECT_EQ(g_SetItem[1].sPieceCount, 3);
     EXPECT_EQ(BASE_LoadPI(), 1);
-    EXPECT_EQ(g_PremiumItem[5999].Data[0], 1);
+    EXPECT_EQ(g_PremiumItem[5999].sIconItem, 1);
     EXPECT_TRUE(boxes.shown.empty());
 }
 
@@ -128,17 +128,17 @@ TEST_F(RecordTablesTest, QuestTableIsFreshOnEachRead) {
     quests[2696 * 5] = 5;
     Write("UI/Quest.bin", test_support::ScrambledKeyed(quests, test_support::SampleTableKey()));
     ASSERT_EQ(BASE_LoadQuest(), 1);
-    EXPECT_EQ(g_pQuestTable[5].Data[0], 5);
-    g_pQuestTable[6].Data[0] = 66;
+    EXPECT_EQ(g_pQuestTable[5].wQuestNumber, 5);
+    g_pQuestTable[6].wQuestNumber = 66;
 
     ASSERT_EQ(BASE_LoadQuest(), 1);
-    EXPECT_EQ(g_pQuestTable[5].Data[0], 5);
-    EXPECT_EQ(g_pQuestTable[6].Data[0], 0);
+    EXPECT_EQ(g_pQuestTable[5].wQuestNumber, 5);
+    EXPECT_EQ(g_pQuestTable[6].wQuestNumber, 0);
 
     std::remove((folder.Path() / "UI/Quest.bin").c_str());
     EXPECT_EQ(BASE_LoadQuest(), 0);
     ASSERT_NE(g_pQuestTable, nullptr);
-    EXPECT_EQ(g_pQuestTable[5].Data[0], 0);
+    EXPECT_EQ(g_pQuestTable[5].wQuestNumber, 0);
 }
 
 TEST_F(RecordTablesTest, ItemEffectTable) {

@@ -1,5 +1,6 @@
 #include "data/text_tables.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "platform/window/message_queue.h"
@@ -137,6 +138,18 @@ TEST_F(TableTest, LoadingTipCount) {
         ASSERT_EQ(BASE_LoadLoadText(nullptr, "UI/loadtext.bin"), 1);
         EXPECT_EQ(g_nLoadTipCount, c.count);
     }
+}
+
+TEST_F(TableTest, WeaponSwingTableIsClearedBeforeEachRead) {
+    Write("Effect/MSwing.bin", Bytes{1, 2, 3});
+    g_MSwing[100] = 9;
+    ASSERT_EQ(BASE_LoadMSwing(), 1);
+    EXPECT_EQ(g_MSwing[2], 3);
+    EXPECT_EQ(g_MSwing[100], 0);
+
+    std::remove((folder.Path() / "Effect/MSwing.bin").c_str());
+    EXPECT_EQ(BASE_LoadMSwing(), 0);
+    EXPECT_EQ(g_MSwing[2], 0);
 }
 
 }  // namespace

@@ -12,7 +12,10 @@ TEST(ClientSmoke, StartsInTheSampleFolderAndClosesCleanly) {
     test_support::TempProgramFolder folder;
     ASSERT_EQ(test_support::RunProgram(VEYL_SAMPLE_DATA_EXE, {folder.Path().string()}, folder.Path()), 0);
 
-    test_support::ChildProcess client(VEYL_CLIENT_EXE, {}, folder.Path());
+    // Its own runtime folder, so a client started by another test run does not count as a second
+    // instance of this one.
+    test_support::ChildProcess client(VEYL_CLIENT_EXE, {}, folder.Path(),
+                                      {"XDG_RUNTIME_DIR=" + folder.Path().string()});
     ASSERT_TRUE(client.Started());
     // A client that is still running after a moment is asked to close, as a player closing the
     // window would; it must then end with exit code 0.
@@ -23,5 +26,5 @@ TEST(ClientSmoke, StartsInTheSampleFolderAndClosesCleanly) {
     }
     ASSERT_TRUE(early.has_value());
     EXPECT_EQ(*early, 0);
-    EXPECT_TRUE(folder.Exists("VeylClient.log") || !folder.Exists("SL.bin"));
+    EXPECT_TRUE(folder.Exists("VeylClient.log"));
 }

@@ -127,7 +127,7 @@ std::vector<uint8_t> SkillDataFile(std::span<const uint8_t> plain, const char* v
 }
 
 std::vector<uint8_t> PremiumFile(std::span<const uint8_t> plain) {
-    return RecordTableFile(plain, sizeof(PremiumRecord), 320, SampleItemTableKey());
+    return RecordTableFile(plain, sizeof(PremiumItemRecord), 320, SampleItemTableKey());
 }
 
 std::vector<uint8_t> SetItemFile(std::span<const uint8_t> plain) {
@@ -155,6 +155,44 @@ std::vector<uint8_t> TextBlock(const std::vector<std::string>& texts, size_t wid
     ByteWriter w;
     for (size_t i = 0; i < count; ++i) w.FixedText(i < texts.size() ? texts[i] : std::string(), width);
     return w.Data();
+}
+
+RecordBytes::RecordBytes(size_t record_size, size_t count)
+    : record_size_(record_size), bytes_(record_size * count, 0) {}
+
+RecordBytes& RecordBytes::Int(size_t record, size_t offset, int width, int64_t value) {
+    auto bits = static_cast<uint64_t>(value);
+    for (int i = 0; i < width; ++i)
+        bytes_.at(record * record_size_ + offset + i) = static_cast<uint8_t>(bits >> (8 * i));
+    return *this;
+}
+
+RecordBytes& RecordBytes::Float(size_t record, size_t offset, float value) {
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof(bits));
+    return Int(record, offset, 4, bits);
+}
+
+RecordBytes& RecordBytes::Text(size_t record, size_t offset, size_t width, std::string_view text) {
+    for (size_t i = 0; i < width; ++i)
+        bytes_.at(record * record_size_ + offset + i) = i < text.size() ? static_cast<uint8_t>(text[i]) : 0;
+    return *this;
+}
+
+std::vector<uint8_t> TableKeyFile(std::span<const uint8_t> plain) {
+    return ScrambledKeyed(plain, SampleTableKey());
+}
+
+size_t TitleLevelOffset(int title, int level) {
+    return static_cast<size_t>(title) * 224 + static_cast<size_t>(level) * 56;
+}
+
+size_t TitleLevelTextOffset(int title, int level) {
+    return 57344 + static_cast<size_t>(title) * 256 + static_cast<size_t>(level) * 64;
+}
+
+size_t TitleTextOffset(int title) {
+    return 122880 + static_cast<size_t>(title) * 128;
 }
 
 std::vector<uint8_t> NQTFile(int32_t count, const std::vector<int16_t>& kinds) {
@@ -365,7 +403,7 @@ bool WriteTableSet(const std::filesystem::path& folder, int edition) {
     std::vector<uint8_t> skills(sizeof(SkillRecord) * kSkillRecordCount, 0);
     std::memcpy(skills.data() + sizeof(SkillRecord) + 84, "Sample skill", 12);
     write(EditionName("SkillData%d.bin", edition), SkillDataFile(skills));
-    write("UI/PI.bin", PremiumFile(std::vector<uint8_t>(sizeof(PremiumRecord) * kPremiumItemCount, 0)));
+    write("UI/PI.bin", PremiumFile(std::vector<uint8_t>(sizeof(PremiumItemRecord) * kPremiumItemCount, 0)));
     write("UI/MN.bin", ScrambledPosition(TextBlock({"", "Sample monster"}, 128, 4096)));
     write("UI/curse.bin", Complemented(TextBlock({}, 96, 6144)));
     write("UI/BW.bin", BanWordFile({}, 0));

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace test_support {
@@ -46,6 +47,33 @@ uint8_t ZoneChecksumOf(std::span<const uint8_t> bytes, std::span<const uint8_t> 
 
 // Fixed-width texts in one block: text i of `texts` at i * width.
 std::vector<uint8_t> TextBlock(const std::vector<std::string>& texts, size_t width, size_t count);
+
+// Plain records built field by field at explicit byte offsets, for the round trips of the record
+// layouts: the offsets come from the file formats, never from the client's structs.
+class RecordBytes {
+public:
+    RecordBytes(size_t record_size, size_t count);
+    // The low `width` bytes (1, 2, 4 or 8) of `value`, little-endian.
+    RecordBytes& Int(size_t record, size_t offset, int width, int64_t value);
+    RecordBytes& Float(size_t record, size_t offset, float value);
+    // `text` in a field of `width` bytes, zero-padded; cut when longer (no terminator then).
+    RecordBytes& Text(size_t record, size_t offset, size_t width, std::string_view text);
+    const std::vector<uint8_t>& Bytes() const { return bytes_; }
+
+private:
+    size_t record_size_;
+    std::vector<uint8_t> bytes_;
+};
+
+// A table scrambled with the sample `TableKey` from its first byte (the crafting, refining, easing
+// and siege tables).
+std::vector<uint8_t> TableKeyFile(std::span<const uint8_t> plain);
+
+// "UI/Title.bin": the byte offsets of a title's level record, level text and title text.
+inline constexpr size_t kTitleFileSize = 155648;
+size_t TitleLevelOffset(int title, int level);
+size_t TitleLevelTextOffset(int title, int level);
+size_t TitleTextOffset(int title);
 
 // Counted tables.
 std::vector<uint8_t> NQTFile(int32_t count, const std::vector<int16_t>& kinds);

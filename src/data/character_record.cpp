@@ -1,0 +1,4 @@
+#include "data/character_record.h"
+
+CharacterRecord* g_pCharacterRecord = nullptr;
+PranRecord* g_pPranRecord = nullptr;

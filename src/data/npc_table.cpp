@@ -1,0 +1,3 @@
+#include "data/npc_table.h"
+
+NpcRecord g_NpcTable[kNpcRecordCount];
