@@ -25,7 +25,8 @@ Styles& SharedStyles() {
 
 std::string ChatLine(int code_page) {
     std::string text;
-    while (text.size() < 200) text += code_page == 949 ? "word \xC7\xD1\xB1\xB9\xBE\xEE " : "a chat line of words ";
+    while (text.size() < 200)
+        text += code_page == 949 ? "word \xC7\xD1\xB1\xB9\xBE\xEE " : "a chat line of words ";
     return text;
 }
 

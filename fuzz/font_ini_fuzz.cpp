@@ -52,7 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ReadFontIni(widths[data[0] % 6], heights[(data[0] / 6) % 6], data[1] % 12);
     for (int style = 0; style < kTextStyleCount; ++style) {
         if (strnlen(g_szFontFace[style], 256) == 256) __builtin_trap();
-        if (g_nFontHeight[style] == 0 || g_nFontHeight[style] > 200 || g_nFontHeight[style] < -128) __builtin_trap();
+        if (g_nFontHeight[style] == 0 || g_nFontHeight[style] > 200 || g_nFontHeight[style] < -128)
+            __builtin_trap();
         if (g_nFontWeight[style] < 0 || g_nFontWeight[style] > 1000) __builtin_trap();
     }
     if (strnlen(g_szFontFile, 256) == 256) __builtin_trap();

@@ -105,7 +105,8 @@ int JFont::RenderLines() {
         std::snprintf(drawn, sizeof(drawn), "%s ", szLine[i]);
         platform::text::TextOutA(dc, 0, (h + 1) * i, drawn, static_cast<int>(std::strlen(drawn)));
         SIZE size{};
-        if (!platform::text::GetTextExtentPoint32A(dc, szLine[i], static_cast<int>(std::strlen(szLine[i])), &size))
+        if (!platform::text::GetTextExtentPoint32A(dc, szLine[i], static_cast<int>(std::strlen(szLine[i])),
+                                                   &size))
             return 0;
         nLineWidth[i] = static_cast<int16_t>(std::clamp<LONG>(size.cx, 0, INT16_MAX));
     }
@@ -114,7 +115,8 @@ int JFont::RenderLines() {
 
 void JFont::CopySurfaceToTexels(uint8_t* bits, int pitch, int width, int height) const {
     if (!bits || width <= 0 || height <= 0 || pitch < width * 2) return;
-    for (int r = 0; r < height; ++r) std::memset(bits + static_cast<size_t>(r) * pitch, 0, static_cast<size_t>(width) * 2);
+    for (int r = 0; r < height; ++r)
+        std::memset(bits + static_cast<size_t>(r) * pitch, 0, static_cast<size_t>(width) * 2);
     if (!ValidStyle(nTextStyle) || !g_pTextSurfaces) return;
     const uint32_t* surface = g_pTextSurfaces->m_pTextBits[nTextStyle];
     const int h = g_nFontHeight[nTextStyle];
@@ -157,8 +159,12 @@ int JFont::BuildQuads(int x, int y, int style, LabelQuad* quads) const {
             ly = static_cast<float>(y + h * i);
         }
         auto add = [&](float qx, float qy, DWORD colour) {
-            quads[count++] = LabelQuad{0.0f, static_cast<float>((h + 1) * i), w, static_cast<float>(h), qx, qy, colour,
-                                       k, k, cEffect, large};
+            quads[count++] = LabelQuad{0.0f,   static_cast<float>((h + 1) * i),
+                                       w,      static_cast<float>(h),
+                                       qx,     qy,
+                                       colour, k,
+                                       k,      cEffect,
+                                       large};
         };
         const DWORD shadow = outline_rgb | (alpha << 24);
         const DWORD half = outline_rgb | ((alpha / 2) << 24);

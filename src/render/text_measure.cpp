@@ -106,7 +106,8 @@ int NormaliseColourTags(const char* text, char* output, size_t output_size) {
     if (buffer.empty() || buffer.back() != '>') buffer += "</W>";
 
     size_t keep = std::min({buffer.size(), kMarkupLimit, output_size - 1});
-    while (keep > 0 && keep < buffer.size() && !IsCharBoundary(buffer.c_str(), static_cast<int>(keep))) --keep;
+    while (keep > 0 && keep < buffer.size() && !IsCharBoundary(buffer.c_str(), static_cast<int>(keep)))
+        --keep;
     std::memcpy(output, buffer.data(), keep);
     output[keep] = '\0';
     return 1;

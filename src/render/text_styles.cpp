@@ -86,7 +86,8 @@ void ApplyFontFileLine(const std::string& line, bool too_long) {
     std::FILE* probe = platform::fs::OpenFile(path, "rb");
     if (!probe) return;
     std::fclose(probe);
-    if (platform::text::AddFontResourceA(path) > 0) std::snprintf(g_szFontFile, sizeof(g_szFontFile), "%s", path.c_str());
+    if (platform::text::AddFontResourceA(path) > 0)
+        std::snprintf(g_szFontFile, sizeof(g_szFontFile), "%s", path.c_str());
 }
 
 void ApplyScreenRules(int screen_height, int edition) {
@@ -219,12 +220,14 @@ void TextStyleSurfaces::Restore(int edition) {
             DeleteDC(dc);
             continue;
         }
-        HFONT font = CreateFontA(g_nFontHeight[i], 0, 0, 0, g_nFontWeight[i], 0, 0, 0, DEFAULT_CHARSET, OUT_TT_PRECIS,
-                                 CLIP_DEFAULT_PRECIS, TextStyleQuality(i, edition), VARIABLE_PITCH, g_szFontFace[i]);
+        HFONT font =
+            CreateFontA(g_nFontHeight[i], 0, 0, 0, g_nFontWeight[i], 0, 0, 0, DEFAULT_CHARSET, OUT_TT_PRECIS,
+                        CLIP_DEFAULT_PRECIS, TextStyleQuality(i, edition), VARIABLE_PITCH, g_szFontFace[i]);
         SelectObject(dc, bitmap);
         if (font) SelectObject(dc, font);
         SIZE size{};
-        if (GetTextExtentPoint32A(dc, " ", 1, &size) && size.cy != g_nFontHeight[i]) g_nFontHeight[i] = size.cy;
+        if (GetTextExtentPoint32A(dc, " ", 1, &size) && size.cy != g_nFontHeight[i])
+            g_nFontHeight[i] = size.cy;
         SetTextColor(dc, 0xFFFFFF);
         SetBkColor(dc, 0x000000);
         m_hTextDC[i] = dc;

@@ -14,8 +14,8 @@ using namespace platform::text;
 namespace {
 
 HFONT MakeFont(const char* face, int height, int weight = FW_NORMAL, DWORD quality = ANTIALIASED_QUALITY) {
-    return CreateFontA(height, 0, 0, 0, weight, 0, 0, 0, DEFAULT_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS, quality,
-                       VARIABLE_PITCH, face);
+    return CreateFontA(height, 0, 0, 0, weight, 0, 0, 0, DEFAULT_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS,
+                       quality, VARIABLE_PITCH, face);
 }
 
 SIZE Extent(HDC dc, const std::string& text) {
@@ -238,7 +238,7 @@ TEST_F(TextGdi, HandlesFollowTheirLifetimes) {
     ASSERT_NE(bits, nullptr);
     EXPECT_EQ(SelectObject(a, bitmap), nullptr);
     EXPECT_EQ(SelectObject(b, bitmap), nullptr);  // already in a
-    EXPECT_FALSE(DeleteObject(bitmap));          // still selected
+    EXPECT_FALSE(DeleteObject(bitmap));           // still selected
     EXPECT_TRUE(DeleteDC(a));
     EXPECT_TRUE(DeleteObject(bitmap));
     EXPECT_FALSE(DeleteObject(bitmap));
@@ -252,9 +252,11 @@ TEST_F(TextGdi, HandlesFollowTheirLifetimes) {
         LONG width, height;
         WORD bits;
         DWORD compression;
-    } bad[] = {{8, 8, 24, BI_RGB}, {8, 8, 32, 3}, {0, 8, 32, BI_RGB}, {8, 0, 32, BI_RGB}, {20000, 8, 32, BI_RGB}};
+    } bad[] = {
+        {8, 8, 24, BI_RGB}, {8, 8, 32, 3}, {0, 8, 32, BI_RGB}, {8, 0, 32, BI_RGB}, {20000, 8, 32, BI_RGB}};
     for (const auto& c : bad) {
-        info.bmiHeader = {sizeof(BITMAPINFOHEADER), c.width, c.height, 1, c.bits, c.compression, 0, 0, 0, 0, 0};
+        info.bmiHeader = {
+            sizeof(BITMAPINFOHEADER), c.width, c.height, 1, c.bits, c.compression, 0, 0, 0, 0, 0};
         bits = &info;
         EXPECT_EQ(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0), nullptr);
         EXPECT_EQ(bits, nullptr);

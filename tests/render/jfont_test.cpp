@@ -176,14 +176,15 @@ TEST_F(JFontQuads, OutlineAndShadowStylesAddQuadsAroundEachLine) {
     const DWORD full = 0xFFABCDEF, half = 0x7FABCDEF, text = 0xFF102030;
     const std::vector<Offset> plain = {{0, 0, text}};
     const std::vector<Offset> shadow = {{1, 1, full}, {0, 0, text}};
-    const std::vector<Offset> outline = {{-1, 0, half}, {1, 0, half}, {0, -1, half}, {0, 1, half}, {0, 0, text}};
+    const std::vector<Offset> outline = {
+        {-1, 0, half}, {1, 0, half}, {0, -1, half}, {0, 1, half}, {0, 0, text}};
     const std::vector<Offset> both = {{-1, 0, half}, {1, 0, half}, {0, -1, half},
                                       {0, 1, half},  {2, 2, half}, {0, 0, text}};
     struct Case {
         int style;
         const std::vector<Offset>* offsets;
-    } cases[] = {{0, &plain},   {1, &shadow},  {11, &shadow}, {2, &outline}, {12, &outline},
-                 {3, &both},    {13, &both},   {5, &plain},   {-4, &plain}};
+    } cases[] = {{0, &plain}, {1, &shadow}, {11, &shadow}, {2, &outline}, {12, &outline},
+                 {3, &both},  {13, &both},  {5, &plain},   {-4, &plain}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.style);
         LabelQuad quads[kLabelMaxQuads];

@@ -38,13 +38,15 @@ TEST_F(TextBoundary, SafeCutsWalkHighBitBytesAsPairs) {
         {"ab\xC7\xD1", 2, 0},  // a two-byte character starts at 2
         {"ab\xC7\xD1", 1, 1},
         {"ab\xC7\xD1", 3, 1},  // 3 is its trail byte; the character started before
-        {"\xC7\xD1" "c", 2, 1},
+        {"\xC7\xD1"
+         "c",
+         2, 1},
         {"\xC7\xD1\xC7\xD1", 1, 1},
         {"\xC7\xD1\xC7\xD1", 2, 0},
         {"abc", 1, 1},
         {"", 0, 1},
-        {"a\xC7", 1, 0},   // a lead byte at the end still starts a character there
-        {"a\xC7", 5, 1},   // and the walk stops at the end instead of stepping past it
+        {"a\xC7", 1, 0},  // a lead byte at the end still starts a character there
+        {"a\xC7", 5, 1},  // and the walk stops at the end instead of stepping past it
         // Every high-bit byte leads a pair, whatever the code page: 0xE9 takes 't' along, so the
         // second 0xE9 starts a character.
         {"\xE9t\xE9", 2, 0},

@@ -80,7 +80,10 @@ TEST_F(TextMeasure, SplitsAtTheWidthWithoutCuttingCharacters) {
         }
     }
     // A limit of one pixel: one character a line, a double-byte one whole.
-    ASSERT_EQ(lines.Split("a\xC7\xD1" "b", 1, 0), 3);
+    ASSERT_EQ(lines.Split("a\xC7\xD1"
+                          "b",
+                          1, 0),
+              3);
     EXPECT_STREQ(lines.GetLine(0), "a");
     EXPECT_STREQ(lines.GetLine(1), "\xC7\xD1");
     EXPECT_STREQ(lines.GetLine(2), "b");

@@ -112,7 +112,8 @@ TEST_F(TextStyles, FontIniLinesSetFacesWeightsAndHeights) {
 }
 
 TEST_F(TextStyles, LongAndMissingLinesKeepTheirValues) {
-    std::string ini = "absent.ttf\n" + std::string(300, 'X') + "\n" + std::string(400, '9') + "\nShort Face\n";
+    std::string ini =
+        "absent.ttf\n" + std::string(300, 'X') + "\n" + std::string(400, '9') + "\nShort Face\n";
     folder_.WriteText("font.ini", ini);
     Build(640, 480, 0);
     EXPECT_STREQ(g_szFontFace[0], "2002L_joy");  // too long: not taken
@@ -198,7 +199,8 @@ TEST_F(TextStyles, TheSampleFolderDrawsLatinAndHangulWithItsPrivateFont) {
                 const int length = static_cast<int>(std::strlen(text));
                 ASSERT_TRUE(platform::text::TextOutA(surfaces.m_hTextDC[style], 0, 0, text, length));
                 SIZE size{};
-                ASSERT_TRUE(platform::text::GetTextExtentPoint32A(surfaces.m_hTextDC[style], text, length, &size));
+                ASSERT_TRUE(
+                    platform::text::GetTextExtentPoint32A(surfaces.m_hTextDC[style], text, length, &size));
                 EXPECT_GT(size.cx, 0) << style;
             }
             int lit = 0;

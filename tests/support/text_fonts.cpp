@@ -9,8 +9,9 @@ namespace test_support {
 
 std::filesystem::path SystemFontFile(std::string_view family) {
     std::string face(family);
-    HFONT font = platform::text::CreateFontA(16, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, OUT_TT_PRECIS,
-                                             CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, VARIABLE_PITCH, face.c_str());
+    HFONT font =
+        platform::text::CreateFontA(16, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, OUT_TT_PRECIS,
+                                    CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, VARIABLE_PITCH, face.c_str());
     platform::text::FontDescription description;
     bool described = font && platform::text::DescribeFont(font, description);
     if (font) platform::text::DeleteObject(font);
@@ -18,7 +19,8 @@ std::filesystem::path SystemFontFile(std::string_view family) {
     return description.file;
 }
 
-bool PlaceSystemFont(const std::filesystem::path& folder, std::string_view relative, std::string_view family) {
+bool PlaceSystemFont(const std::filesystem::path& folder, std::string_view relative,
+                     std::string_view family) {
     std::filesystem::path source = SystemFontFile(family);
     if (source.empty()) return false;
     std::filesystem::path target = folder / std::filesystem::path(std::string(relative));

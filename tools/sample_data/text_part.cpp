@@ -18,8 +18,9 @@ constexpr const char* kFamily = "Noto Sans CJK JP";
 constexpr const char* kLicenceSource = "/usr/share/doc/fonts-noto-cjk/copyright";
 
 std::filesystem::path SystemFontFile() {
-    HFONT font = platform::text::CreateFontA(16, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, OUT_TT_PRECIS,
-                                             CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, VARIABLE_PITCH, kFamily);
+    HFONT font =
+        platform::text::CreateFontA(16, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, OUT_TT_PRECIS,
+                                    CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, VARIABLE_PITCH, kFamily);
     platform::text::FontDescription description;
     bool found = font && platform::text::DescribeFont(font, description) && description.family == kFamily &&
                  !description.private_file;
@@ -30,7 +31,8 @@ std::filesystem::path SystemFontFile() {
 bool WriteTextStyles(const std::filesystem::path& folder) {
     std::filesystem::path source = SystemFontFile();
     if (source.empty()) {
-        std::fprintf(stderr, "the font family \"%s\" is not installed (Debian package fonts-noto-cjk)\n", kFamily);
+        std::fprintf(stderr, "the font family \"%s\" is not installed (Debian package fonts-noto-cjk)\n",
+                     kFamily);
         return false;
     }
     std::error_code ec;
@@ -42,9 +44,10 @@ bool WriteTextStyles(const std::filesystem::path& folder) {
         std::filesystem::copy_file(kLicenceSource, folder / "UI" / "2002L_joy-LICENCE.txt",
                                    std::filesystem::copy_options::overwrite_existing, ec);
     } else {
-        test_support::WriteFileText(folder, "UI/2002L_joy-LICENCE.txt",
-                                    "UI/2002L_joy.TTF is Noto Sans CJK, licensed under the SIL Open Font License, "
-                                    "Version 1.1; the font file carries its copyright and licence notices.\n");
+        test_support::WriteFileText(
+            folder, "UI/2002L_joy-LICENCE.txt",
+            "UI/2002L_joy.TTF is Noto Sans CJK, licensed under the SIL Open Font License, "
+            "Version 1.1; the font file carries its copyright and licence notices.\n");
     }
 
     // Font file, then a face line and a "weight,height" line for each of the styles 0 to 5.

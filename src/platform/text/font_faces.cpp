@@ -90,7 +90,8 @@ std::vector<std::string> FamilyNames(FT_Face face) {
         if (FT_Get_Sfnt_Name(face, i, &name) != 0) continue;
         if (name.name_id != TT_NAME_ID_FONT_FAMILY && name.name_id != TT_NAME_ID_TYPOGRAPHIC_FAMILY) continue;
         std::string utf8 = NameToUtf8(name);
-        if (!utf8.empty() && std::find(names.begin(), names.end(), utf8) == names.end()) names.push_back(utf8);
+        if (!utf8.empty() && std::find(names.begin(), names.end(), utf8) == names.end())
+            names.push_back(utf8);
     }
     return names;
 }
@@ -111,8 +112,10 @@ bool MatchFontconfig(std::string_view family, int weight, FaceFile& out, std::ve
     FcPattern* pattern = FcPatternCreate();
     if (!pattern) return false;
     std::string family_z(family);
-    if (!family_z.empty()) FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family_z.c_str()));
-    FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(std::clamp(weight <= 0 ? 400 : weight, 1, 1000)));
+    if (!family_z.empty())
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family_z.c_str()));
+    FcPatternAddInteger(pattern, FC_WEIGHT,
+                        FcWeightFromOpenType(std::clamp(weight <= 0 ? 400 : weight, 1, 1000)));
     FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
@@ -128,7 +131,8 @@ bool MatchFontconfig(std::string_view family, int weight, FaceFile& out, std::ve
         int index = 0;
         if (FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch) out.index = index & 0xFFFF;
         int fc_weight = FC_WEIGHT_REGULAR;
-        if (FcPatternGetInteger(match, FC_WEIGHT, 0, &fc_weight) == FcResultMatch) out.bold = fc_weight >= FC_WEIGHT_DEMIBOLD;
+        if (FcPatternGetInteger(match, FC_WEIGHT, 0, &fc_weight) == FcResultMatch)
+            out.bold = fc_weight >= FC_WEIGHT_DEMIBOLD;
         names.clear();
         FcChar8* name = nullptr;
         for (int n = 0; FcPatternGetString(match, FC_FAMILY, n, &name) == FcResultMatch; ++n) {

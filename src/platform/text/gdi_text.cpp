@@ -164,7 +164,8 @@ void CopyBitmap(const FT_Bitmap& bitmap, Glyph& glyph) {
                     value = (row[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
                     break;
                 case FT_PIXEL_MODE_GRAY:
-                    value = bitmap.num_grays > 1 ? static_cast<uint8_t>(row[x] * 255 / (bitmap.num_grays - 1)) : 0;
+                    value = bitmap.num_grays > 1 ? static_cast<uint8_t>(row[x] * 255 / (bitmap.num_grays - 1))
+                                                 : 0;
                     break;
                 case FT_PIXEL_MODE_BGRA:
                     value = row[x * 4 + 3];
@@ -249,7 +250,9 @@ uint32_t Blend(uint32_t dst, COLORREF colour, unsigned coverage) {
     // DIB pixels are 0x00RRGGBB; COLORREF is 0x00BBGGRR.
     unsigned r = colour & 0xFF, g = (colour >> 8) & 0xFF, b = (colour >> 16) & 0xFF;
     unsigned dr = (dst >> 16) & 0xFF, dg = (dst >> 8) & 0xFF, db = dst & 0xFF;
-    auto mix = [coverage](unsigned d, unsigned s) { return (d * (255 - coverage) + s * coverage + 127) / 255; };
+    auto mix = [coverage](unsigned d, unsigned s) {
+        return (d * (255 - coverage) + s * coverage + 127) / 255;
+    };
     return (mix(dr, r) << 16) | (mix(dg, g) << 8) | mix(db, b);
 }
 
@@ -277,7 +280,8 @@ BOOL RemoveFontResourceA(std::string_view game_path) {
 HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight, DWORD italic,
                   DWORD underline, DWORD strike_out, DWORD charset, DWORD out_precision, DWORD clip_precision,
                   DWORD quality, DWORD pitch_and_family, const char* face) {
-    std::string family = face ? ToUtf8(std::string_view(face, strnlen(face, 256)), ActiveCodePage()) : std::string();
+    std::string family =
+        face ? ToUtf8(std::string_view(face, strnlen(face, 256)), ActiveCodePage()) : std::string();
     std::lock_guard lock(FaceLock());
     auto font = std::make_unique<HFONT__>();
     if (!detail::ResolveFace(family, weight, font->file)) return nullptr;
@@ -288,7 +292,8 @@ HFONT CreateFontA(int height, int width, int escapement, int orientation, int we
     // Size from the design extents, then open at that size.
     FT_Face probe = nullptr;
     FT_Library library = detail::Library();
-    if (!library || FT_New_Face(library, font->file.path.c_str(), font->file.index, &probe) != 0) return nullptr;
+    if (!library || FT_New_Face(library, font->file.path.c_str(), font->file.index, &probe) != 0)
+        return nullptr;
     long design_ascent = 0, design_descent = 0;
     DesignExtents(probe, design_ascent, design_descent);
     const long units = std::max<long>(probe->units_per_EM, 1);
@@ -298,18 +303,21 @@ HFONT CreateFontA(int height, int width, int escapement, int orientation, int we
     FT_Done_Face(probe);
 
     long cell = height > 0 ? height : (height == 0 ? 16 : 0);
-    long pixel_size = height < 0 ? -static_cast<long>(height)
-                                 : std::lround(static_cast<double>(cell) * units / (design_ascent + design_descent));
+    long pixel_size = height < 0
+                          ? -static_cast<long>(height)
+                          : std::lround(static_cast<double>(cell) * units / (design_ascent + design_descent));
     font->pixel_size = static_cast<int>(std::clamp<long>(pixel_size, 1, kMaxPixelSize));
     font->x_pixel_size = font->pixel_size;
     if (width > 0 && average_width > 0) {
-        font->x_pixel_size = static_cast<int>(
-            std::clamp<long>(std::lround(static_cast<double>(width) * units / average_width), 1, kMaxPixelSize));
+        font->x_pixel_size = static_cast<int>(std::clamp<long>(
+            std::lround(static_cast<double>(width) * units / average_width), 1, kMaxPixelSize));
     }
     if (!OpenSized(font->file, font->x_pixel_size, font->pixel_size, font->primary)) return nullptr;
     if (scalable) {
-        font->ascent = static_cast<int>(std::lround(static_cast<double>(design_ascent) * font->pixel_size / units));
-        font->descent = static_cast<int>(std::lround(static_cast<double>(design_descent) * font->pixel_size / units));
+        font->ascent =
+            static_cast<int>(std::lround(static_cast<double>(design_ascent) * font->pixel_size / units));
+        font->descent =
+            static_cast<int>(std::lround(static_cast<double>(design_descent) * font->pixel_size / units));
     } else {
         font->ascent = static_cast<int>(font->primary.face->size->metrics.ascender >> 6);
         font->descent = static_cast<int>(-font->primary.face->size->metrics.descender >> 6);
@@ -437,8 +445,10 @@ BOOL TextOutA(HDC dc, int x, int y, const char* text, int length) {
     if (live->bk_mode == OPAQUE) {
         const long extent = Extent(font, code_points);
         const uint32_t fill = Pixel(live->bk_colour);
-        long top = std::max<long>(y, 0), bottom = std::min<long>(static_cast<long>(y) + cell_height, bitmap->height);
-        long left = std::max<long>(x, 0), right = std::min<long>(static_cast<long>(x) + extent, bitmap->width);
+        long top = std::max<long>(y, 0),
+             bottom = std::min<long>(static_cast<long>(y) + cell_height, bitmap->height);
+        long left = std::max<long>(x, 0),
+             right = std::min<long>(static_cast<long>(x) + extent, bitmap->width);
         for (long row = top; row < bottom; ++row) {
             uint32_t* pixels = Row(*bitmap, static_cast<int>(row));
             for (long col = left; col < right; ++col) pixels[col] = fill;

@@ -100,7 +100,8 @@ BOOL DeleteDC(HDC dc);
 
 // 32-bit BI_RGB DIB sections only (others give null); zero-filled; `bits` receives the pixels
 // (0x00RRGGBB each, rows of 4 x width bytes). Sides of more than 16384 pixels are refused.
-HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, void* section, DWORD offset);
+HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, void* section,
+                         DWORD offset);
 
 // Selects a font or a bitmap; returns the one it replaces (null when there was none) or null
 // when the DC or the object is not live, or the bitmap is selected into another DC.
