@@ -9,7 +9,7 @@
 #include "platform/fs/path_resolver.h"
 #include "platform/system/system.h"
 #include "platform/text/gdi_text.h"
-#include "render/jfont_device.h"
+#include "render/label_device.h"
 #include "render/text_boundary.h"
 #include "render/text_styles.h"
 
@@ -66,7 +66,7 @@ void FreeLabelBlankImage() {
 JFont::JFont() = default;
 
 JFont::~JFont() {
-    if (pTexture) ReleaseLabelTexture(pTexture);
+    if (pTexture && g_pLabelDevice) g_pLabelDevice->ReleaseLabelTexture(pTexture);
     pTexture = nullptr;
     FreeLabelBlankImage();
 }
@@ -183,13 +183,14 @@ int JFont::BuildQuads(int x, int y, int style, LabelQuad* quads) const {
 
 int JFont::SetText(const char* text, DWORD colour) {
     if (LabelClientClosing() || !ValidStyle(nTextStyle)) return 1;
-    if (!LabelDeviceReady()) return 0;
+    if (!g_pLabelDevice) return 0;
     bRendering = 1;
-    nLineCount = 0;
     if (text == nullptr || std::strlen(text) > kLabelTextLimit) {
+        // Refused: the label keeps the lines it shows.
         bRendering = 0;
         return 0;
     }
+    nLineCount = 0;
     dwTextColor = colour;
     if (text != szText) std::snprintf(szText, sizeof(szText), "%s", text);
     SplitLines();
@@ -199,7 +200,8 @@ int JFont::SetText(const char* text, DWORD colour) {
             bRendering = 0;
             return 0;
         }
-        pTexture = CreateLabelTexture(TextSurfaceWidth(nTextStyle), TextSurfaceHeight(nTextStyle));
+        pTexture = g_pLabelDevice->CreateLabelTexture(*LabelBlankImage(), TextSurfaceWidth(nTextStyle),
+                                                      TextSurfaceHeight(nTextStyle));
         if (!pTexture) {
             bRendering = 0;
             return 0;
@@ -208,9 +210,9 @@ int JFont::SetText(const char* text, DWORD colour) {
     if (TextSurfaceWidth(nTextStyle) > 2048) return 1;
     uint8_t* bits = nullptr;
     int pitch = 0, width = 0, height = 0;
-    if (!LockLabelTexture(pTexture, &bits, &pitch, &width, &height)) return 0;
+    if (!g_pLabelDevice->LockLabelTexture(pTexture, &bits, &pitch, &width, &height) || !bits) return 0;
     CopySurfaceToTexels(bits, pitch, width, height);
-    UnlockLabelTexture(pTexture);
+    g_pLabelDevice->UnlockLabelTexture(pTexture);
     bRendering = 0;
     if (cEffect > 0) cEffect = static_cast<int8_t>(platform::Rand() % 6 + 1);
     return 1;
@@ -219,13 +221,13 @@ int JFont::SetText(const char* text, DWORD colour) {
 int JFont::Draw(int x, int y, int style) {
     bDrawing = 1;
     if (!pTexture) SetText(szText, dwTextColor);
-    if (nLineWidth[0] < 1 || !pTexture) {
+    if (nLineWidth[0] < 1 || !pTexture || !g_pLabelDevice) {
         bDrawing = 0;
         return 0;
     }
     LabelQuad quads[kLabelMaxQuads];
     const int count = BuildQuads(x, y, style, quads);
-    DrawLabelQuads(pTexture, quads, count);
+    g_pLabelDevice->DrawLabelQuads(pTexture, quads, count);
     bDrawing = 0;
     return 1;
 }

@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "frame/edition.h"
+#include "platform/fs/path_resolver.h"
+#include "platform/system/system.h"
 #include "platform/text/code_page.h"
+#include "render/label_device.h"
 #include "render/text_measure.h"
 #include "render/text_styles.h"
 #include "support/temp_folder.h"
@@ -237,6 +242,173 @@ TEST_F(JFontQuads, OneRowModeSetsLinesSideBySideAtTheirScale) {
             EXPECT_TRUE(quads[i].large);
         }
     }
+}
+
+// Label textures kept as plain texel arrays; every call is counted.
+class RecordingLabelDevice : public LabelDevice {
+public:
+    struct Texture {
+        int width, height;
+        std::vector<uint16_t> texels;
+    };
+
+    IDirect3DTexture9* CreateLabelTexture(const std::vector<uint8_t>& blank, int width, int height) override {
+        ++creates;
+        blank_size = blank.size();
+        if (fail_create) return nullptr;
+        // What the blank image gives is replaced by the copy, whatever it was.
+        textures.push_back(std::make_unique<Texture>(
+            Texture{width, height, std::vector<uint16_t>(static_cast<size_t>(width) * height, 0x1234)}));
+        return reinterpret_cast<IDirect3DTexture9*>(textures.back().get());
+    }
+    bool LockLabelTexture(IDirect3DTexture9* texture, uint8_t** bits, int* pitch, int* width,
+                          int* height) override {
+        ++locks;
+        if (fail_lock) return false;
+        Texture* t = Find(texture);
+        *bits = reinterpret_cast<uint8_t*>(t->texels.data());
+        *pitch = t->width * 2;
+        *width = t->width;
+        *height = t->height;
+        return true;
+    }
+    void UnlockLabelTexture(IDirect3DTexture9*) override { ++unlocks; }
+    void ReleaseLabelTexture(IDirect3DTexture9* texture) override { released.push_back(texture); }
+    void DrawLabelQuads(IDirect3DTexture9* texture, const LabelQuad* q, int count) override {
+        drawn_texture = texture;
+        quads.assign(q, q + count);
+        ++draws;
+    }
+
+    Texture* Find(IDirect3DTexture9* texture) { return reinterpret_cast<Texture*>(texture); }
+    bool Lit(IDirect3DTexture9* texture) {
+        for (uint16_t t : Find(texture)->texels)
+            if (t != 0) return true;
+        return false;
+    }
+
+    std::vector<std::unique_ptr<Texture>> textures;
+    std::vector<IDirect3DTexture9*> released;
+    std::vector<LabelQuad> quads;
+    IDirect3DTexture9* drawn_texture = nullptr;
+    size_t blank_size = 0;
+    int creates = 0, locks = 0, unlocks = 0, draws = 0;
+    bool fail_create = false, fail_lock = false;
+};
+
+class JFontDevice : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetTextStyleTable();
+        surfaces_.Restore(0);
+        folder_.WriteText("UI/blank.jit", "2JIT-blank-image-body");
+        g_pLabelDevice = &device_;
+    }
+    void TearDown() override {
+        g_pLabelDevice = nullptr;
+        platform::SetRandSource({});
+    }
+
+    test_support::TempProgramFolder folder_;
+    TextStyleSurfaces surfaces_;
+    RecordingLabelDevice device_;
+};
+
+TEST_F(JFontDevice, SettingATextRendersIntoOneTextureMadeOnce) {
+    JFont font;
+    ASSERT_EQ(font.SetText("First", 0xFF00FF00), 1);
+    ASSERT_NE(font.pTexture, nullptr);
+    EXPECT_EQ(device_.creates, 1);
+    EXPECT_EQ(device_.blank_size, std::string("-blank-image-body").size() + 18);
+    auto* texture = device_.Find(font.pTexture);
+    EXPECT_EQ(texture->width, TextSurfaceWidth(0));
+    EXPECT_EQ(texture->height, TextSurfaceHeight(0));
+    EXPECT_TRUE(device_.Lit(font.pTexture));
+    EXPECT_EQ(device_.locks, device_.unlocks);
+    EXPECT_STREQ(font.GetText(), "First");
+    EXPECT_EQ(font.dwTextColor, 0xFF00FF00u);
+    EXPECT_EQ(font.bRendering, 0);
+
+    IDirect3DTexture9* first = font.pTexture;
+    ASSERT_EQ(font.SetText(std::string(119, 'w').c_str(), 0xFFFFFFFF), 1);
+    EXPECT_EQ(font.pTexture, first);
+    EXPECT_EQ(device_.creates, 1);
+    EXPECT_EQ(font.nLineCount, 2);
+
+    // 120 bytes are refused; the label keeps its text, lines and texels.
+    const std::vector<uint16_t> before = texture->texels;
+    EXPECT_EQ(font.SetText(std::string(120, 'x').c_str(), 0xFF0000FF), 0);
+    EXPECT_EQ(font.nLineCount, 2);
+    EXPECT_EQ(std::string(font.GetText()), std::string(119, 'w'));
+    EXPECT_EQ(texture->texels, before);
+    EXPECT_EQ(font.dwTextColor, 0xFFFFFFFFu);
+}
+
+TEST_F(JFontDevice, FailuresLeaveTheLabelWithoutNewContent) {
+    {
+        JFont font;
+        device_.fail_create = true;
+        EXPECT_EQ(font.SetText("text", 0xFFFFFFFF), 0);
+        EXPECT_EQ(font.pTexture, nullptr);
+        EXPECT_EQ(font.bRendering, 0);
+        device_.fail_create = false;
+        device_.fail_lock = true;
+        EXPECT_EQ(font.SetText("text", 0xFFFFFFFF), 0);
+        EXPECT_NE(font.pTexture, nullptr);
+    }
+    std::filesystem::remove(folder_.Path() / "UI" / "blank.jit");
+    platform::fs::ClearCache();
+    JFont font;
+    EXPECT_EQ(font.SetText("text", 0xFFFFFFFF), 0);
+    EXPECT_EQ(font.pTexture, nullptr);
+    EXPECT_EQ(font.Draw(0, 0, 0), 0);  // measured, but there is no texture to draw
+    EXPECT_EQ(device_.draws, 0);
+}
+
+TEST_F(JFontDevice, DecoratedLabelsTakeANewDecorationAtEachText) {
+    int next = 0;
+    platform::SetRandSource([&] { return next; });
+    JFont decorated;
+    decorated.cEffect = 1;
+    JFont plain;
+    for (int r : {0, 5, 8, 11, 32767}) {
+        next = r;
+        ASSERT_EQ(decorated.SetText("effect", 0xFFFFFFFF), 1);
+        EXPECT_EQ(decorated.cEffect, r % 6 + 1);
+        ASSERT_EQ(plain.SetText("plain", 0xFFFFFFFF), 1);
+        EXPECT_EQ(plain.cEffect, 0);
+    }
+}
+
+TEST_F(JFontDevice, DrawingRendersFirstThenIssuesTheStylesQuads) {
+    JFont font;
+    std::snprintf(font.szText, sizeof(font.szText), "%s", "Outlined");
+    font.dwTextColor = 0xFFFFFFFF;
+    EXPECT_EQ(font.Draw(40, 30, 12), 1);
+    ASSERT_NE(font.pTexture, nullptr);
+    EXPECT_EQ(device_.drawn_texture, font.pTexture);
+    ASSERT_EQ(device_.quads.size(), 5u);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(device_.quads[i].colour, 0x7F000000u);
+    EXPECT_EQ(device_.quads[4].colour, 0xFFFFFFFFu);
+    EXPECT_EQ(device_.quads[4].sw, font.nLineWidth[0]);
+    EXPECT_EQ(font.bDrawing, 0);
+
+    // An empty label draws nothing.
+    JFont empty;
+    ASSERT_EQ(empty.SetText("", 0xFFFFFFFF), 1);
+    EXPECT_EQ(empty.Draw(0, 0, 0), 0);
+    EXPECT_EQ(device_.draws, 1);
+}
+
+TEST_F(JFontDevice, DestroyingALabelReleasesItsTexture) {
+    IDirect3DTexture9* texture = nullptr;
+    {
+        JFont font;
+        ASSERT_EQ(font.SetText("bye", 0xFFFFFFFF), 1);
+        texture = font.pTexture;
+    }
+    ASSERT_EQ(device_.released.size(), 1u);
+    EXPECT_EQ(device_.released[0], texture);
 }
 
 TEST(JFontBlankImage, IsTheFilesBodyWithTheImageSignature) {
