@@ -2,10 +2,21 @@
 
 #include <cstdio>
 
+#include "data/text_loaders.h"
+#include "effect/effect_manager.h"
+#include "effect/jblur.h"
+#include "frame/cpsock.h"
+#include "frame/embedded_browser.h"
+#include "frame/event_translator.h"
+#include "frame/fmod_manager.h"
+#include "frame/frame_device.h"
 #include "frame/log.h"
+#include "frame/object_manager.h"
 #include "frame/options.h"
+#include "frame/timer_manager.h"
 #include "platform/fs/path_resolver.h"
 #include "platform/system/system.h"
+#include "platform/window/cursor.h"
 #include "platform/window/message_queue.h"
 
 VeylApp* g_pApp = nullptr;
@@ -60,7 +71,56 @@ VeylApp::VeylApp() {
     m_bExitPagePending = 1;
 }
 
+namespace {
+
+void FreeSock(CPSock*& sock) {
+    if (sock == nullptr) return;
+    sock->FreeBuffers();
+    delete sock;
+    sock = nullptr;
+}
+
+}  // namespace
+
 VeylApp::~VeylApp() {
+    if (m_pSock != nullptr) m_pSock->CloseSocket();
+    if (g_pLoginSock != nullptr) g_pLoginSock->CloseSocket();
+    BASE_FreeNQT();
+    BASE_FreeNM();
+    delete g_pBlur;
+    g_pBlur = nullptr;
+    delete m_pObjectManager;
+    m_pObjectManager = nullptr;
+    delete m_pFModManager;
+    m_pFModManager = nullptr;
+    delete m_pEffectManager;
+    m_pEffectManager = nullptr;
+    delete m_pEventTranslator;
+    m_pEventTranslator = nullptr;
+    delete m_pTimerManager;
+    m_pTimerManager = nullptr;
+    if (g_pGameSock == m_pSock) g_pGameSock = nullptr;
+    FreeSock(m_pSock);
+    FreeSock(g_pLoginSock);
+    delete m_pBrowser;
+    m_pBrowser = nullptr;
+    if (g_pFrameDevice == m_pFrameDevice) g_pFrameDevice = nullptr;
+    delete m_pFrameDevice;
+    m_pFrameDevice = nullptr;
+    for (HCURSOR& cursor : g_hCursors) {
+        if (cursor == nullptr) continue;
+        platform::SetCursor(nullptr);
+        platform::DestroyCursor(cursor);
+        cursor = nullptr;
+    }
+    if (g_hSocketWindow == m_hWnd) g_hSocketWindow = nullptr;
+    // A window left open (a start that stopped half-way) goes without running the close path.
+    if (m_hWnd != nullptr && platform::IsWindow(m_hWnd)) {
+        platform::SetWindowProc(m_hWnd, &platform::DefWindowProc);
+        platform::DestroyWindow(m_hWnd);
+    }
+    if (g_hWnd == m_hWnd) g_hWnd = nullptr;
+    m_hWnd = nullptr;
     CloseLog();
     if (m_bFullScreen) RestoreDesktopWindows();
     if (g_pApp == this) g_pApp = nullptr;

@@ -8,6 +8,8 @@
 #include "platform/window/desktop_display.h"
 
 class RenderDevice;
+class FrameDevice;
+class EmbeddedBrowser;
 class EventTranslator;
 class ObjectManager;
 class TimerManager;
@@ -17,6 +19,32 @@ class EffectManager;
 
 inline constexpr const char* kVeylWindowTitle = "VeylClient";
 inline constexpr const char* kVeylLogFile = "VeylClient.log";
+
+// The cursor table: scenes and windows pick cursors by index.
+inline constexpr int kCursorCount = 18;
+inline constexpr int kLoadingCursor = 1;
+extern HCURSOR g_hCursors[kCursorCount];
+
+// The window and the instance, also reachable without the application object.
+extern HWND g_hWnd;
+extern HINSTANCE g_hInstance;
+
+// The banner: its start time in game milliseconds (0 none) and its text (null none). The text is
+// drawn by the render device's banner label; whoever sets a banner writes the label too.
+extern DWORD g_dwBannerTime;
+extern const char* g_pBannerText;
+inline constexpr DWORD kBannerDurationMs = 8000;
+
+// Accelerator commands of the main loop's table.
+inline constexpr int kCommandPaste = 32780;
+inline constexpr int kCommandEscape = 32785;
+
+// The second connection's notification message.
+inline constexpr UINT kLoginSocketMessage = 0x410;
+// Every received message is copied into a zeroed buffer of the largest message size first.
+inline constexpr int kMessageCopySize = 20000;
+// The game server's port.
+inline constexpr int kGameServerPort = 8822;
 
 // The network callback the application implements. Nothing in the client calls these; only the
 // connection-lost notification does anything.
@@ -65,6 +93,37 @@ public:
 
     void OnConnectionLost() override;
 
+    // Creates the clock and the render device on the window and starts the loading thread; the
+    // device creation's result.
+    int InitRenderDevice();
+    // One frame in the fixed order; 1 when a frame was drawn, 0 when the device was not ready.
+    int RenderFrame();
+    // The fading banner text of the frame's two-dimensional pass.
+    void DrawBanner(DWORD dwNow);
+    // The reflecting-water step of the world pass.
+    void RenderWaters();
+    // Draws the scene manager's fade panel into a frame of its own (mode 1) or into the frame being
+    // drawn (mode 0, when inside one).
+    void DrawFadeFrame(int nMode);
+
+    // Loading: the screen drawn while the loading thread works, the second stage run once it is
+    // done, and the blur's switches from the option.
+    void DrawLoadingScreen();
+    void InitSecondStage();
+    void InitBlurEffect();
+
+    // The window procedure of the client's window.
+    static LRESULT WndProc(HWND hWnd, UINT uMessage, WPARAM wParam, LPARAM lParam);
+
+    // Frames the message into the game connection and sends it at once; the send's result.
+    int SendPacket(char* pMsg, int nSize);
+    // Connects the game connection to the address on the game port; non-zero on success.
+    int ConnectGameServer(const char* szAddress);
+    // Hands every complete message of the game connection to the current scene.
+    void ProcessPackets();
+    // The message player's step after each frame (it is never given a recording).
+    void StepReplay();
+
     RenderDevice* m_pRenderDevice = nullptr;
     EventTranslator* m_pEventTranslator = nullptr;
     ObjectManager* m_pObjectManager = nullptr;
@@ -72,6 +131,9 @@ public:
     CPSock* m_pSock = nullptr;
     FModManager* m_pFModManager = nullptr;
     EffectManager* m_pEffectManager = nullptr;
+    // The frame's view of the render device.
+    FrameDevice* m_pFrameDevice = nullptr;
+    EmbeddedBrowser* m_pBrowser = nullptr;
     HWND m_hWnd = nullptr;
     int8_t m_cResolution = 0;
     uint8_t m_bFullScreen = 0;
@@ -95,8 +157,17 @@ public:
     int m_nDesktopHeight = 0;
     const char* m_pszTitle = kVeylWindowTitle;
     uint32_t m_bExitPagePending = 1;
+    // Chosen once at start; the loading screen and the in-game interface show it.
+    int32_t m_nLoadingTip = 0;
+    // Set once the second loading stage has run.
+    int32_t m_bSecondStageDone = 0;
 
 private:
+    LRESULT OnClose(HWND hWnd, UINT uMessage, WPARAM wParam, LPARAM lParam);
+    LRESULT OnMainSocket(HWND hWnd, UINT uMessage, WPARAM wParam, LPARAM lParam);
+    LRESULT OnLoginSocket(HWND hWnd, UINT uMessage, WPARAM wParam, LPARAM lParam);
+    void DrawWorld(bool bBlurred, DWORD dwNow);
+
     void ResolveScreenSize();
     void RecordDesktopWindows();
     void RestoreDesktopWindows();

@@ -1,5 +1,7 @@
 #include "platform/window/main_window.h"
 
+#include "platform/gfx/gl/gl_window.h"
+
 #include <SDL.h>
 
 #include <memory>
@@ -142,9 +144,13 @@ HWND CreateMainWindow(const MainWindowDesc& desc) {
     std::string title = text::ToUtf8(desc.title);
     Uint32 flags = ModeFlags(desc.mode) | SDL_WINDOW_HIDDEN;
     SDL_Window* window = nullptr;
-    if (desc.opengl)
+    if (desc.opengl) {
+        // The graphics device makes its context on this window and finds it by its handle.
+        gfx::PrepareSdlGlAttributes();
+        gfx::SetSdlWindowLookup(&SdlWindowOf);
         window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                   desc.client_width, desc.client_height, flags | SDL_WINDOW_OPENGL);
+    }
     if (window == nullptr)
         window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                   desc.client_width, desc.client_height, flags);

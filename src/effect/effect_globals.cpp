@@ -1,0 +1,3 @@
+#include "effect/jblur.h"
+
+JBlur* g_pBlur = nullptr;

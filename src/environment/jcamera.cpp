@@ -1,0 +1,48 @@
+#include "environment/jcamera.h"
+
+#include <cmath>
+
+JCamera::JCamera() {
+    Reset();
+}
+
+void JCamera::Reset() {
+    m_fMoveYaw = 0;
+    m_fYaw = 0;
+    m_fPitch = 0;
+    m_fHeightOffset = 3.0f;
+    m_fDistance = 10.0f;
+    m_fLookHeight = 0;
+    m_vEye = {};
+    m_fLookAtX = 0;
+    m_fLookAtZ = 0;
+}
+
+D3DVECTOR* JCamera::GetDirection(D3DVECTOR* pOut) {
+    m_vDirection = {std::cos(m_fPitch) * std::cos(m_fYaw), std::sin(m_fPitch),
+                    std::cos(m_fPitch) * std::sin(m_fYaw)};
+    *pOut = m_vDirection;
+    return pOut;
+}
+
+void JCamera::Update(D3DVECTOR* pTarget) {
+    D3DVECTOR direction;
+    GetDirection(&direction);
+    *pTarget = {m_fLookAtX, m_fLookHeight, m_fLookAtZ};
+}
+
+D3DVECTOR* JCamera::GetEyePosition(D3DVECTOR* pOut) {
+    *pOut = m_vEye;
+    return pOut;
+}
+
+D3DVECTOR* JCamera::UpdateHeading(D3DVECTOR* pOut) {
+    *pOut = m_vEye;
+    return pOut;
+}
+
+D3DVECTOR* JCamera::GetRightVector(D3DVECTOR* pOut) {
+    constexpr float kQuarterTurn = 1.5707964f;
+    *pOut = {std::cos(m_fYaw + kQuarterTurn), 0.0f, std::sin(m_fYaw + kQuarterTurn)};
+    return pOut;
+}

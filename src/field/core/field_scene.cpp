@@ -1,0 +1,22 @@
+#include "field/core/field_scene.h"
+
+int32_t g_bMovingServer = 0;
+int32_t g_bInterfaceShown = 1;
+
+JFieldSceneAB::JFieldSceneAB() {
+    m_nSceneID = kSceneField;
+}
+
+void JFieldSceneAB::OnMessageBoxOk() {}
+
+void JFieldSceneAB::SaveQuestLog() {}
+
+void JFieldSceneAB::ClosePremiumShop() {
+    m_bPremiumShopShown = 0;
+}
+
+JFieldScene::JFieldScene() = default;
+
+int JFieldScene::OnControlEvent(int, int) {
+    return 0;
+}

@@ -1,0 +1,36 @@
+#include "frame/loading_state.h"
+
+#include "platform/system/system.h"
+#include "scene/jscene.h"
+
+std::atomic<int> g_nLoadingProgress{0};
+std::atomic<int> g_nLoaderState{1};
+std::atomic<int> g_nLoaderState2{1};
+std::atomic<int> g_bObjectLoadBusy{0};
+std::atomic<int> g_bHumanLoadBusy{0};
+std::atomic<int> g_bLoaderExitRequest{0};
+std::atomic<JScene*> g_pObjectLoaderScene{nullptr};
+std::atomic<JScene*> g_pHumanLoaderScene{nullptr};
+
+// The claim is published before the current scene is read again; the main thread replaces the
+// current scene before it looks at the claims. With both in sequentially consistent order either
+// the loader sees the new scene and backs off, or the main thread sees the claim and waits.
+JScene* ClaimCurrentScene(std::atomic<JScene*>& claim) {
+    JScene* scene = g_pCurrentScene.load();
+    if (scene == nullptr) return nullptr;
+    claim.store(scene);
+    if (g_pCurrentScene.load() != scene) {
+        claim.store(nullptr);
+        return nullptr;
+    }
+    return scene;
+}
+
+void ReleaseScene(std::atomic<JScene*>& claim) {
+    claim.store(nullptr);
+}
+
+void WaitForLoadersToLeave(const JScene* scene) {
+    if (scene == nullptr) return;
+    while (g_pObjectLoaderScene.load() == scene || g_pHumanLoaderScene.load() == scene) platform::SleepMs(1);
+}

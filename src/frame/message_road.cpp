@@ -1,0 +1,160 @@
+// The application's side of the two connections: sending through the game connection, connecting
+// it, the socket notifications of both connections, the dispatch of every received message to the
+// current scene, the clock's resynchronisation in the world and the return to the login scene when
+// the game connection is lost.
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "field/core/field_scene.h"
+#include "frame/cpsock.h"
+#include "frame/embedded_browser.h"
+#include "frame/msg_header.h"
+#include "frame/object_manager.h"
+#include "frame/timer_manager.h"
+#include "frame/veyl_app.h"
+#include "platform/window/message_queue.h"
+#include "scene/login_scene.h"
+
+namespace {
+
+constexpr int64_t kResyncOffsetSeconds = 5;
+constexpr int64_t kResyncIntervalSeconds = 300;
+
+// A received message as the scenes get it: a zeroed buffer of the largest message size holding
+// the message, so that a handler reading a fixed offset of a short message reads zeros and one that
+// writes a terminator writes into the copy.
+class MessageCopy {
+public:
+    char* Take(const char* pMsg) {
+        buffer_.fill(0);
+        uint16_t size = 0;
+        std::memcpy(&size, pMsg, sizeof(size));
+        // The connection hands out whole messages of 12 to 20000 bytes.
+        size_t count = size < buffer_.size() ? size : buffer_.size();
+        std::memcpy(buffer_.data(), pMsg, count);
+        return buffer_.data();
+    }
+    uint16_t Type() const {
+        uint16_t type = 0;
+        std::memcpy(&type, buffer_.data() + offsetof(MSG_Header, Type), sizeof(type));
+        return type;
+    }
+    uint32_t TimeStamp() const {
+        uint32_t stamp = 0;
+        std::memcpy(&stamp, buffer_.data() + offsetof(MSG_Header, TimeStamp), sizeof(stamp));
+        return stamp;
+    }
+
+private:
+    std::array<char, kMessageCopySize> buffer_{};
+};
+
+int64_t Seconds(uint32_t ms) {
+    return static_cast<int64_t>(ms / 1000u);
+}
+
+void ResynchroniseClock(uint32_t stamp) {
+    TimerManager* clock = g_pTimerManager;
+    if (clock == nullptr) return;
+    int64_t now = Seconds(static_cast<uint32_t>(clock->GetTime()));
+    int64_t last_set = Seconds(static_cast<uint32_t>(clock->m_nBaseTime));
+    if (std::llabs(now - Seconds(stamp)) > kResyncOffsetSeconds &&
+        std::llabs(now - last_set) > kResyncIntervalSeconds) {
+        clock->SetServerTime(static_cast<int>(stamp));
+    }
+}
+
+}  // namespace
+
+int VeylApp::SendPacket(char* pMsg, int nSize) {
+    if (m_pSock == nullptr || pMsg == nullptr) return 0;
+    return m_pSock->AddAndSend(pMsg, nSize);
+}
+
+int VeylApp::ConnectGameServer(const char* szAddress) {
+    m_bySocketToggle ^= 1;
+    if (m_pSock == nullptr || szAddress == nullptr) return 0;
+    return m_pSock->ConnectServer(szAddress, kGameServerPort, 0, MainSocketMessage(m_bySocketToggle)) != 0
+               ? 1
+               : 0;
+}
+
+void VeylApp::ProcessPackets() {
+    if (m_pSock == nullptr) return;
+    SceneCallScope scope;
+    MessageCopy copy;
+    while (char* pReceived = m_pSock->ReadMessage(nullptr, nullptr)) {
+        char* pMsg = copy.Take(pReceived);
+        JScene* scene = g_pCurrentScene.load();
+        if (scene != nullptr && scene->m_nSceneID == kSceneField) ResynchroniseClock(copy.TimeStamp());
+        if (g_pObjectManager != nullptr) g_pObjectManager->DispatchPacket(copy.Type(), pMsg);
+    }
+}
+
+LRESULT VeylApp::OnMainSocket(HWND hWnd, UINT uMessage, WPARAM wParam, LPARAM lParam) {
+    if (m_pSock == nullptr || uMessage != MainSocketMessage(m_bySocketToggle)) {
+        return platform::DefWindowProc(hWnd, uMessage, wParam, lParam);
+    }
+    const WORD event = WSAGETSELECTEVENT(lParam);
+    if (event == FD_WRITE) return 0;
+    if (event == FD_READ) {
+        int received = m_pSock->Receive();
+        while (received == -1) {
+            ProcessPackets();
+            received = m_pSock->Receive();
+        }
+        if (received == 0) {
+            if (platform::net::WSAGetLastError() != WSAEWOULDBLOCK) m_pSock->CloseSocket();
+        } else {
+            ProcessPackets();
+        }
+        return platform::DefWindowProc(hWnd, uMessage, wParam, lParam);
+    }
+
+    m_pSock->CloseSocket();
+    ObjectManager* manager = g_pObjectManager;
+    if (manager == nullptr || manager->m_nState == kSceneLogin || g_bMovingServer) {
+        return platform::DefWindowProc(hWnd, uMessage, wParam, lParam);
+    }
+    if (manager->m_nState == kSceneField) {
+        if (auto* field = dynamic_cast<JFieldSceneAB*>(g_pCurrentScene.load())) {
+            bool browser_shown = m_pBrowser != nullptr && m_pBrowser->IsShown();
+            if (browser_shown || field->m_bPremiumShopShown) field->ClosePremiumShop();
+        }
+    }
+    manager->SetCurrentState(kSceneLogin, 0, 0);
+    return platform::DefWindowProc(hWnd, uMessage, wParam, lParam);
+}
+
+LRESULT VeylApp::OnLoginSocket(HWND hWnd, UINT uMessage, WPARAM wParam, LPARAM lParam) {
+    CPSock* sock = g_pLoginSock;
+    if (sock == nullptr) return platform::DefWindowProc(hWnd, uMessage, wParam, lParam);
+    if (wParam != sock->m_Sock) return 0;
+    const WORD event = WSAGETSELECTEVENT(lParam);
+    if (event == FD_WRITE) return 0;
+    if (event != FD_READ) {
+        sock->CloseSocket();
+        return platform::DefWindowProc(hWnd, uMessage, wParam, lParam);
+    }
+    if (sock->Receive() == 0) {
+        if (platform::net::WSAGetLastError() != WSAEWOULDBLOCK) sock->CloseSocket();
+        return platform::DefWindowProc(hWnd, uMessage, wParam, lParam);
+    }
+    // Outside the login scene the received bytes wait in the buffer.
+    SceneCallScope scope;
+    MessageCopy copy;
+    while (true) {
+        auto* login = dynamic_cast<JLoginScene*>(g_pCurrentScene.load());
+        if (login == nullptr || login->m_nSceneID != kSceneLogin) break;
+        char* pReceived = sock->ReadMessage(nullptr, nullptr);
+        if (pReceived == nullptr) break;
+        char* pMsg = copy.Take(pReceived);
+        login->OnLoginServerReply(copy.Type(), pMsg);
+    }
+    return platform::DefWindowProc(hWnd, uMessage, wParam, lParam);
+}
+
+// The message player is never given a recording in this client, so there is nothing to replay.
+void VeylApp::StepReplay() {}

@@ -1,0 +1,130 @@
+// The scene manager: exactly one current scene, switched by scene id behind an opaque black fade
+// panel, a scene built ahead of time, the orbit camera shared by all scenes, the own character's
+// record, the block-list names, the cut-scene state, and the forwarders that hand input and
+// received messages to the current scene.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "data/character_record.h"
+#include "data/object_manager_tables.h"
+#include "platform/win/win_types.h"
+
+class JScene;
+class JCamera;
+class JHuman;
+class SPanel;
+
+inline constexpr int kNameSlotCount = 64;
+inline constexpr int kNameSlotLength = 16;
+inline constexpr int kWorldEntryBlockSize = 40;
+
+class ObjectManager {
+public:
+    // Reads the scene manager's tables, creates the camera and the fade panel, opens the login scene
+    // and starts the loader threads.
+    ObjectManager();
+    virtual ~ObjectManager();
+    ObjectManager(const ObjectManager&) = delete;
+    ObjectManager& operator=(const ObjectManager&) = delete;
+
+    virtual JCamera* GetCamera();
+
+    // Switches to the scene of `nState` behind the fade panel; bReuse takes the scene built ahead of
+    // time for that state.
+    void SetCurrentState(int nState, int nDrawMode, int bReuse);
+    // Builds the scene of `nState` ahead of time. 1 on success or when the state names no scene;
+    // 0 after a failure (the window is then closing).
+    int PreloadScene(int nState);
+    // Makes `pScene` current and deletes the previous scene.
+    void SetCurrentScene(JScene* pScene);
+    void DiscardPreloadedScene();
+
+    // Forwarders to the current scene; 0 without one.
+    int DispatchPacket(int nType, char* pMsg);
+    int ForwardKeyDown(int nKey);
+    int ForwardMouse(int nMessage, int nKeyState, int x, int y);
+    int ForwardKeyUp(int nKey);
+    int ForwardChar(int nChar, int nKeyData);
+    int ForwardImeString(char* szText);
+    // The input method's open status or conversion mode changed.
+    void OnImeNotify();
+
+    // Block-list names: the slot holding exactly `szName`, or -1.
+    int FindNameSlot(const char* szName) const;
+    // Stores at most 15 characters of the name in the first free slot; the slot, or -1 when full.
+    int AddNameSlot(const char* szName);
+    void ClearEventFlag() { m_bEventObject = 0; }
+
+    // Cut-scene hooks of the frame: non-zero while a camera path moves the camera, and whether the
+    // running step keeps the mouse from being read.
+    int UpdateEventCamera(DWORD dwNow);
+    bool EventBlocksInput() const;
+    // Ends the cut-scene; bRestore puts the actor and the interface back.
+    void StopEventScene(int bRestore);
+
+    ObjectManagerTables m_Tables = {};
+    // The own character and its Pran; filled on entering the world.
+    CharacterRecord m_CharacterRecord = {};
+    PranRecord m_PranRecord = {};
+    uint8_t m_InGameBlock[32] = {};
+    // Cleared on entering the world.
+    uint8_t m_WorldEntry[kWorldEntryBlockSize] = {};
+    char m_szNameSlot[kNameSlotCount][kNameSlotLength] = {};
+    int32_t m_nNameSlotTime[kNameSlotCount] = {};
+
+    // Cut-scene state.
+    DWORD m_dwEventStepStart = 0;
+    DWORD m_dwEventWaitUntil = 0;
+    uint8_t m_byEventPathRunning = 0;
+    uint8_t m_byEventPathFlag = 0;
+    int16_t m_sEventKeyCount = 0;
+    float* m_pEventKeys = nullptr;
+    JHuman* m_pEventActor = nullptr;
+    int8_t m_cEventSequence = -1;
+    int8_t m_cEventStep = -1;
+    int16_t m_sEventActorIndex = -1;
+    int16_t m_sEventSecondIndex = -1;
+
+    int m_nState = 30000;
+    SPanel* m_pFadePanel = nullptr;
+    JCamera* m_pCamera = nullptr;
+    JScene* m_pPrevScene = nullptr;
+    JScene* m_pPreloadedScene = nullptr;
+    int32_t m_bEventObject = 0;
+    // The zone checksum table's result; 0 makes the second loading stage close the window.
+    int32_t m_bZoneChecksum = 0;
+
+private:
+    JScene* TakePreloaded(int nState);
+    void ShowFadePanel();
+    void PostClose();
+};
+
+extern ObjectManager* g_pObjectManager;
+// Set while a scene built ahead of time is being built and until the switch that takes it has
+// initialised it; the interface pass draws nothing meanwhile.
+extern int g_bSceneSwitching;
+
+// Builds the scene of a state (null for a state that names no scene). Tests install their own;
+// an empty function restores the client's scenes.
+using SceneFactory = std::function<JScene*(int nState)>;
+void SetSceneFactory(SceneFactory factory);
+
+// True for the world scene's ids (30005 and the ids its layers write while it is built).
+bool IsWorldSceneId(int nSceneId);
+
+// A scene is never deleted while one of its operations is on the stack, or while a loader thread
+// works on it. Code that calls into scenes opens a scope; scenes the manager drops meanwhile are
+// deleted when the outermost scope closes.
+class SceneCallScope {
+public:
+    SceneCallScope();
+    ~SceneCallScope();
+    SceneCallScope(const SceneCallScope&) = delete;
+    SceneCallScope& operator=(const SceneCallScope&) = delete;
+};
+
+// Deletes the scene now when that is safe, else once it is.
+void RetireScene(JScene* pScene);

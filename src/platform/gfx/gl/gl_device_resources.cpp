@@ -1,0 +1,161 @@
+// Uploads of textures, surfaces and buffers from their CPU copies, on the device's thread.
+#include <algorithm>
+#include <vector>
+
+#include "platform/gfx/core/pixel_convert.h"
+#include "platform/gfx/gl/gl_device.h"
+#include "platform/gfx/gl/gl_formats.h"
+
+namespace platform::gfx::gl {
+
+GlTexture* GlDevice::PrepareTexture(core::Texture* texture) {
+    auto* gl = static_cast<GlTexture*>(texture->Backend());
+    if (gl == nullptr) {
+        auto made = std::make_unique<GlTexture>();
+        glGenTextures(1, &made->name);
+        glBindTexture(GL_TEXTURE_2D, made->name);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(texture->LevelCount()) - 1);
+        gl = made.get();
+        texture->SetBackend(std::move(made));
+    } else {
+        glBindTexture(GL_TEXTURE_2D, gl->name);
+    }
+    if (!texture->HasCpuCopy()) {
+        if (!gl->storage) {
+            TargetFormat target = RenderTargetFormat(texture->Format());
+            gl->internal_format = target.internal;
+            for (UINT level = 0; level < texture->LevelCount(); ++level) {
+                const core::PixelStore& store = texture->Level(level);
+                glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), target.internal,
+                             static_cast<GLsizei>(store.width), static_cast<GLsizei>(store.height), 0,
+                             target.format, target.type, nullptr);
+            }
+            gl->storage = true;
+        }
+        if (gl->rendered && texture->LevelCount() > 1) glGenerateMipmap(GL_TEXTURE_2D);
+        gl->rendered = false;
+        return gl;
+    }
+    if (gl->version != texture->Version()) UploadTexture(texture, gl);
+    return gl;
+}
+
+bool GlDevice::UploadTexture(core::Texture* texture, GlTexture* gl) {
+    std::lock_guard lock(texture->Mutex());
+    // A loader still filling it: keep what was uploaded before.
+    if (texture->AnyLevelLocked()) return false;
+    uint64_t version = texture->Version();
+    D3DFORMAT format = texture->Format();
+    UploadFormat up;
+    bool direct = UploadFormatFor(format, s3tc_, up);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL,
+                    static_cast<GLint>(std::min<DWORD>(texture->GetLOD(), texture->LevelCount() - 1)));
+    std::vector<uint8_t> converted;
+    for (UINT level = 0; level < texture->LevelCount(); ++level) {
+        const core::PixelStore& store = texture->Level(level);
+        GLsizei w = static_cast<GLsizei>(store.width), h = static_cast<GLsizei>(store.height);
+        if (direct && up.compressed) {
+            glCompressedTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), static_cast<GLenum>(up.internal),
+                                   w, h, 0, static_cast<GLsizei>(store.bytes.size()), store.bytes.data());
+        } else if (direct) {
+            glPixelStorei(GL_UNPACK_ROW_LENGTH,
+                          static_cast<GLint>(store.pitch / D3DFormatBytesPerPixel(format)));
+            glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), up.internal, w, h, 0, up.format, up.type,
+                         store.bytes.data());
+            glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        } else {
+            // Formats GL cannot take as they are (DXT without S3TC) go through A8R8G8B8.
+            converted.assign(static_cast<size_t>(store.width) * store.height * 4, 0);
+            core::ToArgb(format, store.bytes.data(), store.pitch, store.width, store.height, converted.data(),
+                         store.width * 4);
+            glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), GL_RGBA8, w, h, 0, GL_BGRA,
+                         GL_UNSIGNED_BYTE, converted.data());
+        }
+    }
+    gl->version = version;
+    return true;
+}
+
+GlTexture* GlDevice::PrepareSurfaceTexture(core::Surface* surface, GLint& level) {
+    level = 0;
+    if (core::Texture* container = surface->Container()) {
+        level = static_cast<GLint>(surface->ContainerLevel());
+        return PrepareTexture(container);
+    }
+    if (surface->Usage() & D3DUSAGE_DEPTHSTENCIL) return nullptr;
+    auto* gl = static_cast<GlTexture*>(surface->Backend());
+    if (gl == nullptr) {
+        auto made = std::make_unique<GlTexture>();
+        glGenTextures(1, &made->name);
+        glBindTexture(GL_TEXTURE_2D, made->name);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        gl = made.get();
+        surface->SetBackend(std::move(made));
+    } else {
+        glBindTexture(GL_TEXTURE_2D, gl->name);
+    }
+    if (!surface->HasCpuCopy()) {
+        if (!gl->storage) {
+            TargetFormat target = RenderTargetFormat(surface->Format());
+            gl->internal_format = target.internal;
+            glTexImage2D(GL_TEXTURE_2D, 0, target.internal, static_cast<GLsizei>(surface->Width()),
+                         static_cast<GLsizei>(surface->Height()), 0, target.format, target.type, nullptr);
+            gl->storage = true;
+        }
+        return gl;
+    }
+    std::lock_guard lock(surface->Mutex());
+    core::PixelStore* store = surface->Pixels();
+    if (store == nullptr || store->locked || gl->version == surface->Version()) return gl;
+    std::vector<uint8_t> converted(static_cast<size_t>(store->width) * store->height * 4, 0);
+    core::ToArgb(surface->Format(), store->bytes.data(), store->pitch, store->width, store->height,
+                 converted.data(), store->width * 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(store->width),
+                 static_cast<GLsizei>(store->height), 0, GL_BGRA, GL_UNSIGNED_BYTE, converted.data());
+    gl->version = surface->Version();
+    return gl;
+}
+
+GLuint GlDevice::PrepareDepth(core::Surface* surface) {
+    auto* gl = static_cast<GlRenderbuffer*>(surface->Backend());
+    if (gl == nullptr) {
+        auto made = std::make_unique<GlRenderbuffer>();
+        glGenRenderbuffers(1, &made->name);
+        glBindRenderbuffer(GL_RENDERBUFFER, made->name);
+        glRenderbufferStorage(GL_RENDERBUFFER, DepthFormat(surface->Format()),
+                              static_cast<GLsizei>(surface->Width()),
+                              static_cast<GLsizei>(surface->Height()));
+        gl = made.get();
+        surface->SetBackend(std::move(made));
+    }
+    return gl->name;
+}
+
+GLuint GlDevice::PrepareBuffer(core::ResourceCore* resource, core::BufferData& data) {
+    auto* gl = static_cast<GlBuffer*>(resource->Backend());
+    if (gl == nullptr) {
+        auto made = std::make_unique<GlBuffer>();
+        glGenBuffers(1, &made->name);
+        gl = made.get();
+        resource->SetBackend(std::move(made));
+    }
+    if (gl->version == resource->Version() && gl->size == data.Size()) return gl->name;
+    std::lock_guard lock(resource->Mutex());
+    if (data.Locked() && gl->size == data.Size()) return gl->name;
+    glBindBuffer(GL_COPY_WRITE_BUFFER, gl->name);
+    UINT begin = 0, end = 0;
+    data.TakeDirty(begin, end);
+    if (gl->size != data.Size()) {
+        glBufferData(GL_COPY_WRITE_BUFFER, data.Size(), data.Bytes(), GL_DYNAMIC_DRAW);
+        gl->size = data.Size();
+    } else if (end > begin) {
+        glBufferSubData(GL_COPY_WRITE_BUFFER, begin, end - begin, data.Bytes() + begin);
+    }
+    gl->version = resource->Version();
+    return gl->name;
+}
+
+}  // namespace platform::gfx::gl

@@ -1,0 +1,300 @@
+// Render targets, clearing, presenting, surface copies and read-back.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/gfx/gl/gl_device.h"
+#include "platform/gfx/gl/gl_driver_scope.h"
+#include "platform/gfx/gl/gl_formats.h"
+
+namespace platform::gfx::gl {
+namespace {
+
+const char* kPresentVertex = R"(#version 130
+uniform vec4 u_src;
+out vec2 v_uv;
+void main() {
+  vec2 c = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
+  v_uv = vec2(mix(u_src.x, u_src.z, c.x), mix(u_src.y, u_src.w, c.y));
+  gl_Position = vec4(c.x * 2.0 - 1.0, 1.0 - c.y * 2.0, 0.0, 1.0);
+}
+)";
+
+// The gamma ramp maps each channel through its 256 entries.
+const char* kPresentFragment = R"(#version 130
+uniform sampler2D u_image;
+uniform sampler2D u_ramp;
+in vec2 v_uv;
+out vec4 o_color;
+void main() {
+  vec3 c = (texture(u_image, v_uv).rgb * 255.0 + 0.5) / 256.0;
+  o_color = vec4(texture(u_ramp, vec2(c.r, 0.5)).r, texture(u_ramp, vec2(c.g, 0.5)).g,
+                 texture(u_ramp, vec2(c.b, 0.5)).b, 1.0);
+}
+)";
+
+}  // namespace
+
+bool GlDevice::AttachColor(core::Surface* surface) {
+    if (surface == nullptr) {
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+        return true;
+    }
+    GLint level = 0;
+    GlTexture* gl = PrepareSurfaceTexture(surface, level);
+    if (gl == nullptr) return false;
+    gl->rendered = true;
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, gl->name, level);
+    return true;
+}
+
+bool GlDevice::BindTargets() {
+    glBindFramebuffer(GL_FRAMEBUFFER, draw_fbo_);
+    if (!targets_dirty_) return true;
+    core::Surface* color = state_.render_targets[0];
+    core::Surface* depth = state_.depth_stencil;
+    if (!AttachColor(color)) return false;
+    if (depth) {
+        GLuint rb = PrepareDepth(depth);
+        bool stencil = HasStencil(depth->Format());
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, stencil ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
+                                  GL_RENDERBUFFER, rb);
+        if (!stencil) glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
+    } else {
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
+    }
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
+    targets_dirty_ = false;
+    return true;
+}
+
+HRESULT GlDevice::DoClear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z,
+                          DWORD stencil) {
+    if (!OnOwnerThread()) return D3DERR_INVALIDCALL;
+    DriverScope driver;
+    MakeCurrent();
+    FlushBatch();
+    CollectGarbage();
+    if (!BindTargets()) return D3DERR_INVALIDCALL;
+    GLbitfield mask = 0;
+    if ((flags & D3DCLEAR_TARGET) && state_.render_targets[0]) mask |= GL_COLOR_BUFFER_BIT;
+    if ((flags & D3DCLEAR_ZBUFFER) && state_.depth_stencil) mask |= GL_DEPTH_BUFFER_BIT;
+    if ((flags & D3DCLEAR_STENCIL) && state_.depth_stencil && HasStencil(state_.depth_stencil->Format())) {
+        mask |= GL_STENCIL_BUFFER_BIT;
+    }
+    if (mask == 0) return D3D_OK;
+    // Direct3D clears ignore the write masks; they are set again before the next draw.
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xFFFFFFFF);
+    glClearColor(((color >> 16) & 0xFF) / 255.0f, ((color >> 8) & 0xFF) / 255.0f, (color & 0xFF) / 255.0f,
+                 (color >> 24) / 255.0f);
+    glClearDepth(std::clamp(z, 0.0f, 1.0f));
+    glClearStencil(static_cast<GLint>(stencil));
+    glEnable(GL_SCISSOR_TEST);
+    const D3DVIEWPORT9& v = state_.viewport;
+    auto clear_rect = [&](LONG x1, LONG y1, LONG x2, LONG y2) {
+        x1 = std::max<LONG>(x1, static_cast<LONG>(v.X));
+        y1 = std::max<LONG>(y1, static_cast<LONG>(v.Y));
+        x2 = std::min<LONG>(x2, static_cast<LONG>(v.X + v.Width));
+        y2 = std::min<LONG>(y2, static_cast<LONG>(v.Y + v.Height));
+        if (x2 <= x1 || y2 <= y1) return;
+        glScissor(x1, y1, x2 - x1, y2 - y1);
+        glClear(mask);
+    };
+    if (count == 0) {
+        clear_rect(static_cast<LONG>(v.X), static_cast<LONG>(v.Y), static_cast<LONG>(v.X + v.Width),
+                   static_cast<LONG>(v.Y + v.Height));
+    } else {
+        for (DWORD i = 0; i < count; ++i) clear_rect(rects[i].x1, rects[i].y1, rects[i].x2, rects[i].y2);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    state_dirty_ = true;
+    return D3D_OK;
+}
+
+HRESULT GlDevice::BlitToWindow(const RECT& s, const RECT& d) {
+    GLint level = 0;
+    GlTexture* image = PrepareSurfaceTexture(back_buffer_, level);
+    if (image == nullptr) return D3DERR_INVALIDCALL;
+    int window_w = 0, window_h = 0;
+    SDL_GL_GetDrawableSize(window_, &window_w, &window_h);
+    GLint dy0 = window_h - d.top, dy1 = window_h - d.bottom;
+    bool scaled = (s.right - s.left) != (d.right - d.left) || (s.bottom - s.top) != (d.bottom - d.top);
+    bool identity_ramp = true;
+    for (int i = 0; i < 256 && identity_ramp; ++i) {
+        WORD identity = static_cast<WORD>(i * 257);
+        identity_ramp =
+            gamma_.red[i] == identity && gamma_.green[i] == identity && gamma_.blue[i] == identity;
+    }
+    state_dirty_ = true;
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    if (identity_ramp) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, read_fbo_);
+        glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, image->name, level);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(s.left, s.top, s.right, s.bottom, d.left, dy0, d.right, dy1, GL_COLOR_BUFFER_BIT,
+                          scaled ? GL_LINEAR : GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, draw_fbo_);
+        return D3D_OK;
+    }
+    if (present_program_ == 0) {
+        present_program_ = CompileProgram(kPresentVertex, kPresentFragment);
+        if (present_program_ == 0) return D3DERR_DRIVERINTERNALERROR;
+        glUseProgram(present_program_);
+        glUniform1i(glGetUniformLocation(present_program_, "u_image"), 0);
+        glUniform1i(glGetUniformLocation(present_program_, "u_ramp"), 1);
+    }
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, ramp_texture_);
+    if (ramp_dirty_) {
+        WORD ramp[256 * 3];
+        for (int i = 0; i < 256; ++i) {
+            ramp[i * 3] = gamma_.red[i];
+            ramp[i * 3 + 1] = gamma_.green[i];
+            ramp[i * 3 + 2] = gamma_.blue[i];
+        }
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB16, 256, 1, 0, GL_RGB, GL_UNSIGNED_SHORT, ramp);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        ramp_dirty_ = false;
+    }
+    glBindSampler(0, 0);
+    glBindSampler(1, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, image->name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, scaled ? GL_LINEAR : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, scaled ? GL_LINEAR : GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glUseProgram(present_program_);
+    float w = static_cast<float>(back_buffer_->Width()), h = static_cast<float>(back_buffer_->Height());
+    glUniform4f(glGetUniformLocation(present_program_, "u_src"), s.left / w, s.top / h, s.right / w,
+                s.bottom / h);
+    glViewport(d.left, dy1, d.right - d.left, d.bottom - d.top);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    for (GLuint i = 0; i < 16; ++i) {
+        if (enabled_attributes_ & (1u << i)) glDisableVertexAttribArray(i);
+    }
+    enabled_attributes_ = 0;
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glBindSampler(0, samplers_[0]);
+    glBindSampler(1, samplers_[1]);
+    glBindFramebuffer(GL_FRAMEBUFFER, draw_fbo_);
+    program_ = nullptr;
+    state_dirty_ = true;
+    return D3D_OK;
+}
+
+HRESULT GlDevice::DoPresent(const RECT* source, const RECT* dest) {
+    if (!OnOwnerThread()) return D3DERR_INVALIDCALL;
+    MakeCurrent();
+    FlushBatch();
+    int window_w = 0, window_h = 0;
+    SDL_GL_GetDrawableSize(window_, &window_w, &window_h);
+    RECT s, d;
+    if (!core::ResolveRect(source, back_buffer_->Width(), back_buffer_->Height(), s))
+        return D3DERR_INVALIDCALL;
+    if (!core::ResolveRect(dest, static_cast<UINT>(std::max(1, window_w)),
+                           static_cast<UINT>(std::max(1, window_h)), d)) {
+        return D3DERR_INVALIDCALL;
+    }
+    DriverScope driver;
+    HRESULT hr = BlitToWindow(s, d);
+    if (FAILED(hr)) return hr;
+    SDL_GL_SwapWindow(window_);
+    CollectGarbage();
+    return D3D_OK;
+}
+
+HRESULT GlDevice::DoStretchRect(core::Surface* source, const RECT& s, core::Surface* dest, const RECT& d,
+                                D3DTEXTUREFILTERTYPE filter) {
+    if (!OnOwnerThread()) return D3DERR_INVALIDCALL;
+    if ((source->Usage() | dest->Usage()) & D3DUSAGE_DEPTHSTENCIL) return D3DERR_INVALIDCALL;
+    MakeCurrent();
+    FlushBatch();
+    if (dest->HasCpuCopy()) {
+        // Into a CPU-side surface: read back and copy with point sampling, same format only.
+        if (source->Format() != dest->Format() || D3DFormatIsCompressed(source->Format()))
+            return D3DERR_INVALIDCALL;
+        std::vector<uint8_t> pixels;
+        if (!ReadSurface(source, pixels)) return D3DERR_INVALIDCALL;
+        UINT bpp = D3DFormatBytesPerPixel(source->Format());
+        UINT src_pitch = source->Width() * bpp;
+        std::lock_guard lock(dest->OwnerMutex());
+        core::PixelStore* store = dest->Pixels();
+        if (store == nullptr || store->locked) return D3DERR_INVALIDCALL;
+        LONG dw = d.right - d.left, dh = d.bottom - d.top, sw = s.right - s.left, sh = s.bottom - s.top;
+        for (LONG y = 0; y < dh; ++y) {
+            LONG sy = s.top + y * sh / dh;
+            for (LONG x = 0; x < dw; ++x) {
+                LONG sx = s.left + x * sw / dw;
+                std::memcpy(
+                    store->bytes.data() + static_cast<size_t>(d.top + y) * store->pitch +
+                        static_cast<size_t>(d.left + x) * bpp,
+                    pixels.data() + static_cast<size_t>(sy) * src_pitch + static_cast<size_t>(sx) * bpp, bpp);
+            }
+        }
+        dest->TouchOwner();
+        return D3D_OK;
+    }
+    GLint source_level = 0, dest_level = 0;
+    GlTexture* from = PrepareSurfaceTexture(source, source_level);
+    GlTexture* to = PrepareSurfaceTexture(dest, dest_level);
+    if (from == nullptr || to == nullptr) return D3DERR_INVALIDCALL;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, read_fbo_);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, from->name,
+                           source_level);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, blit_fbo_);
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, to->name, dest_level);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    DriverScope driver;
+    glBlitFramebuffer(s.left, s.top, s.right, s.bottom, d.left, d.top, d.right, d.bottom, GL_COLOR_BUFFER_BIT,
+                      filter == D3DTEXF_LINEAR || filter == D3DTEXF_ANISOTROPIC ? GL_LINEAR : GL_NEAREST);
+    to->rendered = true;
+    glBindFramebuffer(GL_FRAMEBUFFER, draw_fbo_);
+    state_dirty_ = true;
+    return D3D_OK;
+}
+
+bool GlDevice::ReadSurface(core::Surface* surface, std::vector<uint8_t>& out) {
+    UINT w = surface->Width(), h = surface->Height();
+    D3DFORMAT format = surface->Format();
+    UINT row = D3DFormatRowPitch(format, w);
+    if (surface->HasCpuCopy()) {
+        std::lock_guard lock(surface->OwnerMutex());
+        core::PixelStore* store = surface->Pixels();
+        if (store == nullptr) return false;
+        out.resize(static_cast<size_t>(row) * store->rows);
+        for (UINT y = 0; y < store->rows; ++y) {
+            std::memcpy(out.data() + static_cast<size_t>(y) * row,
+                        store->bytes.data() + static_cast<size_t>(y) * store->pitch, row);
+        }
+        return true;
+    }
+    if (!OnOwnerThread() || (surface->Usage() & D3DUSAGE_DEPTHSTENCIL)) return false;
+    MakeCurrent();
+    FlushBatch();
+    GLint level = 0;
+    GlTexture* gl = PrepareSurfaceTexture(surface, level);
+    if (gl == nullptr) return false;
+    TargetFormat target = RenderTargetFormat(format);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, read_fbo_);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, gl->name, level);
+    out.assign(static_cast<size_t>(row) * h, 0);
+    DriverScope driver;
+    // Rows are in Direct3D order already: the first row read is the top one.
+    glReadPixels(0, 0, static_cast<GLsizei>(w), static_cast<GLsizei>(h), target.format, target.type,
+                 out.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, draw_fbo_);
+    return true;
+}
+
+}  // namespace platform::gfx::gl

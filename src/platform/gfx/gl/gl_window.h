@@ -1,0 +1,25 @@
+// How the OpenGL device finds its window. The game hands Direct3D a window handle (HWND, from
+// platform/window); the window module that made an SDL window for that handle registers a lookup
+// here. Without a lookup, or when it answers null, the device makes a hidden SDL window of the
+// back buffer's size (headless runs and tests).
+//
+// A window the device draws into must be created with SDL_WINDOW_OPENGL after
+// PrepareSdlGlAttributes() was called; the device makes its GL context on it and presents with
+// SDL_GL_SwapWindow.
+#pragma once
+
+#include "platform/win/win_types.h"
+
+struct SDL_Window;
+
+namespace platform::gfx {
+
+using SdlWindowLookup = SDL_Window* (*)(HWND);
+void SetSdlWindowLookup(SdlWindowLookup lookup);
+SDL_Window* LookUpSdlWindow(HWND hwnd);
+
+// Sets the SDL GL attributes of the device's context (compatibility profile, double buffered,
+// 8-bit RGBA, no depth buffer: the device draws into its own framebuffer objects).
+void PrepareSdlGlAttributes();
+
+}  // namespace platform::gfx

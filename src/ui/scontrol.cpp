@@ -1,0 +1,21 @@
+#include "ui/scontrol.h"
+
+#include "ui/scontrol_container.h"
+
+SCursor* g_pCursor = nullptr;
+
+SControlContainer::SControlContainer(JScene* pOwner) : m_pOwner(pOwner), m_pCursor(new SCursor) {
+    g_pCursor = m_pCursor;
+}
+
+SControlContainer::~SControlContainer() {
+    if (g_pCursor == m_pCursor) g_pCursor = nullptr;
+    delete m_pCursor;
+    m_pCursor = nullptr;
+}
+
+void SControlContainer::SetFocus(SControl* pControl) {
+    if (m_pFocus != nullptr) m_pFocus->m_bFocused = 0;
+    m_pFocus = pControl;
+    if (m_pFocus != nullptr) m_pFocus->m_bFocused = 1;
+}

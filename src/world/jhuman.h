@@ -1,0 +1,17 @@
+// One character in the world, as far as the application frame reads it. The world subsystem
+// builds the character behind this.
+#pragma once
+
+#include "platform/gfx/d3d9_types.h"
+
+class JHuman {
+public:
+    virtual ~JHuman() = default;
+    // The position on the ground plane.
+    void GetPosition(float* pX, float* pZ) const {
+        *pX = m_vPosition.x;
+        *pZ = m_vPosition.z;
+    }
+
+    D3DVECTOR m_vPosition = {};
+};

@@ -1,0 +1,295 @@
+#include "support/frame_fakes.h"
+
+#include <cstdio>
+#include <string>
+
+#include "ui/scontrol.h"
+
+namespace test_support {
+
+namespace {
+
+std::string Vec(const D3DVECTOR& v) {
+    char text[96];
+    std::snprintf(text, sizeof(text), "(%g,%g,%g)", v.x, v.y, v.z);
+    return text;
+}
+
+std::string Hex(DWORD value) {
+    char text[16];
+    std::snprintf(text, sizeof(text), "%08X", value);
+    return text;
+}
+
+}  // namespace
+
+void RecordingFrameDevice::Add(std::string entry) {
+    if (!filter || filter(entry)) trace_.push_back(std::move(entry));
+}
+
+int RecordingFrameDevice::ApplyDisplayMode() {
+    Add("device.ApplyDisplayMode");
+    return display_mode_result;
+}
+int RecordingFrameDevice::Create(HWND) {
+    Add("device.Create");
+    return create_result;
+}
+int RecordingFrameDevice::BeginScene(int nMode) {
+    Add("device.BeginScene(" + std::to_string(nMode) + ")");
+    if (!begin_result) return 0;
+    in_scene = true;
+    return 1;
+}
+int RecordingFrameDevice::EndScene(int nMode) {
+    Add("device.EndScene(" + std::to_string(nMode) + ")");
+    in_scene = false;
+    return 1;
+}
+void RecordingFrameDevice::SetClearColor(D3DCOLOR dwColor) {
+    Add("device.SetClearColor(" + Hex(dwColor) + ")");
+}
+void RecordingFrameDevice::Clear() {
+    Add("device.Clear");
+}
+void RecordingFrameDevice::SetBackBufferTarget() {
+    Add("device.SetBackBufferTarget");
+}
+void RecordingFrameDevice::SetViewport(int x, int y, int nWidth, int nHeight) {
+    Add("device.SetViewport(" + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(nWidth) +
+        "," + std::to_string(nHeight) + ")");
+}
+void RecordingFrameDevice::SetViewLookAt(const D3DVECTOR& vEye, const D3DVECTOR& vTarget) {
+    Add("device.SetViewLookAt" + Vec(vEye) + Vec(vTarget));
+}
+void RecordingFrameDevice::UpdatePickRay() {
+    Add("device.UpdatePickRay");
+}
+void RecordingFrameDevice::SetRenderState(DWORD dwState, DWORD dwValue) {
+    Add("device.SetRenderState(" + std::to_string(dwState) + "," + std::to_string(dwValue) + ")");
+}
+void RecordingFrameDevice::SetTextureStageState(DWORD dwStage, DWORD dwType, DWORD dwValue) {
+    Add("device.SetTextureStageState(" + std::to_string(dwStage) + "," + std::to_string(dwType) + "," +
+        std::to_string(dwValue) + ")");
+}
+void RecordingFrameDevice::ClearTexture(DWORD dwStage) {
+    Add("device.ClearTexture(" + std::to_string(dwStage) + ")");
+}
+void RecordingFrameDevice::ApplyRenderPreset(int nPreset) {
+    Add("device.ApplyRenderPreset(" + std::to_string(nPreset) + ")");
+}
+void RecordingFrameDevice::SetUIViewProjection() {
+    Add("device.SetUIViewProjection");
+}
+void RecordingFrameDevice::DrawPanel(const SPanel& panel) {
+    Add("device.DrawPanel(" + Hex(panel.m_dwColor) + ")");
+}
+void RecordingFrameDevice::DrawBannerLabel(int x, int y, D3DCOLOR dwColor) {
+    Add("device.DrawBannerLabel(" + std::to_string(x) + "," + std::to_string(y) + "," + Hex(dwColor) + ")");
+}
+void RecordingFrameDevice::CaptureScreen() {
+    Add("device.CaptureScreen");
+}
+
+RecordingScene::RecordingScene(Trace& trace, int nSceneId, std::string scene_name)
+    : name(std::move(scene_name)), trace_(trace) {
+    m_nSceneID = nSceneId;
+    trace_.push_back(name + ".new");
+}
+RecordingScene::~RecordingScene() {
+    trace_.push_back(name + ".delete");
+    if (destroyed != nullptr) *destroyed = true;
+}
+int RecordingScene::InitializeScene() {
+    trace_.push_back(name + ".InitializeScene");
+    m_bInitialized = initialize_result;
+    return initialize_result;
+}
+int RecordingScene::Preload() {
+    trace_.push_back(name + ".Preload");
+    return preload_result;
+}
+int RecordingScene::OnPacket(int nType, char* pMsg) {
+    trace_.push_back(name + ".OnPacket(" + std::to_string(nType) + ")");
+    if (on_packet) on_packet(*this, nType, pMsg);
+    return 1;
+}
+int RecordingScene::OnKeyDown(int nKey) {
+    trace_.push_back(name + ".OnKeyDown(" + std::to_string(nKey) + ")");
+    return 1;
+}
+int RecordingScene::OnKeyUp(int nKey) {
+    trace_.push_back(name + ".OnKeyUp(" + std::to_string(nKey) + ")");
+    return 1;
+}
+int RecordingScene::OnMouse(int nMessage, int nKeyState, int x, int y) {
+    trace_.push_back(name + ".OnMouse(" + std::to_string(nMessage) + "," + std::to_string(nKeyState) + "," +
+                     std::to_string(x) + "," + std::to_string(y) + ")");
+    return 1;
+}
+int RecordingScene::OnChar(int nChar, int nKeyData) {
+    trace_.push_back(name + ".OnChar(" + std::to_string(nChar) + "," + std::to_string(nKeyData) + ")");
+    return 1;
+}
+int RecordingScene::OnCommand(int nCommand) {
+    trace_.push_back(name + ".OnCommand(" + std::to_string(nCommand) + ")");
+    return 1;
+}
+int RecordingScene::UpdateImeMode() {
+    trace_.push_back(name + ".UpdateImeMode");
+    return ime_mode;
+}
+int RecordingScene::FrameMove(DWORD dwTime) {
+    trace_.push_back(name + ".FrameMove(" + std::to_string(dwTime) + ")");
+    if (on_frame) on_frame(*this);
+    return 1;
+}
+int RecordingScene::Render() {
+    trace_.push_back(name + ".Render");
+    return 1;
+}
+void RecordingScene::OnMessageBoxOk() {
+    trace_.push_back(name + ".OnMessageBoxOk(" + std::to_string(m_nMessageBoxPurpose) + ")");
+}
+void RecordingScene::SaveQuestLog() {
+    trace_.push_back(name + ".SaveQuestLog");
+}
+void RecordingScene::ClosePremiumShop() {
+    trace_.push_back(name + ".ClosePremiumShop");
+}
+
+RecordingLoginScene::RecordingLoginScene(Trace& trace, std::string scene_name)
+    : name(std::move(scene_name)), trace_(trace) {
+    trace_.push_back(name + ".new");
+}
+RecordingLoginScene::~RecordingLoginScene() {
+    trace_.push_back(name + ".delete");
+}
+int RecordingLoginScene::OnPacket(int nType, char*) {
+    trace_.push_back(name + ".OnPacket(" + std::to_string(nType) + ")");
+    return 1;
+}
+int RecordingLoginScene::OnLoginServerReply(int nType, char* pMsg) {
+    trace_.push_back(name + ".OnLoginServerReply(" + std::to_string(nType) + ")");
+    if (on_reply) on_reply(nType, pMsg);
+    return 1;
+}
+int RecordingLoginScene::FrameMove(DWORD dwTime) {
+    trace_.push_back(name + ".FrameMove(" + std::to_string(dwTime) + ")");
+    if (on_frame) on_frame(*this);
+    return 1;
+}
+
+int RecordingSky::FrameMove(DWORD dwTime) {
+    trace_.push_back("sky.FrameMove(" + std::to_string(dwTime) + ")");
+    return 1;
+}
+int RecordingSky::Render() {
+    trace_.push_back("sky.Render");
+    return 1;
+}
+int RecordingSun::Draw() {
+    trace_.push_back("sun.Draw");
+    return 1;
+}
+int RecordingSun::Render() {
+    trace_.push_back("sun.Render");
+    return 1;
+}
+int RecordingMoon::Draw() {
+    trace_.push_back("moon.Draw");
+    return 1;
+}
+int RecordingMoon::Render() {
+    trace_.push_back("moon.Render");
+    return 1;
+}
+
+int RecordingBlur::BeginCapture() {
+    trace_.push_back("blur.BeginCapture");
+    return capture_result;
+}
+void RecordingBlur::EndCapture() {
+    trace_.push_back("blur.EndCapture");
+}
+void RecordingBlur::BeginCapture2() {
+    trace_.push_back("blur.BeginCapture2");
+}
+void RecordingBlur::UpdateColour() {
+    trace_.push_back("blur.UpdateColour");
+}
+void RecordingBlur::Render() {
+    trace_.push_back("blur.Render");
+}
+
+void RecordingEffects::Render() {
+    trace_.push_back("effects.Render");
+}
+void RecordingEffects::FrameMove(DWORD dwTime) {
+    trace_.push_back("effects.FrameMove(" + std::to_string(dwTime) + ")");
+}
+
+void RecordingFloatingTexts::UpdateAll() {
+    trace_.push_back("texts.UpdateAll");
+}
+void RecordingFloatingTexts::DrawAll() {
+    trace_.push_back("texts.DrawAll");
+}
+
+int RecordingGround::Render(int nPass) {
+    trace_.push_back("ground.Render(" + std::to_string(nPass) + ")");
+    return 1;
+}
+
+void RecordingObjects::UpdateQuadObjects() {
+    trace_.push_back("objects.UpdateQuadObjects");
+}
+
+void RecordingWater::Render(int bReflecting) {
+    trace_.push_back(name_ + ".Render(" + std::to_string(bReflecting) + ")");
+}
+float RecordingWater::DistanceTo(float x, float y, float z) {
+    trace_.push_back(name_ + ".DistanceTo");
+    return JWater::DistanceTo(x, y, z);
+}
+
+void RecordingWaterRenderer::RenderReflection() {
+    char text[64];
+    std::snprintf(text, sizeof(text), "reflection.Render(%g)", m_fReflectionHeight);
+    trace_.push_back(text);
+}
+
+void RecordingTranslator::OnKeyDown(int nKey) {
+    trace_.push_back("input.OnKeyDown(" + std::to_string(nKey) + ") modifier " + std::to_string(m_nModifier) +
+                     " ctrl " + std::to_string(m_bCtrlDown));
+}
+int RecordingTranslator::OnKeyUp(int nKey) {
+    trace_.push_back("input.OnKeyUp(" + std::to_string(nKey) + ") modifier " + std::to_string(m_nModifier) +
+                     " ctrl " + std::to_string(m_bCtrlDown));
+    return 0;
+}
+void RecordingTranslator::OnChar(WPARAM wParam, LPARAM lParam) {
+    trace_.push_back("input.OnChar(" + std::to_string(wParam) + "," + std::to_string(lParam) + ")");
+}
+void RecordingTranslator::OnImeComposition(WPARAM wParam, LPARAM lParam) {
+    trace_.push_back("input.OnImeComposition(" + std::to_string(wParam) + "," + std::to_string(lParam) + ")");
+}
+void RecordingTranslator::OnMouse(UINT nMessage, WPARAM wParam, int x, int y) {
+    trace_.push_back("input.OnMouse(" + std::to_string(nMessage) + "," + std::to_string(wParam) + "," +
+                     std::to_string(x) + "," + std::to_string(y) + ")");
+}
+void RecordingTranslator::OnRightButtonDown() {
+    trace_.push_back("input.OnRightButtonDown");
+}
+int RecordingTranslator::UpdateMouse(DWORD dwNow) {
+    trace_.push_back("input.UpdateMouse(" + std::to_string(dwNow) + ")");
+    return 1;
+}
+void RecordingTranslator::SetImeAlphanumeric() {
+    trace_.push_back("input.SetImeAlphanumeric");
+}
+void RecordingTranslator::SetImeFont() {
+    trace_.push_back("input.SetImeFont");
+}
+
+}  // namespace test_support
