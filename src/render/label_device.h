@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/gfx/d3d9.h"
 #include "render/jfont.h"
 
 class LabelDevice {
@@ -22,6 +23,22 @@ public:
     virtual void ReleaseLabelTexture(IDirect3DTexture9* texture) = 0;
     // Applies the 2-D preset, then draws each quad as the device's text-surface quad, in order.
     virtual void DrawLabelQuads(IDirect3DTexture9* texture, const LabelQuad* quads, int count) = 0;
+};
+
+// The texture half of the label services on a Direct3D device: textures made from the blank image
+// with D3DX, locked, unlocked and released through the texture. The render device adds the drawing.
+class DeviceLabelTextures : public LabelDevice {
+public:
+    explicit DeviceLabelTextures(IDirect3DDevice9* device) : m_pLabelDevice(device) {}
+    IDirect3DTexture9* CreateLabelTexture(const std::vector<uint8_t>& blank_image, int width,
+                                          int height) override;
+    bool LockLabelTexture(IDirect3DTexture9* texture, uint8_t** bits, int* pitch, int* width,
+                          int* height) override;
+    void UnlockLabelTexture(IDirect3DTexture9* texture) override;
+    void ReleaseLabelTexture(IDirect3DTexture9* texture) override;
+
+protected:
+    IDirect3DDevice9* m_pLabelDevice;
 };
 
 // The render device's label services; null while there is no render device.

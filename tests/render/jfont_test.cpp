@@ -9,13 +9,16 @@
 #include <vector>
 
 #include "frame/edition.h"
+#include "frame/loading_state.h"
 #include "platform/fs/path_resolver.h"
 #include "platform/system/system.h"
 #include "platform/text/code_page.h"
 #include "render/label_device.h"
 #include "render/text_measure.h"
 #include "render/text_styles.h"
+#include "support/gfx_devices.h"
 #include "support/temp_folder.h"
+#include "support/writers/image_writers.h"
 
 namespace {
 
@@ -409,6 +412,75 @@ TEST_F(JFontDevice, DestroyingALabelReleasesItsTexture) {
     }
     ASSERT_EQ(device_.released.size(), 1u);
     EXPECT_EQ(device_.released[0], texture);
+}
+
+// Label textures on the recording Direct3D device, made from a blank image as the client ships it.
+class DeviceLabels : public DeviceLabelTextures {
+public:
+    using DeviceLabelTextures::DeviceLabelTextures;
+    void DrawLabelQuads(IDirect3DTexture9*, const LabelQuad* q, int count) override {
+        quads.assign(q, q + count);
+    }
+    std::vector<LabelQuad> quads;
+};
+
+TEST_F(JFontDevice, TexturesOnTheDeviceAreA4R4G4B4OfTheSurfaceSize) {
+    // "UI\blank.jit": a tag, then a TGA without the last 18 bytes of its footer.
+    auto tga = test_support::MakeTga(test_support::MakePixels(8, 8, [](uint32_t, uint32_t) { return 0u; }),
+                                     32, false, false, true);
+    tga.resize(tga.size() - 18);
+    tga.insert(tga.begin(), {'2', 'J', 'I', 'T'});
+    folder_.Write("UI/blank.jit", tga);
+
+    auto* device = test_support::MakeRecordingDevice();
+    DeviceLabels labels(device);
+    g_pLabelDevice = &labels;
+    {
+        JFont font;
+        font.nLineMode = 1;
+        ASSERT_EQ(font.SetText(std::string(90, 'H').c_str(), 0xFFFFFFFF), 1);
+        ASSERT_NE(font.pTexture, nullptr);
+        D3DSURFACE_DESC desc{};
+        ASSERT_TRUE(SUCCEEDED(font.pTexture->GetLevelDesc(0, &desc)));
+        EXPECT_EQ(desc.Format, D3DFMT_A4R4G4B4);
+        EXPECT_EQ(desc.Pool, D3DPOOL_MANAGED);
+        EXPECT_EQ(desc.Width, static_cast<UINT>(TextSurfaceWidth(0)));
+        EXPECT_EQ(desc.Height, static_cast<UINT>(TextSurfaceHeight(0)));
+        EXPECT_EQ(font.pTexture->GetLevelCount(), 1u);
+
+        // The texels match the surface's coverage under each line, and nothing else is lit.
+        D3DLOCKED_RECT locked{};
+        ASSERT_TRUE(SUCCEEDED(font.pTexture->LockRect(0, &locked, nullptr, D3DLOCK_READONLY)));
+        const int h = g_nFontHeight[0];
+        int lit = 0;
+        for (UINT y = 0; y < desc.Height; ++y) {
+            const auto* row = reinterpret_cast<const uint16_t*>(static_cast<const uint8_t*>(locked.pBits) +
+                                                                static_cast<size_t>(y) * locked.Pitch);
+            for (UINT x = 0; x < desc.Width; ++x) {
+                const int line = static_cast<int>(y) / (h + 1);
+                if (row[x] == 0) continue;
+                ++lit;
+                ASSERT_LT(line, 2);
+                ASSERT_LE(static_cast<int>(x), font.nLineWidth[line]);
+                ASSERT_EQ(row[x] & 0x0FFF, 0x0FFF);
+            }
+        }
+        font.pTexture->UnlockRect(0);
+        EXPECT_GT(lit, 0);
+        EXPECT_EQ(font.Draw(0, 0, 3), 1);
+        EXPECT_EQ(labels.quads.size(), 12u);
+    }
+    g_pLabelDevice = &device_;
+    EXPECT_EQ(device->Release(), 0u);  // the label released its texture
+}
+
+TEST_F(JFontDevice, AClosingClientLeavesLabelsAlone) {
+    JFont font;
+    ASSERT_EQ(font.SetText("before", 0xFFFFFFFF), 1);
+    g_bLoaderExitRequest = 1;
+    EXPECT_EQ(font.SetText("after", 0xFFFFFFFF), 1);
+    g_bLoaderExitRequest = 0;
+    EXPECT_STREQ(font.GetText(), "before");
 }
 
 TEST(JFontBlankImage, IsTheFilesBodyWithTheImageSignature) {
