@@ -125,7 +125,8 @@ void JFont3::Update() {
         bActive = 0;
         return;
     }
-    fSize = RisesAtAnAngle(nKind) ? std::cos(t * kHalfPi) * fGlyphScale * 1.3f : std::sin(t * kHalfPi) * fGlyphScale;
+    fSize = RisesAtAnAngle(nKind) ? std::cos(t * kHalfPi) * fGlyphScale * 1.3f
+                                  : std::sin(t * kHalfPi) * fGlyphScale;
 }
 
 DWORD JFont3::CurrentColour() const {
@@ -157,8 +158,17 @@ int JFont3::BuildGlyphQuads(float fUIScaleX, JFont3Quad* pQuads) const {
         if (sliding_mark) cx += u * t * w * 0.2f;
         const float cy = 70.0f * std::cos(t * kHalfPi) + static_cast<float>(frame.nOffsetY) +
                          static_cast<float>(aGlyphs[i].nY) + static_cast<float>(nAnchorY) + fDriftY;
-        pQuads[made++] = {static_cast<float>(frame.nSrcX), static_cast<float>(frame.nSrcY), w, h, cx, cy, w, h,
-                          texture, colour, fSize * u};
+        pQuads[made++] = {static_cast<float>(frame.nSrcX),
+                          static_cast<float>(frame.nSrcY),
+                          w,
+                          h,
+                          cx,
+                          cy,
+                          w,
+                          h,
+                          texture,
+                          colour,
+                          fSize * u};
     }
     return made;
 }

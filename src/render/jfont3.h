@@ -55,8 +55,8 @@ public:
 
     // Starts the text at (x, y) (60 pixels below where it shows) after `delay` ms, visible for
     // twice `duration`. `tag` is kept and `unused` is not read.
-    void Start(const char* text, int x, int y, DWORD colour, float scale, DWORD delay, int tag, DWORD duration,
-               int unused, DWORD kind);
+    void Start(const char* text, int x, int y, DWORD colour, float scale, DWORD delay, int tag,
+               DWORD duration, int unused, DWORD kind);
     // Turns the text into glyph frames: a leading mark letter shows its mark only; 'X' is a mark
     // followed by digits; anything else shows its digits.
     void SetGlyphs(const char* text);

@@ -66,7 +66,8 @@ HRESULT DecodeTga(IDirect3DDevice9* device, const JitImage& image, bool force_r5
                         D3DX_FILTER_NONE, kOpaqueBlackKey, texture);
 }
 
-HRESULT DecodeDxt(IDirect3DDevice9* device, const JitImage& image, JitTable table, IDirect3DTexture9** texture) {
+HRESULT DecodeDxt(IDirect3DDevice9* device, const JitImage& image, JitTable table,
+                  IDirect3DTexture9** texture) {
     switch (table) {
         case JitTable::kUI:
         case JitTable::kModel:
@@ -88,7 +89,8 @@ HRESULT DecodeDxt(IDirect3DDevice9* device, const JitImage& image, JitTable tabl
 JitLoadResult DecodeOtherUiFile(IDirect3DDevice9* device, std::span<const uint8_t> file, const char* name,
                                 IDirect3DTexture9** texture) {
     if (file.size() >= 2 && file[0] == 'B' && file[1] == 'M') {
-        return SUCCEEDED(FromMemory(device, file, texture)) ? JitLoadResult::kDecoded : JitLoadResult::kFailed;
+        return SUCCEEDED(FromMemory(device, file, texture)) ? JitLoadResult::kDecoded
+                                                            : JitLoadResult::kFailed;
     }
     if (file.empty()) return JitLoadResult::kFailed;
     HRESULT hr = D3DXCreateTextureFromFileExA(device, name, D3DX_DEFAULT, D3DX_DEFAULT, 1, 0, D3DFMT_UNKNOWN,
@@ -124,7 +126,8 @@ bool ParseJit(std::span<const uint8_t> file, const JitTemplates& templates, JitI
         out.tga_format = body.size() > 16 && body[16] == 32 ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
         out.bytes.reserve(body.size() + sizeof templates.TgaSignature);
         out.bytes.assign(body.begin(), body.end());
-        out.bytes.insert(out.bytes.end(), std::begin(templates.TgaSignature), std::end(templates.TgaSignature));
+        out.bytes.insert(out.bytes.end(), std::begin(templates.TgaSignature),
+                         std::end(templates.TgaSignature));
         return true;
     }
     if (version != '3' && version != '4') {

@@ -26,11 +26,11 @@ inline constexpr size_t kJitDxtPrefixBytes = 12;
 enum class JitTable { kUI, kEffect, kModel, kTile, kBlank };
 
 enum class JitBody {
-    kNotJit,    // the first byte is not 'J' (or the file is shorter than its tag)
-    kUnknown,   // a 'J' file of a version the reader does not know
-    kTga,       // '2'
-    kDxt,       // '3'
-    kDxt1,      // '4'
+    kNotJit,   // the first byte is not 'J' (or the file is shorter than its tag)
+    kUnknown,  // a 'J' file of a version the reader does not know
+    kTga,      // '2'
+    kDxt,      // '3'
+    kDxt1,     // '4'
 };
 
 // A file turned into the image the decoder reads.

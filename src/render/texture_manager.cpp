@@ -178,7 +178,8 @@ bool TextureManager::ReadEffectTextureLists() {
         }
         return true;
     }
-    if (!ReadNameList(kEffectTextureList, m_EffectTextureName.get(), kEffectTextureCount, kBytes, &size_error)) {
+    if (!ReadNameList(kEffectTextureList, m_EffectTextureName.get(), kEffectTextureCount, kBytes,
+                      &size_error)) {
         DebugTrace(size_error ? "Cannot Init Effect Texture List : Size Error \r\n"
                               : "Cannot Init Effect Texture List\r\n");
         return false;
@@ -418,7 +419,8 @@ int TextureManager::FindMeshTexture(const char* szName) {
     auto is = [&](int at, char value) { return c[at] == value; };
     auto in = [&](int at, const char* values) { return std::strchr(values, c[at]) != nullptr && c[at] != 0; };
 
-    if (is(0, 'c') && is(1, 'h') && is(2, '0') && is(4, '0') && is(5, '3') && is(6, '9') && is(7, '8')) c[3] = '1';
+    if (is(0, 'c') && is(1, 'h') && is(2, '0') && is(4, '0') && is(5, '3') && is(6, '9') && is(7, '8'))
+        c[3] = '1';
     if (is(0, 'f') && is(1, 'l') && is(2, '0') && in(3, "45678")) c[3] = '3';
     if (is(0, 'p') && is(1, 'r') && is(2, '0') && is(3, '2') && is(4, '0') && in(5, "578")) c[3] = '1';
     if (is(0, 'p') && is(1, 'r') && is(2, '0') && is(3, '3') && is(4, '0') && in(5, "578")) c[3] = '1';
@@ -501,7 +503,8 @@ void TextureManager::EvictIdleTextures() {
     for (int i = 0; i < kUITextureCount; ++i) {
         std::lock_guard lock(SlotLock(Table::kUI, i));
         const TextureNameRecord& record = m_UITextureName[i];
-        if (m_pUITexture[i] == nullptr || record.byStatus == kTextureLoading || record.byStatus == kTexturePinned)
+        if (m_pUITexture[i] == nullptr || record.byStatus == kTextureLoading ||
+            record.byStatus == kTexturePinned)
             continue;
         if (IsIdle(now, record.dwLastUse)) ReleaseSlot(m_pUITexture[i]);
     }

@@ -118,8 +118,8 @@ public:
 
     // Copies a rectangle of `pSource`'s top level into UI slot `slot` (a 1024 x 1024 texture of the
     // source's format, made when needed). 1 on success, 0 for a null source or a failed creation.
-    int CopyToUITexture(int slot, IDirect3DTexture9* pSource, int dstX, int dstY, int srcX, int srcY, int width,
-                        int height);
+    int CopyToUITexture(int slot, IDirect3DTexture9* pSource, int dstX, int dstY, int srcX, int srcY,
+                        int width, int height);
     // Points UI record 104 at guild mark n + 1 and fetches it.
     void LoadGuildMark(int n);
     // Edition 1: reads the Pran face flag and re-reads the UI names, turning records 51..89 to the

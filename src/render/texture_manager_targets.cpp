@@ -42,8 +42,8 @@ bool MakeTargetTexture(IDirect3DDevice9* device, UINT width, UINT height, UINT l
 bool MakeDepth(IDirect3DDevice9* device, UINT width, UINT height, D3DFORMAT format, int samples,
                IDirect3DSurface9*& surface) {
     ReleaseField(surface);
-    if (FAILED(device->CreateDepthStencilSurface(width, height, format, static_cast<D3DMULTISAMPLE_TYPE>(samples),
-                                                 0, FALSE, &surface, nullptr))) {
+    if (FAILED(device->CreateDepthStencilSurface(
+            width, height, format, static_cast<D3DMULTISAMPLE_TYPE>(samples), 0, FALSE, &surface, nullptr))) {
         surface = nullptr;
         return false;
     }
@@ -52,8 +52,9 @@ bool MakeDepth(IDirect3DDevice9* device, UINT width, UINT height, D3DFORMAT form
 
 bool MakeColor(IDirect3DDevice9* device, UINT width, UINT height, int samples, IDirect3DSurface9*& surface) {
     ReleaseField(surface);
-    if (FAILED(device->CreateRenderTarget(width, height, D3DFMT_X8R8G8B8, static_cast<D3DMULTISAMPLE_TYPE>(samples),
-                                          0, FALSE, &surface, nullptr))) {
+    if (FAILED(device->CreateRenderTarget(width, height, D3DFMT_X8R8G8B8,
+                                          static_cast<D3DMULTISAMPLE_TYPE>(samples), 0, FALSE, &surface,
+                                          nullptr))) {
         surface = nullptr;
         return false;
     }
@@ -64,7 +65,8 @@ bool MakeColor(IDirect3DDevice9* device, UINT width, UINT height, int samples, I
 void FillBlack(IDirect3DDevice9* device, IDirect3DSurface9* surface) {
     IDirect3DSurface9* previous = nullptr;
     device->GetRenderTarget(0, &previous);
-    if (SUCCEEDED(device->SetRenderTarget(0, surface))) device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    if (SUCCEEDED(device->SetRenderTarget(0, surface)))
+        device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
     if (previous != nullptr) {
         device->SetRenderTarget(0, previous);
         previous->Release();
@@ -98,7 +100,8 @@ bool TextureManager::CreateBlurTargets(UINT width, UINT height) {
             !MakeColor(d, width, height, samples, b.pSceneColor))
             return false;
         for (int n = 0; n < 2; ++n) {
-            if (!MakeTargetTexture(d, width, height, 1, D3DFMT_X8R8G8B8, b.pSceneTexture[n], b.pSceneSurface[n]))
+            if (!MakeTargetTexture(d, width, height, 1, D3DFMT_X8R8G8B8, b.pSceneTexture[n],
+                                   b.pSceneSurface[n]))
                 return false;
         }
         D3DSURFACE_DESC desc{};
@@ -107,19 +110,21 @@ bool TextureManager::CreateBlurTargets(UINT width, UINT height) {
                                   {Fraction(desc.Width, 2), Fraction(desc.Height, 2)}};
         for (int pass = 0; pass < 2; ++pass) {
             for (int s = 0; s < 2; ++s) {
-                if (!MakeDepth(d, sizes[s][0], sizes[s][1], D3DFMT_D24X8, 0, b.pStepDepth[pass][s])) return false;
+                if (!MakeDepth(d, sizes[s][0], sizes[s][1], D3DFMT_D24X8, 0, b.pStepDepth[pass][s]))
+                    return false;
             }
             for (int s = 0; s < 2; ++s) {
                 if (!MakeColor(d, sizes[s][0], sizes[s][1], samples, b.pStepColor[pass][s])) return false;
             }
             for (int s = 0; s < 2; ++s) {
-                if (!MakeTargetTexture(d, sizes[s][0], sizes[s][1], 1, D3DFMT_X8R8G8B8, b.pStepTexture[pass][s],
-                                       b.pStepSurface[pass][s]))
+                if (!MakeTargetTexture(d, sizes[s][0], sizes[s][1], 1, D3DFMT_X8R8G8B8,
+                                       b.pStepTexture[pass][s], b.pStepSurface[pass][s]))
                     return false;
             }
         }
     } else {
-        if (!MakeTargetTexture(d, width, height, 1, D3DFMT_X8R8G8B8, b.pSceneTexture[0], b.pSceneSurface[0]) ||
+        if (!MakeTargetTexture(d, width, height, 1, D3DFMT_X8R8G8B8, b.pSceneTexture[0],
+                               b.pSceneSurface[0]) ||
             !MakeDepth(d, width, height, D3DFMT_D16, 0, b.pSceneDepth))
             return false;
     }
@@ -156,18 +161,20 @@ bool TextureManager::CreateRenderTargets() {
 
     const UINT edge = static_cast<UINT>(std::max(1, m_nTargetEdge));
     for (int n = 0; n < 2; ++n) {
-        if (!MakeTargetTexture(m_pDevice, edge, edge, 1, D3DFMT_A8R8G8B8, m_pShadowTexture[n], m_pShadowSurface[n]))
+        if (!MakeTargetTexture(m_pDevice, edge, edge, 1, D3DFMT_A8R8G8B8, m_pShadowTexture[n],
+                               m_pShadowSurface[n]))
             return false;
     }
     if (!MakeDepth(m_pDevice, edge, edge, D3DFMT_D16, 0, m_pShadowDepth)) return false;
 
-    if (!MakeTargetTexture(m_pDevice, kReflectionEdge, kReflectionEdge, 1, D3DFMT_A8R8G8B8, m_pReflectionTexture,
-                           m_pReflectionSurface) ||
+    if (!MakeTargetTexture(m_pDevice, kReflectionEdge, kReflectionEdge, 1, D3DFMT_A8R8G8B8,
+                           m_pReflectionTexture, m_pReflectionSurface) ||
         !MakeDepth(m_pDevice, kReflectionEdge, kReflectionEdge, D3DFMT_D16, 0, m_pReflectionDepth))
         return false;
 
     IDirect3DSurface9* back_buffer = nullptr;
-    if (FAILED(m_pDevice->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back_buffer)) || back_buffer == nullptr)
+    if (FAILED(m_pDevice->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back_buffer)) ||
+        back_buffer == nullptr)
         return false;
     D3DSURFACE_DESC desc{};
     back_buffer->GetDesc(&desc);
@@ -237,8 +244,10 @@ void CopyPixelRows(const LockedLevel& src, const LockedLevel& dst, int bytes_per
     for (int r = 0; r < height; ++r) {
         const int dy = dstY + r, sy = srcY + r;
         if (dy < 0 || dy >= dst.height || sy < 0 || sy >= src.height) continue;
-        std::memcpy(dst.bits + static_cast<size_t>(dy) * dst.pitch + static_cast<size_t>(dstX + first) * bytes_per_pixel,
-                    src.bits + static_cast<size_t>(sy) * src.pitch + static_cast<size_t>(srcX + first) * bytes_per_pixel,
+        std::memcpy(dst.bits + static_cast<size_t>(dy) * dst.pitch +
+                        static_cast<size_t>(dstX + first) * bytes_per_pixel,
+                    src.bits + static_cast<size_t>(sy) * src.pitch +
+                        static_cast<size_t>(srcX + first) * bytes_per_pixel,
                     bytes);
     }
 }
@@ -250,8 +259,8 @@ void CopyBlockRows(const LockedLevel& src, const LockedLevel& dst, int block_byt
     const int dst_rows = (dst.height + 3) / 4;
     const size_t offset = static_cast<size_t>(dstX) * (block_bytes / 4);
     if (dstX < 0 || offset >= static_cast<size_t>(dst.pitch)) return;
-    const size_t row_bytes = std::min(static_cast<size_t>(src.width / 4) * block_bytes,
-                                      static_cast<size_t>(dst.pitch) - offset);
+    const size_t row_bytes =
+        std::min(static_cast<size_t>(src.width / 4) * block_bytes, static_cast<size_t>(dst.pitch) - offset);
     for (int i = 0; i < height / 4; ++i) {
         const int row = dstY / 4 + i;
         if (i >= src_rows || row < 0 || row >= dst_rows) continue;
@@ -262,8 +271,8 @@ void CopyBlockRows(const LockedLevel& src, const LockedLevel& dst, int block_byt
 
 }  // namespace
 
-int TextureManager::CopyToUITexture(int slot, IDirect3DTexture9* pSource, int dstX, int dstY, int srcX, int srcY,
-                                    int width, int height) {
+int TextureManager::CopyToUITexture(int slot, IDirect3DTexture9* pSource, int dstX, int dstY, int srcX,
+                                    int srcY, int width, int height) {
     if (pSource == nullptr || slot < 0 || slot >= kUITextureCount) return 0;
     width = std::min(width, kMinimapEdge);
     height = std::min(height, kMinimapEdge);
@@ -284,8 +293,8 @@ int TextureManager::CopyToUITexture(int slot, IDirect3DTexture9* pSource, int ds
         D3DSURFACE_DESC desc{};
         if (FAILED(target->GetLevelDesc(0, &desc)) || desc.Format != source_desc.Format) ReleaseSlot(target);
     }
-    if (target == nullptr && FAILED(D3DXCreateTexture(m_pDevice, kMinimapEdge, kMinimapEdge, 1, 0, source_desc.Format,
-                                                      D3DPOOL_MANAGED, &target))) {
+    if (target == nullptr && FAILED(D3DXCreateTexture(m_pDevice, kMinimapEdge, kMinimapEdge, 1, 0,
+                                                      source_desc.Format, D3DPOOL_MANAGED, &target))) {
         target = nullptr;
         source->UnlockRect();
         source->Release();

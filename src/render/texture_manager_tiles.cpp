@@ -45,8 +45,10 @@ struct TileFormats {
 };
 
 TileFormats FormatsForDetail(int detail) {
-    if (detail == 2) return {"Env/LTile/Tile%02d%02d%d.jit", "Env/LTile/MTile%02d%02d%d.jit", "Env/LTile/TTile%02d.jit"};
-    if (detail == 1) return {"Env/MTile/Tile%02d%02d%d.jit", "Env/MTile/MTile%02d%02d%d.jit", "Env/MTile/TTile%02d.jit"};
+    if (detail == 2)
+        return {"Env/LTile/Tile%02d%02d%d.jit", "Env/LTile/MTile%02d%02d%d.jit", "Env/LTile/TTile%02d.jit"};
+    if (detail == 1)
+        return {"Env/MTile/Tile%02d%02d%d.jit", "Env/MTile/MTile%02d%02d%d.jit", "Env/MTile/TTile%02d.jit"};
     return {"Env/STile/Tile%02d%02d%d.jit", "Env/STile/MTile%02d%02d%d.jit", "Env/STile/TTile%02d.jit"};
 }
 
@@ -65,8 +67,8 @@ int TextureManager::BuildTileNames() {
             for (int k = j; k < kTerrainTextureKinds; ++k) {
                 for (int v = 0; v < 5; ++v) {
                     const int i = TileIndex(j, k, v);
-                    std::snprintf(m_TileTextureName[i].szName, sizeof m_TileTextureName[i].szName, formats.tile, j,
-                                  k, v);
+                    std::snprintf(m_TileTextureName[i].szName, sizeof m_TileTextureName[i].szName,
+                                  formats.tile, j, k, v);
                     std::snprintf(m_MTileTextureName[i].szName, sizeof m_MTileTextureName[i].szName,
                                   formats.mtile, j, k, v);
                     m_cTileBaseClass[i] = BaseClass(j);
@@ -77,7 +79,8 @@ int TextureManager::BuildTileNames() {
             }
         }
         for (int n = 0; n < kTTileTextureCount; ++n) {
-            std::snprintf(m_TTileTextureName[n].szName, sizeof m_TTileTextureName[n].szName, formats.ttile, n);
+            std::snprintf(m_TTileTextureName[n].szName, sizeof m_TTileTextureName[n].szName, formats.ttile,
+                          n);
         }
     }
     LoadBlank();

@@ -1,6 +1,7 @@
 #include "render/ui_sprite.h"
 
-void UISprite::Init(uint32_t type, int32_t imageSet, float x, float y, float width, float height, uint32_t colour) {
+void UISprite::Init(uint32_t type, int32_t imageSet, float x, float y, float width, float height,
+                    uint32_t colour) {
     nType = type;
     nImageSet = imageSet;
     fX = x;

@@ -25,8 +25,8 @@ constexpr int kGlyphTexture = 7;
 class JFont3Test : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_.Write("UI/glyphs.jit", test_support::MakeJitTga(
-                                           test_support::MakePixels(4, 4, [](uint32_t, uint32_t) { return 0xFFFFFFFFu; })));
+        folder_.Write("UI/glyphs.jit", test_support::MakeJitTga(test_support::MakePixels(
+                                           4, 4, [](uint32_t, uint32_t) { return 0xFFFFFFFFu; })));
         std::snprintf(store_->m_UITextureName[kGlyphTexture].szName, 255, "UI\\glyphs.jit");
         TextureSet& set = store_->m_TextureSets[kJFont3GlyphSet];
         set.nFrameCount = 17;
@@ -91,10 +91,8 @@ TEST_F(JFont3Test, MarksShrinkAndDriftAsTheirKindSays) {
         float scale, drift_x, drift_y;
         int anchor_y;
     } cases[] = {
-        {"C", 129, 1.0f, -45, -40, 200 - 60 - 50},
-        {"C", 130, 0.8f, -45, -40, 200 - 60 - 50},
-        {"D", 130, 0.8f, -55, -40, 200 - 60 - 50},
-        {"12", 130, 1.0f, 0, 0, 200 - 60 - 50},
+        {"C", 129, 1.0f, -45, -40, 200 - 60 - 50}, {"C", 130, 0.8f, -45, -40, 200 - 60 - 50},
+        {"D", 130, 0.8f, -55, -40, 200 - 60 - 50}, {"12", 130, 1.0f, 0, 0, 200 - 60 - 50},
         {"12", 7, 1.0f, 0, 0, 200 - 60},
     };
     for (const Case& c : cases) {
@@ -138,12 +136,9 @@ TEST_F(JFont3Test, TimingSizeAndFadeFollowTheProgress) {
         bool active;
     } steps[] = {
         {1099, 0.0f, false, 0xFF, true},  // waiting for its delay
-        {1100, 0.0f, false, 0xFF, true},
-        {1100 + 400, 0.25f, true, 0xFF, true},
-        {1100 + 800, 0.5f, true, 0xFF, true},
-        {1100 + 1200, 0.75f, true, 63, true},
-        {1100 + 1600, 1.0f, false, 0, true},
-        {1100 + 4799, 4799.0f / 1600, false, 0, true},
+        {1100, 0.0f, false, 0xFF, true},      {1100 + 400, 0.25f, true, 0xFF, true},
+        {1100 + 800, 0.5f, true, 0xFF, true}, {1100 + 1200, 0.75f, true, 63, true},
+        {1100 + 1600, 1.0f, false, 0, true},  {1100 + 4799, 4799.0f / 1600, false, 0, true},
         {1100 + 4800, 3.0f, false, 0, false},
     };
     for (const Step& s : steps) {

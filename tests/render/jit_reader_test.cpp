@@ -19,7 +19,8 @@ using test_support::SolidDxtBlocks;
 
 // A 4 x 2 image: opaque black on the left column, a half-transparent colour elsewhere.
 ArgbPixels Sample() {
-    return test_support::MakePixels(4, 2, [](uint32_t x, uint32_t) { return x == 0 ? 0xFF000000u : 0x80FF8040u; });
+    return test_support::MakePixels(4, 2,
+                                    [](uint32_t x, uint32_t) { return x == 0 ? 0xFF000000u : 0x80FF8040u; });
 }
 
 struct Made {
@@ -71,9 +72,9 @@ TEST_F(JitReaderTest, TgaBodiesTakeTheirFormatFromThePixelDepthAndKeyOpaqueBlack
         bool r5g6b5;
         D3DFORMAT format;
     } cases[] = {
-        {32, JitTable::kUI, false, D3DFMT_A8R8G8B8},   {24, JitTable::kUI, false, D3DFMT_X8R8G8B8},
+        {32, JitTable::kUI, false, D3DFMT_A8R8G8B8},    {24, JitTable::kUI, false, D3DFMT_X8R8G8B8},
         {16, JitTable::kModel, false, D3DFMT_X8R8G8B8}, {32, JitTable::kTile, false, D3DFMT_A8R8G8B8},
-        {32, JitTable::kEffect, true, D3DFMT_R5G6B5},  {32, JitTable::kBlank, false, D3DFMT_A8R8G8B8},
+        {32, JitTable::kEffect, true, D3DFMT_R5G6B5},   {32, JitTable::kBlank, false, D3DFMT_A8R8G8B8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "depth " << c.depth << " table " << static_cast<int>(c.table));
@@ -120,7 +121,8 @@ TEST_F(JitReaderTest, DxtBodiesFollowEachTablesParameters) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.version << " tagged " << c.fourcc << " holding " << c.data_format
                                         << " table " << static_cast<int>(c.table));
-        auto file = MakeJitDxt(c.version, c.fourcc, 300, 100, SolidDxtBlocks(c.data_format, 300, 100, 0xFF20C040));
+        auto file =
+            MakeJitDxt(c.version, c.fourcc, 300, 100, SolidDxtBlocks(c.data_format, 300, 100, 0xFF20C040));
         ASSERT_EQ(Decode(file, c.table), JitLoadResult::kDecoded);
         Made made = Describe();
         EXPECT_EQ(made.format, c.format);
@@ -176,9 +178,13 @@ TEST_F(JitReaderTest, BrokenFilesFailWithoutReadingPastTheirData) {
         {"cut TGA", broken_tga, JitTable::kUI, JitLoadResult::kUndecided},
         {"any-size body outside the UI table", MakeJitDxt('4', '1', 8, 8, blocks), JitTable::kModel,
          JitLoadResult::kUndecided},
-        {"unknown version", {'J', 0, '7', '1', 0, 0, 0, 0, 0, 0, 0, 0}, JitTable::kEffect,
+        {"unknown version",
+         {'J', 0, '7', '1', 0, 0, 0, 0, 0, 0, 0, 0},
+         JitTable::kEffect,
          JitLoadResult::kUndecided},
-        {"unknown version, UI (named file is no image)", {'J', 0, '7', '1', 0, 0, 0, 0}, JitTable::kUI,
+        {"unknown version, UI (named file is no image)",
+         {'J', 0, '7', '1', 0, 0, 0, 0},
+         JitTable::kUI,
          JitLoadResult::kFailed},
     };
     test_support::TempProgramFolder folder;
@@ -199,7 +205,8 @@ TEST_F(JitReaderTest, LoadingByNameTellsAMissingFileApart) {
     IDirect3DTexture9* other = nullptr;
     EXPECT_EQ(LoadJitTexture(device_, "Effect\\missing.jit", JitTable::kEffect, templates_, false, &other),
               JitLoadResult::kNotOpened);
-    EXPECT_EQ(LoadJitTexture(device_, "", JitTable::kUI, templates_, false, &other), JitLoadResult::kNotOpened);
+    EXPECT_EQ(LoadJitTexture(device_, "", JitTable::kUI, templates_, false, &other),
+              JitLoadResult::kNotOpened);
     EXPECT_EQ(other, nullptr);
 }
 

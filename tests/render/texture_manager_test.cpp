@@ -40,7 +40,9 @@ public:
 class TextureStoreTest : public ::testing::Test {
 protected:
     TextureStoreTest()
-        : ui_names_(kUITextureCount), effect_names_(kEffectTextureCount), small_names_(kEffectTextureCount),
+        : ui_names_(kUITextureCount),
+          effect_names_(kEffectTextureCount),
+          small_names_(kEffectTextureCount),
           mesh_names_(kMeshTextureCount) {}
 
     void SetUp() override {
@@ -94,13 +96,18 @@ TEST_F(TextureStoreTest, InitStopsAtTheFirstMissingOrWronglySizedList) {
         bool ok;
     } cases[] = {
         {"all lists", 0, [](auto&) {}, true},
-        {"short UI list (not checked)", 0, [&](auto& f) { f.Write("UI/UITextureList.bin", std::vector<uint8_t>(kRecord)); }, true},
+        {"short UI list (not checked)", 0,
+         [&](auto& f) { f.Write("UI/UITextureList.bin", std::vector<uint8_t>(kRecord)); }, true},
         {"no UI list", 0, [](auto& f) { std::filesystem::remove(f.Path() / "UI/UITextureList.bin"); }, false},
-        {"no image table", 0, [](auto& f) { std::filesystem::remove(f.Path() / "UI/TextureSet.bin"); }, false},
-        {"effect list one record short", 0,
-         [&](auto& f) { f.Write("Effect/EffectTextureList.bin", TextureNameList({}, kEffectTextureCount - 1)); }, false},
-        {"no small effect list", 0, [](auto& f) { std::filesystem::remove(f.Path() / "Effect/EffectSTextureList.bin"); },
+        {"no image table", 0, [](auto& f) { std::filesystem::remove(f.Path() / "UI/TextureSet.bin"); },
          false},
+        {"effect list one record short", 0,
+         [&](auto& f) {
+             f.Write("Effect/EffectTextureList.bin", TextureNameList({}, kEffectTextureCount - 1));
+         },
+         false},
+        {"no small effect list", 0,
+         [](auto& f) { std::filesystem::remove(f.Path() / "Effect/EffectSTextureList.bin"); }, false},
         {"edition 3: short effect list, no small list", 3,
          [&](auto& f) {
              f.Write("Effect/EffectTextureList.bin", TextureNameList({}, 10));
@@ -108,7 +115,8 @@ TEST_F(TextureStoreTest, InitStopsAtTheFirstMissingOrWronglySizedList) {
          },
          true},
         {"model list one record long", 0,
-         [&](auto& f) { f.Write("Texture/MeshTextureList.bin", TextureNameList({}, kMeshTextureCount + 1)); }, false},
+         [&](auto& f) { f.Write("Texture/MeshTextureList.bin", TextureNameList({}, kMeshTextureCount + 1)); },
+         false},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -226,9 +234,11 @@ TEST_F(TextureStoreTest, LoadFailuresAreRecordedAsEachLoaderDoes) {
         {"effect TGA body", [&] { return store_->GetEffectTexture(2); },
          [&] { return store_->m_EffectTextureName[2].byStatus; }, kTextureLoading, "Effect/tga.jit", true},
         {"Tile TGA body", [&] { return store_->GetTileTexture(0); },
-         [&] { return store_->m_TileTextureName[0].byStatus; }, kTextureReady, "Env/STile/Tile00000.jit", true},
+         [&] { return store_->m_TileTextureName[0].byStatus; }, kTextureReady, "Env/STile/Tile00000.jit",
+         true},
         {"Tile missing", [&] { return store_->GetTileTexture(1); },
-         [&] { return store_->m_TileTextureName[1].byStatus; }, kTextureFailed, "Env/STile/Tile00001.jit", false},
+         [&] { return store_->m_TileTextureName[1].byStatus; }, kTextureFailed, "Env/STile/Tile00001.jit",
+         false},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -494,9 +504,8 @@ TEST_F(TextureStoreTest, PranFaceOptionSwitchesTheFaceNamesInEditionOne) {
 }
 
 TEST_F(TextureStoreTest, GuildMarkNamesSlot104ByEdition) {
-    folder_.Write("UI/GuildMarkWorld3.tga", test_support::MakeTga(test_support::MakePixels(2, 2, [](uint32_t, uint32_t) {
-                                                                       return 0xFF808080u;
-                                                                   })));
+    folder_.Write("UI/GuildMarkWorld3.tga", test_support::MakeTga(test_support::MakePixels(
+                                                2, 2, [](uint32_t, uint32_t) { return 0xFF808080u; })));
     MakeStore();
     store_->LoadGuildMark(2);
     EXPECT_STREQ(store_->m_UITextureName[104].szName, "UI\\GuildMarkWorld3.tga");

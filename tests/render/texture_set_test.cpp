@@ -61,7 +61,8 @@ TEST_F(TextureSetTest, TheTwoFixedFramesApplyOnlyWhereTheFramesExist) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "edition " << c.edition);
         std::vector<TextureSetRecordSpec> records;
-        if (c.frames_of_10 > 0) records.push_back({10, std::vector<TextureSetFrameSpec>(c.frames_of_10, Frame(1, 10))});
+        if (c.frames_of_10 > 0)
+            records.push_back({10, std::vector<TextureSetFrameSpec>(c.frames_of_10, Frame(1, 10))});
         records.push_back({96, std::vector<TextureSetFrameSpec>(c.frames_of_96, Frame(1, 20))});
         for (TextureSet& set : sets_) set = TextureSet{};
         ASSERT_TRUE(Load(TextureSetFile(records), c.edition));
@@ -94,8 +95,8 @@ TEST_F(TextureSetTest, CountsPastTheEndOfTheFileAreCutToTheFramesItHolds) {
     EXPECT_EQ(sets_[2].pFrames, nullptr);
     ASSERT_EQ(sets_[3].nFrameCount, 2);
     EXPECT_EQ(sets_[3].pFrames[0].nOffsetY, 55);
-    EXPECT_EQ(sets_[3].pFrames[1].nSrcY, 61);    // read before the end
-    EXPECT_EQ(sets_[3].pFrames[1].nHeight, 0);   // cleared: past the end
+    EXPECT_EQ(sets_[3].pFrames[1].nSrcY, 61);   // read before the end
+    EXPECT_EQ(sets_[3].pFrames[1].nHeight, 0);  // cleared: past the end
     EXPECT_EQ(sets_[3].pFrames[1].nOffsetY, 0);
 
     // A count of two billion; then a record cut inside its count.

@@ -75,7 +75,8 @@ std::vector<uint8_t> TextureSetFile(const std::vector<TextureSetRecordSpec>& rec
         w.I32(r.image);
         w.I32(r.count_override != INT32_MIN ? r.count_override : static_cast<int32_t>(r.frames.size()));
         for (const TextureSetFrameSpec& f : r.frames) {
-            for (int32_t v : {f.texture, f.src_x, f.src_y, f.width, f.height, f.offset_x, f.offset_y}) w.I32(v);
+            for (int32_t v : {f.texture, f.src_x, f.src_y, f.width, f.height, f.offset_x, f.offset_y})
+                w.I32(v);
         }
     }
     return w.Data();
