@@ -88,7 +88,8 @@ int TitleSlots(const CharacterRecord& character) {
     // A zero step in UI/TCC.bin would divide by zero: then only the first slot is open.
     const int step = g_TCC.byTitlePointsPerSlot;
     if (step == 0) return 1;
-    return std::min(character.sTitleListValue / step, kMaxTitleListSlots) + 1;
+    // A negative value opens none.
+    return std::max(0, std::min(character.sTitleListValue / step, kMaxTitleListSlots) + 1);
 }
 
 bool InList(const int* list, int capacity, int set_row) {
