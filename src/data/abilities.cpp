@@ -33,9 +33,12 @@ int Saturate(int64_t value) {
 
 const int16_t* BuffList(const CharacterRecord& character, int list) {
     switch (list) {
-        case 0: return character.sBuff1;
-        case 1: return character.sBuff2;
-        default: return character.sBuff3;
+        case 0:
+            return character.sBuff1;
+        case 1:
+            return character.sBuff2;
+        default:
+            return character.sBuff3;
     }
 }
 
@@ -54,7 +57,8 @@ int Tier(int code) {
 int SmallestBuffValue(const SkillRecord& skill, int ability) {
     int smallest = 0;
     for (int k = 0; k < 4; ++k)
-        if (skill.nBuffAbility[k] == ability) smallest = std::min(smallest, static_cast<int>(skill.nBuffValue[k]));
+        if (skill.nBuffAbility[k] == ability)
+            smallest = std::min(smallest, static_cast<int>(skill.nBuffValue[k]));
     return smallest;
 }
 
@@ -102,7 +106,8 @@ bool TakeSet(int item_id, int first, int last, int* list, int capacity) {
     for (int row = first; row <= last; ++row) {
         const SetItemRecord* set = game_tables::FindSet(row);
         if (set == nullptr) continue;
-        if (std::find(set->sPiece, set->sPiece + kSetPieceCount, item_id) == set->sPiece + kSetPieceCount) continue;
+        if (std::find(set->sPiece, set->sPiece + kSetPieceCount, item_id) == set->sPiece + kSetPieceCount)
+            continue;
         if (InList(list, capacity, row)) continue;
         int* free_entry = std::find(list, list + capacity, 0);
         if (free_entry == list + capacity) continue;
@@ -115,7 +120,8 @@ bool TakeSet(int item_id, int first, int last, int* list, int capacity) {
 void CollectSetsOf(int item_id, int family, int* list, int capacity) {
     const ItemRecord* record = game_tables::FindItem(item_id);
     if (record == nullptr || record->nSetFlag == 0) return;
-    if (family >= 0 && family <= 5 && TakeSet(item_id, family * 100 + 1, family * 100 + 99, list, capacity)) return;
+    if (family >= 0 && family <= 5 && TakeSet(item_id, family * 100 + 1, family * 100 + 99, list, capacity))
+        return;
     TakeSet(item_id, 601, 999, list, capacity);
 }
 
@@ -173,7 +179,8 @@ int BASE_GetBuffAbility(const CharacterRecord* character, int ability) {
     int64_t result = 0;
     for (int list = 0; list < 3; ++list)
         for (int i = 0; i < kBuffListLength; ++i)
-            result = std::max<int64_t>(result, BASE_GetSkillBuffValue(BuffList(*character, list)[i], ability));
+            result =
+                std::max<int64_t>(result, BASE_GetSkillBuffValue(BuffList(*character, list)[i], ability));
     const int title = character->byActiveTitle;
     if (title != 0) {
         const int level = BASE_GetTitleLevel(character, title);
@@ -200,7 +207,8 @@ int BASE_GetPassiveAbility(const CharacterRecord* character, int ability) {
     const int family = character->cClass / 10;
     int result = 0;
     for (int start = 1; start <= kLastLearnedGroupStart; start += kLearnedGroupSize) {
-        const int run = BASE_CountBitRun16(character->LearnedSkillBits, sizeof(character->LearnedSkillBits), start);
+        const int run =
+            BASE_CountBitRun16(character->LearnedSkillBits, sizeof(character->LearnedSkillBits), start);
         if (run == 0) continue;
         const int skill_id = family * kLearnedBitsPerFamily + start + run - 1;
         if (skill_id <= 11999) result = std::max(result, BASE_GetSkillPassiveValue(skill_id, ability));
@@ -212,10 +220,17 @@ int BASE_GetPranPassiveAbility(const PranRecord* pran, int ability) {
     if (pran == nullptr || ability < 1) return 0;
     int base = 0;
     switch (pran->cClass / 10) {
-        case 6: base = 5761; break;
-        case 7: base = 5861; break;
-        case 8: base = 5961; break;
-        default: return 0;
+        case 6:
+            base = 5761;
+            break;
+        case 7:
+            base = 5861;
+            break;
+        case 8:
+            base = 5961;
+            break;
+        default:
+            return 0;
     }
     int result = 0;
     for (int start = 0; start < kPranBits; start += kPranGroupSize) {
@@ -291,7 +306,8 @@ int BASE_FindConflictBuff(const CharacterRecord* character, int skill_id) {
     return 0;
 }
 
-void BASE_CollectEquippedSets(const CharacterRecord* character, int* set_list, int capacity, const PranRecord* pran) {
+void BASE_CollectEquippedSets(const CharacterRecord* character, int* set_list, int capacity,
+                              const PranRecord* pran) {
     if (set_list == nullptr || capacity <= 0) return;
     std::fill(set_list, set_list + capacity, 0);
     if (character == nullptr) return;
@@ -389,7 +405,8 @@ int BASE_HasBuffValue(const CharacterRecord* character, int ability, int value) 
     for (int list : {0, 2}) {
         for (int i = 0; i < kBuffListLength; ++i) {
             const SkillRecord* skill = game_tables::FindSkill(BuffList(*character, list)[i]);
-            if (skill != nullptr && game_tables::LargestSkillPairValue(*skill, SkillPairs::kBuff, ability) == value)
+            if (skill != nullptr &&
+                game_tables::LargestSkillPairValue(*skill, SkillPairs::kBuff, ability) == value)
                 return 1;
         }
     }
@@ -433,8 +450,9 @@ public:
     }
     // The Pran's passives count while its item is worn in slot 10.
     int64_t PranPassive(int ability) const {
-        return pran_ != nullptr && c_.Equip[kEquipSlotPran].wItemId != 0 ? BASE_GetPranPassiveAbility(pran_, ability)
-                                                                          : 0;
+        return pran_ != nullptr && c_.Equip[kEquipSlotPran].wItemId != 0
+                   ? BASE_GetPranPassiveAbility(pran_, ability)
+                   : 0;
     }
     bool HasFamily() const { return HasClassFamily(code_); }
 
@@ -467,7 +485,8 @@ private:
     int family_;
 };
 
-int64_t Derived6465(const Derived& d, int first, int second, int class_offset, int64_t status_row, int status_k) {
+int64_t Derived6465(const Derived& d, int first, int second, int class_offset, int64_t status_row,
+                    int status_k) {
     int64_t value = d.Passive(first) + d.Passive(second) + d.Equip(second) + d.Buff(first) + d.Buff(second) +
                     d.ClassLevel(class_offset) + d.PranPassive(first);
     if (d.HasFamily()) value += Derived::StatusPoint(status_row, status_k);
@@ -476,8 +495,8 @@ int64_t Derived6465(const Derived& d, int first, int second, int class_offset, i
 
 int Derived2021(const Derived& d, int ability, size_t record_offset, int class_offset, int status_k) {
     const int64_t base = d.HasFamily() ? d.ClassLevel(class_offset) : d.RecordByte(record_offset);
-    const int64_t value = d.Passive(ability) + d.Equip(ability, true) + d.Debuff(ability) + d.Buff(ability) + base +
-                          Derived::StatusPoint(d.S1(), status_k);
+    const int64_t value = d.Passive(ability) + d.Equip(ability, true) + d.Debuff(ability) + d.Buff(ability) +
+                          base + Derived::StatusPoint(d.S1(), status_k);
     return static_cast<int>(std::clamp<int64_t>(value, 0, 255));
 }
 

@@ -19,8 +19,8 @@ int BASE_GetTotalAbility(const CharacterRecord* character, const PranRecord* pra
                          const int* set_list);
 int BASE_GetEquipAbility(const CharacterRecord* character, int ability, int randomise, const int* set_list,
                          const PranRecord* pran);
-int BASE_GetBuffAbility(const CharacterRecord* character, int ability);    // at least 0
-int BASE_GetDebuffAbility(const CharacterRecord* character, int ability);  // at most 0
+int BASE_GetBuffAbility(const CharacterRecord* character, int ability);     // at least 0
+int BASE_GetDebuffAbility(const CharacterRecord* character, int ability);   // at most 0
 int BASE_GetPassiveAbility(const CharacterRecord* character, int ability);  // at least 0
 // At least 0; 0 for a Pran of another family than 6, 7 and 8.
 int BASE_GetPranPassiveAbility(const PranRecord* pran, int ability);
@@ -41,7 +41,8 @@ int BASE_FindBuffByAbility(const CharacterRecord* character, int ability, int su
 // record or a skill id below 1.
 int BASE_FindConflictBuff(const CharacterRecord* character, int skill_id);
 
-void BASE_CollectEquippedSets(const CharacterRecord* character, int* set_list, int capacity, const PranRecord* pran);
+void BASE_CollectEquippedSets(const CharacterRecord* character, int* set_list, int capacity,
+                              const PranRecord* pran);
 // Pieces of set `set_row` worn (a piece worn twice counts twice); marks[k] is set to 1 for each
 // piece k worn when `marks` (12 entries) is given.
 int BASE_CountSetPieces(const CharacterRecord* character, int set_row, int* marks, const PranRecord* pran);

@@ -85,7 +85,8 @@ int BASE_ConvertEventTrade() {
             if (IsEventComment(line)) continue;
             int32_t v[5] = {};
             if (number_text::ReadInts(line.c_str(), v, 5) < 5) return 0;
-            if (!InRange(v[0], 1, 2) || !InRange(v[1], 1, 8) || !InRange(v[3], 0, kItemRecordCount - 1)) return 0;
+            if (!InRange(v[0], 1, 2) || !InRange(v[1], 1, 8) || !InRange(v[3], 0, kItemRecordCount - 1))
+                return 0;
             uint8_t* record = rewards[(v[0] - 1) * 8 + v[1] - 1].Data;
             Put<int16_t>(record, 0, static_cast<int16_t>(v[2]));
             Put<int16_t>(record, 2, static_cast<int16_t>(v[3]));
@@ -105,7 +106,8 @@ int BASE_ConvertEventTrade() {
         if (IsEventComment(line)) continue;
         int32_t v[4] = {};
         if (number_text::ReadInts(line.c_str(), v, 4) < 4) return 0;
-        if (!InRange(v[0], 1, 8) || !InRange(v[1], 0, 32000) || !InRange(v[2], 1, 2) || !InRange(v[3], 1, 10000))
+        if (!InRange(v[0], 1, 8) || !InRange(v[1], 0, 32000) || !InRange(v[2], 1, 2) ||
+            !InRange(v[3], 1, 10000))
             return 0;
         if (count == kEventTradeRecords) return 0;
         uint8_t* record = trades[count++].Data;

@@ -116,13 +116,18 @@ int BASE_IsExtractEventItem(int item_id, int mode) {
     if (record == nullptr) return 0;
     bool armour = false;
     switch (record->nSlotMask) {
-        case 64: armour = false; break;
+        case 64:
+            armour = false;
+            break;
         case 4:
         case 8:
         case 16:
         case 32:
-        case 128: armour = true; break;
-        default: return 0;
+        case 128:
+            armour = true;
+            break;
+        default:
+            return 0;
     }
     for (int row = 0; row < kExtractEventRows; ++row)
         if (game_tables::FindExtractEvent(armour, row)->nKey == record->nLevel) return 1;
@@ -130,7 +135,8 @@ int BASE_IsExtractEventItem(int item_id, int mode) {
 }
 
 int CheckRelicRequirement(int16_t relic_id, int value, const std::function<int(int item_id)>& held) {
-    const RelicUpgradeRow* row = game_tables::FindRelicUpgradeRow(game_tables::FindRelicUpgradeIndex(relic_id));
+    const RelicUpgradeRow* row =
+        game_tables::FindRelicUpgradeRow(game_tables::FindRelicUpgradeIndex(relic_id));
     if (row == nullptr) return 0;
     if (row->nRequirement == 0) return 1;
     if (value < row->nRequirement) return 0;

@@ -160,7 +160,8 @@ int BASE_CountItemInInven(const CharacterRecord* character, int item_id) {
     for (int slot = 0; slot < bag.SlotCount(); ++slot) {
         const ItemInstance& item = bag.slots[slot];
         if (!bag.UsableSlot(slot) || item.wItemId != item_id) continue;
-        units += item_fields::IsCounted(*record) ? std::max<int64_t>(item_fields::Count(item, *record), 1) : 1;
+        units +=
+            item_fields::IsCounted(*record) ? std::max<int64_t>(item_fields::Count(item, *record), 1) : 1;
     }
     return static_cast<int>(std::min<int64_t>(units, INT_MAX));
 }
@@ -232,8 +233,8 @@ int BASE_CountInvenRoomFor(const CharacterRecord* character, int item_id, int am
     for (int slot = 0; slot < bag.SlotCount(); ++slot) {
         const ItemInstance& item = bag.slots[slot];
         if (!bag.UsableSlot(slot)) continue;
-        if (item.wItemId == 0 ||
-            (item.wItemId == item_id && int64_t{item_fields::Count(item, *record)} + amount <= record->sMaxStack))
+        if (item.wItemId == 0 || (item.wItemId == item_id &&
+                                  int64_t{item_fields::Count(item, *record)} + amount <= record->sMaxStack))
             ++count;
     }
     return count;

@@ -63,7 +63,8 @@ struct Option {
 // Option k (0..2): kind 9 keeps 16-bit ids at 8, 10, 12 with the values at 14, 15, 16; every
 // other item byte ids at 8..10 with the values at 11..13.
 inline Option OptionAt(const ItemInstance& item, bool wide_ids, int k) {
-    if (wide_ids) return {Word(item, 8 + 2 * static_cast<size_t>(k)), Byte(item, 14 + static_cast<size_t>(k))};
+    if (wide_ids)
+        return {Word(item, 8 + 2 * static_cast<size_t>(k)), Byte(item, 14 + static_cast<size_t>(k))};
     return {item.byOptionId[k], item.byOptionValue[k]};
 }
 

@@ -46,12 +46,24 @@ bool IsBroken(const ItemInstance& item, const ItemRecord& record) {
     return (IsWeapon(record) || record.sKind <= 7) && item.byDurability == 0 && !IsFixed(record);
 }
 
+// Abilities read from a record field whatever the refine level.
+struct FixedField {
+    int ability;
+    int16_t ItemRecord::*field;
+};
+constexpr FixedField kFixedFields[] = {
+    {13, &ItemRecord::sBaseAbility13}, {14, &ItemRecord::sBaseAbility14}, {15, &ItemRecord::sBaseAbility15},
+    {16, &ItemRecord::sBaseAbility16}, {17, &ItemRecord::sBaseAbility17}, {18, &ItemRecord::sBaseAbility18},
+    {19, &ItemRecord::sBaseAbility19}, {46, &ItemRecord::sBaseAbility46}, {49, &ItemRecord::sBaseAbility49},
+    {50, &ItemRecord::sBaseAbility50}, {51, &ItemRecord::sBaseAbility51}, {53, &ItemRecord::sBaseAbility53},
+};
+
 int64_t Reinforce2Value(int row, bool second, int refine) {
     const Reinforce2Row* values = game_tables::FindReinforce2Row(row);
     return values != nullptr ? game_tables::Reinforce2Bonus(*values, second, refine) : 0;
 }
 
-// Step 4 of the ability value: the base of the item's kind, refined when it has a refine level.
+// The base value of an ability from the item's kind, refined when the item has a refine level.
 // `spread` tells whether the weapon spread may apply to it.
 int64_t BaseAbilityValue(const ItemInstance& item, const ItemRecord& record, int ability, bool& spread) {
     spread = false;
@@ -75,19 +87,10 @@ int64_t BaseAbilityValue(const ItemInstance& item, const ItemRecord& record, int
         case 9:
             if (!armour_kind) return 0;
             return refine > 0 ? Reinforce2Value(row, true, refine) : record.sBaseAbility9;
-        case 13: return record.sBaseAbility13;
-        case 14: return record.sBaseAbility14;
-        case 15: return record.sBaseAbility15;
-        case 16: return record.sBaseAbility16;
-        case 17: return record.sBaseAbility17;
-        case 18: return record.sBaseAbility18;
-        case 19: return record.sBaseAbility19;
-        case 46: return record.sBaseAbility46;
-        case 49: return record.sBaseAbility49;
-        case 50: return record.sBaseAbility50;
-        case 51: return record.sBaseAbility51;
-        case 53: return record.sBaseAbility53;
-        default: return 0;
+        default:
+            for (const FixedField& fixed : kFixedFields)
+                if (fixed.ability == ability) return record.*fixed.field;
+            return 0;
     }
 }
 
@@ -137,7 +140,8 @@ int Written(char* buffer, int size, int result) {
 
 }  // namespace
 
-int BASE_GetItemAbility(const ItemInstance* item, int ability, int randomise, int broken_check, int spread_bonus) {
+int BASE_GetItemAbility(const ItemInstance* item, int ability, int randomise, int broken_check,
+                        int spread_bonus) {
     if (item == nullptr || item->wItemId == 0 || ability < 1) return 0;
     const ItemRecord* record = RecordOf(*item);
     if (record == nullptr) return 0;
@@ -185,7 +189,8 @@ int BASE_CalcRepairCost(const ItemInstance* item) {
     const int k = refine >= 4 ? refine + 7 : 1;
     const int q = refine >= 4 ? 10 : 1;
     const float worn = static_cast<float>(maximum - current) / static_cast<float>(maximum);
-    const float cost = static_cast<float>(price) * worn * static_cast<float>(k) / static_cast<float>(q) / 3.0f;
+    const float cost =
+        static_cast<float>(price) * worn * static_cast<float>(k) / static_cast<float>(q) / 3.0f;
     return static_cast<int>(cost);
 }
 
@@ -251,11 +256,21 @@ int BASE_GetReinforce2Row(int item_id) {
     int row = 0;
     switch (record->sKind) {
         case 1002:
-        case 1004: row = 35; break;
-        case 1005: row = 70; break;
-        case 1006: row = 105; break;
-        case 1007: row = 140; break;
-        case 1008: row = 175; break;
+        case 1004:
+            row = 35;
+            break;
+        case 1005:
+            row = 70;
+            break;
+        case 1006:
+            row = 105;
+            break;
+        case 1007:
+            row = 140;
+            break;
+        case 1008:
+            row = 175;
+            break;
         case 2:
         case 3:
         case 4:
@@ -264,8 +279,11 @@ int BASE_GetReinforce2Row(int item_id) {
             if (f >= 0 && f <= 5) row = 210 + 180 * (record->sKind - 2) + 30 * f;
             break;
         }
-        case 7: row = 930; break;
-        default: break;
+        case 7:
+            row = 930;
+            break;
+        default:
+            break;
     }
     if (record->nLevel > 70)
         row += 1850;
@@ -279,12 +297,23 @@ int BASE_GetReinforce3Row(int item_id) {
     if (record == nullptr) return 0;
     int offset = 0;
     switch (record->nSlotMask) {
-        case 4: offset = 0; break;
-        case 8: offset = 30; break;
-        case 16: offset = 60; break;
-        case 32: offset = 90; break;
-        case 128: offset = 120; break;
-        default: return 0;
+        case 4:
+            offset = 0;
+            break;
+        case 8:
+            offset = 30;
+            break;
+        case 16:
+            offset = 60;
+            break;
+        case 32:
+            offset = 90;
+            break;
+        case 128:
+            offset = 120;
+            break;
+        default:
+            return 0;
     }
     const int64_t level = record->nLevel;
     const int64_t band = level > 70 ? 230 : level >= 36 ? 115 : 0;
@@ -343,7 +372,8 @@ int BASE_CanEquipItem(const CharacterRecord* character, const ItemInstance* item
     const int code = character->cClass;
     const int family = code / 10;
     const int kind = record->sKind;
-    if ((kind < 100 || kind > 116) && record->sClass != 0 && (record->sClass / 10 != family || record->sClass > code))
+    if ((kind < 100 || kind > 116) && record->sClass != 0 &&
+        (record->sClass / 10 != family || record->sClass > code))
         return 0;
     if (kind == item_fields::kOptionIdKind && record->sClass / 10 != family) return 0;
     int reduction = item_fields::LevelReduction(*item);
@@ -389,7 +419,8 @@ int BASE_IsPlainItem(const ItemInstance* item) {
     static constexpr int kSpecialKinds[] = {10,  40,  41,  42,  71,  100, 201, 401, 402,
                                             403, 506, 507, 710, 711, 713, 724, 733};
     const int kind = record->sKind;
-    if (std::find(std::begin(kSpecialKinds), std::end(kSpecialKinds), kind) != std::end(kSpecialKinds)) return 0;
+    if (std::find(std::begin(kSpecialKinds), std::end(kSpecialKinds), kind) != std::end(kSpecialKinds))
+        return 0;
     if (kind == 717 && g_nEdition == 6) return 0;
     return !IsFixed(*record) && record->byMoveValue == 0 ? 1 : 0;
 }
@@ -448,32 +479,33 @@ int BASE_FormatItemLog(const ItemInstance* item, char* buffer, int size) {
         n = std::snprintf(buffer, static_cast<size_t>(size), "%u\t%d\t%d\t%u", identifier, id, look,
                           static_cast<unsigned>(item_fields::Count(*item, *record)));
     } else if (record != nullptr && IsFixed(*record)) {
-        n = std::snprintf(buffer, static_cast<size_t>(size), "%u\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d", identifier, id,
-                          look, b[8], b[9], b[10], b[11], b[12], b[13], item->nValue);
+        n = std::snprintf(buffer, static_cast<size_t>(size), "%u\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d",
+                          identifier, id, look, b[8], b[9], b[10], b[11], b[12], b[13], item->nValue);
     } else if (kind == 9) {
-        n = std::snprintf(buffer, static_cast<size_t>(size), "%u\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d", identifier, id,
-                          look, item_fields::Word(*item, 8), item_fields::Word(*item, 10),
+        n = std::snprintf(buffer, static_cast<size_t>(size), "%u\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d",
+                          identifier, id, look, item_fields::Word(*item, 8), item_fields::Word(*item, 10),
                           item_fields::Word(*item, 12), b[14], b[15], b[16], item_fields::Word(*item, 18));
     } else if (kind == 10) {
-        n = std::snprintf(buffer, static_cast<size_t>(size), "%u\t%d\t%d\t%u\t%d\t%d\t%d", identifier, id, look, u32(8),
-                          static_cast<int8_t>(b[12]), b[14], static_cast<int8_t>(b[15]));
+        n = std::snprintf(buffer, static_cast<size_t>(size), "%u\t%d\t%d\t%u\t%d\t%d\t%d", identifier, id,
+                          look, u32(8), static_cast<int8_t>(b[12]), b[14], static_cast<int8_t>(b[15]));
     } else if (kind == 40) {
-        n = std::snprintf(buffer, static_cast<size_t>(size), "%u\t%d\t%d\t%u\t%d\t%d\t%d\t%d", identifier, id, look,
-                          u32(8), b[12], b[13], b[14], b[15]);
+        n = std::snprintf(buffer, static_cast<size_t>(size), "%u\t%d\t%d\t%u\t%d\t%d\t%d\t%d", identifier, id,
+                          look, u32(8), b[12], b[13], b[14], b[15]);
     } else if (kind == 733) {
         int64_t amount;
         std::memcpy(&amount, b + 8, 8);
         n = std::snprintf(buffer, static_cast<size_t>(size), "%u\t%d\t%d\t%lld", identifier, id, look,
                           static_cast<long long>(amount));
     } else if (kind == 737) {
-        n = std::snprintf(buffer, static_cast<size_t>(size), "%u\t%d\t%d\t%u\t%u\t%d", identifier, id, look, u32(8),
-                          u32(12), s16(16));
+        n = std::snprintf(buffer, static_cast<size_t>(size), "%u\t%d\t%d\t%u\t%u\t%d", identifier, id, look,
+                          u32(8), u32(12), s16(16));
     } else {
         // The common layout; kind 205 carries a 16-bit value where the refine byte would be.
         const bool kind205 = kind == 205;
-        n = std::snprintf(buffer, static_cast<size_t>(size), "%u\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d",
-                          identifier, id, look, b[8], b[9], b[10], b[11], b[12], b[13], b[14], b[15],
-                          kind205 ? s16(16) : RefineLevel(*item), kind205 ? 0 : item_fields::LevelReduction(*item));
+        n = std::snprintf(
+            buffer, static_cast<size_t>(size), "%u\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d",
+            identifier, id, look, b[8], b[9], b[10], b[11], b[12], b[13], b[14], b[15],
+            kind205 ? s16(16) : RefineLevel(*item), kind205 ? 0 : item_fields::LevelReduction(*item));
     }
     return Written(buffer, size, n);
 }
@@ -490,8 +522,8 @@ int BASE_FormatItemShort(const ItemInstance* item, char* buffer, int size) {
     } else {
         n = std::snprintf(buffer, static_cast<size_t>(size), "%d %d %d %d %d %d %d %d %d %d", item->wItemId,
                           item->wAppearanceId, RefineLevel(*item), item_fields::LevelReduction(*item),
-                          item->byOptionId[0], item->byOptionValue[0], item->byOptionId[1], item->byOptionValue[1],
-                          item->byOptionId[2], item->byOptionValue[2]);
+                          item->byOptionId[0], item->byOptionValue[0], item->byOptionId[1],
+                          item->byOptionValue[1], item->byOptionId[2], item->byOptionValue[2]);
     }
     return Written(buffer, size, n);
 }

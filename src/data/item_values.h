@@ -14,7 +14,8 @@ struct CharacterRecord;
 // spread on the weapon attack abilities (with `randomise`), its effect pairs and twice its
 // matching options. With `broken_check`, broken equipment gives only the fixed value 1 (or 0).
 // `spread_bonus` is added to a negative spread.
-int BASE_GetItemAbility(const ItemInstance* item, int ability, int randomise, int broken_check, int spread_bonus);
+int BASE_GetItemAbility(const ItemInstance* item, int ability, int randomise, int broken_check,
+                        int spread_bonus);
 // Sum of the option values (bytes 11..13) whose option ids (bytes 8..10) equal `ability`.
 int BASE_GetItemOptionValue(const ItemInstance* item, int ability);
 // Base maximum durability plus the durability bonus (ability 125), at most 255.

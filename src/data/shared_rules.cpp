@@ -32,7 +32,8 @@ const QuestEntry* FirstReward(int quest, int kind) {
     return nullptr;
 }
 
-int TaxRate(const CharacterRecord* character, int channel_nation, int own_rate, int other_rate, int channel_index) {
+int TaxRate(const CharacterRecord* character, int channel_nation, int own_rate, int other_rate,
+            int channel_index) {
     if (channel_index == 16) return 15;
     return character != nullptr && character->cNation == channel_nation ? own_rate : other_rate;
 }
@@ -78,16 +79,16 @@ int64_t BASE_GetQuestMoneyReward(int quest) {
     return money != nullptr ? money->llValue : 0;
 }
 
-int64_t BASE_CalcTax(const CharacterRecord* character, int price, int channel_nation, int own_rate, int other_rate,
-                     int* rate, int channel_index) {
+int64_t BASE_CalcTax(const CharacterRecord* character, int price, int channel_nation, int own_rate,
+                     int other_rate, int* rate, int channel_index) {
     if (price < 1) return -1;
     const int used = TaxRate(character, channel_nation, own_rate, other_rate, channel_index);
     if (rate != nullptr) *rate = used;
     return int64_t{price} * used / 100;
 }
 
-int BASE_CalcTax32(const CharacterRecord* character, int price, int channel_nation, int own_rate, int other_rate,
-                   int* rate, int channel_index) {
+int BASE_CalcTax32(const CharacterRecord* character, int price, int channel_nation, int own_rate,
+                   int other_rate, int* rate, int channel_index) {
     if (price < 0) return -1;
     const int used = TaxRate(character, channel_nation, own_rate, other_rate, channel_index);
     if (rate != nullptr) *rate = used;
@@ -98,7 +99,8 @@ int BASE_CalcTax32(const CharacterRecord* character, int price, int channel_nati
 
 int BASE_ApplyDiscount(int price, int percent) {
     if (percent <= 0) return price;
-    const auto cut = static_cast<int32_t>(static_cast<uint32_t>(price) * static_cast<uint32_t>(percent)) / 100;
+    const auto cut =
+        static_cast<int32_t>(static_cast<uint32_t>(price) * static_cast<uint32_t>(percent)) / 100;
     int64_t p = int64_t{price} - cut;
     if (g_nEdition == 1) {
         const int64_t r = p % 100;

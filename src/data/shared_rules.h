@@ -17,11 +17,11 @@ int64_t BASE_GetQuestMoneyReward(int quest);
 // The tax on a price: rate 15 on channel 16, else the own-nation rate when the character's nation
 // is the channel's, else the other-nation rate (written to `rate` when given); price * rate / 100.
 // -1 for a price below 1.
-int64_t BASE_CalcTax(const CharacterRecord* character, int price, int channel_nation, int own_rate, int other_rate,
-                     int* rate, int channel_index);
+int64_t BASE_CalcTax(const CharacterRecord* character, int price, int channel_nation, int own_rate,
+                     int other_rate, int* rate, int channel_index);
 // The same with a 32-bit product; -1 for a negative price, 0 for price 0.
-int BASE_CalcTax32(const CharacterRecord* character, int price, int channel_nation, int own_rate, int other_rate,
-                   int* rate, int channel_index);
+int BASE_CalcTax32(const CharacterRecord* character, int price, int channel_nation, int own_rate,
+                   int other_rate, int* rate, int channel_index);
 // The price less `percent` percent; edition 1 rounds to a multiple of 100 (a remainder of 50 down).
 int BASE_ApplyDiscount(int price, int percent);
 

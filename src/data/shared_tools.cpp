@@ -105,7 +105,8 @@ int BASE_FindImpleMessage(const char* text) {
     if (text == nullptr) return 0;
     const std::string_view wanted(text);
     for (int i = 0; i < kImpleMessageCount; ++i) {
-        const std::string_view entry(g_szImpleMessage[i], strnlen(g_szImpleMessage[i], sizeof(g_szImpleMessage[i])));
+        const std::string_view entry(g_szImpleMessage[i],
+                                     strnlen(g_szImpleMessage[i], sizeof(g_szImpleMessage[i])));
         if (!entry.empty() && entry == wanted) return i + 1;
     }
     return 0;

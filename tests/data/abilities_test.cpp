@@ -114,7 +114,8 @@ TEST_F(AbilitiesTest, ActiveTitleAndTitleList) {
         int buff;
     };
     // slots = min(value / step, 10) + 1; a zero step opens only the first slot.
-    const Case cases[] = {{5, 10, 1, 33}, {10, 10, 2, 333}, {500, 10, 11, 333}, {500, 0, 1, 33}, {-30, 10, 0, 13}};
+    const Case cases[] = {
+        {5, 10, 1, 33}, {10, 10, 2, 333}, {500, 10, 11, 333}, {500, 0, 1, 33}, {-30, 10, 0, 13}};
     for (const Case& c : cases) {
         character->sTitleListValue = static_cast<int16_t>(c.value);
         g_TCC.byTitlePointsPerSlot = static_cast<uint8_t>(c.step);
@@ -158,8 +159,8 @@ TEST_F(AbilitiesTest, BitRuns) {
         int run16;
         int run10;
     };
-    const Case cases[] = {{0, 0, 0}, {1, 16, 10}, {2, 15, 10}, {8, 9, 9}, {16, 1, 1},
-                          {17, 0, 0}, {28, 4, 4}, {31, 1, 1}, {99, 0, 0}, {100, 0, 0}, {-1, 0, 0}, {12000, 0, 0}};
+    const Case cases[] = {{0, 0, 0},  {1, 16, 10}, {2, 15, 10}, {8, 9, 9},   {16, 1, 1}, {17, 0, 0},
+                          {28, 4, 4}, {31, 1, 1},  {99, 0, 0},  {100, 0, 0}, {-1, 0, 0}, {12000, 0, 0}};
     for (const Case& c : cases) {
         EXPECT_EQ(BASE_CountBitRun16(bits, sizeof(bits), c.index), c.run16) << c.index;
         EXPECT_EQ(BASE_CountBitRun10(bits, sizeof(bits), c.index), c.run10) << c.index;
@@ -344,7 +345,8 @@ TEST_F(AbilitiesTest, BandsAndClassSkills) {
         int count;
         int band;
     };
-    for (BandCase c : {BandCase{-3, 0}, {0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}, {5, 2}, {6, 3}, {7, 3}, {8, 4}, {500, 4}})
+    for (BandCase c :
+         {BandCase{-3, 0}, {0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}, {5, 2}, {6, 3}, {7, 3}, {8, 4}, {500, 4}})
         EXPECT_EQ(BASE_GetBand(c.count), c.band) << c.count;
 
     for (int id = 1; id <= 6; ++id) Skill(id);
@@ -359,9 +361,11 @@ TEST_F(AbilitiesTest, BandsAndClassSkills) {
         int skill;
         int allowed;
     };
-    const ClassCase cases[] = {{1, 1, 1},  {3, 2, 1},  {2, 3, 0},  {11, 1, 1}, {13, 3, 1}, {11, 4, 0}, {12, 2, 0},
-                               {51, 5, 1}, {53, 3, 0}, {0, 1, 0},  {14, 1, 0}, {61, 1, 0}, {1, 6, 0},  {1, 12000, 0}};
-    for (const ClassCase& c : cases) EXPECT_EQ(CanClassUseSkill(c.cls, c.skill), c.allowed) << c.cls << " " << c.skill;
+    const ClassCase cases[] = {{1, 1, 1},  {3, 2, 1},  {2, 3, 0},  {11, 1, 1},   {13, 3, 1},
+                               {11, 4, 0}, {12, 2, 0}, {51, 5, 1}, {53, 3, 0},   {0, 1, 0},
+                               {14, 1, 0}, {61, 1, 0}, {1, 6, 0},  {1, 12000, 0}};
+    for (const ClassCase& c : cases)
+        EXPECT_EQ(CanClassUseSkill(c.cls, c.skill), c.allowed) << c.cls << " " << c.skill;
 }
 
 TEST_F(AbilitiesTest, LearnedLowSkills) {
@@ -387,8 +391,8 @@ TEST_F(AbilitiesTest, DerivedValues) {
     g_StatusPoint[40].nValue[17] = 170;
     g_StatusPoint[50].nValue[21] = 500;  // S2 = 70 - 20 = 50
     g_StatusPoint[50].nValue[20] = 200;
-    g_ClassLevel[2 * 101 + 30].sValue[20] = 7;  // byte 40
-    g_ClassLevel[2 * 101 + 30].sValue[2] = 3;   // byte 4
+    g_ClassLevel[2 * 101 + 30].sValue[20] = 7;    // byte 40
+    g_ClassLevel[2 * 101 + 30].sValue[2] = 3;     // byte 4
     g_ClassLevel[2 * 101 + 30].sValue[17] = 250;  // byte 34
     PassivePair(1920 + 1, 0, 64, 1);
     PassivePair(1920 + 1, 1, 191, 2);

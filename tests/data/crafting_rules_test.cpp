@@ -59,7 +59,8 @@ TEST_F(CraftingRulesTest, MakeItemMaterials) {
     const Case cases[] = {{1, 1, -1}, {2, 0, kWood}, {0, 0, -1}, {-1, 0, -1}};
     for (const Case& c : cases) {
         int missing = -1;
-        EXPECT_EQ(BASE_CheckMakeItemMaterials(character.get(), kProduct, c.quantity, &missing), c.result) << c.quantity;
+        EXPECT_EQ(BASE_CheckMakeItemMaterials(character.get(), kProduct, c.quantity, &missing), c.result)
+            << c.quantity;
         EXPECT_EQ(missing, c.missing) << c.quantity;
     }
     EXPECT_EQ(BASE_GetMakeItemMaxCount(character.get(), kProduct), 1);
@@ -107,7 +108,8 @@ TEST_F(CraftingRulesTest, RecipeMaterialsAndRates) {
     RecipeRateRecord& rate = g_RecipeRate[3];
     rate.nItemId = kProduct;
     rate.nCatalyst = kCatalyst;
-    for (int level = 0; level < kRecipeRefineLevels; ++level) rate.sRate[level] = static_cast<int16_t>(100 * level + 1);
+    for (int level = 0; level < kRecipeRefineLevels; ++level)
+        rate.sRate[level] = static_cast<int16_t>(100 * level + 1);
     int slot = 99;
     EXPECT_EQ(BASE_GetRecipeRate(character.get(), kProduct, &slot), 0) << "catalyst not held";
     EXPECT_EQ(slot, -1);
@@ -176,9 +178,10 @@ TEST_F(CraftingRulesTest, ExtractEvent) {
         int mode;
         int answer;
     };
-    const Case cases[] = {{1600, 9, 1}, {1600, 11, 1}, {1600, 8, 0}, {1600, 12, 0},
+    const Case cases[] = {{1600, 9, 1},  {1600, 11, 1}, {1600, 8, 0},  {1600, 12, 0},
                           {1601, 10, 0}, {1602, 10, 0}, {26000, 10, 0}};
-    for (const Case& c : cases) EXPECT_EQ(BASE_IsExtractEventItem(c.id, c.mode), c.answer) << c.id << " " << c.mode;
+    for (const Case& c : cases)
+        EXPECT_EQ(BASE_IsExtractEventItem(c.id, c.mode), c.answer) << c.id << " " << c.mode;
     g_ExtractEvent[20].nKey = 45;  // the first armour row
     EXPECT_EQ(BASE_IsExtractEventItem(1601, 10), 1);
     g_nExtractEvent = 0;

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int kPotion = 4100;  // stack flag 1, stacks of 20
+constexpr int kPotion = 4100;   // stack flag 1, stacks of 20
 constexpr int kCounted = 4200;  // stack flag 2: counted, never merged
 constexpr int kSword = 1200;
 constexpr int kRing = 1300;  // fixed flag
@@ -34,12 +34,24 @@ protected:
             const ItemInstance& item = slots[i];
             if (i > first) text += ' ';
             switch (item.wItemId) {
-                case 0: text += '.'; continue;
-                case kPotion: text += 'P' + std::to_string(item.wCount); break;
-                case kCounted: text += 'C' + std::to_string(item.wCount); break;
-                case kSword: text += 'S'; break;
-                case kRing: text += 'R'; break;
-                default: text += '?'; break;
+                case 0:
+                    text += '.';
+                    continue;
+                case kPotion:
+                    text += 'P' + std::to_string(item.wCount);
+                    break;
+                case kCounted:
+                    text += 'C' + std::to_string(item.wCount);
+                    break;
+                case kSword:
+                    text += 'S';
+                    break;
+                case kRing:
+                    text += 'R';
+                    break;
+                default:
+                    text += '?';
+                    break;
             }
         }
         return text;
@@ -72,7 +84,7 @@ TEST_F(InventoryTest, CountingItemsAndKinds) {
     character->Bag[1] = Counted(kPotion, 0);  // a count of 0 still counts as one unit
     character->Bag[2] = Instance(kSword);
     character->Bag[3] = Instance(kSword);
-    character->Bag[4] = Instance(30000);  // beyond the table: no kind
+    character->Bag[4] = Instance(30000);         // beyond the table: no kind
     character->Bag[40] = Counted(kPotion, 100);  // disabled page
     EXPECT_EQ(BASE_CountItemInInven(character.get(), kPotion), 8);
     EXPECT_EQ(BASE_CountItemInInven(character.get(), kSword), 2);
@@ -132,10 +144,16 @@ TEST_F(InventoryTest, CompactionOverAllPages) {
     };
     const Case cases[] = {
         {"all usable", {0, 1, 2, 3}, {5, 30, 79}, {0, 1, 2}, 3},
-        {"page 1 disabled: page 2 fills page 0, never page 1", {0, 2, 3}, {0, 1, 25, 45, 50}, {0, 1, 2, 3, 25}, 4},
-        {"page 0 full, page 1 disabled", {0, 2, 3}, {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11,
-                                                     12, 13, 14, 15, 16, 17, 18, 19, 45, 60},
-         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 40, 41}, 42},
+        {"page 1 disabled: page 2 fills page 0, never page 1",
+         {0, 2, 3},
+         {0, 1, 25, 45, 50},
+         {0, 1, 2, 3, 25},
+         4},
+        {"page 0 full, page 1 disabled",
+         {0, 2, 3},
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 45, 60},
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 40, 41},
+         42},
         {"page 3 disabled ends the pass", {0, 1, 2}, {59, 61}, {0, 61}, 1},
         {"page 0 disabled", {1, 2, 3}, {3, 30, 41}, {3, 20, 21}, 22},
     };
@@ -234,7 +252,8 @@ TEST_F(InventoryTest, RoomForAnAmount) {
         int room;
     };
     for (Case c : {Case{kSword, 1, 1}, {kPotion, 2, 3}, {kPotion, 5, 2}, {kPotion, 6, 1}, {26000, 1, 0}})
-        EXPECT_EQ(BASE_CountInvenRoomFor(character.get(), c.item, c.amount), c.room) << c.item << " " << c.amount;
+        EXPECT_EQ(BASE_CountInvenRoomFor(character.get(), c.item, c.amount), c.room)
+            << c.item << " " << c.amount;
 }
 
 }  // namespace

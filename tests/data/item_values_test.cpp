@@ -85,7 +85,7 @@ TEST_F(ItemValuesTest, Kind9ReadsWideOptionIds) {
     record.nSlotMask = 1024;
     ItemInstance item = Instance(900);
     item_fields::SetWord(item, 10, 300);  // option 2: ability 300, value at byte 15
-    item.byOptionValue[2] = 3;  // byte 13: the high byte of the third wide id
+    item.byOptionValue[2] = 3;            // byte 13: the high byte of the third wide id
     item.byMaxDurability = 7;
     item.byDurability = 5;
     EXPECT_EQ(BASE_GetItemAbility(&item, 300, 0, 0, 0), 14);
@@ -128,9 +128,17 @@ TEST_F(ItemValuesTest, Reinforce2AndReinforce3Rows) {
         int row;
     };
     const Case rows2[] = {
-        {1001, 0, 10, 0},      {1002, 0, 10, 35},   {1004, 0, 35, 35},    {1005, 0, 36, 70 + 925},
-        {1008, 0, 71, 175 + 1850}, {2, 0, 1, 210},  {3, 21, 1, 390 + 60}, {5, 59, 70, 750 + 150 + 925},
-        {4, 61, 1, 0},         {7, 0, 1, 930},      {8, 0, 80, 1850},
+        {1001, 0, 10, 0},
+        {1002, 0, 10, 35},
+        {1004, 0, 35, 35},
+        {1005, 0, 36, 70 + 925},
+        {1008, 0, 71, 175 + 1850},
+        {2, 0, 1, 210},
+        {3, 21, 1, 390 + 60},
+        {5, 59, 70, 750 + 150 + 925},
+        {4, 61, 1, 0},
+        {7, 0, 1, 930},
+        {8, 0, 80, 1850},
     };
     for (const Case& c : rows2) {
         ItemRecord& record = Item(2000, c.kind);
@@ -142,8 +150,8 @@ TEST_F(ItemValuesTest, Reinforce2AndReinforce3Rows) {
     EXPECT_EQ(BASE_GetReinforce2Row(26000), 0);
 
     const Case rows3[] = {
-        {0, 4, 10, 10},  {0, 8, 10, 40},   {0, 16, 36, 36 + 175}, {0, 32, 70, 70 + 205}, {0, 128, 100, 450},
-        {0, 128, 101, 0}, {0, 64, 10, 0},  {0, 4, 0, 0},          {0, 4, -5, 0},
+        {0, 4, 10, 10},   {0, 8, 10, 40}, {0, 16, 36, 36 + 175}, {0, 32, 70, 70 + 205}, {0, 128, 100, 450},
+        {0, 128, 101, 0}, {0, 64, 10, 0}, {0, 4, 0, 0},          {0, 4, -5, 0},
     };
     for (const Case& c : rows3) {
         ItemRecord& record = Item(2001);
@@ -156,8 +164,8 @@ TEST_F(ItemValuesTest, Reinforce2AndReinforce3Rows) {
 TEST_F(ItemValuesTest, Reinforce3SumsOverWornArmour) {
     ItemRecord& boots = Item(2100, 5);
     boots.nSlotMask = 4;
-    boots.nLevel = 20;  // Reinforce3 row 20
-    g_Reinforce3[20].nFirst[1] = 11;   // refine 5
+    boots.nLevel = 20;                // Reinforce3 row 20
+    g_Reinforce3[20].nFirst[1] = 11;  // refine 5
     g_Reinforce3[20].nSecond[1] = 22;
     g_Reinforce3[20].nFirst[0] = 100;  // refine 4
     character->Equip[2] = Refined(2100, 5);
@@ -250,7 +258,8 @@ TEST_F(ItemValuesTest, PriceOfBagSlot) {
         int slot;
         int price;
     };
-    const Case cases[] = {{0, 450}, {1, 1}, {2, 30}, {3, -1}, {4, 27000}, {5, -1}, {79, -1}, {80, -1}, {-1, -1}};
+    const Case cases[] = {{0, 450}, {1, 1},   {2, 30},  {3, -1}, {4, 27000},
+                          {5, -1},  {79, -1}, {80, -1}, {-1, -1}};
     for (const Case& c : cases) EXPECT_EQ(BASE_GetInvenSlotPrice(character.get(), c.slot), c.price) << c.slot;
 }
 
@@ -265,7 +274,7 @@ TEST_F(ItemValuesTest, OptionItems) {
     option_item(5401, 508, 9, 260);  // value stored as a byte
     option_item(5402, 518, 400, 6);  // 16-bit ids
     option_item(5403, 33, 11, 2);
-    option_item(5404, 100, 0, 2);    // no ability
+    option_item(5404, 100, 0, 2);  // no ability
     Item(6000, 1).nSlotMask = 128;
     Item(6001, 1).nSlotMask = 256;
     Item(6002, 20).nSlotMask = 128;  // kinds 19..23 take only kinds 33 and 34
@@ -277,10 +286,14 @@ TEST_F(ItemValuesTest, OptionItems) {
         bool applied;
     };
     const Case cases[] = {
-        {"low id onto anything", 6001, 5000, true},   {"510 onto class 128", 6000, 5400, true},
-        {"510 not onto class 256", 6001, 5400, false}, {"508 onto any class", 6001, 5401, true},
-        {"kind 20 refuses 100", 6002, 5000, false},   {"kind 20 takes 33", 6002, 5403, true},
-        {"no ability", 6000, 5404, false},             {"unknown option item", 6000, 30000, false},
+        {"low id onto anything", 6001, 5000, true},
+        {"510 onto class 128", 6000, 5400, true},
+        {"510 not onto class 256", 6001, 5400, false},
+        {"508 onto any class", 6001, 5401, true},
+        {"kind 20 refuses 100", 6002, 5000, false},
+        {"kind 20 takes 33", 6002, 5403, true},
+        {"no ability", 6000, 5404, false},
+        {"unknown option item", 6000, 30000, false},
     };
     for (const Case& c : cases) {
         ItemInstance item = Instance(c.target);
@@ -329,9 +342,9 @@ TEST_F(ItemValuesTest, DisplayNames) {
         std::string name;
     };
     const Case cases[] = {
-        {kSword, 0, "Blade"},    {1201, 0, "North Banner"}, {1201, 1, "East Banner"}, {1201, 7, "Banner"},
-        {1201, -1, "Banner"},    {1202, 0, "Odd"},          {0, 0, "Unknown"},        {26000, 0, "Unknown"},
-        {1203, 0, std::string(64, 'x')},
+        {kSword, 0, "Blade"}, {1201, 0, "North Banner"}, {1201, 1, "East Banner"},
+        {1201, 7, "Banner"},  {1201, -1, "Banner"},      {1202, 0, "Odd"},
+        {0, 0, "Unknown"},    {26000, 0, "Unknown"},     {1203, 0, std::string(64, 'x')},
     };
     for (const Case& c : cases) {
         g_nServerGroup = c.group;
@@ -471,7 +484,8 @@ TEST_F(ItemValuesTest, SmallItemRules) {
         int edition;
         int plain;
     };
-    for (PlainCase c : {PlainCase{4204, 0, 1}, {4201, 0, 0}, {4202, 0, 1}, {4202, 6, 0}, {4203, 0, 0}, {0, 0, 0}}) {
+    for (PlainCase c :
+         {PlainCase{4204, 0, 1}, {4201, 0, 0}, {4202, 0, 1}, {4202, 6, 0}, {4203, 0, 0}, {0, 0, 0}}) {
         g_nEdition = c.edition;
         ItemInstance item = Instance(c.id);
         EXPECT_EQ(BASE_IsPlainItem(&item), c.plain) << c.id << " " << c.edition;
@@ -482,8 +496,11 @@ TEST_F(ItemValuesTest, SmallItemRules) {
         ItemInstance item;
         int need;
     };
-    const NeedCase needs[] = {{Refined(4204, 0, 10, 20), 2}, {Refined(4204, 0, 20, 20), 0}, {Refined(4204, 0, 0, 0), 0},
-                              {Refined(4201, 0, 10, 20), 1}, {Refined(30000, 0, 1, 2), 1}};
+    const NeedCase needs[] = {{Refined(4204, 0, 10, 20), 2},
+                              {Refined(4204, 0, 20, 20), 0},
+                              {Refined(4204, 0, 0, 0), 0},
+                              {Refined(4201, 0, 10, 20), 1},
+                              {Refined(30000, 0, 1, 2), 1}};
     for (const NeedCase& c : needs) EXPECT_EQ(BASE_GetRepairNeed(&c.item), c.need) << c.item.wItemId;
 
     ItemInstance stack = Counted(4100, 3);

@@ -109,7 +109,9 @@ protected:
     void EnablePranPages(std::initializer_list<int> pages) {
         for (int page : pages) pran->BagPage[page].wItemId = 1;
     }
-    static void SetBit(uint8_t* bits, int n) { bits[n / 8] = static_cast<uint8_t>(bits[n / 8] | 1 << (n % 8)); }
+    static void SetBit(uint8_t* bits, int n) {
+        bits[n / 8] = static_cast<uint8_t>(bits[n / 8] | 1 << (n % 8));
+    }
 
     std::unique_ptr<CharacterRecord> character = std::make_unique<CharacterRecord>();
     std::unique_ptr<PranRecord> pran = std::make_unique<PranRecord>();

@@ -42,7 +42,7 @@ TEST_F(SharedRulesTest, QuestRewards) {
     Reward(1, 0, 15, 7000000000);
     Reward(1, 1, 14, 1000);
     Reward(1, 2, 60, 10, 20, 50);
-    Reward(1, 3, 14, 5);  // only the first experience entry counts
+    Reward(1, 3, 14, 5);            // only the first experience entry counts
     Reward(2, 0, 14, 0x100000064);  // the low 32 bits: 100
     Reward(2, 1, 60, 1, -1, 10);    // no upper bound
     Reward(3, 0, 60, 1, -1, 100);
@@ -53,7 +53,7 @@ TEST_F(SharedRulesTest, QuestRewards) {
     };
     const Case cases[] = {
         {1, 9, 1000 + (10000 - 8100) / 2},  // next level 10 lies in 10..20
-        {1, 8, 1000},                        // next level 9 is below 10
+        {1, 8, 1000},                       // next level 9 is below 10
         {1, 19, 1000 + (40000 - 36100) / 2},
         {1, 20, 1000},  // next level 21 is above 20
         {1, 0, 1000},
@@ -65,7 +65,8 @@ TEST_F(SharedRulesTest, QuestRewards) {
         {7168, 5, 0},
         {-1, 5, 0},
     };
-    for (const Case& c : cases) EXPECT_EQ(BASE_GetQuestExpReward(c.quest, c.level), c.exp) << c.quest << " " << c.level;
+    for (const Case& c : cases)
+        EXPECT_EQ(BASE_GetQuestExpReward(c.quest, c.level), c.exp) << c.quest << " " << c.level;
     EXPECT_EQ(BASE_GetQuestMoneyReward(1), 7000000000);
     EXPECT_EQ(BASE_GetQuestMoneyReward(2), 0);
     EXPECT_EQ(BASE_GetQuestMoneyReward(7168), 0);
@@ -93,10 +94,12 @@ TEST_F(SharedRulesTest, TaxesAndDiscounts) {
     };
     for (const TaxCase& c : taxes) {
         int rate = -7;
-        EXPECT_EQ(BASE_CalcTax(character.get(), c.price, c.nation, 5, 20, &rate, c.channel), c.tax) << c.price;
+        EXPECT_EQ(BASE_CalcTax(character.get(), c.price, c.nation, 5, 20, &rate, c.channel), c.tax)
+            << c.price;
         EXPECT_EQ(rate, c.price < 1 ? -7 : c.rate) << c.price;
         rate = -7;
-        EXPECT_EQ(BASE_CalcTax32(character.get(), c.price, c.nation, 5, 20, &rate, c.channel), c.tax32) << c.price;
+        EXPECT_EQ(BASE_CalcTax32(character.get(), c.price, c.nation, 5, 20, &rate, c.channel), c.tax32)
+            << c.price;
         EXPECT_EQ(rate, c.rate) << c.price;
     }
     EXPECT_EQ(BASE_CalcTax(character.get(), 100, 2, 5, 20, nullptr, 0), 5);
@@ -108,12 +111,13 @@ TEST_F(SharedRulesTest, TaxesAndDiscounts) {
         int result;
     };
     const DiscountCase discounts[] = {
-        {0, 1000, 13, 870}, {1, 1000, 13, 900}, {1, 1000, 15, 800}, {1, 1049, 0, 1049},
-        {0, 1000, 0, 1000}, {0, 1000, -5, 1000}, {0, 999, 10, 900}, {1, 149, 1, 100},
+        {0, 1000, 13, 870}, {1, 1000, 13, 900},  {1, 1000, 15, 800}, {1, 1049, 0, 1049},
+        {0, 1000, 0, 1000}, {0, 1000, -5, 1000}, {0, 999, 10, 900},  {1, 149, 1, 100},
     };
     for (const DiscountCase& c : discounts) {
         g_nEdition = c.edition;
-        EXPECT_EQ(BASE_ApplyDiscount(c.price, c.percent), c.result) << c.edition << " " << c.price << " " << c.percent;
+        EXPECT_EQ(BASE_ApplyDiscount(c.price, c.percent), c.result)
+            << c.edition << " " << c.price << " " << c.percent;
     }
 }
 
@@ -159,7 +163,8 @@ TEST_F(SharedRulesTest, MessageSizeRule) {
         int size;
         int result;
     };
-    for (Case c : {Case{12, 0}, {16, 0}, {19996, 0}, {11, 2}, {14, 2}, {19999, 2}, {20000, 2}, {0, 2}, {65532, 2}}) {
+    for (Case c :
+         {Case{12, 0}, {16, 0}, {19996, 0}, {11, 2}, {14, 2}, {19999, 2}, {20000, 2}, {0, 2}, {65532, 2}}) {
         uint8_t message[12] = {static_cast<uint8_t>(c.size), static_cast<uint8_t>(c.size >> 8)};
         EXPECT_EQ(BASE_CheckPacketSize(message), c.result) << c.size;
     }
@@ -197,9 +202,9 @@ TEST_F(SharedRulesTest, MonsterNamesAndMounts) {
         const char* name;
         int next;
     };
-    const Case cases[] = {{-1, "Wolf", 5}, {5, "Wolf", 9}, {9, "Wolf", -1},  {4094, "Bear", 4095},
+    const Case cases[] = {{-1, "Wolf", 5},      {5, "Wolf", 9},     {9, "Wolf", -1},  {4094, "Bear", 4095},
                           {4093, "Bear", 4094}, {4095, "Bear", -1}, {-2, "Wolf", -1}, {-1, "", -1},
-                          {-1, "Wol", -1}, {-1, nullptr, -1}};
+                          {-1, "Wol", -1},      {-1, nullptr, -1}};
     for (const Case& c : cases) EXPECT_EQ(BASE_FindNextMobName(c.after, c.name), c.next) << c.after;
     EXPECT_EQ(BASE_FindMobNameIndex("Bear"), 4094);
     EXPECT_EQ(BASE_FindMobNameIndex(nullptr), -1);
@@ -225,8 +230,8 @@ TEST_F(SharedToolsTest, UniqueIdCounter) {
     };
     g_dwUniqueID = high | 2;
     const Step steps[] = {
-        {high | 2, ""},                                              // counts to 3: not written
-        {high | 3, "671088644\n"},                                   // 4, a multiple of 4: written
+        {high | 2, ""},             // counts to 3: not written
+        {high | 3, "671088644\n"},  // 4, a multiple of 4: written
         {high | 4, "671088644\n"},
     };
     for (const Step& step : steps) {
@@ -261,7 +266,8 @@ TEST_F(SharedToolsTest, ClockAndRandomHelpers) {
         int rand;
         int value;
     };
-    const RangeCase ranges[] = {{5, 9, 7, 7}, {5, 9, 4, 9}, {5, 5, 3, 5}, {9, 5, 3, 9}, {INT_MIN, INT_MAX, 3, INT_MIN + 3}};
+    const RangeCase ranges[] = {
+        {5, 9, 7, 7}, {5, 9, 4, 9}, {5, 5, 3, 5}, {9, 5, 3, 9}, {INT_MIN, INT_MAX, 3, INT_MIN + 3}};
     for (const RangeCase& c : ranges) {
         test_support::ScriptedRand rand({c.rand});
         EXPECT_EQ(BASE_RandomRange(c.a, c.b), c.value) << c.a << " " << c.b;
@@ -304,7 +310,8 @@ TEST_F(SharedToolsTest, ListAndNumberHelpers) {
 TEST_F(SharedToolsTest, FileStamps) {
     folder.Write("Data/stamp.bin", std::vector<uint8_t>{1, 2, 3});
     const auto path = folder.Path() / "Data/stamp.bin";
-    const auto when = std::chrono::file_clock::from_sys(std::chrono::sys_seconds{std::chrono::seconds{1600000000}});
+    const auto when =
+        std::chrono::file_clock::from_sys(std::chrono::sys_seconds{std::chrono::seconds{1600000000}});
     std::filesystem::last_write_time(path, when);
     FileStampSlot table[3] = {};
     EXPECT_EQ(BASE_ReadFileStamp(table, 3, 2, "data\\STAMP.bin"), 1);
@@ -332,7 +339,8 @@ TEST_F(SharedToolsTest, FileStamps) {
 
 TEST_F(SharedToolsTest, KarenaQuestSource) {
     ClearTable(g_KarenaQuest);
-    folder.WriteText("KarenaQuest.csv", "/type,a,b,c,d,e,f\n 1,1,1,1,1,1,1\n10,1,2,3,4,5,-6\n\n3,7,7,7,7,7,7\n");
+    folder.WriteText("KarenaQuest.csv",
+                     "/type,a,b,c,d,e,f\n 1,1,1,1,1,1,1\n10,1,2,3,4,5,-6\n\n3,7,7,7,7,7,7\n");
     EXPECT_EQ(BASE_ReadKarenaQuestCsv(), 1);
     EXPECT_EQ(g_KarenaQuest[10].nValue[5], -6);
     EXPECT_EQ(g_KarenaQuest[3].nValue[0], 7);
