@@ -193,6 +193,31 @@ TEST_F(AbilitiesTest, EquipmentAddsUpItemsAndPran) {
     EXPECT_EQ(BASE_GetEquipAbility(character.get(), kAttack, 0, nullptr, pran.get()), worn);
 }
 
+TEST_F(AbilitiesTest, OnlyAClassBringsTheBrokenRuleAndTheSpreadBonus) {
+    ItemRecord& sword = Item(1200, 1002);
+    sword.nSlotMask = 64;
+    sword.sBaseAbility2 = 100;
+    sword.nSpread = 10;
+    PassivePair(961, 0, 127, 4);  // family 1's first skill: the spread bonus
+    LearnRun(1, 1);
+    character->Equip[6] = Refined(1200, 0, 0);  // broken
+    struct Case {
+        int cls;
+        int durability;
+        int randomise;
+        int value;
+    };
+    // A random 0 gives the spread -10; a class adds its bonus 4.
+    const Case cases[] = {{11, 0, 0, 1}, {0, 0, 0, 100}, {11, 50, 1, 94}, {0, 50, 1, 90}};
+    for (const Case& c : cases) {
+        test_support::ScriptedRand rand({0});
+        character->cClass = static_cast<int8_t>(c.cls);
+        character->Equip[6].byDurability = static_cast<uint8_t>(c.durability);
+        EXPECT_EQ(BASE_GetEquipAbility(character.get(), kAttack, c.randomise, nullptr, nullptr), c.value)
+            << c.cls << " " << c.durability;
+    }
+}
+
 TEST_F(AbilitiesTest, SetTiersCountTheFirstSatisfiedTier) {
     character->cClass = 11;
     SetItemRecord& set = g_SetItem[150];
