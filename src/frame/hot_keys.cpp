@@ -23,8 +23,10 @@ void Bind(HotKeyEntry (&table)[kHotKeyCount], int nEntry, uint8_t byKey, uint8_t
 }
 
 // Consecutive entries from `nFirst` bound to consecutive keys from `byFirstKey`.
-void BindRun(HotKeyEntry (&table)[kHotKeyCount], int nFirst, int nCount, uint8_t byFirstKey, uint8_t byModifier) {
-    for (int i = 0; i < nCount; ++i) Bind(table, nFirst + i, static_cast<uint8_t>(byFirstKey + i), byModifier);
+void BindRun(HotKeyEntry (&table)[kHotKeyCount], int nFirst, int nCount, uint8_t byFirstKey,
+             uint8_t byModifier) {
+    for (int i = 0; i < nCount; ++i)
+        Bind(table, nFirst + i, static_cast<uint8_t>(byFirstKey + i), byModifier);
 }
 
 void BindKeys(HotKeyEntry (&table)[kHotKeyCount], int nFirst, std::span<const uint8_t> keys) {
@@ -54,7 +56,7 @@ void FillDefaultHotKeys(HotKeyEntry (&table)[kHotKeyCount], int nEdition) {
     static constexpr uint8_t kMisc[] = {'9', '0', 0x2D};
     BindKeys(table, 59, kMisc);
     Bind(table, 62, ' ', kCtrl);
-    static constexpr uint8_t kWindows[] = {'J', 'H', 'C', 'K', 'I', 'P', 0xDB, 'L', 'M', 'U',
+    static constexpr uint8_t kWindows[] = {'J', 'H', 'C', 'K', 'I', 'P', 0xDB, 'L',  'M',  'U',
                                            'N', 'G', 'V', 'X', 'B', 'Y', 0xBC, 0xBE, 0xBF, 'O'};
     BindKeys(table, 63, kWindows);
     Bind(table, 83, 0xBA, kNever);

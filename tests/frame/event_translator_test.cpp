@@ -7,6 +7,7 @@
 
 #include "frame_fixture.h"
 #include "input_fixture.h"
+#include "platform/text/code_page.h"
 #include "ui/scontrol.h"
 
 namespace frame_test {
@@ -96,41 +97,57 @@ TEST_F(WorldKeys, KeyDownGoesThroughTheHotKeysFirst) {
     };
     const Case cases[] = {
         {"an unbound key", {}, 'K', {"world2.ProcessHotKey(75)", "world2.OnKeyDown(75)"}, true},
-        {"a hot key the dispatcher takes", [this] { world->hot_key_result = 1; }, 'J',
-         {"world2.ProcessHotKey(74)"}, false},
+        {"a hot key the dispatcher takes",
+         [this] { world->hot_key_result = 1; },
+         'J',
+         {"world2.ProcessHotKey(74)"},
+         false},
         {"the key of the entry that acts on release", {}, 'H', {}, false},
-        {"that key with another modifier", [this] { input().m_nModifier = kModifierCtrl; }, 'H',
-         {"world2.ProcessHotKey(72)", "world2.OnKeyDown(72)"}, true},
+        {"that key with another modifier",
+         [this] { input().m_nModifier = kModifierCtrl; },
+         'H',
+         {"world2.ProcessHotKey(72)", "world2.OnKeyDown(72)"},
+         true},
         {"a full-screen input window shown",
-         [this] { world->m_pInputWindows[1] = &key_settings; }, 'K', {}, false},
+         [this] { world->m_pInputWindows[1] = &key_settings; },
+         'K',
+         {},
+         false},
         {"the same window hidden",
          [this] {
              key_settings.m_bVisible = 0;
              world->m_pInputWindows[1] = &key_settings;
          },
-         'K', {"world2.ProcessHotKey(75)", "world2.OnKeyDown(75)"}, true},
+         'K',
+         {"world2.ProcessHotKey(75)", "world2.OnKeyDown(75)"},
+         true},
         {"a key capture waiting", [this] { world->m_sHotKeyCaptureMarks[0] = 3; }, 'K', {}, true},
         {"the number-entry page",
          [this] {
              world->m_bNumberEntryPage = 1;
              world->hot_key_result = 1;
          },
-         'K', {"world2.OnNumberEntryKey(75)", "world2.OnKeyDown(75)"}, true},
+         'K',
+         {"world2.OnNumberEntryKey(75)", "world2.OnKeyDown(75)"},
+         true},
         {"edition 2 dispatches on key up",
          [this] {
              g_nEdition = 2;
              world->hot_key_result = 1;
          },
-         'J', {"world2.OnKeyDown(74)"}, true},
+         'J',
+         {"world2.OnKeyDown(74)"},
+         true},
         {"typing in an edit field",
          [this] {
              Focus(&other);
              world->hot_key_result = 1;
          },
-         'J', {"world2.OnKeyDown(74)"}, true},
+         'J',
+         {"world2.OnKeyDown(74)"},
+         true},
         {"Enter in the chat field", [this] { Focus(&chat); }, VK_RETURN, {}, false},
-        {"Enter in another edit field", [this] { Focus(&other); }, VK_RETURN,
-         {"world2.OnKeyDown(13)"}, true},
+        {"Enter in another edit field", [this] { Focus(&other); }, VK_RETURN, {"world2.OnKeyDown(13)"}, true},
     };
     for (const Case& c : cases) {
         std::memset(input().m_nKeyState, 0, sizeof(input().m_nKeyState));
@@ -265,6 +282,10 @@ protected:
         EnterWorld();
         platform::input::ResetIme();
     }
+    void TearDown() override {
+        platform::text::SetActiveCodePage(1252);
+        InputFixture::TearDown();
+    }
     DWORD Conversion() {
         DWORD conversion = 0;
         DWORD sentence = 0;
@@ -303,6 +324,23 @@ TEST_F(InputMethod, CompositionReachesTheSceneAndPlacesItsWindow) {
     trace.clear();
     input().OnImeComposition(0, GCS_RESULTSTR);
     EXPECT_THAT(trace, ElementsAre("world2.OnImeComposition()"));
+}
+
+TEST_F(InputMethod, TypedTextReachesTheSceneInTheEditionsCodePage) {
+    platform::text::SetActiveCodePage(949);
+    SDL_Event e{};
+    e.type = SDL_TEXTEDITING;
+    SDL_strlcpy(e.edit.text, "\xEA\xB0\x80", sizeof(e.edit.text));  // U+AC00
+    SDL_PushEvent(&e);
+    Pump();
+    e = SDL_Event{};
+    e.type = SDL_TEXTINPUT;
+    SDL_strlcpy(e.text.text, "\xEA\xB0\x80", sizeof(e.text.text));
+    SDL_PushEvent(&e);
+    Pump();
+    // The composition shows while it is made; the result arrives as the code page's bytes.
+    EXPECT_THAT(trace, ElementsAre("world2.OnImeComposition(\xB0\xA1)", "world2.OnImeComposition()",
+                                   "world2.OnChar(176,1)", "world2.OnChar(161,1)"));
 }
 
 TEST_F(InputMethod, ConversionSwitchesPerEdition) {

@@ -35,7 +35,8 @@ public:
         return 1;
     }
     int OnHotKeyCapture(int nKey, int nModifier) override {
-        log.push_back(name + ".OnHotKeyCapture(" + std::to_string(nKey) + "," + std::to_string(nModifier) + ")");
+        log.push_back(name + ".OnHotKeyCapture(" + std::to_string(nKey) + "," + std::to_string(nModifier) +
+                      ")");
         return capture_result;
     }
     void ToggleHudButton8242() override { log.push_back(name + ".ToggleHudButton8242"); }
@@ -100,6 +101,7 @@ protected:
         desc.client_width = 320;
         desc.client_height = 240;
         desc.opengl = false;
+        desc.proc = &VeylApp::WndProc;
         window = platform::CreateMainWindow(desc);
         ASSERT_NE(window, nullptr);
         app.m_pEventTranslator = new EventTranslator;
@@ -159,6 +161,11 @@ protected:
         return result;
     }
     static void Button(int index, bool down) { platform::input::RecordMouseButton(index, down); }
+    // Hands every queued message to its window procedure.
+    static void Pump() {
+        MSG msg{};
+        while (platform::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) platform::DispatchMessage(&msg);
+    }
 
     HWND window = nullptr;
 };

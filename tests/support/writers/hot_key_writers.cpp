@@ -24,7 +24,7 @@ std::vector<uint8_t> SkillSetFile(const std::vector<SkillSetRecord>& records, in
         w.FixedText(record.name, 128);
         for (int slot = 0; slot < slots_per_record; ++slot) {
             auto pair = static_cast<size_t>(slot) < record.slots.size() ? record.slots[slot]
-                                                                         : std::pair<int32_t, int32_t>{0, 0};
+                                                                        : std::pair<int32_t, int32_t>{0, 0};
             w.I32(pair.first);
             w.I32(pair.second);
         }
