@@ -69,6 +69,7 @@ int EventTranslator::InitInput(HWND hWnd) {
 }
 
 int EventTranslator::InitDirectInput(HWND hWnd) {
+    ReleaseInput();
     if (FAILED(platform::DirectInput8Create(DIRECTINPUT_VERSION, &m_pDirectInput))) return 0;
     if (FAILED(m_pDirectInput->CreateDevice(GUID_SysMouse, &m_pMouse, nullptr))) return 0;
     if (FAILED(m_pMouse->SetDataFormat(&c_dfDIMouse2))) return 0;
