@@ -1,5 +1,7 @@
 #include "frame/event_translator.h"
 
+#include "render/text_styles.h"
+
 #include <cstring>
 
 #include "frame/edition.h"
@@ -17,9 +19,6 @@ namespace {
 
 constexpr LPARAM kImeContextShowAll = static_cast<LPARAM>(0x8000000E);
 // The composition font follows the interface's first text style.
-constexpr LONG kImeFontHeight = 14;
-constexpr LONG kImeFontWeight = 500;
-constexpr const char* kImeFontFace = "2002L_joy";
 
 // The main window's input context for the length of one operation.
 class ImeContext {
@@ -275,12 +274,13 @@ void EventTranslator::SetImeFont() {
     ImeContext context(m_hWnd);
     if (!context) return;
     LOGFONTA font{};
-    font.lfHeight = kImeFontHeight;
-    font.lfWeight = kImeFontWeight;
+    // The interface font: text style 0 (14 and 500 and "2002L_joy" unless font.ini says otherwise).
+    font.lfHeight = g_nFontHeight[0];
+    font.lfWeight = g_nFontWeight[0];
     font.lfCharSet = DEFAULT_CHARSET;
     font.lfQuality = ANTIALIASED_QUALITY;
     font.lfPitchAndFamily = VARIABLE_PITCH;
-    std::strncpy(font.lfFaceName, kImeFontFace, LF_FACESIZE - 1);
+    std::strncpy(font.lfFaceName, g_szFontFace[0], LF_FACESIZE - 1);
     platform::ImmSetCompositionFontA(context.get(), &font);
 }
 
