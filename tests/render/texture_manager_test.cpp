@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "frame/edition.h"
@@ -475,6 +477,32 @@ TEST_F(TextureStoreTest, MinimapCopyPlacesRowsAndNeverWritesOutsideTheSlot) {
     EXPECT_EQ(block(192, 191), 0u);
     store_->m_pUITexture[1]->UnlockRect(0);
     dxt->Release();
+}
+
+TEST_F(TextureStoreTest, LoaderThreadsFetchWhileTheMainThreadEvicts) {
+    for (int i = 1; i <= 8; ++i) {
+        ui_names_[i] = "UI\\c" + std::to_string(i) + ".jit";
+        folder_.Write("UI/c" + std::to_string(i) + ".jit", SmallJit());
+    }
+    MakeStore();
+    std::atomic<int> misses{0};
+    std::vector<std::thread> loaders;
+    for (int t = 0; t < 3; ++t) {
+        loaders.emplace_back([&] {
+            for (int round = 0; round < 200; ++round) {
+                for (int i = 1; i <= 8; ++i) {
+                    if (store_->GetUITexture(i) == nullptr) ++misses;
+                }
+            }
+        });
+    }
+    for (int round = 0; round < 100; ++round) {
+        At(1000 + 300000 * (round + 1));
+        store_->EvictIdleTextures();
+    }
+    for (std::thread& loader : loaders) loader.join();
+    EXPECT_EQ(misses.load(), 0);
+    for (int i = 1; i <= 8; ++i) EXPECT_EQ(UIStatus(i), kTextureReady);
 }
 
 TEST_F(TextureStoreTest, PranFaceOptionSwitchesTheFaceNamesInEditionOne) {

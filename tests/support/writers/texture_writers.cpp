@@ -19,9 +19,13 @@ uint16_t To565(uint32_t argb) {
 std::vector<uint8_t> MakeJitTga(const ArgbPixels& image, int depth, uint8_t tag1) {
     std::vector<uint8_t> tga = MakeTga(image, depth, false, false, true);
     tga.resize(tga.size() - kTgaSignatureBytes);
-    std::vector<uint8_t> file = {'J', tag1, '2', 0};
-    file.insert(file.end(), tga.begin(), tga.end());
-    return file;
+    ByteWriter w;
+    w.U8('J');
+    w.U8(tag1);
+    w.U8('2');
+    w.U8(0);
+    w.Bytes(tga);
+    return w.Data();
 }
 
 std::vector<uint8_t> MakeJitDxt(char version, char fourcc_last, uint32_t width, uint32_t height,
