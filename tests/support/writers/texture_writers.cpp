@@ -18,7 +18,7 @@ uint16_t To565(uint32_t argb) {
 
 std::vector<uint8_t> MakeJitTga(const ArgbPixels& image, int depth, uint8_t tag1) {
     std::vector<uint8_t> tga = MakeTga(image, depth, false, false, true);
-    tga.resize(tga.size() - kTgaSignatureBytes);
+    if (tga.size() >= kTgaSignatureBytes) tga.erase(tga.end() - kTgaSignatureBytes, tga.end());
     ByteWriter w;
     w.U8('J');
     w.U8(tag1);
