@@ -144,6 +144,15 @@ int JScene::Render() {
 
 void JScene::UpdateSpecialCamera() {}
 
+int JScene::CheckNeighbourZones() {
+    return 0;
+}
+
+void JScene::ThreadLoadZoneStripA() {}
+void JScene::ThreadLoadZoneStripB() {}
+void JScene::ThreadLoadZoneStripC() {}
+void JScene::ThreadLoadZoneStripD() {}
+
 HCURSOR JScene::SetCursor(HCURSOR hCursor) {
     m_hCursor = hCursor;
     return platform::SetCursor(hCursor);
