@@ -43,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (int t = 0; t < kSkinKindCount; ++t) {
             const SkinKind& kind = g_SkinKinds[t];
             const SkinKindData& keys = g_SkinKindData[t];
-            if (keys.PosKeys.size() * 4 < kind.dwPosKeyBytes || keys.RotKeys.size() * 4 < kind.dwRotKeyBytes ||
+            if (keys.PosKeys.size() * 4 < kind.dwPosKeyBytes ||
+                keys.RotKeys.size() * 4 < kind.dwRotKeyBytes ||
                 keys.ScaleKeys.size() * 4 < kind.dwScaleKeyBytes) {
                 __builtin_trap();
             }

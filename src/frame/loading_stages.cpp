@@ -80,8 +80,8 @@ bool LoadEffects(VeylApp& app) {
     if (g_pMeshManager != nullptr) g_pMeshManager->CreateDecalPool();
     using Loader = int (EffectManager::*)();
     static constexpr Loader kRequired[] = {
-        &EffectManager::LoadSwing,      &EffectManager::LoadBillEffect, &EffectManager::LoadPartEffect,
-        &EffectManager::LoadMeshEffect, &EffectManager::LoadSkinEffect, &EffectManager::LoadTailEffect,
+        &EffectManager::LoadSwing,       &EffectManager::LoadBillEffect,    &EffectManager::LoadPartEffect,
+        &EffectManager::LoadMeshEffect,  &EffectManager::LoadSkinEffect,    &EffectManager::LoadTailEffect,
         &EffectManager::LoadDecalEffect, &EffectManager::LoadContainEffect, &EffectManager::LoadSkillEffect,
     };
     for (Loader load : kRequired) {
@@ -220,8 +220,12 @@ LoadingScreenLayout ComputeLoadingScreen(int nWidth, int nHeight, int nResolutio
 
 LoadingSpriteRect LoadingCornerPicture(int nWidth, int nHeight, int nPictureWidth, int nPictureHeight) {
     const int x = std::max(0, nWidth - nPictureWidth - 2);
-    return {14, 5, static_cast<float>(x), static_cast<float>(nHeight - nPictureHeight),
-            static_cast<float>(nPictureWidth), static_cast<float>(nPictureHeight)};
+    return {14,
+            5,
+            static_cast<float>(x),
+            static_cast<float>(nHeight - nPictureHeight),
+            static_cast<float>(nPictureWidth),
+            static_cast<float>(nPictureHeight)};
 }
 
 int LoadingTipX(int nWidth, int nLongest) {

@@ -194,7 +194,8 @@ bool MeshManager::LoadBoneAniList() {
         if (platform::fs::ReadFile("Ani\\ValidIndex.bin", bytes)) {
             size_t count = std::min(bytes.size(), sizeof(int32_t) * kMaxAnimations * kSkinKindCount);
             for (size_t i = 0; i < count / 4; ++i) {
-                std::memcpy(&m_AniFileNumber[i / kMaxAnimations][i % kMaxAnimations], bytes.data() + i * 4, 4);
+                std::memcpy(&m_AniFileNumber[i / kMaxAnimations][i % kMaxAnimations], bytes.data() + i * 4,
+                            4);
             }
         }
     }
@@ -244,7 +245,8 @@ bool ReadAn2Chunk(const uint8_t* pData, size_t nSize) {
         uint32_t scales = 0;
         uint32_t rotations = 0;
         if (!in.U32(kind.dwAniBoneCount) || !in.Take(kind.dwFrameCount, sizeof(kind.dwFrameCount)) ||
-            !in.Take(kind.dwAniValue, sizeof(kind.dwAniValue)) || !in.Take(kind.Events, sizeof(kind.Events)) ||
+            !in.Take(kind.dwAniValue, sizeof(kind.dwAniValue)) ||
+            !in.Take(kind.Events, sizeof(kind.Events)) ||
             !in.Take(kind.byAniBlock, sizeof(kind.byAniBlock)) || !in.U32(positions) || !in.U32(scales)) {
             return false;
         }
@@ -299,9 +301,10 @@ bool MeshManager::BuildAn2Chunk() {
                 An2File file;
                 if (OpenAn2(path, file) != An2Result::kUsable) continue;
                 if (static_cast<int64_t>(file.bones) != kind.nBoneCount) {
-                    DebugTrace("Ani File Name:%s\t An2 Bone Number:%d\t BonFileName:%s\t Bone Number:%d\r\n", path,
-                               static_cast<int>(file.bones), kind.szName, kind.nBoneCount);
-                    if (static_cast<int64_t>(kind.nBoneCount) < static_cast<int64_t>(file.bones)) return false;
+                    DebugTrace("Ani File Name:%s\t An2 Bone Number:%d\t BonFileName:%s\t Bone Number:%d\r\n",
+                               path, static_cast<int>(file.bones), kind.szName, kind.nBoneCount);
+                    if (static_cast<int64_t>(kind.nBoneCount) < static_cast<int64_t>(file.bones))
+                        return false;
                 }
                 keys += file.keys;
                 any_scaled = any_scaled || file.version == 3;
@@ -402,9 +405,11 @@ void MeshManager::SaveAniTime() {
         const SkinKind& kind = g_SkinKinds[i / (kMotionStances * kMotionsPerStance)];
         // An animation number past the kind's arrays counts as an animation of no frames.
         const bool known = entry.wAnimation < kMaxAnimations;
-        times[static_cast<size_t>(i)] = known ? static_cast<int32_t>(kind.dwFrameCount[entry.wAnimation] * 56) : 0;
+        times[static_cast<size_t>(i)] =
+            known ? static_cast<int32_t>(kind.dwFrameCount[entry.wAnimation] * 56) : 0;
         values[static_cast<size_t>(i)] = entry.cValue;
-        low_bytes[static_cast<size_t>(i)] = known ? static_cast<uint8_t>(kind.dwAniValue[entry.wAnimation]) : 0;
+        low_bytes[static_cast<size_t>(i)] =
+            known ? static_cast<uint8_t>(kind.dwAniValue[entry.wAnimation]) : 0;
     }
     std::vector<uint8_t> out(times.size() * 4 + values.size() + low_bytes.size());
     std::memcpy(out.data(), times.data(), times.size() * 4);

@@ -107,7 +107,8 @@ JMesh* MeshManager::FetchMesh(std::vector<MeshListRecord>& table, MeshSlot* slot
     uint8_t expected = kSlotEmpty;
     if (!slot.byState.compare_exchange_strong(expected, kSlotLoading, std::memory_order_acq_rel)) {
         // Another thread loads this record: take its result rather than loading it twice.
-        while ((state = slot.byState.load(std::memory_order_acquire)) == kSlotLoading) std::this_thread::yield();
+        while ((state = slot.byState.load(std::memory_order_acquire)) == kSlotLoading)
+            std::this_thread::yield();
         return state == kSlotReady ? slot.pMesh.load(std::memory_order_acquire) : nullptr;
     }
 

@@ -205,7 +205,8 @@ const SwingEffectRecord* MeshManager::FindSwingRecord(uint64_t qwKey) const {
     return found == m_SwingEffects.end() ? nullptr : found->second.get();
 }
 
-const SwingEffectRecord* MeshManager::FindSwingEffect(uint64_t qwKey, int64_t nClassNumber, int* pKind) const {
+const SwingEffectRecord* MeshManager::FindSwingEffect(uint64_t qwKey, int64_t nClassNumber,
+                                                      int* pKind) const {
     const SwingEffectRecord* record = FindSwingRecord(qwKey);
     if (record == nullptr) return nullptr;
     if (static_cast<int64_t>(qwKey) / 100000000 != nClassNumber) return nullptr;
@@ -300,8 +301,8 @@ bool MeshManager::CreateTerrainGridBuffers() {
     m_dwTerrainVBSize = static_cast<uint32_t>(vertices.size() * sizeof(TerrainGridVertex));
 
     if (m_pDevice == nullptr) return false;
-    if (FAILED(m_pDevice->CreateVertexBuffer(m_dwTerrainVBSize, D3DUSAGE_WRITEONLY, kTerrainGridFvf, D3DPOOL_MANAGED,
-                                             &m_pTerrainVB, nullptr))) {
+    if (FAILED(m_pDevice->CreateVertexBuffer(m_dwTerrainVBSize, D3DUSAGE_WRITEONLY, kTerrainGridFvf,
+                                             D3DPOOL_MANAGED, &m_pTerrainVB, nullptr))) {
         m_pTerrainVB = nullptr;
         return false;
     }

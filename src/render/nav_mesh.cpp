@@ -67,7 +67,8 @@ bool ParseNavi(Reader& in, std::vector<NaviCell>& cells) {
             if (!in.Take(head, sizeof(head))) return false;
             const int32_t vertex_count = head[4];
             if (vertex_count <= 0) continue;
-            const int64_t index = int64_t{head[0]} * 1024 + int64_t{head[1]} * 64 + int64_t{head[2]} * 8 + head[3];
+            const int64_t index =
+                int64_t{head[0]} * 1024 + int64_t{head[1]} * 64 + int64_t{head[2]} * 8 + head[3];
             const bool stored = index >= 0 && index < kNaviCellCount;
             if (static_cast<uint64_t>(vertex_count) > in.Left() / 12) return false;
             NaviCell cell;
@@ -120,7 +121,8 @@ namespace {
 
 enum class VehicleRead { kDone, kNoGeometry, kStop };
 
-VehicleRead ReadVehicleNavi(const std::vector<uint8_t>& bytes, const char* szName, int nVehicle, VehicleNavi& entry) {
+VehicleRead ReadVehicleNavi(const std::vector<uint8_t>& bytes, const char* szName, int nVehicle,
+                            VehicleNavi& entry) {
     Reader in(bytes.data(), bytes.size());
     uint32_t magic = 0;
     if (!in.Get(magic) || magic != kMS3Magic) return VehicleRead::kStop;
@@ -151,7 +153,8 @@ VehicleRead ReadVehicleNavi(const std::vector<uint8_t>& bytes, const char* szNam
     uint32_t vertices = 0;
     uint32_t triangles = 0;
     uint32_t index_mode = 0;
-    if (!in.Get(positions) || !in.Get(vertices) || !in.Get(triangles) || !in.Get(index_mode) || !in.Skip(16)) {
+    if (!in.Get(positions) || !in.Get(vertices) || !in.Get(triangles) || !in.Get(index_mode) ||
+        !in.Skip(16)) {
         return VehicleRead::kStop;
     }
     if (positions > in.Left() / 12) return VehicleRead::kStop;
@@ -188,7 +191,8 @@ VehicleRead ReadVehicleNavi(const std::vector<uint8_t>& bytes, const char* szNam
     }
     uint16_t subsets = 0;
     if (!in.Get(subsets) || subsets > in.Left() / kSubsetRecordSize) return VehicleRead::kStop;
-    float bounds[6] = {1.1754944e-38f, 3.4028235e+38f, 1.1754944e-38f, 3.4028235e+38f, 1.1754944e-38f, 3.4028235e+38f};
+    float bounds[6] = {1.1754944e-38f, 3.4028235e+38f, 1.1754944e-38f,
+                       3.4028235e+38f, 1.1754944e-38f, 3.4028235e+38f};
     for (uint16_t s = 0; s < subsets; ++s) {
         uint8_t record[kSubsetRecordSize];
         in.Take(record, sizeof(record));
@@ -231,7 +235,8 @@ void MeshManager::DrawNaviMesh(int nZoneX, int nZoneZ, int nCellX, int nCellZ) {
     m_pDevice->SetRenderState(D3DRS_ALPHATESTENABLE, 0);
     m_pDevice->SetRenderState(D3DRS_FOGENABLE, 0);
     D3DXMATRIX world;
-    D3DXMatrixTranslation(&world, static_cast<float>(nZoneX) * 256.0f, 0.0f, static_cast<float>(nZoneZ) * 256.0f);
+    D3DXMatrixTranslation(&world, static_cast<float>(nZoneX) * 256.0f, 0.0f,
+                          static_cast<float>(nZoneZ) * 256.0f);
     m_pDevice->SetTransform(D3DTS_WORLD, &world);
     m_pDevice->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE);
     for (DWORD stage = 0; stage < 4; ++stage) m_pDevice->SetTexture(stage, nullptr);
@@ -239,6 +244,6 @@ void MeshManager::DrawNaviMesh(int nZoneX, int nZoneZ, int nCellX, int nCellZ) {
     m_pDevice->SetRenderState(D3DRS_EMISSIVEMATERIALSOURCE, D3DMCS_COLOR1);
     for (NaviVertex& vertex : cell.Vertices) vertex.dwColour = kNaviDrawColour;
     m_pDevice->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, static_cast<UINT>(cell.nVertexCount),
-                                      static_cast<UINT>(cell.nTriangleCount), cell.Indices.data(), D3DFMT_INDEX16,
-                                      cell.Vertices.data(), sizeof(NaviVertex));
+                                      static_cast<UINT>(cell.nTriangleCount), cell.Indices.data(),
+                                      D3DFMT_INDEX16, cell.Vertices.data(), sizeof(NaviVertex));
 }

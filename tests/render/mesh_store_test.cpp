@@ -59,9 +59,7 @@ TEST_F(MeshStore, AMissingFileFailsItsStep) {
         int failing_step;  // 0-based; -1 none
         int progress_after;
     } cases[] = {
-        {"Ani/BoneAniList.bin", 0, 0},
-        {"Ani/AniTable.bin", 0, 0},
-        {"Ani/An2Chunk.bin", 1, 10},
+        {"Ani/BoneAniList.bin", 0, 0},   {"Ani/AniTable.bin", 0, 0}, {"Ani/An2Chunk.bin", 1, 10},
         {"Objects/MeshList.bin", 2, 60},  // the mesh list sets 60 and still fails
         {"Objects/LODList.bin", -1, 60},  // only traced
         {"Ani/Human.bon", -1, 60},        // the kind goes out of use
@@ -103,9 +101,9 @@ TEST_F(MeshStore, GetMeshServesIdsAndChoosesTheReaderByExtension) {
     struct Case {
         int id;
         bool served;
-    } cases[] = {{0, false},     {-1, false},    {15000, false}, {600, false}, {605, false}, {610, false},
-                 {599, true},    {611, true},    {14999, true},  {20, true},   {21, false},  {22, false},
-                 {23, false},    {1, true},      {2, true},      {3, false}};
+    } cases[] = {{0, false},  {-1, false}, {15000, false}, {600, false}, {605, false}, {610, false},
+                 {599, true}, {611, true}, {14999, true},  {20, true},   {21, false},  {22, false},
+                 {23, false}, {1, true},   {2, true},      {3, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         JMesh* mesh = store.GetMesh(c.id, 0);
@@ -233,7 +231,13 @@ TEST_F(ChunkBuild, BuiltChunkLoadsBackWithIdenticalKeys) {
     WriteKind(3, true);
     folder.Write("Ani/ValidIndex.bin", test_support::ValidIndexFile({{{0, 0}, 4}, {{0, 1}, 9}, {{0, 2}, 1}}));
     const An2Spec specs[] = {
-        {.version = 3, .frames = 2, .bones = 2, .value = 11, .event_values = {5}, .event_flags = {1}, .seed = 1},
+        {.version = 3,
+         .frames = 2,
+         .bones = 2,
+         .value = 11,
+         .event_values = {5},
+         .event_flags = {1},
+         .seed = 1},
         {.version = 2, .frames = 4, .bones = 2, .value = 12, .seed = 100},
         {.version = 3, .frames = 1, .bones = 2, .value = 13, .block = {9}, .seed = 200},
     };

@@ -181,7 +181,8 @@ TEST(NavMesh, DrawNaviMeshDrawsOneBlueCellInItsZone) {
     auto* recorder = static_cast<platform::gfx::rec::RecordingDevice*>(device);
     {
         MeshManager store(device);
-        ASSERT_TRUE(Load(NviFile({{NviItem{2, 3, 1, 1, kFourVertices, {0, 1, 2, 2, 1, 3}}}}), store.m_NaviCells));
+        ASSERT_TRUE(
+            Load(NviFile({{NviItem{2, 3, 1, 1, kFourVertices, {0, 1, 2, 2, 1, 3}}}}), store.m_NaviCells));
         recorder->ClearCalls();
         store.DrawNaviMesh(2, 3, 1, 0);
         EXPECT_TRUE(recorder->Draws().empty()) << "an empty cell draws nothing";

@@ -27,7 +27,8 @@ void Floats(ByteWriter& out, const std::vector<float>& values) {
 std::vector<uint8_t> MeshListFile(const std::map<int, std::string>& names) {
     std::vector<uint8_t> bytes(kMeshRecord * kMeshRecords, 0);
     for (const auto& [id, name] : names) {
-        std::memcpy(bytes.data() + static_cast<size_t>(id) * kMeshRecord + 4, name.data(), std::min<size_t>(name.size(), 64));
+        std::memcpy(bytes.data() + static_cast<size_t>(id) * kMeshRecord + 4, name.data(),
+                    std::min<size_t>(name.size(), 64));
     }
     return bytes;
 }
@@ -39,7 +40,8 @@ std::vector<uint8_t> BoneAniListFile(const std::vector<SkinKindSpec>& kinds) {
         std::memcpy(bytes.data() + at, kind.name.data(), std::min<size_t>(kind.name.size(), 128));
         Poke<int32_t>(bytes, at + 140, kind.animations);
         Poke<int32_t>(bytes, at + 1192, kind.scale_keys ? 1 : 0);
-        for (size_t i = 0; i < kind.frames.size(); ++i) Poke<uint32_t>(bytes, at + 144 + i * 4, kind.frames[i]);
+        for (size_t i = 0; i < kind.frames.size(); ++i)
+            Poke<uint32_t>(bytes, at + 144 + i * 4, kind.frames[i]);
     }
     return bytes;
 }
@@ -97,7 +99,8 @@ std::vector<uint8_t> An2File(const An2Spec& spec) {
     const uint64_t count = uint64_t{spec.frames} * spec.bones;
     for (uint64_t k = 0; k < count; ++k) {
         const int floats = spec.version == 3 ? 10 : 7;
-        for (int j = 0; j < floats; ++j) out.F32(spec.seed + static_cast<float>(k) * 0.5f + static_cast<float>(j) * 0.01f);
+        for (int j = 0; j < floats; ++j)
+            out.F32(spec.seed + static_cast<float>(k) * 0.5f + static_cast<float>(j) * 0.01f);
     }
     std::vector<uint8_t> bytes = out.Data();
     bytes.resize(bytes.size() - std::min(spec.cut, bytes.size()));
@@ -114,11 +117,13 @@ std::vector<uint8_t> An2ChunkFile(const std::map<int, ChunkKind>& kinds) {
         for (size_t i = 0; i < 256; ++i) out.U32(i < kind.frames.size() ? kind.frames[i] : 0);
         for (size_t i = 0; i < 256; ++i) out.U32(i < kind.values.size() ? kind.values[i] : 0);
         out.Zeros(16384 + 4096);
-        out.U32(kind.position_bytes != 0 ? kind.position_bytes : static_cast<uint32_t>(kind.position.size() * 4));
+        out.U32(kind.position_bytes != 0 ? kind.position_bytes
+                                         : static_cast<uint32_t>(kind.position.size() * 4));
         out.U32(static_cast<uint32_t>(kind.scale.size() * 4));
         if (kind.write_scale) Floats(out, kind.scale);
         Floats(out, kind.position);
-        out.U32(kind.rotation_bytes != 0 ? kind.rotation_bytes : static_cast<uint32_t>(kind.rotation.size() * 4));
+        out.U32(kind.rotation_bytes != 0 ? kind.rotation_bytes
+                                         : static_cast<uint32_t>(kind.rotation.size() * 4));
         Floats(out, kind.rotation);
     }
     return out.Data();
@@ -126,7 +131,8 @@ std::vector<uint8_t> An2ChunkFile(const std::map<int, ChunkKind>& kinds) {
 
 std::vector<uint8_t> ValidIndexFile(const std::map<std::pair<int, int>, int32_t>& numbers) {
     std::vector<uint8_t> bytes(size_t{4} * 160 * 256, 0);
-    for (const auto& [at, number] : numbers) Poke<int32_t>(bytes, (static_cast<size_t>(at.first) * 256 + at.second) * 4, number);
+    for (const auto& [at, number] : numbers)
+        Poke<int32_t>(bytes, (static_cast<size_t>(at.first) * 256 + at.second) * 4, number);
     return bytes;
 }
 
@@ -242,9 +248,14 @@ bool WriteMeshStoreFiles(const std::filesystem::path& folder) {
     std::vector<uint8_t> damage_sounds(120, 0);
     std::vector<uint8_t> tree_scales(4480, 0);
     std::memcpy(tree_scales.data(), "Pine", 4);
-    NviItem floor{.zone_x = 1, .zone_z = 1, .cell_x = 0, .cell_z = 0,
-                  .vertices = {{0, 5, 0}, {32, 5, 0}, {0, 5, 32}}, .indices = {0, 1, 2}};
-    return WriteFileBytes(folder, "Ani/BoneAniList.bin", BoneAniListFile({{.index = 0, .name = "Human", .animations = 2}})) &&
+    NviItem floor{.zone_x = 1,
+                  .zone_z = 1,
+                  .cell_x = 0,
+                  .cell_z = 0,
+                  .vertices = {{0, 5, 0}, {32, 5, 0}, {0, 5, 32}},
+                  .indices = {0, 1, 2}};
+    return WriteFileBytes(folder, "Ani/BoneAniList.bin",
+                          BoneAniListFile({{.index = 0, .name = "Human", .animations = 2}})) &&
            WriteFileBytes(folder, "Ani/Human.bon", BonFile(16)) &&
            WriteFileBytes(folder, "Ani/AniTable.bin",
                           AniTableFile({{0, 0, -1, 0, "Stand"}, {1, 1, -1, 0, "Walk"}})) &&
