@@ -153,6 +153,9 @@ void JScene::ThreadLoadZoneStripB() {}
 void JScene::ThreadLoadZoneStripC() {}
 void JScene::ThreadLoadZoneStripD() {}
 
+// The camera path player belongs to the scene subsystem's camera-path files.
+void JScene::PlayCameraPath() {}
+
 HCURSOR JScene::SetCursor(HCURSOR hCursor) {
     m_hCursor = hCursor;
     return platform::SetCursor(hCursor);
