@@ -74,7 +74,7 @@ void ClearKind(int nKind) {
 bool LoadBones(int nKind) {
     SkinKind& kind = g_SkinKinds[nKind];
     char path[160];
-    std::snprintf(path, sizeof(path), "Ani\\%s.bon", kind.szName);
+    std::snprintf(path, sizeof(path), "Ani\\%.127s.bon", kind.szName);
     std::vector<uint8_t> bytes;
     if (!platform::fs::ReadFile(path, bytes)) {
         DebugTrace("\r\nCannot Find [%s]\r\n", path);
@@ -127,7 +127,7 @@ An2Result OpenAn2(const char* szPath, An2File& file) {
 
 void An2Path(int nKind, int nAnimation, const std::vector<std::array<int32_t, kMaxAnimations>>& numbers,
              char* out, size_t size) {
-    std::snprintf(out, size, "Ani\\%s%04d.an2", g_SkinKinds[nKind].szName,
+    std::snprintf(out, size, "Ani\\%.127s%04d.an2", g_SkinKinds[nKind].szName,
                   numbers[static_cast<size_t>(nKind)][static_cast<size_t>(nAnimation)] + 1);
 }
 
