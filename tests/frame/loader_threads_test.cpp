@@ -142,7 +142,8 @@ TEST_F(LoaderThreads, ACloseDuringALoadWaitsAndTheLoaderPostsItAgain) {
     StartLoaderThreads();
     ASSERT_TRUE(LoaderThreadsRunning());
     Request(5);
-    MoveClock(1);
+    // The game clock moves on without touching the tick source the loader reads.
+    app.m_pTimerManager->SetServerTime(static_cast<int>(GameTime()) + 1);
     WaitUntil([&] { return scene->entered.load(); });
     WaitUntil([&] { return container.steps.load() > 0; });
 
