@@ -1,7 +1,12 @@
-// The loading stages as far as the application frame runs them: the second stage after the loading
-// thread, the blur's switches and, until the mesh store and the texture lists are part of the
-// program, a loading thread with nothing to load and a loading screen that only presents.
+// The loading stages: the loading thread that steps the progress from 0 to 99 through the mesh
+// store, the texture lists, the effect manager and the blur; the loading screen drawn meanwhile;
+// the second stage run once it is done; and the blur's switches.
+#include <algorithm>
+#include <cmath>
+#include <thread>
+
 #include "data/strdef_table.h"
+#include "effect/effect_manager.h"
 #include "effect/jblur.h"
 #include "environment/jcamera.h"
 #include "frame/event_translator.h"
@@ -12,8 +17,10 @@
 #include "frame/object_manager.h"
 #include "frame/options.h"
 #include "frame/veyl_app.h"
+#include "platform/system/system.h"
 #include "platform/window/message_box.h"
 #include "platform/window/message_queue.h"
+#include "render/mesh_manager.h"
 
 namespace {
 
@@ -44,19 +51,206 @@ FModLink SoundLink(VeylApp& app) {
     return link;
 }
 
-}  // namespace
+constexpr uint32_t kStagedSleepMs = 10;
+constexpr uint32_t kLogoMs = 4000;
+constexpr double kPi = 3.14159265358979323846;
 
-void StartStagedLoad() {
-    // Nothing is loaded in stages yet: the loading screen's last frame ends the loading.
-    g_nLoadingProgress.store(99);
+std::thread g_StagedThread;
+std::atomic<bool> g_bStagedStop{false};
+
+EffectManagerFactory& EffectFactory() {
+    static EffectManagerFactory factory;
+    return factory;
 }
 
-void StartLoaderThreads() {}
+BlurFactory& MakeBlurFactory() {
+    static BlurFactory factory;
+    return factory;
+}
+
+void Fail() {
+    g_nLoadingProgress.store(-1);
+}
+
+// The effect manager and its definition tables; false when a table that must be there is not.
+bool LoadEffects(VeylApp& app) {
+    EffectManager* effects = EffectFactory() ? EffectFactory()() : new EffectManager;
+    app.m_pEffectManager = effects;
+    if (effects == nullptr) return false;
+    if (g_pMeshManager != nullptr) g_pMeshManager->CreateDecalPool();
+    using Loader = int (EffectManager::*)();
+    static constexpr Loader kRequired[] = {
+        &EffectManager::LoadSwing,       &EffectManager::LoadBillEffect,    &EffectManager::LoadPartEffect,
+        &EffectManager::LoadMeshEffect,  &EffectManager::LoadSkinEffect,    &EffectManager::LoadTailEffect,
+        &EffectManager::LoadDecalEffect, &EffectManager::LoadContainEffect, &EffectManager::LoadSkillEffect,
+    };
+    for (Loader load : kRequired) {
+        if (!(effects->*load)()) return false;
+    }
+    effects->LoadMobEffect();
+    effects->LoadEffects();
+    return true;
+}
+
+bool CreateBlur(VeylApp& app) {
+    if (g_Options.BlurEffect == 0 || g_nBlurEffectAtStart == 0) return true;
+    JBlur* blur = MakeBlurFactory() ? MakeBlurFactory()() : new JBlur;
+    g_pBlur = blur;
+    if (blur == nullptr || !blur->Init()) return false;
+    app.InitBlurEffect();
+    return true;
+}
+
+void StagedLoadThread() {
+    while (!g_bStagedStop.load()) {
+        const int progress = g_nLoadingProgress.load();
+        if (progress < 0 || progress > 99) break;
+        StagedLoadStep();
+        platform::SleepMs(kStagedSleepMs);
+    }
+}
+
+}  // namespace
+
+void SetEffectManagerFactory(EffectManagerFactory factory) {
+    EffectFactory() = std::move(factory);
+}
+
+void SetBlurFactory(BlurFactory factory) {
+    MakeBlurFactory() = std::move(factory);
+}
+
+void StagedLoadStep() {
+    VeylApp* app = g_pApp;
+    const int progress = g_nLoadingProgress.load();
+    if (progress < 0 || progress > 99 || app == nullptr) return;
+    // The loading cursor was shown by the main thread before the thread started: cursors belong
+    // to the window's thread.
+    if (progress < 60) {
+        // The render device hands its device over once it is part of the program; until then
+        // the store has no device and the terrain grid is not created.
+        if (!InitMeshManager(nullptr)) Fail();
+    } else if (progress == 60) {
+        // The texture store's preloads arrive with the texture store.
+        g_nLoadingProgress.store(70);
+    } else if (progress == 70) {
+        g_nLoadingProgress.store(80);
+    } else if (progress == 80) {
+        if (!LoadEffects(*app)) {
+            Fail();
+            return;
+        }
+        g_nLoadingProgress.store(95);
+    } else if (progress == 95) {
+        if (!CreateBlur(*app)) {
+            Fail();
+            return;
+        }
+        g_nLoadingProgress.store(99);
+    }
+}
+
+void StartStagedLoad() {
+    if (g_StagedThread.joinable()) return;
+    g_bStagedStop.store(false);
+    g_StagedThread = std::thread(StagedLoadThread);
+}
+
+void StopStagedLoad() {
+    g_bStagedStop.store(true);
+    if (g_StagedThread.joinable()) g_StagedThread.join();
+}
 
 void VeylApp::DrawLoadingScreen() {
+    // The loading screen is drawn with the texture store's images; until the store is part of the
+    // program the frame is presented empty.
     if (m_pFrameDevice != nullptr) m_pFrameDevice->EndScene(1);
     int expected = 99;
     g_nLoadingProgress.compare_exchange_strong(expected, 100);
+}
+
+namespace {
+
+// The entry of the resolution table the screen uses, or -1 when none matches.
+int ScreenEntry(int nWidth, int nHeight, int nResolution) {
+    int entry = nResolution % kResolutionTableSize;
+    if (entry >= 0) return entry;
+    for (int i = 0; i < kResolutionTableSize; ++i) {
+        ScreenSize size = ResolutionTableEntry(i);
+        if (size.width == nWidth && size.height == nHeight) return i;
+    }
+    return -1;
+}
+
+bool OneOf(int value, std::initializer_list<int> set) {
+    return std::find(set.begin(), set.end(), value) != set.end();
+}
+
+}  // namespace
+
+LoadingScreenLayout ComputeLoadingScreen(int nWidth, int nHeight, int nResolution, int nProgress) {
+    constexpr int kPointFilter = 4;
+    constexpr int kLinearFilter = 14;
+    LoadingScreenLayout layout{};
+    const int entry = ScreenEntry(nWidth, nHeight, nResolution);
+    int frame = 0;
+    if (entry < 0) {
+        frame = nWidth >= 1920 || nHeight >= 1200 ? 2 : 0;
+    } else if (OneOf(entry, {5, 8})) {
+        frame = 1;
+    } else if (OneOf(entry, {3, 4, 6, 7, 9, 10, 11, 12})) {
+        frame = 2;
+    }
+    const int type = OneOf(entry, {2, 8, 10}) ? kPointFilter : kLinearFilter;
+    layout.background = {type, frame, 0, 0, static_cast<float>(nWidth), static_cast<float>(nHeight)};
+
+    float s = 1.0f;
+    if (entry == 1) {
+        s = 600.0f / 768.0f;
+    } else if (OneOf(entry, {3, 4, 6, 7, 8, 9})) {
+        s = static_cast<float>(ResolutionTableEntry(entry).height) / 1200.0f;
+    }
+    layout.fScale = s;
+    const float y = static_cast<float>(nHeight / 2) - 14.0f * s;
+    const float width = static_cast<float>(nWidth - 2) * static_cast<float>(nProgress) / 100.0f;
+    layout.bar = {kPointFilter, 4, 1.0f, y, width, 30.0f * s};
+    layout.barEnd = {kPointFilter, 3, 1.0f + width, y, 98.0f, 30.0f * s};
+    return layout;
+}
+
+LoadingSpriteRect LoadingCornerPicture(int nWidth, int nHeight, int nPictureWidth, int nPictureHeight) {
+    const int x = std::max(0, nWidth - nPictureWidth - 2);
+    return {14,
+            5,
+            static_cast<float>(x),
+            static_cast<float>(nHeight - nPictureHeight),
+            static_cast<float>(nPictureWidth),
+            static_cast<float>(nPictureHeight)};
+}
+
+int LoadingTipX(int nWidth, int nLongest) {
+    return nWidth / 2 - static_cast<int>(nLongest * 3.5);
+}
+
+LogoStep NextLogoStep(uint32_t& dwStartTime, uint8_t& byLogoIndex, int nEdition, uint32_t dwNow) {
+    if (!OneOf(nEdition, {1, 3, 4, 7, 9, 10, 11})) return {LogoStep::kDone, 0, 0};
+    const bool skips_first = OneOf(nEdition, {3, 9, 10, 11});
+    const int last = OneOf(nEdition, {1, 3, 4}) ? 2 : 3;
+    if (dwStartTime == 0) {
+        dwStartTime = dwNow;
+        if (skips_first && byLogoIndex < 1) byLogoIndex = 1;
+    }
+    const uint32_t elapsed = dwNow - dwStartTime;
+    if (elapsed < kLogoMs) {
+        const int alpha = static_cast<int>(std::sin(static_cast<double>(elapsed) / kLogoMs * kPi) * 255.0);
+        return {LogoStep::kLogo, byLogoIndex, alpha};
+    }
+    if (byLogoIndex < last) {
+        dwStartTime = dwNow;
+        ++byLogoIndex;
+        return {LogoStep::kBlack, byLogoIndex, 0};
+    }
+    return {LogoStep::kDone, byLogoIndex, 0};
 }
 
 void VeylApp::InitSecondStage() {
@@ -64,6 +258,13 @@ void VeylApp::InitSecondStage() {
     if (g_nLoadingProgress.load() < 0) {
         LoadingFailed(*this);
         return;
+    }
+
+    if (g_pMeshManager != nullptr) {
+        // Their results are not looked at: without them heights fall back to the terrain.
+        g_pMeshManager->InitVehicleNavi();
+        g_pMeshManager->LoadNaviMeshData("Env\\NaviMeshData.nvi");
+        g_pMeshManager->CreateTerrainGridBuffers();
     }
 
     if (g_Options.SoundVolume > 0) {

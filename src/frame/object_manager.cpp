@@ -9,6 +9,7 @@
 #include "field/core/field_scene.h"
 #include "frame/edition.h"
 #include "frame/event_translator.h"
+#include "frame/loader_threads.h"
 #include "frame/loading_state.h"
 #include "frame/log.h"
 #include "frame/veyl_app.h"
@@ -138,6 +139,8 @@ ObjectManager::ObjectManager() {
 ObjectManager::~ObjectManager() {
     g_nLoaderState.store(2);
     g_nLoaderState2.store(2);
+    // No loader may outlive the scenes and the camera it reads.
+    StopLoaderThreads();
     delete m_pCamera;
     m_pCamera = nullptr;
     delete m_pFadePanel;

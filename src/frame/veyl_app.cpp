@@ -10,6 +10,7 @@
 #include "frame/event_translator.h"
 #include "frame/fmod_manager.h"
 #include "frame/frame_device.h"
+#include "frame/loading_state.h"
 #include "frame/log.h"
 #include "frame/object_manager.h"
 #include "frame/options.h"
@@ -18,6 +19,7 @@
 #include "platform/system/system.h"
 #include "platform/window/cursor.h"
 #include "platform/window/message_queue.h"
+#include "render/mesh_manager.h"
 
 VeylApp* g_pApp = nullptr;
 
@@ -83,6 +85,8 @@ void FreeSock(CPSock*& sock) {
 }  // namespace
 
 VeylApp::~VeylApp() {
+    // The loading thread writes the effect manager, the blur and the mesh store: it goes first.
+    StopStagedLoad();
     if (m_pSock != nullptr) m_pSock->CloseSocket();
     if (g_pLoginSock != nullptr) g_pLoginSock->CloseSocket();
     BASE_FreeNQT();
@@ -95,6 +99,8 @@ VeylApp::~VeylApp() {
     m_pFModManager = nullptr;
     delete m_pEffectManager;
     m_pEffectManager = nullptr;
+    // The mesh store lives as long as the render device.
+    delete g_pMeshManager;
     delete m_pEventTranslator;
     m_pEventTranslator = nullptr;
     delete m_pTimerManager;

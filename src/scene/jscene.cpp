@@ -144,6 +144,15 @@ int JScene::Render() {
 
 void JScene::UpdateSpecialCamera() {}
 
+int JScene::CheckNeighbourZones() {
+    return 0;
+}
+
+void JScene::ThreadLoadZoneStripA() {}
+void JScene::ThreadLoadZoneStripB() {}
+void JScene::ThreadLoadZoneStripC() {}
+void JScene::ThreadLoadZoneStripD() {}
+
 // The camera path player belongs to the scene subsystem's camera-path files.
 void JScene::PlayCameraPath() {}
 

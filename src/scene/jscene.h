@@ -80,6 +80,13 @@ public:
     virtual int Render();
     // The per-frame camera update while the camera mode is -3.
     virtual void UpdateSpecialCamera();
+    // Zone streaming on the object-load thread: 0 when no neighbouring zone still needs loading,
+    // and the strip loads for the requests 9, 1, 5 and 13.
+    virtual int CheckNeighbourZones();
+    virtual void ThreadLoadZoneStripA();
+    virtual void ThreadLoadZoneStripB();
+    virtual void ThreadLoadZoneStripC();
+    virtual void ThreadLoadZoneStripD();
 
     int GetSceneId() const { return m_nSceneID; }
     // Stores the cursor and shows it; returns the previous one.

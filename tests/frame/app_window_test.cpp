@@ -56,7 +56,9 @@ TEST(AppWindow, CreateOpensTheWindowAndRunDrawsFramesUntilItIsClosed) {
         EXPECT_EQ(app.Create(nullptr), 0) << "a second Create finds the window";
 
         EXPECT_EQ(app.Run(), 0);
-        EXPECT_EQ(frames, 3);
+        // The close usually finds the object loader in its pass and waits for it to end: frames go
+        // on meanwhile.
+        EXPECT_GE(frames, 3);
         EXPECT_EQ(app.m_bSecondStageDone, 1);
         EXPECT_NE(app.m_pEventTranslator, nullptr);
         ASSERT_NE(app.m_pObjectManager, nullptr);

@@ -12,6 +12,7 @@
 #include "field/core/field_scene.h"
 #include "frame/event_translator.h"
 #include "frame/frame_device.h"
+#include "frame/loader_threads.h"
 #include "frame/loading_state.h"
 #include "frame/object_manager.h"
 #include "frame/timer_manager.h"
@@ -38,6 +39,8 @@ protected:
     void SetUp() override {
         platform::ResetMessageQueue();
         platform::input::ResetKeyState();
+        // These tests drive the loader flags themselves.
+        EnableLoaderThreads(false);
         g_nLoadingProgress.store(100);
         g_bObjectLoadBusy.store(0);
         g_bHumanLoadBusy.store(0);
@@ -57,6 +60,7 @@ protected:
         SetSceneFactory([this](int state) -> JScene* { return MakeScene(state); });
     }
     void TearDown() override {
+        EnableLoaderThreads(true);
         SetSceneFactory({});
         delete g_pBlur;
         g_pBlur = nullptr;

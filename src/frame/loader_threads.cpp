@@ -1,0 +1,147 @@
+#include "frame/loader_threads.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "frame/game_clock.h"
+#include "frame/loading_state.h"
+#include "frame/veyl_app.h"
+#include "platform/system/system.h"
+#include "platform/window/message_queue.h"
+#include "scene/jscene.h"
+#include "world/jhuman_container.h"
+
+std::atomic<uint32_t> g_dwLastStripLoadMs{0};
+std::atomic<int> g_bObjectRequestSeen{0};
+
+namespace {
+
+constexpr uint32_t kObjectIdleMs = 100;
+constexpr uint32_t kHumanPassMs = 500;
+constexpr uint32_t kHumanExitMs = 200;
+
+// Only the shutdown wake-up uses the lock; what the loaders share with the main thread is atomic.
+std::mutex g_WakeMutex;
+std::condition_variable g_Wake;
+std::atomic<bool> g_bStop{false};
+std::atomic<bool> g_bEnabled{true};
+std::thread g_ObjectThread;
+std::thread g_HumanThread;
+
+void LoaderSleep(uint32_t ms) {
+    std::unique_lock<std::mutex> lock(g_WakeMutex);
+    g_Wake.wait_for(lock, std::chrono::milliseconds(ms), [] { return g_bStop.load(); });
+}
+
+void PostClose(HWND hWnd) {
+    if (hWnd != nullptr) platform::PostMessage(hWnd, WM_CLOSE, 0, 0);
+    g_nLoaderState.store(2);
+    g_nLoaderState2.store(2);
+}
+
+void ObjectLoadThread(HWND hWnd) {
+    while (g_nLoaderState.load() < 2 && !g_bStop.load()) {
+        g_bObjectLoadBusy.store(1);
+        if (!ServeObjectRequest()) {
+            g_bObjectRequestSeen.store(0);
+            LoaderSleep(kObjectIdleMs);
+        }
+        g_bObjectLoadBusy.store(0);
+        if (g_bLoaderExitRequest.load()) {
+            PostClose(hWnd);
+            break;
+        }
+    }
+}
+
+void HumanLoadThread(HWND hWnd) {
+    while (!g_bLoaderExitRequest.load() && !g_bStop.load()) {
+        g_bHumanLoadBusy.store(1);
+        RunHumanLoadStep();
+        g_bHumanLoadBusy.store(0);
+        if (g_bLoaderExitRequest.load()) PostClose(hWnd);
+        LoaderSleep(kHumanPassMs);
+    }
+    // Ended by a deferred close: post it once more. Ended by the scene manager going: nothing to
+    // close.
+    if (g_bLoaderExitRequest.load()) PostClose(hWnd);
+    g_bHumanLoadBusy.store(0);
+    LoaderSleep(kHumanExitMs);
+}
+
+void RunStripLoad(JScene& scene, int request) {
+    switch (request) {
+        case 1:
+            scene.ThreadLoadZoneStripB();
+            break;
+        case 5:
+            scene.ThreadLoadZoneStripC();
+            break;
+        case 9:
+            scene.ThreadLoadZoneStripA();
+            break;
+        case 13:
+            scene.ThreadLoadZoneStripD();
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+bool ServeObjectRequest() {
+    JScene* scene = ClaimCurrentScene(g_pObjectLoaderScene);
+    if (scene == nullptr) return false;
+    const uint32_t requested = scene->m_dwLoadRequestTime.load();
+    const bool due = scene->m_nLoadRequest.load() != 0 && g_nLoaderState.load() == 1 && requested != 0 &&
+                     static_cast<uint32_t>(GameTime() - requested) >= 1;
+    if (due) {
+        const uint32_t start = platform::GetTickMs();
+        if (g_bObjectRequestSeen.load() && scene->CheckNeighbourZones() == 0) {
+            scene->m_bStreaming.store(0);
+            scene->m_nLoadRequest.store(0);
+            scene->m_dwLoadRequestTime.store(0);
+        }
+        g_bObjectRequestSeen.store(1);
+        RunStripLoad(*scene, scene->m_nLoadRequest.load());
+        g_dwLastStripLoadMs.store(platform::GetTickMs() - start);
+    }
+    ReleaseScene(g_pObjectLoaderScene);
+    return due;
+}
+
+void RunHumanLoadStep() {
+    JScene* scene = ClaimCurrentScene(g_pHumanLoaderScene);
+    if (scene == nullptr) return;
+    if (scene->m_pHumanContainer != nullptr) scene->m_pHumanContainer->LoadPendingHalf();
+    ReleaseScene(g_pHumanLoaderScene);
+}
+
+void StartLoaderThreads() {
+    if (!g_bEnabled.load() || LoaderThreadsRunning()) return;
+    // The window is taken now: the main thread may clear its handles while a loader posts.
+    HWND window = g_pApp != nullptr && g_pApp->m_hWnd != nullptr ? g_pApp->m_hWnd : g_hWnd;
+    g_bStop.store(false);
+    g_ObjectThread = std::thread(ObjectLoadThread, window);
+    g_HumanThread = std::thread(HumanLoadThread, window);
+}
+
+void StopLoaderThreads() {
+    {
+        std::lock_guard<std::mutex> lock(g_WakeMutex);
+        g_bStop.store(true);
+    }
+    g_Wake.notify_all();
+    if (g_ObjectThread.joinable()) g_ObjectThread.join();
+    if (g_HumanThread.joinable()) g_HumanThread.join();
+}
+
+bool LoaderThreadsRunning() {
+    return g_ObjectThread.joinable() || g_HumanThread.joinable();
+}
+
+void EnableLoaderThreads(bool bEnable) {
+    g_bEnabled.store(bEnable);
+}

@@ -1,0 +1,30 @@
+// The object-load and the character-load threads: they stream the zones the current scene asks for
+// and finish pending character models while the main thread draws, sharing only the atomic flags
+// and request fields of loading_state.h and the scene. A close that finds either busy is deferred
+// and posted again by the loader.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "platform/win/win_types.h"
+
+// Milliseconds the last strip load took (read by the scene's zone loader).
+extern std::atomic<uint32_t> g_dwLastStripLoadMs;
+// 1 while the object loader serves the same request over several passes.
+extern std::atomic<int> g_bObjectRequestSeen;
+
+// The object loader's work of one pass: serves the current scene's zone request when one is due.
+// True when it served one (the idle pass sleeps instead).
+bool ServeObjectRequest();
+// The character loader's work of one pass: one load step of the current scene's characters.
+void RunHumanLoadStep();
+
+// Ends both threads (started by StartLoaderThreads) and waits for them; the scene manager's
+// destructor calls it after setting the loader state to 2.
+void StopLoaderThreads();
+// True while either thread runs.
+bool LoaderThreadsRunning();
+// Tests of other parts of the frame drive the loader flags themselves and switch the threads off;
+// on by default.
+void EnableLoaderThreads(bool bEnable);

@@ -1,0 +1,27 @@
+// The static mesh of the world as the mesh store creates, keeps and deletes it. The world subsystem
+// builds the geometry, the textures and the drawing behind these; until then the readers only
+// check that the file is one of the two mesh formats.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+class JMesh {
+public:
+    JMesh() = default;
+    virtual ~JMesh() = default;
+    JMesh(const JMesh&) = delete;
+    JMesh& operator=(const JMesh&) = delete;
+
+    // Reads an MS2 mesh file; 0 on any failure.
+    int LoadMS2(const char* szFileName, int nId);
+    // Reads an MS3 mesh file; nLowDetail is 1 for the low-detail table. 0 on any failure.
+    int LoadMS3(const char* szFileName, int nId, int nLowDetail);
+
+    // 1 makes the mesh take its textures from the effect texture lists. The mesh store writes it
+    // (and the last use) on every fetch, from the main thread and the object-load thread alike.
+    std::atomic<int32_t> m_nEffectMesh{0};
+    // Game milliseconds of the last fetch.
+    std::atomic<uint32_t> m_dwLastUse{0};
+    int32_t m_bMS3 = 0;
+};

@@ -1,0 +1,118 @@
+// Writers for the mesh store's files: the mesh lists, the skinned-model kind list, the motion
+// table, bone and animation files, the animation chunk, the swing-trail table, navigation cells and
+// small MS2/MS3 mesh files.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace test_support {
+
+// "Objects\MeshList.bin" / "Objects\LODList.bin": 15000 records of 96 bytes, the name at 4.
+std::vector<uint8_t> MeshListFile(const std::map<int, std::string>& names);
+
+struct SkinKindSpec {
+    int index = 0;
+    std::string name;
+    int32_t animations = 0;
+    bool scale_keys = false;
+    // Frame counts the list itself holds for the first animations (normally 0).
+    std::vector<uint32_t> frames;
+};
+// "Ani\BoneAniList.bin": 160 records of 22728 bytes, then 800 and 3360 bytes.
+std::vector<uint8_t> BoneAniListFile(const std::vector<SkinKindSpec>& kinds);
+
+struct AniTableSpec {
+    int index;
+    uint16_t animation;
+    int16_t sound;
+    int8_t value;
+    std::string name;
+};
+// "Ani\AniTable.bin": 144000 entries of 14 bytes.
+std::vector<uint8_t> AniTableFile(const std::vector<AniTableSpec>& entries);
+
+// A ".bon" file of `bytes` bytes (8 per bone).
+std::vector<uint8_t> BonFile(size_t bytes);
+
+struct An2Spec {
+    uint32_t version = 2;
+    uint32_t frames = 1;
+    uint32_t bones = 1;
+    uint32_t value = 0;
+    std::array<uint32_t, 8> event_values{};
+    std::array<uint8_t, 8> event_flags{};
+    std::array<uint8_t, 16> block{};
+    // Key k's floats are seed + k * 0.5 + (float index within the key) * 0.01.
+    float seed = 1.0f;
+    // Bytes cut from the end (a file shorter than its counts say).
+    size_t cut = 0;
+};
+std::vector<uint8_t> An2File(const An2Spec& spec);
+// The keys An2File writes, as the store keeps them.
+struct An2Keys {
+    std::vector<float> scale, position, rotation;
+};
+An2Keys An2FileKeys(const An2Spec& spec);
+
+struct ChunkKind {
+    uint32_t animation_bones = 0;
+    std::vector<uint32_t> frames;
+    std::vector<uint32_t> values;
+    // Written when the kind uses scale keys (the reader's rule); the writer writes what it is given.
+    bool write_scale = false;
+    std::vector<float> scale, position, rotation;
+    // Overrides of the written byte counts (0 keeps the real size).
+    uint32_t position_bytes = 0;
+    uint32_t rotation_bytes = 0;
+};
+// "Ani\An2Chunk.bin" for 160 kinds (missing kinds are empty).
+std::vector<uint8_t> An2ChunkFile(const std::map<int, ChunkKind>& kinds);
+
+// "Ani\ValidIndex.bin": 160 x 256 file numbers.
+std::vector<uint8_t> ValidIndexFile(const std::map<std::pair<int, int>, int32_t>& numbers);
+
+struct SwingSpec {
+    uint64_t key;
+    uint8_t p0, p1, p2;
+};
+// "Effect\SwingEF.bin"; count < 0 writes the number of records.
+std::vector<uint8_t> SwingEFFile(const std::vector<SwingSpec>& records, int64_t count = -1);
+
+struct NviItem {
+    int32_t zone_x, zone_z, cell_x, cell_z;
+    std::vector<std::array<float, 3>> vertices;
+    std::vector<uint16_t> indices;  // three per triangle
+    // Written as the vertex count instead of the real one when set.
+    int32_t vertex_count_override = 0;
+};
+// "Env\NaviMeshData.nvi": the magic, then the groups of items.
+std::vector<uint8_t> NviFile(const std::vector<std::vector<NviItem>>& groups, int32_t magic = 7777);
+
+// A small MS3 mesh: the header words the readers check, the attribute table, positions, vertex
+// records, indices and either six bounding floats or subset records.
+struct Ms3Spec {
+    uint32_t magic = 2222;
+    bool textured = true;
+    std::vector<uint32_t> layers{0};  // layer count per attribute
+    uint16_t format_word = 0;         // bytes 24 and 26
+    std::vector<std::array<float, 3>> positions;
+    std::vector<uint32_t> vertex_positions;  // one per vertex record
+    std::vector<uint16_t> indices;
+    bool index_mode_none = false;
+    std::array<float, 6> bounds{};
+    std::vector<std::array<float, 6>> subset_boxes;
+};
+std::vector<uint8_t> Ms3File(const Ms3Spec& spec);
+// A small MS2 mesh file (its signature and a few header words).
+std::vector<uint8_t> Ms2File();
+
+// The files the staged loading reads, with one skinned-model kind of two animations and a few
+// meshes: enough for the start-up to pass its loading stages.
+bool WriteMeshStoreFiles(const std::filesystem::path& folder);
+
+}  // namespace test_support
