@@ -456,6 +456,12 @@ int TextureManager::FindMeshTexture(const char* szName) {
 
 // ---- other operations ----
 
+void TextureManager::ReleaseUITexture(int i) {
+    if (i < 0 || i >= kUITextureCount) return;
+    std::lock_guard lock(SlotLock(Table::kUI, i));
+    ReleaseSlot(m_pUITexture[i]);
+}
+
 void TextureManager::LoadGuildMark(int n) {
     {
         std::lock_guard lock(SlotLock(Table::kUI, kGuildMarkSlot));

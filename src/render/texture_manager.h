@@ -120,6 +120,8 @@ public:
     // source's format, made when needed). 1 on success, 0 for a null source or a failed creation.
     int CopyToUITexture(int slot, IDirect3DTexture9* pSource, int dstX, int dstY, int srcX, int srcY,
                         int width, int height);
+    // Releases UI texture i (0..255); its next fetch loads it again.
+    void ReleaseUITexture(int i);
     // Points UI record 104 at guild mark n + 1 and fetches it.
     void LoadGuildMark(int n);
     // Edition 1: reads the Pran face flag and re-reads the UI names, turning records 51..89 to the

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "frame/edition.h"
+#include "frame/loading_state.h"
 #include "frame/options.h"
 #include "frame/timer_manager.h"
 #include "frame/veyl_app.h"
@@ -503,6 +504,27 @@ TEST_F(TextureStoreTest, LoaderThreadsFetchWhileTheMainThreadEvicts) {
     for (std::thread& loader : loaders) loader.join();
     EXPECT_EQ(misses.load(), 0);
     for (int i = 1; i <= 8; ++i) EXPECT_EQ(UIStatus(i), kTextureReady);
+}
+
+TEST_F(TextureStoreTest, TheLoadingStagePreloadsCharacterTexturesOnlyWithMemoryToSpare) {
+    mesh_names_[3] = "Texture\\ch0100.jit";
+    ui_names_[36] = "UI\\back.jit";
+    ui_names_[37] = "UI\\corner.jit";
+    for (const char* path : {"Texture/ch0100.jit", "UI/back.jit", "UI/corner.jit"})
+        folder_.Write(path, SmallJit());
+    for (int memory_class : {1, 2}) {
+        SCOPED_TRACE(memory_class);
+        MakeStore();
+        VeylApp app;
+        app.m_byMemoryClass = static_cast<uint8_t>(memory_class);
+        g_nLoadingProgress.store(60);
+        StagedLoadStep();
+        EXPECT_EQ(g_nLoadingProgress.load(), 70);
+        EXPECT_EQ(store_->m_pMeshTexture[3] != nullptr, memory_class == 2);
+        EXPECT_NE(store_->m_pUITexture[36], nullptr);
+        EXPECT_NE(store_->m_pUITexture[37], nullptr);
+    }
+    g_nLoadingProgress.store(100);
 }
 
 TEST_F(TextureStoreTest, PranFaceOptionSwitchesTheFaceNamesInEditionOne) {
