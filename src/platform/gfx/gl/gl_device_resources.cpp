@@ -25,6 +25,9 @@ GlTexture* GlDevice::PrepareTexture(core::Texture* texture) {
         glBindTexture(GL_TEXTURE_2D, made->name);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(texture->LevelCount()) - 1);
+        // Direct3D reads the channels a format lacks as 1; GL reads blue as 0 (the bump
+        // luminance of V8U8).
+        if (texture->Format() == D3DFMT_V8U8) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
         gl = made.get();
         texture->SetBackend(std::move(made));
     } else {

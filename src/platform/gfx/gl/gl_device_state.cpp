@@ -588,8 +588,10 @@ void GlDevice::BuildKey(const core::VertexLayout& layout, ProgramKey& key) {
             StageKey& st = key.stages[i];
             st.coord_set = static_cast<uint8_t>(std::min<DWORD>(s[D3DTSS_TEXCOORDINDEX] & 0xFFFF, 7));
             DWORD components = s[D3DTSS_TEXTURETRANSFORMFLAGS] & 0xFF;
-            // Pre-transformed coordinates are used as they stand.
-            st.transform = static_cast<uint8_t>(components >= 1 && components <= 4 && !key.pretransformed ? components : 0);
+            // Pre-transformed coordinates are used as they stand, and a one-component result is
+            // no transform at all, as on Direct3D.
+            st.transform =
+                static_cast<uint8_t>(components >= 2 && components <= 4 && !key.pretransformed ? components : 0);
         }
     }
     if (r[D3DRS_ALPHATESTENABLE] && r[D3DRS_ALPHAFUNC] != D3DCMP_ALWAYS && r[D3DRS_ALPHAFUNC] >= D3DCMP_NEVER &&
@@ -685,20 +687,24 @@ void GlDevice::SetUniforms(Program* p) {
             if (location(kUBumpLuminance) >= 0) glUniform2fv(location(kUBumpLuminance), 8, luminance);
         }
     }
-    if (stale(kGroupLights) && location(kUMatDiffuse) >= 0) {
+    if (stale(kGroupLights) && location(kUAmbient) >= 0) {
+        // Unlit programs have none of these; a lit one may lack some (a colour from the vertex).
+        auto color4 = [&](Uniform u, const float* c) {
+            if (location(u) >= 0) glUniform4fv(location(u), 1, c);
+        };
         const D3DMATERIAL9& m = state_.material;
         float c[4];
         ColorValue(m.Diffuse, c);
-        glUniform4fv(location(kUMatDiffuse), 1, c);
+        color4(kUMatDiffuse, c);
         ColorValue(m.Ambient, c);
-        glUniform4fv(location(kUMatAmbient), 1, c);
+        color4(kUMatAmbient, c);
         ColorValue(m.Specular, c);
-        glUniform4fv(location(kUMatSpecular), 1, c);
+        color4(kUMatSpecular, c);
         ColorValue(m.Emissive, c);
-        glUniform4fv(location(kUMatEmissive), 1, c);
-        glUniform1f(location(kUMatPower), m.Power);
+        color4(kUMatEmissive, c);
+        if (location(kUMatPower) >= 0) glUniform1f(location(kUMatPower), m.Power);
         ColorToFloats(r[D3DRS_AMBIENT], c);
-        glUniform4fv(location(kUAmbient), 1, c);
+        color4(kUAmbient, c);
         // Lighting happens in view space: positions and directions go through the view matrix.
         float diffuse[32] = {}, specular[32] = {}, ambient[32] = {}, position[24] = {}, direction[24] = {},
               attenuation[32] = {}, spot[24] = {};
@@ -724,15 +730,21 @@ void GlDevice::SetUniforms(Program* p) {
             spot[n * 3 + 2] = l.Falloff;
             ++n;
         }
-        if (n > 0) {
-            glUniform4fv(location(kULightDiffuse), n, diffuse);
-            glUniform4fv(location(kULightSpecular), n, specular);
-            glUniform4fv(location(kULightAmbient), n, ambient);
-            glUniform3fv(location(kULightPosition), n, position);
-            glUniform3fv(location(kULightDirection), n, direction);
-            glUniform4fv(location(kULightAttenuation), n, attenuation);
-            glUniform3fv(location(kULightSpot), n, spot);
-        }
+        auto array = [&](Uniform u, int size, const float* values) {
+            if (n == 0 || location(u) < 0) return;
+            if (size == 4) {
+                glUniform4fv(location(u), n, values);
+            } else {
+                glUniform3fv(location(u), n, values);
+            }
+        };
+        array(kULightDiffuse, 4, diffuse);
+        array(kULightSpecular, 4, specular);
+        array(kULightAmbient, 4, ambient);
+        array(kULightPosition, 3, position);
+        array(kULightDirection, 3, direction);
+        array(kULightAttenuation, 4, attenuation);
+        array(kULightSpot, 3, spot);
     }
     if (stale(kGroupFog)) {
         float start = AsFloat(r[D3DRS_FOGSTART]), end = AsFloat(r[D3DRS_FOGEND]);
