@@ -151,10 +151,26 @@ TEST_F(GlFixedFunction, DirectionalLightGivesDiffuseTimesNDotL) {
         {"lit from behind", {0, 0, -1}, true, true, 0, {}, false, false, false, kBlack},
         {"no light enabled", {0, 0, 1}, false, true, 0, {}, false, false, false, kBlack},
         {"no normals", {0, 0, 1}, true, false, 0, {}, false, false, false, kBlack},
-        {"ambient and emissive", {0, 0, -1}, true, true, 0x00404040, {0.1f, 0.2f, 0.3f, 0}, false, false, false,
+        {"ambient and emissive",
+         {0, 0, -1},
+         true,
+         true,
+         0x00404040,
+         {0.1f, 0.2f, 0.3f, 0},
+         false,
+         false,
+         false,
          0xFF5A738C},
-        {"ambient and emissive without normals", {0, 0, 1}, true, false, 0x00404040, {0.1f, 0.2f, 0.3f, 0},
-         false, false, false, 0xFF5A738C},
+        {"ambient and emissive without normals",
+         {0, 0, 1},
+         true,
+         false,
+         0x00404040,
+         {0.1f, 0.2f, 0.3f, 0},
+         false,
+         false,
+         false,
+         0xFF5A738C},
         {"diffuse from the vertex colour", {0, 0, 1}, true, true, 0, {}, true, false, false, 0xFF00CC00},
         {"specular added", {0, 0, 1}, true, true, 0, {}, false, true, false, 0xFFFFE6B3},
         {"directions go through the view", world_into, true, true, 0, {}, false, false, true, 0xFFCC6633},
@@ -178,7 +194,8 @@ TEST_F(GlFixedFunction, DirectionalLightGivesDiffuseTimesNDotL) {
         device_->SetLight(0, &light);
         device_->LightEnable(0, c.light_on);
         device_->SetRenderState(D3DRS_AMBIENT, c.ambient);
-        device_->SetRenderState(D3DRS_DIFFUSEMATERIALSOURCE, c.vertex_diffuse ? D3DMCS_COLOR1 : D3DMCS_MATERIAL);
+        device_->SetRenderState(D3DRS_DIFFUSEMATERIALSOURCE,
+                                c.vertex_diffuse ? D3DMCS_COLOR1 : D3DMCS_MATERIAL);
         device_->SetRenderState(D3DRS_SPECULARENABLE, c.specular);
         device_->SetTransform(D3DTS_VIEW, c.turned_view ? &turn : &identity);
         device_->SetTransform(D3DTS_WORLD, c.turned_view ? &back : &identity);
@@ -319,8 +336,8 @@ TEST_F(GlFixedFunction, UserClipPlanesCutInWorldSpace) {
 TEST_F(GlFixedFunction, StageOperationsFollowTheirFormulas) {
     // Drawn into an A8R8G8B8 target, so the alpha each operation gives is read back too.
     IDirect3DTexture9* target = nullptr;
-    ASSERT_EQ(device_->CreateTexture(4, 4, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &target,
-                                     nullptr),
+    ASSERT_EQ(device_->CreateTexture(4, 4, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT,
+                                     &target, nullptr),
               D3D_OK);
     IDirect3DSurface9* surface = nullptr;
     target->GetSurfaceLevel(0, &surface);
@@ -344,8 +361,8 @@ TEST_F(GlFixedFunction, StageOperationsFollowTheirFormulas) {
     auto t = [&](int c) { return T[c]; };
     auto d = [&](int c) { return D[c]; };
     const Case cases[] = {
-        {"MODULATE", D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE,
-         [&](int c) { return t(c) * d(c); }, [&](int c) { return t(c) * d(c); }},
+        {"MODULATE", D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_MODULATE, D3DTA_TEXTURE,
+         D3DTA_DIFFUSE, [&](int c) { return t(c) * d(c); }, [&](int c) { return t(c) * d(c); }},
         {"MODULATE2X", D3DTOP_MODULATE2X, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_SELECTARG1, D3DTA_TEXTURE, 0,
          [&](int c) { return 2 * t(c) * d(c); }, t},
         {"MODULATE4X", D3DTOP_MODULATE4X, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_SELECTARG2, 0, D3DTA_DIFFUSE,
@@ -356,8 +373,10 @@ TEST_F(GlFixedFunction, StageOperationsFollowTheirFormulas) {
          [&](int c) { return t(c) + d(c) - 0.5f; }, t},
         {"ADDSMOOTH", D3DTOP_ADDSMOOTH, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_SELECTARG1, D3DTA_TEXTURE, 0,
          [&](int c) { return t(c) + d(c) - t(c) * d(c); }, t},
-        {"SELECTARG1", D3DTOP_SELECTARG1, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_SELECTARG1, D3DTA_TEXTURE, 0, t, t},
-        {"SELECTARG2", D3DTOP_SELECTARG2, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_SELECTARG1, D3DTA_TEXTURE, 0, d, t},
+        {"SELECTARG1", D3DTOP_SELECTARG1, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_SELECTARG1, D3DTA_TEXTURE, 0,
+         t, t},
+        {"SELECTARG2", D3DTOP_SELECTARG2, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_SELECTARG1, D3DTA_TEXTURE, 0,
+         d, t},
         {"BLENDTEXTUREALPHA", D3DTOP_BLENDTEXTUREALPHA, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_SELECTARG1,
          D3DTA_TEXTURE, 0, [&](int c) { return t(c) * T[0] + d(c) * (1 - T[0]); }, t},
         {"BLENDDIFFUSEALPHA", D3DTOP_BLENDDIFFUSEALPHA, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_SELECTARG1,
@@ -365,17 +384,19 @@ TEST_F(GlFixedFunction, StageOperationsFollowTheirFormulas) {
         {"BLENDCURRENTALPHA (current is the diffuse on stage 0)", D3DTOP_BLENDCURRENTALPHA, D3DTA_TEXTURE,
          D3DTA_DIFFUSE, D3DTOP_SELECTARG1, D3DTA_TEXTURE, 0,
          [&](int c) { return t(c) * D[0] + d(c) * (1 - D[0]); }, t},
-        {"MODULATEALPHA_ADDCOLOR", D3DTOP_MODULATEALPHA_ADDCOLOR, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_SELECTARG1,
-         D3DTA_TEXTURE, 0, [&](int c) { return t(c) + T[0] * d(c); }, t},
-        {"TFACTOR argument", D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_TFACTOR, D3DTOP_SELECTARG2, 0, D3DTA_TFACTOR,
-         [&](int c) { return t(c) * F[c]; }, [&](int c) { return F[c]; }},
+        {"MODULATEALPHA_ADDCOLOR", D3DTOP_MODULATEALPHA_ADDCOLOR, D3DTA_TEXTURE, D3DTA_DIFFUSE,
+         D3DTOP_SELECTARG1, D3DTA_TEXTURE, 0, [&](int c) { return t(c) + T[0] * d(c); }, t},
+        {"TFACTOR argument", D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_TFACTOR, D3DTOP_SELECTARG2, 0,
+         D3DTA_TFACTOR, [&](int c) { return t(c) * F[c]; }, [&](int c) { return F[c]; }},
         {"DISABLE on stage 0 passes the diffuse", D3DTOP_DISABLE, 0, 0, D3DTOP_DISABLE, 0, 0, d, d},
     };
     IDirect3DTexture9* texture = MakeTexture(1, 1, D3DFMT_A8R8G8B8, &texel);
     device_->SetTexture(0, texture);
     device_->SetRenderState(D3DRS_TEXTUREFACTOR, factor);
     device_->SetFVF(test_support::kScreenVertexFvf);
-    auto byte = [](float f) { return static_cast<uint32_t>(std::lround(std::clamp(f, 0.0f, 1.0f) * 255.0f)); };
+    auto byte = [](float f) {
+        return static_cast<uint32_t>(std::lround(std::clamp(f, 0.0f, 1.0f) * 255.0f));
+    };
     for (const Case& c : cases) {
         device_->SetTextureStageState(0, D3DTSS_COLOROP, c.color_op);
         device_->SetTextureStageState(0, D3DTSS_COLORARG1, c.color_arg1);
@@ -387,7 +408,8 @@ TEST_F(GlFixedFunction, StageOperationsFollowTheirFormulas) {
         GlDeviceTest::DrawQuad(ScreenQuad(0, 0, 4, 4, diffuse));
         std::vector<D3DCOLOR> pixels = ReadBack(surface);
         ASSERT_EQ(pixels.size(), 16u);
-        D3DCOLOR expected = D3DCOLOR_ARGB(byte(c.alpha(0)), byte(c.color(1)), byte(c.color(2)), byte(c.color(3)));
+        D3DCOLOR expected =
+            D3DCOLOR_ARGB(byte(c.alpha(0)), byte(c.color(1)), byte(c.color(2)), byte(c.color(3)));
         EXPECT_TRUE(ColorNear(pixels[5], expected, 2)) << c.name;
     }
     surface->Release();
@@ -413,13 +435,17 @@ TEST_F(GlFixedFunction, SecondStageBlendsByTheTexturesAlpha) {
     DrawTexQuad(0.5f, 0.5f, 0.5f, 0.5f);
     // current = 0x40 grey x white; blend: 0xFF0000 x 0x40/255 + current x (1 - 0x40/255)
     const float a = 0x40 / 255.0f;
-    auto mix = [&](float top, float under) { return static_cast<uint32_t>(std::lround((top * a + under * (1 - a)) * 255)); };
-    D3DCOLOR expected = D3DCOLOR_ARGB(0xFF, mix(1, 0x40 / 255.0f), mix(0, 0x40 / 255.0f), mix(0, 0x40 / 255.0f));
+    auto mix = [&](float top, float under) {
+        return static_cast<uint32_t>(std::lround((top * a + under * (1 - a)) * 255));
+    };
+    D3DCOLOR expected =
+        D3DCOLOR_ARGB(0xFF, mix(1, 0x40 / 255.0f), mix(0, 0x40 / 255.0f), mix(0, 0x40 / 255.0f));
     EXPECT_TRUE(ColorNear(Pixel(kProbeX, kProbeY), expected, 2));
     device_->SetTexture(1, nullptr);
     Clear();
     DrawTexQuad(0.5f, 0.5f, 0.5f, 0.5f);
-    EXPECT_TRUE(ColorNear(Pixel(kProbeX, kProbeY), 0xFF404040, 1)) << "without its texture stage 1 ends the cascade";
+    EXPECT_TRUE(ColorNear(Pixel(kProbeX, kProbeY), 0xFF404040, 1))
+        << "without its texture stage 1 ends the cascade";
     t0->Release();
     t1->Release();
 }
@@ -449,8 +475,8 @@ TEST_F(GlFixedFunction, TextureCoordinatesAndTransforms) {
         {"no transform", D3DTTFF_DISABLE, matrix({{k11, 3.0f}}), 0, kRed},
         {"COUNT2 scales u", D3DTTFF_COUNT2, matrix({{k11, 3.0f}}), 0, kGreen},
         {"COUNT2 translates by the third row", D3DTTFF_COUNT2, matrix({{k31, 0.5f}}), 0, kBlue},
-        {"COUNT2 leaves 2-D coordinates where the fourth row points", D3DTTFF_COUNT2, matrix({{k41, 0.5f}}), 0,
-         kRed},
+        {"COUNT2 leaves 2-D coordinates where the fourth row points", D3DTTFF_COUNT2, matrix({{k41, 0.5f}}),
+         0, kRed},
         {"COUNT3 PROJECTED divides by the third", D3DTTFF_COUNT3 | D3DTTFF_PROJECTED,
          matrix({{k33, 0.2f}, {k32, 0.0f}}), 0, kBlue},
         {"TEXCOORDINDEX picks the second set", D3DTTFF_DISABLE, matrix({}), 1, kWhite},

@@ -254,10 +254,12 @@ mov oFog, c8.x
 }
 
 TEST_F(GlShaders, VertexAndPixelShaderTogetherKeepTheirOwnConstants) {
-    IDirect3DVertexShader9* vs = VertexShader("vs_2_0\ndcl_position v0\ndcl_texcoord v1\nmov oPos, v0\n"
-                                              "mov oT0, v1\nadd oT1, v1, c0\n");
-    IDirect3DPixelShader9* ps = PixelShader("ps_2_0\ndcl t0.xy\ndcl t1.xy\ndcl_2d s0\ntexld r0, t1, s0\n"
-                                            "mul r0, r0, c0\nmov oC0, r0\n");
+    IDirect3DVertexShader9* vs = VertexShader(
+        "vs_2_0\ndcl_position v0\ndcl_texcoord v1\nmov oPos, v0\n"
+        "mov oT0, v1\nadd oT1, v1, c0\n");
+    IDirect3DPixelShader9* ps = PixelShader(
+        "ps_2_0\ndcl t0.xy\ndcl t1.xy\ndcl_2d s0\ntexld r0, t1, s0\n"
+        "mul r0, r0, c0\nmov oC0, r0\n");
     ASSERT_NE(vs, nullptr);
     ASSERT_NE(ps, nullptr);
     const uint32_t texels[] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF};
@@ -304,8 +306,8 @@ TEST_F(GlShaders, ShadersMojoShaderCannotExpressAreRefused) {
 }
 
 TEST_F(GlShaders, ShaderModelOneAddressRegisterWritesTranslate) {
-    IDirect3DVertexShader9* shader = VertexShader(
-        "vs_1_1\ndcl_position v0\ndcl_color v1\nmov a0.x, v1.x\nmov oPos, v0\nmov oD0, v1\n");
+    IDirect3DVertexShader9* shader =
+        VertexShader("vs_1_1\ndcl_position v0\ndcl_color v1\nmov a0.x, v1.x\nmov oPos, v0\nmov oD0, v1\n");
     ASSERT_NE(shader, nullptr);
     struct Vertex {
         float x, y, z;

@@ -49,12 +49,13 @@ TEST_F(GlTargets, SwitchingToATextureTargetAndBackRestoresColourDepthAndViewport
     device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBlack, 0.25f, 0);
 
     IDirect3DTexture9* target = nullptr;
-    ASSERT_EQ(device_->CreateTexture(16, 16, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &target,
-                                     nullptr),
+    ASSERT_EQ(device_->CreateTexture(16, 16, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT,
+                                     &target, nullptr),
               D3D_OK);
     IDirect3DSurface9 *surface = nullptr, *depth = nullptr;
     target->GetSurfaceLevel(0, &surface);
-    ASSERT_EQ(device_->CreateDepthStencilSurface(16, 16, D3DFMT_D16, D3DMULTISAMPLE_NONE, 0, FALSE, &depth, nullptr),
+    ASSERT_EQ(device_->CreateDepthStencilSurface(16, 16, D3DFMT_D16, D3DMULTISAMPLE_NONE, 0, FALSE, &depth,
+                                                 nullptr),
               D3D_OK);
     ASSERT_EQ(device_->SetRenderTarget(0, surface), D3D_OK);
     ASSERT_EQ(device_->SetDepthStencilSurface(depth), D3D_OK);
@@ -74,7 +75,8 @@ TEST_F(GlTargets, SwitchingToATextureTargetAndBackRestoresColourDepthAndViewport
     EXPECT_EQ(viewport.Width, kWidth);
     EXPECT_EQ(viewport.Height, kHeight);
     UseTextureColour(target);
-    std::vector<ScreenVertex> quad = ScreenQuad(0, 0, 16, 16, kWhite, 1 / 32.0f, 1 / 32.0f, 33 / 32.0f, 33 / 32.0f);
+    std::vector<ScreenVertex> quad =
+        ScreenQuad(0, 0, 16, 16, kWhite, 1 / 32.0f, 1 / 32.0f, 33 / 32.0f, 33 / 32.0f);
     for (ScreenVertex& v : quad) v.z = 0.1f;
     DrawQuad(quad);
     EXPECT_EQ(Pixel(4, 2), kRed) << "the target's top half, upright";
@@ -108,8 +110,8 @@ int PartlyCovered(const std::vector<D3DCOLOR>& pixels, UINT width, UINT row) {
 
 TEST_F(GlTargets, MultisampledTargetsResolveIntoTexturesAndReadBack) {
     IDirect3DSurface9* samples = nullptr;
-    ASSERT_EQ(device_->CreateRenderTarget(16, 16, D3DFMT_X8R8G8B8, D3DMULTISAMPLE_4_SAMPLES, 0, FALSE, &samples,
-                                          nullptr),
+    ASSERT_EQ(device_->CreateRenderTarget(16, 16, D3DFMT_X8R8G8B8, D3DMULTISAMPLE_4_SAMPLES, 0, FALSE,
+                                          &samples, nullptr),
               D3D_OK);
     IDirect3DTexture9* resolved = nullptr;
     ASSERT_EQ(device_->CreateTexture(16, 16, 1, D3DUSAGE_RENDERTARGET, D3DFMT_X8R8G8B8, D3DPOOL_DEFAULT,
@@ -121,7 +123,8 @@ TEST_F(GlTargets, MultisampledTargetsResolveIntoTexturesAndReadBack) {
     device_->GetRenderTarget(0, &back);
     // A colour target of one sample count with a depth surface of another draws without depth.
     ASSERT_EQ(device_->SetRenderTarget(0, samples), D3D_OK);
-    ScreenVertex triangle[] = {{0, 0, 0, 1, kRed, 0, 0}, {16, 0, 0, 1, kRed, 0, 0}, {0, 13, 0, 1, kRed, 0, 0}};
+    ScreenVertex triangle[] = {
+        {0, 0, 0, 1, kRed, 0, 0}, {16, 0, 0, 1, kRed, 0, 0}, {0, 13, 0, 1, kRed, 0, 0}};
     for (BOOL antialias : {TRUE, FALSE}) {
         device_->SetRenderState(D3DRS_MULTISAMPLEANTIALIAS, antialias);
         ASSERT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET, kBlack, 1.0f, 0), D3D_OK);
@@ -142,7 +145,8 @@ TEST_F(GlTargets, MultisampledTargetsResolveIntoTexturesAndReadBack) {
         EXPECT_EQ(direct, pixels);
     }
     // Nothing is written into a multisampled surface by a copy.
-    EXPECT_EQ(device_->StretchRect(resolved_surface, nullptr, samples, nullptr, D3DTEXF_NONE), D3DERR_INVALIDCALL);
+    EXPECT_EQ(device_->StretchRect(resolved_surface, nullptr, samples, nullptr, D3DTEXF_NONE),
+              D3DERR_INVALIDCALL);
     device_->SetRenderTarget(0, back);
     back->Release();
     resolved_surface->Release();
@@ -174,15 +178,22 @@ TEST_F(GlTargets, ResetForANewSizeKeepsResourcesAndCompiledPrograms) {
     EXPECT_EQ(Pixel(4, 4), kGreen);
     const int compiled = platform::gfx::gl::ProgramCompilations(device_);
 
-    // The release and restore hooks around a resize, multisampled the second time.
-    for (D3DMULTISAMPLE_TYPE multisample : {D3DMULTISAMPLE_NONE, D3DMULTISAMPLE_4_SAMPLES}) {
+    // The release and restore hooks around a resize, a multisampled one and a switch to full
+    // screen (a desktop-sized window here, no display mode change).
+    struct Change {
+        D3DMULTISAMPLE_TYPE multisample;
+        BOOL windowed;
+    };
+    for (auto [multisample, windowed] :
+         {Change{D3DMULTISAMPLE_NONE, TRUE}, Change{D3DMULTISAMPLE_4_SAMPLES, TRUE},
+          Change{D3DMULTISAMPLE_NONE, FALSE}}) {
         ASSERT_EQ(sprite->OnLostDevice(), D3D_OK);
         D3DPRESENT_PARAMETERS params{};
         params.BackBufferWidth = 32;
         params.BackBufferHeight = 16;
         params.BackBufferFormat = D3DFMT_X8R8G8B8;
         params.MultiSampleType = multisample;
-        params.Windowed = TRUE;
+        params.Windowed = windowed;
         params.EnableAutoDepthStencil = TRUE;
         params.AutoDepthStencilFormat = D3DFMT_D16;
         ASSERT_EQ(device_->Reset(&params), D3D_OK);

@@ -299,7 +299,8 @@ UINT GlDevice::StreamUpload(GLuint buffer, UINT& offset, UINT capacity, const vo
 
 bool GlDevice::CanJoinBatch(const core::DrawRequest& r) const {
     // Joined strips reorder vertices, which moves flat shading's provoking vertex.
-    if (r.up_vertices == nullptr || r.indexed || state_.render[D3DRS_SHADEMODE] == D3DSHADE_FLAT) return false;
+    if (r.up_vertices == nullptr || r.indexed || state_.render[D3DRS_SHADEMODE] == D3DSHADE_FLAT)
+        return false;
     if (r.type != D3DPT_TRIANGLELIST && r.type != D3DPT_TRIANGLEFAN && r.type != D3DPT_TRIANGLESTRIP)
         return false;
     if (batch_.active && r.up_stride != batch_.stride) return false;

@@ -97,8 +97,8 @@ GlMultisampleSurface* GlDevice::PrepareMultisample(core::Surface* surface) {
     GLsizei w = static_cast<GLsizei>(surface->Width()), h = static_cast<GLsizei>(surface->Height());
     glGenRenderbuffers(1, &made->renderbuffer);
     glBindRenderbuffer(GL_RENDERBUFFER, made->renderbuffer);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, SamplesOf(surface), static_cast<GLenum>(target.internal), w,
-                                     h);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, SamplesOf(surface),
+                                     static_cast<GLenum>(target.internal), w, h);
     glGenTextures(1, &made->resolved.name);
     glBindTexture(GL_TEXTURE_2D, made->resolved.name);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
@@ -116,9 +116,11 @@ void GlDevice::Resolve(GlMultisampleSurface* surface, UINT width, UINT height) {
     if (!surface->drawn) return;
     surface->drawn = false;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, read_fbo_);
-    glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, surface->renderbuffer);
+    glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                              surface->renderbuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, blit_fbo_);
-    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, surface->resolved.name, 0);
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, surface->resolved.name,
+                           0);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     GLint w = static_cast<GLint>(width), h = static_cast<GLint>(height);

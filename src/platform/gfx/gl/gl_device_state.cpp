@@ -111,7 +111,6 @@ GLenum StencilOp(DWORD op) {
     }
 }
 
-
 int FloatCount(uint8_t type) {
     return type <= D3DDECLTYPE_FLOAT4 ? type + 1 : 0;
 }
@@ -262,10 +261,12 @@ bool GlDevice::ApplyState() {
     float bias = AsFloat(r[D3DRS_DEPTHBIAS]), slope = AsFloat(r[D3DRS_SLOPESCALEDEPTHBIAS]);
     if (bias != 0.0f || slope != 0.0f) {
         int bits = state_.depth_stencil ? DepthBits(state_.depth_stencil->Format()) : 24;
-        for (GLenum mode : {GL_POLYGON_OFFSET_FILL, GL_POLYGON_OFFSET_LINE, GL_POLYGON_OFFSET_POINT}) glEnable(mode);
+        for (GLenum mode : {GL_POLYGON_OFFSET_FILL, GL_POLYGON_OFFSET_LINE, GL_POLYGON_OFFSET_POINT})
+            glEnable(mode);
         glPolygonOffset(slope, bias * static_cast<float>((1ull << bits) - 1));
     } else {
-        for (GLenum mode : {GL_POLYGON_OFFSET_FILL, GL_POLYGON_OFFSET_LINE, GL_POLYGON_OFFSET_POINT}) glDisable(mode);
+        for (GLenum mode : {GL_POLYGON_OFFSET_FILL, GL_POLYGON_OFFSET_LINE, GL_POLYGON_OFFSET_POINT})
+            glDisable(mode);
     }
     glShadeModel(r[D3DRS_SHADEMODE] == D3DSHADE_FLAT ? GL_FLAT : GL_SMOOTH);
     if (r[D3DRS_MULTISAMPLEANTIALIAS]) {
@@ -360,7 +361,6 @@ void GlDevice::ApplySamplers(UINT used_stages) {
         }
     }
 }
-
 
 void GlDevice::OnStateCall(core::StateCall call, UINT index, UINT sub) {
     using core::StateCall;
@@ -563,9 +563,8 @@ void GlDevice::BuildKey(const core::VertexLayout& layout, ProgramKey& key) {
             st.color_arg[1] = static_cast<uint8_t>(s[D3DTSS_COLORARG1]);
             st.color_arg[2] = static_cast<uint8_t>(s[D3DTSS_COLORARG2]);
             DWORD alpha = s[D3DTSS_ALPHAOP];
-            st.alpha_op = static_cast<uint8_t>(alpha >= D3DTOP_DISABLE && alpha <= D3DTOP_LERP && !IsBump(alpha)
-                                                   ? alpha
-                                                   : D3DTOP_DISABLE);
+            st.alpha_op = static_cast<uint8_t>(
+                alpha >= D3DTOP_DISABLE && alpha <= D3DTOP_LERP && !IsBump(alpha) ? alpha : D3DTOP_DISABLE);
             st.alpha_arg[0] = static_cast<uint8_t>(s[D3DTSS_ALPHAARG0]);
             st.alpha_arg[1] = static_cast<uint8_t>(s[D3DTSS_ALPHAARG1]);
             st.alpha_arg[2] = static_cast<uint8_t>(s[D3DTSS_ALPHAARG2]);
@@ -590,12 +589,12 @@ void GlDevice::BuildKey(const core::VertexLayout& layout, ProgramKey& key) {
             DWORD components = s[D3DTSS_TEXTURETRANSFORMFLAGS] & 0xFF;
             // Pre-transformed coordinates are used as they stand, and a one-component result is
             // no transform at all, as on Direct3D.
-            st.transform =
-                static_cast<uint8_t>(components >= 2 && components <= 4 && !key.pretransformed ? components : 0);
+            st.transform = static_cast<uint8_t>(
+                components >= 2 && components <= 4 && !key.pretransformed ? components : 0);
         }
     }
-    if (r[D3DRS_ALPHATESTENABLE] && r[D3DRS_ALPHAFUNC] != D3DCMP_ALWAYS && r[D3DRS_ALPHAFUNC] >= D3DCMP_NEVER &&
-        r[D3DRS_ALPHAFUNC] <= D3DCMP_ALWAYS) {
+    if (r[D3DRS_ALPHATESTENABLE] && r[D3DRS_ALPHAFUNC] != D3DCMP_ALWAYS &&
+        r[D3DRS_ALPHAFUNC] >= D3DCMP_NEVER && r[D3DRS_ALPHAFUNC] <= D3DCMP_ALWAYS) {
         key.alpha_func = static_cast<uint8_t>(r[D3DRS_ALPHAFUNC]);
     }
 }
@@ -669,7 +668,8 @@ void GlDevice::SetUniforms(Program* p) {
             ColorToFloats(r[D3DRS_TEXTUREFACTOR], f);
             glUniform4fv(location(kUTFactor), 1, f);
         }
-        if (location(kUAlphaRef) >= 0) glUniform1f(location(kUAlphaRef), static_cast<float>(r[D3DRS_ALPHAREF] & 0xFF));
+        if (location(kUAlphaRef) >= 0)
+            glUniform1f(location(kUAlphaRef), static_cast<float>(r[D3DRS_ALPHAREF] & 0xFF));
         if (location(kUConstant) >= 0) {
             float constants[32];
             for (int i = 0; i < 8; ++i) ColorToFloats(state_.stage[i][D3DTSS_CONSTANT], constants + i * 4);
@@ -750,7 +750,8 @@ void GlDevice::SetUniforms(Program* p) {
         float start = AsFloat(r[D3DRS_FOGSTART]), end = AsFloat(r[D3DRS_FOGEND]);
         // Equal start and end: everything nearer than the end is clear, the rest fogged.
         float scale = end != start ? 1.0f / (end - start) : 1e30f;
-        if (location(kUFog) >= 0) glUniform4f(location(kUFog), start, end, AsFloat(r[D3DRS_FOGDENSITY]), scale);
+        if (location(kUFog) >= 0)
+            glUniform4f(location(kUFog), start, end, AsFloat(r[D3DRS_FOGDENSITY]), scale);
         if (location(kUFogColor) >= 0) {
             float c[4];
             ColorToFloats(r[D3DRS_FOGCOLOR], c);
@@ -763,7 +764,8 @@ void GlDevice::SetUniforms(Program* p) {
         }
     }
     if (stale(kGroupClip) && location(kUClip) >= 0) {
-        glUniform4fv(location(kUClip), static_cast<GLsizei>(core::kMaxClipPlanes), state_.clip_planes[0].data());
+        glUniform4fv(location(kUClip), static_cast<GLsizei>(core::kMaxClipPlanes),
+                     state_.clip_planes[0].data());
     }
     if (stale(kGroupTexMatrix) && location(kUTexMatrix) >= 0) {
         glUniformMatrix4fv(location(kUTexMatrix), 8, GL_FALSE, &state_.transforms[D3DTS_TEXTURE0].m[0][0]);

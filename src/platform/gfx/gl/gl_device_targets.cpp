@@ -196,6 +196,11 @@ HRESULT GlDevice::BlitToWindow(const RECT& s, const RECT& d) {
         if (enabled_attributes_ & (1u << i)) glDisableVertexAttribArray(i);
     }
     enabled_attributes_ = 0;
+    // The blit program writes no clip distances.
+    for (GLuint i = 0; i < core::kMaxClipPlanes; ++i) {
+        if (enabled_clip_planes_ & (1u << i)) glDisable(GL_CLIP_DISTANCE0 + i);
+    }
+    enabled_clip_planes_ = 0;
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     glBindSampler(0, samplers_[0]);
     glBindSampler(1, samplers_[1]);

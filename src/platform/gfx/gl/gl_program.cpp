@@ -42,7 +42,8 @@ GLint AttributeLocationFor(int usage, int usage_index) {
         case D3DDECLUSAGE_TANGENT:
             return usage_index == 0 ? static_cast<GLint>(kAttrTangent) : -1;
         case D3DDECLUSAGE_TEXCOORD:
-            return usage_index >= 0 && usage_index < 8 ? static_cast<GLint>(kAttrTexCoord0 + usage_index) : -1;
+            return usage_index >= 0 && usage_index < 8 ? static_cast<GLint>(kAttrTexCoord0 + usage_index)
+                                                       : -1;
         default:
             return -1;
     }
@@ -154,7 +155,8 @@ std::string Operation(int stage, uint8_t op, const std::string& a0, const std::s
             return a0 + " + " + a1 + " * " + a2;
         case D3DTOP_LERP:
             return "mix(" + a2 + ", " + a1 + ", " + a0 + ")";
-        default:  // bump mapping perturbs the next stage and passes its input on; premodulation is not emulated
+        default:  // bump mapping perturbs the next stage and passes its input on; premodulation is not
+                  // emulated
             return "current";
     }
 }
@@ -247,7 +249,8 @@ void LightingCode(std::ostringstream& s, const ProgramKey& key) {
         }
         s << "  }\n";
     }
-    s << "  gl_FrontColor = clamp(vec4(me.rgb + ma.rgb * (u_ambient.rgb + lit_ambient) + md.rgb * lit_diffuse, "
+    s << "  gl_FrontColor = clamp(vec4(me.rgb + ma.rgb * (u_ambient.rgb + lit_ambient) + md.rgb * "
+         "lit_diffuse, "
          "md.a), 0.0, 1.0);\n";
     s << "  gl_FrontSecondaryColor = clamp(vec4(ms.rgb * lit_specular, ms.a), 0.0, 1.0);\n";
 }
@@ -272,7 +275,8 @@ std::string GenerateVertexShader(const ProgramKey& key) {
     if (lit) {
         s << "uniform vec4 u_mat_diffuse;\nuniform vec4 u_mat_ambient;\nuniform vec4 u_mat_specular;\n"
              "uniform vec4 u_mat_emissive;\nuniform float u_mat_power;\nuniform vec4 u_ambient;\n"
-             "uniform vec4 u_light_diffuse[8];\nuniform vec4 u_light_specular[8];\nuniform vec4 u_light_ambient[8];\n"
+             "uniform vec4 u_light_diffuse[8];\nuniform vec4 u_light_specular[8];\nuniform vec4 "
+             "u_light_ambient[8];\n"
              "uniform vec3 u_light_position[8];\nuniform vec3 u_light_direction[8];\n"
              "uniform vec4 u_light_attenuation[8];\nuniform vec3 u_light_spot[8];\n";
     }
@@ -330,7 +334,11 @@ std::string GenerateVertexShader(const ProgramKey& key) {
         } else if (size == 4) {
             s << in << ";\n";
         } else {
-            s << "vec4(" << in << ", " << (size == 3 ? "1.0" : size == 2 ? "0.0, 1.0" : "0.0, 0.0, 1.0") << ");\n";
+            s << "vec4(" << in << ", "
+              << (size == 3   ? "1.0"
+                  : size == 2 ? "0.0, 1.0"
+                              : "0.0, 0.0, 1.0")
+              << ");\n";
         }
     }
     if (key.vertex_fog == kVertexFogFromSpecular) {
@@ -378,9 +386,9 @@ std::string GenerateFragmentShader(const ProgramKey& key) {
         if (IsBump(st.color_op)) {
             // The bump map's signed (du, dv) through the stage's 2x2 matrix move the next stage's
             // coordinates; the luminance variant scales the next stage's texel.
-            s << "  vec2 bump_offset" << n << " = vec2(u_bump_matrix[" << n << "].x * tex" << n << ".r + u_bump_matrix[" << n
-              << "].z * tex" << n << ".g, u_bump_matrix[" << n << "].y * tex" << n << ".r + u_bump_matrix[" << n
-              << "].w * tex" << n << ".g);\n";
+            s << "  vec2 bump_offset" << n << " = vec2(u_bump_matrix[" << n << "].x * tex" << n
+              << ".r + u_bump_matrix[" << n << "].z * tex" << n << ".g, u_bump_matrix[" << n << "].y * tex"
+              << n << ".r + u_bump_matrix[" << n << "].w * tex" << n << ".g);\n";
             s << "  float bump_luminance" << n << " = clamp(tex" << n << ".b * u_bump_luminance[" << n
               << "].x + u_bump_luminance[" << n << "].y, 0.0, 1.0);\n";
         }
@@ -411,7 +419,8 @@ std::string WrapVertexShader(const ShaderTranslation& shader, const ProgramKey& 
     s << "  vec4 clip = gl_Position;\n";
     // Programmable clip planes are in clip space.
     for (int i = 0; i < 6; ++i) {
-        if (key.clip_planes & (1 << i)) s << "  gl_ClipDistance[" << i << "] = dot(u_clip[" << i << "], clip);\n";
+        if (key.clip_planes & (1 << i))
+            s << "  gl_ClipDistance[" << i << "] = dot(u_clip[" << i << "], clip);\n";
     }
     // With a shader, oFog is the fog factor itself.
     s << "  v_fog = " << (shader.fog_output.empty() ? "1.0" : shader.fog_output) << ";\n";
@@ -450,13 +459,41 @@ GLuint CompileStage(GLenum type, const std::string& source) {
 }
 
 const char* kUniformNames[kUniformCount] = {
-    "u_world",          "u_wv",              "u_wvp",           "u_normal",          "u_screen",
-    "u_fix",            "u_clip",            "u_tex",           "u_tfactor",         "u_alpha_ref",
-    "u_constant",       "u_bump_matrix",     "u_bump_luminance", "u_mat_diffuse",    "u_mat_ambient",
-    "u_mat_specular",   "u_mat_emissive",    "u_mat_power",     "u_ambient",         "u_light_diffuse",
-    "u_light_specular", "u_light_ambient",   "u_light_position", "u_light_direction", "u_light_attenuation",
-    "u_light_spot",     "u_fog",             "u_fog_color",     "u_fog_w",           "vs_uniforms_vec4",
-    "vs_uniforms_ivec4", "vs_uniforms_bool", "ps_uniforms_vec4", "ps_uniforms_ivec4", "ps_uniforms_bool",
+    "u_world",
+    "u_wv",
+    "u_wvp",
+    "u_normal",
+    "u_screen",
+    "u_fix",
+    "u_clip",
+    "u_tex",
+    "u_tfactor",
+    "u_alpha_ref",
+    "u_constant",
+    "u_bump_matrix",
+    "u_bump_luminance",
+    "u_mat_diffuse",
+    "u_mat_ambient",
+    "u_mat_specular",
+    "u_mat_emissive",
+    "u_mat_power",
+    "u_ambient",
+    "u_light_diffuse",
+    "u_light_specular",
+    "u_light_ambient",
+    "u_light_position",
+    "u_light_direction",
+    "u_light_attenuation",
+    "u_light_spot",
+    "u_fog",
+    "u_fog_color",
+    "u_fog_w",
+    "vs_uniforms_vec4",
+    "vs_uniforms_ivec4",
+    "vs_uniforms_bool",
+    "ps_uniforms_vec4",
+    "ps_uniforms_ivec4",
+    "ps_uniforms_bool",
 };
 
 }  // namespace
@@ -481,7 +518,8 @@ GLuint CompileProgram(const std::string& vertex, const std::string& fragment, co
     if (vs) {
         for (const ShaderInput& input : vs->inputs) {
             GLint location = AttributeLocationFor(input.usage, input.index);
-            if (location >= 0) glBindAttribLocation(program, static_cast<GLuint>(location), input.name.c_str());
+            if (location >= 0)
+                glBindAttribLocation(program, static_cast<GLuint>(location), input.name.c_str());
         }
     }
     glBindFragDataLocation(program, 0, "o_color");
@@ -514,7 +552,8 @@ Program* ProgramCache::Get(const ProgramKey& key, const std::shared_ptr<const Sh
     Program* result = nullptr;
     if (program->name) {
         GLuint p = program->name;
-        for (int u = 0; u < kUniformCount; ++u) program->uniform[u] = glGetUniformLocation(p, kUniformNames[u]);
+        for (int u = 0; u < kUniformCount; ++u)
+            program->uniform[u] = glGetUniformLocation(p, kUniformNames[u]);
         program->vertex_shader = vs;
         program->pixel_shader = ps;
         glUseProgram(p);

@@ -69,7 +69,7 @@ struct ProgramKey {
     uint8_t tex_sizes[8] = {};  // components of each vertex texture-coordinate set, 0 when absent
     uint8_t lighting = 0;
     uint8_t light_count = 0;
-    uint8_t light_types[8] = {};     // D3DLIGHTTYPE of the enabled lights, in index order
+    uint8_t light_types[8] = {};      // D3DLIGHTTYPE of the enabled lights, in index order
     uint8_t material_source[4] = {};  // diffuse, ambient, specular, emissive: D3DMATERIALCOLORSOURCE
     uint8_t specular_lighting = 0;
     uint8_t local_viewer = 0;

@@ -59,8 +59,8 @@ void FloorAddressWrites(std::string& source) {
     source = std::move(out);
 }
 
-void CollectRuns(const MOJOSHADER_parseData* data, MOJOSHADER_uniformType type, std::vector<RegisterRun>& runs,
-                 std::vector<SlotOverride>& overrides) {
+void CollectRuns(const MOJOSHADER_parseData* data, MOJOSHADER_uniformType type,
+                 std::vector<RegisterRun>& runs, std::vector<SlotOverride>& overrides) {
     int slot = 0;
     for (int u = 0; u < data->uniform_count; ++u) {
         const MOJOSHADER_uniform& uniform = data->uniforms[u];
@@ -71,7 +71,8 @@ void CollectRuns(const MOJOSHADER_parseData* data, MOJOSHADER_uniformType type, 
             // Registers the shader defines itself keep their defined values inside the array.
             for (int c = 0; c < data->constant_count; ++c) {
                 const MOJOSHADER_constant& constant = data->constants[c];
-                if (constant.type != type || constant.index < run.first || constant.index >= run.first + run.count)
+                if (constant.type != type || constant.index < run.first ||
+                    constant.index >= run.first + run.count)
                     continue;
                 SlotOverride value;
                 value.slot = slot + constant.index - run.first;
@@ -98,9 +99,10 @@ std::shared_ptr<const ShaderTranslation> TranslateShader(const std::vector<DWORD
         error = "no bytecode";
         return nullptr;
     }
-    const MOJOSHADER_parseData* data = MOJOSHADER_parse(
-        MOJOSHADER_PROFILE_GLSL120, "main", reinterpret_cast<const unsigned char*>(tokens.data()),
-        static_cast<unsigned>(tokens.size() * sizeof(DWORD)), nullptr, 0, nullptr, 0, nullptr, nullptr, nullptr);
+    const MOJOSHADER_parseData* data = MOJOSHADER_parse(MOJOSHADER_PROFILE_GLSL120, "main",
+                                                        reinterpret_cast<const unsigned char*>(tokens.data()),
+                                                        static_cast<unsigned>(tokens.size() * sizeof(DWORD)),
+                                                        nullptr, 0, nullptr, 0, nullptr, nullptr, nullptr);
     if (data->error_count > 0 || data->output == nullptr) {
         for (int i = 0; i < data->error_count; ++i) {
             if (!error.empty()) error += "; ";

@@ -44,8 +44,8 @@ struct ShaderTranslation {
     std::vector<RegisterRun> float_runs, int_runs, bool_runs;
     std::vector<SlotOverride> float_overrides, int_overrides, bool_overrides;
     int float_slots = 0, int_slots = 0, bool_slots = 0;  // array lengths as declared
-    std::vector<ShaderInput> inputs;                       // vertex shaders: attribute names
-    std::vector<int> samplers;                             // sampler registers read
+    std::vector<ShaderInput> inputs;                     // vertex shaders: attribute names
+    std::vector<int> samplers;                           // sampler registers read
     // Legacy bump mapping (texbem/texbeml): the sampler and the vec4 slot of its matrix; the
     // luminance scale and offset follow in the next slot.
     std::vector<std::pair<int, int>> texbem_slots;
