@@ -532,9 +532,18 @@ TEST(GlDirect3D, OffersTheWindowedConfigurationTheFrameworkPicks) {
                                               &quality),
               D3D_OK);
     EXPECT_EQ(quality, 1u);
-    EXPECT_NE(d3d->CheckDeviceMultiSampleType(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, TRUE,
-                                              D3DMULTISAMPLE_2_SAMPLES, nullptr),
-              D3D_OK);
+    // Multisampling: 2 and 4 samples (what GL guarantees), not 3, for colour and depth alike.
+    for (D3DFORMAT format : {D3DFMT_X8R8G8B8, D3DFMT_D24X8}) {
+        EXPECT_EQ(d3d->CheckDeviceMultiSampleType(0, D3DDEVTYPE_HAL, format, TRUE, D3DMULTISAMPLE_2_SAMPLES,
+                                                  nullptr),
+                  D3D_OK);
+        EXPECT_EQ(d3d->CheckDeviceMultiSampleType(0, D3DDEVTYPE_HAL, format, TRUE, D3DMULTISAMPLE_4_SAMPLES,
+                                                  nullptr),
+                  D3D_OK);
+        EXPECT_NE(d3d->CheckDeviceMultiSampleType(0, D3DDEVTYPE_HAL, format, TRUE, D3DMULTISAMPLE_3_SAMPLES,
+                                                  nullptr),
+                  D3D_OK);
+    }
     EXPECT_EQ(d3d->CheckDeviceFormat(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, 0, D3DRTYPE_TEXTURE, D3DFMT_DXT5),
               D3D_OK);
     d3d->Release();

@@ -156,6 +156,7 @@ public:
 
     Texture* Container() const { return container_; }
     UINT ContainerLevel() const { return level_; }
+    D3DMULTISAMPLE_TYPE MultiSample() const { return container_ ? D3DMULTISAMPLE_NONE : multisample_; }
     UINT Width() const;
     UINT Height() const;
     D3DFORMAT Format() const;

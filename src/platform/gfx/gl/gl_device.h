@@ -42,6 +42,21 @@ struct GlBuffer final : GlObject {
     void DeleteGl() override;
 };
 
+// A shader object's translation; its GL programs live in the program cache.
+struct GlShader final : GlObject {
+    std::shared_ptr<const ShaderTranslation> translation;
+    void DeleteGl() override {}
+};
+
+// A multisampled colour surface: the samples in a renderbuffer and, resolved on demand, a texture
+// that sampling, copies, read-back and presenting use.
+struct GlMultisampleSurface final : GlObject {
+    GLuint renderbuffer = 0;
+    GlTexture resolved;
+    bool drawn = false;  // rendered into since the last resolve
+    void DeleteGl() override;
+};
+
 class GlDevice final : public core::DeviceBase {
 public:
     // Null with `result` set when the window or the context cannot be had.
@@ -49,6 +64,9 @@ public:
                             HWND window, HRESULT& result);
 
     HRESULT Reset(D3DPRESENT_PARAMETERS* params) override;
+    // Shaders are translated when they are made; one MojoShader cannot express is refused.
+    HRESULT CreateVertexShader(const DWORD* function, IDirect3DVertexShader9** shader) override;
+    HRESULT CreatePixelShader(const DWORD* function, IDirect3DPixelShader9** shader) override;
 
     // Figures for tests and benchmarks.
     int ProgramCompilations() const { return programs_.Compilations(); }
@@ -78,7 +96,12 @@ private:
     // Textures and surfaces (gl_device_textures.cpp).
     GlTexture* PrepareTexture(core::Texture* texture);
     bool UploadTexture(core::Texture* texture, GlTexture* gl);
+    // The texture holding a surface's pixels (a multisampled surface's resolved copy).
     GlTexture* PrepareSurfaceTexture(core::Surface* surface, GLint& level);
+    GlMultisampleSurface* PrepareMultisample(core::Surface* surface);
+    void Resolve(GlMultisampleSurface* surface, UINT width, UINT height);
+    // Marks a multisampled render target drawn, so that its next use resolves it.
+    void TouchTarget();
     GLuint PrepareDepth(core::Surface* surface);
     GLuint PrepareBuffer(core::ResourceCore* resource, core::BufferData& data);
 
@@ -87,12 +110,19 @@ private:
     bool AttachColor(core::Surface* surface);
     HRESULT BlitToWindow(const RECT& source, const RECT& dest);
 
-    // Drawing (gl_device.cpp).
+    // State (gl_device_state.cpp).
     bool ApplyState();
     void ApplySamplers(UINT used_stages);
     Program* CurrentProgram(const core::VertexLayout& layout);
     void BuildKey(const core::VertexLayout& layout, ProgramKey& key);
     void SetUniforms(Program* program);
+    void SetShaderConstants(Program* program);
+    void MarkAllDirty();
+    const std::shared_ptr<const ShaderTranslation>* Translation(core::ResourceCore* shader) const;
+    // Texture units the current program samples.
+    UINT UnitsUsed() const;
+
+    // Drawing (gl_device.cpp).
     void SetAttributes(const core::VertexLayout& layout, const uint8_t* base, UINT stride);
     UINT StreamUpload(GLuint buffer, UINT& offset, UINT capacity, const void* data, UINT size);
 
@@ -123,12 +153,12 @@ private:
 
     // What must be applied again before the next draw.
     bool targets_dirty_ = true;
+    bool depth_attached_ = false;
     bool state_dirty_ = true;
     bool key_dirty_ = true;
     uint32_t sampler_dirty_ = 0xFFFF;
-    uint64_t transform_serial_ = 1;
-    uint64_t screen_serial_ = 1;
-    uint64_t factors_serial_ = 1;
+    std::array<uint64_t, kGroupCount> serials_{};
+    UINT enabled_clip_planes_ = 0;  // GL clip distances enabled, bit per plane
     ProgramKey key_{};
     Program* program_ = nullptr;
     UINT enabled_attributes_ = 0;  // bit per attribute location

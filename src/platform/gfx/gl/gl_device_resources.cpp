@@ -7,6 +7,15 @@
 #include "platform/gfx/gl/gl_formats.h"
 
 namespace platform::gfx::gl {
+namespace {
+
+// GL samples of a surface's multisample type; 0 when it is not multisampled.
+GLsizei SamplesOf(const core::Surface* surface) {
+    D3DMULTISAMPLE_TYPE type = surface->MultiSample();
+    return type >= D3DMULTISAMPLE_2_SAMPLES ? static_cast<GLsizei>(type) : 0;
+}
+
+}  // namespace
 
 GlTexture* GlDevice::PrepareTexture(core::Texture* texture) {
     auto* gl = static_cast<GlTexture*>(texture->Backend());
@@ -16,6 +25,9 @@ GlTexture* GlDevice::PrepareTexture(core::Texture* texture) {
         glBindTexture(GL_TEXTURE_2D, made->name);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(texture->LevelCount()) - 1);
+        // Direct3D reads the channels a format lacks as 1; GL reads blue as 0 (the bump
+        // luminance of V8U8).
+        if (texture->Format() == D3DFMT_V8U8) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
         gl = made.get();
         texture->SetBackend(std::move(made));
     } else {
@@ -77,6 +89,54 @@ bool GlDevice::UploadTexture(core::Texture* texture, GlTexture* gl) {
     return true;
 }
 
+GlMultisampleSurface* GlDevice::PrepareMultisample(core::Surface* surface) {
+    auto* gl = static_cast<GlMultisampleSurface*>(surface->Backend());
+    if (gl) return gl;
+    auto made = std::make_unique<GlMultisampleSurface>();
+    TargetFormat target = RenderTargetFormat(surface->Format());
+    GLsizei w = static_cast<GLsizei>(surface->Width()), h = static_cast<GLsizei>(surface->Height());
+    glGenRenderbuffers(1, &made->renderbuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, made->renderbuffer);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, SamplesOf(surface),
+                                     static_cast<GLenum>(target.internal), w, h);
+    glGenTextures(1, &made->resolved.name);
+    glBindTexture(GL_TEXTURE_2D, made->resolved.name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, target.internal, w, h, 0, target.format, target.type, nullptr);
+    made->resolved.storage = true;
+    made->resolved.internal_format = target.internal;
+    gl = made.get();
+    surface->SetBackend(std::move(made));
+    return gl;
+}
+
+void GlDevice::Resolve(GlMultisampleSurface* surface, UINT width, UINT height) {
+    if (!surface->drawn) return;
+    surface->drawn = false;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, read_fbo_);
+    glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                              surface->renderbuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, blit_fbo_);
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, surface->resolved.name,
+                           0);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    GLint w = static_cast<GLint>(width), h = static_cast<GLint>(height);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, draw_fbo_);
+    state_dirty_ = true;
+}
+
+void GlDevice::TouchTarget() {
+    core::Surface* target = state_.render_targets[0];
+    if (target && SamplesOf(target) > 0) {
+        if (auto* gl = static_cast<GlMultisampleSurface*>(target->Backend())) gl->drawn = true;
+    }
+}
+
 GlTexture* GlDevice::PrepareSurfaceTexture(core::Surface* surface, GLint& level) {
     level = 0;
     if (core::Texture* container = surface->Container()) {
@@ -84,6 +144,12 @@ GlTexture* GlDevice::PrepareSurfaceTexture(core::Surface* surface, GLint& level)
         return PrepareTexture(container);
     }
     if (surface->Usage() & D3DUSAGE_DEPTHSTENCIL) return nullptr;
+    if (SamplesOf(surface) > 0) {
+        GlMultisampleSurface* gl = PrepareMultisample(surface);
+        Resolve(gl, surface->Width(), surface->Height());
+        glBindTexture(GL_TEXTURE_2D, gl->resolved.name);
+        return &gl->resolved;
+    }
     auto* gl = static_cast<GlTexture*>(surface->Backend());
     if (gl == nullptr) {
         auto made = std::make_unique<GlTexture>();
@@ -125,9 +191,9 @@ GLuint GlDevice::PrepareDepth(core::Surface* surface) {
         auto made = std::make_unique<GlRenderbuffer>();
         glGenRenderbuffers(1, &made->name);
         glBindRenderbuffer(GL_RENDERBUFFER, made->name);
-        glRenderbufferStorage(GL_RENDERBUFFER, DepthFormat(surface->Format()),
-                              static_cast<GLsizei>(surface->Width()),
-                              static_cast<GLsizei>(surface->Height()));
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, SamplesOf(surface), DepthFormat(surface->Format()),
+                                         static_cast<GLsizei>(surface->Width()),
+                                         static_cast<GLsizei>(surface->Height()));
         gl = made.get();
         surface->SetBackend(std::move(made));
     }

@@ -39,6 +39,11 @@ bool GlDevice::AttachColor(core::Surface* surface) {
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
         return true;
     }
+    if (surface->MultiSample() >= D3DMULTISAMPLE_2_SAMPLES) {
+        GlMultisampleSurface* ms = PrepareMultisample(surface);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, ms->renderbuffer);
+        return true;
+    }
     GLint level = 0;
     GlTexture* gl = PrepareSurfaceTexture(surface, level);
     if (gl == nullptr) return false;
@@ -53,6 +58,12 @@ bool GlDevice::BindTargets() {
     core::Surface* color = state_.render_targets[0];
     core::Surface* depth = state_.depth_stencil;
     if (!AttachColor(color)) return false;
+    // GL cannot pair a depth buffer with a colour target of another sample count; such a pair
+    // draws without depth rather than not at all.
+    auto samples = [](core::Surface* s) {
+        return s->MultiSample() >= D3DMULTISAMPLE_2_SAMPLES ? static_cast<int>(s->MultiSample()) : 0;
+    };
+    if (depth && color && samples(depth) != samples(color)) depth = nullptr;
     if (depth) {
         GLuint rb = PrepareDepth(depth);
         bool stencil = HasStencil(depth->Format());
@@ -62,6 +73,7 @@ bool GlDevice::BindTargets() {
     } else {
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
     }
+    depth_attached_ = depth != nullptr;
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
     targets_dirty_ = false;
     return true;
@@ -77,11 +89,12 @@ HRESULT GlDevice::DoClear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOL
     if (!BindTargets()) return D3DERR_INVALIDCALL;
     GLbitfield mask = 0;
     if ((flags & D3DCLEAR_TARGET) && state_.render_targets[0]) mask |= GL_COLOR_BUFFER_BIT;
-    if ((flags & D3DCLEAR_ZBUFFER) && state_.depth_stencil) mask |= GL_DEPTH_BUFFER_BIT;
-    if ((flags & D3DCLEAR_STENCIL) && state_.depth_stencil && HasStencil(state_.depth_stencil->Format())) {
+    if ((flags & D3DCLEAR_ZBUFFER) && depth_attached_) mask |= GL_DEPTH_BUFFER_BIT;
+    if ((flags & D3DCLEAR_STENCIL) && depth_attached_ && HasStencil(state_.depth_stencil->Format())) {
         mask |= GL_STENCIL_BUFFER_BIT;
     }
     if (mask == 0) return D3D_OK;
+    if (mask & GL_COLOR_BUFFER_BIT) TouchTarget();
     // Direct3D clears ignore the write masks; they are set again before the next draw.
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
@@ -183,6 +196,11 @@ HRESULT GlDevice::BlitToWindow(const RECT& s, const RECT& d) {
         if (enabled_attributes_ & (1u << i)) glDisableVertexAttribArray(i);
     }
     enabled_attributes_ = 0;
+    // The blit program writes no clip distances.
+    for (GLuint i = 0; i < core::kMaxClipPlanes; ++i) {
+        if (enabled_clip_planes_ & (1u << i)) glDisable(GL_CLIP_DISTANCE0 + i);
+    }
+    enabled_clip_planes_ = 0;
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     glBindSampler(0, samplers_[0]);
     glBindSampler(1, samplers_[1]);
@@ -217,6 +235,8 @@ HRESULT GlDevice::DoStretchRect(core::Surface* source, const RECT& s, core::Surf
                                 D3DTEXTUREFILTERTYPE filter) {
     if (!OnOwnerThread()) return D3DERR_INVALIDCALL;
     if ((source->Usage() | dest->Usage()) & D3DUSAGE_DEPTHSTENCIL) return D3DERR_INVALIDCALL;
+    // Samples are only ever resolved out of a multisampled surface, never written into one.
+    if (dest->MultiSample() >= D3DMULTISAMPLE_2_SAMPLES) return D3DERR_INVALIDCALL;
     MakeCurrent();
     FlushBatch();
     if (dest->HasCpuCopy()) {

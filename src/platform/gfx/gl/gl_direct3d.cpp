@@ -109,8 +109,10 @@ public:
     }
     HRESULT CheckDeviceMultiSampleType(UINT adapter, D3DDEVTYPE type, D3DFORMAT, BOOL,
                                        D3DMULTISAMPLE_TYPE multisample, DWORD* quality_levels) override {
-        if (adapter != 0 || type != D3DDEVTYPE_HAL || multisample != D3DMULTISAMPLE_NONE)
-            return D3DERR_NOTAVAILABLE;
+        // GL guarantees four samples; two are given at least that.
+        bool offered = multisample == D3DMULTISAMPLE_NONE || multisample == D3DMULTISAMPLE_2_SAMPLES ||
+                       multisample == D3DMULTISAMPLE_4_SAMPLES;
+        if (adapter != 0 || type != D3DDEVTYPE_HAL || !offered) return D3DERR_NOTAVAILABLE;
         if (quality_levels) *quality_levels = 1;
         return D3D_OK;
     }

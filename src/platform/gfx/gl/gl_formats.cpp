@@ -92,6 +92,19 @@ GLenum DepthFormat(D3DFORMAT f) {
     }
 }
 
+int DepthBits(D3DFORMAT f) {
+    switch (f) {
+        case D3DFMT_D16:
+            return 16;
+        case D3DFMT_D32:
+            return 32;
+        case D3DFMT_D15S1:
+            return 15;
+        default:
+            return 24;
+    }
+}
+
 bool HasStencil(D3DFORMAT f) {
     return f == D3DFMT_D24S8 || f == D3DFMT_D24X4S4 || f == D3DFMT_D15S1;
 }

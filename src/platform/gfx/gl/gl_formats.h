@@ -29,5 +29,7 @@ struct TargetFormat {
 TargetFormat RenderTargetFormat(D3DFORMAT format);
 GLenum DepthFormat(D3DFORMAT format);
 bool HasStencil(D3DFORMAT format);
+// Bits of a depth format's depth part.
+int DepthBits(D3DFORMAT format);
 
 }  // namespace platform::gfx::gl
