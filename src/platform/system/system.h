@@ -16,12 +16,25 @@ int64_t GetWallClockSeconds();
 
 // Broken-down local time of the given wall-clock seconds, in the process's time zone.
 std::tm ToLocalTime(int64_t seconds);
+// The same in UTC.
+std::tm ToUtcTime(int64_t seconds);
 
 // Tests replace the clocks; an empty function restores the real one.
 void SetTickSource(std::function<uint32_t()> source);
 void SetWallClockSource(std::function<int64_t()> source);
 
 void SleepMs(uint32_t ms);
+
+// The high-resolution counter: counts since an arbitrary start and counts per second. The frequency
+// query fails (false) on a machine without such a counter.
+bool QueryPerformanceFrequency(int64_t* frequency);
+int64_t QueryPerformanceCounter();
+// Tests replace the counter: `counter` gives the counts, `frequency` the counts per second (0 for a
+// machine without a counter). An empty function restores the real one.
+void SetPerformanceCounterSource(std::function<int64_t()> counter, int64_t frequency);
+
+// Major version of the operating system's kernel (0 when it cannot be read).
+uint32_t GetOsMajorVersion();
 
 // Total physical memory of the machine in kilobytes (0 when it cannot be read).
 uint64_t GetTotalPhysicalMemoryKB();
