@@ -22,13 +22,16 @@ public:
     void SetClearColor(D3DCOLOR dwColor) override { device_.m_dwClearColor = dwColor; }
     void Clear() override {
         if (device_.m_pd3dDevice == nullptr) return;
-        device_.m_pd3dDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, device_.m_dwClearColor, 1.0f, 0);
+        device_.m_pd3dDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, device_.m_dwClearColor,
+                                    1.0f, 0);
     }
     void SetBackBufferTarget() override {
         if (device_.m_pd3dDevice != nullptr && device_.m_pBackBufferSurface != nullptr)
             device_.m_pd3dDevice->SetRenderTarget(0, device_.m_pBackBufferSurface);
     }
-    void SetViewport(int x, int y, int nWidth, int nHeight) override { device_.SetViewport(x, y, nWidth, nHeight); }
+    void SetViewport(int x, int y, int nWidth, int nHeight) override {
+        device_.SetViewport(x, y, nWidth, nHeight);
+    }
     void SetViewLookAt(const D3DVECTOR& vEye, const D3DVECTOR& vTarget) override {
         device_.SetViewLookAt(vEye.x, vEye.y, vEye.z, vTarget.x, vTarget.y, vTarget.z);
     }

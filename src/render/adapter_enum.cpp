@@ -8,7 +8,7 @@ constexpr D3DFORMAT kAllowedAdapterFormats[] = {D3DFMT_X8R8G8B8, D3DFMT_X1R5G5B5
                                                 D3DFMT_A2R10G10B10};
 constexpr D3DFORMAT kBackBufferFormats[] = {D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_A2R10G10B10,
                                             D3DFMT_R5G6B5,   D3DFMT_A1R5G5B5, D3DFMT_X1R5G5B5};
-constexpr D3DFORMAT kDepthStencilFormats[] = {D3DFMT_D16,  D3DFMT_D15S1,   D3DFMT_D24X8,
+constexpr D3DFORMAT kDepthStencilFormats[] = {D3DFMT_D16,   D3DFMT_D15S1,   D3DFMT_D24X8,
                                               D3DFMT_D24S8, D3DFMT_D24X4S4, D3DFMT_D32};
 constexpr D3DDEVTYPE kDeviceTypes[] = {D3DDEVTYPE_HAL, D3DDEVTYPE_SW, D3DDEVTYPE_REF};
 constexpr UINT kPresentIntervals[] = {D3DPRESENT_INTERVAL_IMMEDIATE, D3DPRESENT_INTERVAL_DEFAULT,
@@ -95,7 +95,8 @@ HRESULT DeviceEnumeration::Enumerate() {
     return S_OK;
 }
 
-HRESULT DeviceEnumeration::EnumerateDevices(AdapterEntry& adapter, const PtrArray<D3DFORMAT>& adapter_formats) {
+HRESULT DeviceEnumeration::EnumerateDevices(AdapterEntry& adapter,
+                                            const PtrArray<D3DFORMAT>& adapter_formats) {
     for (D3DDEVTYPE type : kDeviceTypes) {
         auto device = std::unique_ptr<DeviceEntry>(new (std::nothrow) DeviceEntry);
         if (!device) return E_OUTOFMEMORY;
@@ -150,8 +151,8 @@ void DeviceEnumeration::BuildDepthStencilFormats(DeviceFormatCombo& combo) {
         if (DepthBits(format) < m_nMinDepthBits || StencilBits(format) < m_nMinStencilBits) continue;
         if (SUCCEEDED(m_pD3D->CheckDeviceFormat(combo.AdapterOrdinal, combo.DeviceType, combo.AdapterFormat,
                                                 D3DUSAGE_DEPTHSTENCIL, D3DRTYPE_SURFACE, format)) &&
-            SUCCEEDED(m_pD3D->CheckDepthStencilMatch(combo.AdapterOrdinal, combo.DeviceType, combo.AdapterFormat,
-                                                     combo.BackBufferFormat, format))) {
+            SUCCEEDED(m_pD3D->CheckDepthStencilMatch(combo.AdapterOrdinal, combo.DeviceType,
+                                                     combo.AdapterFormat, combo.BackBufferFormat, format))) {
             combo.DepthStencilFormats.Add(format);
         }
     }
@@ -160,9 +161,9 @@ void DeviceEnumeration::BuildDepthStencilFormats(DeviceFormatCombo& combo) {
 void DeviceEnumeration::BuildMultisampleTypes(DeviceFormatCombo& combo) {
     for (UINT type = D3DMULTISAMPLE_NONE; type <= D3DMULTISAMPLE_16_SAMPLES; ++type) {
         DWORD quality_levels = 0;
-        if (SUCCEEDED(m_pD3D->CheckDeviceMultiSampleType(combo.AdapterOrdinal, combo.DeviceType,
-                                                         combo.BackBufferFormat, combo.Windowed,
-                                                         static_cast<D3DMULTISAMPLE_TYPE>(type), &quality_levels))) {
+        if (SUCCEEDED(m_pD3D->CheckDeviceMultiSampleType(
+                combo.AdapterOrdinal, combo.DeviceType, combo.BackBufferFormat, combo.Windowed,
+                static_cast<D3DMULTISAMPLE_TYPE>(type), &quality_levels))) {
             combo.MultisampleTypes.Add(static_cast<D3DMULTISAMPLE_TYPE>(type));
             combo.MultisampleQualities.Add(quality_levels);
         }
@@ -198,7 +199,7 @@ void DeviceEnumeration::BuildVertexProcessingTypes(const DeviceEntry& device, De
 void DeviceEnumeration::BuildPresentIntervals(const DeviceEntry& device, DeviceFormatCombo& combo) {
     for (UINT interval : kPresentIntervals) {
         if (combo.Windowed && (interval == D3DPRESENT_INTERVAL_TWO || interval == D3DPRESENT_INTERVAL_THREE ||
-                                 interval == D3DPRESENT_INTERVAL_FOUR)) {
+                               interval == D3DPRESENT_INTERVAL_FOUR)) {
             continue;
         }
         if (interval == D3DPRESENT_INTERVAL_DEFAULT || (device.Caps.PresentationIntervals & interval)) {

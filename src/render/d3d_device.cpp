@@ -23,11 +23,10 @@ bool g_bFatalErrorReported = false;
 constexpr DWORD kAtiVendorId = 0x1002;
 constexpr DWORD kNvidiaVendorId = 0x10DE;
 
-constexpr DWORD kNvidiaStrongIds[] = {0x0041, 0x0092, 0x0140, 0x014F, 0x0193, 0x01D7, 0x01D8, 0x0251,
-                                      0x0301, 0x0302, 0x0308, 0x0309, 0x0311, 0x0312, 0x0314, 0x0320,
-                                      0x0321, 0x0322, 0x0323, 0x0326, 0x0327, 0x032B, 0x0330, 0x0331,
-                                      0x0332, 0x0333, 0x0334, 0x0338, 0x033F, 0x0341, 0x0342, 0x0343,
-                                      0x0344, 0x034E, 0x0391, 0x0402, 0x0407, 0x0423};
+constexpr DWORD kNvidiaStrongIds[] = {
+    0x0041, 0x0092, 0x0140, 0x014F, 0x0193, 0x01D7, 0x01D8, 0x0251, 0x0301, 0x0302, 0x0308, 0x0309, 0x0311,
+    0x0312, 0x0314, 0x0320, 0x0321, 0x0322, 0x0323, 0x0326, 0x0327, 0x032B, 0x0330, 0x0331, 0x0332, 0x0333,
+    0x0334, 0x0338, 0x033F, 0x0341, 0x0342, 0x0343, 0x0344, 0x034E, 0x0391, 0x0402, 0x0407, 0x0423};
 constexpr DWORD kNvidiaMiddleIds[] = {0x042C, 0x05E1, 0x05E2, 0x05E6, 0x0614, 0x0622, 0x0640, 0x086D};
 
 bool Contains(const char* text, const char* part) {
@@ -63,13 +62,16 @@ const char* DeviceErrorText(HRESULT hr) {
         case E_OUTOFMEMORY:
             return "Not enough memory.";
         case kDeviceErrNoDirect3D:
-            return "Could not initialize Direct3D. You may\nwant to check that the latest version of\nDirectX is "
-                   "correctly installed on your\nsystem.  Also make sure that this program\nwas compiled with "
+            return "Could not initialize Direct3D. You may\nwant to check that the latest version "
+                   "of\nDirectX is "
+                   "correctly installed on your\nsystem.  Also make sure that this program\nwas compiled "
+                   "with "
                    "header files that match\nthe installed DirectX DLLs.";
         case kDeviceErrNoCompatibleDevice:
             return "Could not find any compatible Direct3D\ndevices.";
         case kDeviceErrNoWindowedDisplayMode:
-            return "This sample cannot run in a desktop\nwindow with the current display settings.\nPlease change "
+            return "This sample cannot run in a desktop\nwindow with the current display settings.\nPlease "
+                   "change "
                    "your desktop settings to a\n16- or 32-bit display mode and re-run this\nsample.";
         case kDeviceErrNoHardwareDevice:
             return "No hardware-accelerated Direct3D devices\nwere found.";
@@ -77,25 +79,31 @@ const char* DeviceErrorText(HRESULT hr) {
             return "This sample requires functionality that is\nnot available on your Direct3D hardware\n"
                    "accelerator.";
         case kDeviceErrNoWindowedHardware:
-            return "Your Direct3D hardware accelerator cannot\nrender into a window.\nPress F2 while the app is "
+            return "Your Direct3D hardware accelerator cannot\nrender into a window.\nPress F2 while the app "
+                   "is "
                    "running to see a\nlist of available devices and modes.";
         case kDeviceErrNoDesktopHardware:
-            return "Your Direct3D hardware accelerator cannot\nrender into a window with the current\ndesktop "
+            return "Your Direct3D hardware accelerator cannot\nrender into a window with the "
+                   "current\ndesktop "
                    "display settings.\nPress F2 while the app is running to see a\nlist of available devices "
                    "and modes.";
         case kDeviceErrHardwareLacksInMode:
             return "This sample requires functionality that is\nnot available on your Direct3D hardware\n"
-                   "accelerator with the current desktop display\nsettings.\nPress F2 while the app is running "
+                   "accelerator with the current desktop display\nsettings.\nPress F2 while the app is "
+                   "running "
                    "to see a\nlist of available devices and modes.";
         case kDeviceErrReferencesLeft:
-            return "A D3D object has a non-zero reference\ncount (meaning things were not properly\ncleaned up).";
+            return "A D3D object has a non-zero reference\ncount (meaning things were not properly\ncleaned "
+                   "up).";
         case kDeviceErrMediaMissing:
             return "Could not load required media.";
         case kDeviceErrResetFailed:
             return "Could not reset the Direct3D device.";
         case kDeviceErrReducedReference:
-            return "Warning: Nothing will be rendered.\nThe reference rendering device was selected, but your\n"
-                   "computer only has a reduced-functionality reference device\ninstalled.  Install the DirectX "
+            return "Warning: Nothing will be rendered.\nThe reference rendering device was selected, but "
+                   "your\n"
+                   "computer only has a reduced-functionality reference device\ninstalled.  Install the "
+                   "DirectX "
                    "SDK to get the full\nreference device.\n";
         case D3DERR_OUTOFVIDEOMEMORY:
             return "Not enough video memory.";
@@ -120,8 +128,8 @@ GpuClass ClassifyAdapter(DWORD vendor_id, DWORD device_id, const char* upper_des
         out.vendor = 2;
         out.tier = four_samples_supported ? 1 : 3;
         if (Contains(d, "RADEON")) {
-            static const char* const kStrong[] = {"HD",   "X1",   "X8",   "X7",   "X6",   "X5",
-                                                  "X3",   "9800", "9700", "9600", "9550", "9500"};
+            static const char* const kStrong[] = {"HD", "X1",   "X8",   "X7",   "X6",   "X5",
+                                                  "X3", "9800", "9700", "9600", "9550", "9500"};
             out.tier = ContainsAny(d, kStrong) ? 1 : 3;
         }
     } else if (vendor_id == kNvidiaVendorId) {
@@ -276,8 +284,9 @@ found:
     half.DisplayMode = desktop;
     m_Settings.nWindowedWidth = m_ClientArea.right - m_ClientArea.left;
     m_Settings.nWindowedHeight = m_ClientArea.bottom - m_ClientArea.top;
-    half.DepthStencilFormat =
-        best_combo->DepthStencilFormats.Count() > 0 ? best_combo->DepthStencilFormats.GetAt(0) : D3DFMT_UNKNOWN;
+    half.DepthStencilFormat = best_combo->DepthStencilFormats.Count() > 0
+                                  ? best_combo->DepthStencilFormats.GetAt(0)
+                                  : D3DFMT_UNKNOWN;
     half.MultisampleType = best_combo->MultisampleTypes.GetAt(0);
     half.MultisampleQuality = 0;
     half.VertexProcessing = best_combo->VertexProcessingTypes.GetAt(0);
@@ -334,8 +343,9 @@ found:
     half.pDevice = best_device;
     half.pCombo = best_combo;
     half.DisplayMode = chosen;
-    half.DepthStencilFormat =
-        best_combo->DepthStencilFormats.Count() > 0 ? best_combo->DepthStencilFormats.GetAt(0) : D3DFMT_UNKNOWN;
+    half.DepthStencilFormat = best_combo->DepthStencilFormats.Count() > 0
+                                  ? best_combo->DepthStencilFormats.GetAt(0)
+                                  : D3DFMT_UNKNOWN;
     half.MultisampleType = best_combo->MultisampleTypes.GetAt(0);
     half.MultisampleQuality = 0;
     half.VertexProcessing = best_combo->VertexProcessingTypes.GetAt(0);
@@ -374,8 +384,8 @@ void D3DDevice::FillPresentParameters() {
         for (int n = 2; n <= last; ++n) {
             const auto type = static_cast<D3DMULTISAMPLE_TYPE>(n);
             DWORD levels = 0;
-            if (SUCCEEDED(m_pD3D->CheckDeviceMultiSampleType(0, D3DDEVTYPE_HAL, p.BackBufferFormat, p.Windowed,
-                                                             type, &levels)) &&
+            if (SUCCEEDED(m_pD3D->CheckDeviceMultiSampleType(0, D3DDEVTYPE_HAL, p.BackBufferFormat,
+                                                             p.Windowed, type, &levels)) &&
                 SUCCEEDED(m_pD3D->CheckDeviceMultiSampleType(0, D3DDEVTYPE_HAL, p.AutoDepthStencilFormat,
                                                              p.Windowed, type, nullptr))) {
                 m_nMultiSampleType = n;
@@ -398,19 +408,21 @@ HRESULT D3DDevice::CreateDeviceAndObjects() {
     size_t length = strnlen(description, sizeof adapter->Identifier.Description);
     length = std::min(length, sizeof m_szAdapterDescription - 1);
     for (size_t i = 0; i < length; ++i)
-        m_szAdapterDescription[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(description[i])));
+        m_szAdapterDescription[i] =
+            static_cast<char>(std::toupper(static_cast<unsigned char>(description[i])));
     m_szAdapterDescription[length] = '\0';
 
     const DWORD vendor = adapter->Identifier.VendorId;
     if (vendor == kAtiVendorId || vendor == kNvidiaVendorId) {
         // The windowed flag as the present parameters hold it before they are filled below.
-        const bool four_samples =
-            SUCCEEDED(m_pD3D->CheckDeviceMultiSampleType(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, m_PresentParams.Windowed,
-                                                         D3DMULTISAMPLE_4_SAMPLES, nullptr)) &&
-            SUCCEEDED(m_pD3D->CheckDeviceMultiSampleType(0, D3DDEVTYPE_HAL, D3DFMT_D24S8, m_PresentParams.Windowed,
-                                                         D3DMULTISAMPLE_4_SAMPLES, nullptr));
-        GpuClass gpu = ClassifyAdapter(vendor, adapter->Identifier.DeviceId, m_szAdapterDescription, four_samples,
-                                       GpuClass{m_nGpuVendor, m_nGpuTier});
+        const bool four_samples = SUCCEEDED(m_pD3D->CheckDeviceMultiSampleType(
+                                      0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, m_PresentParams.Windowed,
+                                      D3DMULTISAMPLE_4_SAMPLES, nullptr)) &&
+                                  SUCCEEDED(m_pD3D->CheckDeviceMultiSampleType(
+                                      0, D3DDEVTYPE_HAL, D3DFMT_D24S8, m_PresentParams.Windowed,
+                                      D3DMULTISAMPLE_4_SAMPLES, nullptr));
+        GpuClass gpu = ClassifyAdapter(vendor, adapter->Identifier.DeviceId, m_szAdapterDescription,
+                                       four_samples, GpuClass{m_nGpuVendor, m_nGpuTier});
         m_nGpuVendor = gpu.vendor;
         m_nGpuTier = gpu.tier;
     }
@@ -574,8 +586,9 @@ HRESULT D3DDevice::RecreateDevice() {
             ApplyWindowStyle();
             if (m_hDeviceWindow != nullptr) platform::ShowWindow(m_hDeviceWindow, SW_SHOW);
         }
-        return ShowDeviceError(hr == D3DERR_OUTOFVIDEOMEMORY ? D3DERR_OUTOFVIDEOMEMORY : kDeviceErrResetFailed,
-                               kDeviceErrorFatal);
+        return ShowDeviceError(
+            hr == D3DERR_OUTOFVIDEOMEMORY ? D3DERR_OUTOFVIDEOMEMORY : kDeviceErrResetFailed,
+            kDeviceErrorFatal);
     }
     return S_OK;
 }
@@ -596,7 +609,8 @@ HRESULT D3DDevice::OnWindowSizeChange() {
     if (m_bIgnoreSizeChange || m_hDeviceWindow == nullptr) return S_OK;
     RECT bounds{};
     RECT client{};
-    if (!platform::GetWindowRect(m_hDeviceWindow, &bounds) || !platform::GetClientRect(m_hDeviceWindow, &client))
+    if (!platform::GetWindowRect(m_hDeviceWindow, &bounds) ||
+        !platform::GetClientRect(m_hDeviceWindow, &client))
         return S_OK;
     m_WindowBounds = bounds;
     const LONG old_width = m_ClientArea.right - m_ClientArea.left;

@@ -20,28 +20,36 @@ namespace {
 constexpr size_t kMaxShaderFileBytes = 1u << 20;
 
 constexpr D3DVERTEXELEMENT9 Element(WORD offset, D3DDECLTYPE type, D3DDECLUSAGE usage) {
-    return D3DVERTEXELEMENT9{0, offset, static_cast<BYTE>(type), D3DDECLMETHOD_DEFAULT, static_cast<BYTE>(usage), 0};
+    return D3DVERTEXELEMENT9{
+        0, offset, static_cast<BYTE>(type), D3DDECLMETHOD_DEFAULT, static_cast<BYTE>(usage), 0};
 }
 
 // The four skinning vertex layouts, by the number of blend weights (0 to 3) they carry.
-const D3DVERTEXELEMENT9 kSkinDeclaration0[] = {
-    Element(0, D3DDECLTYPE_FLOAT3, D3DDECLUSAGE_POSITION), Element(12, D3DDECLTYPE_UBYTE4, D3DDECLUSAGE_BLENDINDICES),
-    Element(16, D3DDECLTYPE_FLOAT3, D3DDECLUSAGE_NORMAL), Element(28, D3DDECLTYPE_FLOAT2, D3DDECLUSAGE_TEXCOORD),
-    D3DDECL_END()};
-const D3DVERTEXELEMENT9 kSkinDeclaration1[] = {
-    Element(0, D3DDECLTYPE_FLOAT3, D3DDECLUSAGE_POSITION), Element(12, D3DDECLTYPE_FLOAT1, D3DDECLUSAGE_BLENDWEIGHT),
-    Element(16, D3DDECLTYPE_UBYTE4, D3DDECLUSAGE_BLENDINDICES), Element(20, D3DDECLTYPE_FLOAT3, D3DDECLUSAGE_NORMAL),
-    Element(32, D3DDECLTYPE_FLOAT2, D3DDECLUSAGE_TEXCOORD), D3DDECL_END()};
-const D3DVERTEXELEMENT9 kSkinDeclaration2[] = {
-    Element(0, D3DDECLTYPE_FLOAT3, D3DDECLUSAGE_POSITION), Element(12, D3DDECLTYPE_FLOAT2, D3DDECLUSAGE_BLENDWEIGHT),
-    Element(20, D3DDECLTYPE_UBYTE4, D3DDECLUSAGE_BLENDINDICES), Element(24, D3DDECLTYPE_FLOAT3, D3DDECLUSAGE_NORMAL),
-    Element(36, D3DDECLTYPE_FLOAT2, D3DDECLUSAGE_TEXCOORD), D3DDECL_END()};
-const D3DVERTEXELEMENT9 kSkinDeclaration3[] = {
-    Element(0, D3DDECLTYPE_FLOAT3, D3DDECLUSAGE_POSITION), Element(12, D3DDECLTYPE_FLOAT3, D3DDECLUSAGE_BLENDWEIGHT),
-    Element(24, D3DDECLTYPE_UBYTE4, D3DDECLUSAGE_BLENDINDICES), Element(28, D3DDECLTYPE_FLOAT3, D3DDECLUSAGE_NORMAL),
-    Element(40, D3DDECLTYPE_FLOAT2, D3DDECLUSAGE_TEXCOORD), D3DDECL_END()};
-const D3DVERTEXELEMENT9* const kSkinDeclarations[4] = {kSkinDeclaration0, kSkinDeclaration1, kSkinDeclaration2,
-                                                       kSkinDeclaration3};
+const D3DVERTEXELEMENT9 kSkinDeclaration0[] = {Element(0, D3DDECLTYPE_FLOAT3, D3DDECLUSAGE_POSITION),
+                                               Element(12, D3DDECLTYPE_UBYTE4, D3DDECLUSAGE_BLENDINDICES),
+                                               Element(16, D3DDECLTYPE_FLOAT3, D3DDECLUSAGE_NORMAL),
+                                               Element(28, D3DDECLTYPE_FLOAT2, D3DDECLUSAGE_TEXCOORD),
+                                               D3DDECL_END()};
+const D3DVERTEXELEMENT9 kSkinDeclaration1[] = {Element(0, D3DDECLTYPE_FLOAT3, D3DDECLUSAGE_POSITION),
+                                               Element(12, D3DDECLTYPE_FLOAT1, D3DDECLUSAGE_BLENDWEIGHT),
+                                               Element(16, D3DDECLTYPE_UBYTE4, D3DDECLUSAGE_BLENDINDICES),
+                                               Element(20, D3DDECLTYPE_FLOAT3, D3DDECLUSAGE_NORMAL),
+                                               Element(32, D3DDECLTYPE_FLOAT2, D3DDECLUSAGE_TEXCOORD),
+                                               D3DDECL_END()};
+const D3DVERTEXELEMENT9 kSkinDeclaration2[] = {Element(0, D3DDECLTYPE_FLOAT3, D3DDECLUSAGE_POSITION),
+                                               Element(12, D3DDECLTYPE_FLOAT2, D3DDECLUSAGE_BLENDWEIGHT),
+                                               Element(20, D3DDECLTYPE_UBYTE4, D3DDECLUSAGE_BLENDINDICES),
+                                               Element(24, D3DDECLTYPE_FLOAT3, D3DDECLUSAGE_NORMAL),
+                                               Element(36, D3DDECLTYPE_FLOAT2, D3DDECLUSAGE_TEXCOORD),
+                                               D3DDECL_END()};
+const D3DVERTEXELEMENT9 kSkinDeclaration3[] = {Element(0, D3DDECLTYPE_FLOAT3, D3DDECLUSAGE_POSITION),
+                                               Element(12, D3DDECLTYPE_FLOAT3, D3DDECLUSAGE_BLENDWEIGHT),
+                                               Element(24, D3DDECLTYPE_UBYTE4, D3DDECLUSAGE_BLENDINDICES),
+                                               Element(28, D3DDECLTYPE_FLOAT3, D3DDECLUSAGE_NORMAL),
+                                               Element(40, D3DDECLTYPE_FLOAT2, D3DDECLUSAGE_TEXCOORD),
+                                               D3DDECL_END()};
+const D3DVERTEXELEMENT9* const kSkinDeclarations[4] = {kSkinDeclaration0, kSkinDeclaration1,
+                                                       kSkinDeclaration2, kSkinDeclaration3};
 
 // A shader file whole in a D3DX buffer (whose size bounds the bytecode's reader); null when the
 // file is missing or unreadable.
@@ -98,7 +106,8 @@ RenderDevice::RenderDevice(int nWidth, int nHeight, int nBitsPerPixel, int nFlag
     // surface height): ApplyScreenSizeToTextStyles(nWidth, nHeight) of the text styles.
 
     std::fill(std::begin(m_dwRenderStateCache), std::end(m_dwRenderStateCache), 0xFFFFFFFFu);
-    for (auto& sampler : m_dwSamplerStateCache) std::fill(std::begin(sampler), std::end(sampler), 0xFFFFFFFFu);
+    for (auto& sampler : m_dwSamplerStateCache)
+        std::fill(std::begin(sampler), std::end(sampler), 0xFFFFFFFFu);
     for (auto& stage : m_dwTextureStageStateCache) std::fill(std::begin(stage), std::end(stage), 0u);
     std::fill(std::begin(m_pTextureCache), std::end(m_pTextureCache), nullptr);
 
@@ -159,7 +168,8 @@ int RenderDevice::Create(HWND hWnd) {
     static constexpr float kU[4] = {0, 1, 1, 0};
     static constexpr float kV[4] = {0, 0, 1, 1};
     for (auto& quad : m_UIQuad2) {
-        for (int i = 0; i < 4; ++i) quad[i] = UIVertex2{0, 0, 0, 1.0f, 0xFFFFFFFF, kInnerU[i], kInnerV[i], kU[i], kV[i]};
+        for (int i = 0; i < 4; ++i)
+            quad[i] = UIVertex2{0, 0, 0, 1.0f, 0xFFFFFFFF, kInnerU[i], kInnerV[i], kU[i], kV[i]};
     }
 
     ApplyBrightness();
@@ -187,9 +197,9 @@ int RenderDevice::LoadVertexShaders() {
             }
             SafeRelease(m_pSkinDecl[n - 1]);
             SafeRelease(m_pSkinShader[n - 1]);
-            bool made =
-                SUCCEEDED(m_pd3dDevice->CreateVertexDeclaration(kSkinDeclarations[(n - 1) % 4], &m_pSkinDecl[n - 1])) &&
-                SUCCEEDED(m_pd3dDevice->CreateVertexShader(Bytecode(buffer), &m_pSkinShader[n - 1]));
+            bool made = SUCCEEDED(m_pd3dDevice->CreateVertexDeclaration(kSkinDeclarations[(n - 1) % 4],
+                                                                        &m_pSkinDecl[n - 1])) &&
+                        SUCCEEDED(m_pd3dDevice->CreateVertexShader(Bytecode(buffer), &m_pSkinShader[n - 1]));
             buffer->Release();
             if (!made) return 0;
         }

@@ -9,8 +9,12 @@ float g_fNearFactor = 0.7f;
 float g_fFarPlane = 540.0f;
 
 HRESULT RenderDevice::SetViewport(int x, int y, int nWidth, int nHeight) {
-    m_Viewport = D3DVIEWPORT9{static_cast<DWORD>(x), static_cast<DWORD>(y), static_cast<DWORD>(nWidth),
-                              static_cast<DWORD>(nHeight), 0.0f, 1.0f};
+    m_Viewport = D3DVIEWPORT9{static_cast<DWORD>(x),
+                              static_cast<DWORD>(y),
+                              static_cast<DWORD>(nWidth),
+                              static_cast<DWORD>(nHeight),
+                              0.0f,
+                              1.0f};
     if (m_pd3dDevice != nullptr && FAILED(m_pd3dDevice->SetViewport(&m_Viewport)))
         DebugTrace("SetViewport Failed\r\n");
     return UpdateProjection();
@@ -20,7 +24,8 @@ HRESULT RenderDevice::UpdateProjection() {
     // The screen's shape, not the viewport's: a viewport set for a square target keeps it.
     const float aspect = static_cast<float>(static_cast<int>(m_dwWidth) - m_nViewCutX) /
                          static_cast<float>(static_cast<int>(m_dwHeight) - m_nViewCutY);
-    D3DXMatrixPerspectiveFovLH(&m_matProj, g_fFieldOfView * D3DX_PI, aspect, g_fNearFactor * 1.4f, g_fFarPlane);
+    D3DXMatrixPerspectiveFovLH(&m_matProj, g_fFieldOfView * D3DX_PI, aspect, g_fNearFactor * 1.4f,
+                               g_fFarPlane);
     if (m_pd3dDevice == nullptr) return E_FAIL;
     HRESULT hr = m_pd3dDevice->SetTransform(D3DTS_PROJECTION, &m_matProj);
     D3DXMATRIX transposed;
@@ -68,7 +73,8 @@ HRESULT RenderDevice::SetLights() {
 
 void RenderDevice::GetPickRay(D3DXVECTOR3* pOrigin, D3DXVECTOR3* pDirection) {
     POINT cursor{0, 0};
-    if (platform::GetCursorPos(&cursor) && m_hDeviceWindow != nullptr) platform::ScreenToClient(m_hDeviceWindow, &cursor);
+    if (platform::GetCursorPos(&cursor) && m_hDeviceWindow != nullptr)
+        platform::ScreenToClient(m_hDeviceWindow, &cursor);
     GetPickRayAt(cursor.x, cursor.y, pOrigin, pDirection);
 }
 

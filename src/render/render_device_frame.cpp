@@ -37,8 +37,8 @@ void FormatCaptureStamp(int64_t seconds, int edition, char* szOut, size_t nSize)
     } else {
         t = platform::ToLocalTime(seconds);
     }
-    std::snprintf(szOut, nSize, "%d/%02d/%d %02d:%02d:%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour,
-                  t.tm_min, t.tm_sec);
+    std::snprintf(szOut, nSize, "%d/%02d/%d %02d:%02d:%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,
+                  t.tm_hour, t.tm_min, t.tm_sec);
 }
 
 int RenderDevice::BeginScene(int nMode) {
@@ -48,7 +48,8 @@ int RenderDevice::BeginScene(int nMode) {
         if (hr == D3DERR_DEVICENOTRESET) {
             if (m_bWindowed && m_pD3D != nullptr && m_Settings.Windowed.pCombo != nullptr) {
                 D3DDISPLAYMODE mode{};
-                if (SUCCEEDED(m_pD3D->GetAdapterDisplayMode(m_Settings.Windowed.pCombo->AdapterOrdinal, &mode))) {
+                if (SUCCEEDED(
+                        m_pD3D->GetAdapterDisplayMode(m_Settings.Windowed.pCombo->AdapterOrdinal, &mode))) {
                     m_Settings.Windowed.DisplayMode = mode;
                     m_PresentParams.BackBufferFormat = mode.Format;
                 }
@@ -60,8 +61,8 @@ int RenderDevice::BeginScene(int nMode) {
         if (FAILED(hr)) return 0;
         m_bDeviceLost = false;
     }
-    if (nMode == 1 &&
-        FAILED(m_pd3dDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, m_dwClearColor, 1.0f, 0))) {
+    if (nMode == 1 && FAILED(m_pd3dDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER,
+                                                 m_dwClearColor, 1.0f, 0))) {
         return 0;
     }
     if (FAILED(m_pd3dDevice->BeginScene())) return 0;
@@ -200,10 +201,11 @@ DEVMODEA ModeOf(DWORD width, DWORD height, DWORD bits, DWORD refresh, bool with_
 int RenderDevice::ApplyDisplayMode() {
     platform::DisplayMode desktop{};
     if (platform::GetDesktopDisplayMode(&desktop)) {
-        g_DesktopDisplay = DesktopDisplay{desktop.width, desktop.height, desktop.bits_per_pixel, desktop.refresh_rate};
+        g_DesktopDisplay =
+            DesktopDisplay{desktop.width, desktop.height, desktop.bits_per_pixel, desktop.refresh_rate};
     }
-    DEVMODEA mode = ModeOf(m_dwWidth, m_dwHeight, m_dwBitsPerPixel, static_cast<DWORD>(g_DesktopDisplay.refresh_rate),
-                           true);
+    DEVMODEA mode = ModeOf(m_dwWidth, m_dwHeight, m_dwBitsPerPixel,
+                           static_cast<DWORD>(g_DesktopDisplay.refresh_rate), true);
     if (Accepted(platform::ChangeDisplaySettingsA(&mode, 0))) return 1;
     mode = ModeOf(m_dwWidth, m_dwHeight, m_dwBitsPerPixel, 0, false);
     return Accepted(platform::ChangeDisplaySettingsA(&mode, 0)) ? 1 : 0;
@@ -211,8 +213,9 @@ int RenderDevice::ApplyDisplayMode() {
 
 LONG RestoreDisplayMode() {
     const DesktopDisplay& desktop = g_DesktopDisplay;
-    DEVMODEA mode = ModeOf(static_cast<DWORD>(desktop.width), static_cast<DWORD>(desktop.height),
-                           static_cast<DWORD>(desktop.bits_per_pixel), static_cast<DWORD>(desktop.refresh_rate), true);
+    DEVMODEA mode =
+        ModeOf(static_cast<DWORD>(desktop.width), static_cast<DWORD>(desktop.height),
+               static_cast<DWORD>(desktop.bits_per_pixel), static_cast<DWORD>(desktop.refresh_rate), true);
     LONG result = platform::ChangeDisplaySettingsA(&mode, 0);
     if (!Accepted(result)) result = platform::ChangeDisplaySettingsA(nullptr, 0);
     return result;

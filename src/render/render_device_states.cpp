@@ -52,8 +52,10 @@ int RenderDevice::ResetStateCache() {
     D3DXMatrixIdentity(&m_matWorld);
     if (m_pd3dDevice != nullptr) m_pd3dDevice->SetTransform(D3DTS_WORLD, &m_matWorld);
     std::fill(std::begin(m_dwRenderStateCache), std::end(m_dwRenderStateCache), kStateCacheReset);
-    for (auto& stage : m_dwTextureStageStateCache) std::fill(std::begin(stage), std::end(stage), kStateCacheReset);
-    for (auto& sampler : m_dwSamplerStateCache) std::fill(std::begin(sampler), std::end(sampler), kStateCacheReset);
+    for (auto& stage : m_dwTextureStageStateCache)
+        std::fill(std::begin(stage), std::end(stage), kStateCacheReset);
+    for (auto& sampler : m_dwSamplerStateCache)
+        std::fill(std::begin(sampler), std::end(sampler), kStateCacheReset);
     return 1;
 }
 
@@ -220,10 +222,11 @@ void RenderDevice::DumpRenderStates() {
 }
 
 void RenderDevice::DumpSamplerStates() {
-    DumpTable("SamplerStateLog.txt", kCachedStages, kCachedSamplerStates, &m_dwSamplerStateCache[0][0], false);
+    DumpTable("SamplerStateLog.txt", kCachedStages, kCachedSamplerStates, &m_dwSamplerStateCache[0][0],
+              false);
 }
 
 void RenderDevice::DumpTextureStageStates() {
-    DumpTable("TextureStageStateLog.txt", kCachedStages, kCachedStageStates, &m_dwTextureStageStateCache[0][0],
-              false);
+    DumpTable("TextureStageStateLog.txt", kCachedStages, kCachedStageStates,
+              &m_dwTextureStageStateCache[0][0], false);
 }

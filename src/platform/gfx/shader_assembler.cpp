@@ -25,8 +25,8 @@ bool AssembleShader(std::string_view source, std::vector<uint32_t>& tokens, std:
     }
     const MOJOSHADER_parseData* data = MOJOSHADER_assemble(
         "shader", source.data(), static_cast<unsigned int>(source.size()), nullptr, 0,
-        symbols.empty() ? nullptr : symbols.data(), static_cast<unsigned int>(symbols.size()), nullptr, 0, nullptr,
-        nullptr, nullptr, nullptr, nullptr);
+        symbols.empty() ? nullptr : symbols.data(), static_cast<unsigned int>(symbols.size()), nullptr, 0,
+        nullptr, nullptr, nullptr, nullptr, nullptr);
     if (data == nullptr) {
         if (error) *error = "out of memory";
         return false;

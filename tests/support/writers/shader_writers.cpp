@@ -273,7 +273,8 @@ bool BuildClientShaders(std::vector<ShaderFile>& out, std::string* error) {
     };
     // Skinning shader n is for (n - 1) % 4 + 1 influences in shader mode (n - 1) / 4.
     for (int n = 1; n <= 32; ++n) {
-        if (!add("Shader/skinmesh" + std::to_string(n) + ".bin", SkinShader((n - 1) % 4 + 1, (n - 1) / 4), palette))
+        if (!add("Shader/skinmesh" + std::to_string(n) + ".bin", SkinShader((n - 1) % 4 + 1, (n - 1) / 4),
+                 palette))
             return false;
     }
     for (int n = 1; n <= 24; ++n) {
