@@ -2,6 +2,17 @@
 
 #include <cmath>
 
+float g_fCameraMaxDistance = 10.0f;
+int32_t g_bCameraCloseUp = 0;
+int32_t g_nCameraCompanionMode = 0;
+int32_t g_bCameraFreeZoom = 0;
+
+namespace {
+constexpr float kTwoPi = 6.2831855f;
+constexpr float kHalfPi = 1.5707964f;
+constexpr float kPitchLimit = 1.5697963f;
+}  // namespace
+
 JCamera::JCamera() {
     Reset();
 }
@@ -16,6 +27,27 @@ void JCamera::Reset() {
     m_vEye = {};
     m_fLookAtX = 0;
     m_fLookAtZ = 0;
+    m_fTurnBaseYaw = 0;
+    m_bFixedMode = 0;
+}
+
+void JCamera::Orbit(float fYawDelta, float fPitchDelta) {
+    m_fYaw += fYawDelta;
+    m_fPitch += fPitchDelta;
+    if (m_fYaw > kTwoPi) {
+        m_fYaw -= kTwoPi;
+    } else if (m_fYaw < 0) {
+        m_fYaw += kTwoPi;
+    }
+    if (m_fPitch >= kHalfPi) {
+        m_fPitch = kPitchLimit;
+    } else if (m_fPitch <= -kHalfPi) {
+        m_fPitch = -kPitchLimit;
+    }
+}
+
+void JCamera::ComputeMoveDirection(float fAmount) {
+    m_fDistance += fAmount;
 }
 
 D3DVECTOR* JCamera::GetDirection(D3DVECTOR* pOut) {

@@ -144,6 +144,9 @@ int JScene::Render() {
 
 void JScene::UpdateSpecialCamera() {}
 
+// The camera path player belongs to the scene subsystem's camera-path files.
+void JScene::PlayCameraPath() {}
+
 HCURSOR JScene::SetCursor(HCURSOR hCursor) {
     m_hCursor = hCursor;
     return platform::SetCursor(hCursor);

@@ -90,6 +90,8 @@ public:
     void RenderTerrainTiles();
     // The object pass of the loaded blocks, drawn by the frame after Render and the effects.
     void UpdateZoneObjects();
+    // Advances the scene's camera path by one frame; run while the camera mode is 1 or more.
+    void PlayCameraPath();
 
     // True while this scene is the current one.
     bool IsCurrent() const;

@@ -9,4 +9,10 @@ public:
     JSelCharScene();
 
     int OnControlEvent(int nControlId, int nEventCode) override;
+
+    // The preview the mouse handles: turn it by an angle (radians), move it, and step its camera
+    // in (+1) or out (-1).
+    virtual void RotatePreview(float fAngle);
+    virtual void MovePreview(float fAmount);
+    virtual void StepPreviewCamera(int nDirection);
 };

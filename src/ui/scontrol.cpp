@@ -4,6 +4,19 @@
 
 SCursor* g_pCursor = nullptr;
 
+void SControl::GetAbsolutePosition(int* pX, int* pY) {
+    int x = m_sX;
+    int y = m_sY;
+    for (TreeNode* node = m_pParent; node != nullptr; node = node->m_pParent) {
+        if (auto* control = dynamic_cast<SControl*>(node)) {
+            x += control->m_sX;
+            y += control->m_sY;
+        }
+    }
+    *pX = x;
+    *pY = y;
+}
+
 SControlContainer::SControlContainer(JScene* pOwner) : m_pOwner(pOwner), m_pCursor(new SCursor) {
     g_pCursor = m_pCursor;
 }

@@ -16,6 +16,11 @@ public:
 
     virtual void Show(uint8_t bVisible) { m_bVisible = bVisible; }
     virtual int GetId() { return m_nId; }
+    // The control's top-left corner on the screen (its position plus its parents').
+    virtual void GetAbsolutePosition(int* pX, int* pY);
+    // An edit field's text and its drawn width in pixels; other controls have none.
+    virtual const char* GetText() { return ""; }
+    virtual int GetTextWidth() { return 0; }
 
     uint8_t m_bUserFlag = 0;
     uint8_t m_bVisible = 1;

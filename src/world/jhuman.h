@@ -2,6 +2,8 @@
 // builds the character behind this.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/gfx/d3d9_types.h"
 
 class JHuman {
@@ -14,4 +16,6 @@ public:
     }
 
     D3DVECTOR m_vPosition = {};
+    // The motion state; 3 and 4 (moving) keep the facing when the camera turns.
+    uint8_t m_byMotionState = 0;
 };

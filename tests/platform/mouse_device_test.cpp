@@ -112,6 +112,21 @@ TEST_F(MouseDeviceTest, ReadsFailWithoutAcquisitionOrFocus) {
     EXPECT_EQ(mouse->GetDeviceState(16, &state), DIERR_INVALIDPARAM);  // not the format's size
 }
 
+TEST_F(MouseDeviceTest, MotionWithoutFocusIsLostEvenUnread) {
+    Focus(true);
+    ASSERT_EQ(mouse->Acquire(), DI_OK);
+    Focus(false);
+    platform::input::RecordMouseMotion(40, 40);
+    platform::input::RecordMouseWheel(-120);
+    Focus(true);
+    platform::input::RecordMouseMotion(3, 0);
+    DIMOUSESTATE2 state{};
+    ASSERT_EQ(Read(&state), DI_OK);
+    EXPECT_EQ(state.lX, 3);
+    EXPECT_EQ(state.lY, 0);
+    EXPECT_EQ(state.lZ, 0);
+}
+
 TEST_F(MouseDeviceTest, OnlyTheSystemMouseExists) {
     IDirectInputDevice8* other = nullptr;
     EXPECT_EQ(input->CreateDevice(DIDEVICEKIND{2}, &other, nullptr), DIERR_DEVICENOTREG);

@@ -15,6 +15,21 @@ void JFieldSceneAB::ClosePremiumShop() {
     m_bPremiumShopShown = 0;
 }
 
+// The dispatcher, the capture and the head-up display are built by the in-game subsystems.
+int JFieldSceneAB::ProcessHotKey(int) {
+    return 0;
+}
+
+int JFieldSceneAB::OnNumberEntryKey(int) {
+    return 0;
+}
+
+int JFieldSceneAB::OnHotKeyCapture(int, int) {
+    return 0;
+}
+
+void JFieldSceneAB::ToggleHudButton8242() {}
+
 JFieldScene::JFieldScene() = default;
 
 int JFieldScene::OnControlEvent(int, int) {

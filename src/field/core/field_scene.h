@@ -21,12 +21,35 @@ public:
     // Closes the premium-shop window and the embedded browser.
     virtual void ClosePremiumShop();
 
+    // The hot-key dispatcher: matches the key with the current modifier against the hot-key
+    // table; 1 when it consumed the key.
+    virtual int ProcessHotKey(int nKey);
+    // Takes key-downs instead of the dispatcher while the number-entry page is active; its result
+    // is not used.
+    virtual int OnNumberEntryKey(int nKey);
+    // The key capture of the hot-key settings window; 1 when it took the key.
+    virtual int OnHotKeyCapture(int nKey, int nModifier);
+    // Toggles the head-up display's auto-run check button.
+    virtual void ToggleHudButton8242();
+
     // Set by the in-game windows when the next close is to ask the player first.
     int32_t m_bPendingExit = 0;
     // While non-zero a close of the window is ignored.
     DWORD m_dwCloseDelayTime = 0;
     int32_t m_nMessageBoxPurpose = 0;
     int32_t m_bPremiumShopShown = 0;
+
+    // Full-screen input windows (the key settings and one more): while either is shown, key-downs
+    // are dropped.
+    SControl* m_pInputWindows[2] = {};
+    // The key settings' capture marks (a row waiting for a key, a clash to confirm); -1 none.
+    int16_t m_sHotKeyCaptureMarks[2] = {-1, -1};
+    // The chat input field: Enter there does not reach the scene as a key-down.
+    SControl* m_pChatInput = nullptr;
+    // Set while the number-entry page takes the key-downs.
+    int32_t m_bNumberEntryPage = 0;
+    // Game time from which the middle button may toggle auto-run again.
+    DWORD m_dwNextAutoRunToggle = 0;
 };
 
 class JFieldScene : public JFieldSceneAB {

@@ -25,6 +25,7 @@ struct ImeState {
     DWORD conversion = IME_CMODE_ALPHANUMERIC;
     DWORD sentence = 0;
     COMPOSITIONFORM composition_form{};
+    LOGFONTA composition_font{};
     bool text_input = true;
 };
 
@@ -134,6 +135,18 @@ BOOL ImmGetCompositionWindow(HIMC himc, COMPOSITIONFORM* form) {
 BOOL ImmSetCandidateWindow(HIMC himc, const CANDIDATEFORM* form) {
     if (!Valid(himc) || form == nullptr || form->dwIndex >= 4) return FALSE;
     if (form->dwStyle & CFS_CANDIDATEPOS) SetInputRect(form->ptCurrentPos.x, form->ptCurrentPos.y, 1, 1);
+    return TRUE;
+}
+
+BOOL ImmSetCompositionFontA(HIMC himc, const LOGFONTA* font) {
+    if (!Valid(himc) || font == nullptr) return FALSE;
+    g_ime.composition_font = *font;
+    return TRUE;
+}
+
+BOOL ImmGetCompositionFontA(HIMC himc, LOGFONTA* font) {
+    if (!Valid(himc) || font == nullptr) return FALSE;
+    *font = g_ime.composition_font;
     return TRUE;
 }
 

@@ -38,6 +38,26 @@ struct CANDIDATEFORM {
     RECT rcArea;
 };
 
+inline constexpr int LF_FACESIZE = 32;
+
+// The font the game asks the input method to compose in.
+struct LOGFONTA {
+    LONG lfHeight;
+    LONG lfWidth;
+    LONG lfEscapement;
+    LONG lfOrientation;
+    LONG lfWeight;
+    BYTE lfItalic;
+    BYTE lfUnderline;
+    BYTE lfStrikeOut;
+    BYTE lfCharSet;
+    BYTE lfOutPrecision;
+    BYTE lfClipPrecision;
+    BYTE lfQuality;
+    BYTE lfPitchAndFamily;
+    char lfFaceName[LF_FACESIZE];
+};
+
 namespace platform {
 
 // The main window's input context; null for any other window.
@@ -59,6 +79,9 @@ BOOL ImmSetConversionStatus(HIMC himc, DWORD conversion, DWORD sentence);
 BOOL ImmSetCompositionWindow(HIMC himc, const COMPOSITIONFORM* form);
 BOOL ImmGetCompositionWindow(HIMC himc, COMPOSITIONFORM* form);
 BOOL ImmSetCandidateWindow(HIMC himc, const CANDIDATEFORM* form);
+// The system's input method draws its own composition: the font is kept for the asking only.
+BOOL ImmSetCompositionFontA(HIMC himc, const LOGFONTA* font);
+BOOL ImmGetCompositionFontA(HIMC himc, LOGFONTA* font);
 
 // Whether typed text reaches the window at all.
 void StartTextInput();

@@ -70,7 +70,8 @@ public:
     }
 
     void AddMotion(int dx, int dy, int dz) {
-        if (!acquired_) return;
+        // A foreground device loses what happens while its window lacks the focus, read or not.
+        if (!acquired_ || (foreground_ && !HasFocus())) return;
         dx_ = Saturate(static_cast<int64_t>(dx_) + dx);
         dy_ = Saturate(static_cast<int64_t>(dy_) + dy);
         dz_ = Saturate(static_cast<int64_t>(dz_) + dz);

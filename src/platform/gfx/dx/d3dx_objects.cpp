@@ -1,6 +1,7 @@
 #include "platform/gfx/dx/d3dx_objects.h"
 
 #include "platform/gfx/core/readable_ranges.h"
+#include "platform/gfx/core/resources.h"
 
 #include <atomic>
 #include <cmath>
@@ -11,18 +12,7 @@
 namespace {
 
 template <class Interface>
-class Counted : public Interface {
-public:
-    ULONG AddRef() override { return ++refs_; }
-    ULONG Release() override {
-        ULONG left = --refs_;
-        if (left == 0) delete this;
-        return left;
-    }
-
-private:
-    std::atomic<ULONG> refs_{1};
-};
+using Counted = platform::gfx::core::RefCounted<Interface>;
 
 class Buffer final : public Counted<ID3DXBuffer> {
 public:

@@ -1,0 +1,3 @@
+#include "frame/login_state.h"
+
+int g_nServerGroup = 0;

@@ -1,0 +1,6 @@
+// What the player chose at login and the rest of the client reads afterwards.
+#pragma once
+
+// The server group (0 to 6) chosen at login; the login scene sets it when the game server accepts
+// the login. Item names with a nation take the nation's name from this group.
+extern int g_nServerGroup;
