@@ -1,5 +1,6 @@
 #include "frame/frame_device.h"
 
+#include "render/jfont.h"
 #include "render/render_device.h"
 
 FrameDevice* g_pFrameDevice = nullptr;
@@ -45,10 +46,16 @@ public:
     void SetUIViewProjection() override { device_.SetUIViewProjection(); }
     // The fade panel is drawn as a sprite (RenderDevice::DrawSprite) once the sprite drawing joins.
     void DrawPanel(const SPanel&) override {}
-    // The banner is the render device's label (m_pLabelFont), made with the text styles.
-    int BannerLabelWidth() override { return 0; }
-    void DrawBannerLabel(int, int, D3DCOLOR) override {}
-    float UIScaleY() override { return static_cast<float>(device_.m_dwHeight) / 600.0f; }
+    // The banner is the render device's label.
+    int BannerLabelWidth() override {
+        return device_.m_pLabelFont != nullptr ? device_.m_pLabelFont->nLineWidth[0] : 0;
+    }
+    void DrawBannerLabel(int x, int y, D3DCOLOR dwColor) override {
+        if (device_.m_pLabelFont == nullptr) return;
+        device_.m_pLabelFont->dwTextColor = dwColor;
+        device_.m_pLabelFont->Draw(x, y, 0);
+    }
+    float UIScaleY() override { return g_fUIScaleY; }
     void CaptureScreen() override { device_.CaptureScreen(); }
     float FramesPerSecond() override { return device_.m_fFramesPerSecond; }
 

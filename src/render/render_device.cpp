@@ -7,10 +7,12 @@
 #include <cstring>
 #include <vector>
 
+#include "frame/edition.h"
 #include "frame/log.h"
 #include "frame/options.h"
 #include "platform/fs/path_resolver.h"
 #include "render/framework_utils.h"
+#include "render/jfont.h"
 
 RenderDevice* g_pRenderDevice = nullptr;
 
@@ -75,6 +77,38 @@ D3DXVECTOR3 Normalised(float x, float y, float z) {
     return v;
 }
 
+// The label services on the render device: textures from the blank image, and the quads drawn in
+// the interface preset.
+class RenderLabelDevice final : public DeviceLabelTextures {
+public:
+    explicit RenderLabelDevice(RenderDevice& device)
+        : DeviceLabelTextures(device.m_pd3dDevice), device_(device) {}
+    IDirect3DTexture9* CreateLabelTexture(const std::vector<uint8_t>& blank_image, int width,
+                                          int height) override {
+        m_pLabelDevice = device_.m_pd3dDevice;
+        return DeviceLabelTextures::CreateLabelTexture(blank_image, width, height);
+    }
+    void DrawLabelQuads(IDirect3DTexture9*, const LabelQuad*, int) override {
+        device_.ApplyRenderPreset(kPresetInterface);
+        // Each quad is the text-surface quad of the sprite drawing (RenderDevice::DrawQuad), which
+        // joins with the sprite drawing.
+    }
+
+private:
+    RenderDevice& device_;
+};
+
+// A D3DX font of a style's height, weight and face; null when it cannot be made.
+ID3DXFont* MakeFont(IDirect3DDevice9* device, int height, UINT width, int weight, DWORD quality,
+                    const char* face) {
+    ID3DXFont* font = nullptr;
+    if (FAILED(D3DXCreateFontA(device, height, width, static_cast<UINT>(weight), 0, FALSE, DEFAULT_CHARSET,
+                               OUT_TT_PRECIS, quality, VARIABLE_PITCH, face, &font))) {
+        return nullptr;
+    }
+    return font;
+}
+
 void SetQuadCorners(UIVertex* quad) {
     static constexpr float kU[4] = {0, 1, 1, 0};
     static constexpr float kV[4] = {0, 0, 1, 1};
@@ -102,8 +136,10 @@ RenderDevice::RenderDevice(int nWidth, int nHeight, int nBitsPerPixel, int nFlag
     m_bInScene = 0;
     m_bCapturing = 0;
 
-    // The text-style table takes the screen size here (interface scale, large font base and its
-    // surface height): ApplyScreenSizeToTextStyles(nWidth, nHeight) of the text styles.
+    // The text-style table starts from its defaults and takes the screen size (interface scale,
+    // large font base and its surface height).
+    ResetTextStyleTable();
+    ApplyScreenSizeToTextStyles(nWidth, nHeight);
 
     std::fill(std::begin(m_dwRenderStateCache), std::end(m_dwRenderStateCache), 0xFFFFFFFFu);
     for (auto& sampler : m_dwSamplerStateCache)
@@ -132,16 +168,36 @@ RenderDevice::~RenderDevice() {
 }
 
 int RenderDevice::Create(HWND hWnd) {
-    // The text-style table is read here, before the device: ReadFontIni(m_dwWidth, m_dwHeight,
-    // g_nEdition) of the text styles (surface widths, "font.ini", the private font file, the
-    // screen-height rules), after which style 6 takes style 2's face and weight.
+    // Surface widths, "font.ini" with the private font file, the screen-height rules; style 6 takes
+    // style 2's face and weight.
+    ReadFontIni(static_cast<int>(m_dwWidth), static_cast<int>(m_dwHeight), g_nEdition);
 
     if (!D3DDevice::Create(hWnd)) return 0;
+    if (!m_pLabelServices) {
+        m_pLabelServices = std::make_unique<RenderLabelDevice>(*this);
+        g_pLabelDevice = m_pLabelServices.get();
+    }
 
     // The texture store is created and initialised here when missing ("Initialize Texture Manager
-    // Failed\r\n" and 0 on failure).
-    // The labels and D3DX fonts of the text styles are made here: m_pLabelFont, the two system fonts
-    // from styles 0, 1 and 2 ("Can't Create Font\r\n" goes on), m_pLargeLabelFont with style 6.
+    // Failed\r\n" and 0 on failure); it joins with the texture store.
+
+    if (m_pLabelFont == nullptr) m_pLabelFont = new JFont;
+    // Editions 3 and 4 let the font choose its own width.
+    const bool own_width = g_nEdition == 3 || g_nEdition == 4;
+    if (m_pSystemFont == nullptr) {
+        m_pSystemFont = MakeFont(m_pd3dDevice, g_nFontHeight[0], own_width ? 0 : g_nFontHeight[0] / 2,
+                                 g_nFontWeight[0], ANTIALIASED_QUALITY, g_szFontFace[1]);
+        if (m_pSystemFont == nullptr) DebugTrace("Can't Create Font\r\n");
+    }
+    if (m_pLargeSystemFont == nullptr) {
+        m_pLargeSystemFont = MakeFont(m_pd3dDevice, g_nLargeFontBase, own_width ? 0 : g_nLargeFontBase / 2,
+                                      g_nFontWeight[2], ANTIALIASED_QUALITY, g_szFontFace[2]);
+        if (m_pLargeSystemFont == nullptr) DebugTrace("Can't Create Font\r\n");
+    }
+    if (m_pLargeLabelFont == nullptr) {
+        m_pLargeLabelFont = new JFont;
+        m_pLargeLabelFont->nTextStyle = kLargeTextStyle;
+    }
 
     if (m_pSprite == nullptr && FAILED(D3DXCreateSprite(m_pd3dDevice, &m_pSprite))) {
         DebugTrace("Can't Create Sprite\r\n");
@@ -291,10 +347,16 @@ HRESULT RenderDevice::RestoreDeviceResources() {
         if (FAILED(hr)) return hr;
     }
 
-    // The text styles' surfaces and D3DX fonts are built (or reset) here: the GDI text surface of
-    // each style, the style's measured cell height, and m_pTextFont[i] (OnResetDevice when it exists).
-    for (ID3DXFont* font : m_pTextFont) {
-        if (font != nullptr) font->OnResetDevice();
+    // The surfaces first: a style whose measured cell height differs takes the measured one, which
+    // its D3DX font is then made with.
+    m_TextSurfaces.Restore(g_nEdition);
+    for (int i = 0; i < kTextStyleCount; ++i) {
+        if (m_pTextFont[i] != nullptr) {
+            m_pTextFont[i]->OnResetDevice();
+        } else {
+            m_pTextFont[i] = MakeFont(m_pd3dDevice, g_nFontHeight[i], 0, g_nFontWeight[i],
+                                      TextStyleQuality(i, g_nEdition), g_szFontFace[i]);
+        }
     }
 
     SafeRelease(m_pBackBufferSurface);
@@ -314,7 +376,8 @@ HRESULT RenderDevice::RestoreDeviceResources() {
 }
 
 HRESULT RenderDevice::ReleaseDeviceResources() {
-    // The texture store releases its render targets here, and the text styles their GDI surfaces.
+    // The texture store releases its render targets here.
+    m_TextSurfaces.Release();
     for (ID3DXFont* font : m_pTextFont) {
         if (font != nullptr) font->OnLostDevice();
     }
@@ -327,8 +390,10 @@ HRESULT RenderDevice::ReleaseDeviceResources() {
 }
 
 void RenderDevice::Release() {
-    // The private font file's font resource is removed here (the text styles), and the labels, the
-    // texture store and the mesh store are deleted.
+    RemovePrivateFontFile();
+    // The texture store and the mesh store are deleted here with the labels.
+    SafeDelete(m_pLargeLabelFont);
+    SafeDelete(m_pLabelFont);
     SafeRelease(m_pSprite);
     SafeRelease(m_pSystemFont);
     SafeRelease(m_pLargeSystemFont);
@@ -340,6 +405,9 @@ void RenderDevice::Release() {
     for (IDirect3DVertexShader9*& shader : m_pEffectShader) SafeRelease(shader);
     for (IDirect3DPixelShader9*& shader : m_pPixelShader) SafeRelease(shader);
     ReleaseDeviceAndObjects();
+    m_TextSurfaces.Release();
+    if (g_pLabelDevice == m_pLabelServices.get()) g_pLabelDevice = nullptr;
+    m_pLabelServices.reset();
     m_Enumeration.SetDirect3D(nullptr);
     SafeRelease(m_pD3D);
 }

@@ -9,13 +9,15 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/gfx/dx/d3dx_math.h"
 #include "platform/gfx/dx/d3dx_objects.h"
 #include "platform/window/display_settings.h"
 #include "render/d3d_device.h"
+#include "render/label_device.h"
+#include "render/text_styles.h"
 
-class JFont;
 class TextureManager;
 class MeshManager;
 
@@ -43,7 +45,6 @@ inline constexpr DWORD kUIVertex2Fvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_T
 inline constexpr int kSkinShaderCount = 32;
 inline constexpr int kEffectShaderCount = 24;
 inline constexpr int kEffectPixelShaderCount = 9;
-inline constexpr int kTextStyleFontCount = 7;
 
 // The state caches: render states 0..255, texture-stage states 0..28 and sampler states 0..13 of
 // stages and samplers 0..7.
@@ -166,7 +167,9 @@ public:
     UIVertex2 m_UIQuad2[3][4]{};
     D3DLIGHT9 m_Light[2]{};
     D3DXVECTOR3 m_vKeyLightDir{};
-    ID3DXFont* m_pTextFont[kTextStyleFontCount] = {};
+    ID3DXFont* m_pTextFont[kTextStyleCount] = {};
+    // The seven text styles' GDI surfaces (fonts, memory DCs, DIB sections and their pixels).
+    TextStyleSurfaces m_TextSurfaces;
     DWORD m_dwSoftwareUsage = 0;
     DWORD m_dwVertexBufferUsage = 0;
     DWORD m_dwRenderStateCache[kCachedRenderStates] = {};
@@ -184,6 +187,10 @@ public:
     int m_bVertexShader20 = 0;
     int m_nTargetEdge = 64;
     int m_nFlag = 0;
+
+private:
+    // The label services (g_pLabelDevice) while the device exists.
+    std::unique_ptr<LabelDevice> m_pLabelServices;
 };
 
 // The one render device while it exists (its constructor sets it, its destructor clears it).
@@ -197,6 +204,6 @@ bool FindCurrentDisplayMode(DEVMODEA* pMode);
 // client calls it.
 bool ChangeDisplayMode(int nWidth, int nHeight, int nBitsPerPixel, int nRefreshRate);
 
-// The screenshot's date stamp: "%d/%02d/%d %02d:%02d:%02d" of the wall-clock time in the edition's
-// time (edition 8 shows a fixed zone four hours behind UTC, the others the local zone).
-void FormatCaptureStamp(int64_t seconds, int edition, char* szOut, size_t nSize);
+// The screenshot's date stamp: "%d/%02d/%d %02d:%02d:%02d" of a time in seconds, in the running
+// edition's time.
+void FormatCaptureStamp(int64_t seconds, char* szOut, size_t nSize);

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "frame/edition.h"
+#include "data/shared_rules.h"
 #include "frame/log.h"
 #include "frame/options.h"
 #include "frame/veyl_app.h"
@@ -23,20 +23,12 @@ bool g_bMeasuring = false;
 char g_szCaptureStamp[256] = {};
 
 constexpr int kLastScreenshotNumber = 9999;
-// Edition 8 shows a fixed zone four hours behind UTC.
-constexpr int kFixedZoneEdition = 8;
-constexpr int64_t kFixedZoneOffsetSeconds = 14400;
 
 }  // namespace
 
-void FormatCaptureStamp(int64_t seconds, int edition, char* szOut, size_t nSize) {
+void FormatCaptureStamp(int64_t seconds, char* szOut, size_t nSize) {
     if (szOut == nullptr || nSize == 0) return;
-    std::tm t{};
-    if (edition == kFixedZoneEdition) {
-        t = platform::ToUtcTime(seconds - kFixedZoneOffsetSeconds);
-    } else {
-        t = platform::ToLocalTime(seconds);
-    }
+    const std::tm t = EditionLocalTime(&seconds);
     std::snprintf(szOut, nSize, "%d/%02d/%d %02d:%02d:%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,
                   t.tm_hour, t.tm_min, t.tm_sec);
 }
@@ -86,8 +78,7 @@ int RenderDevice::EndScene(int nMode) {
             g_dwLastMeasureMs = now;
         }
         if (m_bCapturing) {
-            FormatCaptureStamp(platform::GetWallClockSeconds(), g_nEdition, g_szCaptureStamp,
-                               sizeof g_szCaptureStamp);
+            FormatCaptureStamp(platform::GetWallClockSeconds(), g_szCaptureStamp, sizeof g_szCaptureStamp);
             RECT area{5, static_cast<LONG>(m_dwHeight) - 12, 0, 0};
             if (m_pSystemFont != nullptr)
                 m_pSystemFont->DrawTextA(nullptr, g_szCaptureStamp, -1, &area, DT_NOCLIP, 0xFFFFFFFF);

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <optional>
 
+#include "frame/edition.h"
 #include "platform/gfx/core/caps.h"
+#include "render/jfont.h"
 #include "render_fixture.h"
 
 namespace render_test {
@@ -105,6 +107,38 @@ TEST_F(CreateTest, CreateLoadsEveryShaderFileWithItsLayout) {
 
     device.reset();
     EXPECT_EQ(g_pRenderDevice, nullptr);
+}
+
+TEST_F(CreateTest, CreateBuildsTheTextStylesFontsAndLabels) {
+    g_nEdition = 0;
+    ASSERT_TRUE(Create(32, 1024, 768));
+    // 40 x 1024 / 800 for the large style; 1024-wide surfaces in edition 0 and up to 1024 pixels.
+    EXPECT_EQ(g_nLargeFontBase, 51);
+    EXPECT_EQ(g_nFontHeight[kLargeTextStyle], 51);
+    EXPECT_EQ(g_nTextSurfaceWidth, 1024);
+    EXPECT_EQ(g_nLargeSurfaceWidth, 1024);
+    EXPECT_FLOAT_EQ(g_fUIScaleY, 768.0f / 600.0f);
+    for (int i = 0; i < kTextStyleCount; ++i) {
+        EXPECT_NE(device->m_pTextFont[i], nullptr) << i;
+        EXPECT_NE(device->m_TextSurfaces.m_pTextBits[i], nullptr) << i;
+    }
+    EXPECT_EQ(g_pTextSurfaces, &device->m_TextSurfaces);
+    EXPECT_NE(device->m_pSystemFont, nullptr);
+    EXPECT_NE(device->m_pLargeSystemFont, nullptr);
+    ASSERT_NE(device->m_pLabelFont, nullptr);
+    ASSERT_NE(device->m_pLargeLabelFont, nullptr);
+    EXPECT_EQ(device->m_pLargeLabelFont->nTextStyle, kLargeTextStyle);
+    EXPECT_NE(g_pLabelDevice, nullptr);
+
+    // The lost device drops the surfaces and the restore builds them again.
+    device->ReleaseDeviceResources();
+    EXPECT_EQ(device->m_TextSurfaces.m_pTextBits[0], nullptr);
+    EXPECT_EQ(device->RestoreDeviceResources(), S_OK);
+    EXPECT_NE(device->m_TextSurfaces.m_pTextBits[0], nullptr);
+
+    device.reset();
+    EXPECT_EQ(g_pLabelDevice, nullptr);
+    EXPECT_EQ(g_pTextSurfaces, nullptr);
 }
 
 TEST_F(CreateTest, ConstructionSetsTheLightsAndTheSkinningProjectionConstants) {

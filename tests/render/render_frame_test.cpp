@@ -2,6 +2,7 @@
 // embedded browser), and a lost device that costs frames until it can be reset.
 #include <gtest/gtest.h>
 
+#include "frame/edition.h"
 #include "frame/veyl_app.h"
 #include "render_fixture.h"
 
@@ -115,10 +116,12 @@ TEST(CaptureStamp, TheEditionsTimeInTheStampsFormat) {
         {1704070800, 8, "2023/12/31 21:00:00"},
     };
     for (const Case& c : cases) {
+        g_nEdition = c.edition;
         char stamp[256];
-        FormatCaptureStamp(c.seconds, c.edition, stamp, sizeof stamp);
+        FormatCaptureStamp(c.seconds, stamp, sizeof stamp);
         EXPECT_STREQ(stamp, c.stamp) << c.seconds << " " << c.edition;
     }
+    g_nEdition = 0;
 }
 
 }  // namespace

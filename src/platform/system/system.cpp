@@ -62,13 +62,6 @@ std::tm ToLocalTime(int64_t seconds) {
     return out;
 }
 
-std::tm ToUtcTime(int64_t seconds) {
-    std::time_t t = static_cast<std::time_t>(seconds);
-    std::tm out{};
-    gmtime_r(&t, &out);
-    return out;
-}
-
 void SetTickSource(std::function<uint32_t()> source) {
     TickSource() = std::move(source);
 }

@@ -16,8 +16,6 @@ int64_t GetWallClockSeconds();
 
 // Broken-down local time of the given wall-clock seconds, in the process's time zone.
 std::tm ToLocalTime(int64_t seconds);
-// The same in UTC.
-std::tm ToUtcTime(int64_t seconds);
 
 // Tests replace the clocks; an empty function restores the real one.
 void SetTickSource(std::function<uint32_t()> source);
