@@ -21,6 +21,7 @@
 #include "platform/window/message_box.h"
 #include "platform/window/message_queue.h"
 #include "render/mesh_manager.h"
+#include "render/render_device.h"
 
 namespace {
 
@@ -127,9 +128,8 @@ void StagedLoadStep() {
     // The loading cursor was shown by the main thread before the thread started: cursors belong
     // to the window's thread.
     if (progress < 60) {
-        // The render device hands its device over once it is part of the program; until then
-        // the store has no device and the terrain grid is not created.
-        if (!InitMeshManager(nullptr)) Fail();
+        RenderDevice* device = g_pRenderDevice;
+        if (device == nullptr ? !InitMeshManager(nullptr) : !device->InitMeshManager()) Fail();
     } else if (progress == 60) {
         // The texture store's preloads arrive with the texture store.
         g_nLoadingProgress.store(70);

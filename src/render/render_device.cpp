@@ -1,6 +1,8 @@
 // The render device's construction, creation, resources, restore after a loss and teardown.
 #include "render/render_device.h"
 
+#include "render/mesh_manager.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -413,9 +415,11 @@ void RenderDevice::Release() {
 }
 
 int RenderDevice::InitMeshManager() {
-    // The mesh store joins here: the first call creates it and returns 1, every later call runs
-    // its next staged load step ("Initialize Mesh Manager Failed\r\n" and 0 on failure).
-    return 1;
+    // The first call creates the mesh store on this device; every later call runs its next
+    // staged load step.
+    int result = ::InitMeshManager(m_pd3dDevice);
+    m_pMeshManager = g_pMeshManager;
+    return result;
 }
 
 HRESULT RenderDevice::AcceptDevice(DWORD dwBehaviourFlags) {
