@@ -1,56 +1,66 @@
 #include "frame/frame_device.h"
 
+#include "render/jfont.h"
+#include "render/render_device.h"
+
 FrameDevice* g_pFrameDevice = nullptr;
 
 namespace {
 
-// The device of the client until the render device is part of the program: the frame's order runs
-// against it and nothing is drawn.
-class PendingRenderDevice final : public FrameDevice {
+// The frame's calls on the client's render device.
+class RenderFrameDevice final : public FrameDevice {
 public:
-    PendingRenderDevice(int nWidth, int nHeight) : width_(nWidth), height_(nHeight) {}
+    RenderFrameDevice(int nWidth, int nHeight, int nBitsPerPixel, int nFlag)
+        : device_(nWidth, nHeight, nBitsPerPixel, nFlag) {}
 
-    int ApplyDisplayMode() override { return 1; }
-    int Create(HWND hWnd) override {
-        created_ = hWnd != nullptr;
-        return created_ ? 1 : 0;
+    int ApplyDisplayMode() override { return device_.ApplyDisplayMode(); }
+    int Create(HWND hWnd) override { return device_.Create(hWnd); }
+    bool HasPixelShader11() override { return device_.m_bPixelShader11 != 0; }
+    bool IsReady() override { return device_.m_pd3dDevice != nullptr; }
+    bool IsInScene() override { return device_.m_bInScene != 0; }
+    int BeginScene(int nMode) override { return device_.BeginScene(nMode); }
+    int EndScene(int nMode) override { return device_.EndScene(nMode); }
+    void SetClearColor(D3DCOLOR dwColor) override { device_.m_dwClearColor = dwColor; }
+    void Clear() override {
+        if (device_.m_pd3dDevice == nullptr) return;
+        device_.m_pd3dDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, device_.m_dwClearColor,
+                                    1.0f, 0);
     }
-    bool HasPixelShader11() override { return true; }
-    bool IsReady() override { return created_; }
-    bool IsInScene() override { return in_scene_; }
-    int BeginScene(int) override {
-        if (!created_ || in_scene_) return 0;
-        in_scene_ = true;
-        return 1;
+    void SetBackBufferTarget() override {
+        if (device_.m_pd3dDevice != nullptr && device_.m_pBackBufferSurface != nullptr)
+            device_.m_pd3dDevice->SetRenderTarget(0, device_.m_pBackBufferSurface);
     }
-    int EndScene(int) override {
-        if (!in_scene_) return 0;
-        in_scene_ = false;
-        return 1;
+    void SetViewport(int x, int y, int nWidth, int nHeight) override {
+        device_.SetViewport(x, y, nWidth, nHeight);
     }
-    void SetClearColor(D3DCOLOR) override {}
-    void Clear() override {}
-    void SetBackBufferTarget() override {}
-    void SetViewport(int, int, int, int) override {}
-    void SetViewLookAt(const D3DVECTOR&, const D3DVECTOR&) override {}
-    void UpdatePickRay() override {}
-    void SetRenderState(DWORD, DWORD) override {}
-    void SetTextureStageState(DWORD, DWORD, DWORD) override {}
-    void ClearTexture(DWORD) override {}
-    void ApplyRenderPreset(int) override {}
-    void SetUIViewProjection() override {}
+    void SetViewLookAt(const D3DVECTOR& vEye, const D3DVECTOR& vTarget) override {
+        device_.SetViewLookAt(vEye.x, vEye.y, vEye.z, vTarget.x, vTarget.y, vTarget.z);
+    }
+    void UpdatePickRay() override { device_.GetPickRay(&device_.m_vPickOrigin, &device_.m_vPickDir); }
+    void SetRenderState(DWORD dwState, DWORD dwValue) override { device_.SetRenderState(dwState, dwValue); }
+    void SetTextureStageState(DWORD dwStage, DWORD dwType, DWORD dwValue) override {
+        device_.SetTextureStageState(dwStage, dwType, dwValue);
+    }
+    void ClearTexture(DWORD dwStage) override { device_.SetTexture(dwStage, nullptr); }
+    void ApplyRenderPreset(int nPreset) override { device_.ApplyRenderPreset(nPreset); }
+    void SetUIViewProjection() override { device_.SetUIViewProjection(); }
+    // The fade panel is drawn as a sprite (RenderDevice::DrawSprite) once the sprite drawing joins.
     void DrawPanel(const SPanel&) override {}
-    int BannerLabelWidth() override { return 0; }
-    void DrawBannerLabel(int, int, D3DCOLOR) override {}
-    float UIScaleY() override { return static_cast<float>(height_) / 600.0f; }
-    void CaptureScreen() override {}
-    float FramesPerSecond() override { return 0; }
+    // The banner is the render device's label.
+    int BannerLabelWidth() override {
+        return device_.m_pLabelFont != nullptr ? device_.m_pLabelFont->nLineWidth[0] : 0;
+    }
+    void DrawBannerLabel(int x, int y, D3DCOLOR dwColor) override {
+        if (device_.m_pLabelFont == nullptr) return;
+        device_.m_pLabelFont->dwTextColor = dwColor;
+        device_.m_pLabelFont->Draw(x, y, 0);
+    }
+    float UIScaleY() override { return g_fUIScaleY; }
+    void CaptureScreen() override { device_.CaptureScreen(); }
+    float FramesPerSecond() override { return device_.m_fFramesPerSecond; }
 
 private:
-    int width_;
-    int height_;
-    bool created_ = false;
-    bool in_scene_ = false;
+    RenderDevice device_;
 };
 
 FrameDeviceFactory& Factory() {
@@ -66,5 +76,5 @@ void SetFrameDeviceFactory(FrameDeviceFactory factory) {
 
 std::unique_ptr<FrameDevice> CreateFrameDevice(int nWidth, int nHeight, int nBitsPerPixel, int nFlag) {
     if (Factory()) return Factory()(nWidth, nHeight, nBitsPerPixel, nFlag);
-    return std::make_unique<PendingRenderDevice>(nWidth, nHeight);
+    return std::make_unique<RenderFrameDevice>(nWidth, nHeight, nBitsPerPixel, nFlag);
 }

@@ -12,22 +12,6 @@
 
 class SPanel;
 
-// The render-state and texture-stage numbers the frame sets.
-namespace frame_state {
-inline constexpr DWORD kZEnable = 7;
-inline constexpr DWORD kZWriteEnable = 14;
-inline constexpr DWORD kFogEnable = 28;
-inline constexpr DWORD kLighting = 137;
-inline constexpr DWORD kDepthBias = 195;
-inline constexpr DWORD kColorOp = 1;
-inline constexpr DWORD kColorArg1 = 2;
-inline constexpr DWORD kColorArg2 = 3;
-inline constexpr DWORD kAlphaArg2 = 6;
-inline constexpr DWORD kOpModulate = 4;
-inline constexpr DWORD kArgCurrent = 1;
-inline constexpr DWORD kArgTexture = 2;
-}  // namespace frame_state
-
 class FrameDevice {
 public:
     virtual ~FrameDevice() = default;

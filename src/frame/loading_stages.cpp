@@ -21,6 +21,7 @@
 #include "platform/window/message_box.h"
 #include "platform/window/message_queue.h"
 #include "render/mesh_manager.h"
+#include "render/render_device.h"
 #include "render/texture_manager.h"
 
 namespace {
@@ -128,9 +129,8 @@ void StagedLoadStep() {
     // The loading cursor was shown by the main thread before the thread started: cursors belong
     // to the window's thread.
     if (progress < 60) {
-        // The render device hands its device over once it is part of the program; until then
-        // the store has no device and the terrain grid is not created.
-        if (!InitMeshManager(nullptr)) Fail();
+        RenderDevice* device = g_pRenderDevice;
+        if (device == nullptr ? !InitMeshManager(nullptr) : !device->InitMeshManager()) Fail();
     } else if (progress == 60) {
         if (g_pTextureManager != nullptr) {
             if (app->m_byMemoryClass > 1) g_pTextureManager->PreloadCharacterTextures();

@@ -20,6 +20,7 @@
 #include "platform/window/cursor.h"
 #include "platform/window/message_queue.h"
 #include "render/mesh_manager.h"
+#include "render/render_device.h"
 
 VeylApp* g_pApp = nullptr;
 
@@ -113,6 +114,7 @@ VeylApp::~VeylApp() {
     if (g_pFrameDevice == m_pFrameDevice) g_pFrameDevice = nullptr;
     delete m_pFrameDevice;
     m_pFrameDevice = nullptr;
+    m_pRenderDevice = nullptr;
     for (HCURSOR& cursor : g_hCursors) {
         if (cursor == nullptr) continue;
         platform::SetCursor(nullptr);
@@ -128,7 +130,10 @@ VeylApp::~VeylApp() {
     if (g_hWnd == m_hWnd) g_hWnd = nullptr;
     m_hWnd = nullptr;
     CloseLog();
-    if (m_bFullScreen) RestoreDesktopWindows();
+    if (m_bFullScreen) {
+        RestoreDisplayMode();
+        RestoreDesktopWindows();
+    }
     if (g_pApp == this) g_pApp = nullptr;
 }
 

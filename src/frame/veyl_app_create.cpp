@@ -16,6 +16,7 @@
 #include "platform/window/cursor.h"
 #include "platform/window/main_window.h"
 #include "platform/window/message_box.h"
+#include "render/render_device.h"
 
 HCURSOR g_hCursors[kCursorCount] = {};
 HWND g_hWnd = nullptr;
@@ -101,6 +102,8 @@ int VeylApp::InitRenderDevice() {
         CreateFrameDevice(m_nScreenWidth, m_nScreenHeight, bits_per_pixel, 0);
     m_pFrameDevice = device.release();
     g_pFrameDevice = m_pFrameDevice;
+    // The render device behind the frame's view of it (none when a test gave its own device).
+    m_pRenderDevice = g_pRenderDevice;
 
     int result = 0;
     if (m_pFrameDevice != nullptr) {

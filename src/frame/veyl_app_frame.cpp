@@ -25,8 +25,6 @@ const char* g_pBannerText = nullptr;
 
 namespace {
 
-using namespace frame_state;
-
 constexpr float kNoWaterDistance = 65000.0f;
 constexpr float kSameWaterSquared = 16.0f;
 constexpr D3DCOLOR kBannerColour = 0xDDFFEE;
@@ -115,18 +113,18 @@ int VeylApp::RenderFrame() {
         }
     }
 
-    device->SetRenderState(kDepthBias, 0);
-    device->SetTextureStageState(1, kColorArg1, kArgTexture);
-    device->SetTextureStageState(1, kColorArg2, kArgCurrent);
-    device->SetTextureStageState(1, kAlphaArg2, kArgCurrent);
+    device->SetRenderState(D3DRS_DEPTHBIAS, 0);
+    device->SetTextureStageState(1, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    device->SetTextureStageState(1, D3DTSS_COLORARG2, D3DTA_CURRENT);
+    device->SetTextureStageState(1, D3DTSS_ALPHAARG2, D3DTA_CURRENT);
     device->ApplyRenderPreset(1);
     device->SetUIViewProjection();
-    device->SetTextureStageState(0, kColorOp, kOpModulate);
+    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
     device->ClearTexture(0);
     device->ClearTexture(1);
     device->ClearTexture(2);
-    device->SetRenderState(kFogEnable, 0);
-    device->SetRenderState(kZEnable, 0);
+    device->SetRenderState(D3DRS_FOGENABLE, 0);
+    device->SetRenderState(D3DRS_ZENABLE, 0);
     if (scene != nullptr && scene->m_pFloatingTexts != nullptr) {
         scene->m_pFloatingTexts->UpdateAll();
         scene->m_pFloatingTexts->DrawAll();
@@ -135,7 +133,7 @@ int VeylApp::RenderFrame() {
         device->DrawPanel(*manager->m_pFadePanel);
     if (scene != nullptr) scene->RenderInterface();
     DrawBanner(now);
-    device->SetRenderState(kZEnable, 1);
+    device->SetRenderState(D3DRS_ZENABLE, 1);
 
     device->EndScene(1);
     return 1;
@@ -151,7 +149,7 @@ void VeylApp::DrawWorld(bool bBlurred, DWORD dwNow) {
     if (scene->m_nZoneX >= 0 && scene->m_nZoneZ >= 0) scene->Render();
     RenderWaters();
     device->ApplyRenderPreset(0);
-    if (bBlurred) device->SetRenderState(kFogEnable, 1);
+    if (bBlurred) device->SetRenderState(D3DRS_FOGENABLE, 1);
     device->ClearTexture(1);
     if (m_pEffectManager != nullptr) {
         m_pEffectManager->FrameMove(dwNow);

@@ -165,14 +165,14 @@ HCURSOR JScene::SetCursor(HCURSOR hCursor) {
 void JScene::RenderInterface() {
     if (g_bSceneSwitching || m_pControlContainer == nullptr || g_pFrameDevice == nullptr) return;
     g_pFrameDevice->SetUIViewProjection();
-    g_pFrameDevice->SetTextureStageState(0, frame_state::kColorOp, frame_state::kOpModulate);
+    g_pFrameDevice->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
     for (DWORD stage = 0; stage < 3; ++stage) g_pFrameDevice->ClearTexture(stage);
 }
 
 void JScene::RenderTerrainTiles() {
     if (g_pFrameDevice != nullptr) {
-        g_pFrameDevice->SetRenderState(frame_state::kZWriteEnable, 1);
-        g_pFrameDevice->SetRenderState(frame_state::kLighting, 1);
+        g_pFrameDevice->SetRenderState(D3DRS_ZWRITEENABLE, 1);
+        g_pFrameDevice->SetRenderState(D3DRS_LIGHTING, 1);
     }
     for (auto& row : m_pGround) {
         for (JGround* ground : row) {

@@ -1,7 +1,10 @@
 #include "platform/system/system.h"
 
 #include <sys/sysinfo.h>
+#include <sys/utsname.h>
 #include <unistd.h>
+
+#include <cstdlib>
 
 #include <atomic>
 #include <chrono>
@@ -23,6 +26,15 @@ std::function<int64_t()>& WallSource() {
 
 std::function<int()>& RandSource() {
     static std::function<int()> source;
+    return source;
+}
+
+struct CounterSource {
+    std::function<int64_t()> counter;
+    int64_t frequency = 0;
+};
+CounterSource& PerformanceSource() {
+    static CounterSource source;
     return source;
 }
 
@@ -59,6 +71,29 @@ void SetWallClockSource(std::function<int64_t()> source) {
 
 void SleepMs(uint32_t ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+bool QueryPerformanceFrequency(int64_t* frequency) {
+    if (frequency == nullptr) return false;
+    const CounterSource& source = PerformanceSource();
+    *frequency = source.counter ? source.frequency : 1000000000;
+    return *frequency > 0;
+}
+
+int64_t QueryPerformanceCounter() {
+    if (const CounterSource& source = PerformanceSource(); source.counter) return source.counter();
+    using namespace std::chrono;
+    return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+void SetPerformanceCounterSource(std::function<int64_t()> counter, int64_t frequency) {
+    PerformanceSource() = CounterSource{std::move(counter), frequency};
+}
+
+uint32_t GetOsMajorVersion() {
+    struct utsname name {};
+    if (uname(&name) != 0) return 0;
+    return static_cast<uint32_t>(std::strtoul(name.release, nullptr, 10));
 }
 
 uint64_t GetTotalPhysicalMemoryKB() {

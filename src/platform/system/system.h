@@ -23,6 +23,17 @@ void SetWallClockSource(std::function<int64_t()> source);
 
 void SleepMs(uint32_t ms);
 
+// The high-resolution counter: counts since an arbitrary start and counts per second. The frequency
+// query fails (false) on a machine without such a counter.
+bool QueryPerformanceFrequency(int64_t* frequency);
+int64_t QueryPerformanceCounter();
+// Tests replace the counter: `counter` gives the counts, `frequency` the counts per second (0 for a
+// machine without a counter). An empty function restores the real one.
+void SetPerformanceCounterSource(std::function<int64_t()> counter, int64_t frequency);
+
+// Major version of the operating system's kernel (0 when it cannot be read).
+uint32_t GetOsMajorVersion();
+
 // Total physical memory of the machine in kilobytes (0 when it cannot be read).
 uint64_t GetTotalPhysicalMemoryKB();
 int GetProcessorCount();

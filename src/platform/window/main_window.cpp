@@ -82,7 +82,10 @@ void OnMainWindowDestroyed(HWND hwnd) {
     g_main.translator.reset();
     input::SetImeWindow(nullptr);
     cursor_state::ReleaseSystemCursors();
-    if (g_main.sdl) SDL_DestroyWindow(g_main.sdl);
+    if (g_main.sdl) {
+        gfx::OnSdlWindowDestroying(g_main.sdl);
+        SDL_DestroyWindow(g_main.sdl);
+    }
     g_main = MainWindow{};
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <vector>
 
 #include "platform/gfx/gl/gl_driver_scope.h"
 #include "platform/gfx/gl/gl_figures.h"
@@ -100,10 +102,52 @@ void GlBuffer::DeleteGl() {
     name = 0;
 }
 
+namespace {
+
+// The live devices, for the window module's notice that a window goes.
+std::mutex g_devices_mutex;
+std::vector<GlDevice*>& LiveDevices() {
+    static std::vector<GlDevice*> devices;
+    return devices;
+}
+
+}  // namespace
+
+void LeaveSdlWindow(SDL_Window* window) {
+    std::vector<GlDevice*> devices;
+    {
+        std::lock_guard lock(g_devices_mutex);
+        devices = LiveDevices();
+    }
+    for (GlDevice* device : devices) device->LeaveWindow(window);
+}
+
 GlDevice::GlDevice(const D3DCAPS9& caps, const D3DPRESENT_PARAMETERS& params, const D3DDISPLAYMODE& mode)
     : DeviceBase(caps, params, mode) {
     // Programs start having seen serial 0: every group is sent on first use.
     serials_.fill(1);
+    std::lock_guard lock(g_devices_mutex);
+    LiveDevices().push_back(this);
+}
+
+void GlDevice::LeaveWindow(SDL_Window* window) {
+    if (window == nullptr || window != window_ || own_window_ || !OnOwnerThread()) return;
+    if (context_ != nullptr) {
+        MakeCurrent();
+        FlushBatch();
+    }
+    PrepareSdlGlAttributes();
+    SDL_Window* hidden = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (hidden != nullptr && (context_ == nullptr || SDL_GL_MakeCurrent(hidden, context_) == 0)) {
+        window_ = hidden;
+        own_window_ = true;
+        return;
+    }
+    std::fprintf(stderr, "gfx: the device's window goes and no other could be had: %s\n", SDL_GetError());
+    if (hidden != nullptr) SDL_DestroyWindow(hidden);
+    // Without a window the context cannot be made current again: the device only deletes it.
+    if (context_ != nullptr) SDL_GL_MakeCurrent(window_, nullptr);
+    window_ = nullptr;
 }
 
 GlDevice* GlDevice::Create(const D3DCAPS9& caps, D3DPRESENT_PARAMETERS& params, const D3DDISPLAYMODE& mode,
@@ -175,8 +219,15 @@ bool GlDevice::Init(HWND window) {
 }
 
 GlDevice::~GlDevice() {
+    {
+        std::lock_guard lock(g_devices_mutex);
+        auto& devices = LiveDevices();
+        devices.erase(std::remove(devices.begin(), devices.end(), this), devices.end());
+    }
     batch_.active = false;
-    if (context_) {
+    if (context_ && window_ == nullptr) {
+        SDL_GL_DeleteContext(context_);
+    } else if (context_) {
         MakeCurrent();
         CollectGarbage();
         programs_.DeleteAll();

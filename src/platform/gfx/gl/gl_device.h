@@ -68,6 +68,10 @@ public:
     HRESULT CreateVertexShader(const DWORD* function, IDirect3DVertexShader9** shader) override;
     HRESULT CreatePixelShader(const DWORD* function, IDirect3DPixelShader9** shader) override;
 
+    // The window the device draws into is about to be destroyed: the context moves to a hidden
+    // window of the device's own, so that the device can still be released (or draw, unseen).
+    void LeaveWindow(SDL_Window* window);
+
     // Figures for tests and benchmarks.
     int ProgramCompilations() const { return programs_.Compilations(); }
     bool CompressedUploads() const { return s3tc_; }
@@ -172,5 +176,8 @@ private:
     };
     Batch batch_;
 };
+
+// Every live device drawing into `window` leaves it (main thread, before the window goes).
+void LeaveSdlWindow(SDL_Window* window);
 
 }  // namespace platform::gfx::gl

@@ -1,4 +1,5 @@
-// The Direct3D object of the OpenGL backend: one adapter (the SDL display 0), one HAL device type.
+// The Direct3D object of the OpenGL backend: one adapter (the SDL display 0, described by the
+// capability provider), one HAL device type.
 #include <SDL.h>
 
 #include <algorithm>
@@ -6,35 +7,18 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/gfx/adapter_info.h"
 #include "platform/gfx/core/caps.h"
 #include "platform/gfx/gl/gl_device.h"
 
 namespace platform::gfx::gl {
 namespace {
 
-D3DFORMAT FormatOfBits(int bits) {
-    if (bits == 16) return D3DFMT_R5G6B5;
-    if (bits == 15) return D3DFMT_X1R5G5B5;
-    return D3DFMT_X8R8G8B8;
-}
-
 class GlDirect3D final : public IDirect3D9 {
 public:
-    GlDirect3D() {
-        SDL_DisplayMode desktop{};
-        if (SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w > 0 && desktop.h > 0) {
-            desktop_ = D3DDISPLAYMODE{static_cast<UINT>(desktop.w), static_cast<UINT>(desktop.h),
-                                      static_cast<UINT>(std::max(0, desktop.refresh_rate)),
-                                      FormatOfBits(SDL_BITSPERPIXEL(desktop.format))};
-        }
-        int count = SDL_GetNumDisplayModes(0);
-        for (int i = 0; i < count; ++i) {
-            SDL_DisplayMode m{};
-            if (SDL_GetDisplayMode(0, i, &m) != 0 || m.w <= 0 || m.h <= 0) continue;
-            Add(D3DDISPLAYMODE{static_cast<UINT>(m.w), static_cast<UINT>(m.h),
-                               static_cast<UINT>(std::max(0, m.refresh_rate)),
-                               FormatOfBits(SDL_BITSPERPIXEL(m.format))});
-        }
+    explicit GlDirect3D(const AdapterInfo& info) : identifier_(IdentifyAdapter(info)) {
+        if (info.desktop.Width > 0 && info.desktop.Height > 0) desktop_ = info.desktop;
+        for (const D3DDISPLAYMODE& mode : info.modes) Add(mode);
         Add(desktop_);
         // Drivers without a mode list (the offscreen one) still offer the common window sizes.
         if (modes_.size() == 1) {
@@ -45,6 +29,7 @@ public:
                 }
             }
         }
+        max_texture_size_ = info.max_texture_size;
     }
     // SDL's video stays up once started (SDL_Quit at exit ends it): stopping it would unload the
     // GL driver under every later device.
@@ -59,12 +44,7 @@ public:
     UINT GetAdapterCount() override { return 1; }
     HRESULT GetAdapterIdentifier(UINT adapter, DWORD, D3DADAPTER_IDENTIFIER9* id) override {
         if (adapter != 0 || id == nullptr) return D3DERR_INVALIDCALL;
-        *id = D3DADAPTER_IDENTIFIER9{};
-        const char* driver = SDL_GetCurrentVideoDriver();
-        std::snprintf(id->Driver, sizeof id->Driver, "%s", "OpenGL");
-        std::snprintf(id->Description, sizeof id->Description, "OpenGL (%s)",
-                      driver ? driver : "no video driver");
-        std::snprintf(id->DeviceName, sizeof id->DeviceName, "%s", "DISPLAY0");
+        *id = identifier_;
         return D3D_OK;
     }
     UINT GetAdapterModeCount(UINT adapter, D3DFORMAT format) override {
@@ -124,7 +104,7 @@ public:
     HRESULT GetDeviceCaps(UINT adapter, D3DDEVTYPE type, D3DCAPS9* caps) override {
         if (caps == nullptr) return D3DERR_INVALIDCALL;
         if (adapter != 0 || type != D3DDEVTYPE_HAL) return D3DERR_NOTAVAILABLE;
-        *caps = core::DefaultCaps(type, adapter);
+        *caps = Caps(type, adapter);
         return D3D_OK;
     }
     HRESULT CreateDevice(UINT adapter, D3DDEVTYPE type, HWND focus_window, DWORD,
@@ -141,12 +121,22 @@ public:
         }
         HWND window = params->hDeviceWindow ? params->hDeviceWindow : focus_window;
         HRESULT result = D3D_OK;
-        D3DCAPS9 caps = core::DefaultCaps(type, adapter);
+        D3DCAPS9 caps = Caps(type, adapter);
         *device = GlDevice::Create(caps, *params, desktop_, window, result);
         return result;
     }
 
 private:
+    D3DCAPS9 Caps(D3DDEVTYPE type, UINT adapter) const {
+        D3DCAPS9 caps = core::DefaultCaps(type, adapter);
+        if (max_texture_size_ > 0) {
+            caps.MaxTextureWidth =
+                std::min<DWORD>(caps.MaxTextureWidth, static_cast<DWORD>(max_texture_size_));
+            caps.MaxTextureHeight =
+                std::min<DWORD>(caps.MaxTextureHeight, static_cast<DWORD>(max_texture_size_));
+        }
+        return caps;
+    }
     void Add(const D3DDISPLAYMODE& mode) {
         for (const D3DDISPLAYMODE& m : modes_) {
             if (m.Width == mode.Width && m.Height == mode.Height && m.RefreshRate == mode.RefreshRate &&
@@ -156,6 +146,8 @@ private:
         }
         modes_.push_back(mode);
     }
+    D3DADAPTER_IDENTIFIER9 identifier_;
+    int max_texture_size_ = 0;
     D3DDISPLAYMODE desktop_{1024, 768, 60, D3DFMT_X8R8G8B8};
     std::vector<D3DDISPLAYMODE> modes_;
     std::atomic<ULONG> refs_{1};
@@ -169,7 +161,9 @@ IDirect3D9* CreateDirect3D() {
         std::fprintf(stderr, "gfx: SDL video: %s\n", SDL_GetError());
         return nullptr;
     }
-    return new GlDirect3D();
+    AdapterInfo info;
+    QueryAdapterInfo(info);
+    return new GlDirect3D(info);
 }
 
 }  // namespace platform::gfx::gl

@@ -4,6 +4,8 @@
 
 #include <atomic>
 
+#include "platform/gfx/gl/gl_device.h"
+
 namespace platform::gfx {
 namespace {
 std::atomic<SdlWindowLookup> g_lookup{nullptr};
@@ -16,6 +18,10 @@ void SetSdlWindowLookup(SdlWindowLookup lookup) {
 SDL_Window* LookUpSdlWindow(HWND hwnd) {
     SdlWindowLookup lookup = g_lookup.load();
     return lookup && hwnd ? lookup(hwnd) : nullptr;
+}
+
+void OnSdlWindowDestroying(SDL_Window* window) {
+    gl::LeaveSdlWindow(window);
 }
 
 void PrepareSdlGlAttributes() {

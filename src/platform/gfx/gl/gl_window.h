@@ -18,6 +18,10 @@ using SdlWindowLookup = SDL_Window* (*)(HWND);
 void SetSdlWindowLookup(SdlWindowLookup lookup);
 SDL_Window* LookUpSdlWindow(HWND hwnd);
 
+// The window module calls this just before it destroys an SDL window: devices drawing into it
+// move to a hidden window of their own, so they can still be released afterwards.
+void OnSdlWindowDestroying(SDL_Window* window);
+
 // Sets the SDL GL attributes of the device's context (compatibility profile, double buffered,
 // 8-bit RGBA, no depth buffer: the device draws into its own framebuffer objects).
 void PrepareSdlGlAttributes();

@@ -760,6 +760,10 @@ HRESULT RecordingDirect3D::CreateDevice(UINT adapter, D3DDEVTYPE type, HWND focu
     const AdapterDescription* a = Adapter(adapter, type);
     if (a == nullptr) return D3DERR_NOTAVAILABLE;
     if (FAILED(a->create_result)) return a->create_result;
+    if (std::find(a->failing_device_types.begin(), a->failing_device_types.end(), type) !=
+        a->failing_device_types.end()) {
+        return D3DERR_NOTAVAILABLE;
+    }
     D3DPRESENT_PARAMETERS p = *params;
     if (p.BackBufferWidth == 0) p.BackBufferWidth = a->desktop.Width;
     if (p.BackBufferHeight == 0) p.BackBufferHeight = a->desktop.Height;

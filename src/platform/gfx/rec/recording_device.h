@@ -154,6 +154,8 @@ struct AdapterDescription {
     std::vector<D3DMULTISAMPLE_TYPE> multisample_types{D3DMULTISAMPLE_NONE};
     DWORD multisample_quality_levels = 1;
     HRESULT create_result = D3D_OK;  // what CreateDevice answers
+    // Device types whose creation fails (D3DERR_NOTAVAILABLE) although they are listed.
+    std::vector<D3DDEVTYPE> failing_device_types;
 };
 
 struct MachineDescription {

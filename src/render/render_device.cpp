@@ -1,0 +1,427 @@
+// The render device's construction, creation, resources, restore after a loss and teardown.
+#include "render/render_device.h"
+
+#include "render/mesh_manager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "frame/edition.h"
+#include "frame/log.h"
+#include "frame/options.h"
+#include "platform/fs/path_resolver.h"
+#include "render/framework_utils.h"
+#include "render/jfont.h"
+
+RenderDevice* g_pRenderDevice = nullptr;
+
+namespace {
+
+// Shader files are a few kilobytes; anything near this is not a shader.
+constexpr size_t kMaxShaderFileBytes = 1u << 20;
+
+constexpr D3DVERTEXELEMENT9 Element(WORD offset, D3DDECLTYPE type, D3DDECLUSAGE usage) {
+    return D3DVERTEXELEMENT9{
+        0, offset, static_cast<BYTE>(type), D3DDECLMETHOD_DEFAULT, static_cast<BYTE>(usage), 0};
+}
+
+// The four skinning vertex layouts, by the number of blend weights (0 to 3) they carry.
+const D3DVERTEXELEMENT9 kSkinDeclaration0[] = {Element(0, D3DDECLTYPE_FLOAT3, D3DDECLUSAGE_POSITION),
+                                               Element(12, D3DDECLTYPE_UBYTE4, D3DDECLUSAGE_BLENDINDICES),
+                                               Element(16, D3DDECLTYPE_FLOAT3, D3DDECLUSAGE_NORMAL),
+                                               Element(28, D3DDECLTYPE_FLOAT2, D3DDECLUSAGE_TEXCOORD),
+                                               D3DDECL_END()};
+const D3DVERTEXELEMENT9 kSkinDeclaration1[] = {Element(0, D3DDECLTYPE_FLOAT3, D3DDECLUSAGE_POSITION),
+                                               Element(12, D3DDECLTYPE_FLOAT1, D3DDECLUSAGE_BLENDWEIGHT),
+                                               Element(16, D3DDECLTYPE_UBYTE4, D3DDECLUSAGE_BLENDINDICES),
+                                               Element(20, D3DDECLTYPE_FLOAT3, D3DDECLUSAGE_NORMAL),
+                                               Element(32, D3DDECLTYPE_FLOAT2, D3DDECLUSAGE_TEXCOORD),
+                                               D3DDECL_END()};
+const D3DVERTEXELEMENT9 kSkinDeclaration2[] = {Element(0, D3DDECLTYPE_FLOAT3, D3DDECLUSAGE_POSITION),
+                                               Element(12, D3DDECLTYPE_FLOAT2, D3DDECLUSAGE_BLENDWEIGHT),
+                                               Element(20, D3DDECLTYPE_UBYTE4, D3DDECLUSAGE_BLENDINDICES),
+                                               Element(24, D3DDECLTYPE_FLOAT3, D3DDECLUSAGE_NORMAL),
+                                               Element(36, D3DDECLTYPE_FLOAT2, D3DDECLUSAGE_TEXCOORD),
+                                               D3DDECL_END()};
+const D3DVERTEXELEMENT9 kSkinDeclaration3[] = {Element(0, D3DDECLTYPE_FLOAT3, D3DDECLUSAGE_POSITION),
+                                               Element(12, D3DDECLTYPE_FLOAT3, D3DDECLUSAGE_BLENDWEIGHT),
+                                               Element(24, D3DDECLTYPE_UBYTE4, D3DDECLUSAGE_BLENDINDICES),
+                                               Element(28, D3DDECLTYPE_FLOAT3, D3DDECLUSAGE_NORMAL),
+                                               Element(40, D3DDECLTYPE_FLOAT2, D3DDECLUSAGE_TEXCOORD),
+                                               D3DDECL_END()};
+const D3DVERTEXELEMENT9* const kSkinDeclarations[4] = {kSkinDeclaration0, kSkinDeclaration1,
+                                                       kSkinDeclaration2, kSkinDeclaration3};
+
+// A shader file whole in a D3DX buffer (whose size bounds the bytecode's reader); null when the
+// file is missing or unreadable.
+ID3DXBuffer* ReadShaderFile(const char* format, int n) {
+    char path[64];
+    std::snprintf(path, sizeof path, format, n);
+    std::vector<uint8_t> bytes;
+    if (!platform::fs::ReadFile(path, bytes, kMaxShaderFileBytes)) return nullptr;
+    ID3DXBuffer* buffer = nullptr;
+    if (FAILED(D3DXCreateBuffer(static_cast<DWORD>(bytes.size()), &buffer))) return nullptr;
+    if (!bytes.empty()) std::memcpy(buffer->GetBufferPointer(), bytes.data(), bytes.size());
+    return buffer;
+}
+
+const DWORD* Bytecode(ID3DXBuffer* buffer) {
+    return buffer->GetBufferSize() >= sizeof(DWORD) ? static_cast<const DWORD*>(buffer->GetBufferPointer())
+                                                    : nullptr;
+}
+
+D3DXVECTOR3 Normalised(float x, float y, float z) {
+    D3DXVECTOR3 v(x, y, z);
+    D3DXVec3Normalize(&v, &v);
+    return v;
+}
+
+// The label services on the render device: textures from the blank image, and the quads drawn in
+// the interface preset.
+class RenderLabelDevice final : public DeviceLabelTextures {
+public:
+    explicit RenderLabelDevice(RenderDevice& device)
+        : DeviceLabelTextures(device.m_pd3dDevice), device_(device) {}
+    IDirect3DTexture9* CreateLabelTexture(const std::vector<uint8_t>& blank_image, int width,
+                                          int height) override {
+        m_pLabelDevice = device_.m_pd3dDevice;
+        return DeviceLabelTextures::CreateLabelTexture(blank_image, width, height);
+    }
+    void DrawLabelQuads(IDirect3DTexture9*, const LabelQuad*, int) override {
+        device_.ApplyRenderPreset(kPresetInterface);
+        // Each quad is the text-surface quad of the sprite drawing (RenderDevice::DrawQuad), which
+        // joins with the sprite drawing.
+    }
+
+private:
+    RenderDevice& device_;
+};
+
+// A D3DX font of a style's height, weight and face; null when it cannot be made.
+ID3DXFont* MakeFont(IDirect3DDevice9* device, int height, UINT width, int weight, DWORD quality,
+                    const char* face) {
+    ID3DXFont* font = nullptr;
+    if (FAILED(D3DXCreateFontA(device, height, width, static_cast<UINT>(weight), 0, FALSE, DEFAULT_CHARSET,
+                               OUT_TT_PRECIS, quality, VARIABLE_PITCH, face, &font))) {
+        return nullptr;
+    }
+    return font;
+}
+
+void SetQuadCorners(UIVertex* quad) {
+    static constexpr float kU[4] = {0, 1, 1, 0};
+    static constexpr float kV[4] = {0, 0, 1, 1};
+    for (int i = 0; i < 4; ++i) quad[i] = UIVertex{0, 0, 0, 1.0f, 0xFFFFFFFF, kU[i], kV[i]};
+}
+
+}  // namespace
+
+RenderDevice::RenderDevice(int nWidth, int nHeight, int nBitsPerPixel, int nFlag) {
+    m_dwWidth = static_cast<DWORD>(nWidth);
+    m_dwHeight = static_cast<DWORD>(nHeight);
+    m_dwBitsPerPixel = static_cast<DWORD>(nBitsPerPixel);
+    m_nFlag = nFlag;
+    m_Enumeration.m_bUsesDepthBuffer = true;
+    m_Enumeration.m_bUsesMixedVP = true;
+
+    m_dwVertexBufferUsage = D3DUSAGE_WRITEONLY | D3DUSAGE_SOFTWAREPROCESSING;
+    m_dwFogColor = 0;
+    m_nViewCutX = 0;
+    m_nViewCutY = 0;
+    m_fFramesPerSecond = 0;
+    m_bFogEnable = 1;
+    m_fFogStart = 60.0f;
+    m_fFogEnd = 256.0f;
+    m_bInScene = 0;
+    m_bCapturing = 0;
+
+    // The text-style table starts from its defaults and takes the screen size (interface scale,
+    // large font base and its surface height).
+    ResetTextStyleTable();
+    ApplyScreenSizeToTextStyles(nWidth, nHeight);
+
+    std::fill(std::begin(m_dwRenderStateCache), std::end(m_dwRenderStateCache), 0xFFFFFFFFu);
+    for (auto& sampler : m_dwSamplerStateCache)
+        std::fill(std::begin(sampler), std::end(sampler), 0xFFFFFFFFu);
+    for (auto& stage : m_dwTextureStageStateCache) std::fill(std::begin(stage), std::end(stage), 0u);
+    std::fill(std::begin(m_pTextureCache), std::end(m_pTextureCache), nullptr);
+
+    for (D3DLIGHT9& light : m_Light) {
+        light = D3DLIGHT9{};
+        light.Type = D3DLIGHT_DIRECTIONAL;
+    }
+    m_Light[0].Direction = Normalised(-10.0f, 14.0f, -6.0f);
+    m_vKeyLightDir = Normalised(-10.0f, 1.0f, -6.0f);
+    m_Light[1].Direction = Normalised(10.0f, -14.0f, 6.0f);
+    m_LightColor[0] = D3DCOLORVALUE{1.0f, 1.0f, 1.0f, 0.0f};
+    m_LightColor[1] = D3DCOLORVALUE{0.7f, 0.7f, 0.7f, 0.0f};
+    m_vPickOrigin = D3DXVECTOR3(0, 0, 0);
+    m_vPickDir = D3DXVECTOR3(0, 0, 0);
+
+    g_pRenderDevice = this;
+}
+
+RenderDevice::~RenderDevice() {
+    RenderDevice::Release();
+    if (g_pRenderDevice == this) g_pRenderDevice = nullptr;
+}
+
+int RenderDevice::Create(HWND hWnd) {
+    // Surface widths, "font.ini" with the private font file, the screen-height rules; style 6 takes
+    // style 2's face and weight.
+    ReadFontIni(static_cast<int>(m_dwWidth), static_cast<int>(m_dwHeight), g_nEdition);
+
+    if (!D3DDevice::Create(hWnd)) return 0;
+    if (!m_pLabelServices) {
+        m_pLabelServices = std::make_unique<RenderLabelDevice>(*this);
+        g_pLabelDevice = m_pLabelServices.get();
+    }
+
+    // The texture store is created and initialised here when missing ("Initialize Texture Manager
+    // Failed\r\n" and 0 on failure); it joins with the texture store.
+
+    if (m_pLabelFont == nullptr) m_pLabelFont = new JFont;
+    // Editions 3 and 4 let the font choose its own width.
+    const bool own_width = g_nEdition == 3 || g_nEdition == 4;
+    if (m_pSystemFont == nullptr) {
+        m_pSystemFont = MakeFont(m_pd3dDevice, g_nFontHeight[0], own_width ? 0 : g_nFontHeight[0] / 2,
+                                 g_nFontWeight[0], ANTIALIASED_QUALITY, g_szFontFace[1]);
+        if (m_pSystemFont == nullptr) DebugTrace("Can't Create Font\r\n");
+    }
+    if (m_pLargeSystemFont == nullptr) {
+        m_pLargeSystemFont = MakeFont(m_pd3dDevice, g_nLargeFontBase, own_width ? 0 : g_nLargeFontBase / 2,
+                                      g_nFontWeight[2], ANTIALIASED_QUALITY, g_szFontFace[2]);
+        if (m_pLargeSystemFont == nullptr) DebugTrace("Can't Create Font\r\n");
+    }
+    if (m_pLargeLabelFont == nullptr) {
+        m_pLargeLabelFont = new JFont;
+        m_pLargeLabelFont->nTextStyle = kLargeTextStyle;
+    }
+
+    if (m_pSprite == nullptr && FAILED(D3DXCreateSprite(m_pd3dDevice, &m_pSprite))) {
+        DebugTrace("Can't Create Sprite\r\n");
+        return 0;
+    }
+    if (!LoadVertexShaders()) {
+        DebugTrace("Init VS Failed\r\n");
+        return 0;
+    }
+    if (!LoadPixelShaders()) {
+        DebugTrace("Init PS Failed\r\n");
+        return 0;
+    }
+    if (!ResetStateCache()) {
+        DebugTrace("Init RenderState Failed\r\n");
+        return 0;
+    }
+
+    SetQuadCorners(m_UIQuad);
+    for (UIVertex& vertex : m_UIStrip) vertex = UIVertex{0, 0, 0, 1.0f, 0xFFFFFFFF, 0, 0};
+    // The first coordinate pair stays inside the texture's border: render targets are shown whole.
+    static constexpr float kInnerU[4] = {0.01f, 0.99f, 0.99f, 0.01f};
+    static constexpr float kInnerV[4] = {0.01f, 0.01f, 0.99f, 0.99f};
+    static constexpr float kU[4] = {0, 1, 1, 0};
+    static constexpr float kV[4] = {0, 0, 1, 1};
+    for (auto& quad : m_UIQuad2) {
+        for (int i = 0; i < 4; ++i)
+            quad[i] = UIVertex2{0, 0, 0, 1.0f, 0xFFFFFFFF, kInnerU[i], kInnerV[i], kU[i], kV[i]};
+    }
+
+    ApplyBrightness();
+    return 1;
+}
+
+int RenderDevice::LoadVertexShaders() {
+    m_dwSoftwareUsage = D3DUSAGE_SOFTWAREPROCESSING;
+    D3DCAPS9 caps{};
+    m_pd3dDevice->GetDeviceCaps(&caps);
+    if (caps.VertexShaderVersion >= D3DVS_VERSION(1, 1)) {
+        m_dwSoftwareUsage = 0;
+        m_dwVertexBufferUsage = D3DUSAGE_WRITEONLY;
+        DebugTrace("VertexShader HW Accel Enabled\r\n");
+    } else {
+        DebugTrace("VertexShader SW Mode \r\n");
+    }
+
+    if (m_pSkinShader[0] == nullptr) {
+        for (int n = 1; n <= kSkinShaderCount; ++n) {
+            ID3DXBuffer* buffer = ReadShaderFile("Shader\\skinmesh%d.bin", n);
+            if (buffer == nullptr) {
+                DebugTrace("Read VertexShader %d Error.. \r\n", n);
+                return 0;
+            }
+            SafeRelease(m_pSkinDecl[n - 1]);
+            SafeRelease(m_pSkinShader[n - 1]);
+            bool made = SUCCEEDED(m_pd3dDevice->CreateVertexDeclaration(kSkinDeclarations[(n - 1) % 4],
+                                                                        &m_pSkinDecl[n - 1])) &&
+                        SUCCEEDED(m_pd3dDevice->CreateVertexShader(Bytecode(buffer), &m_pSkinShader[n - 1]));
+            buffer->Release();
+            if (!made) return 0;
+        }
+        D3DXMATRIX transposed;
+        D3DXMatrixTranspose(&transposed, &m_matProj);
+        m_pd3dDevice->SetVertexShaderConstantF(2, transposed, 4);
+    }
+
+    if (m_pEffectShader[0] == nullptr) {
+        for (int n = 1; n <= kEffectShaderCount; ++n) {
+            ID3DXBuffer* buffer = ReadShaderFile("Shader\\vseffect%d.bin", n);
+            if (buffer == nullptr) {
+                DebugTrace("Read VertexShader %d Error.. \r\n", n);
+                return 0;
+            }
+            // A shader the device refuses leaves its slot empty; the draws that need it fail.
+            SafeRelease(m_pEffectShader[n - 1]);
+            if (FAILED(m_pd3dDevice->CreateVertexShader(Bytecode(buffer), &m_pEffectShader[n - 1])))
+                m_pEffectShader[n - 1] = nullptr;
+            buffer->Release();
+        }
+    }
+    return 1;
+}
+
+int RenderDevice::LoadPixelShaders() {
+    D3DCAPS9 caps{};
+    m_pd3dDevice->GetDeviceCaps(&caps);
+    if (caps.PixelShaderVersion < D3DPS_VERSION(1, 1)) {
+        m_bPixelShader11 = 0;
+        m_nTargetEdge = 64;
+        return 1;
+    }
+    if (m_pPixelShader[0] != nullptr) return 1;
+    for (int n = 1; n <= kEffectPixelShaderCount; ++n) {
+        ID3DXBuffer* buffer = ReadShaderFile("Shader\\pseffect%d.bin", n);
+        if (buffer == nullptr) {
+            DebugTrace("Read PixelShader %d Error.. \r\n", n);
+            return 0;
+        }
+        SafeRelease(m_pPixelShader[n - 1]);
+        bool made = SUCCEEDED(m_pd3dDevice->CreatePixelShader(Bytecode(buffer), &m_pPixelShader[n - 1]));
+        buffer->Release();
+        if (!made) return 0;
+    }
+    return 1;
+}
+
+void RenderDevice::ApplyBrightness() {
+    if (g_Options.Bright == 50 || m_pd3dDevice == nullptr) return;
+    D3DGAMMARAMP ramp{};
+    m_pd3dDevice->GetGammaRamp(0, &ramp);
+    for (int i = 0; i < 256; ++i) {
+        // The option comes from config.txt: a negative brightness is black, not a wrapped value.
+        double value = std::trunc(i * static_cast<double>(g_Options.Bright) * 0.02 * 256.0);
+        WORD entry = static_cast<WORD>(std::clamp(value, 0.0, 65535.0));
+        ramp.red[i] = entry;
+        ramp.green[i] = entry;
+        ramp.blue[i] = entry;
+    }
+    m_pd3dDevice->SetGammaRamp(0, D3DSGR_NO_CALIBRATION, &ramp);
+}
+
+HRESULT RenderDevice::RestoreDeviceResources() {
+    D3DCAPS9 caps{};
+    m_pd3dDevice->GetDeviceCaps(&caps);
+    if (caps.PixelShaderVersion < D3DPS_VERSION(1, 1)) {
+        m_bPixelShader11 = 0;
+        m_nTargetEdge = 64;
+        if (g_Options.Reflection > 0) g_Options.Reflection = 0;
+        if (g_Options.BlurEffect > 0) g_Options.BlurEffect = 0;
+    } else {
+        m_bPixelShader11 = 1;
+        m_nTargetEdge = 128;
+    }
+    m_bPixelShader12 = caps.PixelShaderVersion >= D3DPS_VERSION(1, 2) ? 1 : 0;
+    m_bVertexShader20 = caps.VertexShaderVersion >= D3DVS_VERSION(2, 0) ? 1 : 0;
+
+    SetViewport(0, 0, static_cast<int>(m_dwWidth), static_cast<int>(m_dwHeight));
+
+    // The device forgets its textures with the reset; the cache forgets them too, or the next
+    // SetTexture of a texture bound before would be skipped and draw untextured.
+    for (DWORD stage = 0; stage < 10; ++stage) m_pd3dDevice->SetTexture(stage, nullptr);
+    std::fill(std::begin(m_pTextureCache), std::end(m_pTextureCache), nullptr);
+
+    if (m_pSprite == nullptr) {
+        HRESULT hr = D3DXCreateSprite(m_pd3dDevice, &m_pSprite);
+        // Without the sprite nothing of the interface draws: the restore fails like its others.
+        if (FAILED(hr)) return hr;
+    }
+
+    // The surfaces first: a style whose measured cell height differs takes the measured one, which
+    // its D3DX font is then made with.
+    m_TextSurfaces.Restore(g_nEdition);
+    for (int i = 0; i < kTextStyleCount; ++i) {
+        if (m_pTextFont[i] != nullptr) {
+            m_pTextFont[i]->OnResetDevice();
+        } else {
+            m_pTextFont[i] = MakeFont(m_pd3dDevice, g_nFontHeight[i], 0, g_nFontWeight[i],
+                                      TextStyleQuality(i, g_nEdition), g_szFontFace[i]);
+        }
+    }
+
+    SafeRelease(m_pBackBufferSurface);
+    SafeRelease(m_pDepthSurface);
+    HRESULT hr = m_pd3dDevice->GetRenderTarget(0, &m_pBackBufferSurface);
+    if (FAILED(hr)) return hr;
+    hr = m_pd3dDevice->GetDepthStencilSurface(&m_pDepthSurface);
+    if (FAILED(hr)) return hr;
+
+    if (m_pSystemFont != nullptr) m_pSystemFont->OnResetDevice();
+    if (m_pLargeSystemFont != nullptr) m_pLargeSystemFont->OnResetDevice();
+    ResetStateCache();
+
+    // The texture store re-creates its render targets here, and the current scene refreshes its
+    // minimap textures (JScene::UpdateMinimap).
+    return S_OK;
+}
+
+HRESULT RenderDevice::ReleaseDeviceResources() {
+    // The texture store releases its render targets here.
+    m_TextSurfaces.Release();
+    for (ID3DXFont* font : m_pTextFont) {
+        if (font != nullptr) font->OnLostDevice();
+    }
+    SafeRelease(m_pBackBufferSurface);
+    SafeRelease(m_pDepthSurface);
+    if (m_pSystemFont != nullptr) m_pSystemFont->OnLostDevice();
+    if (m_pLargeSystemFont != nullptr) m_pLargeSystemFont->OnLostDevice();
+    SafeRelease(m_pSprite);
+    return S_OK;
+}
+
+void RenderDevice::Release() {
+    RemovePrivateFontFile();
+    // The texture store and the mesh store are deleted here with the labels.
+    SafeDelete(m_pLargeLabelFont);
+    SafeDelete(m_pLabelFont);
+    SafeRelease(m_pSprite);
+    SafeRelease(m_pSystemFont);
+    SafeRelease(m_pLargeSystemFont);
+    for (ID3DXFont*& font : m_pTextFont) SafeRelease(font);
+    for (int i = 0; i < kSkinShaderCount; ++i) {
+        SafeRelease(m_pSkinShader[i]);
+        SafeRelease(m_pSkinDecl[i]);
+    }
+    for (IDirect3DVertexShader9*& shader : m_pEffectShader) SafeRelease(shader);
+    for (IDirect3DPixelShader9*& shader : m_pPixelShader) SafeRelease(shader);
+    ReleaseDeviceAndObjects();
+    m_TextSurfaces.Release();
+    if (g_pLabelDevice == m_pLabelServices.get()) g_pLabelDevice = nullptr;
+    m_pLabelServices.reset();
+    m_Enumeration.SetDirect3D(nullptr);
+    SafeRelease(m_pD3D);
+}
+
+int RenderDevice::InitMeshManager() {
+    // The first call creates the mesh store on this device; every later call runs its next
+    // staged load step.
+    int result = ::InitMeshManager(m_pd3dDevice);
+    m_pMeshManager = g_pMeshManager;
+    return result;
+}
+
+HRESULT RenderDevice::AcceptDevice(DWORD dwBehaviourFlags) {
+    return (dwBehaviourFlags & D3DCREATE_HARDWARE_VERTEXPROCESSING) ? E_FAIL : S_OK;
+}

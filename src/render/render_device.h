@@ -1,0 +1,209 @@
+// RenderDevice: the client's one render device on the device framework. It owns the shaders, the
+// sprite, the lights, the brightness ramp and the pre-built 2-D vertex records; it sets every
+// render state, texture-stage state, sampler state and texture through caches that skip unchanged
+// values, puts the pipeline into the client's three drawing modes (presets), owns the camera
+// transforms and the pick ray, brackets each frame (lost-device recovery, clear, present around the
+// browser), takes screenshots and switches the display for full-screen play.
+//
+// Every drawing subsystem reaches it through g_pRenderDevice.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/gfx/dx/d3dx_math.h"
+#include "platform/gfx/dx/d3dx_objects.h"
+#include "platform/window/display_settings.h"
+#include "render/d3d_device.h"
+#include "render/label_device.h"
+#include "render/text_styles.h"
+
+class TextureManager;
+class MeshManager;
+
+// One vertex of the 2-D records: pre-transformed position, colour and one coordinate pair
+// (D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1).
+struct UIVertex {
+    float x, y, z, rhw;
+    D3DCOLOR color;
+    float u, v;
+};
+static_assert(sizeof(UIVertex) == 28);
+
+// The same with two coordinate pairs (D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX2).
+struct UIVertex2 {
+    float x, y, z, rhw;
+    D3DCOLOR color;
+    float u1, v1;
+    float u2, v2;
+};
+static_assert(sizeof(UIVertex2) == 36);
+
+inline constexpr DWORD kUIVertexFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
+inline constexpr DWORD kUIVertex2Fvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX2;
+
+inline constexpr int kSkinShaderCount = 32;
+inline constexpr int kEffectShaderCount = 24;
+inline constexpr int kEffectPixelShaderCount = 9;
+
+// The state caches: render states 0..255, texture-stage states 0..28 and sampler states 0..13 of
+// stages and samplers 0..7.
+inline constexpr DWORD kCachedRenderStates = 256;
+inline constexpr DWORD kCachedStages = 8;
+inline constexpr DWORD kCachedStageStates = 29;
+inline constexpr DWORD kCachedSamplerStates = 14;
+// What the caches hold after a reset: a value no caller sends, so the first call of each state
+// reaches the device.
+inline constexpr DWORD kStateCacheReset = 0x7FFFFFFF;
+
+// The presets of ApplyRenderPreset.
+inline constexpr int kPresetUnlit = 0;
+inline constexpr int kPresetWorld = 1;
+inline constexpr int kPresetInterface = 2;
+
+// Projection parameters, set by the camera and the scenes: vertical field of view in units of pi,
+// the near plane as a factor of 1.4, the far plane.
+extern float g_fFieldOfView;
+extern float g_fNearFactor;
+extern float g_fFarPlane;
+// Gates every sampler filter the presets set; 1 and never changed.
+extern int g_bTextureFilter;
+
+class RenderDevice : public D3DDevice {
+public:
+    // The screen size, the desktop's colour depth (0 when not measured) and a flag that is kept.
+    RenderDevice(int nWidth, int nHeight, int nBitsPerPixel, int nFlag);
+    ~RenderDevice() override;
+
+    int Create(HWND hWnd) override;
+    HRESULT RestoreDeviceResources() override;
+    HRESULT ReleaseDeviceResources() override;
+
+    // Releases everything the device owns and the device itself.
+    virtual void Release();
+    // Stores and sets the viewport (depth 0..1), then recomputes the world projection; the
+    // projection's SetTransform result.
+    virtual HRESULT SetViewport(int x, int y, int nWidth, int nHeight);
+    // 1 when the scene has begun (mode 1 also clears), 0 when this frame must be skipped.
+    virtual int BeginScene(int nMode);
+    // 1 after the end of the scene (presented when mode is 1), 0 when the device's EndScene failed.
+    virtual int EndScene(int nMode);
+    // E_FAIL for hardware vertex processing, else 0 (nothing calls it).
+    virtual HRESULT AcceptDevice(DWORD dwBehaviourFlags);
+
+    // Creates the mesh store on the first call and runs one staged load step on each later one; 1 to
+    // go on, 0 on failure.
+    int InitMeshManager();
+    int LoadVertexShaders();
+    int LoadPixelShaders();
+    // The Bright option (50 = unchanged) through the device's gamma ramp.
+    void ApplyBrightness();
+
+    // The caches: a value equal to the cached one, or an index outside the cache, makes no call.
+    void SetRenderState(DWORD dwState, DWORD dwValue);
+    void SetTextureStageState(DWORD dwStage, DWORD dwType, DWORD dwValue);
+    void SetSamplerState(DWORD dwSampler, DWORD dwType, DWORD dwValue);
+    void SetTexture(DWORD dwStage, IDirect3DBaseTexture9* pTexture);
+    // World matrix to identity (sent), every state cache to kStateCacheReset; the bound textures
+    // stay. Returns 1.
+    int ResetStateCache();
+    // Presets 0 (unlit objects), 1 (lit, fogged world), 2 (2-D interface); other values only zero
+    // the depth bias. Returns 1.
+    int ApplyRenderPreset(int nPreset);
+    // The caches as text files in the working folder (nothing calls them).
+    void DumpRenderStates();
+    void DumpSamplerStates();
+    void DumpTextureStageStates();
+
+    // The world projection from the screen size less the cuts; also written transposed to
+    // vertex-shader constants c2..c5.
+    HRESULT UpdateProjection();
+    // 1 when the view was set.
+    int SetViewLookAt(float fEyeX, float fEyeY, float fEyeZ, float fTargetX, float fTargetY, float fTargetZ);
+    // The fixed projection and view of the interface layers (not stored). Returns 1.
+    int SetUIViewProjection();
+    HRESULT SetLights();
+    // The ray under the cursor: origin and (not normalised) direction.
+    void GetPickRay(D3DXVECTOR3* pOrigin, D3DXVECTOR3* pDirection);
+    // The same for a point in client pixels.
+    void GetPickRayAt(int x, int y, D3DXVECTOR3* pOrigin, D3DXVECTOR3* pDirection);
+    // True with pixel coordinates when the point is in front of the eye and inside the view.
+    bool WorldToScreen(float x, float y, float z, int* pScreenX, int* pScreenY);
+
+    // One screenshot: a frame is drawn with the date stamp, then saved as
+    // "Screenshot/Capture%04d.jpg" with the first free number.
+    void CaptureScreen();
+    // Switches the display to the device's size and depth for full screen; 1 on success.
+    int ApplyDisplayMode();
+
+    D3DVIEWPORT9 m_Viewport{};
+    int m_nViewCutX = 0;
+    int m_nViewCutY = 0;
+    D3DXMATRIX m_matProj{};
+    D3DXMATRIX m_matView{};
+    D3DXMATRIX m_matWorld{};
+    D3DXVECTOR3 m_vEye{};
+    D3DXVECTOR3 m_vLookAt{};
+    IDirect3DBaseTexture9* m_pTextureCache[kCachedStages] = {};
+    // The device's own targets, which render-target passes switch back to.
+    IDirect3DSurface9* m_pBackBufferSurface = nullptr;
+    IDirect3DSurface9* m_pDepthSurface = nullptr;
+    D3DXVECTOR3 m_vPickOrigin{};
+    D3DXVECTOR3 m_vPickDir{};
+    IDirect3DVertexShader9* m_pSkinShader[kSkinShaderCount] = {};
+    IDirect3DVertexDeclaration9* m_pSkinDecl[kSkinShaderCount] = {};
+    IDirect3DVertexShader9* m_pEffectShader[kEffectShaderCount] = {};
+    IDirect3DPixelShader9* m_pPixelShader[kEffectPixelShaderCount] = {};
+    D3DCOLORVALUE m_LightColor[2]{};
+    ID3DXSprite* m_pSprite = nullptr;
+    JFont* m_pLabelFont = nullptr;
+    ID3DXFont* m_pSystemFont = nullptr;
+    ID3DXFont* m_pLargeSystemFont = nullptr;
+    JFont* m_pLargeLabelFont = nullptr;
+    TextureManager* m_pTextureManager = nullptr;
+    MeshManager* m_pMeshManager = nullptr;
+    UIVertex m_UIQuad[4]{};
+    UIVertex m_UIStrip[10]{};
+    UIVertex2 m_UIQuad2[3][4]{};
+    D3DLIGHT9 m_Light[2]{};
+    D3DXVECTOR3 m_vKeyLightDir{};
+    ID3DXFont* m_pTextFont[kTextStyleCount] = {};
+    // The seven text styles' GDI surfaces (fonts, memory DCs, DIB sections and their pixels).
+    TextStyleSurfaces m_TextSurfaces;
+    DWORD m_dwSoftwareUsage = 0;
+    DWORD m_dwVertexBufferUsage = 0;
+    DWORD m_dwRenderStateCache[kCachedRenderStates] = {};
+    DWORD m_dwTextureStageStateCache[kCachedStages][kCachedStageStates] = {};
+    DWORD m_dwSamplerStateCache[kCachedStages][kCachedSamplerStates] = {};
+    D3DCOLOR m_dwFogColor = 0;
+    D3DCOLOR m_dwClearColor = 0;
+    int m_bFogEnable = 1;
+    float m_fFogStart = 60.0f;
+    float m_fFogEnd = 256.0f;
+    int m_bInScene = 0;
+    int m_bCapturing = 0;
+    int m_bPixelShader11 = 0;
+    int m_bPixelShader12 = 0;
+    int m_bVertexShader20 = 0;
+    int m_nTargetEdge = 64;
+    int m_nFlag = 0;
+
+private:
+    // The label services (g_pLabelDevice) while the device exists.
+    std::unique_ptr<LabelDevice> m_pLabelServices;
+};
+
+// The one render device while it exists (its constructor sets it, its destructor clears it).
+extern RenderDevice* g_pRenderDevice;
+
+// The display as the application found it, back; the last ChangeDisplaySettingsA result.
+LONG RestoreDisplayMode();
+// The display mode of the desktop's size and depth; true when one was found.
+bool FindCurrentDisplayMode(DEVMODEA* pMode);
+// Switches the display to that mode (the refresh rate kept when 0); true on success. Nothing in the
+// client calls it.
+bool ChangeDisplayMode(int nWidth, int nHeight, int nBitsPerPixel, int nRefreshRate);
+
+// The screenshot's date stamp: "%d/%02d/%d %02d:%02d:%02d" of a time in seconds, in the running
+// edition's time.
+void FormatCaptureStamp(int64_t seconds, char* szOut, size_t nSize);
