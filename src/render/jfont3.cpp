@@ -6,6 +6,8 @@
 #include "frame/timer_manager.h"
 #include "platform/system/system.h"
 #include "render/jfont3_manager.h"
+#include "render/render_device.h"
+#include "render/text_styles.h"
 #include "render/texture_manager.h"
 
 namespace {
@@ -173,7 +175,24 @@ int JFont3::BuildGlyphQuads(float fUIScaleX, JFont3Quad* pQuads) const {
     return made;
 }
 
-void JFont3::Draw() {}
+void JFont3::Draw() {
+    const float t = fProgress;
+    if (!(t > 0.0f && t < 1.0f)) return;
+    const TextureSet* set = GlyphSet();
+    RenderDevice* device = g_pRenderDevice;
+    if (set == nullptr || set->nFrameCount < 1 || !set->pFrames || device == nullptr) return;
+    device->SetRenderState(D3DRS_FOGENABLE, 0);
+    device->SetRenderState(D3DRS_ZENABLE, 0);
+    if (fDriftY > -500.0f) fDriftY -= fDriftSpeed / 10.0f;
+    JFont3Quad quads[kJFont3MaxGlyphs];
+    const int count = BuildGlyphQuads(g_fUIScaleX, quads);
+    for (int i = 0; i < count; ++i) {
+        const JFont3Quad& q = quads[i];
+        device->DrawCentredQuad(q.sx, q.sy, q.sw, q.sh, q.cx, q.cy, q.fw, q.fh, q.texture, q.colour, 1, 0,
+                                q.size);
+    }
+    device->SetRenderState(D3DRS_ZENABLE, 0);
+}
 
 JFont3Manager::JFont3Manager() : m_pFonts(std::make_unique<JFont3[]>(kJFont3PoolSize)) {}
 

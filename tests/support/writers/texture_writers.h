@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -36,5 +37,12 @@ struct TextureSetRecordSpec {
     int32_t count_override = INT32_MIN;
 };
 std::vector<uint8_t> TextureSetFile(const std::vector<TextureSetRecordSpec>& records);
+
+// The client's texture files, as the sample program folder has them: the UI, effect (main and
+// small) and model lists, a few interface pictures (a sheet of panels, buttons and a round mask,
+// the glyphs of floating combat text, a loading background, a logo), the interface image table
+// that cuts them into frames (the loading screen, the glyphs, the fade panel), the labels' blank
+// image and the blank terrain texture.
+bool WriteClientTextures(const std::filesystem::path& folder);
 
 }  // namespace test_support
