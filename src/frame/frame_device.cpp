@@ -2,6 +2,8 @@
 
 #include "render/jfont.h"
 #include "render/render_device.h"
+#include "render/ui_sprite.h"
+#include "ui/scontrol.h"
 
 FrameDevice* g_pFrameDevice = nullptr;
 
@@ -44,8 +46,12 @@ public:
     void ClearTexture(DWORD dwStage) override { device_.SetTexture(dwStage, nullptr); }
     void ApplyRenderPreset(int nPreset) override { device_.ApplyRenderPreset(nPreset); }
     void SetUIViewProjection() override { device_.SetUIViewProjection(); }
-    // The fade panel is drawn as a sprite (RenderDevice::DrawSprite) once the sprite drawing joins.
-    void DrawPanel(const SPanel&) override {}
+    void DrawPanel(const SPanel& panel) override {
+        UISprite sprite;
+        sprite.Init(static_cast<uint32_t>(panel.m_nSpriteType), panel.m_nImage, panel.m_sX, panel.m_sY,
+                    panel.m_sW, panel.m_sH, panel.m_dwColor);
+        device_.DrawSprite(&sprite);
+    }
     // The banner is the render device's label.
     int BannerLabelWidth() override {
         return device_.m_pLabelFont != nullptr ? device_.m_pLabelFont->nLineWidth[0] : 0;

@@ -22,6 +22,7 @@
 #include "platform/window/message_queue.h"
 #include "render/mesh_manager.h"
 #include "render/render_device.h"
+#include "render/texture_manager.h"
 
 namespace {
 
@@ -131,7 +132,11 @@ void StagedLoadStep() {
         RenderDevice* device = g_pRenderDevice;
         if (device == nullptr ? !InitMeshManager(nullptr) : !device->InitMeshManager()) Fail();
     } else if (progress == 60) {
-        // The texture store's preloads arrive with the texture store.
+        if (g_pTextureManager != nullptr) {
+            if (app->m_byMemoryClass > 1) g_pTextureManager->PreloadCharacterTextures();
+            g_pTextureManager->GetUITexture(36);
+            g_pTextureManager->GetUITexture(37);
+        }
         g_nLoadingProgress.store(70);
     } else if (progress == 70) {
         g_nLoadingProgress.store(80);
@@ -294,6 +299,11 @@ void VeylApp::InitSecondStage() {
         if (!m_pObjectManager->m_bZoneChecksum && m_hWnd != nullptr) {
             platform::PostMessage(m_hWnd, WM_CLOSE, 0, 0);
         }
+    }
+
+    // The loading screen's pictures are not needed again until something fetches them.
+    if (g_pTextureManager != nullptr) {
+        for (int i : {9, 10, 11}) g_pTextureManager->ReleaseUITexture(i);
     }
 }
 

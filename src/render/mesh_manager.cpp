@@ -10,6 +10,7 @@
 #include "frame/log.h"
 #include "frame/veyl_app.h"
 #include "platform/system/system.h"
+#include "render/texture_manager.h"
 #include "world/jmesh.h"
 #include "world/jshadow.h"
 
@@ -64,8 +65,9 @@ MeshManager::MeshManager(IDirect3DDevice9* pDevice)
         std::memset(&g_SkinKinds[i], 0, sizeof(SkinKind));
         g_SkinKindData[i] = {};
     }
-    // Only the reading matters here: the texture store releases idle textures when it is asked.
-    (void)platform::GetTotalPhysicalMemoryKB();
+    // The value is not kept: reading it is when the texture store lets idle textures go.
+    int total_kb = 0;
+    GetTotalMemoryKB(&total_kb);
     CreateShadowPool();
     ReadSwingEffects();
     for (AniTableEntry& entry : m_AniTable) entry.sSound = -1;

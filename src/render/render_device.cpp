@@ -15,6 +15,7 @@
 #include "platform/fs/path_resolver.h"
 #include "render/framework_utils.h"
 #include "render/jfont.h"
+#include "render/texture_manager.h"
 
 RenderDevice* g_pRenderDevice = nullptr;
 
@@ -90,10 +91,13 @@ public:
         m_pLabelDevice = device_.m_pd3dDevice;
         return DeviceLabelTextures::CreateLabelTexture(blank_image, width, height);
     }
-    void DrawLabelQuads(IDirect3DTexture9*, const LabelQuad*, int) override {
+    void DrawLabelQuads(IDirect3DTexture9* texture, const LabelQuad* quads, int count) override {
         device_.ApplyRenderPreset(kPresetInterface);
-        // Each quad is the text-surface quad of the sprite drawing (RenderDevice::DrawQuad), which
-        // joins with the sprite drawing.
+        for (int i = 0; i < count; ++i) {
+            const LabelQuad& q = quads[i];
+            device_.DrawQuad(q.sx, q.sy, q.sw, q.sh, q.x, q.y, texture, q.colour, q.kx, q.ky, q.effect,
+                             q.large ? 1 : 0);
+        }
     }
 
 private:
@@ -180,8 +184,14 @@ int RenderDevice::Create(HWND hWnd) {
         g_pLabelDevice = m_pLabelServices.get();
     }
 
-    // The texture store is created and initialised here when missing ("Initialize Texture Manager
-    // Failed\r\n" and 0 on failure); it joins with the texture store.
+    if (m_pTextureManager == nullptr) {
+        m_pTextureManager = new TextureManager(m_pd3dDevice);
+        m_pTextureManager->SetRenderTargetSettings(m_nTargetEdge, m_nMultiSampleType);
+        if (!m_pTextureManager->Init()) {
+            DebugTrace("Initialize Texture Manager Failed\r\n");
+            return 0;
+        }
+    }
 
     if (m_pLabelFont == nullptr) m_pLabelFont = new JFont;
     // Editions 3 and 4 let the font choose its own width.
@@ -372,13 +382,16 @@ HRESULT RenderDevice::RestoreDeviceResources() {
     if (m_pLargeSystemFont != nullptr) m_pLargeSystemFont->OnResetDevice();
     ResetStateCache();
 
-    // The texture store re-creates its render targets here, and the current scene refreshes its
-    // minimap textures (JScene::UpdateMinimap).
+    if (m_pTextureManager != nullptr) {
+        m_pTextureManager->SetRenderTargetSettings(m_nTargetEdge, m_nMultiSampleType);
+        m_pTextureManager->RestoreRenderTargets();
+    }
+    // The current scene refreshes its minimap textures here (JScene::UpdateMinimap).
     return S_OK;
 }
 
 HRESULT RenderDevice::ReleaseDeviceResources() {
-    // The texture store releases its render targets here.
+    if (m_pTextureManager != nullptr) m_pTextureManager->ReleaseRenderTargets();
     m_TextSurfaces.Release();
     for (ID3DXFont* font : m_pTextFont) {
         if (font != nullptr) font->OnLostDevice();
@@ -393,7 +406,8 @@ HRESULT RenderDevice::ReleaseDeviceResources() {
 
 void RenderDevice::Release() {
     RemovePrivateFontFile();
-    // The texture store and the mesh store are deleted here with the labels.
+    // The mesh store is deleted here with the labels.
+    SafeDelete(m_pTextureManager);
     SafeDelete(m_pLargeLabelFont);
     SafeDelete(m_pLabelFont);
     SafeRelease(m_pSprite);

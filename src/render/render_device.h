@@ -19,6 +19,7 @@
 #include "render/text_styles.h"
 
 class TextureManager;
+struct UISprite;
 class MeshManager;
 
 // One vertex of the 2-D records: pre-transformed position, colour and one coordinate pair
@@ -136,6 +137,46 @@ public:
     // Switches the display to the device's size and depth for full screen; 1 on success.
     int ApplyDisplayMode();
 
+    // Interface sprites (render_device_sprites.cpp). DrawSprite draws one record by its type and
+    // then its caption; a null record or one whose bVisible is not 1 draws nothing.
+    void DrawSprite(UISprite* pSprite);
+    void DrawFrame(UISprite* pSprite);
+    void DrawMaskedFrame(int nType, UISprite* pSprite);
+    void DrawDualFrame(int nType, UISprite* pSprite);
+    // The quads: source rectangles in texels, positions and sizes in screen pixels. Blend mode 1
+    // draws alpha-blended; angles within 0.1 radian are drawn unturned.
+    void DrawFrameQuad(float sx, float sy, float sw, float sh, float x, float y, float w, float h,
+                       IDirect3DTexture9* pTexture, DWORD dwColor, int nBlend, float fRotation, float fScale);
+    void DrawColourRect(float x, float y, float w, float h, DWORD dwColor, int nBlend);
+    // A clockwise sector from twelve o'clock covering `fFraction` (0 < f <= 1) of the rectangle.
+    void DrawSweep(float x, float y, float w, float h, float fFraction, DWORD dwColor);
+    void DrawTexturedSweep(float sx, float sy, float sw, float sh, float x, float y, float w, float h,
+                           IDirect3DTexture9* pTexture, DWORD dwColor, int nBlend, float fFraction,
+                           float fScale);
+    // The shown texture multiplied by a frame (a render-target slot, or the minimap of UI slot 0).
+    void DrawSlotTextureMasked(float sx, float sy, float sw, float sh, float x, float y, float w, float h,
+                               IDirect3DTexture9* pShown, IDirect3DTexture9* pFrame, DWORD dwColor,
+                               int nBlend, float fRotation, float fScale);
+    void DrawMinimapMasked(float sx, float sy, float sw, float sh, float x, float y, float w, float h,
+                           IDirect3DTexture9* pShown, IDirect3DTexture9* pFrame, DWORD dwColor, int nBlend,
+                           float fRotation, float fScale);
+    void DrawDualTextureQuad(float sxA, float syA, float swA, float shA, float sxB, float syB, float swB,
+                             float shB, float x, float y, float w, float h, IDirect3DTexture9* pFirst,
+                             IDirect3DTexture9* pSecond, DWORD dwColor, int nBlend, float fRotation,
+                             float fScale);
+    // One quad of a label's text surface (coordinates over the surface size); effects 1..6 take
+    // the decorated variant.
+    void DrawQuad(float sx, float sy, float sw, float sh, float x, float y, IDirect3DTexture9* pTexture,
+                  DWORD dwColor, float kx, float ky, int nEffect, int bLarge);
+    void DrawEffectQuad(float sx, float sy, float sw, float sh, float x, float y, IDirect3DTexture9* pTexture,
+                        DWORD dwColor, float kx, float ky, int nEffect, int bLarge);
+    void DrawTextureRegion(float x, float y, float w, float h, IDirect3DTexture9* pTexture, DWORD dwColor,
+                           float p, float q);
+    // A quad of size x (fw, fh) centred on (cx, cy); a diamond angle beyond 0.1 shows the source
+    // turned by 45 degrees.
+    void DrawCentredQuad(float sx, float sy, float sw, float sh, float cx, float cy, float fw, float fh,
+                         IDirect3DTexture9* pTexture, DWORD dwColor, int nBlend, float fDiamond, float fSize);
+
     D3DVIEWPORT9 m_Viewport{};
     int m_nViewCutX = 0;
     int m_nViewCutY = 0;
@@ -189,12 +230,28 @@ public:
     int m_nFlag = 0;
 
 private:
+    void SetSpriteAlphaRef();
+    void SetPointFiltering();
+    void SetLinearFiltering();
+    void SetSpriteBlending(int nBlend);
+    void SetSweepStates();
+    void DrawUIQuad();
+    void DrawSpriteSweep(UISprite* pSprite);
+    void DrawTwoTextureQuad(UIVertex2* quad, IDirect3DTexture9* pFirst, IDirect3DTexture9* pSecond);
+    void DrawMaskedQuad(int nQuad, float sx, float sy, float sw, float sh, float x, float y, float w, float h,
+                        IDirect3DTexture9* pShown, IDirect3DTexture9* pFrame, DWORD dwColor, float fScale);
+
     // The label services (g_pLabelDevice) while the device exists.
     std::unique_ptr<LabelDevice> m_pLabelServices;
 };
 
 // The one render device while it exists (its constructor sets it, its destructor clears it).
 extern RenderDevice* g_pRenderDevice;
+
+// The interface layers of the current scene's control container, 0 to 219, each sprite through
+// DrawSprite; every list is empty afterwards. Nothing in the client calls it: the scenes run their
+// own interface pass.
+void DrawUILayers();
 
 // The display as the application found it, back; the last ChangeDisplaySettingsA result.
 LONG RestoreDisplayMode();

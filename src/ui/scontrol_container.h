@@ -2,6 +2,7 @@
 // it: the owner scene, the cursor, the focused control, the active window and the focus change.
 #pragma once
 
+#include "render/ui_sprite.h"
 #include "ui/scontrol.h"
 
 class JScene;
@@ -19,4 +20,6 @@ public:
     SCursor* m_pCursor = nullptr;
     SControl* m_pActiveWindow = nullptr;
     SControl* m_pFocus = nullptr;
+    // The sprites the controls drew this frame, by layer; emptied by the interface pass.
+    UISpriteLayer m_Layers[kUILayerCount];
 };

@@ -9,4 +9,8 @@ public:
     virtual void LoadPendingHalf() {}
     // The other half, for the second loader.
     virtual void LoadPendingOtherHalf() {}
+    // The interface pass: the characters' overlays, drawn before the interface layers, and the
+    // radar marks drawn over the minimap sprite.
+    virtual void RenderOverlays() {}
+    virtual void RenderRadarMarks() {}
 };

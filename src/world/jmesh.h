@@ -17,6 +17,10 @@ public:
     int LoadMS2(const char* szFileName, int nId);
     // Reads an MS3 mesh file; nLowDetail is 1 for the low-detail table. 0 on any failure.
     int LoadMS3(const char* szFileName, int nId, int nLowDetail);
+    // Draws the mesh as an interface picture with its corner at screen point (x, y): turned by
+    // fTurn, scaled by fScale, in dwColor, with the frame and image of the sprite that shows it.
+    virtual void DrawAtScreen(int x, int y, float fTurn, float fScale, uint32_t dwColor, int nFrame,
+                              int nImageSet, int nFlag) {}
 
     // 1 makes the mesh take its textures from the effect texture lists. The mesh store writes it
     // (and the last use) on every fetch, from the main thread and the object-load thread alike.

@@ -192,6 +192,7 @@ TEST_F(CreateTest, AMissingOrDamagedShaderFileEndsCreate) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.path << (c.bytes ? " damaged" : " missing"));
         ASSERT_TRUE(test_support::WriteClientShaders(folder.Path()));
+        ASSERT_TRUE(test_support::WriteClientTextures(folder.Path()));
         if (c.bytes) {
             folder.Write(c.path, *c.bytes);
         } else {
@@ -209,6 +210,7 @@ TEST_F(CreateTest, AMissingOrDamagedShaderFileEndsCreate) {
 TEST(RenderDeviceCaps, WithoutPixelShadersTheReflectionAndBlurOptionsAreOff) {
     test_support::TempProgramFolder folder;
     ASSERT_TRUE(test_support::WriteClientShaders(folder.Path()));
+    ASSERT_TRUE(test_support::WriteClientTextures(folder.Path()));
     auto machine = platform::gfx::rec::DefaultMachine();
     machine.adapters[0].caps.PixelShaderVersion = D3DPS_VERSION(1, 0);
     machine.adapters[0].caps.VertexShaderVersion = D3DVS_VERSION(1, 0);

@@ -13,6 +13,7 @@
 #include "support/gfx_devices.h"
 #include "support/temp_folder.h"
 #include "support/writers/shader_writers.h"
+#include "support/writers/texture_writers.h"
 
 namespace render_test {
 
@@ -28,6 +29,7 @@ protected:
         g_Options = GameOptions{};
         D3DDevice::ClearFatalErrorReported();
         ASSERT_TRUE(test_support::WriteClientShaders(folder.Path()));
+        ASSERT_TRUE(test_support::WriteClientTextures(folder.Path()));
     }
     void TearDown() override {
         device.reset();

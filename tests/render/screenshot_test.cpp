@@ -13,6 +13,7 @@
 #include "support/gfx_devices.h"
 #include "support/temp_folder.h"
 #include "support/writers/shader_writers.h"
+#include "support/writers/texture_writers.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ protected:
     void SetUp() override {
         g_Options = GameOptions{};
         ASSERT_TRUE(test_support::WriteClientShaders(folder.Path()));
+        ASSERT_TRUE(test_support::WriteClientTextures(folder.Path()));
     }
 
     // A frame cleared to `colour` on a 64 x 48 device.
