@@ -52,6 +52,7 @@ public:
                     panel.m_sW, panel.m_sH, panel.m_dwColor);
         device_.DrawSprite(&sprite);
     }
+    void DrawSprite(UISprite& sprite) override { device_.DrawSprite(&sprite); }
     // The banner is the render device's label.
     int BannerLabelWidth() override {
         return device_.m_pLabelFont != nullptr ? device_.m_pLabelFont->nLineWidth[0] : 0;
@@ -60,6 +61,12 @@ public:
         if (device_.m_pLabelFont == nullptr) return;
         device_.m_pLabelFont->dwTextColor = dwColor;
         device_.m_pLabelFont->Draw(x, y, 0);
+    }
+    void DrawLabelText(const char* szText, D3DCOLOR dwColor, int x, int y) override {
+        JFont* label = device_.m_pLabelFont;
+        // A refused text would leave the label showing whatever it held before.
+        if (label == nullptr || !label->SetText(szText, dwColor)) return;
+        label->Draw(x, y, 0);
     }
     float UIScaleY() override { return g_fUIScaleY; }
     void CaptureScreen() override { device_.CaptureScreen(); }

@@ -1,7 +1,8 @@
 // What the application frame asks of the render device: the device's creation on the window, the
 // frame's begin and end, render target, viewport, view, pick ray, render states and presets, the
-// interface projection, one sprite (the fade panel), the banner label and the screenshot. The
-// client's implementation forwards to the render device; tests record the calls.
+// interface projection, interface sprites (the fade panel, the loading screen's pictures), the
+// frame's label (the banner, the loading tip) and the screenshot. The client's implementation
+// forwards to the render device; tests record the calls.
 #pragma once
 
 #include <functional>
@@ -11,6 +12,7 @@
 #include "platform/win/win_types.h"
 
 class SPanel;
+struct UISprite;
 
 class FrameDevice {
 public:
@@ -45,10 +47,14 @@ public:
     virtual void ApplyRenderPreset(int nPreset) = 0;
     virtual void SetUIViewProjection() = 0;
     virtual void DrawPanel(const SPanel& panel) = 0;
+    virtual void DrawSprite(UISprite& sprite) = 0;
 
     // The banner label (its text is set by whoever sets the banner).
     virtual int BannerLabelWidth() = 0;
     virtual void DrawBannerLabel(int x, int y, D3DCOLOR dwColor) = 0;
+    // The same label given `szText` in `dwColor`, drawn plainly at (x, y); nothing is drawn when
+    // the label refuses the text.
+    virtual void DrawLabelText(const char* szText, D3DCOLOR dwColor, int x, int y) = 0;
     // Screen height / 600.
     virtual float UIScaleY() = 0;
 

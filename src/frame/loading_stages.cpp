@@ -1,8 +1,6 @@
 // The loading stages: the loading thread that steps the progress from 0 to 99 through the mesh
-// store, the texture lists, the effect manager and the blur; the loading screen drawn meanwhile;
-// the second stage run once it is done; and the blur's switches.
-#include <algorithm>
-#include <cmath>
+// store, the texture lists, the effect manager and the blur; the second stage run once it is done;
+// and the blur's switches. The screen drawn meanwhile is in loading_screen.cpp.
 #include <thread>
 
 #include "data/strdef_table.h"
@@ -54,8 +52,6 @@ FModLink SoundLink(VeylApp& app) {
 }
 
 constexpr uint32_t kStagedSleepMs = 10;
-constexpr uint32_t kLogoMs = 4000;
-constexpr double kPi = 3.14159265358979323846;
 
 std::thread g_StagedThread;
 std::atomic<bool> g_bStagedStop{false};
@@ -164,98 +160,6 @@ void StartStagedLoad() {
 void StopStagedLoad() {
     g_bStagedStop.store(true);
     if (g_StagedThread.joinable()) g_StagedThread.join();
-}
-
-void VeylApp::DrawLoadingScreen() {
-    // The loading screen is drawn with the texture store's images; until the store is part of the
-    // program the frame is presented empty.
-    if (m_pFrameDevice != nullptr) m_pFrameDevice->EndScene(1);
-    int expected = 99;
-    g_nLoadingProgress.compare_exchange_strong(expected, 100);
-}
-
-namespace {
-
-// The entry of the resolution table the screen uses, or -1 when none matches.
-int ScreenEntry(int nWidth, int nHeight, int nResolution) {
-    int entry = nResolution % kResolutionTableSize;
-    if (entry >= 0) return entry;
-    for (int i = 0; i < kResolutionTableSize; ++i) {
-        ScreenSize size = ResolutionTableEntry(i);
-        if (size.width == nWidth && size.height == nHeight) return i;
-    }
-    return -1;
-}
-
-bool OneOf(int value, std::initializer_list<int> set) {
-    return std::find(set.begin(), set.end(), value) != set.end();
-}
-
-}  // namespace
-
-LoadingScreenLayout ComputeLoadingScreen(int nWidth, int nHeight, int nResolution, int nProgress) {
-    constexpr int kPointFilter = 4;
-    constexpr int kLinearFilter = 14;
-    LoadingScreenLayout layout{};
-    const int entry = ScreenEntry(nWidth, nHeight, nResolution);
-    int frame = 0;
-    if (entry < 0) {
-        frame = nWidth >= 1920 || nHeight >= 1200 ? 2 : 0;
-    } else if (OneOf(entry, {5, 8})) {
-        frame = 1;
-    } else if (OneOf(entry, {3, 4, 6, 7, 9, 10, 11, 12})) {
-        frame = 2;
-    }
-    const int type = OneOf(entry, {2, 8, 10}) ? kPointFilter : kLinearFilter;
-    layout.background = {type, frame, 0, 0, static_cast<float>(nWidth), static_cast<float>(nHeight)};
-
-    float s = 1.0f;
-    if (entry == 1) {
-        s = 600.0f / 768.0f;
-    } else if (OneOf(entry, {3, 4, 6, 7, 8, 9})) {
-        s = static_cast<float>(ResolutionTableEntry(entry).height) / 1200.0f;
-    }
-    layout.fScale = s;
-    const float y = static_cast<float>(nHeight / 2) - 14.0f * s;
-    const float width = static_cast<float>(nWidth - 2) * static_cast<float>(nProgress) / 100.0f;
-    layout.bar = {kPointFilter, 4, 1.0f, y, width, 30.0f * s};
-    layout.barEnd = {kPointFilter, 3, 1.0f + width, y, 98.0f, 30.0f * s};
-    return layout;
-}
-
-LoadingSpriteRect LoadingCornerPicture(int nWidth, int nHeight, int nPictureWidth, int nPictureHeight) {
-    const int x = std::max(0, nWidth - nPictureWidth - 2);
-    return {14,
-            5,
-            static_cast<float>(x),
-            static_cast<float>(nHeight - nPictureHeight),
-            static_cast<float>(nPictureWidth),
-            static_cast<float>(nPictureHeight)};
-}
-
-int LoadingTipX(int nWidth, int nLongest) {
-    return nWidth / 2 - static_cast<int>(nLongest * 3.5);
-}
-
-LogoStep NextLogoStep(uint32_t& dwStartTime, uint8_t& byLogoIndex, int nEdition, uint32_t dwNow) {
-    if (!OneOf(nEdition, {1, 3, 4, 7, 9, 10, 11})) return {LogoStep::kDone, 0, 0};
-    const bool skips_first = OneOf(nEdition, {3, 9, 10, 11});
-    const int last = OneOf(nEdition, {1, 3, 4}) ? 2 : 3;
-    if (dwStartTime == 0) {
-        dwStartTime = dwNow;
-        if (skips_first && byLogoIndex < 1) byLogoIndex = 1;
-    }
-    const uint32_t elapsed = dwNow - dwStartTime;
-    if (elapsed < kLogoMs) {
-        const int alpha = static_cast<int>(std::sin(static_cast<double>(elapsed) / kLogoMs * kPi) * 255.0);
-        return {LogoStep::kLogo, byLogoIndex, alpha};
-    }
-    if (byLogoIndex < last) {
-        dwStartTime = dwNow;
-        ++byLogoIndex;
-        return {LogoStep::kBlack, byLogoIndex, 0};
-    }
-    return {LogoStep::kDone, byLogoIndex, 0};
 }
 
 void VeylApp::InitSecondStage() {

@@ -122,8 +122,8 @@ ObjectManager::ObjectManager() {
     int width = g_pApp != nullptr ? g_pApp->m_nScreenWidth : 1024;
     int height = g_pApp != nullptr ? g_pApp->m_nScreenHeight : 768;
     m_pFadePanel =
-        new SPanel(kFadePanelImage, 0, 0, static_cast<int16_t>(kFadeScale * width),
-                   static_cast<int16_t>(kFadeScale * height), kFadeBlack, kFadePanelSpriteType, 0, 0);
+        new SPanel(kFadePanelImage, 0, 0, ToControlCoord(int64_t{kFadeScale} * width),
+                   ToControlCoord(int64_t{kFadeScale} * height), kFadeBlack, kFadePanelSpriteType, 0, 0);
 
     SetCurrentState(kSceneLogin, 0, 0);
 
@@ -168,10 +168,12 @@ void ObjectManager::ShowFadePanel() {
     int height = g_pApp != nullptr ? g_pApp->m_nScreenHeight : 768;
     m_pFadePanel->m_dwColor = kFadeBlack;
     m_pFadePanel->Show(1);
-    m_pFadePanel->m_sW = static_cast<int16_t>(kFadeScale * width);
-    m_pFadePanel->m_sH = static_cast<int16_t>(kFadeScale * height);
-    m_pFadePanel->m_sX = static_cast<int16_t>((width - kFadeScale * width) / 2);
-    m_pFadePanel->m_sY = static_cast<int16_t>((height - kFadeScale * height) / 2);
+    // Nine screens wide where the 16-bit fields allow it; on a screen too wide for that the panel
+    // is as wide as they allow, and centred on the smaller size it still covers the screen.
+    m_pFadePanel->m_sW = ToControlCoord(int64_t{kFadeScale} * width);
+    m_pFadePanel->m_sH = ToControlCoord(int64_t{kFadeScale} * height);
+    m_pFadePanel->m_sX = ToControlCoord((int64_t{width} - m_pFadePanel->m_sW) / 2);
+    m_pFadePanel->m_sY = ToControlCoord((int64_t{height} - m_pFadePanel->m_sH) / 2);
 }
 
 void ObjectManager::PostClose() {

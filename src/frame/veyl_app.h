@@ -106,9 +106,11 @@ public:
     // drawn (mode 0, when inside one).
     void DrawFadeFrame(int nMode);
 
-    // Loading: the screen drawn while the loading thread works, the second stage run once it is
+    // Loading: the screen drawn while the loading thread works (the editions' logos first, then
+    // the background, the bar, the corner picture and the tip), the second stage run once it is
     // done, and the blur's switches from the option.
     void DrawLoadingScreen();
+    void DrawLoadingTip();
     void InitSecondStage();
     void InitBlurEffect();
 
@@ -142,6 +144,8 @@ public:
     // 0 to 4 by the machine's physical memory.
     uint8_t m_byMemoryClass = 0;
     uint8_t m_byLogoIndex = 0;
+    // When the logo on show started (tick ms); 0 until the first loading frame.
+    uint32_t m_dwLogoStartTime = 0;
     // Flips on every game-server connect so notifications of an earlier socket are told apart.
     uint8_t m_bySocketToggle = 0;
     DesktopWindowEntry m_DesktopWindows[kDesktopWindowSlots] = {};

@@ -1,8 +1,14 @@
 #include "ui/scontrol.h"
 
+#include <algorithm>
+
 #include "ui/scontrol_container.h"
 
 SCursor* g_pCursor = nullptr;
+
+int16_t ToControlCoord(int64_t value) {
+    return static_cast<int16_t>(std::clamp<int64_t>(value, INT16_MIN, INT16_MAX));
+}
 
 void SControl::GetAbsolutePosition(int* pX, int* pY) {
     int x = m_sX;

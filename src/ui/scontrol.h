@@ -67,5 +67,9 @@ public:
     int m_nFlags;
 };
 
+// A size or position for a control's 16-bit fields: values beyond their range stop at its ends
+// instead of wrapping round.
+int16_t ToControlCoord(int64_t value);
+
 // The process-wide cursor: the scene's container cursor that was made the current one.
 extern SCursor* g_pCursor;

@@ -11,6 +11,7 @@
 #include "frame/veyl_app.h"
 #include "platform/window/main_window.h"
 #include "platform/window/message_queue.h"
+#include "render/text_styles.h"
 #include "support/fakes.h"
 #include "support/frame_fakes.h"
 #include "support/process.h"
@@ -18,7 +19,20 @@
 
 namespace {
 
-TEST(AppWindow, CreateOpensTheWindowAndRunDrawsFramesUntilItIsClosed) {
+// Create reads the sample folder's settings, options and text styles into process-wide values;
+// they go back to their start values after each test, which later tests of this binary rely on.
+class AppWindow : public ::testing::Test {
+protected:
+    void TearDown() override {
+        SetSceneFactory({});
+        g_Options = GameOptions{};
+        ResetTextStyleTable();
+        DeploySettings().Clear();
+        platform::ResetMessageQueue();
+    }
+};
+
+TEST_F(AppWindow, CreateOpensTheWindowAndRunDrawsFramesUntilItIsClosed) {
     test_support::TempProgramFolder folder;
     ASSERT_EQ(test_support::RunProgram(VEYL_SAMPLE_DATA_EXE, {folder.Path().string()}, folder.Path()), 0);
     LoadDeploySettings();
@@ -67,16 +81,13 @@ TEST(AppWindow, CreateOpensTheWindowAndRunDrawsFramesUntilItIsClosed) {
         EXPECT_FALSE(platform::IsWindow(window));
         EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().text;
     }
-    SetSceneFactory({});
-    DeploySettings().Clear();
     EXPECT_EQ(g_pObjectManager, nullptr);
     EXPECT_EQ(g_pFrameDevice, nullptr);
-    platform::ResetMessageQueue();
 }
 
 // A windowed client at least as wide as the desktop is moved 3 pixels left, so that its frame's
 // edge leaves the screen; a narrower one starts at the left edge.
-TEST(AppWindow, PlacedAtTheTopLeftOrJustLeftOfItWhenAsWideAsTheDesktop) {
+TEST_F(AppWindow, PlacedAtTheTopLeftOrJustLeftOfItWhenAsWideAsTheDesktop) {
     test_support::TempProgramFolder folder;
     ASSERT_EQ(test_support::RunProgram(VEYL_SAMPLE_DATA_EXE, {folder.Path().string()}, folder.Path()), 0);
     LoadDeploySettings();
@@ -97,9 +108,6 @@ TEST(AppWindow, PlacedAtTheTopLeftOrJustLeftOfItWhenAsWideAsTheDesktop) {
         EXPECT_EQ(outer.left, app.m_nScreenWidth >= desktop.width ? -3 : 0);
         EXPECT_EQ(outer.top, 0);
     }
-    g_Options = GameOptions{};
-    DeploySettings().Clear();
-    platform::ResetMessageQueue();
 }
 
 }  // namespace

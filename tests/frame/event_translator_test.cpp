@@ -8,6 +8,7 @@
 #include "frame_fixture.h"
 #include "input_fixture.h"
 #include "platform/text/code_page.h"
+#include "render/text_styles.h"
 #include "ui/scontrol.h"
 
 namespace frame_test {
@@ -281,6 +282,8 @@ protected:
         InputFixture::SetUp();
         EnterWorld();
         platform::input::ResetIme();
+        // The composition font is text style 0 as a device starts with it.
+        ResetTextStyleTable();
     }
     void TearDown() override {
         platform::text::SetActiveCodePage(1252);

@@ -38,6 +38,31 @@ TEST_F(SceneManager, ConstructionOpensTheLoginSceneBehindTheFadePanel) {
                                    "login1.InitializeScene"));
 }
 
+TEST_F(SceneManager, FadePanelCoversScreensTooWideForNineTimesTheirSize) {
+    // Nine screens where the 16-bit fields hold that, else as much as they hold, still centred.
+    struct Case {
+        int width, height;
+        int panel_width, panel_x;
+    } cases[] = {
+        {1024, 768, 9216, -4096},
+        {3640, 2160, 32760, -14560},
+        {3641, 2160, 32767, -14563},
+        {7680, 4320, 32767, -12543},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        app.m_nScreenWidth = c.width;
+        app.m_nScreenHeight = c.height;
+        delete app.m_pObjectManager;
+        app.m_pObjectManager = new ObjectManager;
+        const SPanel& panel = *app.m_pObjectManager->m_pFadePanel;
+        EXPECT_EQ(panel.m_sW, c.panel_width);
+        EXPECT_EQ(panel.m_sX, c.panel_x);
+        EXPECT_LE(panel.m_sY, 0);
+        EXPECT_GE(panel.m_sY + panel.m_sH, c.height);
+    }
+}
+
 TEST_F(SceneManager, SwitchesByState) {
     StartSceneManager();
     ObjectManager& manager = *app.m_pObjectManager;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "render/ui_sprite.h"
 #include "ui/scontrol.h"
 
 namespace test_support {
@@ -83,6 +84,17 @@ void RecordingFrameDevice::SetUIViewProjection() {
 }
 void RecordingFrameDevice::DrawPanel(const SPanel& panel) {
     Add("device.DrawPanel(" + Hex(panel.m_dwColor) + ")");
+}
+void RecordingFrameDevice::DrawSprite(UISprite& sprite) {
+    char text[128];
+    std::snprintf(text, sizeof(text), "device.DrawSprite(%u,%d,%d,%g,%g,%g,%g,%08X)", sprite.nType,
+                  sprite.nImageSet, sprite.nFrame, sprite.fX, sprite.fY, sprite.fWidth, sprite.fHeight,
+                  sprite.dwColor);
+    Add(text);
+}
+void RecordingFrameDevice::DrawLabelText(const char* szText, D3DCOLOR dwColor, int x, int y) {
+    Add("device.DrawLabelText(" + std::string(szText != nullptr ? szText : "") + "," + std::to_string(x) +
+        "," + std::to_string(y) + "," + Hex(dwColor) + ")");
 }
 void RecordingFrameDevice::DrawBannerLabel(int x, int y, D3DCOLOR dwColor) {
     Add("device.DrawBannerLabel(" + std::to_string(x) + "," + std::to_string(y) + "," + Hex(dwColor) + ")");

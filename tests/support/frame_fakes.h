@@ -47,8 +47,10 @@ public:
     void ApplyRenderPreset(int nPreset) override;
     void SetUIViewProjection() override;
     void DrawPanel(const SPanel& panel) override;
+    void DrawSprite(UISprite& sprite) override;
     int BannerLabelWidth() override { return banner_width; }
     void DrawBannerLabel(int x, int y, D3DCOLOR dwColor) override;
+    void DrawLabelText(const char* szText, D3DCOLOR dwColor, int x, int y) override;
     float UIScaleY() override { return ui_scale_y; }
     void CaptureScreen() override;
     float FramesPerSecond() override { return 0; }
