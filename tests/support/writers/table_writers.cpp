@@ -370,7 +370,12 @@ bool WriteTableSet(const std::filesystem::path& folder, int edition) {
     }
 
     // Program entry: the text table, the server list (one channel on this machine).
-    write(EditionName("UI/strdef%d.bin", edition), TextBlock({"Sample text 0", "Sample text 1"}, 128, 3096));
+    std::vector<std::string> texts = {"Sample text 0", "Sample text 1"};
+    texts.resize(3096);
+    // The texts the start-up and the loading screen show.
+    texts[1076] = "Tip";
+    texts[1825] = "The display does not support this screen mode.";
+    write(EditionName("UI/strdef%d.bin", edition), TextBlock(texts, 128, 3096));
     std::vector<uint8_t> servers(sizeof(ServerEntry) * kServerGroupCount * kServerChannelCount, 0);
     auto put_entry = [&](int group, int channel, const char* address, const char* name) {
         ServerEntry entry{};
