@@ -50,6 +50,7 @@ public:
     int BannerLabelWidth() override { return banner_width; }
     void DrawBannerLabel(int x, int y, D3DCOLOR dwColor) override;
     float UIScaleY() override { return ui_scale_y; }
+    void DrawDebugText(int x, int y, const char* szText, D3DCOLOR dwColor) override;
     void CaptureScreen() override;
     float FramesPerSecond() override { return 0; }
 
