@@ -3,6 +3,7 @@
 #include "frame/idle_facilities.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -73,8 +74,8 @@ void DrawCellsAroundCameraTarget() {
 
     IDirect3DDevice9* d3d = device->m_pd3dDevice;
     device->SetRenderState(D3DRS_LIGHTING, 0);
-    device->SetTexture(0, g_pTextureManager != nullptr ? g_pTextureManager->GetUITexture(kBlockedCellTexture)
-                                                       : nullptr);
+    device->SetTexture(
+        0, g_pTextureManager != nullptr ? g_pTextureManager->GetUITexture(kBlockedCellTexture) : nullptr);
     D3DXMATRIX identity;
     D3DXMatrixIdentity(&identity);
     d3d->SetTransform(D3DTS_WORLD, &identity);
@@ -138,13 +139,14 @@ void FormatPositionReadout(float x, float z, int bWater, char* szOut, size_t nSi
     if (szOut == nullptr || nSize == 0) return;
     const int zx = ReadoutInt(x / 256.0f);
     const int zz = ReadoutInt(z / 256.0f);
-    int written = std::snprintf(szOut, nSize, "%3.1f,%3.1f(%d,%d)[%02d %02d] : WATER:%d", x, z, ReadoutInt(x * 8.0f),
-                                ReadoutInt(z * 8.0f), zx, zz, bWater);
+    int written = std::snprintf(szOut, nSize, "%3.1f,%3.1f(%d,%d)[%02d %02d] : WATER:%d", x, z,
+                                ReadoutInt(x * 8.0f), ReadoutInt(z * 8.0f), zx, zz, bWater);
     if (written < 0 || static_cast<size_t>(written) >= nSize) return;
     if (zx < 0 || zx >= 16 || zz < 0 || zz >= 16) return;
     // The names come from a file: a name without its terminator ends at its field.
     const char* name = ZoneNameTable[zz * 16 + zx];
     const int length = static_cast<int>(strnlen(name, kZoneNameLength));
+    if (length == 0) return;
     std::snprintf(szOut + written, nSize - static_cast<size_t>(written), " %.*s", length, name);
 }
 

@@ -25,5 +25,5 @@ void DrawBlockedCells();
 void DrawBlockedCells2();
 
 // The readout text: position, the position times 8, the zone indices (position / 256), the
-// frame's water flag and, for a zone of the map, its name after a blank.
+// frame's water flag and, for a zone of the map with a name, the name after a blank.
 void FormatPositionReadout(float x, float z, int bWater, char* szOut, size_t nSize);

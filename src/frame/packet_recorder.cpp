@@ -113,7 +113,8 @@ void VeylApp::StepReplay() {
         uint16_t size = 0;
         const NextRecord next = Peek(r, &offset, &size);
         if (next != NextRecord::kReady) {
-            if (next == NextRecord::kBroken) DebugTrace("StepReplay broken record at %zu\r\n", r.nReplayPosition);
+            if (next == NextRecord::kBroken)
+                DebugTrace("StepReplay broken record at %zu\r\n", r.nReplayPosition);
             EndReplay();
             break;
         }
@@ -124,8 +125,8 @@ void VeylApp::StepReplay() {
         copy.fill(0);
         std::memcpy(copy.data(), r.ReplayBuffer.data() + r.nReplayPosition + kRecordTimeSize, size);
         r.nReplayPosition += kRecordTimeSize + size;
-        const auto sender = ReadAt<uint16_t>(reinterpret_cast<const uint8_t*>(copy.data()) +
-                                             offsetof(MSG_Header, SenderId));
+        const auto sender =
+            ReadAt<uint16_t>(reinterpret_cast<const uint8_t*>(copy.data()) + offsetof(MSG_Header, SenderId));
         const auto type =
             ReadAt<uint16_t>(reinterpret_cast<const uint8_t*>(copy.data()) + offsetof(MSG_Header, Type));
         if (r.bSkipOwnMessages && type == kReplaySkipType && sender == OwnCharacterId) continue;

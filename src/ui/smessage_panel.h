@@ -12,8 +12,7 @@ inline constexpr int32_t kControlKindMessagePanel = 11;
 class SMessagePanel : public SPanel {
 public:
     // A half-transparent black box of draw type 6 at the given place.
-    SMessagePanel(int16_t x, int16_t y, int16_t w, int16_t h)
-        : SPanel(0, x, y, w, h, 0x88000000, 6, 1, 0) {
+    SMessagePanel(int16_t x, int16_t y, int16_t w, int16_t h) : SPanel(0, x, y, w, h, 0x88000000, 6, 1, 0) {
         m_nKind = kControlKindMessagePanel;
     }
 
