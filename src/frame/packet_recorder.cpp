@@ -102,9 +102,12 @@ void VeylApp::RecordReceived(const char* pMsg) {
 }
 
 void VeylApp::StepReplay() {
+    ReplayDueMessages(GameTime());
+}
+
+void ReplayDueMessages(uint32_t dwNow) {
     PacketRecorder& r = g_PacketRecorder;
     if (r.dwReplayStart == 0) return;
-    const uint32_t now = GameTime();
     // A scene switched by a replayed message stays alive until the step is over.
     SceneCallScope scope;
     std::array<char, kMessageCopySize> copy{};
@@ -119,7 +122,7 @@ void VeylApp::StepReplay() {
             break;
         }
         // Due once its time lies before now (wrap-safe).
-        if (static_cast<int32_t>(now - (r.dwReplayStart + offset)) <= 0) break;
+        if (static_cast<int32_t>(dwNow - (r.dwReplayStart + offset)) <= 0) break;
 
         // Each message reaches the scene as a live one does: in a zeroed buffer of the largest size.
         copy.fill(0);

@@ -36,6 +36,10 @@ bool IsRecordingOrReplaying();
 // Appends one record for the message when a record file is open. `nAvailable` is how many bytes
 // the caller's buffer holds: a size field that does not fit them is replaced by `nAvailable`.
 void RecordMessage(const char* pMsg, int nAvailable);
+// The player's step at game time `dwNow` (VeylApp::StepReplay with the clock's time): dispatches
+// every recorded message due before then, in file order; at the end of the recording, or at a
+// record that does not fit it, the replay stops and the current scene's notice panel says so.
+void ReplayDueMessages(uint32_t dwNow);
 // Closes the record file, if one is open.
 void CloseRecordFile();
 // Closes the record file and forgets any replay.
