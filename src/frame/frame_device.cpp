@@ -69,6 +69,11 @@ public:
         label->Draw(x, y, 0);
     }
     float UIScaleY() override { return g_fUIScaleY; }
+    void DrawDebugText(int x, int y, const char* szText, D3DCOLOR dwColor) override {
+        if (device_.m_pSystemFont == nullptr || szText == nullptr) return;
+        RECT area{x, y, 0, 0};
+        device_.m_pSystemFont->DrawTextA(nullptr, szText, -1, &area, DT_NOCLIP, dwColor);
+    }
     void CaptureScreen() override { device_.CaptureScreen(); }
     float FramesPerSecond() override { return device_.m_fFramesPerSecond; }
 

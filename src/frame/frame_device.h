@@ -57,6 +57,8 @@ public:
     virtual void DrawLabelText(const char* szText, D3DCOLOR dwColor, int x, int y) = 0;
     // Screen height / 600.
     virtual float UIScaleY() = 0;
+    // One line of the system font with its top-left corner at (x, y).
+    virtual void DrawDebugText(int x, int y, const char* szText, D3DCOLOR dwColor) = 0;
 
     // One screenshot of the next frame.
     virtual void CaptureScreen() = 0;

@@ -28,6 +28,7 @@ std::atomic<bool> g_bStop{false};
 std::atomic<bool> g_bEnabled{true};
 std::thread g_ObjectThread;
 std::thread g_HumanThread;
+std::thread g_SecondHumanThread;
 
 void LoaderSleep(uint32_t ms) {
     std::unique_lock<std::mutex> lock(g_WakeMutex);
@@ -68,6 +69,22 @@ void HumanLoadThread(HWND hWnd) {
     if (g_bLoaderExitRequest.load()) PostClose(hWnd);
     g_bHumanLoadBusy.store(0);
     LoaderSleep(kHumanExitMs);
+}
+
+void SecondHumanLoadThread(HWND hWnd) {
+    while (!g_bLoaderExitRequest.load() && !g_bStop.load()) {
+        RunSecondHumanLoadStep();
+        if (g_bLoaderExitRequest.load()) PostClose(hWnd);
+        LoaderSleep(kHumanPassMs);
+    }
+    if (g_bLoaderExitRequest.load()) PostClose(hWnd);
+    LoaderSleep(kHumanExitMs);
+}
+
+// The window is taken when a thread starts: the main thread may clear its handles while a loader
+// posts.
+HWND LoaderWindow() {
+    return g_pApp != nullptr && g_pApp->m_hWnd != nullptr ? g_pApp->m_hWnd : g_hWnd;
 }
 
 void RunStripLoad(JScene& scene, int request) {
@@ -119,10 +136,20 @@ void RunHumanLoadStep() {
     ReleaseScene(g_pHumanLoaderScene);
 }
 
+bool RunSecondHumanLoadStep() {
+    int idle = 0;
+    if (!g_bSecondHumanLoadBusy.compare_exchange_strong(idle, 1)) return false;
+    if (JScene* scene = ClaimCurrentScene(g_pSecondHumanLoaderScene)) {
+        if (scene->m_pHumanContainer != nullptr) scene->m_pHumanContainer->LoadPendingOtherHalf();
+        ReleaseScene(g_pSecondHumanLoaderScene);
+    }
+    g_bSecondHumanLoadBusy.store(0);
+    return true;
+}
+
 void StartLoaderThreads() {
     if (!g_bEnabled.load() || LoaderThreadsRunning()) return;
-    // The window is taken now: the main thread may clear its handles while a loader posts.
-    HWND window = g_pApp != nullptr && g_pApp->m_hWnd != nullptr ? g_pApp->m_hWnd : g_hWnd;
+    HWND window = LoaderWindow();
     g_bStop.store(false);
     g_ObjectThread = std::thread(ObjectLoadThread, window);
     g_HumanThread = std::thread(HumanLoadThread, window);
@@ -136,6 +163,17 @@ void StopLoaderThreads() {
     g_Wake.notify_all();
     if (g_ObjectThread.joinable()) g_ObjectThread.join();
     if (g_HumanThread.joinable()) g_HumanThread.join();
+    if (g_SecondHumanThread.joinable()) g_SecondHumanThread.join();
+}
+
+void StartSecondHumanLoadThread() {
+    if (!g_bEnabled.load() || SecondHumanLoaderRunning()) return;
+    g_bStop.store(false);
+    g_SecondHumanThread = std::thread(SecondHumanLoadThread, LoaderWindow());
+}
+
+bool SecondHumanLoaderRunning() {
+    return g_SecondHumanThread.joinable();
 }
 
 bool LoaderThreadsRunning() {

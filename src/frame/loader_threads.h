@@ -20,8 +20,16 @@ bool ServeObjectRequest();
 // The character loader's work of one pass: one load step of the current scene's characters.
 void RunHumanLoadStep();
 
-// Ends both threads (started by StartLoaderThreads) and waits for them; the scene manager's
-// destructor calls it after setting the loader state to 2.
+// The second character loader's work of one pass: the other half of the current scene's
+// characters. Skipped (false) while its busy flag is set.
+bool RunSecondHumanLoadStep();
+// Starts the second character loader, a twin of the character loader that runs the other half
+// every 500 ms. Nothing in the client starts it; StopLoaderThreads ends it too.
+void StartSecondHumanLoadThread();
+bool SecondHumanLoaderRunning();
+
+// Ends the loader threads (started by StartLoaderThreads, and the second character loader) and
+// waits for them; the scene manager's destructor calls it after setting the loader state to 2.
 void StopLoaderThreads();
 // True while either thread runs.
 bool LoaderThreadsRunning();

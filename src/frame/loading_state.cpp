@@ -8,9 +8,11 @@ std::atomic<int> g_nLoaderState{1};
 std::atomic<int> g_nLoaderState2{1};
 std::atomic<int> g_bObjectLoadBusy{0};
 std::atomic<int> g_bHumanLoadBusy{0};
+std::atomic<int> g_bSecondHumanLoadBusy{0};
 std::atomic<int> g_bLoaderExitRequest{0};
 std::atomic<JScene*> g_pObjectLoaderScene{nullptr};
 std::atomic<JScene*> g_pHumanLoaderScene{nullptr};
+std::atomic<JScene*> g_pSecondHumanLoaderScene{nullptr};
 
 // The claim is published before the current scene is read again; the main thread replaces the
 // current scene before it looks at the claims. With both in sequentially consistent order either
@@ -32,5 +34,8 @@ void ReleaseScene(std::atomic<JScene*>& claim) {
 
 void WaitForLoadersToLeave(const JScene* scene) {
     if (scene == nullptr) return;
-    while (g_pObjectLoaderScene.load() == scene || g_pHumanLoaderScene.load() == scene) platform::SleepMs(1);
+    while (g_pObjectLoaderScene.load() == scene || g_pHumanLoaderScene.load() == scene ||
+           g_pSecondHumanLoaderScene.load() == scene) {
+        platform::SleepMs(1);
+    }
 }

@@ -19,12 +19,15 @@ extern std::atomic<int> g_nLoaderState2;
 // 1 while the object-load or the character-load thread is inside a pass.
 extern std::atomic<int> g_bObjectLoadBusy;
 extern std::atomic<int> g_bHumanLoadBusy;
+// 1 while the second character loader (never started by the client) is inside a pass.
+extern std::atomic<int> g_bSecondHumanLoadBusy;
 // Set by a close that found a loader busy; the loader posts the close again. Never cleared.
 extern std::atomic<int> g_bLoaderExitRequest;
 
 // The scene each loader works on right now (null when none).
 extern std::atomic<JScene*> g_pObjectLoaderScene;
 extern std::atomic<JScene*> g_pHumanLoaderScene;
+extern std::atomic<JScene*> g_pSecondHumanLoaderScene;
 
 // A loader takes the current scene before working on it and lets it go afterwards. Null when no
 // scene is current or the scene changed meanwhile (the loader then skips its pass).

@@ -1,3 +1,4 @@
 #include "frame/login_state.h"
 
 int g_nServerGroup = 0;
+uint16_t OwnCharacterId = 0;

@@ -12,6 +12,7 @@
 #include "frame/embedded_browser.h"
 #include "frame/msg_header.h"
 #include "frame/object_manager.h"
+#include "frame/packet_recorder.h"
 #include "frame/timer_manager.h"
 #include "frame/veyl_app.h"
 #include "platform/window/message_queue.h"
@@ -69,7 +70,9 @@ void ResynchroniseClock(uint32_t stamp) {
 }  // namespace
 
 int VeylApp::SendPacket(char* pMsg, int nSize) {
-    if (m_pSock == nullptr || pMsg == nullptr) return 0;
+    if (pMsg == nullptr) return 0;
+    RecordMessage(pMsg, nSize);
+    if (m_pSock == nullptr) return 0;
     return m_pSock->AddAndSend(pMsg, nSize);
 }
 
@@ -88,7 +91,10 @@ void VeylApp::ProcessPackets() {
     while (char* pReceived = m_pSock->ReadMessage(nullptr, nullptr)) {
         char* pMsg = copy.Take(pReceived);
         JScene* scene = g_pCurrentScene.load();
-        if (scene != nullptr && scene->m_nSceneID == kSceneField) ResynchroniseClock(copy.TimeStamp());
+        if (scene != nullptr && scene->m_nSceneID == kSceneField) {
+            ResynchroniseClock(copy.TimeStamp());
+            RecordReceived(pMsg);
+        }
         if (g_pObjectManager != nullptr) g_pObjectManager->DispatchPacket(copy.Type(), pMsg);
     }
 }
@@ -155,6 +161,3 @@ LRESULT VeylApp::OnLoginSocket(HWND hWnd, UINT uMessage, WPARAM wParam, LPARAM l
     }
     return platform::DefWindowProc(hWnd, uMessage, wParam, lParam);
 }
-
-// The message player is never given a recording in this client, so there is nothing to replay.
-void VeylApp::StepReplay() {}

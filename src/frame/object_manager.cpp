@@ -355,18 +355,23 @@ int ObjectManager::FindNameSlot(const char* szName) const {
     return -1;
 }
 
-int ObjectManager::AddNameSlot(const char* szName) {
-    if (szName == nullptr) return -1;
+int ObjectManager::FirstFreeNameSlot() const {
     for (int i = 0; i < kNameSlotCount; ++i) {
-        if (m_nNameSlotTime[i] != 0) continue;
-        std::memset(m_szNameSlot[i], 0, kNameSlotLength);
-        std::strncpy(m_szNameSlot[i], szName, kNameSlotLength - 1);
-        int32_t now = static_cast<int32_t>(platform::GetWallClockSeconds());
-        // A clock at the epoch would leave the slot looking free.
-        m_nNameSlotTime[i] = now != 0 ? now : 1;
-        return i;
+        if (m_nNameSlotTime[i] == 0) return i;
     }
     return -1;
+}
+
+int ObjectManager::AddNameSlot(const char* szName) {
+    if (szName == nullptr) return -1;
+    const int i = FirstFreeNameSlot();
+    if (i < 0) return -1;
+    std::memset(m_szNameSlot[i], 0, kNameSlotLength);
+    std::strncpy(m_szNameSlot[i], szName, kNameSlotLength - 1);
+    int32_t now = static_cast<int32_t>(platform::GetWallClockSeconds());
+    // A clock at the epoch would leave the slot looking free.
+    m_nNameSlotTime[i] = now != 0 ? now : 1;
+    return i;
 }
 
 int ObjectManager::UpdateEventCamera(DWORD) {

@@ -55,7 +55,11 @@ public:
     int FindNameSlot(const char* szName) const;
     // Stores at most 15 characters of the name in the first free slot; the slot, or -1 when full.
     int AddNameSlot(const char* szName);
+    // The first slot whose time stamp is 0, or -1.
+    int FirstFreeNameSlot() const;
     void ClearEventFlag() { m_bEventObject = 0; }
+    // Marks the character as a cut-scene actor and sets the event-object flag (nothing calls it).
+    void StartEventStepActors(JHuman* pActor);
 
     // Cut-scene hooks of the frame: non-zero while a camera path moves the camera, and whether the
     // running step keeps the mouse from being read.

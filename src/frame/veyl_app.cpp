@@ -14,6 +14,7 @@
 #include "frame/log.h"
 #include "frame/object_manager.h"
 #include "frame/options.h"
+#include "frame/packet_recorder.h"
 #include "frame/timer_manager.h"
 #include "platform/fs/path_resolver.h"
 #include "platform/system/system.h"
@@ -45,6 +46,8 @@ void SetMachineFacts(MachineFacts* facts) {
 
 VeylApp::VeylApp() {
     g_pApp = this;
+    // Neither the recorder nor the player is ever started.
+    ClearPacketRecorder();
     g_Options.Reflection = 0;
     g_Options.PranName = 1;
     g_Options.QuestLog = 1;

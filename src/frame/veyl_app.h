@@ -117,14 +117,25 @@ public:
     // The window procedure of the client's window.
     static LRESULT WndProc(HWND hWnd, UINT uMessage, WPARAM wParam, LPARAM lParam);
 
-    // Frames the message into the game connection and sends it at once; the send's result.
+    // Frames the message into the game connection and sends it at once; the send's result. While
+    // a record file is open the message is recorded first.
     int SendPacket(char* pMsg, int nSize);
+    // The same with the same recording step (nothing calls it).
+    int SendPacketRecorded(char* pMsg, int nSize);
     // Connects the game connection to the address on the game port; non-zero on success.
     int ConnectGameServer(const char* szAddress);
     // Hands every complete message of the game connection to the current scene.
     void ProcessPackets();
-    // The message player's step after each frame (it is never given a recording).
+    // Records a received message of the world while a record file is open.
+    void RecordReceived(const char* pMsg);
+    // The message player's step after each frame: dispatches the recorded messages that are due
+    // (it is never given a recording).
     void StepReplay();
+
+    // Idle facilities nothing calls: a debug text with the own character's ground position, the
+    // water flag and the zone's name; and the loading stages one step per call, without a thread.
+    void DrawPositionReadout();
+    void LoadStep();
 
     RenderDevice* m_pRenderDevice = nullptr;
     EventTranslator* m_pEventTranslator = nullptr;

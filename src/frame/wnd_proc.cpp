@@ -12,6 +12,7 @@
 #include "frame/game_clock.h"
 #include "frame/loading_state.h"
 #include "frame/object_manager.h"
+#include "frame/packet_recorder.h"
 #include "frame/timer_manager.h"
 #include "frame/veyl_app.h"
 #include "platform/input/key_state.h"
@@ -221,6 +222,7 @@ LRESULT VeylApp::OnClose(HWND hWnd, UINT uMessage, WPARAM wParam, LPARAM lParam)
         platform::OpenUrl(StrDef(kExitPageText));
     }
 
+    CloseRecordFile();
     platform::DestroyWindow(hWnd);
     platform::PostQuitMessage(0);
     m_hWnd = nullptr;

@@ -12,6 +12,7 @@
 #include "world/jobject_container.h"
 
 std::atomic<JScene*> g_pCurrentScene{nullptr};
+char ZoneNameTable[kZoneNameCount][kZoneNameLength] = {};
 
 // The shared projection values, the two message boxes and the character container are set up here
 // by the scene subsystem once they exist.

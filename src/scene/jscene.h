@@ -176,3 +176,9 @@ public:
 
 // The current scene (null while none is current). The loader threads read it.
 extern std::atomic<JScene*> g_pCurrentScene;
+
+// The names of the 16 x 16 zones of the current map, 64 bytes each, zone (x, z) at z * 16 + x;
+// zero-terminated texts in the edition's code page.
+inline constexpr int kZoneNameCount = 256;
+inline constexpr int kZoneNameLength = 64;
+extern char ZoneNameTable[kZoneNameCount][kZoneNameLength];

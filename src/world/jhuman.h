@@ -18,4 +18,6 @@ public:
     D3DVECTOR m_vPosition = {};
     // The motion state; 3 and 4 (moving) keep the facing when the camera turns.
     uint8_t m_byMotionState = 0;
+    // Set when the character is made an actor of a cut-scene step.
+    uint8_t m_bEventActive = 0;
 };

@@ -99,6 +99,10 @@ void RecordingFrameDevice::DrawLabelText(const char* szText, D3DCOLOR dwColor, i
 void RecordingFrameDevice::DrawBannerLabel(int x, int y, D3DCOLOR dwColor) {
     Add("device.DrawBannerLabel(" + std::to_string(x) + "," + std::to_string(y) + "," + Hex(dwColor) + ")");
 }
+void RecordingFrameDevice::DrawDebugText(int x, int y, const char* szText, D3DCOLOR dwColor) {
+    Add("device.DrawDebugText(" + std::to_string(x) + "," + std::to_string(y) + "," + Hex(dwColor) + "," +
+        szText + ")");
+}
 void RecordingFrameDevice::CaptureScreen() {
     Add("device.CaptureScreen");
 }

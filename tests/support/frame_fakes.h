@@ -52,6 +52,7 @@ public:
     void DrawBannerLabel(int x, int y, D3DCOLOR dwColor) override;
     void DrawLabelText(const char* szText, D3DCOLOR dwColor, int x, int y) override;
     float UIScaleY() override { return ui_scale_y; }
+    void DrawDebugText(int x, int y, const char* szText, D3DCOLOR dwColor) override;
     void CaptureScreen() override;
     float FramesPerSecond() override { return 0; }
 
