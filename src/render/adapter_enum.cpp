@@ -15,7 +15,16 @@ constexpr UINT kPresentIntervals[] = {D3DPRESENT_INTERVAL_IMMEDIATE, D3DPRESENT_
                                       D3DPRESENT_INTERVAL_ONE,       D3DPRESENT_INTERVAL_TWO,
                                       D3DPRESENT_INTERVAL_THREE,     D3DPRESENT_INTERVAL_FOUR};
 
-DWORD BehaviourFlags(VertexProcessingType type) {
+bool ModeLess(const D3DDISPLAYMODE& a, const D3DDISPLAYMODE& b) {
+    if (a.Width != b.Width) return a.Width < b.Width;
+    if (a.Height != b.Height) return a.Height < b.Height;
+    if (a.Format != b.Format) return a.Format < b.Format;
+    return a.RefreshRate < b.RefreshRate;
+}
+
+}  // namespace
+
+DWORD BehaviourFlagsOf(VertexProcessingType type) {
     switch (type) {
         case SOFTWARE_VP:
             return D3DCREATE_SOFTWARE_VERTEXPROCESSING;
@@ -26,17 +35,8 @@ DWORD BehaviourFlags(VertexProcessingType type) {
         case PURE_HARDWARE_VP:
             return D3DCREATE_HARDWARE_VERTEXPROCESSING | D3DCREATE_PUREDEVICE;
     }
-    return 0;
+    return D3DCREATE_SOFTWARE_VERTEXPROCESSING;
 }
-
-bool ModeLess(const D3DDISPLAYMODE& a, const D3DDISPLAYMODE& b) {
-    if (a.Width != b.Width) return a.Width < b.Width;
-    if (a.Height != b.Height) return a.Height < b.Height;
-    if (a.Format != b.Format) return a.Format < b.Format;
-    return a.RefreshRate < b.RefreshRate;
-}
-
-}  // namespace
 
 bool AcceptDeviceFlagsRule(const D3DCAPS9& caps, DWORD behaviour_flags, D3DFORMAT, D3DFORMAT) {
     if (behaviour_flags & (D3DCREATE_HARDWARE_VERTEXPROCESSING | D3DCREATE_PUREDEVICE)) return false;
@@ -46,7 +46,7 @@ bool AcceptDeviceFlagsRule(const D3DCAPS9& caps, DWORD behaviour_flags, D3DFORMA
 
 bool AcceptDeviceRule(const D3DCAPS9& caps, VertexProcessingType type, D3DFORMAT adapter_format,
                       D3DFORMAT back_buffer_format) {
-    return AcceptDeviceFlagsRule(caps, BehaviourFlags(type), adapter_format, back_buffer_format);
+    return AcceptDeviceFlagsRule(caps, BehaviourFlagsOf(type), adapter_format, back_buffer_format);
 }
 
 DeviceEnumeration::DeviceEnumeration() {

@@ -160,3 +160,5 @@ const char* DeviceTypeName(D3DDEVTYPE type);
 const char* MultisampleTypeName(D3DMULTISAMPLE_TYPE type);
 const char* PresentIntervalName(UINT interval);
 const char* VertexProcessingTypeName(VertexProcessingType type);
+// The device creation flags of a vertex processing type.
+DWORD BehaviourFlagsOf(VertexProcessingType type);

@@ -43,20 +43,6 @@ bool Listed(const DWORD (&ids)[N], DWORD id) {
     return std::find(std::begin(ids), std::end(ids), id) != std::end(ids);
 }
 
-DWORD BehaviourFlagsOf(VertexProcessingType type) {
-    switch (type) {
-        case SOFTWARE_VP:
-            return D3DCREATE_SOFTWARE_VERTEXPROCESSING;
-        case MIXED_VP:
-            return D3DCREATE_MIXED_VERTEXPROCESSING;
-        case HARDWARE_VP:
-            return D3DCREATE_HARDWARE_VERTEXPROCESSING;
-        case PURE_HARDWARE_VP:
-            return D3DCREATE_HARDWARE_VERTEXPROCESSING | D3DCREATE_PUREDEVICE;
-    }
-    return D3DCREATE_SOFTWARE_VERTEXPROCESSING;
-}
-
 const char* DeviceErrorText(HRESULT hr) {
     switch (hr) {
         case E_OUTOFMEMORY:
