@@ -154,7 +154,8 @@ bool Fits(const Spec& spec, const Arg& arg) {
         case 'c':
             return spec.length == Length::kNone && arg.kind == ArgKind::kInt32;
         case 's':
-            return (spec.length == Length::kNone || spec.length == Length::kShort) && arg.kind == ArgKind::kText;
+            return (spec.length == Length::kNone || spec.length == Length::kShort) &&
+                   arg.kind == ArgKind::kText;
         case 'f':
         case 'F':
         case 'e':
@@ -163,9 +164,11 @@ bool Fits(const Spec& spec, const Arg& arg) {
         case 'G':
         case 'a':
         case 'A':
-            return (spec.length == Length::kNone || spec.length == Length::kLong) && arg.kind == ArgKind::kDouble;
+            return (spec.length == Length::kNone || spec.length == Length::kLong) &&
+                   arg.kind == ArgKind::kDouble;
         case 'p':
-            return spec.length == Length::kNone && (arg.kind == ArgKind::kPointer || arg.kind == ArgKind::kText);
+            return spec.length == Length::kNone &&
+                   (arg.kind == ArgKind::kPointer || arg.kind == ArgKind::kText);
         default:
             return false;
     }
@@ -193,7 +196,8 @@ public:
     template <typename T>
     void Convert(const char* spec, T value) {
         const size_t at = Position();
-        const int n = std::snprintf(size_ != 0 ? buffer_ + at : nullptr, size_ != 0 ? size_ - at : 0, spec, value);
+        const int n =
+            std::snprintf(size_ != 0 ? buffer_ + at : nullptr, size_ != 0 ? size_ - at : 0, spec, value);
         if (n > 0) total_ += static_cast<size_t>(n);
     }
 

@@ -5,6 +5,7 @@
 #include "data/text_loaders.h"
 #include "effect/effect_manager.h"
 #include "effect/jblur.h"
+#include "environment/terrain_settings.h"
 #include "frame/cpsock.h"
 #include "frame/embedded_browser.h"
 #include "frame/event_translator.h"
@@ -22,6 +23,7 @@
 #include "platform/window/message_queue.h"
 #include "render/mesh_manager.h"
 #include "render/render_device.h"
+#include "render/texture_manager.h"
 
 VeylApp* g_pApp = nullptr;
 
@@ -59,8 +61,10 @@ VeylApp::VeylApp() {
     if (std::FILE* config = platform::fs::OpenFile(kConfigFileName, "r")) {
         ReadConfigOptions(config);
         g_nCharacterSlots = CharacterSlotsForMaxHuman(g_Options.MaxHuman, g_nCharacterSlots);
+        ReleaseIdleTextures();
         m_byMemoryClass = static_cast<uint8_t>(MemoryClassForKB(g_machine->TotalPhysicalMemoryKB()));
         g_nCharacterSlots = ApplyMemoryClassToSlots(g_nCharacterSlots, m_byMemoryClass);
+        SetTerrainDetail();
         g_nShadowAtStart = g_Options.Shadow;
         g_nBlurEffectAtStart = g_Options.BlurEffect;
         if (g_Options.Reflection > 3) g_Options.Reflection = 3;
@@ -74,6 +78,7 @@ VeylApp::VeylApp() {
         RecordDesktopWindows();
     }
     ResolveScreenSize();
+    ResetZoneLightTable();
     m_bExitPagePending = 1;
 }
 

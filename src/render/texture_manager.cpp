@@ -557,13 +557,17 @@ void TextureManager::EvictIdleTileTextures() {
     }
 }
 
-int GetTotalMemoryKB(int* pnTotalKB) {
-    if (pnTotalKB != nullptr) *pnTotalKB = static_cast<int>(platform::GetTotalPhysicalMemoryKB());
+void ReleaseIdleTextures() {
     JScene* scene = g_pCurrentScene.load();
     const bool zone_load_pending = scene != nullptr && scene->m_nLoadRequest.load() != 0;
     if (g_pTextureManager != nullptr && !zone_load_pending) {
         g_pTextureManager->EvictIdleTextures();
         g_pTextureManager->EvictIdleTileTextures();
     }
+}
+
+int GetTotalMemoryKB(int* pnTotalKB) {
+    if (pnTotalKB != nullptr) *pnTotalKB = static_cast<int>(platform::GetTotalPhysicalMemoryKB());
+    ReleaseIdleTextures();
     return 1;
 }

@@ -232,4 +232,7 @@ extern TextureManager* g_pTextureManager;
 
 // Writes the machine's total physical memory in KB to `pnTotalKB`, then releases idle textures
 // unless the current scene waits for a zone load. Returns 1.
+// Evicts the idle textures and idle tile textures of the store, unless the current scene has a
+// zone load pending (its loader is about to ask for them).
+void ReleaseIdleTextures();
 int GetTotalMemoryKB(int* pnTotalKB);

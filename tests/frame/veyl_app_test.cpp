@@ -8,9 +8,11 @@
 #include <optional>
 #include <string>
 
+#include "environment/terrain_settings.h"
 #include "frame/log.h"
 #include "frame/options.h"
 #include "platform/window/message_queue.h"
+#include "render/texture_manager.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -186,6 +188,25 @@ TEST_F(VeylAppConfig, StartCopiesAndDesktopModeAreTakenOnlyFromAReadFile) {
     EXPECT_EQ(g_DesktopDisplay.height, 1080);
     EXPECT_EQ(g_DesktopDisplay.bits_per_pixel, 32);
     EXPECT_EQ(g_DesktopDisplay.refresh_rate, 60);
+}
+
+TEST_F(VeylAppConfig, TerrainSettingsAreAppliedFromTheFileAndTheZoneLightsReset) {
+    g_ZoneLights[5].dwFogColor = 0x10203040;
+    {
+        VeylApp app;
+        EXPECT_EQ(g_nFarDistance, 90);
+        EXPECT_TRUE(IsZoneLightUnset(g_ZoneLights[5]));
+    }
+    folder_.WriteText("config.txt", ConfigText({{"FieldDistance", 3}, {"ObjectDistance", 1}, {"Tile", 2}}));
+    VeylApp app;
+    EXPECT_EQ(g_nDetailDistance, 35);
+    EXPECT_EQ(g_nFarDistance, 130);
+    EXPECT_EQ(g_nObjectDistance, 24);
+    EXPECT_EQ(g_nTerrainDetail, 2);
+    g_nDetailDistance = 20;
+    g_nFarDistance = 90;
+    g_nObjectDistance = 20;
+    g_nTerrainDetail = 0;
 }
 
 TEST_F(VeylAppConfig, EachApplicationOpensTheLogWithABannerAndClosesIt) {
