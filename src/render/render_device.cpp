@@ -16,6 +16,7 @@
 #include "render/framework_utils.h"
 #include "render/jfont.h"
 #include "render/texture_manager.h"
+#include "scene/jscene.h"
 
 RenderDevice* g_pRenderDevice = nullptr;
 
@@ -386,7 +387,7 @@ HRESULT RenderDevice::RestoreDeviceResources() {
         m_pTextureManager->SetRenderTargetSettings(m_nTargetEdge, m_nMultiSampleType);
         m_pTextureManager->RestoreRenderTargets();
     }
-    // The current scene refreshes its minimap textures here (JScene::UpdateMinimap).
+    if (JScene* scene = g_pCurrentScene.load()) scene->UpdateMinimap();
     return S_OK;
 }
 

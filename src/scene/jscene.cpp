@@ -49,6 +49,12 @@ bool JScene::IsCurrent() const {
     return g_pCurrentScene.load() == this;
 }
 
+void JScene::UpdateMinimap() {
+    if (m_pCurrentGround == nullptr) return;
+    if (m_nZoneX < 0 || m_nZoneX > 15 || m_nZoneZ < 0 || m_nZoneZ > 15) return;
+    // The tiles' minimap pictures arrive with the terrain tiles' loading, which fills them in here.
+}
+
 SControlContainer* JScene::GetControlContainer() {
     return m_pControlContainer;
 }

@@ -102,6 +102,9 @@ public:
 
     // True while this scene is the current one.
     bool IsCurrent() const;
+    // Refills the minimap picture from the window's terrain tiles; run after every device restore.
+    // Nothing happens without a current terrain tile or outside zones 0..15.
+    void UpdateMinimap();
 
     uint8_t m_bWarping = 0;
     uint8_t m_byZoneLoadState = 0;
