@@ -24,6 +24,14 @@ inline void WriteSeedsAndExit(const std::vector<std::vector<uint8_t>>& seeds) {
     std::exit(0);
 }
 
+// Seeds made of texts, byte for byte.
+template <typename Texts>
+std::vector<std::vector<uint8_t>> SeedsFromTexts(const Texts& texts) {
+    std::vector<std::vector<uint8_t>> seeds;
+    for (const auto& t : texts) seeds.emplace_back(t.begin(), t.end());
+    return seeds;
+}
+
 }  // namespace fuzz_support
 
 // `make_seeds` is a function returning std::vector<std::vector<uint8_t>>.

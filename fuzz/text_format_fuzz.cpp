@@ -17,9 +17,7 @@ std::vector<std::vector<uint8_t>> MakeSeeds() {
         std::string(1, '\x10') + "%*.*s|%-08x|%c",
         std::string(1, '\xFF') + "%n%1$d%ls%99999d%",
     };
-    std::vector<std::vector<uint8_t>> seeds;
-    for (const auto& t : texts) seeds.emplace_back(t.begin(), t.end());
-    return seeds;
+    return fuzz_support::SeedsFromTexts(texts);
 }
 
 }  // namespace

@@ -18,9 +18,7 @@ std::vector<std::vector<uint8_t>> MakeSeeds() {
         std::string(1, '\2') + "</G>x<G><G><O>" + std::string(300, '\x82'),
         std::string(1, '\0') + "a<G>1</G>b<Y>2</Y>c<B>3</B>d<R>4</R>e<O>5</O>f",
     };
-    std::vector<std::vector<uint8_t>> seeds;
-    for (const auto& t : texts) seeds.emplace_back(t.begin(), t.end());
-    return seeds;
+    return fuzz_support::SeedsFromTexts(texts);
 }
 
 }  // namespace
