@@ -49,7 +49,8 @@ void OnCrashSignal(int signal_number, siginfo_t* info, void* raw_context) {
     CrashContext context;
     context.signal_number = signal_number;
     ReadRegisters(raw_context, context);
-    if (info != nullptr && signal_number != SIGABRT) {
+    // A signal sent by a process carries its sender where a fault carries its address.
+    if (info != nullptr && info->si_code > 0 && signal_number != SIGABRT) {
         context.fault_address = reinterpret_cast<uintptr_t>(info->si_addr);
     }
     context.exception_code = ExceptionCodeForSignal(signal_number, info != nullptr ? info->si_code : 0,
