@@ -110,7 +110,7 @@ void Print(FILE* file, const char* format, ...) {
 }
 
 const char* SymTypeName(int type, char* buffer, size_t size) {
-    static const char* const kNames[] = {"-nosymbols-", "COFF", "CV",  "PDB",
+    static const char* const kNames[] = {"-nosymbols-", "COFF",       "CV",  "PDB",
                                          "-exported-",  "-deferred-", "SYM", "DIA"};
     if (type >= 0 && type < 8) return kNames[type];
     std::snprintf(buffer, size, "symtype=%ld", static_cast<long>(type));
@@ -168,13 +168,16 @@ std::string FormatCrashForm(const CrashSnapshot& snapshot, const char* account_i
 
 int CrashReportPort(int edition) {
     switch (edition) {
-    case 3:
-    case 9:
-    case 10:
-    case 11: return 8090;
-    case 5:
-    case 7: return 8091;
-    default: return 0;
+        case 3:
+        case 9:
+        case 10:
+        case 11:
+            return 8090;
+        case 5:
+        case 7:
+            return 8091;
+        default:
+            return 0;
     }
 }
 
@@ -261,12 +264,24 @@ std::string XmlEscape(const char* szText) {
     if (szText == nullptr) return out;
     for (const char* p = szText; *p != '\0'; ++p) {
         switch (*p) {
-        case '"': out += "&quot;"; break;
-        case '&': out += "&amp;"; break;
-        case '\'': out += "&apos;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        default: out += *p; break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '&':
+                out += "&amp;";
+                break;
+            case '\'':
+                out += "&apos;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            default:
+                out += *p;
+                break;
         }
     }
     return out;
@@ -278,7 +293,8 @@ void WriteDateTime(FILE* pFile, bool bXml) {
     char time[16];
     std::snprintf(date, sizeof(date), "%02d/%02d/%02d", (now.tm_mon + 1) % 100, now.tm_mday % 100,
                   (now.tm_year + 1900) % 100);
-    std::snprintf(time, sizeof(time), "%02d:%02d:%02d", now.tm_hour % 100, now.tm_min % 100, now.tm_sec % 100);
+    std::snprintf(time, sizeof(time), "%02d:%02d:%02d", now.tm_hour % 100, now.tm_min % 100,
+                  now.tm_sec % 100);
     if (bXml) {
         Print(pFile, "date=\"%s\" time=\"%s\" ", date, time);
     } else {
@@ -321,7 +337,8 @@ void WriteStackTraceTo(void* /*hThread*/, const platform::CrashContext* pContext
     }
     if (!g_CrashLogger.bInitialized &&
         InitLogger(g_CrashLogger.nMode, g_CrashLogger.strLeakLog.c_str(), g_CrashLogger.nLevel) == 1) {
-        Print(pFile, "%lu: ErrorLog not initialized (or was not able to initialize)!\n", g_CrashLogger.nCounter);
+        Print(pFile, "%lu: ErrorLog not initialized (or was not able to initialize)!\n",
+              g_CrashLogger.nCounter);
         return;
     }
     std::lock_guard<std::mutex> lock(g_trace_mutex);
@@ -389,7 +406,8 @@ void WriteStackTraceTo(void* /*hThread*/, const platform::CrashContext* pContext
                               XmlEscape(symbol.declaration.c_str()).c_str(), symbol.displacement);
                         entry_open = true;
                     }
-                    Print(pFile, "module=\"%s\" base=\"%08lx\" ", XmlEscape(module.module_name.c_str()).c_str(),
+                    Print(pFile, "module=\"%s\" base=\"%08lx\" ",
+                          XmlEscape(module.module_name.c_str()).c_str(),
                           static_cast<unsigned long>(module.base));
                     (void)type_name;
                 }

@@ -36,8 +36,10 @@ void RemoveSystemKeyHook() {
     g_bSystemKeyHookInstalled = 0;
 }
 
-SystemKeyAction FilterSystemKey(UINT uMessage, DWORD dwVkCode, DWORD dwFlags, bool bCtrlDown, bool bClientFocused) {
-    if (dwVkCode == kVkEscape && (bCtrlDown || (dwFlags & LLKHF_ALTDOWN) != 0)) return SystemKeyAction::Swallow;
+SystemKeyAction FilterSystemKey(UINT uMessage, DWORD dwVkCode, DWORD dwFlags, bool bCtrlDown,
+                                bool bClientFocused) {
+    if (dwVkCode == kVkEscape && (bCtrlDown || (dwFlags & LLKHF_ALTDOWN) != 0))
+        return SystemKeyAction::Swallow;
     if ((dwVkCode == kVkLeftWindows || dwVkCode == kVkRightWindows) && bClientFocused) {
         return uMessage == WM_KEYDOWN ? SystemKeyAction::SwallowAndTell : SystemKeyAction::Swallow;
     }
@@ -52,13 +54,13 @@ LRESULT SystemKeyHookProc(int nCode, WPARAM wParam, LPARAM lParam) {
     HWND focus = platform::GetFocus();
     bool client_focused = focus != nullptr && g_pApp != nullptr && focus == g_pApp->m_hWnd;
     switch (FilterSystemKey(static_cast<UINT>(wParam), key->vkCode, key->flags, ctrl_down, client_focused)) {
-    case SystemKeyAction::SwallowAndTell:
-        if (JScene* scene = g_pCurrentScene.load()) scene->OnWindowsKey();
-        return 1;
-    case SystemKeyAction::Swallow:
-        return 1;
-    case SystemKeyAction::Pass:
-        break;
+        case SystemKeyAction::SwallowAndTell:
+            if (JScene* scene = g_pCurrentScene.load()) scene->OnWindowsKey();
+            return 1;
+        case SystemKeyAction::Swallow:
+            return 1;
+        case SystemKeyAction::Pass:
+            break;
     }
     return 0;
 }

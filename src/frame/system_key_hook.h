@@ -35,4 +35,5 @@ enum class SystemKeyAction {
     SwallowAndTell,  // kept, and the current scene hears of the Windows key
 };
 // The decision of the hook procedure for one key event.
-SystemKeyAction FilterSystemKey(UINT uMessage, DWORD dwVkCode, DWORD dwFlags, bool bCtrlDown, bool bClientFocused);
+SystemKeyAction FilterSystemKey(UINT uMessage, DWORD dwVkCode, DWORD dwFlags, bool bCtrlDown,
+                                bool bClientFocused);

@@ -1,7 +1,7 @@
 #include "frame/crash_report.h"
 
-#include <gtest/gtest.h>
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/mman.h>
@@ -401,10 +401,14 @@ TEST_F(CrashReportTest, TraceModes) {
     std::string detailed = TraceText(1);
     EXPECT_TRUE(detailed.starts_with("2: 11/14/23 22:13:20\n\n2:   0")) << detailed;
     EXPECT_NE(detailed.find("2:     Mod:  "), std::string::npos) << detailed;
+    // The walk reaches this test through the helper, named from the program's own symbols.
+    EXPECT_NE(detailed.find("2:     Decl: (anonymous namespace)::TraceText(int)\n"), std::string::npos)
+        << detailed;
 
     std::string xml = TraceText(2);
     EXPECT_TRUE(xml.starts_with("<STACKENTRY decl=\"")) << xml;
     EXPECT_NE(xml.find(" module=\""), std::string::npos) << xml;
+    EXPECT_NE(xml.find("decl=\"(anonymous namespace)::TraceText(int)\" decl_offset=\"+"), std::string::npos);
     EXPECT_NE(xml.find("/>\n"), std::string::npos);
     EXPECT_EQ(g_CrashLogger.nCounter, 3u);
 }

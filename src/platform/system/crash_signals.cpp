@@ -60,7 +60,7 @@ void OnCrashSignal(int signal_number, siginfo_t* info, void* raw_context) {
 
     // The report is written; the system's own handling ends the process. A fault re-runs the
     // failing instruction, a raised signal stays pending until this handler returns.
-    struct sigaction fallback{};
+    struct sigaction fallback {};
     fallback.sa_handler = SIG_DFL;
     sigemptyset(&fallback.sa_mask);
     sigaction(signal_number, &fallback, nullptr);
@@ -73,33 +73,40 @@ void OnCrashSignal(int signal_number, siginfo_t* info, void* raw_context) {
 uint32_t ExceptionCodeForSignal(int signal_number, int signal_code, uintptr_t fault_address,
                                 uintptr_t stack_pointer) {
     switch (signal_number) {
-    case SIGSEGV: {
-        uintptr_t distance =
-            fault_address > stack_pointer ? fault_address - stack_pointer : stack_pointer - fault_address;
-        if (fault_address != 0 && stack_pointer != 0 && distance <= kStackOverflowReach) {
-            return kExceptionStackOverflow;
+        case SIGSEGV: {
+            uintptr_t distance =
+                fault_address > stack_pointer ? fault_address - stack_pointer : stack_pointer - fault_address;
+            if (fault_address != 0 && stack_pointer != 0 && distance <= kStackOverflowReach) {
+                return kExceptionStackOverflow;
+            }
+            return kExceptionAccessViolation;
         }
-        return kExceptionAccessViolation;
-    }
-    case SIGBUS:
-        return signal_code == BUS_ADRALN ? kExceptionDatatypeMisalignment : kExceptionInPageError;
-    case SIGFPE:
-        switch (signal_code) {
-        case FPE_INTOVF: return kExceptionIntOverflow;
-        case FPE_FLTDIV: return kExceptionFltDivideByZero;
-        case FPE_FLTOVF: return kExceptionFltOverflow;
-        case FPE_FLTUND: return kExceptionFltUnderflow;
-        case FPE_FLTRES: return kExceptionFltInexactResult;
-        case FPE_FLTINV: return kExceptionFltInvalidOperation;
-        default: return kExceptionIntDivideByZero;
-        }
-    case SIGILL:
-        return signal_code == ILL_PRVOPC || signal_code == ILL_PRVREG ? kExceptionPrivInstruction
-                                                                      : kExceptionIllegalInstruction;
-    case SIGABRT:
-        return kExceptionFatalAppExit;
-    default:
-        return 0;
+        case SIGBUS:
+            return signal_code == BUS_ADRALN ? kExceptionDatatypeMisalignment : kExceptionInPageError;
+        case SIGFPE:
+            switch (signal_code) {
+                case FPE_INTOVF:
+                    return kExceptionIntOverflow;
+                case FPE_FLTDIV:
+                    return kExceptionFltDivideByZero;
+                case FPE_FLTOVF:
+                    return kExceptionFltOverflow;
+                case FPE_FLTUND:
+                    return kExceptionFltUnderflow;
+                case FPE_FLTRES:
+                    return kExceptionFltInexactResult;
+                case FPE_FLTINV:
+                    return kExceptionFltInvalidOperation;
+                default:
+                    return kExceptionIntDivideByZero;
+            }
+        case SIGILL:
+            return signal_code == ILL_PRVOPC || signal_code == ILL_PRVREG ? kExceptionPrivInstruction
+                                                                          : kExceptionIllegalInstruction;
+        case SIGABRT:
+            return kExceptionFatalAppExit;
+        default:
+            return 0;
     }
 }
 
@@ -113,7 +120,7 @@ bool InstallCrashHandler(CrashHandler handler) {
     g_handler.store(handler);
     if (g_installed) return true;
     for (size_t i = 0; i < kSignalCount; ++i) {
-        struct sigaction action{};
+        struct sigaction action {};
         action.sa_sigaction = OnCrashSignal;
         action.sa_flags = SA_SIGINFO | SA_ONSTACK;
         sigemptyset(&action.sa_mask);

@@ -20,6 +20,7 @@ struct LoadedModule {
     std::string module_name;  // the file name of the image
     uintptr_t base = 0;
     size_t size = 0;
+    uintptr_t load_bias = 0;  // added to the addresses the image's own tables give
 };
 std::vector<LoadedModule> ListLoadedModules();
 
@@ -32,7 +33,8 @@ struct SymbolInfo {
     std::string declaration;  // demangled in full
     long displacement = 0;    // address - symbol start
 };
-// False when no exported symbol covers the address.
+// The exported symbols first, then the image's own symbol table. False when no symbol covers the
+// address.
 bool LookupSymbol(uintptr_t address, SymbolInfo& symbol);
 
 // The program counters of a stack, the first being `instruction_pointer`, following the chain of
