@@ -26,6 +26,7 @@ HHOOK SetKeyboardHook() {
 
 void InstallSystemKeyHook(HINSTANCE /*hInstance*/) {
     if (g_bSystemKeyHookInstalled == 1) return;
+    // Every system this runs on has low-level hooks; the old family without them is not among them.
     g_hSystemKeyHook = SetKeyboardHook();
     g_bSystemKeyHookInstalled = 1;
 }

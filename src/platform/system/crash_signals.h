@@ -51,7 +51,8 @@ bool InstallCrashHandler(CrashHandler handler);
 // Restores the actions found at installation.
 void RemoveCrashHandler();
 
-// The calling function's caller as a context: its return address and frame.
+// The context of the function that calls it: a point in its code and its frame, so a stack walk
+// from there starts with the caller.
 CrashContext CaptureCallerContext();
 
 // Copies up to `size` bytes at `address` into `out` without ever faulting: an unreadable page ends
