@@ -62,6 +62,10 @@ volatile int* UnreadablePage() {
     void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     return page == MAP_FAILED ? nullptr : static_cast<volatile int*>(page);
 }
+void PrintTo(const CrashCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 volatile int g_depth_sink = 0;
 
 __attribute__((noinline)) int Recurse(int depth) {
