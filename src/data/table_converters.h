@@ -1,0 +1,32 @@
+// The developer converters that turn spreadsheet and text sources into the binary tables the
+// readers load. Nothing in the client calls them. Each reads one source from the program folder,
+// checks it row by row, fills the same global table the reader fills and writes the file the
+// reader expects; 1 on success, 0 on failure. A failure before the output is written leaves no
+// file, and an output is written beside the old file and renamed over it, so a failed write keeps
+// the old one.
+#pragma once
+
+// "./Itemlist%d.csv" of the edition into "ItemList%d.bin" (g_ItemList, g_szItemListVersion).
+// 1 when no row was faulty. Strict mode ends the conversion at the first faulty row with a box and
+// no file; lenient mode counts the fault, stores the row and returns 0 after writing the file.
+int BASE_InitItemList(int strict);
+// "./Skilldata%d.csv" into "SkillData%d.bin" (g_SkillData, g_szSkillDataVersion). 1 when no row
+// was faulty and skill 2913's class reads 31.
+int BASE_InitSkillData(int strict);
+
+// Monster names: "UI/MobName.txt" (else "../../MobName.txt", which the path resolver refuses as
+// outside the program folder) into "UI/MN.bin", each byte plus its position.
+int BASE_InitMobName();
+// Ban words from the named source into "UI/BW.bin" with the word count after the table.
+int BASE_InitBanWord(const char* source_name);
+// "UI/Stat.csv" into "UI/Stat.bin" (g_Stat).
+int BASE_InitStat();
+
+namespace table_converters {
+
+// Fields of the item and skill converters that can be checked without a source file.
+inline constexpr int kItemColumns = 96;
+inline constexpr int kSkillColumns = 89;
+inline constexpr int kCheckValue = -99;
+
+}  // namespace table_converters
