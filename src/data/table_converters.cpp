@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/battle_tables.h"
+#include "data/converter_source.h"
 #include "data/item_record.h"
 #include "data/skill_record.h"
 #include "data/table_file.h"
@@ -26,109 +27,9 @@
 
 using table_converters::kCheckValue;
 using table_io::BytesOf;
+using namespace converter_source;
 
 namespace {
-
-void Box(const std::string& text, const std::string& caption) {
-    platform::MessageBoxA(nullptr, text, caption, MB_OK);
-}
-
-std::string Format(const char* format, int a, int b) {
-    char text[128];
-    std::snprintf(text, sizeof(text), format, a, b);
-    return text;
-}
-
-// Lines of a source, read with the converter's line bound: a longer line comes in pieces, each
-// taken as a line of its own, as the converters have always read them.
-class SourceLines {
-public:
-    SourceLines(const char* game_path, const char* mode, size_t bound)
-        : file_(platform::fs::OpenFile(game_path, mode)), buffer_(bound) {}
-    ~SourceLines() {
-        if (file_ != nullptr) std::fclose(file_);
-    }
-    SourceLines(const SourceLines&) = delete;
-    SourceLines& operator=(const SourceLines&) = delete;
-
-    bool IsOpen() const { return file_ != nullptr; }
-    bool Next(std::string& line) {
-        line.clear();
-        if (file_ == nullptr || std::fgets(buffer_.data(), static_cast<int>(buffer_.size()), file_) == nullptr)
-            return false;
-        line = buffer_.data();
-        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-        return true;
-    }
-
-private:
-    std::FILE* file_;
-    std::vector<char> buffer_;
-};
-
-std::vector<std::string> Columns(const std::string& line) {
-    std::vector<std::string> columns;
-    size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
-        size_t start = i;
-        while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) ++i;
-        if (i > start) columns.push_back(line.substr(start, i - start));
-    }
-    return columns;
-}
-
-// A number as "%d" (or "%x", "%u") reads it, its low bytes kept by the caller. A token that holds
-// no number, or one that fits neither a signed nor an unsigned 32-bit value, is refused.
-bool ParseNumber(const std::string& token, bool hex, int64_t& value) {
-    const char* text = token.c_str();
-    char* end = nullptr;
-    errno = 0;
-    long long parsed = std::strtoll(text, &end, hex ? 16 : 10);
-    if (end == text || errno != 0 || parsed < INT32_MIN || parsed > UINT32_MAX) return false;
-    value = parsed;
-    return true;
-}
-
-void Put(uint8_t* record, size_t offset, int width, int64_t value) {
-    const uint64_t bits = static_cast<uint64_t>(value);
-    for (int i = 0; i < width; ++i) record[offset + i] = static_cast<uint8_t>(bits >> (8 * i));
-}
-
-// One numeric field of a record: its byte offset and width and its 1-based source column.
-struct Field {
-    uint16_t offset;
-    uint8_t width;
-    uint8_t column;
-    bool hex = false;
-};
-
-bool StoreFields(uint8_t* record, std::span<const Field> fields, const std::vector<std::string>& columns) {
-    for (const Field& field : fields) {
-        int64_t value = 0;
-        if (!ParseNumber(columns[field.column - 1], field.hex, value)) return false;
-        Put(record, field.offset, field.width, value);
-    }
-    return true;
-}
-
-// The ability id of the last non-empty item-effect entry named `name`; `found` false when none.
-uint32_t FindEffect(const std::string& name, bool& found) {
-    found = false;
-    uint32_t ability = 0;
-    for (const ItemEffectEntry& entry : g_ItemEffect) {
-        if (entry.szName[0] == 0) continue;
-        if (std::strncmp(entry.szName, name.c_str(), sizeof(entry.szName)) == 0 && name.size() < sizeof(entry.szName)) {
-            ability = entry.dwAbility;
-            found = true;
-        }
-    }
-    return ability;
-}
-
-void CopyText(char* dest, size_t capacity, const std::string& text) {
-    CopyTextBounded(dest, text.c_str(), static_cast<int>(capacity));
-}
 
 // The version text of a version line, or false when the line is not one.
 bool IsVersionLine(const std::string& line) {

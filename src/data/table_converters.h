@@ -30,3 +30,13 @@ inline constexpr int kSkillColumns = 89;
 inline constexpr int kCheckValue = -99;
 
 }  // namespace table_converters
+
+// The battle, class and event tables: each its source into its file and global table.
+int BASE_InitStatusPoint();  // "UI/StatusPoint.csv"; a row number above 2000 fails without a file
+int BASE_InitSiege01();      // "UI/Siege01.csv", `TableKey`
+int BASE_InitSiege02();      // "UI/Siege02.csv", `TableKey`
+int BASE_InitEasing();       // "UI/Easing01.csv" into "UI/Easing.bin", `TableKey`
+int BASE_InitDungeon();      // "UI/Dungeon.csv" into "UI/Dun.bin"
+int BASE_InitBF();           // "UI/BFSetting.csv" into "UI/BF.bin"
+// "UI/SetItem.csv" into g_SetItem (zeroed first), written by BASE_WriteSetItem.
+int BASE_InitSetItem();
