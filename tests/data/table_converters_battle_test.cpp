@@ -1,0 +1,156 @@
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "data/battle_tables.h"
+#include "data/exp_tables.h"
+#include "data/item_record.h"
+#include "data/record_tables.h"
+#include "data/set_item_record.h"
+#include "data/table_converters.h"
+#include "data/table_file.h"
+#include "data/table_readers.h"
+#include "platform/fs/path_resolver.h"
+#include "table_fixture.h"
+
+namespace {
+
+using table_io::BytesOf;
+
+std::vector<uint8_t> Copy(std::span<const uint8_t> bytes) {
+    return {bytes.begin(), bytes.end()};
+}
+
+// A comma-separated row whose column c (1-based) holds c * 10 + `row`, with given columns replaced.
+std::string Row(int columns, int row, std::vector<std::pair<int, std::string>> values) {
+    std::vector<std::string> cells;
+    for (int c = 1; c <= columns; ++c) cells.push_back(std::to_string(c * 10 + row));
+    for (auto& [column, text] : values) cells[column - 1] = text;
+    std::string line;
+    for (const std::string& cell : cells) line += (line.empty() ? "" : ",") + cell;
+    return line + "\n";
+}
+
+class BattleConverterTest : public TableTest {
+protected:
+    BattleConverterTest() { platform::fs::CreateDirectory("UI"); }
+};
+
+struct Case {
+    const char* name;
+    const char* source;
+    std::string text;
+    std::function<int()> convert;
+    std::function<int()> read;
+    std::span<uint8_t> table;
+    std::function<void()> check;
+};
+
+TEST_F(BattleConverterTest, TablesReadBackThroughTheirReaders) {
+    const Case cases[] = {
+        {"StatusPoint", "UI/StatusPoint.csv", "h\nh\n" + Row(26, 0, {{1, "2000"}}) + Row(26, 1, {{1, "7"}}),
+         BASE_InitStatusPoint, BASE_LoadStatusPoint, BytesOf(g_StatusPoint),
+         [] {
+             EXPECT_EQ(g_StatusPoint[7].nValue[0], 21);
+             EXPECT_EQ(g_StatusPoint[2000].nValue[24], 260);
+         }},
+        {"Siege01", "UI/Siege01.csv", "h\n" + Row(30, 0, {{1, "25"}, {4, "-5"}}) + Row(30, 1, {{1, "26"}}),
+         BASE_InitSiege01, BASE_LoadSiege01, BytesOf(g_Siege01),
+         [] {
+             EXPECT_EQ(g_Siege01[25].sField0, 20);
+             int64_t widened = 0;
+             std::memcpy(&widened, reinterpret_cast<uint8_t*>(&g_Siege01[25]) + 32, 8);
+             EXPECT_EQ(widened, -5);
+         }},
+        {"Siege02", "UI/Siege02.csv", "h\n" + Row(31, 2, {{1, "3"}, {4, "name"}, {31, "Hold_the_gate"}}),
+         BASE_InitSiege02, BASE_LoadSiege02, BytesOf(g_Siege02),
+         [] {
+             EXPECT_STREQ(g_Siege02[3].szText, "Hold the gate");
+             EXPECT_EQ(g_Siege02[3].byField3, 52);
+         }},
+        {"Easing", "UI/Easing01.csv", "h\nh\n" + Row(41, 0, {{1, "105"}}) + Row(41, 0, {{1, "0"}}), BASE_InitEasing,
+         BASE_LoadEasing, BytesOf(g_Easing),
+         [] {
+             EXPECT_EQ(g_Easing[104].sStep[0], 20);
+             EXPECT_EQ(g_Easing[104].nStep[19], 410);
+         }},
+        {"Dungeon", "UI/Dungeon.csv", "h\n" + Row(18, 0, {{1, "55"}, {2, "3"}}) + Row(18, 0, {{1, "56"}, {2, "0"}}),
+         BASE_InitDungeon, BASE_LoadDun, BytesOf(g_Dungeon),
+         [] {
+             EXPECT_EQ(g_Dungeon[55][3].sField0, 30);
+             EXPECT_EQ(g_Dungeon[55][3].byField18, 50);
+         }},
+        {"BF", "UI/BFSetting.csv", "h\n" + Row(21, 0, {{1, "1"}}) + Row(21, 0, {{1, "3"}}), BASE_InitBF, BASE_LoadBF,
+         BytesOf(g_Battlefield),
+         [] {
+             EXPECT_EQ(g_Battlefield[1].nFixed[0], 4);
+             EXPECT_EQ(g_Battlefield[3].nFixed[0], 12);
+             EXPECT_EQ(g_Battlefield[3].nField36[0], 20);
+             EXPECT_EQ(g_Battlefield[3].nField80[4], 210);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteText(c.source, c.text);
+        ASSERT_EQ(c.convert(), 1);
+        c.check();
+        const auto plain = Copy(c.table);
+        std::fill(c.table.begin(), c.table.end(), 0);
+        ASSERT_EQ(c.read(), 1);
+        EXPECT_EQ(Copy(c.table), plain);
+    }
+}
+
+TEST_F(BattleConverterTest, RefusedSourcesLeaveNoFile) {
+    WriteText("UI/StatusPoint.csv", "h\nh\n" + Row(26, 0, {{1, "2001"}}));
+    EXPECT_EQ(BASE_InitStatusPoint(), 0);
+    EXPECT_FALSE(folder.Exists("UI/StatusPoint.bin"));
+
+    struct Missing {
+        std::function<int()> convert;
+        const char* text;
+    } missing[] = {
+        {BASE_InitSiege01, "Can't open Siege01.csv"}, {BASE_InitSiege02, "Can't open Siege02.csv"},
+        {BASE_InitEasing, "Can't open Easing01.csv"}, {BASE_InitDungeon, "Can't read Dungeon.csv !!"},
+        {BASE_InitSetItem, "Can't open SetItem.csv"},
+    };
+    for (const Missing& m : missing) {
+        boxes.shown.clear();
+        EXPECT_EQ(m.convert(), 0);
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{m.text});
+    }
+}
+
+TEST_F(BattleConverterTest, SetItemSourceIsWrittenByTheSetWriterAndAccepted) {
+    std::memset(g_ItemEffect, 0, sizeof(g_ItemEffect));
+    std::strcpy(g_ItemEffect[1].szName, "Defense");
+    g_ItemEffect[1].dwAbility = 11;
+    std::strcpy(g_ItemEffect[2].szName, "Defense");
+    g_ItemEffect[2].dwAbility = 12;
+    const std::string long_name(70, 'L');
+    WriteText("UI/SetItem.csv", "h\nh\n/ a comment\n" +
+                                    Row(47, 0, {{1, "3"}, {2, "4"}, {3, "Second Name"}, {4, "Iron Set"}, {20, "Defense"}}) +
+                                    Row(47, 0, {{1, "1024"}, {4, "Past"}}) +
+                                    Row(47, 0, {{1, "9"}, {4, long_name}, {20, "Unknown"}}));
+    ASSERT_EQ(BASE_InitSetItem(), 1);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"[Name] too long in SetItem.csv"});
+    EXPECT_STREQ(g_SetItem[3].szName, "Iron Set");
+    EXPECT_STREQ(g_SetItem[3].szSecondName, "Second Name");
+    EXPECT_EQ(g_SetItem[3].sPieceCount, 4);
+    const auto* record = reinterpret_cast<const uint8_t*>(&g_SetItem[3]);
+    int16_t ability = 0;
+    std::memcpy(&ability, record + 192, 2);
+    EXPECT_EQ(ability, 11);  // the first entry of the name
+    EXPECT_EQ(std::string(g_SetItem[9].szName), std::string(62, 'L'));
+    std::memcpy(&ability, reinterpret_cast<const uint8_t*>(&g_SetItem[9]) + 192, 2);
+    EXPECT_EQ(ability, 0);
+
+    const auto plain = Copy(BytesOf(g_SetItem));
+    std::memset(g_SetItem, 0, sizeof(g_SetItem));
+    ASSERT_EQ(BASE_ReadSetItem(), 1);
+    EXPECT_EQ(Copy(BytesOf(g_SetItem)), plain);
+    std::memset(g_ItemEffect, 0, sizeof(g_ItemEffect));
+}
+
+}  // namespace
