@@ -1,9 +1,9 @@
 #include "data/converter_source.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
-#include <algorithm>
 #include <cstring>
 
 #include "data/item_record.h"

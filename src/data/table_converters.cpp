@@ -63,18 +63,18 @@ bool WriteRecordFile(const std::string& name, const char (&version)[12], std::sp
 // --- Item list ---
 
 constexpr Field kItemFields[] = {
-    {256, 2, 5},   {258, 2, 7},   {260, 4, 8},   {264, 4, 9},   {268, 4, 15},  {272, 4, 16},  {276, 4, 17},
-    {280, 4, 34},  {284, 4, 18},  {288, 4, 19},  {292, 4, 20},  {296, 4, 21},  {300, 2, 22},  {302, 2, 24},
-    {304, 2, 25},  {306, 2, 27},  {308, 2, 29},  {310, 2, 31},  {312, 2, 26},  {314, 2, 28},  {316, 2, 30},
-    {318, 2, 32},  {320, 2, 33},  {322, 2, 6},   {324, 4, 36},  {328, 1, 10},  {329, 1, 64},  {330, 2, 37},
-    {332, 4, 39},  {336, 4, 11},  {340, 1, 13},  {341, 1, 12},  {342, 1, 14},  {343, 1, 92},  {344, 2, 40},
-    {346, 2, 41},  {348, 2, 42},  {350, 2, 43},  {352, 4, 50},  {356, 2, 44},  {358, 2, 45},  {360, 2, 72},
-    {362, 2, 46},  {364, 2, 73},  {366, 2, 47},  {368, 2, 48},  {370, 2, 49},  {372, 2, 51},  {374, 2, 52},
-    {376, 2, 53},  {378, 2, 54},  {380, 2, 55},  {382, 2, 56},  {384, 2, 57},  {386, 2, 58},  {388, 2, 59},
-    {390, 1, 35},  {391, 1, 23},  {392, 1, 61},  {393, 1, 65},  {394, 2, 66},  {396, 2, 67},  {398, 2, 68},
-    {400, 2, 69},  {402, 2, 70},  {406, 2, 71},  {408, 1, 74},  {409, 1, 75},  {410, 1, 76},  {424, 1, 62},
-    {425, 1, 63},  {426, 1, 60},  {427, 1, 38},  {428, 4, 83},  {432, 4, 84},  {436, 4, 85},  {440, 2, 86},
-    {442, 2, 87},  {444, 4, 88},  {448, 4, 89},  {452, 4, 91},  {456, 4, 90},  {460, 1, 93},  {461, 1, 94},
+    {256, 2, 5},  {258, 2, 7},  {260, 4, 8},  {264, 4, 9},  {268, 4, 15}, {272, 4, 16}, {276, 4, 17},
+    {280, 4, 34}, {284, 4, 18}, {288, 4, 19}, {292, 4, 20}, {296, 4, 21}, {300, 2, 22}, {302, 2, 24},
+    {304, 2, 25}, {306, 2, 27}, {308, 2, 29}, {310, 2, 31}, {312, 2, 26}, {314, 2, 28}, {316, 2, 30},
+    {318, 2, 32}, {320, 2, 33}, {322, 2, 6},  {324, 4, 36}, {328, 1, 10}, {329, 1, 64}, {330, 2, 37},
+    {332, 4, 39}, {336, 4, 11}, {340, 1, 13}, {341, 1, 12}, {342, 1, 14}, {343, 1, 92}, {344, 2, 40},
+    {346, 2, 41}, {348, 2, 42}, {350, 2, 43}, {352, 4, 50}, {356, 2, 44}, {358, 2, 45}, {360, 2, 72},
+    {362, 2, 46}, {364, 2, 73}, {366, 2, 47}, {368, 2, 48}, {370, 2, 49}, {372, 2, 51}, {374, 2, 52},
+    {376, 2, 53}, {378, 2, 54}, {380, 2, 55}, {382, 2, 56}, {384, 2, 57}, {386, 2, 58}, {388, 2, 59},
+    {390, 1, 35}, {391, 1, 23}, {392, 1, 61}, {393, 1, 65}, {394, 2, 66}, {396, 2, 67}, {398, 2, 68},
+    {400, 2, 69}, {402, 2, 70}, {406, 2, 71}, {408, 1, 74}, {409, 1, 75}, {410, 1, 76}, {424, 1, 62},
+    {425, 1, 63}, {426, 1, 60}, {427, 1, 38}, {428, 4, 83}, {432, 4, 84}, {436, 4, 85}, {440, 2, 86},
+    {442, 2, 87}, {444, 4, 88}, {448, 4, 89}, {452, 4, 91}, {456, 4, 90}, {460, 1, 93}, {461, 1, 94},
     {463, 1, 95},
 };
 
@@ -114,8 +114,10 @@ int BASE_InitItemList(int strict) {
         if (line.empty() || !std::isdigit(static_cast<unsigned char>(line[0]))) continue;
         std::string row = line;
         for (char& c : row) {
-            if (c == ' ') c = '_';
-            else if (c == ',') c = ' ';
+            if (c == ' ')
+                c = '_';
+            else if (c == ',')
+                c = ' ';
         }
         const auto columns = Columns(row);
         int64_t id = 0;
@@ -181,7 +183,8 @@ int BASE_InitItemList(int strict) {
 
     char output[64];
     std::snprintf(output, sizeof(output), "ItemList%d.bin", g_nEdition);
-    if (!WriteRecordFile(output, version, BytesOf(g_ItemList), sizeof(ItemRecord), 192, ItemTableKey())) return 0;
+    if (!WriteRecordFile(output, version, BytesOf(g_ItemList), sizeof(ItemRecord), 192, ItemTableKey()))
+        return 0;
     return faults == 0 ? 1 : 0;
 }
 
@@ -284,9 +287,11 @@ int BASE_InitSkillData(int strict) {
 
     char output[64];
     std::snprintf(output, sizeof(output), "SkillData%d.bin", g_nEdition);
-    if (!WriteRecordFile(output, version, BytesOf(g_SkillData), sizeof(SkillRecord), 72, TableKey())) return 0;
+    if (!WriteRecordFile(output, version, BytesOf(g_SkillData), sizeof(SkillRecord), 72, TableKey()))
+        return 0;
     int32_t skill_class = 0;
-    std::memcpy(&skill_class, reinterpret_cast<const uint8_t*>(&g_SkillData[kCheckedSkill]) + 156, sizeof(skill_class));
+    std::memcpy(&skill_class, reinterpret_cast<const uint8_t*>(&g_SkillData[kCheckedSkill]) + 156,
+                sizeof(skill_class));
     return faults == 0 && skill_class == kCheckedSkillClass ? 1 : 0;
 }
 

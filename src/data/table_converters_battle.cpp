@@ -200,9 +200,8 @@ int BASE_InitDungeon() {
         return 0;
     }
     static constexpr Field kFields[] = {
-        {0, 2, 3},   {2, 2, 8},   {4, 2, 9},   {6, 2, 10},  {8, 2, 11},  {12, 4, 12},
-        {16, 2, 13}, {18, 1, 5},  {19, 1, 6},  {20, 1, 7},  {21, 1, 4},  {22, 2, 14},
-        {24, 2, 15}, {28, 4, 16}, {32, 4, 17}, {36, 4, 18},
+        {0, 2, 3},  {2, 2, 8},  {4, 2, 9},  {6, 2, 10},  {8, 2, 11},  {12, 4, 12}, {16, 2, 13}, {18, 1, 5},
+        {19, 1, 6}, {20, 1, 7}, {21, 1, 4}, {22, 2, 14}, {24, 2, 15}, {28, 4, 16}, {32, 4, 17}, {36, 4, 18},
     };
     DungeonRecord table[kDungeonCount][kDungeonLevels] = {};
     ForEachRow(lines, source, [&](int row, const auto& columns) {
@@ -223,9 +222,12 @@ int BASE_InitBF() {
     SourceLines lines(source.path, "r", source.bound);
     if (!lines.IsOpen()) return 0;
     std::vector<Field> fields{{0, 4, 1}};
-    for (int k = 0; k < 4; ++k) fields.push_back({static_cast<uint16_t>(20 + 4 * k), 4, static_cast<uint8_t>(13 + k)});
-    for (int k = 0; k <= 10; ++k) fields.push_back({static_cast<uint16_t>(36 + 4 * k), 4, static_cast<uint8_t>(2 + k)});
-    for (int k = 0; k < 5; ++k) fields.push_back({static_cast<uint16_t>(80 + 4 * k), 4, static_cast<uint8_t>(17 + k)});
+    for (int k = 0; k < 4; ++k)
+        fields.push_back({static_cast<uint16_t>(20 + 4 * k), 4, static_cast<uint8_t>(13 + k)});
+    for (int k = 0; k <= 10; ++k)
+        fields.push_back({static_cast<uint16_t>(36 + 4 * k), 4, static_cast<uint8_t>(2 + k)});
+    for (int k = 0; k < 5; ++k)
+        fields.push_back({static_cast<uint16_t>(80 + 4 * k), 4, static_cast<uint8_t>(17 + k)});
     BattlefieldRecord table[kBattlefieldCount] = {};
     ForEachRow(lines, source, [&](int row, const auto& columns) {
         int64_t key = 0;
@@ -292,7 +294,8 @@ int BASE_InitSetItem() {
             const size_t column = 20 + 5 * static_cast<size_t>(t);
             if (columns.size() < column) continue;
             bool found = false;
-            Put(Bytes(&record), 192 + 2 * static_cast<size_t>(t), 2, FindEffect(columns[column - 1], found, true));
+            Put(Bytes(&record), 192 + 2 * static_cast<size_t>(t), 2,
+                FindEffect(columns[column - 1], found, true));
         }
     }
     return BASE_WriteSetItem();

@@ -28,7 +28,8 @@ uint8_t* g_pDialogTable = nullptr;
 
 namespace table_tools {
 
-AtomicFile::AtomicFile(std::string_view game_path) : target_(game_path), temp_(std::string(game_path) + ".tmp") {
+AtomicFile::AtomicFile(std::string_view game_path)
+    : target_(game_path), temp_(std::string(game_path) + ".tmp") {
     file_ = platform::fs::OpenFile(temp_, "wb");
 }
 
@@ -80,7 +81,8 @@ int Result(bool ok) {
 // even when the write fails half way.
 bool WriteKeyed(std::string_view game_path, std::span<const uint8_t> plain, const KeyText& key) {
     if (!key.Valid()) {
-        DebugTrace("Can't write %.*s : key not set\r\n", static_cast<int>(game_path.size()), game_path.data());
+        DebugTrace("Can't write %.*s : key not set\r\n", static_cast<int>(game_path.size()),
+                   game_path.data());
         return false;
     }
     AtomicFile file(game_path);
@@ -228,7 +230,8 @@ void ConvertEventPath(int number) {
     int32_t count = 0;
     int32_t flag = 0;
     int32_t unused = 0;
-    const bool headed = ReadHeading(source, count) && ReadHeading(source, flag) && ReadHeading(source, unused);
+    const bool headed =
+        ReadHeading(source, count) && ReadHeading(source, flag) && ReadHeading(source, unused);
     // A count the 16-bit field cannot hold would write a file whose keys its reader miscounts.
     if (!headed || count < 1 || count > kMaxEventKeys) {
         if (headed && count > kMaxEventKeys) DebugTrace("%s : too many keys %d\r\n", name, count);
@@ -240,8 +243,8 @@ void ConvertEventPath(int number) {
     std::vector<uint8_t> keys(static_cast<size_t>(count) * kEventKeySize, 0);
     for (int32_t i = 0; i < count && ReadLine(source, line); ++i) {
         float x = 0, y = 0, z = 0, q1 = 0, q2 = 0, q3 = 0, q4 = 0, view = 0;
-        if (std::sscanf(line.c_str(), "\t( %f %f %f ) ( %f %f %f %f ) %f", &x, &y, &z, &q1, &q2, &q3, &q4, &view) !=
-            8) {
+        if (std::sscanf(line.c_str(), "\t( %f %f %f ) ( %f %f %f %f ) %f", &x, &y, &z, &q1, &q2, &q3, &q4,
+                        &view) != 8) {
             // The keys from here on stay zero, as those of a text that ends early.
             DebugTrace("%s : key line %d unreadable\r\n", name, i + 1);
             break;

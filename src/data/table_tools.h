@@ -15,9 +15,9 @@ struct CharacterRecord;
 // Table writers: 1, or 0 when the file does not open (or cannot be written whole, or the key of a
 // scrambled table is not set). The table in memory stays plain and unchanged in every case. Each
 // file is written beside the old one and renamed over it, so a failed write keeps the old file.
-int BASE_WriteExpList();      // "UI\ExpList.bin", the layout with the level cap
-int BASE_WriteGM();           // "UI\GM.bin"
-int BASE_WriteGuild();        // "UI/Guild.bin"
+int BASE_WriteExpList();  // "UI\ExpList.bin", the layout with the level cap
+int BASE_WriteGM();       // "UI\GM.bin"
+int BASE_WriteGuild();    // "UI/Guild.bin"
 int BASE_WriteLoadText(const char* table_name);
 int BASE_WriteMount(const char* table_name);
 int BASE_WriteNN();           // "UI/NN.bin"

@@ -69,20 +69,21 @@ TEST_F(BattleConverterTest, TablesReadBackThroughTheirReaders) {
              EXPECT_STREQ(g_Siege02[3].szText, "Hold the gate");
              EXPECT_EQ(g_Siege02[3].byField3, 52);
          }},
-        {"Easing", "UI/Easing01.csv", "h\nh\n" + Row(41, 0, {{1, "105"}}) + Row(41, 0, {{1, "0"}}), BASE_InitEasing,
-         BASE_LoadEasing, BytesOf(g_Easing),
+        {"Easing", "UI/Easing01.csv", "h\nh\n" + Row(41, 0, {{1, "105"}}) + Row(41, 0, {{1, "0"}}),
+         BASE_InitEasing, BASE_LoadEasing, BytesOf(g_Easing),
          [] {
              EXPECT_EQ(g_Easing[104].sStep[0], 20);
              EXPECT_EQ(g_Easing[104].nStep[19], 410);
          }},
-        {"Dungeon", "UI/Dungeon.csv", "h\n" + Row(18, 0, {{1, "55"}, {2, "3"}}) + Row(18, 0, {{1, "56"}, {2, "0"}}),
-         BASE_InitDungeon, BASE_LoadDun, BytesOf(g_Dungeon),
+        {"Dungeon", "UI/Dungeon.csv",
+         "h\n" + Row(18, 0, {{1, "55"}, {2, "3"}}) + Row(18, 0, {{1, "56"}, {2, "0"}}), BASE_InitDungeon,
+         BASE_LoadDun, BytesOf(g_Dungeon),
          [] {
              EXPECT_EQ(g_Dungeon[55][3].sField0, 30);
              EXPECT_EQ(g_Dungeon[55][3].byField18, 50);
          }},
-        {"BF", "UI/BFSetting.csv", "h\n" + Row(21, 0, {{1, "1"}}) + Row(21, 0, {{1, "3"}}), BASE_InitBF, BASE_LoadBF,
-         BytesOf(g_Battlefield),
+        {"BF", "UI/BFSetting.csv", "h\n" + Row(21, 0, {{1, "1"}}) + Row(21, 0, {{1, "3"}}), BASE_InitBF,
+         BASE_LoadBF, BytesOf(g_Battlefield),
          [] {
              EXPECT_EQ(g_Battlefield[1].nFixed[0], 4);
              EXPECT_EQ(g_Battlefield[3].nFixed[0], 12);
@@ -129,10 +130,11 @@ TEST_F(BattleConverterTest, SetItemSourceIsWrittenByTheSetWriterAndAccepted) {
     std::strcpy(g_ItemEffect[2].szName, "Defense");
     g_ItemEffect[2].dwAbility = 12;
     const std::string long_name(70, 'L');
-    WriteText("UI/SetItem.csv", "h\nh\n/ a comment\n" +
-                                    Row(47, 0, {{1, "3"}, {2, "4"}, {3, "Second Name"}, {4, "Iron Set"}, {20, "Defense"}}) +
-                                    Row(47, 0, {{1, "1024"}, {4, "Past"}}) +
-                                    Row(47, 0, {{1, "9"}, {4, long_name}, {20, "Unknown"}}));
+    WriteText("UI/SetItem.csv",
+              "h\nh\n/ a comment\n" +
+                  Row(47, 0, {{1, "3"}, {2, "4"}, {3, "Second Name"}, {4, "Iron Set"}, {20, "Defense"}}) +
+                  Row(47, 0, {{1, "1024"}, {4, "Past"}}) +
+                  Row(47, 0, {{1, "9"}, {4, long_name}, {20, "Unknown"}}));
     ASSERT_EQ(BASE_InitSetItem(), 1);
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"[Name] too long in SetItem.csv"});
     EXPECT_STREQ(g_SetItem[3].szName, "Iron Set");

@@ -136,7 +136,8 @@ TEST_F(ConverterTest, ItemListFaultsEndStrictModeAndAreCountedInLenientMode) {
         {"short row", "9,0,Short,x\n", "ItemList : iCheckValue is wrong"},
         {"not a number", ItemRow(9, {{3, "Bad"}, {20, "lots"}}), "ItemList : iCheckValue is wrong"},
         {"long name", ItemRow(9, {{3, name63}}), "IDX:9 [Name] is too long, Length is 63 bytes"},
-        {"long description", ItemRow(9, {{3, "Long"}, {4, desc127}}), "IDX:9 [Desc] is too long, Length is 127 bytes"},
+        {"long description", ItemRow(9, {{3, "Long"}, {4, desc127}}),
+         "IDX:9 [Desc] is too long, Length is 127 bytes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -194,17 +195,16 @@ TEST_F(ConverterTest, ItemListOutputThatCannotBeWrittenKeepsTheOldFile) {
 
 TEST_F(ConverterTest, SkillListReadsBackAndNeedsSkill2913OfClass31) {
     const std::string name62(62, 'a');
-    WriteText("Skilldata0.csv", "head\nV,2.0\n" +
-                                    SkillRow(2913, {{7, "Fire Ball"},
-                                                    {8, name62},
-                                                    {11, "31"},
-                                                    {37, "Strength"},
-                                                    {38, "9"},
-                                                    {39, "Nothing"},
-                                                    {40, "4"},
-                                                    {82, "1F"},
-                                                    {84, "3000000000"},
-                                                    {85, "Hits_hard@ twice"}}));
+    WriteText("Skilldata0.csv", "head\nV,2.0\n" + SkillRow(2913, {{7, "Fire Ball"},
+                                                                  {8, name62},
+                                                                  {11, "31"},
+                                                                  {37, "Strength"},
+                                                                  {38, "9"},
+                                                                  {39, "Nothing"},
+                                                                  {40, "4"},
+                                                                  {82, "1F"},
+                                                                  {84, "3000000000"},
+                                                                  {85, "Hits_hard@ twice"}}));
     boxes.shown.clear();
     ASSERT_EQ(BASE_InitSkillData(1), 1);
     EXPECT_TRUE(boxes.shown.empty()) << "62 characters pass";

@@ -29,7 +29,8 @@ using table_io::BytesOf;
 
 // Distinct, non-zero bytes that differ from table to table.
 void Fill(std::span<uint8_t> bytes, int seed) {
-    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>((i * 7 + seed * 13 + i / 251) % 255 + 1);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<uint8_t>((i * 7 + seed * 13 + i / 251) % 255 + 1);
 }
 
 std::vector<uint8_t> Copy(std::span<const uint8_t> bytes) {
@@ -76,7 +77,8 @@ TEST_F(TableToolsTest, PlainTablesReadBackByteForByte) {
         const std::vector<uint8_t> plain = Copy(c.table);
         ASSERT_EQ(c.write(), 1);
         EXPECT_EQ(c.table.size(), plain.size());
-        EXPECT_TRUE(std::equal(plain.begin(), plain.end(), c.table.begin())) << "the writer changed the table";
+        EXPECT_TRUE(std::equal(plain.begin(), plain.end(), c.table.begin()))
+            << "the writer changed the table";
         std::fill(c.table.begin(), c.table.end(), 0);
         ASSERT_EQ(c.read(), 1);
         EXPECT_TRUE(std::equal(plain.begin(), plain.end(), c.table.begin()));
@@ -159,7 +161,8 @@ TEST_F(TableToolsTest, ServerListAndQuestTableReadBackInMemory) {
 
     ASSERT_EQ(BASE_LoadQuest(), 0);  // no file yet: an empty table to fill
     ASSERT_NE(g_pQuestTable, nullptr);
-    std::span<uint8_t> quests(reinterpret_cast<uint8_t*>(g_pQuestTable), sizeof(QuestRecord) * kQuestRecordCount);
+    std::span<uint8_t> quests(reinterpret_cast<uint8_t*>(g_pQuestTable),
+                              sizeof(QuestRecord) * kQuestRecordCount);
     Fill(quests, 9);
     const auto plain = Copy(quests);
     ASSERT_EQ(BASE_WriteQuest("UI/Quest.bin"), 1);
@@ -210,7 +213,8 @@ TEST_F(TableToolsTest, EventPathTextBecomesKeysWithAnglesAndZeroForMissingLines)
                   "%s"
                   "\t( 1.5 -2 3 ) ( 0 0 %f %f ) 45\n"
                   "\t( 4 5 6 ) ( 0 %f 0 %f ) 60\n",
-                  kPathHeading, std::sin(turn / 2), std::cos(turn / 2), std::sin(tilt / 2), std::cos(tilt / 2));
+                  kPathHeading, std::sin(turn / 2), std::cos(turn / 2), std::sin(tilt / 2),
+                  std::cos(tilt / 2));
     WriteText("UI/Event02.txt", text);
     WriteText("UI/Event03.txt", "Keys 0\nFlag 1\nOther 0\n");
     WriteText("UI/Event04.txt", "Keys 70000\nFlag 1\nOther 0\n");
