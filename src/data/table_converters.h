@@ -40,3 +40,10 @@ int BASE_InitDungeon();      // "UI/Dungeon.csv" into "UI/Dun.bin"
 int BASE_InitBF();           // "UI/BFSetting.csv" into "UI/BF.bin"
 // "UI/SetItem.csv" into g_SetItem (zeroed first), written by BASE_WriteSetItem.
 int BASE_InitSetItem();
+
+// "UI/MountChange.csv" into "UI/MountChange.bin" (g_MountChange); a wrong check value or an
+// eleventh entry of a group fails without a file.
+int BASE_InitMountChange();
+// "UI/pranRSP02.csv" into g_PranDraw (zeroed first); every block's weights must add up to 1000.
+// Writes no file: BASE_WritePranRSP02 does.
+int BASE_InitPranRSP02();

@@ -6,11 +6,13 @@
 #include "data/battle_tables.h"
 #include "data/exp_tables.h"
 #include "data/item_record.h"
+#include "data/mount_tables.h"
 #include "data/record_tables.h"
 #include "data/set_item_record.h"
 #include "data/table_converters.h"
 #include "data/table_file.h"
 #include "data/table_readers.h"
+#include "data/table_tools.h"
 #include "platform/fs/path_resolver.h"
 #include "table_fixture.h"
 
@@ -153,6 +155,67 @@ TEST_F(BattleConverterTest, SetItemSourceIsWrittenByTheSetWriterAndAccepted) {
     ASSERT_EQ(BASE_ReadSetItem(), 1);
     EXPECT_EQ(Copy(BytesOf(g_SetItem)), plain);
     std::memset(g_ItemEffect, 0, sizeof(g_ItemEffect));
+}
+
+TEST_F(BattleConverterTest, MountChangesFillTheirGroupsInSourceOrder) {
+    auto row = [](const std::string& group, const std::string& name, const std::string& check) {
+        return Row(
+            34, 0,
+            {{1, group}, {2, name}, {3, "25999"}, {4, "7"}, {5, "8"}, {6, "26000"}, {7, "9"}, {34, check}});
+    };
+    WriteText("UI/MountChange.csv", row("1", "White Horse", "-99") + row("2", "Wolf", "-99") +
+                                        row("0", "skipped", "-99") + row("1", "Second", "-99"));
+    ASSERT_EQ(BASE_InitMountChange(), 1);
+    EXPECT_STREQ(g_MountChange[1][0].szName, "White Horse");
+    EXPECT_STREQ(g_MountChange[1][1].szName, "Second");
+    EXPECT_STREQ(g_MountChange[2][0].szName, "Wolf");
+    EXPECT_EQ(g_MountChange[0][0].szName[0], 0);
+    const auto* record = reinterpret_cast<const uint8_t*>(&g_MountChange[1][0]);
+    EXPECT_EQ(record[64] | record[65] << 8, 25999);
+    EXPECT_EQ(record[66], 7);
+    EXPECT_EQ(record[68] | record[69] << 8, 0);  // an id past the item table is not kept
+    EXPECT_EQ(record[70], 0);
+    EXPECT_EQ(record[104], 330 & 0xFF);  // column 33 of the row
+    const auto plain = Copy(BytesOf(g_MountChange));
+    std::memset(g_MountChange, 0, sizeof(g_MountChange));
+    ASSERT_EQ(ReadMountChange(), 1);
+    EXPECT_EQ(Copy(BytesOf(g_MountChange)), plain);
+
+    platform::fs::RemoveFile("UI/MountChange.bin");
+    WriteText("UI/MountChange.csv", row("1", "Bad", "-98"));
+    EXPECT_EQ(BASE_InitMountChange(), 0);
+    std::string eleven;
+    for (int i = 0; i < 11; ++i) eleven += row("2", "m" + std::to_string(i), "-99");
+    WriteText("UI/MountChange.csv", eleven);
+    EXPECT_EQ(BASE_InitMountChange(), 0);
+    EXPECT_FALSE(folder.Exists("UI/MountChange.bin"));
+}
+
+TEST_F(BattleConverterTest, PranDrawWeightsMustAddUpPerBlock) {
+    // Entries 0 and 99 share each block's 1000 as 400 and 600.
+    auto row = [](int entry, int weight) {
+        std::vector<std::pair<int, std::string>> values{{1, std::to_string(entry)}};
+        for (int b = 0; b < 6; ++b) values.push_back({4 + 3 * b, std::to_string(weight)});
+        return Row(19, 0, values);
+    };
+    WriteText("UI/pranRSP02.csv", "h\n" + row(0, 400) + row(-1, 5) + row(99, 600));
+    ASSERT_EQ(BASE_InitPranRSP02(), 1);
+    EXPECT_EQ(g_PranDraw[5][99].nWeight, 600);
+    EXPECT_EQ(g_PranDraw[2][0].sFirst, 80);  // column 8
+    const auto plain = Copy(BytesOf(g_PranDraw));
+    ASSERT_EQ(BASE_WritePranRSP02(), 1);
+    std::memset(g_PranDraw, 0, sizeof(g_PranDraw));
+    ASSERT_EQ(BASE_LoadPranRSP02(), 1);
+    EXPECT_EQ(Copy(BytesOf(g_PranDraw)), plain);
+
+    WriteText("UI/pranRSP02.csv", "h\n" + row(0, 400) + row(100, 600));
+    EXPECT_EQ(BASE_InitPranRSP02(), 0);
+    WriteText("UI/pranRSP02.csv", "h\n" + row(0, 400) + row(1, 599));
+    EXPECT_EQ(BASE_InitPranRSP02(), 0);
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[0].text, "pranRSP02.csv File Index Fail : 100");
+    EXPECT_EQ(boxes.shown[1].text, "pranRSP01.csv 0 Index Total Count : 999");
+    EXPECT_EQ(boxes.shown[1].caption, "Error");
 }
 
 }  // namespace
