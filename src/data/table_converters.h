@@ -38,6 +38,14 @@ int BASE_InitSiege02();      // "UI/Siege02.csv", `TableKey`
 int BASE_InitEasing();       // "UI/Easing01.csv" into "UI/Easing.bin", `TableKey`
 int BASE_InitDungeon();      // "UI/Dungeon.csv" into "UI/Dun.bin"
 int BASE_InitBF();           // "UI/BFSetting.csv" into "UI/BF.bin"
+// "UI\BattlePosition.csv" and "UI\StartPosition.csv" into "UI\BPosition.bin" and "UI\SPosition.bin";
+// a text without a comma fails without a file.
+int BASE_InitBattlePosition();
+int BASE_InitStartPosition();
+// "UI/ExtractWeaponEvent.csv" then "UI/ExtractArmorEvent.csv" into "UI/ExtractEvent.bin".
+int BASE_InitDisassembleEventItem();
+// "UI/PrisonRandReward.csv" into "UI/PRR.bin"; reads the largest stacks of g_ItemList.
+int BASE_InitPrisonRandReward();
 // "UI/SetItem.csv" into g_SetItem (zeroed first), written by BASE_WriteSetItem.
 int BASE_InitSetItem();
 

@@ -6,6 +6,7 @@
 
 #include "data/battle_tables.h"
 #include "data/converter_source.h"
+#include "data/item_record.h"
 #include "data/set_item_record.h"
 #include "data/table_converters.h"
 #include "data/table_file.h"
@@ -245,6 +246,143 @@ int BASE_InitBF() {
     });
     std::memcpy(g_Battlefield, table, sizeof(table));
     return WritePlain("UI/BF.bin", g_Battlefield) ? 1 : 0;
+}
+
+// --- Positions, extraction events and the prison reward box ---
+
+namespace {
+
+// "%d,%d,%d,%d,%d,%d,%s": six numbers, then a text holding two names split at its first comma.
+int ConvertPositions(const char* source_path, const char* output, const char* line_error,
+                     PositionRecord (&global)[kPositionCount]) {
+    SourceLines lines(source_path, "r", 1024);
+    if (!lines.IsOpen()) return 0;
+    constexpr size_t kNameLimit = 62;
+    PositionRecord table[kPositionCount] = {};
+    std::string line;
+    lines.Next(line);
+    int count = 0;
+    while (count < kPositionCount && lines.Next(line)) {
+        int64_t v[6] = {};
+        size_t start = 0;
+        bool ok = true;
+        for (int k = 0; k < 6 && ok; ++k) {
+            const size_t comma = line.find(',', start);
+            ok = comma != std::string::npos && ParseNumber(line.substr(start, comma - start), false, v[k]);
+            start = ok ? comma + 1 : start;
+        }
+        if (!ok) {
+            TraceRow(source_path, count + 1);
+            continue;
+        }
+        const std::string text = line.substr(start);
+        const size_t split = text.find(',');
+        if (split == std::string::npos) {
+            Box(Format(line_error, count + 1, 0), "Line Error");
+            return 0;
+        }
+        PositionRecord& record = table[count++];
+        record.nField0 = static_cast<int32_t>(v[1]);
+        record.sField4 = static_cast<int16_t>(v[2]);
+        record.sField6 = static_cast<int16_t>(v[4]);
+        record.sHigh = static_cast<int16_t>(v[0] / 100);
+        record.sLow = static_cast<int16_t>(v[0] % 100);
+        record.byField12 = static_cast<uint8_t>(v[5]);
+        CopyText(record.szFirstName, kNameLimit + 1, text.substr(0, split));
+        CopyText(record.szSecondName, sizeof(record.szSecondName), text.substr(split + 1));
+    }
+    std::memcpy(global, table, sizeof(table));
+    return WritePlain(output, global) ? 1 : 0;
+}
+
+// Rows of one extraction source into `rows`; false when the source is missing or a check fails.
+bool ReadExtractSource(const char* path, const char* name, ExtractEventRow* rows) {
+    SourceLines lines(path, "r", 4096);
+    if (!lines.IsOpen()) return false;
+    std::vector<Field> fields{{0, 4, 1}};
+    for (int k = 0; k < 12; ++k)
+        fields.push_back({static_cast<uint16_t>(4 + 4 * k), 4, static_cast<uint8_t>(3 + k)});
+    int count = 0;
+    std::string line;
+    while (count < kExtractEventRows && lines.Next(line)) {
+        std::string row = line;
+        BASE_CommasToSpaces(row.data(), 0);
+        const auto columns = Columns(row);
+        int64_t key = 0;
+        if (columns.empty() || !ParseNumber(columns[0], false, key) || key <= 0) continue;
+        int64_t check = 0;
+        if (columns.size() < 15 || !ParseNumber(columns[14], false, check) ||
+            check != table_converters::kCheckValue) {
+            Box(line, std::string(name) + " : CheckValue is wrong");
+            return false;
+        }
+        StoreFields(reinterpret_cast<uint8_t*>(&rows[count++]), fields, columns);
+    }
+    return true;
+}
+
+}  // namespace
+
+int BASE_InitBattlePosition() {
+    return ConvertPositions("UI\\BattlePosition.csv", "UI\\BPosition.bin", "BattlePosition Line : %d",
+                            g_BattlePosition);
+}
+
+int BASE_InitStartPosition() {
+    return ConvertPositions("UI\\StartPosition.csv", "UI\\SPosition.bin", "StartPosition Line : %d",
+                            g_StartPosition);
+}
+
+int BASE_InitDisassembleEventItem() {
+    ExtractEventRow table[2 * kExtractEventRows] = {};
+    if (!ReadExtractSource("UI/ExtractWeaponEvent.csv", "ExtractWeaponEvent.csv", table) ||
+        !ReadExtractSource("UI/ExtractArmorEvent.csv", "ExtractArmorEvent.csv", table + kExtractEventRows))
+        return 0;
+    std::memcpy(g_ExtractEvent, table, sizeof(table));
+    return WritePlain("UI/ExtractEvent.bin", g_ExtractEvent) ? 1 : 0;
+}
+
+int BASE_InitPrisonRandReward() {
+    SourceLines lines("UI/PrisonRandReward.csv", "r", 4096);
+    if (!lines.IsOpen()) return 0;
+    const char* caption = "PrisonRandReward.csv";
+    PrisonRewardEntry table[kPrisonRewardCount] = {};
+    std::string line;
+    while (lines.Next(line)) {
+        if (line.empty() || line[0] == ' ' || line[0] == '/') continue;
+        BASE_CommasToSpaces(line.data(), 0);
+        const auto columns = Columns(line);
+        int64_t v[7] = {};
+        bool ok = columns.size() >= 7;
+        for (int k = 0; k < 7 && ok; ++k) ok = ParseNumber(columns[k], false, v[k]);
+        if (!ok) continue;
+        if (v[0] < 0 || v[0] >= kPrisonRewardCount) {
+            Box("Index Over!", "PrisonRandBoxReward.csv");
+            return 0;
+        }
+        if (v[1] < 0 || v[1] >= kItemRecordCount) {
+            Box("Item Index Over!", caption);
+            return 0;
+        }
+        if (v[2] > g_ItemList[v[1]].sMaxStack) {
+            Box(Format("Item Max Number Over! %d", static_cast<int>(v[1]), 0), caption);
+            return 0;
+        }
+        PrisonRewardEntry& entry = table[v[0]];
+        entry.sItemId = static_cast<int16_t>(v[1]);
+        entry.sCount = static_cast<int16_t>(v[2]);
+        for (int k = 0; k < 4; ++k) entry.sChance[k] = static_cast<int16_t>(v[3 + k]);
+    }
+    for (int k = 0; k < 4; ++k) {
+        int32_t total = 0;
+        for (const PrisonRewardEntry& entry : table) total += entry.sChance[k];
+        if (total != 1000) {
+            Box(Format("Sum of PrisonRandBox reward probability is not 1000 (Rate%d)", k + 1, 0), caption);
+            return 0;
+        }
+    }
+    std::memcpy(g_PrisonReward, table, sizeof(table));
+    return WritePlain("UI/PRR.bin", g_PrisonReward) ? 1 : 0;
 }
 
 // --- Item sets ---

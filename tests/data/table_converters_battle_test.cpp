@@ -218,4 +218,63 @@ TEST_F(BattleConverterTest, PranDrawWeightsMustAddUpPerBlock) {
     EXPECT_EQ(boxes.shown[1].caption, "Error");
 }
 
+TEST_F(BattleConverterTest, PositionsExtractionEventsAndPrisonRewards) {
+    WriteText("UI/BattlePosition.csv", "h\n1203,5,6,7,8,9,North Gate,South, Gate\n");
+    ASSERT_EQ(BASE_InitBattlePosition(), 1);
+    EXPECT_EQ(g_BattlePosition[0].sHigh, 12);
+    EXPECT_EQ(g_BattlePosition[0].sLow, 3);
+    EXPECT_EQ(g_BattlePosition[0].sField6, 8);
+    EXPECT_STREQ(g_BattlePosition[0].szFirstName, "North Gate");
+    EXPECT_STREQ(g_BattlePosition[0].szSecondName, "South, Gate");
+    auto positions = Copy(BytesOf(g_BattlePosition));
+    std::memset(g_BattlePosition, 0, sizeof(g_BattlePosition));
+    ASSERT_EQ(BASE_LoadBPosition(), 1);
+    EXPECT_EQ(Copy(BytesOf(g_BattlePosition)), positions);
+    WriteText("UI/StartPosition.csv", "h\n1,2,3,4,5,6,OneName\n");
+    EXPECT_EQ(BASE_InitStartPosition(), 0);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"StartPosition Line : 1"});
+    EXPECT_FALSE(folder.Exists("UI/SPosition.bin"));
+
+    auto extract = [](int key, const std::string& check) {
+        return Row(15, 0, {{1, std::to_string(key)}, {2, "name"}, {15, check}});
+    };
+    WriteText("UI/ExtractWeaponEvent.csv", "title\n" + extract(40, "-99") + extract(0, "1"));
+    EXPECT_EQ(BASE_InitDisassembleEventItem(), 0);  // no armour source
+    WriteText("UI/ExtractArmorEvent.csv", extract(55, "-99"));
+    ASSERT_EQ(BASE_InitDisassembleEventItem(), 1);
+    EXPECT_EQ(g_ExtractEvent[0].nKey, 40);
+    EXPECT_EQ(g_ExtractEvent[0].nValue[11], 140);
+    EXPECT_EQ(g_ExtractEvent[20].nKey, 55);
+    const auto rows = Copy(BytesOf(g_ExtractEvent));
+    std::memset(g_ExtractEvent, 0, sizeof(g_ExtractEvent));
+    ASSERT_EQ(BASE_LoadExtractEvent(), 1);
+    EXPECT_EQ(Copy(BytesOf(g_ExtractEvent)), rows);
+    boxes.shown.clear();
+    WriteText("UI/ExtractArmorEvent.csv", extract(55, "-1"));
+    EXPECT_EQ(BASE_InitDisassembleEventItem(), 0);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].caption, "ExtractArmorEvent.csv : CheckValue is wrong");
+
+    g_ItemList[300].sMaxStack = 10;
+    struct Case {
+        std::string text;
+        const char* box;
+    } cases[] = {
+        {"0,300,10,1000,1000,1000,1000\n", nullptr},
+        {"20,300,1,1000,1000,1000,1000\n", "Index Over!"},
+        {"0,26000,1,1000,1000,1000,1000\n", "Item Index Over!"},
+        {"0,300,11,1000,1000,1000,1000\n", "Item Max Number Over! 300"},
+        {"0,300,1,1000,1000,999,1000\n", "Sum of PrisonRandBox reward probability is not 1000 (Rate3)"},
+    };
+    for (const Case& c : cases) {
+        boxes.shown.clear();
+        WriteText("UI/PrisonRandReward.csv", "/ comment\n" + c.text);
+        EXPECT_EQ(BASE_InitPrisonRandReward(), c.box == nullptr ? 1 : 0) << c.text;
+        EXPECT_EQ(BoxTexts(),
+                  c.box == nullptr ? std::vector<std::string>{} : std::vector<std::string>{c.box});
+    }
+    EXPECT_EQ(g_PrisonReward[0].sCount, 10);
+    g_ItemList[300].sMaxStack = 0;
+}
+
 }  // namespace
