@@ -55,3 +55,11 @@ int BASE_InitMountChange();
 // "UI/pranRSP02.csv" into g_PranDraw (zeroed first); every block's weights must add up to 1000.
 // Writes no file: BASE_WritePranRSP02 does.
 int BASE_InitPranRSP02();
+
+// Crafting: "UI/MakeItems.csv" (a row needing less than 1 ends it; `report` shows the box),
+// "UI/Recipe.csv" (then the rate converter, whose result it returns), "UI/RecipeRate.csv" and
+// "UI/GearCore.csv", each into its ".bin" beside it.
+int BASE_InitMakeItems(int report);
+int BASE_InitRecipe();
+int BASE_InitRecipeRate();
+int BASE_InitGearCore();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "data/battle_tables.h"
+#include "data/crafting_records.h"
 #include "data/exp_tables.h"
 #include "data/item_record.h"
 #include "data/mount_tables.h"
@@ -275,6 +276,62 @@ TEST_F(BattleConverterTest, PositionsExtractionEventsAndPrisonRewards) {
     }
     EXPECT_EQ(g_PrisonReward[0].sCount, 10);
     g_ItemList[300].sMaxStack = 0;
+}
+
+TEST_F(BattleConverterTest, CraftingTablesReadBackAndRefuseBadRows) {
+    WriteText("UI/MakeItems.csv", "h\n" + Row(33, 0, {{1, "25999"}}) + Row(33, 0, {{1, "26000"}}));
+    ASSERT_EQ(BASE_InitMakeItems(1), 1);
+    const auto* made = reinterpret_cast<const uint8_t*>(&g_MakeItems[25999]);
+    EXPECT_EQ(made[4], 70);    // column 7
+    EXPECT_EQ(made[40], 100);  // column 10
+    const auto make = Copy(BytesOf(g_MakeItems));
+    std::memset(g_MakeItems, 0, sizeof(g_MakeItems));
+    ASSERT_EQ(BASE_LoadMakeItems(), 1);
+    EXPECT_EQ(Copy(BytesOf(g_MakeItems)), make);
+
+    WriteText("UI/Recipe.csv", "h\n/ note\n" + Row(33, 0, {{1, "7"}}) + "\n" + Row(33, 0, {{1, "8"}}));
+    WriteText("UI/RecipeRate.csv", "a,b,Protection\n" + Row(19, 0, {{1, "7"}}));
+    ASSERT_EQ(BASE_InitRecipe(), 1);
+    const auto* second = reinterpret_cast<const uint8_t*>(&g_Recipe[1]);
+    EXPECT_EQ(second[0], 8);  // the blank line filled no record
+    const auto recipes = Copy(BytesOf(g_Recipe));
+    const auto rates = Copy(BytesOf(g_RecipeRate));
+    std::memset(g_Recipe, 0, sizeof(g_Recipe));
+    std::memset(g_RecipeRate, 0, sizeof(g_RecipeRate));
+    ASSERT_EQ(BASE_LoadRecipe(), 1);
+    EXPECT_EQ(Copy(BytesOf(g_Recipe)), recipes);
+    EXPECT_EQ(Copy(BytesOf(g_RecipeRate)), rates);
+
+    WriteText("UI/GearCore.csv", "h\n" + Row(12, 0, {{1, "2"}, {3, "500"}}));
+    ASSERT_EQ(BASE_InitGearCore(), 1);
+    const auto cores = Copy(BytesOf(g_GearCore));
+    std::memset(g_GearCore, 0, sizeof(g_GearCore));
+    ASSERT_EQ(BASE_LoadGearCore(), 1);
+    EXPECT_EQ(Copy(BytesOf(g_GearCore)), cores);
+
+    // Refusals: none of them writes its file.
+    platform::fs::RemoveFile("UI/MakeItems.bin");
+    platform::fs::RemoveFile("UI/Recipe.bin");
+    platform::fs::RemoveFile("UI/RecipeRate.bin");
+    platform::fs::RemoveFile("UI/GearCore.bin");
+    boxes.shown.clear();
+    WriteText("UI/MakeItems.csv", "h\n" + Row(33, 0, {{1, "5"}, {7, "0"}}));
+    EXPECT_EQ(BASE_InitMakeItems(0), 0);
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(BASE_InitMakeItems(1), 0);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Can't open MakeItems.csv"});
+    WriteText("UI/Recipe.csv", "h\n" + Row(33, 0, {{1, "26000"}}));
+    EXPECT_EQ(BASE_InitRecipe(), 0);
+    WriteText("UI/RecipeRate.csv", "a,b,c\n");
+    boxes.shown.clear();
+    EXPECT_EQ(BASE_InitRecipeRate(), 0);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"RecipeRate.csv is Old format"});
+    std::string cores_text = "h\n";
+    for (int i = 0; i <= kGearCoreCount; ++i) cores_text += Row(12, 0, {});
+    WriteText("UI/GearCore.csv", cores_text);
+    EXPECT_EQ(BASE_InitGearCore(), 0);
+    for (const char* name : {"UI/MakeItems.bin", "UI/Recipe.bin", "UI/RecipeRate.bin", "UI/GearCore.bin"})
+        EXPECT_FALSE(folder.Exists(name)) << name;
 }
 
 }  // namespace
