@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "data/npc_sources.h"
+
 struct CharacterRecord;
 
 // Table writers: 1, or 0 when the file does not open (or cannot be written whole, or the key of a
@@ -36,8 +38,7 @@ void BASE_ConvertEventPaths();
 
 // The whole dialogue file "UI\Dialog.bin", descrambled with `TableKey`, in g_pDialogTable
 // (10,240 records of 5508 bytes). 0 when the file does not open or the key is not set.
-inline constexpr int kDialogRecordCount = 10240;
-inline constexpr size_t kDialogRecordSize = 5508;
+inline constexpr size_t kDialogRecordSize = sizeof(DialogRecord);
 extern uint8_t* g_pDialogTable;
 int BASE_LoadDialog();
 void BASE_ReleaseDialog();

@@ -1,4 +1,5 @@
 #include "data/npc_sources.h"
+#include "data/table_tools.h"
 
 #include <cstring>
 #include <string>
@@ -130,17 +131,17 @@ protected:
         return BASE_ConvertDialogText("dialog.txt", "UI\\Dialog.bin");
     }
 
-    // The written file read back as the world scene reads it: one record at a time.
+    // The written file read back through the dialogue loader.
     DialogRecord ReadRecord(int n) {
-        std::vector<uint8_t> file;
-        EXPECT_TRUE(platform::fs::ReadFile("UI/Dialog.bin", file));
-        EXPECT_EQ(file.size(), sizeof(DialogRecord) * kDialogRecordCount);
+        EXPECT_EQ(platform::fs::FileSize("UI/Dialog.bin"),
+                  static_cast<int64_t>(sizeof(DialogRecord)) * kDialogRecordCount);
         DialogRecord record{};
-        if (file.size() != sizeof(DialogRecord) * kDialogRecordCount) return record;
-        const size_t offset = sizeof(DialogRecord) * static_cast<size_t>(n);
-        std::span<uint8_t> bytes(file.data() + offset, sizeof(DialogRecord));
-        table_scramble::UnscrambleKeyed(bytes, test_support::SampleTableKey(), offset);
-        std::memcpy(&record, bytes.data(), sizeof(record));
+        if (BASE_LoadDialog() != 1) {
+            ADD_FAILURE() << "the dialogue file does not load";
+            return record;
+        }
+        std::memcpy(&record, g_pDialogTable + sizeof(DialogRecord) * static_cast<size_t>(n), sizeof(record));
+        BASE_ReleaseDialog();
         return record;
     }
 };
