@@ -24,15 +24,14 @@ std::string Format(const char* format, int a, int b) {
 }
 
 SourceLines::SourceLines(const char* game_path, const char* mode, size_t bound)
-    : file_(platform::fs::OpenFile(game_path, mode)), buffer_(bound) {}
-
-SourceLines::~SourceLines() {
-    if (file_ != nullptr) std::fclose(file_);
-}
+    : file_(game_path != nullptr ? platform::fs::OpenFile(game_path, mode) : nullptr),
+      // fgets needs room for one character and the terminator to make progress.
+      buffer_(bound < 2 ? 2 : bound) {}
 
 bool SourceLines::Next(std::string& line) {
     line.clear();
-    if (file_ == nullptr || std::fgets(buffer_.data(), static_cast<int>(buffer_.size()), file_) == nullptr)
+    if (file_ == nullptr ||
+        std::fgets(buffer_.data(), static_cast<int>(buffer_.size()), file_.get()) == nullptr)
         return false;
     line = buffer_.data();
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -21,15 +22,15 @@ std::string Format(const char* format, int a, int b);
 class SourceLines {
 public:
     SourceLines(const char* game_path, const char* mode, size_t bound);
-    ~SourceLines();
-    SourceLines(const SourceLines&) = delete;
-    SourceLines& operator=(const SourceLines&) = delete;
 
     bool IsOpen() const { return file_ != nullptr; }
     bool Next(std::string& line);
 
 private:
-    std::FILE* file_;
+    struct Closer {
+        void operator()(std::FILE* file) const { std::fclose(file); }
+    };
+    std::unique_ptr<std::FILE, Closer> file_;
     std::vector<char> buffer_;
 };
 

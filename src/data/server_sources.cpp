@@ -10,24 +10,6 @@
 
 namespace server_sources {
 
-void Source::Closer::operator()(std::FILE* file) const {
-    if (file != nullptr) std::fclose(file);
-}
-
-Source::Source(const char* game_path, size_t bound)
-    : file_(game_path != nullptr ? platform::fs::OpenFile(game_path, "r") : nullptr),
-      bound_(bound < 2 ? 2 : bound) {}
-
-bool Source::Next(std::string& line) {
-    line.clear();
-    if (!file_) return false;
-    std::vector<char> buffer(bound_);
-    if (std::fgets(buffer.data(), static_cast<int>(bound_), file_.get()) == nullptr) return false;
-    line.assign(buffer.data());
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-    return true;
-}
-
 namespace {
 
 bool IsSeparator(char c) {

@@ -4,26 +4,17 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <string_view>
+
+#include "data/converter_source.h"
 
 namespace server_sources {
 
 // A source opened as text; lines are read with a bound, a longer line in pieces of bound - 1 bytes.
-class Source {
+class Source : public converter_source::SourceLines {
 public:
-    Source(const char* game_path, size_t bound);
-    bool IsOpen() const { return file_ != nullptr; }
-    // The next line without its line end; false at the end of the file.
-    bool Next(std::string& line);
-
-private:
-    struct Closer {
-        void operator()(std::FILE* file) const;
-    };
-    std::unique_ptr<std::FILE, Closer> file_;
-    size_t bound_;
+    Source(const char* game_path, size_t bound) : SourceLines(game_path, "r", bound) {}
 };
 
 inline bool InRange(int64_t v, int64_t low, int64_t high) {
