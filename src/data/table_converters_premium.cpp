@@ -41,7 +41,8 @@ void RestoreText(char* text) {
 
 int64_t NumberAt(const std::vector<std::string>& columns, int column) {
     int64_t value = 0;
-    if (column >= 1 && static_cast<size_t>(column) <= columns.size()) ParseNumber(columns[column - 1], false, value);
+    if (column >= 1 && static_cast<size_t>(column) <= columns.size())
+        ParseNumber(columns[column - 1], false, value);
     return value;
 }
 
@@ -53,9 +54,8 @@ constexpr size_t kPremiumDescLimit = 254;
 constexpr size_t kPremiumChecksumFrom = 320;
 
 std::vector<Field> PremiumFields() {
-    std::vector<Field> fields{{0, 2, 3},   {2, 1, 30},   {4, 1, 2},   {5, 1, 9},   {6, 1, 11},
-                              {7, 1, 5},   {328, 4, 6},  {332, 2, 7}, {334, 2, 8}, {368, 4, 29},
-                              {372, 1, 10}};
+    std::vector<Field> fields{{0, 2, 3},   {2, 1, 30},  {4, 1, 2},   {5, 1, 9},    {6, 1, 11},  {7, 1, 5},
+                              {328, 4, 6}, {332, 2, 7}, {334, 2, 8}, {368, 4, 29}, {372, 1, 10}};
     for (int k = 0; k < kPremiumContentCount; ++k) {
         fields.push_back({static_cast<uint16_t>(336 + 2 * k), 2, static_cast<uint8_t>(12 + 2 * k)});
         fields.push_back({static_cast<uint16_t>(352 + 2 * k), 2, static_cast<uint8_t>(13 + 2 * k)});
@@ -81,7 +81,8 @@ int BASE_InitPremium(int report) {
         if (line.empty() || line[0] == '/') continue;
         const auto columns = TextColumns(line, kPremiumColumns - 1);
         int64_t entry = 0;
-        if (columns.empty() || !ParseNumber(columns[0], false, entry) || entry < 1 || entry >= kPremiumItemCount)
+        if (columns.empty() || !ParseNumber(columns[0], false, entry) || entry < 1 ||
+            entry >= kPremiumItemCount)
             continue;
         int64_t check = 0;
         if (columns.size() < kPremiumColumns || !ParseNumber(columns[kPremiumColumns - 1], false, check) ||
@@ -95,7 +96,8 @@ int BASE_InitPremium(int report) {
         auto* bytes = reinterpret_cast<uint8_t*>(&fresh);
         if (!StoreFields(bytes, fields, columns))
             DebugTrace("Premium.csv : entry %d has a column without a number\r\n", static_cast<int>(entry));
-        fresh.byFlags = static_cast<uint8_t>(((NumberAt(columns, 31) & 0x0F) << 4) | (NumberAt(columns, 32) & 0x0F));
+        fresh.byFlags =
+            static_cast<uint8_t>(((NumberAt(columns, 31) & 0x0F) << 4) | (NumberAt(columns, 32) & 0x0F));
         CopyText(fresh.szName, kPremiumNameLimit + 1, columns[3]);
         CopyText(fresh.szDescription, kPremiumDescLimit + 1, columns[27]);
         RestoreText(fresh.szName);
@@ -103,10 +105,12 @@ int BASE_InitPremium(int report) {
         record = fresh;
     }
 
-    const auto plain = std::span(reinterpret_cast<const uint8_t*>(table.data()), table.size() * sizeof(PremiumItemRecord));
+    const auto plain =
+        std::span(reinterpret_cast<const uint8_t*>(table.data()), table.size() * sizeof(PremiumItemRecord));
     std::vector<uint8_t> stored(plain.begin(), plain.end());
     table_scramble::ScrambleKeyed(stored, key.Bytes());
-    const uint32_t checksum = table_scramble::RecordChecksum(plain, sizeof(PremiumItemRecord), kPremiumChecksumFrom);
+    const uint32_t checksum =
+        table_scramble::RecordChecksum(plain, sizeof(PremiumItemRecord), kPremiumChecksumFrom);
     table_tools::AtomicFile file("UI/PI.bin");
     bool written = file.IsOpen();
     if (written) {
@@ -132,7 +136,8 @@ constexpr int64_t kQualifyTypeLimit = 26;
 constexpr size_t kTitleNameBound = 32;
 
 constexpr Field kTitleFields[] = {
-    {0, 1, 17}, {1, 1, 3}, {2, 2, 4}, {10, 2, 8}, {12, 2, 10}, {14, 2, 12}, {48, 1, 5}, {49, 1, 6}, {52, 4, 15, true},
+    {0, 1, 17},  {1, 1, 3},  {2, 2, 4},  {10, 2, 8},        {12, 2, 10},
+    {14, 2, 12}, {48, 1, 5}, {49, 1, 6}, {52, 4, 15, true},
 };
 
 // A level or title text is written only from a column that is neither empty nor begins with '0'.
@@ -177,7 +182,8 @@ int BASE_InitTitle() {
             return 0;
         }
         int64_t check = 0;
-        if (columns.size() < kTitleCheckColumn || !ParseNumber(columns[kTitleCheckColumn - 1], false, check) ||
+        if (columns.size() < kTitleCheckColumn ||
+            !ParseNumber(columns[kTitleCheckColumn - 1], false, check) ||
             check != table_converters::kCheckValue) {
             Box("CheckValue Fail!", "Title.csv");
             return 0;
@@ -188,13 +194,15 @@ int BASE_InitTitle() {
             DebugTrace("Title.csv : title %d has a column without a number\r\n", static_cast<int>(index));
         for (int i = 0; i < kTitleAbilityCount; ++i) {
             bool found = false;
-            fresh.sAbility[i] = static_cast<int16_t>(FindEffect(columns[6 + 2 * static_cast<size_t>(i)], found, true));
+            fresh.sAbility[i] =
+                static_cast<int16_t>(FindEffect(columns[6 + 2 * static_cast<size_t>(i)], found, true));
         }
         if (columns.size() >= 13) {
             // Copied with the field's whole bound: a 32-character name fills it without a NUL.
             std::strncpy(fresh.szName, columns[12].c_str(), kTitleNameBound);
             const void* end = std::memchr(fresh.szName, 0, kTitleNameBound);
-            std::string name(fresh.szName, end ? static_cast<const char*>(end) - fresh.szName : kTitleNameBound);
+            std::string name(fresh.szName,
+                             end ? static_cast<const char*>(end) - fresh.szName : kTitleNameBound);
             BASE_UnderscoreToSpace(name.data());
             BASE_AtSignToComma(name.data());
             std::memcpy(fresh.szName, name.data(), name.size());
@@ -268,8 +276,8 @@ int BASE_InitReliqueSafetimeValue() {
         }
         if (v[2] < 1 || v[4] < 1) {
             char text[96];
-            std::snprintf(text, sizeof(text), "Error Type0 (%d),Type1 (%d),Type2 (%d)", static_cast<int>(v[0]),
-                          static_cast<int>(v[2]), static_cast<int>(v[4]));
+            std::snprintf(text, sizeof(text), "Error Type0 (%d),Type1 (%d),Type2 (%d)",
+                          static_cast<int>(v[0]), static_cast<int>(v[2]), static_cast<int>(v[4]));
             Box(text, "Error");
             return 0;
         }

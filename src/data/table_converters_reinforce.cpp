@@ -42,13 +42,15 @@ bool WriteTableKeyed(const char* path, std::span<const uint8_t> plain) {
 // Rows keyed by their row number in column 1 within low..high, after one heading line and up to
 // `max_lines` lines; each row's fields go into record (number - low + base).
 bool ReadRowTable(SourceLines& lines, int max_lines, int64_t low, int64_t high, std::span<uint8_t> table,
-                  size_t record_size, int64_t first_index, const std::vector<Field>& fields, const char* name) {
+                  size_t record_size, int64_t first_index, const std::vector<Field>& fields,
+                  const char* name) {
     std::string line;
     lines.Next(line);
     for (int count = 0; count < max_lines && lines.Next(line); ++count) {
         const auto columns = RowColumns(line);
         int64_t number = 0;
-        if (columns.empty() || !ParseNumber(columns[0], false, number) || number < low || number > high) continue;
+        if (columns.empty() || !ParseNumber(columns[0], false, number) || number < low || number > high)
+            continue;
         const size_t index = static_cast<size_t>(number - low + first_index);
         if (!StoreFields(table.data() + index * record_size, fields, columns))
             DebugTrace("%s : row %d has a column without a number\r\n", name, static_cast<int>(number));
@@ -110,8 +112,8 @@ int BASE_InitReinforceAW() {
     SourceLines* sources[2] = {&armour, &weapon};
     for (int half = 0; half < 2; ++half) {
         std::span<uint8_t> bytes(reinterpret_cast<uint8_t*>(table[half]), sizeof(table[half]));
-        ReadRowTable(*sources[half], 2 * kReinforceRowCount, 1, kReinforceRowCount, bytes, sizeof(ReinforceRow),
-                     0, fields, half == 0 ? "ReinforceA01.csv" : "ReinforceW01.csv");
+        ReadRowTable(*sources[half], 2 * kReinforceRowCount, 1, kReinforceRowCount, bytes,
+                     sizeof(ReinforceRow), 0, fields, half == 0 ? "ReinforceA01.csv" : "ReinforceW01.csv");
     }
     std::memcpy(g_ReinforceAW, table, sizeof(table));
     // Each file is scrambled from its own first byte.
@@ -198,8 +200,8 @@ int BASE_InitStoneSynthesize() {
         if (error != nullptr) {
             char text[200];
             std::snprintf(text, sizeof(text),
-                          "%s\r\nGrade:%d, BaseRate:%d, CountRate:%d, LevelRate:%d, LimitLv:%d, Money:%d", error,
-                          static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2]),
+                          "%s\r\nGrade:%d, BaseRate:%d, CountRate:%d, LevelRate:%d, LimitLv:%d, Money:%d",
+                          error, static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2]),
                           static_cast<int>(v[3]), static_cast<int>(v[4]), static_cast<int>(v[5]));
             Box(text, kSource);
             return false;
@@ -227,9 +229,8 @@ int BASE_InitStoneList() {
         const auto v = Numbers(columns, 2 + kStoneListItems);
         auto fail = [&](const char* error) {
             char text[256];
-            std::snprintf(text, sizeof(text),
-                          "%s\r\nGrade:%d, Level:%d, [%d, %d, %d, %d, %d, %d, %d, %d %d]", error,
-                          static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2]),
+            std::snprintf(text, sizeof(text), "%s\r\nGrade:%d, Level:%d, [%d, %d, %d, %d, %d, %d, %d, %d %d]",
+                          error, static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2]),
                           static_cast<int>(v[3]), static_cast<int>(v[4]), static_cast<int>(v[5]),
                           static_cast<int>(v[6]), static_cast<int>(v[7]), static_cast<int>(v[8]),
                           static_cast<int>(v[9]), static_cast<int>(v[10]));
@@ -300,7 +301,8 @@ int BASE_InitOverCore() {
     }
     g_nOverCoreValue[0] = static_cast<int32_t>(settings[0]);
     g_nOverCoreValue[1] = static_cast<int32_t>(settings[1]);
-    for (int k = 0; k < 3; ++k) g_OverCoreByte[k] = static_cast<uint8_t>(settings[2 + static_cast<size_t>(k)]);
+    for (int k = 0; k < 3; ++k)
+        g_OverCoreByte[k] = static_cast<uint8_t>(settings[2 + static_cast<size_t>(k)]);
     std::memcpy(g_OverCore, table, sizeof(table));
     table_tools::AtomicFile file("UI/OverCore.bin");
     if (!file.IsOpen()) return 0;
