@@ -297,13 +297,10 @@ int BASE_InitSkillData(int strict) {
 
 // --- Text tables ---
 
-int BASE_InitMobName() {
-    SourceLines primary("UI/MobName.txt", "r", 1024);
-    // The fallback lies above the program folder, which the path resolver never leaves, so it
-    // opens only when a caller's folder layout brings it inside.
-    SourceLines fallback("../../MobName.txt", "r", 1024);
-    SourceLines& source = primary.IsOpen() ? primary : fallback;
-    if (!source.IsOpen()) return 0;
+namespace {
+
+// Rows "number name" into g_szMonsterName, written to `output` with each byte plus its position.
+int ConvertMonsterNames(SourceLines& source, const char* output) {
     std::memset(g_szMonsterName, 0, sizeof(g_szMonsterName));
     std::string line;
     while (source.Next(line)) {
@@ -319,7 +316,26 @@ int BASE_InitMobName() {
     }
     std::vector<uint8_t> stored(BytesOf(g_szMonsterName).begin(), BytesOf(g_szMonsterName).end());
     table_scramble::ScramblePosition(stored);
-    return table_tools::WriteWhole("UI/MN.bin", stored) ? 1 : 0;
+    return table_tools::WriteWhole(output, stored) ? 1 : 0;
+}
+
+}  // namespace
+
+int BASE_InitMobName() {
+    SourceLines primary("UI/MobName.txt", "r", 1024);
+    // The fallback lies above the program folder, which the path resolver never leaves, so it
+    // opens only when a caller's folder layout brings it inside.
+    SourceLines fallback("../../MobName.txt", "r", 1024);
+    SourceLines& source = primary.IsOpen() ? primary : fallback;
+    if (!source.IsOpen()) return 0;
+    return ConvertMonsterNames(source, "UI/MN.bin");
+}
+
+int BASE_InitRealMobName(const char* source_name) {
+    if (source_name == nullptr) return 0;
+    SourceLines source(source_name, "r", 1024);
+    if (!source.IsOpen()) return 0;
+    return ConvertMonsterNames(source, "MN.bin");
 }
 
 int BASE_InitBanWord(const char* source_name) {

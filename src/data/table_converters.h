@@ -6,6 +6,8 @@
 // the old one.
 #pragma once
 
+#include <cstdint>
+
 // "./Itemlist%d.csv" of the edition into "ItemList%d.bin" (g_ItemList, g_szItemListVersion).
 // 1 when no row was faulty. Strict mode ends the conversion at the first faulty row with a box and
 // no file; lenient mode counts the fault, stores the row and returns 0 after writing the file.
@@ -63,3 +65,47 @@ int BASE_InitMakeItems(int report);
 int BASE_InitRecipe();
 int BASE_InitRecipeRate();
 int BASE_InitGearCore();
+
+// The premium shop: "UI/Premium.csv" into "UI/PI.bin" (g_PremiumItem), scrambled with
+// `ItemTableKey` and checksummed from offset 320. A wrong check value ends it without a file;
+// `report` shows the failures in boxes, else they are silent.
+int BASE_InitPremium(int report);
+// "UI/Title.csv" into "UI/Title.bin" (g_TitleLevel, g_szTitleLevelText, g_szTitleText); the first
+// bad row ends it with a box captioned "Title.csv" and no file.
+int BASE_InitTitle();
+// Relics: "UI/ReliqueUpgrade.csv" into "UI/RU.bin" (g_RelicUpgrade) in source order, and
+// "UI/ReliqueSafetimeValue.csv" into "UI/RSV.bin" (g_SafetimeValue) by effect name.
+int BASE_InitReliqueUpgrade();
+int BASE_InitReliqueSafetimeValue();
+// The second monster-name table: `source` into "MN.bin" (g_szMonsterName), each byte plus its
+// position. The usual source lies above the program folder, which the path resolver refuses, so a
+// caller that keeps it inside passes its own path.
+int BASE_InitRealMobName(const char* source = "../../RealMobName.txt");
+
+// Refining: "UI/Reinforce02.csv" and "UI/Reinforce03.csv" into "UI/Reinforce2.bin" and
+// "UI/Reinforce3.bin"; "UI/ReinforceA01.csv" and "UI/ReinforceW01.csv" into their ".bin" files,
+// each scrambled with `TableKey` on its own (both sources must open).
+int BASE_InitReinforce2();
+int BASE_InitReinforce3();
+int BASE_InitReinforceAW();
+// Stones: the first bad row ends each with a box captioned with the source's name and no file.
+int BASE_InitStoneReinforce();   // "UI/StoneReinforce.csv" into "UI/StoneReinforce.bin"
+int BASE_InitStoneSynthesize();  // "UI/StoneSynthesize.csv" into "UI/StoneSynthesize.bin"
+// "StoneList.csv" into g_StoneList only; listed ids must be items of kind 8 in g_ItemList.
+int BASE_InitStoneList();
+// "UI/OverCore.csv": a heading, the settings line (two settings, three rates), a heading, then
+// (item id, group) pairs, into "UI/OverCore.bin". Settings out of range or a 94th pair fail.
+int BASE_InitOverCore();
+
+// Routines kept with the converters that nothing calls: two that only return 1, three that zero
+// a table and return 1, and one that makes the folder of the program file the program folder
+// (a path without a separator is tried whole; 0 when that is no folder).
+inline constexpr int kIconItemListCount = 1024;
+// The item ids of the 25-slot icon list (2048 bytes).
+extern uint16_t g_IconItemList[kIconItemListCount];
+int BASE_InitReserved1();
+int BASE_InitReserved2();
+int BASE_InitConvertCore();
+int BASE_InitIconItemList();
+int BASE_InitMapAttWindow();
+int BASE_SetWorkingFolder(const char* program_path);
