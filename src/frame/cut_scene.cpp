@@ -141,7 +141,8 @@ int ObjectManager::AdvanceEventScene() {
 
     if (step.sActorKey1 > 0 && step.sActorKey2 >= 0) {
         JHumanContainer* container = scene->m_pHumanContainer;
-        const int found = container != nullptr ? container->FindIndexByPair(step.sActorKey1, step.sActorKey2) : -1;
+        const int found =
+            container != nullptr ? container->FindIndexByPair(step.sActorKey1, step.sActorKey2) : -1;
         JHuman* human = found >= 0 ? container->GetHuman(found) : nullptr;
         if (human == nullptr) {
             m_pEventActor = nullptr;
@@ -157,7 +158,9 @@ int ObjectManager::AdvanceEventScene() {
     if (actor == nullptr) return 2;
 
     const int sound = m_Tables.EventOrder[sequence].sSound;
-    if (first && sound > 0 && g_pFModManager != nullptr) g_pFModManager->PlaySound(sound, 0, 0, 0, 0);
+    // The sequence's sound is heard flat, wherever the actor stands.
+    if (first && sound > 0 && g_pFModManager != nullptr)
+        g_pFModManager->PlaySound(sound, 0, kFlatSoundCoordinate, kFlatSoundCoordinate, kFlatSoundCoordinate);
 
     std::memcpy(m_wEventEffect, step.wEffect, sizeof(m_wEventEffect));
     actor->m_byEventState = 2;
@@ -202,7 +205,8 @@ int ObjectManager::AdvanceEventScene() {
                 scene->m_dwPendingDialogueTime = AddMs(now, step.nDialogueDelay);
             }
             const float heading = step.sValue < 4 ? kPi : actor->m_fHeading[0];
-            LoadEventPath(step.sValue, actor->m_vPosition.x, actor->m_vPosition.z, actor->m_vPosition.y, heading);
+            LoadEventPath(step.sValue, actor->m_vPosition.x, actor->m_vPosition.z, actor->m_vPosition.y,
+                          heading);
             actor->SetMotion(step.cMotion);
             m_dwEventWaitUntil = AddMs(now, MotionLength(*actor) - 100);
             break;
@@ -298,7 +302,8 @@ int ObjectManager::UpdateEventCamera(DWORD dwNow) {
     int64_t i = std::max<int64_t>((f + s) * k, 0);
     int64_t j = std::clamp<int64_t>((f + s + 1) * k, 0, count - 1);
     if (i < count) {
-        g_fFieldOfView = Lerp(m_pEventKeys[i * kEventKeyFloats + 5], m_pEventKeys[j * kEventKeyFloats + 5], g);
+        g_fFieldOfView =
+            Lerp(m_pEventKeys[i * kEventKeyFloats + 5], m_pEventKeys[j * kEventKeyFloats + 5], g);
     } else {
         i = j = count - 1;
         m_sEventKeyCount = 0;
@@ -381,7 +386,8 @@ void ObjectManager::StopEventScene(int bRestore) {
         JScene* current = g_pCurrentScene.load();
         if (m_byEventSecond != 0 && current != nullptr && current->m_pHumanContainer != nullptr &&
             m_sEventActorIndex >= 0) {
-            if (JHuman* human = current->m_pHumanContainer->GetHuman(m_sEventActorIndex)) human->RemoveFromScene();
+            if (JHuman* human = current->m_pHumanContainer->GetHuman(m_sEventActorIndex))
+                human->RemoveFromScene();
         }
         m_pEventActor = nullptr;
         m_sEventActorIndex = -1;
