@@ -8,9 +8,12 @@
 
 #include "data/table_tools.h"
 #include "environment/jcamera.h"
+#include "frame/fmod_manager.h"
 #include "frame_fixture.h"
 #include "render/render_device.h"
+#include "support/recording_sound_backend.h"
 #include "support/writers.h"
+#include "support/writers/sound_writers.h"
 
 namespace frame_test {
 namespace {
@@ -344,6 +347,31 @@ TEST_F(CutScene, StopWithRestorePutsActorsAndInterfaceBack) {
     EXPECT_EQ(manager().m_cEventSequence, -1);
     EXPECT_EQ(manager().m_cEventStep, -1);
     EXPECT_EQ(manager().AdvanceEventScene(), 0);
+}
+
+TEST_F(CutScene, SequenceSoundPlaysFromTheFirstStepUntilARestoringStop) {
+    folder.Write("Sound/soundlist.bin", test_support::SoundListFile({{14, "Sound\\s14.wav", 10.0f}}));
+    folder.Write("Sound/EnvIndex.bin", test_support::EnvIndexFile({{501, 7}}));
+    test_support::RecordingSoundBackend backend;
+    FModLink link;
+    link.now = [] { return DWORD{1000}; };
+    link.camera = [](SoundCamera&) { return false; };
+    link.frame_rate = [] { return 50.0f; };
+    link.sound_volume = [] { return 100; };
+    link.music = [] { return 100; };
+    FModManager sound(nullptr, link);
+    ASSERT_EQ(sound.LoadSoundLists(), 1);
+    manager().m_Tables.EventOrder[0].sSound = 14;
+    SetStep(0, 0, Step(4, 3));
+    SetStep(0, 1, Step(4, 3));
+
+    ASSERT_EQ(manager().PlayEventScene(1), 1);
+    EXPECT_EQ(backend.PlayingCount(), 1);
+    SetNow(5000);
+    ASSERT_EQ(manager().AdvanceEventScene(), 1);
+    EXPECT_EQ(backend.PlayingCount(), 1) << "later steps do not start it again";
+    manager().StopEventScene(1);
+    EXPECT_EQ(backend.PlayingCount(), 0);
 }
 
 TEST_F(CutScene, StopWithoutRestoreOnlyClearsTheState) {
