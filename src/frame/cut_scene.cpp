@@ -237,6 +237,17 @@ int ObjectManager::AdvanceEventScene() {
     return 1;
 }
 
+bool ParseEventPath(std::span<const uint8_t> bytes, std::vector<float>& keys, uint8_t& flag) {
+    keys.clear();
+    if (bytes.size() < kPathHeaderSize) return false;
+    const size_t count = bytes[0] | (size_t{bytes[1]} << 8);
+    if (count < 1 || count > INT16_MAX || bytes.size() - kPathHeaderSize < count * kPathKeySize) return false;
+    flag = bytes[2];
+    keys.resize(count * kEventKeyFloats);
+    std::memcpy(keys.data(), bytes.data() + kPathHeaderSize, count * kPathKeySize);
+    return true;
+}
+
 int ObjectManager::LoadEventPath(int nPath, float x, float y, float z, float fHeading) {
     delete[] m_pEventKeys;
     m_pEventKeys = nullptr;
@@ -246,19 +257,16 @@ int ObjectManager::LoadEventPath(int nPath, float x, float y, float z, float fHe
     std::snprintf(name, sizeof(name), "UI\\Event%02d.bin", nPath);
     std::vector<uint8_t> bytes;
     if (!platform::fs::ReadFile(name, bytes, kPathHeaderSize + size_t{0xFFFF} * kPathKeySize)) return 0;
-    if (bytes.size() < kPathHeaderSize) {
-        DebugTrace("%s : no key count\r\n", name);
+    std::vector<float> keys;
+    uint8_t flag = 0;
+    if (!ParseEventPath(bytes, keys, flag)) {
+        DebugTrace("%s : path refused\r\n", name);
         return 0;
     }
-    const int count = bytes[0] | (bytes[1] << 8);
-    // The count is kept in 16 signed bits, and every key it counts must be in the file.
-    if (count < 1 || count > INT16_MAX || bytes.size() < kPathHeaderSize + count * kPathKeySize) {
-        DebugTrace("%s : %d keys refused\r\n", name, count);
-        return 0;
-    }
-    m_byEventPathFlag = bytes[2];
-    m_pEventKeys = new float[static_cast<size_t>(count) * kEventKeyFloats];
-    std::memcpy(m_pEventKeys, bytes.data() + kPathHeaderSize, count * kPathKeySize);
+    const int count = static_cast<int>(keys.size() / kEventKeyFloats);
+    m_byEventPathFlag = flag;
+    m_pEventKeys = new float[keys.size()];
+    std::memcpy(m_pEventKeys, keys.data(), keys.size() * sizeof(float));
     m_sEventKeyCount = static_cast<int16_t>(count);
 
     const float turn = kPi - fHeading;

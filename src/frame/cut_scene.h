@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
+#include <vector>
 
 // One step of a sequence (36 bytes, little-endian).
 struct EventStepRecord {
@@ -43,3 +45,8 @@ inline constexpr int kEventSequenceCount = 10;
 inline constexpr int kEventStepCount = 5;
 // The view value outside a camera path.
 inline constexpr float kEventDefaultView = 0.28f;
+
+// Reads a camera path file (16-bit key count, 8-bit flag, the keys). False, with nothing kept, for
+// a file too short for its header, one that counts no key or more than a signed 16-bit count
+// holds, or one holding fewer keys than it counts.
+bool ParseEventPath(std::span<const uint8_t> bytes, std::vector<float>& keys, uint8_t& flag);
