@@ -47,6 +47,13 @@ int64_t FrameLength(const JHumanAnimation& animation) {
     return int64_t{animation.nFrameTiming[0]} * animation.nFrameTiming[1];
 }
 
+// The game time of the motion's frame 0 (frame length x start frame before its start time), on
+// the clock's wrapping 32 bits.
+DWORD MotionStart(const JHumanAnimation& animation) {
+    const DWORD length = static_cast<DWORD>(FrameLength(animation));
+    return length * static_cast<DWORD>(animation.nStartFrame) + animation.dwStartTime;
+}
+
 // The motion's whole length (frame length x frame count); 0 without an animation.
 int64_t MotionLength(const JHuman& human) {
     if (human.m_pAnimation == nullptr) return 0;
@@ -59,8 +66,7 @@ bool ReachedKeyFrame(const JHuman& human, int nSlot, DWORD dwNow) {
     if (human.m_bNotAnimating || animation == nullptr) return true;
     const int64_t length = FrameLength(*animation);
     if (length <= 0) return true;
-    const int64_t elapsed = static_cast<int64_t>(static_cast<int32_t>(
-        dwNow - static_cast<DWORD>(length * animation->nStartFrame + animation->dwStartTime)));
+    const int64_t elapsed = static_cast<int32_t>(dwNow - MotionStart(*animation));
     const int64_t frame = std::max<int64_t>(elapsed, 0) / length + animation->nStartFrame;
     return frame >= human.GetMotionKeyFrame(nSlot);
 }
@@ -124,16 +130,11 @@ int ObjectManager::AdvanceEventScene() {
     if (scene == nullptr) return 1;
 
     const bool first = m_dwEventStepStart == 0 && m_dwEventWaitUntil == 0;
-    if (m_pCamera != nullptr) {
-        if (step.cType == 4) {
-            m_pCamera->RestoreState();
-        } else if (first) {
-            scene->BeginCinematic();
-        } else if (step.cType == 3 || scene->m_bCinematicPanelShown) {
-            m_pCamera->RestoreState();
-        } else {
-            scene->BeginCinematic();
-        }
+    const bool restore = step.cType == 4 || (!first && (step.cType == 3 || scene->m_bCinematicPanelShown));
+    if (!restore) {
+        scene->BeginCinematic();
+    } else if (m_pCamera != nullptr) {
+        m_pCamera->RestoreState();
     }
 
     if (m_byEventSecond == 2 && m_sEventSecondIndex >= 0 && m_pEventActor != nullptr)
@@ -195,7 +196,8 @@ int ObjectManager::AdvanceEventScene() {
             m_dwEventWaitUntil = AddMs(now, step.nDuration);
             break;
         case 2: {
-            m_byEventPathRunning = static_cast<uint8_t>(step.cMotion);
+            // A negative motion never becomes current: its path would hold the mouse until a stop.
+            m_byEventPathRunning = static_cast<uint8_t>(step.cMotion > 0 ? step.cMotion : 0);
             if (m_pCamera != nullptr) m_pCamera->m_pFollowed = actor;
             if (step.nDuration != 0 && step.nDialogueDelay == 0) {
                 scene->StartDialogue(step.nDuration);
@@ -299,8 +301,7 @@ int ObjectManager::UpdateEventCamera(DWORD dwNow) {
     if (c <= 0 || frames <= 0) return 1;
     const int64_t s = animation->nStartFrame;
     // A motion started after now counts as at its start frame.
-    const int64_t elapsed = std::max<int64_t>(
-        0, static_cast<int32_t>(dwNow - static_cast<DWORD>(c * s + animation->dwStartTime)));
+    const int64_t elapsed = std::max<int64_t>(0, static_cast<int32_t>(dwNow - MotionStart(*animation)));
     const int64_t f = elapsed / c;
     const float g = static_cast<float>(elapsed % c) / static_cast<float>(c);
 
