@@ -212,6 +212,16 @@ TEST_F(CutScene, CameraPathOfAHundredKeysMovesFourKeysPerFrameOfATwentyFiveFrame
     EXPECT_FALSE(manager().EventBlocksInput());
 }
 
+TEST_F(CutScene, PathStepWithANegativeMotionRunsNoPath) {
+    WritePathText(folder, 5, 4);
+    BASE_ConvertEventPaths();
+    SetStep(0, 0, Step(2, -1, 5));
+    ASSERT_EQ(manager().PlayEventScene(1), 1);
+    EXPECT_EQ(manager().m_byEventPathRunning, 0);
+    EXPECT_FALSE(manager().EventBlocksInput()) << "no motion of that index ever plays";
+    EXPECT_EQ(manager().UpdateEventCamera(1000), 0);
+}
+
 TEST_F(CutScene, PathKeysAreTurnedAroundTheActorAndPathsBelowFourFacePi) {
     WritePathText(folder, 2, 2);
     BASE_ConvertEventPaths();
