@@ -78,3 +78,16 @@ D3DVECTOR* JCamera::GetRightVector(D3DVECTOR* pOut) {
     *pOut = {std::cos(m_fYaw + kQuarterTurn), 0.0f, std::sin(m_fYaw + kQuarterTurn)};
     return pOut;
 }
+
+void JCamera::SaveState(int) {
+    m_Saved = {m_fDistance, m_fYaw, m_fPitch, m_fLookAtX, m_fLookHeight, m_fLookAtZ};
+}
+
+void JCamera::RestoreState() {
+    m_fDistance = m_Saved.fDistance;
+    m_fYaw = m_Saved.fYaw;
+    m_fPitch = m_Saved.fPitch;
+    m_fLookAtX = m_Saved.fLookAtX;
+    m_fLookHeight = m_Saved.fLookHeight;
+    m_fLookAtZ = m_Saved.fLookAtZ;
+}

@@ -17,6 +17,8 @@ extern int32_t g_nCameraCompanionMode;
 // The observer view: the wheel zooms past both limits.
 extern int32_t g_bCameraFreeZoom;
 
+class JHuman;
+
 class JCamera {
 public:
     JCamera();
@@ -38,6 +40,9 @@ public:
     void ComputeMoveDirection(float fAmount);
     void SetDistance(float fDistance) { m_fDistance = fDistance; }
     float GetYaw() const { return m_fYaw; }
+    // Around cut-scene steps and camera paths: keeps distance, yaw, pitch and target.
+    void SaveState(int nSlot);
+    void RestoreState();
 
     float m_fMoveYaw = 0;
     float m_fYaw = 0;
@@ -54,4 +59,17 @@ public:
     float m_fTurnBaseYaw = 0;
     // While set the eye is placed directly and the wheel leaves the distance alone.
     int32_t m_bFixedMode = 0;
+    // The character the camera follows (a cut-scene actor); null for none.
+    JHuman* m_pFollowed = nullptr;
+
+private:
+    struct SavedState {
+        float fDistance = 10.0f;
+        float fYaw = 0;
+        float fPitch = 0;
+        float fLookAtX = 0;
+        float fLookHeight = 0;
+        float fLookAtZ = 0;
+    };
+    SavedState m_Saved;
 };

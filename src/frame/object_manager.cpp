@@ -374,12 +374,6 @@ int ObjectManager::AddNameSlot(const char* szName) {
     return i;
 }
 
-int ObjectManager::UpdateEventCamera(DWORD) {
-    if (m_byEventPathRunning == 0 || m_pEventKeys == nullptr || m_pEventActor == nullptr) return 0;
-    // The path follows the actor's animation, which the cut-scene player steps.
-    return 1;
-}
-
 bool ObjectManager::EventBlocksInput() const {
     if (m_byEventPathRunning != 0 && m_pEventKeys != nullptr && m_pEventActor != nullptr) return true;
     int sequence = m_cEventSequence;
@@ -387,15 +381,4 @@ bool ObjectManager::EventBlocksInput() const {
     if (sequence < 0 || sequence >= 10 || step < 1 || step > 5) return false;
     const int8_t type = static_cast<int8_t>(m_Tables.EventOrder[sequence].Step[step - 1][4]);
     return type == 1;
-}
-
-// The actor, camera and interface are restored by the cut-scene player; here only its state ends.
-void ObjectManager::StopEventScene(int) {
-    m_cEventSequence = -1;
-    m_cEventStep = -1;
-    m_byEventPathRunning = 0;
-    m_byEventPathFlag = 0;
-    m_sEventKeyCount = 0;
-    delete[] m_pEventKeys;
-    m_pEventKeys = nullptr;
 }

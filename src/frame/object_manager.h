@@ -68,6 +68,21 @@ public:
     // Ends the cut-scene; bRestore puts the actor and the interface back.
     void StopEventScene(int bRestore);
 
+    // The server's play message: sequence nValue (1..10; others are ignored and give 0). Returns
+    // what the first AdvanceEventScene returned.
+    int PlayEventScene(int nValue);
+    // Runs the current step once its wait has passed: 0 without a sequence, -1 once it has
+    // ended, 2 while the step's actor is not in view, 1 otherwise.
+    int AdvanceEventScene();
+    // Per frame, by the world scene: the pending effects and the second character at their key
+    // frames, the scale of a scaling step, and whether the sequence has run out.
+    void UpdateEventEffects();
+    void UpdateEventScale(DWORD dwNow);
+    int IsEventSceneFinished();
+    // Reads camera path nPath ("UI\Event%02d.bin") around the actor at ground (x, y), height z,
+    // turned to fHeading; 0 without a usable file (the step runs without a path).
+    int LoadEventPath(int nPath, float x, float y, float z, float fHeading);
+
     ObjectManagerTables m_Tables = {};
     // The own character and its Pran; filled on entering the world.
     CharacterRecord m_CharacterRecord = {};
@@ -88,8 +103,13 @@ public:
     JHuman* m_pEventActor = nullptr;
     int8_t m_cEventSequence = -1;
     int8_t m_cEventStep = -1;
+    uint16_t m_wEventEffect[4] = {};
+    float m_fEventSavedScale = 0;
     int16_t m_sEventActorIndex = -1;
     int16_t m_sEventSecondIndex = -1;
+    // 0 none, 1 waiting for the key frame, 2 found.
+    uint8_t m_byEventHide = 0;
+    uint8_t m_byEventSecond = 0;
 
     int m_nState = 30000;
     SPanel* m_pFadePanel = nullptr;

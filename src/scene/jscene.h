@@ -87,6 +87,12 @@ public:
     virtual void ThreadLoadZoneStripB();
     virtual void ThreadLoadZoneStripC();
     virtual void ThreadLoadZoneStripD();
+    // The ground height at world (x, z); -1000 where no height is known. The terrain subsystem
+    // answers it; the base knows no ground.
+    virtual float GetHeight(float /*x*/, float /*z*/, JGround** /*ppTile*/, int /*bUseNaviMesh*/,
+                            int /*nCharacterId*/) {
+        return -1000.0f;
+    }
 
     int GetSceneId() const { return m_nSceneID; }
     // Stores the cursor and shows it; returns the previous one.

@@ -5,6 +5,16 @@
 #include <cstdint>
 
 #include "platform/gfx/d3d9_types.h"
+#include "platform/win/win_types.h"
+
+// The animation a character plays, as the cut-scene camera path and key frames read it.
+struct JHumanAnimation {
+    // The frame length is the product of the two timing values (milliseconds).
+    int32_t nFrameTiming[2] = {};
+    int32_t nStartFrame = 0;
+    DWORD dwStartTime = 0;
+    int32_t nFrameCount = 0;
+};
 
 class JHuman {
 public:
@@ -15,7 +25,32 @@ public:
         *pZ = m_vPosition.z;
     }
 
+    // Cut-scene operations. The world subsystem gives them their effect; until then they do
+    // nothing, so a cut-scene runs through its steps without moving anyone.
+    virtual void SetMotion(int /*nMotion*/) {}
+    virtual void SetScale(float /*fScale*/) {}
+    virtual void AddEffect(int /*nEffectId*/) {}
+    // 1 restores, 0 suppresses.
+    virtual void ReapplyItemEffects(int /*bRestore*/) {}
+    virtual void ReapplyWeaponEffects(int /*bRestore*/) {}
+    virtual void ApplyItemEffect(int /*nItemEffectId*/, int /*nFlag*/) {}
+    virtual void RemoveFromScene() {}
+    // Places the character at ground (x, z) and height y.
+    virtual void SetPosition(float /*x*/, float /*y*/, float /*z*/) {}
+    virtual void Turn(float /*fHeading*/) {}
+    // The frame of key frame `nSlot` of the current motion in the skin type's animation table.
+    virtual int GetMotionKeyFrame(int /*nSlot*/) const { return 0; }
+
     D3DVECTOR m_vPosition = {};
+    float m_fHeading[3] = {};
+    float m_fScale = 1.0f;
+    int32_t m_nMotion = 0;
+    int16_t m_sSkinType = 0;
+    // Raised by cut-scene steps; the world's character logic reads it.
+    uint8_t m_byEventState = 0;
+    // Null while the character has no animation.
+    const JHumanAnimation* m_pAnimation = nullptr;
+    uint8_t m_bNotAnimating = 0;
     // The motion state; 3 and 4 (moving) keep the facing when the camera turns.
     uint8_t m_byMotionState = 0;
     // Set when the character is made an actor of a cut-scene step.

@@ -2,6 +2,8 @@
 // the container behind these.
 #pragma once
 
+class JHuman;
+
 class JHumanContainer {
 public:
     virtual ~JHumanContainer() = default;
@@ -13,4 +15,8 @@ public:
     // radar marks drawn over the minimap sprite.
     virtual void RenderOverlays() {}
     virtual void RenderRadarMarks() {}
+    // The slot of the character with this skin type and second key, or -1 (cut-scene actors).
+    virtual int FindIndexByPair(int /*nSkinType*/, int /*nKey*/) { return -1; }
+    // The character in a slot; null outside the slots or for an empty one.
+    virtual JHuman* GetHuman(int /*nIndex*/) { return nullptr; }
 };

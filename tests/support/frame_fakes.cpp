@@ -112,6 +112,87 @@ RecordingScene::RecordingScene(Trace& trace, int nSceneId, std::string scene_nam
     m_nSceneID = nSceneId;
     trace_.push_back(name + ".new");
 }
+void RecordingScene::BeginCinematic() {
+    trace_.push_back(name + ".BeginCinematic");
+}
+void RecordingScene::EndCinematic() {
+    trace_.push_back(name + ".EndCinematic");
+}
+void RecordingScene::StartDialogue(int nDialogue) {
+    trace_.push_back(name + ".StartDialogue(" + std::to_string(nDialogue) + ")");
+    m_nDialogueState = 0;
+}
+void RecordingScene::ShowDialogueStep() {
+    trace_.push_back(name + ".ShowDialogueStep");
+}
+void RecordingScene::UpdateHotKeySkillStates() {
+    trace_.push_back(name + ".UpdateHotKeySkillStates");
+}
+void RecordingScene::MarkPartyForCutScene() {
+    trace_.push_back(name + ".MarkParty");
+}
+void RecordingScene::ReleasePartyFromCutScene() {
+    trace_.push_back(name + ".ReleaseParty");
+}
+float RecordingScene::GetHeight(float x, float z, JGround**, int bUseNaviMesh, int nCharacterId) {
+    char text[96];
+    std::snprintf(text, sizeof(text), ".GetHeight(%g,%g,%d,%d)", x, z, bUseNaviMesh, nCharacterId);
+    trace_.push_back(name + text);
+    return ground_height;
+}
+
+void RecordingHuman::SetMotion(int nMotion) {
+    trace_.push_back(name_ + ".SetMotion(" + std::to_string(nMotion) + ")");
+    m_nMotion = nMotion;
+}
+void RecordingHuman::SetScale(float fScale) {
+    char text[48];
+    std::snprintf(text, sizeof(text), ".SetScale(%g)", fScale);
+    trace_.push_back(name_ + text);
+    m_fScale = fScale;
+}
+void RecordingHuman::AddEffect(int nEffectId) {
+    trace_.push_back(name_ + ".AddEffect(" + std::to_string(nEffectId) + ")");
+}
+void RecordingHuman::ReapplyItemEffects(int bRestore) {
+    trace_.push_back(name_ + ".ReapplyItemEffects(" + std::to_string(bRestore) + ")");
+}
+void RecordingHuman::ReapplyWeaponEffects(int bRestore) {
+    trace_.push_back(name_ + ".ReapplyWeaponEffects(" + std::to_string(bRestore) + ")");
+}
+void RecordingHuman::ApplyItemEffect(int nItemEffectId, int nFlag) {
+    trace_.push_back(name_ + ".ApplyItemEffect(" + std::to_string(nItemEffectId) + "," +
+                     std::to_string(nFlag) + ")");
+}
+void RecordingHuman::RemoveFromScene() {
+    trace_.push_back(name_ + ".RemoveFromScene");
+}
+void RecordingHuman::SetPosition(float x, float y, float z) {
+    trace_.push_back(name_ + ".SetPosition" + Vec({x, y, z}));
+    m_vPosition = {x, y, z};
+}
+void RecordingHuman::Turn(float fHeading) {
+    char text[48];
+    std::snprintf(text, sizeof(text), ".Turn(%g)", fHeading);
+    trace_.push_back(name_ + text);
+}
+int RecordingHuman::GetMotionKeyFrame(int nSlot) const {
+    return nSlot >= 0 && static_cast<size_t>(nSlot) < key_frames.size()
+               ? key_frames[static_cast<size_t>(nSlot)]
+               : 0;
+}
+
+int RecordingHumanContainer::FindIndexByPair(int nSkinType, int nKey) {
+    for (size_t i = 0; i < slots.size(); ++i) {
+        if (slots[i].skin_type == nSkinType && slots[i].key == nKey) return static_cast<int>(i);
+    }
+    return -1;
+}
+JHuman* RecordingHumanContainer::GetHuman(int nIndex) {
+    if (nIndex < 0 || static_cast<size_t>(nIndex) >= slots.size()) return nullptr;
+    return slots[static_cast<size_t>(nIndex)].human;
+}
+
 RecordingScene::~RecordingScene() {
     trace_.push_back(name + ".delete");
     if (destroyed != nullptr) *destroyed = true;

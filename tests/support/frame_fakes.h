@@ -18,6 +18,8 @@
 #include "frame/frame_device.h"
 #include "render/jfont3_manager.h"
 #include "scene/login_scene.h"
+#include "world/jhuman.h"
+#include "world/jhuman_container.h"
 #include "world/jobject_container.h"
 
 namespace test_support {
@@ -94,8 +96,17 @@ public:
     void OnMessageBoxOk() override;
     void SaveQuestLog() override;
     void ClosePremiumShop() override;
+    void BeginCinematic() override;
+    void EndCinematic() override;
+    void StartDialogue(int nDialogue) override;
+    void ShowDialogueStep() override;
+    void UpdateHotKeySkillStates() override;
+    void MarkPartyForCutScene() override;
+    void ReleasePartyFromCutScene() override;
+    float GetHeight(float x, float z, JGround** ppTile, int bUseNaviMesh, int nCharacterId) override;
 
     std::string name;
+    float ground_height = -1000.0f;
     int initialize_result = 1;
     int preload_result = 1;
     int ime_mode = 0;
@@ -107,6 +118,44 @@ public:
 
 private:
     Trace& trace_;
+};
+
+// A character that records the cut-scene operations asked of it; SetMotion makes the motion
+// current, SetScale and SetPosition store what they are given.
+class RecordingHuman : public JHuman {
+public:
+    RecordingHuman(Trace& trace, std::string name) : trace_(trace), name_(std::move(name)) {}
+    void SetMotion(int nMotion) override;
+    void SetScale(float fScale) override;
+    void AddEffect(int nEffectId) override;
+    void ReapplyItemEffects(int bRestore) override;
+    void ReapplyWeaponEffects(int bRestore) override;
+    void ApplyItemEffect(int nItemEffectId, int nFlag) override;
+    void RemoveFromScene() override;
+    void SetPosition(float x, float y, float z) override;
+    void Turn(float fHeading) override;
+    int GetMotionKeyFrame(int nSlot) const override;
+
+    // The key frames of the current motion by slot (0 past the end).
+    std::vector<int> key_frames;
+
+private:
+    Trace& trace_;
+    std::string name_;
+};
+
+// Characters in slots; FindIndexByPair matches (skin type, key) against the slot keys.
+class RecordingHumanContainer : public JHumanContainer {
+public:
+    struct Slot {
+        int skin_type;
+        int key;
+        JHuman* human;
+    };
+    int FindIndexByPair(int nSkinType, int nKey) override;
+    JHuman* GetHuman(int nIndex) override;
+
+    std::vector<Slot> slots;
 };
 
 class RecordingLoginScene : public JLoginScene {

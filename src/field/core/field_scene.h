@@ -32,6 +32,16 @@ public:
     // Toggles the head-up display's auto-run check button.
     virtual void ToggleHudButton8242();
 
+    // What a cut-scene asks of the world scene; the in-game subsystems give them their effect.
+    virtual void BeginCinematic() {}
+    virtual void EndCinematic() {}
+    virtual void StartDialogue(int /*nDialogue*/) {}
+    virtual void ShowDialogueStep() {}
+    virtual void UpdateHotKeySkillStates() {}
+    // The party members in view are marked for the cut-scene or released.
+    virtual void MarkPartyForCutScene() {}
+    virtual void ReleasePartyFromCutScene() {}
+
     // Set by the in-game windows when the next close is to ask the player first.
     int32_t m_bPendingExit = 0;
     // While non-zero a close of the window is ignored.
@@ -50,6 +60,13 @@ public:
     int32_t m_bNumberEntryPage = 0;
     // Game time from which the middle button may toggle auto-run again.
     DWORD m_dwNextAutoRunToggle = 0;
+
+    // The scripted dialogue: its state (0 or 40 while none runs), and the dialogue a cut-scene
+    // step starts later with the game time it starts at.
+    int32_t m_nDialogueState = 0;
+    int32_t m_nPendingDialogue = 0;
+    DWORD m_dwPendingDialogueTime = 0;
+    int32_t m_bCinematicPanelShown = 0;
 };
 
 class JFieldScene : public JFieldSceneAB {
