@@ -72,8 +72,19 @@ protected:
         g_nBlurEffectAtStart = 0;
         g_DesktopDisplay = {};
         SetMachineFacts(&machine_);
+        ResetTerrainSettings();
     }
-    void TearDown() override { SetMachineFacts(nullptr); }
+    void TearDown() override {
+        SetMachineFacts(nullptr);
+        ResetTerrainSettings();
+    }
+    // Every application built from a config file applies the terrain settings.
+    static void ResetTerrainSettings() {
+        g_nDetailDistance = 20;
+        g_nFarDistance = 90;
+        g_nObjectDistance = 20;
+        g_nTerrainDetail = 0;
+    }
 
     FixedMachine machine_;
     test_support::TempProgramFolder folder_;
@@ -203,10 +214,6 @@ TEST_F(VeylAppConfig, TerrainSettingsAreAppliedFromTheFileAndTheZoneLightsReset)
     EXPECT_EQ(g_nFarDistance, 130);
     EXPECT_EQ(g_nObjectDistance, 24);
     EXPECT_EQ(g_nTerrainDetail, 2);
-    g_nDetailDistance = 20;
-    g_nFarDistance = 90;
-    g_nObjectDistance = 20;
-    g_nTerrainDetail = 0;
 }
 
 TEST_F(VeylAppConfig, EachApplicationOpensTheLogWithABannerAndClosesIt) {
