@@ -83,6 +83,22 @@ constexpr size_t kItemNameLimit = 62;
 constexpr size_t kItemDescLimit = 126;
 constexpr size_t kVersionLimit = 11;
 
+enum class VersionLine { kNone, kTaken, kTooLong };
+
+// A version line of a list source sets `version` (cleared first); one past the limit is refused
+// with a box under `caption`.
+VersionLine TakeVersionLine(const std::string& line, char (&version)[12], const char* caption) {
+    if (!IsVersionLine(line)) return VersionLine::kNone;
+    const std::string text = VersionText(line);
+    if (text.size() > kVersionLimit) {
+        Box(line, caption);
+        return VersionLine::kTooLong;
+    }
+    std::memset(version, 0, sizeof(version));
+    std::memcpy(version, text.data(), text.size());
+    return VersionLine::kTaken;
+}
+
 // '_' back to blanks and, outside editions 1 to 4, '@' to commas.
 void RestoreText(char* text, bool at_sign) {
     BASE_UnderscoreToSpace(text);
@@ -101,16 +117,10 @@ int BASE_InitItemList(int strict) {
     int faults = 0;
     std::string line;
     while (source.Next(line)) {
-        if (IsVersionLine(line)) {
-            const std::string text = VersionText(line);
-            if (text.size() > kVersionLimit) {
-                Box(line, "ItemList : VERSIONCHECK_LENGTH is wrong");
-                return 0;
-            }
-            std::memset(version, 0, sizeof(version));
-            std::memcpy(version, text.data(), text.size());
-            continue;
-        }
+        const VersionLine version_line =
+            TakeVersionLine(line, version, "ItemList : VERSIONCHECK_LENGTH is wrong");
+        if (version_line == VersionLine::kTooLong) return 0;
+        if (version_line == VersionLine::kTaken) continue;
         if (line.empty() || !std::isdigit(static_cast<unsigned char>(line[0]))) continue;
         std::string row = line;
         for (char& c : row) {
@@ -230,16 +240,10 @@ int BASE_InitSkillData(int strict) {
     int faults = 0;
     std::string line;
     while (source.Next(line)) {
-        if (IsVersionLine(line)) {
-            const std::string text = VersionText(line);
-            if (text.size() > kVersionLimit) {
-                Box(line, "SkillData : VERSIONCHECK_LENGTH is wrongg");
-                return 0;
-            }
-            std::memset(version, 0, sizeof(version));
-            std::memcpy(version, text.data(), text.size());
-            continue;
-        }
+        const VersionLine version_line =
+            TakeVersionLine(line, version, "SkillData : VERSIONCHECK_LENGTH is wrongg");
+        if (version_line == VersionLine::kTooLong) return 0;
+        if (version_line == VersionLine::kTaken) continue;
         if (line.empty() || !std::isdigit(static_cast<unsigned char>(line[0]))) continue;
         std::string row = line;
         BASE_SpaceToUnderscore(row.data());
