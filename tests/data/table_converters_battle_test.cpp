@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "converter_fixture.h"
 #include "data/battle_tables.h"
 #include "data/crafting_records.h"
 #include "data/exp_tables.h"
@@ -19,22 +20,14 @@
 
 namespace {
 
+using converter_fixture::Copy;
 using table_io::BytesOf;
 
-std::vector<uint8_t> Copy(std::span<const uint8_t> bytes) {
-    return {bytes.begin(), bytes.end()};
+std::string Row(int columns, int row, const converter_fixture::Cells& values) {
+    return converter_fixture::NumberedRow(columns, row, values);
 }
 
 // A comma-separated row whose column c (1-based) holds c * 10 + `row`, with given columns replaced.
-std::string Row(int columns, int row, std::vector<std::pair<int, std::string>> values) {
-    std::vector<std::string> cells;
-    for (int c = 1; c <= columns; ++c) cells.push_back(std::to_string(c * 10 + row));
-    for (auto& [column, text] : values) cells[column - 1] = text;
-    std::string line;
-    for (const std::string& cell : cells) line += (line.empty() ? "" : ",") + cell;
-    return line + "\n";
-}
-
 class BattleConverterTest : public TableTest {
 protected:
     BattleConverterTest() { platform::fs::CreateDirectory("UI"); }

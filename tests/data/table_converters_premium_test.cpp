@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "converter_fixture.h"
 #include "data/item_record.h"
 #include "data/premium_record.h"
 #include "data/record_tables.h"
@@ -16,27 +17,15 @@
 
 namespace {
 
+using converter_fixture::Copy;
+using converter_fixture::FileBytes;
 using table_io::BytesOf;
 
-std::vector<uint8_t> Copy(std::span<const uint8_t> bytes) {
-    return {bytes.begin(), bytes.end()};
-}
-
-std::vector<uint8_t> FileBytes(std::string_view path) {
-    std::vector<uint8_t> bytes;
-    platform::fs::ReadFile(path, bytes);
-    return bytes;
+std::string Row(int columns, const converter_fixture::Cells& values) {
+    return converter_fixture::ZeroRow(columns, values);
 }
 
 // A comma-separated row of `columns` zeros with the given columns (1-based) replaced.
-std::string Row(int columns, std::vector<std::pair<int, std::string>> values) {
-    std::vector<std::string> row(columns, "0");
-    for (auto& [column, text] : values) row[column - 1] = text;
-    std::string line;
-    for (const std::string& column : row) line += (line.empty() ? "" : ",") + column;
-    return line + "\n";
-}
-
 class PremiumConverterTest : public TableTest {
 protected:
     PremiumConverterTest() {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "converter_fixture.h"
 #include "data/crafting_records.h"
 #include "data/item_record.h"
 #include "data/map_attribute.h"
@@ -15,28 +16,15 @@
 
 namespace {
 
+using converter_fixture::Copy;
+using converter_fixture::FileBytes;
 using table_io::BytesOf;
 
-std::vector<uint8_t> Copy(std::span<const uint8_t> bytes) {
-    return {bytes.begin(), bytes.end()};
-}
-
-std::vector<uint8_t> FileBytes(std::string_view path) {
-    std::vector<uint8_t> bytes;
-    platform::fs::ReadFile(path, bytes);
-    return bytes;
+std::string Row(int columns, int row, const converter_fixture::Cells& values) {
+    return converter_fixture::NumberedRow(columns, row, values);
 }
 
 // A comma-separated row whose column c (1-based) holds c * 10 + `row`, with given columns replaced.
-std::string Row(int columns, int row, std::vector<std::pair<int, std::string>> values) {
-    std::vector<std::string> cells;
-    for (int c = 1; c <= columns; ++c) cells.push_back(std::to_string(c * 10 + row));
-    for (auto& [column, text] : values) cells[column - 1] = text;
-    std::string line;
-    for (const std::string& cell : cells) line += (line.empty() ? "" : ",") + cell;
-    return line + "\n";
-}
-
 class RefiningConverterTest : public TableTest {
 protected:
     RefiningConverterTest() { platform::fs::CreateDirectory("UI"); }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "converter_fixture.h"
 #include "data/battle_tables.h"
 #include "data/exp_tables.h"
 #include "data/item_record.h"
@@ -17,16 +18,14 @@
 
 namespace {
 
+using converter_fixture::Copy;
+using converter_fixture::FileBytes;
 using table_io::BytesOf;
 
-std::vector<uint8_t> Copy(std::span<const uint8_t> bytes) {
-    return {bytes.begin(), bytes.end()};
-}
-
-std::vector<uint8_t> FileBytes(std::string_view path) {
-    std::vector<uint8_t> bytes;
-    platform::fs::ReadFile(path, bytes);
-    return bytes;
+// An id row: the id in column 1, the check value -99 in the last column.
+std::string Row(int columns, int id, converter_fixture::Cells values) {
+    values.insert(values.begin(), {{1, std::to_string(id)}, {columns, "-99"}});
+    return converter_fixture::ZeroRow(columns, values);
 }
 
 template <typename T>
@@ -37,16 +36,6 @@ T Field(const void* record, size_t offset) {
 }
 
 // A source row: every column "0" but the id and the check value, then the given columns (1-based).
-std::string Row(int columns, int id, std::vector<std::pair<int, std::string>> values) {
-    std::vector<std::string> row(columns, "0");
-    row[0] = std::to_string(id);
-    row[columns - 1] = "-99";
-    for (auto& [column, text] : values) row[column - 1] = text;
-    std::string line;
-    for (const std::string& column : row) line += (line.empty() ? "" : ",") + column;
-    return line + "\n";
-}
-
 class ConverterTest : public TableTest {
 protected:
     ConverterTest() {

@@ -6,6 +6,7 @@
 #include <numbers>
 #include <vector>
 
+#include "converter_fixture.h"
 #include "data/character_record.h"
 #include "data/exp_tables.h"
 #include "data/mount_tables.h"
@@ -25,16 +26,13 @@
 
 namespace {
 
+using converter_fixture::Copy;
 using table_io::BytesOf;
 
 // Distinct, non-zero bytes that differ from table to table.
 void Fill(std::span<uint8_t> bytes, int seed) {
     for (size_t i = 0; i < bytes.size(); ++i)
         bytes[i] = static_cast<uint8_t>((i * 7 + seed * 13 + i / 251) % 255 + 1);
-}
-
-std::vector<uint8_t> Copy(std::span<const uint8_t> bytes) {
-    return {bytes.begin(), bytes.end()};
 }
 
 std::vector<uint8_t> FileBytes(std::string_view path) {
