@@ -38,6 +38,12 @@ public:
     // Places the character at ground (x, z) and height y.
     virtual void SetPosition(float /*x*/, float /*y*/, float /*z*/) {}
     virtual void Turn(float /*fHeading*/) {}
+    // Turns the character to a heading (radians) and a pitch and roll; the world subsystem gives
+    // it its effect.
+    virtual void SetAngle(float /*fYaw*/, float /*fPitch*/, float /*fRoll*/) {}
+    // Draws the character into a model preview's target; nothing until the world subsystem draws
+    // characters.
+    virtual void RenderPreview() {}
     // The frame of key frame `nSlot` of the current motion in the skin type's animation table.
     virtual int GetMotionKeyFrame(int /*nSlot*/) const { return 0; }
 

@@ -1,10 +1,34 @@
 #include "field/core/field_scene.h"
 
+#include "render/model_preview.h"
+
 int32_t g_bMovingServer = 0;
 int32_t g_bInterfaceShown = 1;
 
 JFieldSceneAB::JFieldSceneAB() {
     m_nSceneID = kSceneField;
+    m_pModelPreviews = nullptr;
+}
+
+JFieldSceneAB::~JFieldSceneAB() {
+    if (m_pModelPreviews != nullptr) {
+        m_pModelPreviews->Release();
+        delete m_pModelPreviews;
+        m_pModelPreviews = nullptr;
+    }
+}
+
+int JFieldSceneAB::AddModelPreview(JHuman* pModel, int nWidth, int nHeight, int nPreset) {
+    if (m_pModelPreviews == nullptr) return 0;
+    return m_pModelPreviews->Add(nullptr, pModel, nWidth, nHeight, nPreset);
+}
+
+void JFieldSceneAB::RotateModelPreview(int nId, float fAngle) {
+    if (m_pModelPreviews != nullptr) m_pModelPreviews->Rotate(nId, fAngle);
+}
+
+bool JFieldSceneAB::RemoveModelPreview(int nId) {
+    return m_pModelPreviews != nullptr && m_pModelPreviews->Remove(nId);
 }
 
 void JFieldSceneAB::OnMessageBoxOk() {}

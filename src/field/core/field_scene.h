@@ -10,9 +10,20 @@
 // The message-box purpose whose confirmed action closes the client.
 inline constexpr int kPurposeExitGame = 12806;
 
+class JHuman;
+class ModelPreviewList;
+
 class JFieldSceneAB : public JScene {
 public:
     JFieldSceneAB();
+    // Releases and deletes the model-preview list when one is set.
+    ~JFieldSceneAB() override;
+
+    // The preview window and the developer commands reach the model previews through these; each
+    // does nothing (0, false) while the scene has no preview list.
+    int AddModelPreview(JHuman* pModel, int nWidth, int nHeight, int nPreset);
+    void RotateModelPreview(int nId, float fAngle);
+    bool RemoveModelPreview(int nId);
 
     // Runs the confirmed action of the scene message box's purpose.
     virtual void OnMessageBoxOk();
@@ -67,6 +78,9 @@ public:
     int32_t m_nPendingDialogue = 0;
     DWORD m_dwPendingDialogueTime = 0;
     int32_t m_bCinematicPanelShown = 0;
+
+    // The model previews; nothing in the client fills it.
+    ModelPreviewList* m_pModelPreviews = nullptr;
 };
 
 class JFieldScene : public JFieldSceneAB {
