@@ -11,6 +11,7 @@
 #include "frame/object_manager.h"
 #include "frame/timer_manager.h"
 #include "render_fixture.h"
+#include "support/gfx_devices.h"
 #include "world/jhuman.h"
 
 namespace render_test {
@@ -302,6 +303,77 @@ TEST_F(ModelPreviewTest, TheInGameSceneReachesThePreviewsOnlyThroughASetField) {
     EXPECT_EQ(field.m_pModelPreviews->Previews()[1]->m_bPositive, 1);
     EXPECT_TRUE(field.RemoveModelPreview(1));
     EXPECT_EQ(field.m_pModelPreviews->Previews().size(), 1u);
+}
+
+// On the OpenGL device: what the model draws into the shared target arrives, middle columns only,
+// in the preview's own texture.
+class ModelPreviewGl : public test_support::GlDeviceTest {
+protected:
+    // Draws green left of the copied columns, red up to column 250 and blue beyond.
+    class BandedHuman : public JHuman {
+    public:
+        explicit BandedHuman(ModelPreviewGl* test) : test_(test) {}
+        void RenderPreview() override {
+            test_->DrawQuad(test_support::ScreenQuad(0, 0, 105, 512, 0xFF00FF00));
+            test_->DrawQuad(test_support::ScreenQuad(105, 0, 250, 512, 0xFFFF0000));
+            test_->DrawQuad(test_support::ScreenQuad(250, 0, 512, 512, 0xFF0000FF));
+        }
+
+    private:
+        ModelPreviewGl* test_;
+    };
+
+    void SetUp() override {
+        GlDeviceTest::SetUp();
+        ASSERT_NE(device_, nullptr);
+        render_ = std::make_unique<RenderDevice>(static_cast<int>(kWidth), static_cast<int>(kHeight), 32, 0);
+        device_->AddRef();
+        render_->m_pd3dDevice = device_;
+        g_pCurrentScene.store(&scene_);
+    }
+    void TearDown() override {
+        g_pCurrentScene.store(nullptr);
+        if (render_) {
+            render_->m_pd3dDevice->Release();
+            render_->m_pd3dDevice = nullptr;
+            render_.reset();
+        }
+        GlDeviceTest::TearDown();
+    }
+
+    GroundScene scene_;
+    std::unique_ptr<RenderDevice> render_;
+};
+
+TEST_F(ModelPreviewGl, ThePreviewTextureShowsTheMiddleOfTheSharedTarget) {
+    BandedHuman model(this);
+    // The game's depth buffer is the screen's, at least as large as the shared target.
+    IDirect3DSurface9* depth = nullptr;
+    ASSERT_EQ(device_->CreateDepthStencilSurface(512, 512, D3DFMT_D16, D3DMULTISAMPLE_NONE, 0, FALSE, &depth,
+                                                 nullptr),
+              D3D_OK);
+    device_->SetDepthStencilSurface(depth);
+    depth->Release();
+    ModelPreviewList previews;
+    ASSERT_NE(previews.GetSharedSurface(), nullptr);
+    ModelPreview preview;
+    ASSERT_TRUE(preview.Create(&model, 1, 181, 256, 0));
+    preview.Render(previews.GetSharedSurface());
+
+    IDirect3DSurface9* surface = nullptr;
+    ASSERT_EQ(preview.GetTexture()->GetSurfaceLevel(0, &surface), D3D_OK);
+    const std::vector<D3DCOLOR> pixels = ReadBack(surface);
+    surface->Release();
+    ASSERT_EQ(pixels.size(), 181u * 256u);
+    auto at = [&](UINT x, UINT y) { return pixels[y * 181 + x]; };
+    // Column 250 of the target lands near column (250 - 105) * 181 / 295 = 89.
+    for (UINT y : {0u, 128u, 255u}) {
+        SCOPED_TRACE(y);
+        EXPECT_TRUE(test_support::ColorNear(at(0, y), 0xFFFF0000, 8));
+        EXPECT_TRUE(test_support::ColorNear(at(85, y), 0xFFFF0000, 8));
+        EXPECT_TRUE(test_support::ColorNear(at(93, y), 0xFF0000FF, 8));
+        EXPECT_TRUE(test_support::ColorNear(at(180, y), 0xFF0000FF, 8));
+    }
 }
 
 }  // namespace
