@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench_device.h"
 #include "platform/gfx/d3d9.h"
 #include "platform/gfx/dx/d3dx_math.h"
 #include "platform/gfx/gl/gl_figures.h"
@@ -42,47 +43,6 @@ DWORD Bits(float f) {
     std::memcpy(&d, &f, sizeof d);
     return d;
 }
-
-struct Device {
-    IDirect3D9* d3d = nullptr;
-    IDirect3DDevice9* device = nullptr;
-    IDirect3DSurface9* probe = nullptr;
-    IDirect3DSurface9* probe_copy = nullptr;
-    Device() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        d3d = Direct3DCreate9(D3D_SDK_VERSION);
-        if (d3d == nullptr) return;
-        D3DPRESENT_PARAMETERS params{};
-        params.BackBufferWidth = kWidth;
-        params.BackBufferHeight = kHeight;
-        params.BackBufferFormat = D3DFMT_X8R8G8B8;
-        params.Windowed = TRUE;
-        params.EnableAutoDepthStencil = TRUE;
-        params.AutoDepthStencilFormat = D3DFMT_D16;
-        params.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
-        d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_MIXED_VERTEXPROCESSING, &params, &device);
-    }
-    ~Device() {
-        if (probe) probe->Release();
-        if (probe_copy) probe_copy->Release();
-        if (device) device->Release();
-        if (d3d) d3d->Release();
-    }
-    // Waits for the GPU: one pixel copied out of the back buffer and read back.
-    void Finish() {
-        if (probe == nullptr) {
-            device->CreateRenderTarget(1, 1, D3DFMT_X8R8G8B8, D3DMULTISAMPLE_NONE, 0, FALSE, &probe, nullptr);
-            device->CreateOffscreenPlainSurface(1, 1, D3DFMT_X8R8G8B8, D3DPOOL_SYSTEMMEM, &probe_copy,
-                                                nullptr);
-        }
-        IDirect3DSurface9* back = nullptr;
-        device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
-        RECT one{0, 0, 1, 1};
-        device->StretchRect(back, &one, probe, nullptr, D3DTEXF_NONE);
-        device->GetRenderTargetData(probe, probe_copy);
-        back->Release();
-    }
-};
 
 IDirect3DTexture9* MakeTexture(IDirect3DDevice9* device, uint32_t seed) {
     IDirect3DTexture9* texture = nullptr;
@@ -209,7 +169,7 @@ mad oFog, -r4.w, c95.z, c95.w
 
 // range(0): how many of the draws go through the skinning shader (the rest fixed function).
 void BM_SceneFrame(benchmark::State& state) {
-    Device d;
+    BenchDevice d(kWidth, kHeight);
     if (d.device == nullptr) {
         state.SkipWithError("no GL device");
         return;

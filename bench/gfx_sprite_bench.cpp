@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench_device.h"
 #include "platform/gfx/d3d9.h"
 #include "platform/gfx/dx/d3dx_surface.h"
 
@@ -18,47 +19,6 @@ struct ScreenVertex {
 };
 constexpr DWORD kFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 constexpr int kSpritesPerFrame = 2000;
-
-struct Device {
-    IDirect3D9* d3d = nullptr;
-    IDirect3DDevice9* device = nullptr;
-    Device(UINT width, UINT height) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        d3d = Direct3DCreate9(D3D_SDK_VERSION);
-        if (d3d == nullptr) return;
-        D3DPRESENT_PARAMETERS params{};
-        params.BackBufferWidth = width;
-        params.BackBufferHeight = height;
-        params.BackBufferFormat = D3DFMT_X8R8G8B8;
-        params.Windowed = TRUE;
-        params.EnableAutoDepthStencil = TRUE;
-        params.AutoDepthStencilFormat = D3DFMT_D16;
-        params.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
-        d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_MIXED_VERTEXPROCESSING, &params, &device);
-    }
-    ~Device() {
-        if (probe) probe->Release();
-        if (probe_copy) probe_copy->Release();
-        if (device) device->Release();
-        if (d3d) d3d->Release();
-    }
-    // Waits for the GPU: one pixel copied out of the back buffer and read back.
-    void Finish() {
-        if (probe == nullptr) {
-            device->CreateRenderTarget(1, 1, D3DFMT_X8R8G8B8, D3DMULTISAMPLE_NONE, 0, FALSE, &probe, nullptr);
-            device->CreateOffscreenPlainSurface(1, 1, D3DFMT_X8R8G8B8, D3DPOOL_SYSTEMMEM, &probe_copy,
-                                                nullptr);
-        }
-        IDirect3DSurface9* back = nullptr;
-        device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
-        RECT one{0, 0, 1, 1};
-        device->StretchRect(back, &one, probe, nullptr, D3DTEXF_NONE);
-        device->GetRenderTargetData(probe, probe_copy);
-        back->Release();
-    }
-    IDirect3DSurface9* probe = nullptr;
-    IDirect3DSurface9* probe_copy = nullptr;
-};
 
 IDirect3DTexture9* MakeAtlas(IDirect3DDevice9* device, uint32_t seed) {
     IDirect3DTexture9* texture = nullptr;
@@ -97,7 +57,7 @@ void InterfaceStates(IDirect3DDevice9* device) {
 // range(0): how many atlases the sprites cycle through (1 = one texture for the frame);
 // range(1): the sprites' edge in pixels.
 void BM_SpriteFrame(benchmark::State& state) {
-    Device d(1024, 768);
+    BenchDevice d(1024, 768);
     if (d.device == nullptr) {
         state.SkipWithError("no GL device");
         return;
@@ -144,7 +104,7 @@ BENCHMARK(BM_SpriteFrame)
 
 // range(0): edge of the square texture; every iteration refills it and draws with it once.
 void BM_TextureUpload(benchmark::State& state) {
-    Device d(64, 64);
+    BenchDevice d(64, 64);
     if (d.device == nullptr) {
         state.SkipWithError("no GL device");
         return;

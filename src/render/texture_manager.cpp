@@ -364,34 +364,31 @@ IDirect3DTexture9* TextureManager::GetMeshTexture(int i) {
     return m_pMeshTexture[i];
 }
 
-IDirect3DTexture9* TextureManager::GetTileTexture(int i) {
-    if (i < 0 || i >= kTileTextureCount) return nullptr;
-    std::lock_guard lock(SlotLock(Table::kTile, i));
-    TextureNameRecord& record = m_TileTextureName[i];
+IDirect3DTexture9* TextureManager::FetchTerrainTexture(Table table, int i, int nCount,
+                                                       TextureNameRecord* records, IDirect3DTexture9** slots,
+                                                       void (TextureManager::*load)(int)) {
+    if (i < 0 || i >= nCount) return nullptr;
+    std::lock_guard lock(SlotLock(table, i));
+    TextureNameRecord& record = records[i];
     if (record.byStatus != kTextureReady) return nullptr;
-    if (m_pTileTexture[i] == nullptr) LoadTileTexture(i);
+    if (slots[i] == nullptr) (this->*load)(i);
     record.dwLastUse = Now();
-    return m_pTileTexture[i];
+    return slots[i];
+}
+
+IDirect3DTexture9* TextureManager::GetTileTexture(int i) {
+    return FetchTerrainTexture(Table::kTile, i, kTileTextureCount, m_TileTextureName.get(),
+                               m_pTileTexture.get(), &TextureManager::LoadTileTexture);
 }
 
 IDirect3DTexture9* TextureManager::GetMTileTexture(int i) {
-    if (i < 0 || i >= kTileTextureCount) return nullptr;
-    std::lock_guard lock(SlotLock(Table::kMTile, i));
-    TextureNameRecord& record = m_MTileTextureName[i];
-    if (record.byStatus != kTextureReady) return nullptr;
-    if (m_pMTileTexture[i] == nullptr) LoadMTileTexture(i);
-    record.dwLastUse = Now();
-    return m_pMTileTexture[i];
+    return FetchTerrainTexture(Table::kMTile, i, kTileTextureCount, m_MTileTextureName.get(),
+                               m_pMTileTexture.get(), &TextureManager::LoadMTileTexture);
 }
 
 IDirect3DTexture9* TextureManager::GetTTileTexture(int i) {
-    if (i < 0 || i >= kTTileTextureCount) return nullptr;
-    std::lock_guard lock(SlotLock(Table::kTTile, i));
-    TextureNameRecord& record = m_TTileTextureName[i];
-    if (record.byStatus != kTextureReady) return nullptr;
-    if (m_pTTileTexture[i] == nullptr) LoadTTileTexture(i);
-    record.dwLastUse = Now();
-    return m_pTTileTexture[i];
+    return FetchTerrainTexture(Table::kTTile, i, kTTileTextureCount, m_TTileTextureName.get(),
+                               m_pTTileTexture.get(), &TextureManager::LoadTTileTexture);
 }
 
 // ---- lookups ----

@@ -203,6 +203,9 @@ public:
 private:
     enum class Table { kUI, kEffect, kMesh, kTile, kMTile, kTTile, kBlank };
     std::mutex& SlotLock(Table table, int i);
+    // A terrain texture of one of the tile tables, loaded on first use and stamped.
+    IDirect3DTexture9* FetchTerrainTexture(Table table, int i, int nCount, TextureNameRecord* records,
+                                           IDirect3DTexture9** slots, void (TextureManager::*load)(int));
     static void ReleaseSlot(IDirect3DTexture9*& slot);
     bool CreateInterfaceTargets();
     bool CreateBlurTargets(UINT width, UINT height);
