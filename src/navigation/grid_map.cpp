@@ -25,14 +25,13 @@ bool TerrainIndex(int x, int y, size_t& index) {
     return true;
 }
 
-// The cell of a coordinate truncated toward zero, or false when it names no int32 cell.
-bool CellOf(float v, int& cell) {
+}  // namespace
+
+bool TruncateToCell(float v, int& cell) {
     if (!std::isfinite(v) || v < -2147483648.0f || v >= 2147483648.0f) return false;
     cell = static_cast<int>(v);
     return true;
 }
-
-}  // namespace
 
 bool JPathGridMap::IsPassable(int x0, int y0, int x1, int y1) const {
     size_t from = 0;
@@ -55,7 +54,9 @@ bool JPathGridMap::IsPassable(int x0, int y0, int x1, int y1) const {
 
 bool GridMap::IsLineClear(float x0, float y0, float x1, float y1) const {
     int cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;
-    if (!CellOf(x0, cx0) || !CellOf(y0, cy0) || !CellOf(x1, cx1) || !CellOf(y1, cy1)) return false;
+    if (!TruncateToCell(x0, cx0) || !TruncateToCell(y0, cy0) || !TruncateToCell(x1, cx1) ||
+        !TruncateToCell(y1, cy1))
+        return false;
     LineMovable line(*this);
     line.Walk(cx0, cy0, cx1, cy1);
     return line.Ok();

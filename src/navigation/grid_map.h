@@ -20,6 +20,10 @@ extern SearchWindowOrigin SearchOrigin;
 // kAttrBlocked of data/map_attribute.h).
 inline constexpr uint16_t kAttrSmallDrop = 0x0004;
 
+// The cell of a coordinate, truncated toward zero; false when it names no int32 cell (not finite,
+// or out of range).
+bool TruncateToCell(float v, int& cell);
+
 // A rectangular grid of cells with a rule for one step between adjacent cells.
 class GridMap {
 public:

@@ -11,12 +11,6 @@ namespace {
 // How far the search window reaches before the smaller coordinate of start and goal.
 constexpr int64_t kSearchMargin = 128;
 
-bool TruncatedCell(float v, int64_t& cell) {
-    if (!std::isfinite(v) || v < -2147483648.0f || v >= 2147483648.0f) return false;
-    cell = static_cast<int64_t>(v);
-    return true;
-}
-
 }  // namespace
 
 GridMapGraph::GridMapGraph(const GridMap& map) : m_Map(map) {
@@ -130,17 +124,17 @@ void LineAxisIntersect(int x0, int y0, int x1, int y1, float* px, float* py) {
     if (px == nullptr || py == nullptr || x0 == x1 || y0 == y1) return;
     const float m =
         static_cast<float>(static_cast<int64_t>(y1) - y0) / static_cast<float>(static_cast<int64_t>(x1) - x0);
-    int64_t cell = 0;
+    int cell = 0;
     if (std::fabs(m) < 1.0f) {
-        if (!TruncatedCell(*px, cell)) return;
-        const int64_t y = y0 + static_cast<int64_t>(static_cast<float>(cell - x0) * m);
+        if (!TruncateToCell(*px, cell)) return;
+        const int64_t y = y0 + static_cast<int64_t>(static_cast<float>(static_cast<int64_t>(cell) - x0) * m);
         *py = static_cast<float>(static_cast<double>(y) + 0.4);
         if (*px == static_cast<float>(x1)) *py = static_cast<float>(y1);
         if (*px == static_cast<float>(x0)) *py = static_cast<float>(y0);
         return;
     }
-    if (!TruncatedCell(*py, cell)) return;
-    const int64_t x = x0 + static_cast<int64_t>(static_cast<float>(cell - y0) / m);
+    if (!TruncateToCell(*py, cell)) return;
+    const int64_t x = x0 + static_cast<int64_t>(static_cast<float>(static_cast<int64_t>(cell) - y0) / m);
     *px = static_cast<float>(static_cast<double>(x) + 0.4);
     if (*py == static_cast<float>(y1)) *px = static_cast<float>(x1);
     if (*py == static_cast<float>(y0)) *px = static_cast<float>(x0);
