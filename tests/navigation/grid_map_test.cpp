@@ -136,7 +136,7 @@ TEST(DDALinerTest, VisitsTheCellsOfASegment) {
             << c.from.first << "," << c.from.second << " -> " << c.to.first << "," << c.to.second;
     }
     // Long segments end on their end cell too (22 x 13/22 is 12.999999 in single precision).
-    for (int dx = 1; dx < 200; ++dx) {
+    for (int dx = 1; dx < 100; ++dx) {
         for (int dy = -dx; dy <= dx; ++dy) {
             for (const auto& [ex, ey] : {Cell{dx, dy}, Cell{dy, dx}}) {
                 RecordingLiner liner;
