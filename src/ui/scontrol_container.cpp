@@ -4,6 +4,7 @@
 
 #include "frame/edition.h"
 #include "frame/event_translator.h"
+#include "frame/object_manager.h"
 #include "scene/jscene.h"
 #include "ui/seditable_text.h"
 #include "ui/spanel.h"
@@ -265,6 +266,8 @@ int SControlContainer::MousePass(SControl* pStart, bool bBounded, int nPass, int
     int state = 0;
     int dx = 0, dy = 0;
     const TreeNode* end = bBounded ? pStart : nullptr;
+    // The scene manager outlives any dispatch; only its state can change under the walk.
+    const ObjectManager* manager = g_pObjectManager;
     for (TreeNode* node = pStart; node != nullptr && state != kMouseTakenFinal;) {
         SControl* control = AsControl(node);
         bool enter = false;
@@ -272,7 +275,7 @@ int SControlContainer::MousePass(SControl* pStart, bool bBounded, int nPass, int
             const uint8_t was_focused = control->m_bFocused;
             const int result = control->OnMouse(nMessage, wParam, x - dx, y - dy);
             // The handler switched the scene: nothing of the old scene may be touched again.
-            if (CurrentSceneState() != nSceneState) return -1;
+            if ((manager != nullptr ? manager->m_nState : kSceneNone) != nSceneState) return -1;
             const bool focused_now = !was_focused && control->m_bFocused && result == kMouseTaken;
             if (focused_now &&
                 (nPass == 2 ? nMessage == kLeftButtonUp : control->m_nKind == kControlKindEditBox))

@@ -54,9 +54,10 @@ public:
     int16_t m_sHandleTop = 0;
     int16_t m_sHandleRight = 28;
     int16_t m_sHandleBottom = 21;
-    UISprite m_Sprite;
-    // Attached by an owner, not owned: shown while the cursor is over the panel.
+    // Attached by an owner, not owned: shown while the cursor is over the panel. Kept ahead of the
+    // record, with the fields every mouse message reads.
     SControl* m_pBalloon = nullptr;
+    UISprite m_Sprite;
 };
 
 class SPanel2 : public SControl {
@@ -76,8 +77,8 @@ public:
     int16_t m_sDraggable;
     int16_t m_sAnchorX = 0;
     int16_t m_sAnchorY = 0;
-    UISprite m_Sprite;
     SControl* m_pBalloon = nullptr;
+    UISprite m_Sprite;
 };
 
 inline constexpr int kPanel3Parts = 9;

@@ -46,17 +46,18 @@ public:
     // The pixel width of the label's first line.
     int GetTextWidth() const { return m_Font.nLineWidth[0]; }
 
-    JFont m_Font;
-    // The text: its caption buffer is the control's text, drawn by the embedded label.
-    UISprite m_TextSprite;
+    // The small fields first: every mouse message and draw reads them, the records less often.
     uint8_t m_byAlignment;
     uint8_t m_byStyle = 0;
     uint8_t m_bHasBackground;
     uint8_t m_bHighlightable = 1;
     float m_fScale = 1.0f;
     int32_t m_bHasBalloon = 0;
-    UISprite m_BackgroundSprite;
     SText* m_pBalloon = nullptr;
+    JFont m_Font;
+    // The text: its caption buffer is the control's text, drawn by the embedded label.
+    UISprite m_TextSprite;
+    UISprite m_BackgroundSprite;
 
 protected:
     // Copies the text (cut) into the buffer and renders it in the text colour.
