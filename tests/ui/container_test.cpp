@@ -170,6 +170,15 @@ TEST_F(Dispatch, FindControlWalksTheWholeTreeButHiddenSubtrees) {
     EXPECT_EQ(container().FindControl(42), nullptr);
 }
 
+TEST_F(Dispatch, EachSceneNumbersItsControlsFromZero) {
+    Build();
+    g_pObjectManager->SetCurrentState(kSceneSelChar, 0, 0);
+    // The container's cursor and root control come first.
+    EXPECT_EQ(container().m_pCursor->GetSerial(), 0);
+    EXPECT_EQ(container().m_pRoot->GetSerial(), 1);
+    EXPECT_EQ(Add(new Probe(trace, "c"))->GetSerial(), 2);
+}
+
 TEST_F(Dispatch, ControlEventsReachTheScene) {
     scene().on_event = [](int, int) { return 7; };
     EXPECT_EQ(container().OnEvent(5, 3), 7);
