@@ -157,14 +157,8 @@ void SButton::Draw(UISpriteLayer* pLayers, float fParentX, float fParentY, int n
         SPanel::Draw(pLayers, fParentX, fParentY, nLayer, nFlag);
     }
 
-    if (m_pBalloonText != nullptr && m_pBalloonText->m_bVisible) {
-        const int screen = BackBufferWidth();
-        float x = left + 10;
-        if (static_cast<float>(m_pBalloonText->m_sW) + x > static_cast<float>(screen - 50))
-            x = static_cast<float>(screen - m_pBalloonText->m_sW - 20);
-        const float y = top + static_cast<float>((m_sH - 14) / 2);
-        m_pBalloonText->Draw(pLayers, x, y, kBalloonLayer, nFlag);
-    }
+    if (m_pBalloonText != nullptr && m_pBalloonText->m_bVisible)
+        DrawBalloon(*m_pBalloonText, pLayers, left, top, m_sH, nFlag);
 }
 
 void SButton::UpdateBalloon(bool bHovered) {

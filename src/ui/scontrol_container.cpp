@@ -14,25 +14,13 @@
 
 SCursor* g_pCursor = nullptr;
 
-SPanel* g_pTooltipPanel = nullptr;
-SText* g_pTooltipLines[kTooltipLineCount] = {};
-SPanel* g_pTooltipDecorations[kTooltipDecorationCount] = {};
-int32_t g_nTooltipDecorationRow = -1;
-SPanel* g_pTooltipPanel2 = nullptr;
-SText* g_pTooltipLines2[kTooltipLineCount] = {};
-int32_t g_bTooltipPanel2Shown = 0;
-SPanel* g_pComparePanel = nullptr;
-SText* g_pCompareLines[kTooltipLineCount] = {};
-SPanel* g_pCompareDecorations[kCompareDecorationCount] = {};
-int32_t g_nCompareDecorationRow = -1;
-SPanel* g_pComparePanel2 = nullptr;
-SText* g_pCompareLines2[kTooltipLineCount] = {};
-SPanel* g_pFixedTooltipPanel = nullptr;
-SText* g_pFixedTooltipLines[kTooltipLineCount] = {};
-SPanel* g_pFixedTooltipDecorations[kCompareDecorationCount] = {};
-int32_t g_nFixedTooltipDecorationRow = -1;
-SPanel* g_pFixedTooltipPanel2 = nullptr;
-SText* g_pFixedTooltipLines2[kTooltipLineCount] = {};
+TooltipPanel g_Tooltip;
+TooltipPanel g_Tooltip2;
+int32_t g_bTooltip2Shown = 0;
+TooltipPanel g_CompareTooltip;
+TooltipPanel g_CompareTooltip2;
+TooltipPanel g_FixedTooltip;
+TooltipPanel g_FixedTooltip2;
 int32_t g_bTooltipShown = 0;
 void* TooltipSource = nullptr;
 int32_t TooltipStale = 0;
@@ -74,22 +62,21 @@ bool Shown(const SControl* control) {
     return control != nullptr && control->m_bVisible == 1;
 }
 
-bool AnyLineShown(SText* const* lines) {
-    return std::any_of(lines, lines + kTooltipLineCount, [](const SText* line) { return Shown(line); });
+bool AnyLineShown(const TooltipPanel& tooltip) {
+    return std::any_of(std::begin(tooltip.pLines), std::end(tooltip.pLines),
+                       [](const SText* line) { return Shown(line); });
 }
 
-void DrawLines(SText* const* lines, UISpriteLayer* layers, float x, float y) {
-    for (int i = 0; i < kTooltipLineCount; ++i) {
-        if (Shown(lines[i])) lines[i]->Draw(layers, x, y, kTopLayer, 0);
+// The shown line texts at the origin (x, y), and the shown decorations of the first `count` on
+// their row (when it is 0 or more).
+void DrawContents(const TooltipPanel& tooltip, int count, UISpriteLayer* layers, float x, float y) {
+    for (SText* line : tooltip.pLines) {
+        if (Shown(line)) line->Draw(layers, x, y, kTopLayer, 0);
     }
-}
-
-void DrawDecorations(SPanel* const* decorations, int count, int row, UISpriteLayer* layers, float x,
-                     float y) {
-    if (row < 0) return;
+    if (tooltip.nDecorationRow < 0) return;
+    const float row_y = y + static_cast<float>(kTooltipRowHeight * tooltip.nDecorationRow);
     for (int i = 0; i < count; ++i) {
-        if (Shown(decorations[i]))
-            decorations[i]->Draw(layers, x, y + static_cast<float>(kTooltipRowHeight * row), kTopLayer, 0);
+        if (Shown(tooltip.pDecorations[i])) tooltip.pDecorations[i]->Draw(layers, x, row_y, kTopLayer, 0);
     }
 }
 
@@ -174,19 +161,19 @@ int SControlContainer::Draw() {
 }
 
 void SControlContainer::DrawTooltips(float ox, float oy) {
-    SPanel* compare = g_pComparePanel;
+    SPanel* compare = g_CompareTooltip.pPanel;
+    SPanel* compare2 = g_CompareTooltip2.pPanel;
     if (!g_bTooltipShown) {
-        if (compare != nullptr && g_pComparePanel2 != nullptr &&
-            (compare->m_bVisible || g_pComparePanel2->m_bVisible)) {
+        if (compare != nullptr && compare2 != nullptr && (compare->m_bVisible || compare2->m_bVisible)) {
             compare->Show(0);
-            g_pComparePanel2->Show(0);
+            compare2->Show(0);
         }
         return;
     }
-    SPanel* panel = g_pTooltipPanel;
+    SPanel* panel = g_Tooltip.pPanel;
     if (!Shown(panel)) return;
     const bool comparing = Shown(compare);
-    SPanel* second = g_bTooltipPanel2Shown ? g_pTooltipPanel2 : nullptr;
+    SPanel* second = g_bTooltip2Shown ? g_Tooltip2.pPanel : nullptr;
     const int extra = second != nullptr && !comparing ? second->m_sW : 0;
     int x = m_pCursor != nullptr ? m_pCursor->m_sX : 0;
     int y = m_pCursor != nullptr ? m_pCursor->m_sY : 0;
@@ -196,11 +183,9 @@ void SControlContainer::DrawTooltips(float ox, float oy) {
     MoveTo(panel, x + kTooltipOffsetX, y + kTooltipOffsetY);
     if (comparing) FitTooltipWithComparison();
 
-    const float px = static_cast<float>(panel->m_sX) + ox, py = static_cast<float>(panel->m_sY) + oy;
-    if (AnyLineShown(g_pTooltipLines)) panel->Draw(m_Layers, ox, oy, kTopLayer, 0);
-    DrawLines(g_pTooltipLines, m_Layers, px, py);
-    DrawDecorations(g_pTooltipDecorations, kTooltipDecorationCount, g_nTooltipDecorationRow, m_Layers, px,
-                    py);
+    if (AnyLineShown(g_Tooltip)) panel->Draw(m_Layers, ox, oy, kTopLayer, 0);
+    DrawContents(g_Tooltip, kTooltipDecorationCount, m_Layers, static_cast<float>(panel->m_sX) + ox,
+                 static_cast<float>(panel->m_sY) + oy);
 
     if (second == nullptr) return;
     if (comparing)
@@ -208,55 +193,50 @@ void SControlContainer::DrawTooltips(float ox, float oy) {
     else
         MoveTo(second, panel->m_sX + panel->m_sW + 1, panel->m_sY);
     second->Draw(m_Layers, ox, oy, kTopLayer, 0);
-    DrawLines(g_pTooltipLines2, m_Layers, static_cast<float>(second->m_sX) + ox,
-              static_cast<float>(second->m_sY) + oy);
+    DrawContents(g_Tooltip2, 0, m_Layers, static_cast<float>(second->m_sX) + ox,
+                 static_cast<float>(second->m_sY) + oy);
 }
 
 // Keeps the main tooltip right of the comparison panel and the whole group above the screen's
 // bottom with a margin.
 void SControlContainer::FitTooltipWithComparison() {
-    SPanel* panel = g_pTooltipPanel;
-    SPanel* compare = g_pComparePanel;
+    SPanel* panel = g_Tooltip.pPanel;
+    SPanel* compare = g_CompareTooltip.pPanel;
     if (panel->m_sX - compare->m_sW - 2 < 0) MoveTo(panel, compare->m_sW + 2, panel->m_sY);
     int main_height = panel->m_sH;
-    if (g_bTooltipPanel2Shown && g_pTooltipPanel2 != nullptr) main_height += 2 + g_pTooltipPanel2->m_sH;
+    if (g_bTooltip2Shown && g_Tooltip2.pPanel != nullptr) main_height += 2 + g_Tooltip2.pPanel->m_sH;
     int compare_height = compare->m_sH;
-    if (Shown(g_pComparePanel2)) compare_height += 2 + g_pComparePanel2->m_sH;
+    if (Shown(g_CompareTooltip2.pPanel)) compare_height += 2 + g_CompareTooltip2.pPanel->m_sH;
     const int height = std::max({main_height, compare_height, 0});
     const int limit = BackBufferHeight() - kComparisonBottomMargin;
     if (panel->m_sY + height > limit) MoveTo(panel, panel->m_sX, std::max(0, limit - height));
 }
 
 void SControlContainer::DrawFixedTooltip() {
-    SPanel* panel = g_pFixedTooltipPanel;
+    SPanel* panel = g_FixedTooltip.pPanel;
     if (!Shown(panel)) return;
     // The whole fixed tooltip is its drag handle.
     panel->m_sHandleRight = 0;
     panel->m_sHandleBottom = panel->m_sH;
-    const float px = panel->m_sX, py = panel->m_sY;
-    DrawLines(g_pFixedTooltipLines, m_Layers, px, py);
-    DrawDecorations(g_pFixedTooltipDecorations, kCompareDecorationCount, g_nFixedTooltipDecorationRow,
-                    m_Layers, px, py);
-    SPanel* second = g_pFixedTooltipPanel2;
+    DrawContents(g_FixedTooltip, kCompareDecorationCount, m_Layers, panel->m_sX, panel->m_sY);
+    SPanel* second = g_FixedTooltip2.pPanel;
     if (!Shown(second)) return;
     MoveTo(second, panel->m_sX + panel->m_sW + 1, panel->m_sY);
-    DrawLines(g_pFixedTooltipLines2, m_Layers, second->m_sX, second->m_sY);
+    DrawContents(g_FixedTooltip2, 0, m_Layers, second->m_sX, second->m_sY);
 }
 
 void SControlContainer::DrawComparisonPanels(float ox, float oy) {
-    SPanel* panel = g_pTooltipPanel;
-    SPanel* compare = g_pComparePanel;
+    SPanel* panel = g_Tooltip.pPanel;
+    SPanel* compare = g_CompareTooltip.pPanel;
     if (!g_bTooltipShown || !Shown(panel) || !Shown(compare)) return;
     MoveTo(compare, panel->m_sX - compare->m_sW - kComparisonGap, panel->m_sY);
-    const float x = compare->m_sX, y = compare->m_sY;
-    if (AnyLineShown(g_pCompareLines)) compare->Draw(m_Layers, ox, oy, kTopLayer, 0);
-    DrawLines(g_pCompareLines, m_Layers, x, y);
-    DrawDecorations(g_pCompareDecorations, kCompareDecorationCount, g_nCompareDecorationRow, m_Layers, x, y);
-    SPanel* second = g_pComparePanel2;
+    if (AnyLineShown(g_CompareTooltip)) compare->Draw(m_Layers, ox, oy, kTopLayer, 0);
+    DrawContents(g_CompareTooltip, kCompareDecorationCount, m_Layers, compare->m_sX, compare->m_sY);
+    SPanel* second = g_CompareTooltip2.pPanel;
     if (!Shown(second)) return;
-    MoveTo(second, panel->m_sX - compare->m_sW - kComparisonGap, panel->m_sY + compare->m_sH + 2);
+    MoveTo(second, compare->m_sX, panel->m_sY + compare->m_sH + 2);
     second->Draw(m_Layers, ox, oy, kTopLayer, 0);
-    DrawLines(g_pCompareLines2, m_Layers, second->m_sX, second->m_sY);
+    DrawContents(g_CompareTooltip2, 0, m_Layers, second->m_sX, second->m_sY);
 }
 
 // ---- input ----

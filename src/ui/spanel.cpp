@@ -43,6 +43,27 @@ void ShowBalloon(SControl* balloon, uint8_t shown) {
     if (balloon != nullptr) balloon->Show(shown);
 }
 
+// A move over the panel: taken while the left button is held, else the balloon shows.
+bool MoveOver(bool hover, int wParam, SControl* balloon) {
+    if (!hover) return false;
+    if (LeftButtonHeld(wParam)) return true;
+    ShowBalloon(balloon, 1);
+    return false;
+}
+
+// A message the panel does not handle: a modal panel under the cursor keeps it, a hovered one
+// counts as interface.
+int OtherMessage(SControl& panel, int message, int wParam, int mx, int my, bool hover) {
+    if (panel.m_bModal && hover) return kMouseTaken;
+    if (hover) panel.SControl::OnMouse(message, wParam, mx, my);
+    return kMouseNotTaken;
+}
+
+// After a message the panel handled without answering: a modal panel under the cursor keeps it.
+int ModalAnswer(const SControl& panel, bool hover) {
+    return panel.m_bModal && hover ? kMouseTaken : kMouseNotTaken;
+}
+
 }  // namespace
 
 const TextureSetFrame* ImageFrame(int nImage, int nFrame) {
@@ -127,10 +148,7 @@ int SPanel::OnMouse(int32_t nMessage, int32_t wParam, int32_t mx, int32_t my) {
                 return kMouseTaken;
             }
             if (reports_move) Report(kPanelMouseMove);
-            if (hover) {
-                if (LeftButtonHeld(wParam)) return kMouseTaken;
-                ShowBalloon(m_pBalloon, 1);
-            }
+            if (MoveOver(hover, wParam, m_pBalloon)) return kMouseTaken;
             break;
         case kLeftButtonDown:
             if (container == nullptr) return kMouseNotTaken;
@@ -169,11 +187,9 @@ int SPanel::OnMouse(int32_t nMessage, int32_t wParam, int32_t mx, int32_t my) {
             if (hover) return kMouseTaken;
             break;
         default:
-            if (m_bModal && hover) return kMouseTaken;
-            if (hover) SControl::OnMouse(nMessage, wParam, mx, my);
-            return kMouseNotTaken;
+            return OtherMessage(*this, nMessage, wParam, mx, my, hover);
     }
-    return m_bModal && hover ? kMouseTaken : kMouseNotTaken;
+    return ModalAnswer(*this, hover);
 }
 
 // ---- SPanel2 ----
@@ -219,10 +235,7 @@ int SPanel2::OnMouse(int32_t nMessage, int32_t wParam, int32_t mx, int32_t my) {
                 SetPosition(ToControlCoord(x), ToControlCoord(y));
                 return kMouseTaken;
             }
-            if (hover) {
-                if (LeftButtonHeld(wParam)) return kMouseTaken;
-                ShowBalloon(m_pBalloon, 1);
-            }
+            if (MoveOver(hover, wParam, m_pBalloon)) return kMouseTaken;
             break;
         case kLeftButtonDown:
             if (m_sDraggable && in_handle) {
@@ -246,11 +259,9 @@ int SPanel2::OnMouse(int32_t nMessage, int32_t wParam, int32_t mx, int32_t my) {
             if (hover) return kMouseTaken;
             break;
         default:
-            if (m_bModal && hover) return kMouseTaken;
-            if (hover) SControl::OnMouse(nMessage, wParam, mx, my);
-            return kMouseNotTaken;
+            return OtherMessage(*this, nMessage, wParam, mx, my, hover);
     }
-    return m_bModal && hover ? kMouseTaken : kMouseNotTaken;
+    return ModalAnswer(*this, hover);
 }
 
 // ---- SPanel3 ----

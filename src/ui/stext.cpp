@@ -198,14 +198,17 @@ void SText::Draw(UISpriteLayer* pLayers, float fParentX, float fParentY, int nLa
     if (m_fScale > 1.0f) m_Font.fTextScale = m_fScale;
     if ((m_Font.dwTextColor >> 24) != 0) AddSpriteToLayer(pLayers, &m_TextSprite, nLayer);
 
-    if (m_pBalloon != nullptr && m_pBalloon->m_bVisible) {
-        const int screen = BackBufferWidth();
-        float x = left + 10;
-        if (static_cast<float>(m_pBalloon->m_sW) + x > static_cast<float>(screen - 50))
-            x = static_cast<float>(screen - m_pBalloon->m_sW - 20);
-        const float y = top + static_cast<float>((m_sH - 14) / 2);
-        m_pBalloon->Draw(pLayers, x, y, kBalloonLayer, nForceBackground);
-    }
+    if (m_pBalloon != nullptr && m_pBalloon->m_bVisible)
+        DrawBalloon(*m_pBalloon, pLayers, left, top, m_sH, nForceBackground);
+}
+
+void DrawBalloon(SText& balloon, UISpriteLayer* pLayers, float left, float top, int h, int nFlag) {
+    const int screen = BackBufferWidth();
+    float x = left + 10;
+    if (static_cast<float>(balloon.m_sW) + x > static_cast<float>(screen - 50))
+        x = static_cast<float>(screen - balloon.m_sW - 20);
+    const float y = top + static_cast<float>((h - 14) / 2);
+    balloon.Draw(pLayers, x, y, kBalloonLayer, nFlag);
 }
 
 void SText::CreateBalloon(int16_t x) {

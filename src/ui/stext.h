@@ -72,6 +72,11 @@ struct TextStyle {
 };
 TextStyle TextStyleOf(int nStyle);
 
+// Draws a hover balloon at layer 218 beside a control whose screen rectangle starts at (left, top)
+// and is `h` high: 10 pixels in, or moved left to end 20 pixels before the screen's right edge
+// when it would come within 50 of it.
+void DrawBalloon(SText& balloon, UISpriteLayer* pLayers, float left, float top, int h, int nFlag);
+
 // Copies at most `nLimit` bytes of the text into `szOut` (size nLimit + 1), cutting only at a
 // character start; returns the length copied. A null text copies nothing.
 int CopyControlText(char* szOut, const char* szText, int nLimit);

@@ -5,40 +5,34 @@
 
 #include <cstdint>
 
-class SControl;
 class SPanel;
 class SText;
 
 inline constexpr int kTooltipLineCount = 48;
+// The main tooltip has two groups of row decorations (6, then 2); the others one of 6 at most.
 inline constexpr int kTooltipDecorationCount = 8;
 inline constexpr int kCompareDecorationCount = 6;
 // Rows of tooltip text are this far apart; a decoration row index places the decorations.
 inline constexpr int kTooltipRowHeight = 14;
 
-// The main tooltip: its panel, line texts, row decorations (a group of 6, then a group of 2) and
-// their row index (-1 none).
-extern SPanel* g_pTooltipPanel;
-extern SText* g_pTooltipLines[kTooltipLineCount];
-extern SPanel* g_pTooltipDecorations[kTooltipDecorationCount];
-extern int32_t g_nTooltipDecorationRow;
-// The second panel beside the main one, shown while its flag is set.
-extern SPanel* g_pTooltipPanel2;
-extern SText* g_pTooltipLines2[kTooltipLineCount];
-extern int32_t g_bTooltipPanel2Shown;
-// The two comparison panels left of the main one; the first has row decorations.
-extern SPanel* g_pComparePanel;
-extern SText* g_pCompareLines[kTooltipLineCount];
-extern SPanel* g_pCompareDecorations[kCompareDecorationCount];
-extern int32_t g_nCompareDecorationRow;
-extern SPanel* g_pComparePanel2;
-extern SText* g_pCompareLines2[kTooltipLineCount];
+struct TooltipPanel {
+    SPanel* pPanel = nullptr;
+    SText* pLines[kTooltipLineCount] = {};
+    SPanel* pDecorations[kTooltipDecorationCount] = {};
+    // The row the decorations stand on; -1 hides them.
+    int32_t nDecorationRow = -1;
+};
+
+// The main tooltip, and the second panel beside it (shown while its flag is set).
+extern TooltipPanel g_Tooltip;
+extern TooltipPanel g_Tooltip2;
+extern int32_t g_bTooltip2Shown;
+// The two comparison panels left of the main one.
+extern TooltipPanel g_CompareTooltip;
+extern TooltipPanel g_CompareTooltip2;
 // The fixed tooltip (a control of the tree, closed with Esc) and its second panel.
-extern SPanel* g_pFixedTooltipPanel;
-extern SText* g_pFixedTooltipLines[kTooltipLineCount];
-extern SPanel* g_pFixedTooltipDecorations[kCompareDecorationCount];
-extern int32_t g_nFixedTooltipDecorationRow;
-extern SPanel* g_pFixedTooltipPanel2;
-extern SText* g_pFixedTooltipLines2[kTooltipLineCount];
+extern TooltipPanel g_FixedTooltip;
+extern TooltipPanel g_FixedTooltip2;
 // Set when a control places a tooltip at the cursor; every mouse dispatch clears it first.
 extern int32_t g_bTooltipShown;
 // The control whose tooltip the main panel was last filled for, and the request to refill it at

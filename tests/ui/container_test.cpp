@@ -323,17 +323,17 @@ protected:
     void SetUp() override {
         UiFixture::SetUp();
         panel = std::make_unique<SPanel>(-1, 0, 0, 200, 100, 0xFF000000, 6, 0, 0);
-        g_pTooltipPanel = panel.get();
+        g_Tooltip.pPanel = panel.get();
         for (int i = 0; i < 3; ++i) {
             lines.push_back(std::make_unique<SText>(-1, "", 0xFFFFFFFF, 0, 14 * i, 190, 14, 0, 0, 0, 0));
             lines.back()->Show(0);
-            g_pTooltipLines[i] = lines.back().get();
+            g_Tooltip.pLines[i] = lines.back().get();
         }
         for (int i = 0; i < 2; ++i) {
             decorations.push_back(std::make_unique<SPanel>(-1, 4, 0, 8, 8, 0xFFFF0000, 6, 0, 0));
-            g_pTooltipDecorations[i] = decorations.back().get();
+            g_Tooltip.pDecorations[i] = decorations.back().get();
         }
-        g_nTooltipDecorationRow = 0;
+        g_Tooltip.nDecorationRow = 0;
         g_bTooltipShown = 1;
         container().m_pCursor->SetPosition(1000, 700);
     }
@@ -356,7 +356,7 @@ TEST_F(Tooltip, StaysOnTheScreenBesideTheCursor) {
     ClearLayers();
 
     lines[1]->Show(1);
-    g_nTooltipDecorationRow = 2;
+    g_Tooltip.nDecorationRow = 2;
     container().m_pCursor->SetPosition(100, 100);
     container().Draw();
     EXPECT_EQ(panel->m_sX, 124);
@@ -371,8 +371,8 @@ TEST_F(Tooltip, StaysOnTheScreenBesideTheCursor) {
 
 TEST_F(Tooltip, ASecondPanelStandsBesideAndTheComparisonPanelsKeepEverythingOnScreen) {
     SPanel second(-1, 0, 0, 50, 40, 0xFF000000, 6, 0, 0);
-    g_pTooltipPanel2 = &second;
-    g_bTooltipPanel2Shown = 1;
+    g_Tooltip2.pPanel = &second;
+    g_bTooltip2Shown = 1;
     container().Draw();
     EXPECT_EQ(panel->m_sX, 1024 - 200 - 50 + 24) << "room is kept for the second panel";
     EXPECT_EQ(second.m_sX, panel->m_sX + 201);
@@ -380,7 +380,7 @@ TEST_F(Tooltip, ASecondPanelStandsBesideAndTheComparisonPanelsKeepEverythingOnSc
     ClearLayers();
 
     SPanel compare(-1, 0, 0, 300, 200, 0xFF000000, 6, 0, 0);
-    g_pComparePanel = &compare;
+    g_CompareTooltip.pPanel = &compare;
     container().m_pCursor->SetPosition(100, 700);
     container().Draw();
     EXPECT_EQ(panel->m_sX, 302) << "right of the comparison panel";
@@ -393,7 +393,7 @@ TEST_F(Tooltip, ASecondPanelStandsBesideAndTheComparisonPanelsKeepEverythingOnSc
 
     // Without a tooltip this frame, the comparison panels are put away.
     SPanel compare2(-1, 0, 0, 300, 100, 0xFF000000, 6, 0, 0);
-    g_pComparePanel2 = &compare2;
+    g_CompareTooltip2.pPanel = &compare2;
     g_bTooltipShown = 0;
     container().Draw();
     EXPECT_EQ(compare.m_bVisible, 0);

@@ -124,17 +124,10 @@ protected:
         g_Options = GameOptions{};
         MouseOverInterface = 0;
         g_bTooltipShown = 0;
-        g_pTooltipPanel = g_pTooltipPanel2 = g_pComparePanel = g_pComparePanel2 = nullptr;
-        g_pFixedTooltipPanel = g_pFixedTooltipPanel2 = nullptr;
-        g_bTooltipPanel2Shown = 0;
-        g_nTooltipDecorationRow = g_nCompareDecorationRow = g_nFixedTooltipDecorationRow = -1;
-        for (auto* lines : {g_pTooltipLines, g_pTooltipLines2, g_pCompareLines, g_pCompareLines2,
-                            g_pFixedTooltipLines, g_pFixedTooltipLines2}) {
-            for (int i = 0; i < kTooltipLineCount; ++i) lines[i] = nullptr;
-        }
-        for (SPanel*& d : g_pTooltipDecorations) d = nullptr;
-        for (SPanel*& d : g_pCompareDecorations) d = nullptr;
-        for (SPanel*& d : g_pFixedTooltipDecorations) d = nullptr;
+        g_bTooltip2Shown = 0;
+        for (TooltipPanel* tooltip : {&g_Tooltip, &g_Tooltip2, &g_CompareTooltip, &g_CompareTooltip2,
+                                      &g_FixedTooltip, &g_FixedTooltip2})
+            *tooltip = TooltipPanel{};
         g_fTickerOffset = 0;
         g_dwTickerStepTime = 0;
     }
