@@ -202,7 +202,7 @@ void EventTranslator::OnImeComposition(WPARAM, LPARAM lParam) {
                                                sizeof(m_szComposition) - 1);
             SetImeWindowPos();
         }
-        SControl* field = event_input::FocusedEditField();
+        SEditableText* field = event_input::FocusedEditField();
         if (g_nEdition == 1 && context && field != nullptr) {
             int x = 0;
             int y = 0;
@@ -286,7 +286,7 @@ void EventTranslator::SetImeFont() {
 
 void EventTranslator::SetImeWindowPos() {
     if (g_nEdition < 2 || g_nEdition > 4) return;
-    SControl* field = event_input::FocusedEditField();
+    SEditableText* field = event_input::FocusedEditField();
     if (field == nullptr) return;
     ImeContext context(m_hWnd);
     if (!context) return;

@@ -70,10 +70,10 @@ public:
     int IsImeOpen();
     int IsImeNative();
     virtual void SetImeAlphanumeric();
-    void SetImeNative();
-    void SetImeOpen(int bOpen);
+    virtual void SetImeNative();
+    virtual void SetImeOpen(int bOpen);
     virtual void SetImeFont();
-    void SetImeWindowPos();
+    virtual void SetImeWindowPos();
 
     // Hot keys.
     int SetDefaultHotKeys();

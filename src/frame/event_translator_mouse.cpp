@@ -12,7 +12,7 @@
 #include "platform/input/mouse_device.h"
 #include "platform/win/virtual_keys.h"
 #include "platform/window/main_window.h"
-#include "ui/scontrol.h"
+#include "ui/scursor.h"
 #include "world/jhuman.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "scene/jscene.h"
 #include "scene/sel_char_scene.h"
 #include "ui/scontrol_container.h"
+#include "ui/seditable_text.h"
 
 namespace event_input {
 
@@ -30,9 +31,10 @@ inline SControl* FocusedControl() {
 }
 
 // The focused control when it is an edit field.
-inline SControl* FocusedEditField() {
+inline SEditableText* FocusedEditField() {
     SControl* focus = FocusedControl();
-    return focus != nullptr && focus->m_nKind == kControlKindEditBox ? focus : nullptr;
+    return focus != nullptr && focus->m_nKind == kControlKindEditBox ? dynamic_cast<SEditableText*>(focus)
+                                                                     : nullptr;
 }
 
 inline JCamera* Camera() {

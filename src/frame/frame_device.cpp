@@ -3,7 +3,7 @@
 #include "render/jfont.h"
 #include "render/render_device.h"
 #include "render/ui_sprite.h"
-#include "ui/scontrol.h"
+#include "ui/spanel.h"
 
 FrameDevice* g_pFrameDevice = nullptr;
 
@@ -47,9 +47,13 @@ public:
     void ApplyRenderPreset(int nPreset) override { device_.ApplyRenderPreset(nPreset); }
     void SetUIViewProjection() override { device_.SetUIViewProjection(); }
     void DrawPanel(const SPanel& panel) override {
-        UISprite sprite;
-        sprite.Init(static_cast<uint32_t>(panel.m_nSpriteType), panel.m_nImage, panel.m_sX, panel.m_sY,
-                    panel.m_sW, panel.m_sH, panel.m_dwColor);
+        // The panel's own record at the panel's place; the record itself stays as the panel keeps it.
+        UISprite sprite = panel.m_Sprite;
+        sprite.fX = panel.m_sX;
+        sprite.fY = panel.m_sY;
+        sprite.fWidth = panel.m_sW;
+        sprite.fHeight = panel.m_sH;
+        sprite.pNext = nullptr;
         device_.DrawSprite(&sprite);
     }
     void DrawSprite(UISprite& sprite) override { device_.DrawSprite(&sprite); }

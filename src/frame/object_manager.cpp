@@ -20,6 +20,7 @@
 #include "scene/login_scene.h"
 #include "scene/sel_char_scene.h"
 #include "ui/scontrol_container.h"
+#include "ui/spanel.h"
 
 ObjectManager* g_pObjectManager = nullptr;
 int g_bSceneSwitching = 0;
@@ -166,7 +167,7 @@ JCamera* ObjectManager::GetCamera() {
 void ObjectManager::ShowFadePanel() {
     int width = g_pApp != nullptr ? g_pApp->m_nScreenWidth : 1024;
     int height = g_pApp != nullptr ? g_pApp->m_nScreenHeight : 768;
-    m_pFadePanel->m_dwColor = kFadeBlack;
+    m_pFadePanel->SetColor(kFadeBlack);
     m_pFadePanel->Show(1);
     // Nine screens wide where the 16-bit fields allow it; on a screen too wide for that the panel
     // is as wide as they allow, and centred on the smaller size it still covers the screen.
@@ -264,7 +265,7 @@ int ObjectManager::PreloadScene(int nState) {
 
     m_pPreloadedScene->SetCursor(g_hCursors[kLoadingCursor]);
     if (m_pFadePanel != nullptr) {
-        m_pFadePanel->m_dwColor = kFadeBlack;
+        m_pFadePanel->SetColor(kFadeBlack);
         m_pFadePanel->Show(1);
     }
     g_bSceneSwitching = 1;

@@ -17,7 +17,7 @@
 #include "frame/veyl_app.h"
 #include "render/jfont3_manager.h"
 #include "scene/jscene.h"
-#include "ui/scontrol.h"
+#include "ui/spanel.h"
 #include "world/jhuman.h"
 
 DWORD g_dwBannerTime = 0;

@@ -17,6 +17,8 @@ char ZoneNameTable[kZoneNameCount][kZoneNameLength] = {};
 // The shared projection values, the two message boxes and the character container are set up here
 // by the scene subsystem once they exist.
 JScene::JScene() {
+    // The controls of each scene are numbered from 0 in the order they are made.
+    ControlSerialCounter = 0;
     m_pControlContainer = new SControlContainer(this);
     if (g_pApp != nullptr && g_pApp->m_pEffectManager != nullptr) g_pApp->m_pEffectManager->StopAll();
 }

@@ -2,12 +2,66 @@
 
 #include <algorithm>
 
+#include "frame/object_manager.h"
+#include "render/render_device.h"
+#include "scene/jscene.h"
 #include "ui/scontrol_container.h"
+#include "ui/sscroll_bar.h"
 
-SCursor* g_pCursor = nullptr;
+int32_t ControlSerialCounter = 0;
+int32_t MouseOverInterface = 0;
+
+namespace {
+
+constexpr int kDefaultScreenWidth = 1024;
+constexpr int kDefaultScreenHeight = 768;
+
+}  // namespace
 
 int16_t ToControlCoord(int64_t value) {
     return static_cast<int16_t>(std::clamp<int64_t>(value, INT16_MIN, INT16_MAX));
+}
+
+SControlContainer* CurrentContainer() {
+    JScene* scene = g_pCurrentScene.load();
+    return scene != nullptr ? scene->m_pControlContainer : nullptr;
+}
+
+int CurrentSceneState() {
+    return g_pObjectManager != nullptr ? g_pObjectManager->m_nState : kSceneNone;
+}
+
+int BackBufferWidth() {
+    return g_pRenderDevice != nullptr ? static_cast<int>(g_pRenderDevice->m_dwWidth) : kDefaultScreenWidth;
+}
+
+int BackBufferHeight() {
+    return g_pRenderDevice != nullptr ? static_cast<int>(g_pRenderDevice->m_dwHeight) : kDefaultScreenHeight;
+}
+
+void RemoveFromCurrentLayers(UISprite& sprite) {
+    if (sprite.nLayer < 0) return;
+    if (SControlContainer* container = CurrentContainer())
+        RemoveSpriteFromLayer(container->m_Layers, &sprite, sprite.nLayer);
+}
+
+SControl::SControl(int16_t x, int16_t y, int16_t w, int16_t h)
+    : m_nSerial(ControlSerialCounter++), m_sX(x), m_sY(y), m_sW(w), m_sH(h) {}
+
+SControl::~SControl() {
+    SControlContainer* container = CurrentContainer();
+    if (container == nullptr) return;
+    if (container->m_pFocus == this) container->m_pFocus = nullptr;
+    if (container->m_pActiveWindow == this) container->m_pActiveWindow = nullptr;
+    if (container->m_pCapture == this) container->m_pCapture = nullptr;
+    for (SControl*& window : container->m_pWindowSlots) {
+        if (window == this) window = nullptr;
+    }
+}
+
+int SControl::OnMouse(int32_t, int32_t, int32_t, int32_t) {
+    if (m_bHover && m_nId != kNonInterfaceControlId) MouseOverInterface = 1;
+    return 0;
 }
 
 void SControl::GetAbsolutePosition(int* pX, int* pY) {
@@ -23,18 +77,10 @@ void SControl::GetAbsolutePosition(int* pX, int* pY) {
     *pY = y;
 }
 
-SControlContainer::SControlContainer(JScene* pOwner) : m_pOwner(pOwner), m_pCursor(new SCursor) {
-    g_pCursor = m_pCursor;
+bool SControl::Contains(int x, int y) const {
+    return x >= m_sX && y >= m_sY && x < m_sX + m_sW && y < m_sY + m_sH;
 }
 
-SControlContainer::~SControlContainer() {
-    if (g_pCursor == m_pCursor) g_pCursor = nullptr;
-    delete m_pCursor;
-    m_pCursor = nullptr;
-}
-
-void SControlContainer::SetFocus(SControl* pControl) {
-    if (m_pFocus != nullptr) m_pFocus->m_bFocused = 0;
-    m_pFocus = pControl;
-    if (m_pFocus != nullptr) m_pFocus->m_bFocused = 1;
+int SControl::Report(int nEventCode) {
+    return m_pListener != nullptr ? m_pListener->OnEvent(m_nId, nEventCode) : 0;
 }

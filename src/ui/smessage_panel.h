@@ -5,9 +5,7 @@
 
 #include <cstdint>
 
-#include "ui/scontrol.h"
-
-inline constexpr int32_t kControlKindMessagePanel = 11;
+#include "ui/spanel.h"
 
 class SMessagePanel : public SPanel {
 public:

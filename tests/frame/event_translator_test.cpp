@@ -9,7 +9,7 @@
 #include "input_fixture.h"
 #include "platform/text/code_page.h"
 #include "render/text_styles.h"
-#include "ui/scontrol.h"
+#include "ui/scursor.h"
 
 namespace frame_test {
 namespace {
@@ -303,8 +303,7 @@ protected:
 
 TEST_F(InputMethod, CompositionReachesTheSceneAndPlacesItsWindow) {
     EditField field{30, 40};
-    field.text = "ab";
-    field.text_width = 16;
+    field.SetShownText("ab", 16);
     struct Case {
         int edition;
         POINT expected;

@@ -8,7 +8,7 @@
 #include "frame/fmod_manager.h"
 #include "frame/options.h"
 #include "frame_fixture.h"
-#include "ui/scontrol.h"
+#include "ui/spanel.h"
 #include "world/jhuman.h"
 
 namespace frame_test {

@@ -18,6 +18,7 @@
 #include "platform/window/main_window.h"
 #include "scene/sel_char_scene.h"
 #include "ui/scontrol_container.h"
+#include "ui/seditable_text.h"
 
 namespace frame_test {
 
@@ -73,15 +74,16 @@ public:
     Trace& log;
 };
 
-// An edit field of the current scene's control tree.
-class EditField : public SControl {
+// An edit field of the current scene's control tree, with its text and the width its label
+// measured for it.
+class EditField : public SEditableText {
 public:
-    EditField(int16_t x, int16_t y) : SControl(x, y, 200, 20) { m_nKind = kControlKindEditBox; }
-    const char* GetText() override { return text.c_str(); }
-    int GetTextWidth() override { return text_width; }
-
-    std::string text;
-    int text_width = 0;
+    EditField(int16_t x, int16_t y)
+        : SEditableText(-1, nullptr, 64, 0, 0xFFFFFFFF, x, y, 200, 20, 0, 0, 0, 0) {}
+    void SetShownText(const char* text, int16_t width) {
+        SetText(text);
+        m_Font.nLineWidth[0] = width;
+    }
 };
 
 class InputFixture : public AppFixture {

@@ -8,6 +8,7 @@
 #include "frame/loading_state.h"
 #include "frame_fixture.h"
 #include "ui/scontrol_container.h"
+#include "ui/spanel.h"
 
 namespace frame_test {
 namespace {
@@ -26,7 +27,7 @@ TEST_F(SceneManager, ConstructionOpensTheLoginSceneBehindTheFadePanel) {
     EXPECT_EQ(manager.m_cEventSequence, -1);
     // 9 times the screen, centred: the panel covers the screen however the scene moves it.
     const SPanel& panel = *manager.m_pFadePanel;
-    EXPECT_EQ(panel.m_dwColor, 0xFF000000u);
+    EXPECT_EQ(panel.m_Sprite.dwColor, 0xFF000000u);
     EXPECT_EQ(panel.m_bVisible, 1);
     EXPECT_EQ(panel.m_sW, 9 * app.m_nScreenWidth);
     EXPECT_EQ(panel.m_sX, (app.m_nScreenWidth - 9 * app.m_nScreenWidth) / 2);

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "render/ui_sprite.h"
-#include "ui/scontrol.h"
+#include "ui/spanel.h"
 
 namespace test_support {
 
@@ -83,7 +83,7 @@ void RecordingFrameDevice::SetUIViewProjection() {
     Add("device.SetUIViewProjection");
 }
 void RecordingFrameDevice::DrawPanel(const SPanel& panel) {
-    Add("device.DrawPanel(" + Hex(panel.m_dwColor) + ")");
+    Add("device.DrawPanel(" + Hex(panel.m_Sprite.dwColor) + ")");
 }
 void RecordingFrameDevice::DrawSprite(UISprite& sprite) {
     char text[128];
@@ -385,8 +385,17 @@ int RecordingTranslator::UpdateMouse(DWORD dwNow) {
 void RecordingTranslator::SetImeAlphanumeric() {
     trace_.push_back("input.SetImeAlphanumeric");
 }
+void RecordingTranslator::SetImeNative() {
+    trace_.push_back("input.SetImeNative");
+}
+void RecordingTranslator::SetImeOpen(int bOpen) {
+    trace_.push_back("input.SetImeOpen(" + std::to_string(bOpen) + ")");
+}
 void RecordingTranslator::SetImeFont() {
     trace_.push_back("input.SetImeFont");
+}
+void RecordingTranslator::SetImeWindowPos() {
+    trace_.push_back("input.SetImeWindowPos");
 }
 
 }  // namespace test_support

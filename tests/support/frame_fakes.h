@@ -293,7 +293,10 @@ public:
     void OnRightButtonDown() override;
     int UpdateMouse(DWORD dwNow) override;
     void SetImeAlphanumeric() override;
+    void SetImeNative() override;
+    void SetImeOpen(int bOpen) override;
     void SetImeFont() override;
+    void SetImeWindowPos() override;
 
 private:
     Trace& trace_;

@@ -12,6 +12,7 @@ inline constexpr int kPurposeExitGame = 12806;
 
 class JHuman;
 class ModelPreviewList;
+class SPanel;
 
 class JFieldSceneAB : public JScene {
 public:
@@ -52,6 +53,12 @@ public:
     // The party members in view are marked for the cut-scene or released.
     virtual void MarkPartyForCutScene() {}
     virtual void ReleasePartyFromCutScene() {}
+    // What the interface's panels ask of the world scene: a click on a draggable window outside
+    // its handle stops the own skill cast in progress, and is offered to the route navigator's
+    // minimap handler (which acts only for the minimap control). Seams: the combat and navigation
+    // subsystems give them their effect.
+    virtual void StopSkillCast(int /*bNotify*/) {}
+    virtual void OnMinimapClick(SPanel* /*pPanel*/, int /*x*/, int /*y*/) {}
 
     // Set by the in-game windows when the next close is to ask the player first.
     int32_t m_bPendingExit = 0;
@@ -88,6 +95,9 @@ public:
     JFieldScene();
 
     int OnControlEvent(int nControlId, int nEventCode) override;
+    // Advances the in-game ticker by one line; the ticker texts call it each time their scroll
+    // reaches their height. Seam: the in-game windows give it its effect.
+    virtual void ScrollTickerText() {}
 };
 
 // Set while the client moves to another server; losing the game connection then keeps the scene.

@@ -1,0 +1,161 @@
+// The interface on the client's real window (SDL offscreen) and render device (OpenGL on Mesa): a
+// window panel with a button and a text, laid out by the container and drawn by the interface's
+// layer pass, seen through pixel probes; a click pushed into SDL reaches the scene as the button's
+// event through the window procedure, the input translator and the scene manager.
+#include <SDL2/SDL.h>
+#include <gmock/gmock.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "platform/gfx/d3d9.h"
+#include "platform/window/main_window.h"
+#include "platform/window/message_queue.h"
+#include "render/render_device.h"
+#include "support/gfx_devices.h"
+#include "support/writers/shader_writers.h"
+#include "support/writers/texture_writers.h"
+#include "ui/sbutton.h"
+#include "ui_fixture.h"
+
+namespace ui_test {
+namespace {
+
+using test_support::ColorNear;
+using ::testing::ElementsAre;
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 240;
+constexpr D3DCOLOR kBlack = 0xFF000000;
+constexpr D3DCOLOR kRed = 0xFFFF0000;
+constexpr D3DCOLOR kGreen = 0xFF00FF00;
+constexpr int kButtonId = 901;
+
+class UiWindow : public UiFixture {
+protected:
+    void SetUp() override {
+        UiFixture::SetUp();
+        // The render device brings its own texture store.
+        store.reset();
+        ASSERT_TRUE(test_support::WriteClientShaders(folder.Path()));
+        ASSERT_TRUE(test_support::WriteClientTextures(folder.Path()));
+        platform::MainWindowDesc desc;
+        desc.title = "VeylClient";
+        desc.client_width = kWidth;
+        desc.client_height = kHeight;
+        desc.proc = &VeylApp::WndProc;
+        window = platform::CreateMainWindow(desc);
+        ASSERT_NE(window, nullptr);
+        render = std::make_unique<RenderDevice>(kWidth, kHeight, 32, 0);
+        ASSERT_EQ(render->Create(window), 1);
+        app.m_pEventTranslator = new EventTranslator;
+        app.m_pEventTranslator->InitInput(window);
+    }
+    void TearDown() override {
+        delete app.m_pObjectManager;  // the controls go before the device their labels live on
+        app.m_pObjectManager = nullptr;
+        delete app.m_pEventTranslator;
+        app.m_pEventTranslator = nullptr;
+        render.reset();
+        if (window != nullptr) platform::DestroyWindow(window);
+        UiFixture::TearDown();
+    }
+
+    // One frame of the interface on black: the container lays it out, the layer pass draws it.
+    void Frame() {
+        render->m_dwClearColor = kBlack;
+        ASSERT_EQ(render->BeginScene(1), 1);
+        render->ApplyRenderPreset(1);
+        render->SetRenderState(D3DRS_ZENABLE, 0);
+        container().Draw();
+        DrawUILayers();
+        ASSERT_EQ(render->EndScene(0), 1);
+        ReadBack();
+    }
+    void ReadBack() {
+        IDirect3DDevice9* device = render->m_pd3dDevice;
+        IDirect3DSurface9* target = nullptr;
+        ASSERT_EQ(device->GetRenderTarget(0, &target), D3D_OK);
+        D3DSURFACE_DESC desc{};
+        target->GetDesc(&desc);
+        IDirect3DSurface9* copy = nullptr;
+        ASSERT_EQ(device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM,
+                                                      &copy, nullptr),
+                  D3D_OK);
+        EXPECT_EQ(device->GetRenderTargetData(target, copy), D3D_OK);
+        D3DLOCKED_RECT locked{};
+        ASSERT_EQ(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+        pixels.assign(static_cast<size_t>(desc.Width) * desc.Height, 0);
+        for (UINT y = 0; y < desc.Height; ++y)
+            std::memcpy(&pixels[y * desc.Width], static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch,
+                        desc.Width * 4);
+        copy->UnlockRect();
+        copy->Release();
+        target->Release();
+        width = static_cast<int>(desc.Width);
+    }
+    D3DCOLOR Pixel(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x] | 0xFF000000; }
+    // Pixels of the rectangle bright in every channel (text in white).
+    int LitPixels(int left, int top, int right, int bottom) const {
+        int lit = 0;
+        for (int y = top; y < bottom; ++y) {
+            for (int x = left; x < right; ++x) {
+                const D3DCOLOR c = Pixel(x, y);
+                if (((c >> 16) & 0xFF) > 128 && ((c >> 8) & 0xFF) > 128 && (c & 0xFF) > 128) ++lit;
+            }
+        }
+        return lit;
+    }
+    static void PushButton(bool down, int x, int y) {
+        SDL_Event e{};
+        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = x;
+        e.button.y = y;
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+    }
+    static void Pump() {
+        MSG msg{};
+        while (platform::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) platform::DispatchMessage(&msg);
+    }
+
+    HWND window = nullptr;
+    std::unique_ptr<RenderDevice> render;
+    std::vector<D3DCOLOR> pixels;
+    int width = 0;
+};
+
+TEST_F(UiWindow, APanelAButtonAndATextAreDrawnAndTheButtonsClickReachesTheScene) {
+    auto* panel = Add(new SPanel(-1, 20, 20, 120, 80, kRed, kPanelSpriteType, 1, kPanelWindow));
+    auto* button = new SButton(1, -1, 10, 40, 60, 24, kGreen, 0, "", 0xFFFFFFFF, 0, nullptr);
+    button->SetId(kButtonId);
+    button->SetListener(container().Listener());
+    panel->AddChild(button);
+    Add(new SText(-1, "Hello", 0xFFFFFFFF, 180, 20, 120, 20, 0, 0, 0, kAlignLeft));
+
+    Frame();
+    EXPECT_TRUE(ColorNear(Pixel(22, 22), kRed, 8)) << std::hex << Pixel(22, 22);
+    EXPECT_TRUE(ColorNear(Pixel(138, 98), kRed, 8));
+    EXPECT_TRUE(ColorNear(Pixel(19, 22), kBlack, 8));
+    EXPECT_TRUE(ColorNear(Pixel(140, 22), kBlack, 8));
+    // The button above the panel, at the panel's position plus its own.
+    EXPECT_TRUE(ColorNear(Pixel(31, 61), kGreen, 8)) << std::hex << Pixel(31, 61);
+    EXPECT_TRUE(ColorNear(Pixel(89, 83), kGreen, 8));
+    EXPECT_TRUE(ColorNear(Pixel(29, 61), kRed, 8));
+    // The text's glyphs start 8 pixels in, within its line.
+    EXPECT_GT(LitPixels(188, 20, 300, 40), 10);
+    EXPECT_EQ(LitPixels(180, 40, 320, 240), 0);
+    EXPECT_EQ(LitPixels(150, 0, 188, 240), 0);
+
+    trace.clear();
+    PushButton(true, 50, 70);
+    PushButton(false, 50, 70);
+    Pump();
+    EXPECT_THAT(trace, ElementsAre("event(901,0)"));
+    EXPECT_EQ(container().m_pCursor->m_sX, 50) << "the cursor follows the mouse";
+}
+
+}  // namespace
+}  // namespace ui_test
