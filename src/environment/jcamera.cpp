@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 #include "frame/game_clock.h"
 #include "frame/options.h"
@@ -50,7 +49,7 @@ float Length(float x, float y, float z) {
     return std::sqrt(x * x + y * y + z * z);
 }
 
-// A unit copy of `v`, or false when it has no length.
+// Makes `v` one unit long; false, leaving it, when it has no length.
 bool Normalised(D3DVECTOR& v) {
     const float length = Length(v.x, v.y, v.z);
     if (!(length > 0.0f)) return false;
