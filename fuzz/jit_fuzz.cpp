@@ -5,9 +5,8 @@
 #include <span>
 #include <vector>
 
+#include "fuzz_device.h"
 #include "fuzz_seeds.h"
-#include "platform/gfx/core/caps.h"
-#include "platform/gfx/rec/recording_device.h"
 #include "render/jit_reader.h"
 #include "support/writers/texture_writers.h"
 
@@ -29,20 +28,6 @@ std::vector<std::vector<uint8_t>> MakeSeeds() {
     };
 }
 
-IDirect3DDevice9* Device() {
-    static IDirect3DDevice9* device = [] {
-        D3DPRESENT_PARAMETERS params{};
-        params.BackBufferWidth = 64;
-        params.BackBufferHeight = 64;
-        params.BackBufferFormat = D3DFMT_X8R8G8B8;
-        params.BackBufferCount = 1;
-        params.Windowed = TRUE;
-        return static_cast<IDirect3DDevice9*>(new platform::gfx::rec::RecordingDevice(
-            platform::gfx::core::DefaultCaps(), params, D3DDISPLAYMODE{1024, 768, 60, D3DFMT_X8R8G8B8}));
-    }();
-    return device;
-}
-
 }  // namespace
 
 VEYL_FUZZ_SEEDS(MakeSeeds)
@@ -58,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const JitTable table = kTables[size % 5];
     IDirect3DTexture9* texture = nullptr;
     // The UI table's by-name path looks for a file of this name, which does not exist.
-    DecodeJitFile(Device(), file, "fuzz-input-not-on-disk.jit", table, templates, size % 7 == 0, &texture);
+    DecodeJitFile(fuzz_support::RecordingDevice(), file, "fuzz-input-not-on-disk.jit", table, templates,
+                  size % 7 == 0, &texture);
     if (texture != nullptr) texture->Release();
     return 0;
 }

@@ -80,11 +80,20 @@ int TwoDigits(std::string_view name, size_t at) {
 
 }  // namespace
 
+bool ParseZoneFileName(std::string_view file_name, int* map, int* column, int* row) {
+    // "Env\Z" is five characters: map, column and row follow at 5, 7 and 9.
+    int m = TwoDigits(file_name, 5), c = TwoDigits(file_name, 7), r = TwoDigits(file_name, 9);
+    if (m < 1 || m > 25 || c < 0 || c > 15 || r < 0 || r > 15) return false;
+    *map = m;
+    *column = c;
+    *row = r;
+    return true;
+}
+
 bool CheckZoneFile(std::string_view file_name, std::span<const uint8_t> bytes) {
     int kind = ZoneFileKind(file_name);
-    // "Env\Z" is five characters: map, column and row follow at 5, 7 and 9.
-    int map = TwoDigits(file_name, 5), column = TwoDigits(file_name, 7), row = TwoDigits(file_name, 9);
-    if (kind < 0 || map < 1 || map > 25 || column < 0 || column > 15 || row < 0 || row > 15) {
+    int map = 0, column = 0, row = 0;
+    if (kind < 0 || !ParseZoneFileName(file_name, &map, &column, &row)) {
         DebugTrace("Zone file name out of the checksum table: %.*s\r\n", static_cast<int>(file_name.size()),
                    file_name.data());
         return false;

@@ -24,6 +24,11 @@ uint8_t ZoneFileChecksum(std::span<const uint8_t> bytes, const KeyText& key);
 // The array (0 to 3) of a zone file name by its extension, -1 for another extension.
 int ZoneFileKind(std::string_view file_name);
 
+// The map (1..25), zone column and zone row (0..15) that a zone file name ("Env\Z%02d%02d%02d.akm"
+// and the like) carries as two digits each at characters 5, 7 and 9. False, with nothing written,
+// when a number is missing or out of range.
+bool ParseZoneFileName(std::string_view file_name, int* map, int* column, int* row);
+
 // True when `bytes`, the content of the zone file `file_name` ("Env\Z%02d%02d%02d.akm" and the
 // like), match their expected checksum. A name whose map, column or row is outside the table, or
 // whose extension is not a zone file's, never matches.

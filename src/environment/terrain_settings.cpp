@@ -6,6 +6,7 @@
 int g_nDetailDistance = 20;
 int g_nFarDistance = 90;
 int g_nObjectDistance = 20;
+uint32_t g_dwTerrainFVF = kTerrainFvfTwoSets;
 
 ZoneLight g_ZoneLights[kZoneLightCount] = {};
 

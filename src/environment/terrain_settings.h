@@ -2,12 +2,19 @@
 // the per-zone light table that the zone files fill.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // Distances in tiles read by the terrain and object drawing; SetTerrainDetail sets them.
 extern int g_nDetailDistance;
 extern int g_nFarDistance;
 extern int g_nObjectDistance;
+
+// The terrain's vertex format: position, colour and four texture-coordinate sets on a device with
+// pixel shaders, else two sets. Every scene constructor chooses it.
+inline constexpr uint32_t kTerrainFvfFourSets = 1090;
+inline constexpr uint32_t kTerrainFvfTwoSets = 578;
+extern uint32_t g_dwTerrainFVF;
 
 // Applies "[FieldDistance]", "[ObjectDistance]" and "[Tile]" of the options: the detail and far
 // distances, the object distance and the tile texture detail (2 large, 1 medium, else small).
@@ -30,6 +37,9 @@ struct ZoneLight {
     float fSunValue[2];
     float fMoonValue[2];
 };
+
+static_assert(sizeof(ZoneLight) == 84);
+static_assert(offsetof(ZoneLight, fZoneColor) == 24);
 
 inline constexpr int kZoneLightCount = 16 * 16;
 

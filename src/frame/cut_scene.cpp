@@ -186,7 +186,7 @@ int ObjectManager::AdvanceEventScene() {
 
     switch (step.cType) {
         case 1:
-            if (m_pCamera != nullptr) m_pCamera->m_pFollowed = actor;
+            if (m_pCamera != nullptr) m_pCamera->m_pTarget = actor;
             actor->SetMotion(step.cMotion);
             if (DialogueRunning(*scene)) {
                 scene->ShowDialogueStep();
@@ -198,7 +198,7 @@ int ObjectManager::AdvanceEventScene() {
         case 2: {
             // A negative motion never becomes current: its path would hold the mouse until a stop.
             m_byEventPathRunning = static_cast<uint8_t>(step.cMotion > 0 ? step.cMotion : 0);
-            if (m_pCamera != nullptr) m_pCamera->m_pFollowed = actor;
+            if (m_pCamera != nullptr) m_pCamera->m_pTarget = actor;
             if (step.nDuration != 0 && step.nDialogueDelay == 0) {
                 scene->StartDialogue(step.nDuration);
             } else {
@@ -207,8 +207,7 @@ int ObjectManager::AdvanceEventScene() {
                 scene->m_dwPendingDialogueTime = AddMs(now, step.nDialogueDelay);
             }
             const float heading = step.sValue < 4 ? kPi : actor->m_fHeading[0];
-            LoadEventPath(step.sValue, actor->m_vPosition.x, actor->m_vPosition.z, actor->m_vPosition.y,
-                          heading);
+            LoadEventPath(step.sValue, actor->m_fX, actor->m_fZ, actor->m_fHeight, heading);
             actor->SetMotion(step.cMotion);
             m_dwEventWaitUntil = AddMs(now, MotionLength(*actor) - 100);
             break;

@@ -21,7 +21,6 @@ constexpr float kTwoPi = 6.2831855f;
 constexpr float kQuarterPi = 0.7853982f;
 constexpr float kOrbitYawPerCount = 0.005f;
 constexpr float kOrbitPitchPerCount = 0.002f;
-constexpr float kMinCameraDistance = 1.7f;
 constexpr float kNearZoomDistance = 4.0f;
 constexpr float kNearZoomDivisor = 700.0f;
 constexpr float kZoomDivisor = 240.0f;
@@ -186,18 +185,21 @@ void EventTranslator::UpdateWorldCamera(DWORD, JCamera* pCamera, int nWheel) {
         m_dwTurnStart = 0;
     }
 
-    if (g_bCameraCloseUp || g_nCameraCompanionMode || pCamera->m_bFixedMode) return;
+    if (nWheel == 0 || g_bCameraCloseUp || g_nCameraCompanionMode) return;
+    // While the ground pushes the camera in, the distance it will ease back to is kept.
+    if (pCamera->HasRememberedDistance() && !pCamera->m_bMayDropSaved) return;
     const auto wheel = static_cast<float>(nWheel);
-    if (nWheel < 0 && (pCamera->m_fDistance > kMinCameraDistance || g_bCameraFreeZoom)) {
+    if (nWheel < 0 && (pCamera->m_fDistance > kCameraMinDistance || g_bCameraObserver)) {
+        // Zooming in by hand forgets where the camera would have eased back to.
+        if (pCamera->m_bMayDropSaved) pCamera->m_fSavedDistance = 0;
         // Close in, the steps get finer.
-        pCamera->ComputeMoveDirection(pCamera->m_fDistance < kNearZoomDistance ? wheel / kNearZoomDivisor
-                                                                               : wheel / kZoomDivisor);
-        if (pCamera->m_fDistance < kMinCameraDistance) pCamera->SetDistance(kMinCameraDistance);
+        pCamera->Zoom(pCamera->m_fDistance < kNearZoomDistance ? wheel / kNearZoomDivisor
+                                                               : wheel / kZoomDivisor);
+        if (pCamera->m_fDistance < kCameraMinDistance) pCamera->SetDistance(kCameraMinDistance);
     }
-    if (nWheel > 0 && (pCamera->m_fDistance < g_fCameraMaxDistance || g_bCameraFreeZoom)) {
-        pCamera->ComputeMoveDirection(wheel / kZoomDivisor);
-        if (pCamera->m_fDistance > g_fCameraMaxDistance) pCamera->SetDistance(g_fCameraMaxDistance);
-    }
+    if (nWheel > 0 && (pCamera->m_fDistance < g_fCameraMaxDistance || g_bCameraObserver))
+        pCamera->Zoom(wheel / kZoomDivisor);
+    if (pCamera->m_fDistance > g_fCameraMaxDistance) pCamera->SetDistance(g_fCameraMaxDistance);
 }
 
 void EventTranslator::PressInstead(int nHeldEntry, int nEntry) {

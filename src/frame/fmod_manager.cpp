@@ -67,17 +67,6 @@ D3DVECTOR Normalised(D3DVECTOR v) {
     return {v.x / length, v.y / length, v.z / length};
 }
 
-// The listener's up direction, derived from the view direction and the camera's side vector: the
-// side vector itself as the top would turn the listener's ears to face up and down.
-D3DVECTOR ListenerTop(D3DVECTOR forward, D3DVECTOR side) {
-    D3DVECTOR up =
-        Normalised({forward.y * side.z - forward.z * side.y, forward.z * side.x - forward.x * side.z,
-                    forward.x * side.y - forward.y * side.x});
-    if (up.x == 0 && up.y == 0 && up.z == 0) return {0, 1, 0};
-    if (up.y < 0) up = {-up.x, -up.y, -up.z};
-    return up;
-}
-
 }  // namespace
 
 const char* FModErrorString(int error) {
@@ -470,7 +459,8 @@ void FModManager::UpdateListener() {
                              (camera.vEye.y - m_vLastListener.y) * rate,
                              (camera.vEye.z - m_vLastListener.z) * rate};
         D3DVECTOR forward = Normalised(camera.vDirection);
-        D3DVECTOR top = ListenerTop(forward, Normalised(camera.vSide));
+        D3DVECTOR top = Normalised(camera.vTop);
+        if (top.x == 0 && top.y == 0 && top.z == 0) top = {0, 1, 0};
         FSOUND_3D_Listener_SetAttributes(position, velocity, forward.x, forward.y, forward.z, top.x, top.y,
                                          top.z);
         FSOUND_Update();

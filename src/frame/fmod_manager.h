@@ -71,7 +71,7 @@ struct FModFlatSlot {
 struct SoundCamera {
     D3DVECTOR vEye;
     D3DVECTOR vDirection;  // view direction
-    D3DVECTOR vSide;       // the camera's side vector (JCamera::GetRightVector)
+    D3DVECTOR vTop;        // the camera's up vector (JCamera::GetUpVector)
 };
 
 // What the manager reads of the rest of the client; the application fills it when it creates the

@@ -40,7 +40,7 @@ FModLink SoundLink(VeylApp& app) {
         if (camera == nullptr) return false;
         camera->GetEyePosition(&out.vEye);
         camera->GetDirection(&out.vDirection);
-        camera->GetRightVector(&out.vSide);
+        camera->GetUpVector(&out.vTop);
         return true;
     };
     link.frame_rate = [&app] {

@@ -169,7 +169,7 @@ void VeylApp::RenderWaters() {
             if (water == nullptr || !water->IsVisible()) continue;
             float distance = 0;
             if (const JHuman* me = scene->m_pMyHuman) {
-                distance = water->DistanceTo(me->m_vPosition.x, me->m_vPosition.y, me->m_vPosition.z);
+                distance = water->DistanceTo(me->m_fX, me->m_fHeight, me->m_fZ);
             } else {
                 distance = water->DistanceToViewer();
             }

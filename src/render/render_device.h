@@ -183,6 +183,8 @@ public:
     D3DXMATRIX m_matProj{};
     D3DXMATRIX m_matView{};
     D3DXMATRIX m_matWorld{};
+    // The view of the water reflection pass, set by it; objects test their boxes against it there.
+    D3DXMATRIX m_matReflectView{};
     D3DXVECTOR3 m_vEye{};
     D3DXVECTOR3 m_vLookAt{};
     IDirect3DBaseTexture9* m_pTextureCache[kCachedStages] = {};

@@ -13,6 +13,8 @@
 
 std::atomic<JScene*> g_pCurrentScene{nullptr};
 char ZoneNameTable[kZoneNameCount][kZoneNameLength] = {};
+uint8_t ZoneLinkTable[kZoneNameCount][4] = {};
+int32_t g_bSpecialArea = 0;
 
 // The shared projection values, the two message boxes and the character container are set up here
 // by the scene subsystem once they exist.

@@ -191,3 +191,11 @@ extern std::atomic<JScene*> g_pCurrentScene;
 inline constexpr int kZoneNameCount = 256;
 inline constexpr int kZoneNameLength = 64;
 extern char ZoneNameTable[kZoneNameCount][kZoneNameLength];
+
+// The links of the 16 x 16 zones of the current map, zone (x, z) at z * 16 + x: the link values
+// toward west (-x), east (+x), north (+z) and south (-z); 0 not linked.
+extern uint8_t ZoneLinkTable[kZoneNameCount][4];
+
+// Set while the own character stands in a special area (and no rain or snow falls): terrain, sky,
+// water and some map objects are not drawn then.
+extern int32_t g_bSpecialArea;

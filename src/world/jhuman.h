@@ -6,6 +6,7 @@
 
 #include "platform/gfx/d3d9_types.h"
 #include "platform/win/win_types.h"
+#include "world/jobject.h"
 
 // The animation a character plays, as the cut-scene camera path and key frames read it.
 struct JHumanAnimation {
@@ -16,13 +17,14 @@ struct JHumanAnimation {
     int32_t nFrameCount = 0;
 };
 
-class JHuman {
+// A world object; its position, angles and scale are JObject's.
+class JHuman : public JObject {
 public:
-    virtual ~JHuman() = default;
+    ~JHuman() override = default;
     // The position on the ground plane.
     void GetPosition(float* pX, float* pZ) const {
-        *pX = m_vPosition.x;
-        *pZ = m_vPosition.z;
+        *pX = m_fX;
+        *pZ = m_fZ;
     }
 
     // Cut-scene operations. The world subsystem gives them their effect; until then they do
@@ -35,21 +37,14 @@ public:
     virtual void ReapplyWeaponEffects(int /*bRestore*/) {}
     virtual void ApplyItemEffect(int /*nItemEffectId*/, int /*nFlag*/) {}
     virtual void RemoveFromScene() {}
-    // Places the character at ground (x, z) and height y.
-    virtual void SetPosition(float /*x*/, float /*y*/, float /*z*/) {}
     virtual void Turn(float /*fHeading*/) {}
-    // Turns the character to a heading (radians) and a pitch and roll; the world subsystem gives
-    // it its effect.
-    virtual void SetAngle(float /*fYaw*/, float /*fPitch*/, float /*fRoll*/) {}
     // Draws the character into a model preview's target; nothing until the world subsystem draws
     // characters.
     virtual void RenderPreview() {}
     // The frame of key frame `nSlot` of the current motion in the skin type's animation table.
     virtual int GetMotionKeyFrame(int /*nSlot*/) const { return 0; }
 
-    D3DVECTOR m_vPosition = {};
     float m_fHeading[3] = {};
-    float m_fScale = 1.0f;
     int32_t m_nMotion = 0;
     int16_t m_sSkinType = 0;
     // Raised by cut-scene steps; the world's character logic reads it.

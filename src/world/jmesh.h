@@ -6,6 +6,9 @@
 #include <atomic>
 #include <cstdint>
 
+// Textures (and so subsets per level) a mesh can have.
+inline constexpr uint32_t kMeshTextureSlots = 32;
+
 class JMesh {
 public:
     JMesh() = default;
@@ -28,4 +31,12 @@ public:
     // Game milliseconds of the last fetch.
     std::atomic<uint32_t> m_dwLastUse{0};
     int32_t m_bMS3 = 0;
+    // Number of textures, at most kMeshTextureSlots, and the model-texture list index of each
+    // (effect-texture list for an effect mesh).
+    uint32_t m_dwAttCount = 0;
+    int32_t m_nTexture[kMeshTextureSlots] = {};
+    // Size measure (the box diagonal of MS3 meshes, the largest box coordinate of MS2 ones).
+    float m_fSize = 1.0f;
+    // Sub-kind 0..2 set by the owning object for the special objects' draw mode; 255 none.
+    uint8_t m_nVariant = 255;
 };

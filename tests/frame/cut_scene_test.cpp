@@ -108,12 +108,11 @@ TEST_F(CutScene, DialogueStepPlaysTheMotionStartsTheDialogueAndWaitsItsDuration)
 TEST_F(CutScene, DialogueStepWhileADialogueRunsShowsItsNextStepAndStays) {
     SetStep(0, 0, Step(1, 7, 33, 500));
     world->m_nDialogueState = 5;
+    manager().GetCamera()->m_fYaw = 1.0f;
     EXPECT_EQ(manager().PlayEventScene(1), 1);
     EXPECT_EQ(trace.back(), "world2.ShowDialogueStep");
     EXPECT_EQ(manager().m_cEventStep, 0);
-    // Later steps restore the camera while the cinematic panel is already shown.
-    manager().GetCamera()->m_fYaw = 1.0f;
-    manager().GetCamera()->SaveState(0);
+    // Later steps put back the camera the step remembered while the cinematic panel is shown.
     manager().GetCamera()->m_fYaw = 2.0f;
     world->m_bCinematicPanelShown = 1;
     trace.clear();
@@ -171,7 +170,7 @@ TEST_F(CutScene, CameraPathOfAHundredKeysMovesFourKeysPerFrameOfATwentyFiveFrame
     EventStepRecord path = Step(2, 9, 5, 44);
     path.nDialogueDelay = 300;
     SetStep(0, 0, path);
-    own.m_vPosition = {10, 2, 20};
+    own.SetPositionRaw(10, 2, 20);
     own.m_fHeading[0] = kPi;  // no turn: keys are offset only
     JHumanAnimation animation{{10, 4}, 0, 1000, 25};
     own.m_pAnimation = &animation;
@@ -226,7 +225,7 @@ TEST_F(CutScene, PathKeysAreTurnedAroundTheActorAndPathsBelowFourFacePi) {
     WritePathText(folder, 2, 2);
     BASE_ConvertEventPaths();
     SetStep(0, 0, Step(2, 9, 2));
-    own.m_vPosition = {10, 2, 20};
+    own.SetPositionRaw(10, 2, 20);
     own.m_fHeading[0] = 1.0f;
     EXPECT_EQ(manager().PlayEventScene(1), 1);
     EXPECT_NE(std::find(trace.begin(), trace.end(), "own.Turn(3.14159)"), trace.end());

@@ -34,6 +34,8 @@ TEST_F(MousePoll, WheelZoomKeepsTheDistanceWithinItsLimits) {
         int notches;
         float expected;
         std::function<void()> setup;
+        // The remembered distance afterwards, when the case is about it.
+        float remembered = -1;
     };
     const Case cases[] = {
         {"in from afar", 6.0f, -1, 5.5f, {}},
@@ -47,7 +49,15 @@ TEST_F(MousePoll, WheelZoomKeepsTheDistanceWithinItsLimits) {
         {"inverted: in", 6.0f, 1, 5.5f, [] { g_Options.Mouse = 1; }},
         {"held by a close-up", 6.0f, -1, 6.0f, [] { g_bCameraCloseUp = 1; }},
         {"held by the companion", 6.0f, -1, 6.0f, [] { g_nCameraCompanionMode = 4; }},
-        {"held in the fixed mode", 6.0f, -1, 6.0f, [this] { camera().m_bFixedMode = 1; }},
+        {"held while the ground pushes in", 6.0f, -1, 6.0f,
+         [this] {
+             camera().m_fSavedDistance = 9.0f;
+             camera().m_bMayDropSaved = 0;
+         }},
+        {"in, forgetting where the ground let go", 6.0f, -1, 5.5f,
+         [this] { camera().m_fSavedDistance = 9.0f; }, 0.0f},
+        {"out, keeping where the ground let go", 6.0f, 1, 6.5f, [this] { camera().m_fSavedDistance = 9.0f; },
+         9.0f},
         {"taken by the scene", 6.0f, -1, 6.0f, [&world] { world.wheel_result = 1; }},
     };
     for (const Case& c : cases) {
@@ -55,7 +65,9 @@ TEST_F(MousePoll, WheelZoomKeepsTheDistanceWithinItsLimits) {
         g_bCameraCloseUp = 0;
         g_nCameraCompanionMode = 0;
         g_fCameraMaxDistance = 10.0f;
-        camera().m_bFixedMode = 0;
+        g_bCameraObserver = 0;
+        camera().m_fSavedDistance = 0;
+        camera().m_bMayDropSaved = 1;
         world.wheel_result = 0;
         if (c.setup) c.setup();
         camera().m_fDistance = c.distance;
@@ -63,10 +75,31 @@ TEST_F(MousePoll, WheelZoomKeepsTheDistanceWithinItsLimits) {
         platform::input::RecordMouseWheel(c.notches * WHEEL_DELTA);
         EXPECT_EQ(Frame(), 1);
         EXPECT_NEAR(camera().m_fDistance, c.expected, 1e-5f) << c.what;
+        if (c.remembered >= 0) {
+            EXPECT_EQ(camera().m_fSavedDistance, c.remembered) << c.what;
+        }
         // The scene sees the wheel first, inverted when the option says so.
         int delta = c.notches * WHEEL_DELTA * (g_Options.Mouse ? -1 : 1);
         EXPECT_THAT(trace, ElementsAre("world2.OnMouseWheel(" + std::to_string(delta) + ")")) << c.what;
     }
+}
+
+TEST_F(MousePoll, InFreeFlightTheWheelMovesTheEyeInstead) {
+    EnterWorld();
+    g_bCameraObserver = 1;
+    g_dwCameraFreeMoveTime = 0;
+    camera().m_bFreeMode = 1;
+    camera().m_fDistance = 6.0f;
+    camera().m_vEye = {0, 50, 0};
+    camera().m_vDirection = {1, 0, 0};
+    platform::input::RecordMouseWheel(-WHEEL_DELTA);
+    Frame(0);
+    // The first free move only starts the clock; half a second later the eye flies 50 units.
+    platform::input::RecordMouseWheel(-WHEEL_DELTA);
+    Frame(500);
+    EXPECT_NEAR(camera().m_vEye.x, 50.0f, 1e-3f);
+    EXPECT_EQ(camera().m_fDistance, 6.0f);
+    g_dwCameraFreeMoveTime = 0;
 }
 
 TEST_F(MousePoll, KeyboardTurnsTwoRadiansASecond) {

@@ -21,7 +21,7 @@ TEST(FModManagerSdl, PlaysEffectsAndMusicFromTheProgramFolder) {
     FModLink link;
     link.now = [] { return DWORD{5000}; };
     link.camera = [](SoundCamera& c) {
-        c = {{0, 0, 0}, {0, 0, 1}, {1, 0, 0}};
+        c = {{0, 0, 0}, {0, 0, 1}, {0, 1, 0}};
         return true;
     };
     link.sound_volume = [] { return 100; };

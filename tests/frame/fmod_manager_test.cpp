@@ -57,7 +57,7 @@ protected:
     RecordingSoundBackend backend;
     DWORD now = 5000;
     bool has_camera = true;
-    SoundCamera camera{{0, 0, 0}, {0, 0, 1}, {1, 0, 0}};
+    SoundCamera camera{{0, 0, 0}, {0, 0, 1}, {0, 1, 0}};
     float frame_rate = 50;
     int sound_volume = 100;
     int music = 100;
@@ -266,9 +266,9 @@ TEST_F(FModManagerTest, ListenerUpdateStampsIdleChannels) {
 }
 
 TEST_F(FModManagerTest, TheListenerFollowsTheCameraWithItsUpDirection) {
-    camera = {{0, 0, 0}, {0, 0, 1}, {1, 0, 0}};
+    camera = {{0, 0, 0}, {0, 0, 1}, {0, 1, 0}};
     auto m = Make();
-    camera = {{2, 0, 1}, {0, 0, 4}, {-3, 0, 0}};
+    camera = {{2, 0, 1}, {0, 0, 4}, {0, 3, 0}};
     frame_rate = 50;
     m->UpdateListener();
     const auto& l = backend.listener;
@@ -281,8 +281,8 @@ TEST_F(FModManagerTest, TheListenerFollowsTheCameraWithItsUpDirection) {
     EXPECT_FLOAT_EQ(l.top[2], 0);
     EXPECT_EQ(backend.updates, 1);
     EXPECT_FLOAT_EQ(m->m_vLastListener.x, 2);
-    // A camera that looks down at 45 degrees tilts the top forward.
-    camera = {{2, 0, 1}, {0, -1, 1}, {1, 0, 0}};
+    // A camera that looks down at 45 degrees has its top tilted forward.
+    camera = {{2, 0, 1}, {0, -1, 1}, {0, 1, 1}};
     m->UpdateListener();
     EXPECT_NEAR(l.top[1], std::sqrt(0.5f), 1e-6);
     EXPECT_NEAR(l.top[2], std::sqrt(0.5f), 1e-6);

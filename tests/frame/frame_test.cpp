@@ -55,11 +55,10 @@ protected:
         world->m_nZoneZ = 4;
         app.m_pEffectManager = new test_support::RecordingEffects(trace);
         app.m_pEventTranslator = new test_support::RecordingTranslator(trace);
+        // A free camera at (1, 2, 3) looking along +x.
         JCamera& camera = *app.m_pObjectManager->GetCamera();
+        camera.m_bFreeMode = 1;
         camera.m_vEye = {1, 2, 3};
-        camera.m_fLookAtX = 5;
-        camera.m_fLookHeight = 6;
-        camera.m_fLookAtZ = 7;
         app.m_pObjectManager->m_pFadePanel->Show(0);
         trace.clear();
     }
@@ -93,7 +92,7 @@ TEST_F(Frame, RunsInItsFixedOrder) {
     const Lines expected = Join({
         {"device.BeginScene(1)", "device.SetBackBufferTarget", "device.SetViewport(0,0,800,600)",
          "input.UpdateMouse(100000)", "world2.FrameMove(100000)", "sun.Draw", "moon.Draw",
-         "sky.FrameMove(100000)", "device.SetViewLookAt(1,2,3)(5,6,7)", "device.UpdatePickRay",
+         "sky.FrameMove(100000)", "device.SetViewLookAt(1,2,3)(2,2,3)", "device.UpdatePickRay",
          "device.Clear"},
         World(false),
         {"device.SetRenderState(195,0)", "device.SetTextureStageState(1,2,2)",

@@ -144,7 +144,7 @@ TEST_F(IdleFacilities, ThePositionReadoutIsDrawnForTheOwnCharacter) {
     EXPECT_TRUE(trace.empty()) << "no own character";
 
     JHuman me;
-    me.m_vPosition = {1030.5f, 7.0f, 2100.5f};
+    me.SetPositionRaw(1030.5f, 7.0f, 2100.5f);
     scene.m_pMyHuman = &me;
     g_bWaterDrawn = 1;
     trace.clear();

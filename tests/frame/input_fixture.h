@@ -94,7 +94,8 @@ protected:
         g_Options = GameOptions{};
         g_bCameraCloseUp = 0;
         g_nCameraCompanionMode = 0;
-        g_bCameraFreeZoom = 0;
+        g_bCameraObserver = 0;
+        g_bCameraNpcTalk = 0;
         g_fCameraMaxDistance = 10.0f;
         platform::input::ReleaseMouseButtons();
         StartSceneManager();

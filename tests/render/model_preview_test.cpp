@@ -60,8 +60,9 @@ protected:
         });
         manager = std::make_unique<ObjectManager>();
         ASSERT_NE(scene, nullptr);
-        model.m_vPosition = {10.0f, 0.0f, 20.0f};
-        // The scene camera looks at the model from the south.
+        model.SetPositionRaw(10.0f, 0.0f, 20.0f);
+        // The scene camera looks at the model from the south, from a fixed eye.
+        Camera().m_bFreeMode = 1;
         Camera().m_vEye = {10.0f, 5.0f, 10.0f};
         Recorder()->ClearCalls();
     }
@@ -218,9 +219,7 @@ TEST_F(ModelPreviewTest, PresetsFrameTheModelFromBehindItsOwnCameraEye) {
 }
 
 TEST_F(ModelPreviewTest, RenderDrawsIntoTheSharedTargetCopiesTheMiddleAndPutsTheViewBack) {
-    Camera().m_fLookAtX = 1.0f;
-    Camera().m_fLookHeight = 2.0f;
-    Camera().m_fLookAtZ = 3.0f;
+    Camera().m_fYaw = 0.5f;
     List().Add(nullptr, &model, 181, 256, 0);
     List().Add(nullptr, &model, 100, 128, 0);
     IDirect3DSurface9* back = nullptr;
@@ -252,8 +251,11 @@ TEST_F(ModelPreviewTest, RenderDrawsIntoTheSharedTargetCopiesTheMiddleAndPutsThe
                                          static_cast<uint32_t>(edges[i][1]), D3DTEXF_LINEAR}));
         EXPECT_EQ(c[5].op, Op::kEndScene);
     }
+    // The scene's view is put back: from the eye along the camera's direction.
     EXPECT_EQ(device->m_vEye, D3DXVECTOR3(10.0f, 5.0f, 10.0f));
-    EXPECT_EQ(device->m_vLookAt, D3DXVECTOR3(1.0f, 2.0f, 3.0f));
+    EXPECT_FLOAT_EQ(device->m_vLookAt.x, 10.0f + std::cos(0.5f));
+    EXPECT_FLOAT_EQ(device->m_vLookAt.y, 5.0f);
+    EXPECT_FLOAT_EQ(device->m_vLookAt.z, 10.0f + std::sin(0.5f));
 }
 
 TEST_F(ModelPreviewTest, NothingIsDrawnWhenDisabledEmptyOrWithoutAModel) {

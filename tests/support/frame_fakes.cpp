@@ -169,7 +169,7 @@ void RecordingHuman::RemoveFromScene() {
 }
 void RecordingHuman::SetPosition(float x, float y, float z) {
     trace_.push_back(name_ + ".SetPosition" + Vec({x, y, z}));
-    m_vPosition = {x, y, z};
+    SetPositionRaw(x, y, z);
 }
 void RecordingHuman::Turn(float fHeading) {
     char text[48];
