@@ -188,6 +188,26 @@ void SMulitColorText::GetPlainText(char* szOut, size_t nSize) const {
     szOut[used] = '\0';
 }
 
+void SMulitColorText::CopyTextFrom(const SMulitColorText& other) {
+    std::memcpy(m_szSource, other.m_szSource, sizeof(m_szSource));
+    for (int i = 0; i < kMarkupRunLimit; ++i) {
+        std::memcpy(m_Runs[i].szCaption, other.m_Runs[i].szCaption, sizeof(m_Runs[i].szCaption));
+        m_Runs[i].dwColor = other.m_Runs[i].dwColor;
+    }
+    m_sRunCount = other.m_sRunCount;
+    m_byAlignment = other.m_byAlignment;
+    m_byStyle = other.m_byStyle;
+}
+
+void SMulitColorText::SetAlpha(float fFraction) {
+    const auto alpha = static_cast<uint32_t>(std::clamp(fFraction, 0.0f, 1.0f) * 255.0f);
+    const int runs = std::clamp<int>(m_sRunCount, 0, kMarkupRunLimit);
+    for (int i = 0; i < runs; ++i) {
+        m_Runs[i].dwColor = (m_Runs[i].dwColor & kWhiteChannels) | (alpha << 24);
+        m_Labels[i].SetText(m_Runs[i].szCaption, m_Runs[i].dwColor);
+    }
+}
+
 void SMulitColorText::Draw(UISpriteLayer* pLayers, float fParentX, float fParentY, int nLayer, int) {
     if (m_sRunCount <= 0) return;
     const int runs = std::min<int>(m_sRunCount, kMarkupRunLimit);

@@ -48,6 +48,12 @@ public:
     void SetTextWithHighlight(const char* szText, uint32_t dwColor);
     // Appends the text of every non-empty run to `szOut` (of `nSize` bytes), kept terminated.
     void GetPlainText(char* szOut, size_t nSize) const;
+    // Takes the other's source text, runs (texts and colours), run count, alignment and style; the
+    // labels are not rendered again.
+    void CopyTextFrom(const SMulitColorText& other);
+    // Every shown run's alpha becomes fraction x 255 (its colour kept), and its label is rendered
+    // again.
+    void SetAlpha(float fFraction);
 
     char m_szSource[256] = {};
     // Run i's text is its caption buffer, drawn by label i.
