@@ -114,7 +114,12 @@ void SMulitColorText::SetRun(int nRun, const char* szText, size_t nLength, uint3
     content[nLength] = '\0';
     CopyControlText(run.szCaption, content, kControlTextLimit);
     run.dwColor = dwColor;
-    m_Labels[nRun].SetText(run.szCaption, dwColor);
+    RenderRun(nRun);
+}
+
+void SMulitColorText::RenderRun(int nRun) {
+    m_Labels[nRun].SetText(m_Runs[nRun].szCaption, m_Runs[nRun].dwColor);
+    m_sRenderedFont[nRun] = m_Labels[nRun].nTextStyle;
 }
 
 void SMulitColorText::ParseMarkup(const char* szText) {
@@ -204,7 +209,13 @@ void SMulitColorText::SetAlpha(float fFraction) {
     const int runs = std::clamp<int>(m_sRunCount, 0, kMarkupRunLimit);
     for (int i = 0; i < runs; ++i) {
         m_Runs[i].dwColor = (m_Runs[i].dwColor & kWhiteChannels) | (alpha << 24);
-        m_Labels[i].SetText(m_Runs[i].szCaption, m_Runs[i].dwColor);
+        JFont& label = m_Labels[i];
+        // The texture holds only the glyphs' coverage: a new colour needs no new rendering.
+        if (label.pTexture != nullptr && m_sRenderedFont[i] == label.nTextStyle &&
+            std::strcmp(label.szText, m_Runs[i].szCaption) == 0)
+            label.dwTextColor = m_Runs[i].dwColor;
+        else
+            RenderRun(i);
     }
 }
 
