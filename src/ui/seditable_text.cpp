@@ -138,7 +138,7 @@ void SEditableText::Refresh() {
 void SEditableText::Rebuild() {
     char shown[kEditTextLimit + 1];
     const int length = BuildShownText(shown);
-    m_nCaret = std::clamp<int>(m_nCaret, 0, std::min<int>(m_sMaxLength, length));
+    m_nCaret = std::clamp<int>(m_nCaret, 0, std::max(0, std::min<int>(m_sMaxLength, length)));
     int measure_end = m_nCaret;
     if (!IsCharBoundary(shown, measure_end)) ++measure_end;
     m_nFirstVisible = std::clamp(m_nFirstVisible, 0, length);
@@ -269,7 +269,7 @@ int SEditableText::OnKeyDown(int32_t nKey) {
             return 0;
         }
         case VK_RIGHT: {
-            const int cap = std::min<int>(m_sMaxLength, length);
+            const int cap = std::max(0, std::min<int>(m_sMaxLength, length));
             int caret = std::min(m_nCaret + 1, cap);
             for (int check = 0; check < 2; ++check) {
                 if (!IsCharBoundary(m_szBuffer, caret)) caret = std::min(caret + 1, cap);
@@ -279,7 +279,7 @@ int SEditableText::OnKeyDown(int32_t nKey) {
             return 0;
         }
         case VK_DELETE: {
-            const int at = std::min(m_nCaret, length);
+            const int at = std::clamp(m_nCaret, 0, length);
             int end = NextCharEnd(m_szBuffer, at);
             if (g_nEdition == 7) {
                 for (int mark = 0; mark < kDeletedMarksLimit && m_szBuffer[end] != '\0' &&

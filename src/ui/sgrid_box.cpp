@@ -216,7 +216,7 @@ void SGridBox::Draw(UISpriteLayer* pLayers, float fParentX, float fParentY, int 
     const float top = fParentY + static_cast<float>(m_sY);
     const SkillCooldownDisplay* cooldowns =
         g_pObjectManager != nullptr ? &g_pObjectManager->m_SkillCooldowns : nullptr;
-    for (int row = 0; row < m_nRows; ++row) {
+    for (int row = 0; row < m_nRows && CellAt(0, row) >= 0; ++row) {
         for (int column = 0; column < m_nColumns; ++column) {
             const int cell = CellAt(column, row);
             if (cell < 0) break;

@@ -79,7 +79,7 @@ SListBox::SListBox(int nImage, int nCapacity, int nVisibleRows, int16_t x, int16
     : SPanel(nImage, x, y, w, h, dwColor, nSpriteType, bInteractive, 0),
       m_byScrollBarPlacement(byScrollBarPlacement),
       m_nCapacity(std::clamp(nCapacity, 0, kListRowLimit)),
-      m_nVisibleRows(nVisibleRows),
+      m_nVisibleRows(std::clamp<int>(nVisibleRows, 0, INT16_MAX)),
       m_nBaseWidth(w),
       m_nBaseHeight(h) {
     m_nKind = kControlKindListBox;

@@ -86,6 +86,7 @@ public:
     uint8_t m_bMarkMode = 0;
     int8_t m_cMarkedRow = -1;
     int32_t m_nCapacity;
+    // Rows per page, 0 to 32767; a list of none shows and hits no row.
     int32_t m_nVisibleRows;
     int32_t m_nTopIndex = 0;
     int32_t m_nSelection = -1;

@@ -121,9 +121,10 @@ void SMessagePanel::Notice(const char* szText, int nDuration, int nLineLimit) {
     }
     const int middle = length / 2 + 2;
     const int space = SpaceNearMiddle(text, middle, length / 4);
-    const int split = space >= 0 ? space : middle;
+    // A caller's limit may be as small as the text: the split stays inside it.
+    const int split = std::min(space >= 0 ? space : middle, length);
     // Never half a double-byte character on the first row.
-    const int end = IsSafeCutAt(text, split - 1) ? split : split - 1;
+    const int end = split < 1 || IsSafeCutAt(text, split - 1) ? split : split - 1;
     char first[kControlTextLimit + 1];
     std::memcpy(first, text, static_cast<size_t>(end));
     first[end] = '\0';
