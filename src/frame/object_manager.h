@@ -16,6 +16,24 @@ class JCamera;
 class JHuman;
 class SPanel;
 
+// What the icon grids show of the cool-downs each frame: a shade fraction and a remaining-time text
+// per cool-down group (entries 39, 40 and 41 serve the potions), the Pran's ten skills, the two
+// mount hot keys and the Pran quick bar's skill bytes. The combat code writes it.
+inline constexpr int kCooldownGroupCount = 43;
+inline constexpr int kPranCooldownCount = 10;
+inline constexpr int kMountCooldownCount = 2;
+inline constexpr int kPranQuickBarSlots = 3;
+struct CooldownShadeEntry {
+    float fFraction;
+    char szText[16];
+};
+struct SkillCooldownDisplay {
+    CooldownShadeEntry Groups[kCooldownGroupCount];
+    float fPranFractions[kPranCooldownCount];
+    CooldownShadeEntry Mount[kMountCooldownCount];
+    uint8_t byPranQuickBar[kPranQuickBarSlots];
+};
+
 inline constexpr int kNameSlotCount = 64;
 inline constexpr int kNameSlotLength = 16;
 inline constexpr int kWorldEntryBlockSize = 40;
@@ -92,6 +110,8 @@ public:
     uint8_t m_WorldEntry[kWorldEntryBlockSize] = {};
     char m_szNameSlot[kNameSlotCount][kNameSlotLength] = {};
     int32_t m_nNameSlotTime[kNameSlotCount] = {};
+    // Seam: zero until the combat code keeps the cool-downs.
+    SkillCooldownDisplay m_SkillCooldowns = {};
 
     // Cut-scene state.
     DWORD m_dwEventStepStart = 0;

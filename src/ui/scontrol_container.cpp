@@ -12,8 +12,6 @@
 #include "ui/stext.h"
 #include "ui/tooltip_panels.h"
 
-SCursor* g_pCursor = nullptr;
-
 TooltipPanel g_Tooltip;
 TooltipPanel g_Tooltip2;
 int32_t g_bTooltip2Shown = 0;
@@ -24,6 +22,8 @@ TooltipPanel g_FixedTooltip2;
 int32_t g_bTooltipShown = 0;
 void* TooltipSource = nullptr;
 int32_t TooltipStale = 0;
+int32_t g_nTooltipLastSkillId = -1;
+int32_t g_nTooltipLastTitleId = -1;
 
 namespace {
 
@@ -35,6 +35,7 @@ constexpr int kTooltipOffsetY = 10;
 constexpr int kTooltipBottomMargin = 20;
 constexpr int kComparisonBottomMargin = 40;
 constexpr int kComparisonGap = 10;
+constexpr int16_t kCursorSize = 32;
 
 SControl* AsControl(TreeNode* node) {
     // Only controls are linked under the root control.
@@ -86,9 +87,22 @@ void MoveTo(SControl* control, int x, int y) {
 
 }  // namespace
 
+void PlaceTooltipAtCursor() {
+    SPanel* panel = g_Tooltip.pPanel;
+    if (panel == nullptr) return;
+    SPanel* second = g_bTooltip2Shown ? g_Tooltip2.pPanel : nullptr;
+    const int extra = second != nullptr && !Shown(g_CompareTooltip.pPanel) ? second->m_sW : 0;
+    int x = g_pCursor != nullptr ? g_pCursor->m_sX : 0;
+    int y = g_pCursor != nullptr ? g_pCursor->m_sY : 0;
+    if (x + panel->m_sW + extra > BackBufferWidth()) x = BackBufferWidth() - panel->m_sW - extra;
+    if (y + panel->m_sH > BackBufferHeight() - kTooltipBottomMargin)
+        y = BackBufferHeight() - panel->m_sH - kTooltipBottomMargin;
+    MoveTo(panel, x + kTooltipOffsetX, y + kTooltipOffsetY);
+}
+
 SControlContainer::SControlContainer(JScene* pOwner) : m_pOwner(pOwner) {
-    m_pCursor = new SCursor;
-    g_pCursor = m_pCursor;
+    m_pCursor = new SCursor(-1, ToControlCoord(BackBufferWidth() / 2), ToControlCoord(BackBufferHeight() / 2),
+                            kCursorSize, kCursorSize);
     m_pRoot = new SControl(0, 0, 0, 0);
 }
 
@@ -174,13 +188,7 @@ void SControlContainer::DrawTooltips(float ox, float oy) {
     if (!Shown(panel)) return;
     const bool comparing = Shown(compare);
     SPanel* second = g_bTooltip2Shown ? g_Tooltip2.pPanel : nullptr;
-    const int extra = second != nullptr && !comparing ? second->m_sW : 0;
-    int x = m_pCursor != nullptr ? m_pCursor->m_sX : 0;
-    int y = m_pCursor != nullptr ? m_pCursor->m_sY : 0;
-    if (x + panel->m_sW + extra > BackBufferWidth()) x = BackBufferWidth() - panel->m_sW - extra;
-    if (y + panel->m_sH > BackBufferHeight() - kTooltipBottomMargin)
-        y = BackBufferHeight() - panel->m_sH - kTooltipBottomMargin;
-    MoveTo(panel, x + kTooltipOffsetX, y + kTooltipOffsetY);
+    PlaceTooltipAtCursor();
     if (comparing) FitTooltipWithComparison();
 
     if (AnyLineShown(g_Tooltip)) panel->Draw(m_Layers, ox, oy, kTopLayer, 0);

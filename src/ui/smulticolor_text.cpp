@@ -114,7 +114,12 @@ void SMulitColorText::SetRun(int nRun, const char* szText, size_t nLength, uint3
     content[nLength] = '\0';
     CopyControlText(run.szCaption, content, kControlTextLimit);
     run.dwColor = dwColor;
-    m_Labels[nRun].SetText(run.szCaption, dwColor);
+    RenderRun(nRun);
+}
+
+void SMulitColorText::RenderRun(int nRun) {
+    m_Labels[nRun].SetText(m_Runs[nRun].szCaption, m_Runs[nRun].dwColor);
+    m_sRenderedFont[nRun] = m_Labels[nRun].nTextStyle;
 }
 
 void SMulitColorText::ParseMarkup(const char* szText) {
@@ -186,6 +191,32 @@ void SMulitColorText::GetPlainText(char* szOut, size_t nSize) const {
         used += copied;
     }
     szOut[used] = '\0';
+}
+
+void SMulitColorText::CopyTextFrom(const SMulitColorText& other) {
+    std::memcpy(m_szSource, other.m_szSource, sizeof(m_szSource));
+    for (int i = 0; i < kMarkupRunLimit; ++i) {
+        std::memcpy(m_Runs[i].szCaption, other.m_Runs[i].szCaption, sizeof(m_Runs[i].szCaption));
+        m_Runs[i].dwColor = other.m_Runs[i].dwColor;
+    }
+    m_sRunCount = other.m_sRunCount;
+    m_byAlignment = other.m_byAlignment;
+    m_byStyle = other.m_byStyle;
+}
+
+void SMulitColorText::SetAlpha(float fFraction) {
+    const auto alpha = static_cast<uint32_t>(std::clamp(fFraction, 0.0f, 1.0f) * 255.0f);
+    const int runs = std::clamp<int>(m_sRunCount, 0, kMarkupRunLimit);
+    for (int i = 0; i < runs; ++i) {
+        m_Runs[i].dwColor = (m_Runs[i].dwColor & kWhiteChannels) | (alpha << 24);
+        JFont& label = m_Labels[i];
+        // The texture holds only the glyphs' coverage: a new colour needs no new rendering.
+        if (label.pTexture != nullptr && m_sRenderedFont[i] == label.nTextStyle &&
+            std::strcmp(label.szText, m_Runs[i].szCaption) == 0)
+            label.dwTextColor = m_Runs[i].dwColor;
+        else
+            RenderRun(i);
+    }
 }
 
 void SMulitColorText::Draw(UISpriteLayer* pLayers, float fParentX, float fParentY, int nLayer, int) {

@@ -48,15 +48,25 @@ public:
     void SetTextWithHighlight(const char* szText, uint32_t dwColor);
     // Appends the text of every non-empty run to `szOut` (of `nSize` bytes), kept terminated.
     void GetPlainText(char* szOut, size_t nSize) const;
+    // Takes the other's source text, runs (texts and colours), run count, alignment and style; the
+    // labels are not rendered again.
+    void CopyTextFrom(const SMulitColorText& other);
+    // Every shown run's alpha becomes fraction x 255 (its colour kept). A label whose texture no
+    // longer shows its run (a copied text, another font) is rendered again; the others only take
+    // the colour, which their drawing applies.
+    void SetAlpha(float fFraction);
 
     char m_szSource[256] = {};
     // Run i's text is its caption buffer, drawn by label i.
     UISprite m_Runs[kMarkupRunLimit];
     JFont m_Labels[kMarkupRunLimit];
+    // The font each label's texture was last rendered in; -1 before its first render.
+    int16_t m_sRenderedFont[kMarkupRunLimit] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
     int16_t m_sRunCount = 0;
     uint8_t m_byAlignment;
     uint8_t m_byStyle;
 
 private:
     void SetRun(int nRun, const char* szText, size_t nLength, uint32_t dwColor);
+    void RenderRun(int nRun);
 };

@@ -156,26 +156,8 @@ void SText::Draw(UISpriteLayer* pLayers, float fParentX, float fParentY, int nLa
         AddSpriteToLayer(pLayers, &m_BackgroundSprite, nLayer);
     }
 
-    const int text_width = m_Font.nLineWidth[0];
-    const float text_y = top + static_cast<float>((m_sH - kTextLineHeight) / 2 + 2);
-    switch (m_byAlignment) {
-        case kAlignLeft:
-            m_TextSprite.fX = left + 8;
-            break;
-        case kAlignLeftNarrow:
-            m_TextSprite.fX = left + 2;
-            break;
-        case kAlignRight:
-            m_TextSprite.fX = left + static_cast<float>(m_sW - text_width - 4 - 4 * m_bHasBackground);
-            break;
-        case kAlignCentre:
-        case kAlignTicker:
-            m_TextSprite.fX = left + static_cast<float>((m_sW - text_width) / 2);
-            break;
-        default:
-            // Strip rows of a list place the text themselves.
-            break;
-    }
+    const float text_y = TextY(top);
+    m_TextSprite.fX = TextX(left);
     m_TextSprite.fY = text_y;
     m_TextSprite.fWidth = m_sW;
     m_TextSprite.fHeight = m_sH;
@@ -200,6 +182,28 @@ void SText::Draw(UISpriteLayer* pLayers, float fParentX, float fParentY, int nLa
 
     if (m_pBalloon != nullptr && m_pBalloon->m_bVisible)
         DrawBalloon(*m_pBalloon, pLayers, left, top, m_sH, nForceBackground);
+}
+
+float SText::TextX(float left) const {
+    const int text_width = m_Font.nLineWidth[0];
+    switch (m_byAlignment) {
+        case kAlignLeft:
+            return left + 8;
+        case kAlignLeftNarrow:
+            return left + 2;
+        case kAlignRight:
+            return left + static_cast<float>(m_sW - text_width - 4 - 4 * m_bHasBackground);
+        case kAlignCentre:
+        case kAlignTicker:
+            return left + static_cast<float>((m_sW - text_width) / 2);
+        default:
+            // Strip rows of a list place the text themselves.
+            return m_TextSprite.fX;
+    }
+}
+
+float SText::TextY(float top) const {
+    return top + static_cast<float>((m_sH - kTextLineHeight) / 2 + 2);
 }
 
 void DrawBalloon(SText& balloon, UISpriteLayer* pLayers, float left, float top, int h, int nFlag) {

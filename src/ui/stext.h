@@ -62,6 +62,10 @@ public:
 protected:
     // Copies the text (cut) into the buffer and renders it in the text colour.
     void StoreText(const char* szText);
+    // Where the text stands in a box whose top left is (left, top): x by the alignment, y centred on
+    // the text line.
+    float TextX(float left) const;
+    float TextY(float top) const;
 };
 
 // The label and draw type a text style gives; false for a style that changes neither. The draw

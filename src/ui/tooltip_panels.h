@@ -39,3 +39,11 @@ extern int32_t g_bTooltipShown;
 // the next hover (windows whose data change set it).
 extern void* TooltipSource;
 extern int32_t TooltipStale;
+// The skill and the title the tooltip was last filled for; a refill for another control resets them.
+extern int32_t g_nTooltipLastSkillId;
+extern int32_t g_nTooltipLastTitleId;
+
+// Moves the main tooltip panel beside the cursor (24 right, 10 down), keeping it and the second
+// panel (while its flag is set) on the back buffer, 20 pixels above its bottom; nothing without a
+// main panel.
+void PlaceTooltipAtCursor();

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,21 +22,24 @@
 #include "support/scripted_peer.h"
 #include "support/writers.h"
 #include "ui/smessage_panel.h"
+#include "ui/stext.h"
 
 namespace frame_test {
 namespace {
 
 using test_support::PumpMessagesUntil;
 
-class RecordingNoticePanel : public SMessagePanel {
-public:
-    RecordingNoticePanel() : SMessagePanel(0, 0, 100, 20) {}
-    void ShowNotice(const char* szText, int nStyle, int nValue, int nDuration) override {
-        notices.push_back(std::string(szText) + "|" + std::to_string(nStyle) + "|" + std::to_string(nValue) +
-                          "|" + std::to_string(nDuration));
+// The notices a notice panel shows: its filled rows' texts, newest first, each with the duration of
+// the newest notice.
+std::vector<std::string> NoticesOn(const SMessagePanel& panel) {
+    std::vector<std::string> out;
+    for (int i = 0; i < kNoticeRowCount; ++i) {
+        if (panel.m_dwRowTimes[i] != 0)
+            out.push_back(std::string(panel.m_pPlainRows[i]->GetText()) + "|" +
+                          std::to_string(panel.m_nDuration));
     }
-    std::vector<std::string> notices;
-};
+    return out;
+}
 
 struct Delivered {
     int type;
@@ -76,7 +80,7 @@ protected:
         app.m_pObjectManager->SetCurrentState(state, 0, 0);
         test_support::RecordingScene* scene = Current();
         ASSERT_NE(scene, nullptr);
-        scene->m_pNoticePanel = &panel;
+        scene->m_pNoticePanel = panel.get();
         scene->on_packet = [this](test_support::RecordingScene&, int type, char* msg) {
             MSG_Header head{};
             std::memcpy(&head, msg, sizeof(head));
@@ -96,7 +100,7 @@ protected:
     }
 
     static constexpr int kNow = 5000000;
-    RecordingNoticePanel panel;
+    std::unique_ptr<SMessagePanel> panel = std::make_unique<SMessagePanel>(0, 0, 100, 20);
     std::vector<Delivered> delivered;
 };
 
@@ -119,18 +123,20 @@ TEST_F(PacketReplay, DueMessagesAreDispatchedInFileOrderAndTheEndIsAnnounced) {
     MoveClock(900);
     app.StepReplay();
     EXPECT_EQ(delivered.size(), 2u) << "a message whose time is now is not yet before now";
-    EXPECT_TRUE(panel.notices.empty());
+    EXPECT_TRUE(NoticesOn(*panel).empty());
 
     MoveClock(1);
     app.StepReplay();
     ASSERT_EQ(delivered.size(), 3u);
     EXPECT_EQ(delivered[2], (Delivered{0x103, 7, {9, 9, 9, 9, 9, 9, 9, 9}}));
-    EXPECT_EQ(panel.notices, (std::vector<std::string>{"End Replay|0|0|3000"}));
+    EXPECT_EQ(NoticesOn(*panel), (std::vector<std::string>{"End Replay|3000"}));
     EXPECT_EQ(g_PacketRecorder.dwReplayStart, 0u);
     EXPECT_FALSE(IsRecordingOrReplaying());
 
+    // Past the panel's repeat guard, so that a second announcement would show.
+    MoveClock(1000);
     app.StepReplay();
-    EXPECT_EQ(panel.notices.size(), 1u) << "the end is announced once";
+    EXPECT_EQ(NoticesOn(*panel).size(), 1u) << "the end is announced once";
 }
 
 TEST_F(PacketReplay, BrokenRecordsEndTheReplayWithoutReadingPastTheRecording) {
@@ -154,14 +160,15 @@ TEST_F(PacketReplay, BrokenRecordsEndTheReplayWithoutReadingPastTheRecording) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         delivered.clear();
-        panel.notices.clear();
+        panel = std::make_unique<SMessagePanel>(0, 0, 100, 20);
+        Current()->m_pNoticePanel = panel.get();
         test_support::ByteWriter recording;
         AddRecord(recording, 0, 0x201, 1, {7, 7, 7, 7});
         recording.Bytes(c.tail);
         StartReplay(recording, kNow - 10);
         app.StepReplay();
         EXPECT_EQ(delivered, (std::vector<Delivered>{{0x201, 1, {7, 7, 7, 7}}}));
-        EXPECT_EQ(panel.notices, (std::vector<std::string>{"End Replay|0|0|3000"}));
+        EXPECT_EQ(NoticesOn(*panel), (std::vector<std::string>{"End Replay|3000"}));
         EXPECT_FALSE(IsRecordingOrReplaying());
     }
 }

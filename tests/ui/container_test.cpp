@@ -173,10 +173,11 @@ TEST_F(Dispatch, FindControlWalksTheWholeTreeButHiddenSubtrees) {
 TEST_F(Dispatch, EachSceneNumbersItsControlsFromZero) {
     Build();
     g_pObjectManager->SetCurrentState(kSceneSelChar, 0, 0);
-    // The container's cursor and root control come first.
+    // The container's cursor (with the text it keeps for a drag) and root control come first.
     EXPECT_EQ(container().m_pCursor->GetSerial(), 0);
-    EXPECT_EQ(container().m_pRoot->GetSerial(), 1);
-    EXPECT_EQ(Add(new Probe(trace, "c"))->GetSerial(), 2);
+    EXPECT_EQ(container().m_pCursor->m_DragText.GetSerial(), 1);
+    EXPECT_EQ(container().m_pRoot->GetSerial(), 2);
+    EXPECT_EQ(Add(new Probe(trace, "c"))->GetSerial(), 3);
 }
 
 TEST_F(Dispatch, ControlEventsReachTheScene) {
@@ -246,7 +247,7 @@ TEST_F(Dispatch, FocusSetsTheInputMethodByEdition) {
     };
     for (const Case& c : cases) {
         g_nEdition = c.edition;
-        box->m_nImeMode = c.ime_mode;
+        box->m_bImeMode = static_cast<uint8_t>(c.ime_mode);
         container().m_pFocus = nullptr;
         trace.clear();
         container().SetFocus(c.focus);
@@ -350,8 +351,9 @@ TEST_F(Tooltip, StaysOnTheScreenBesideTheCursor) {
     container().Draw();
     EXPECT_EQ(panel->m_sX, 848);
     EXPECT_EQ(panel->m_sY, 658);
-    // No line shows: the panel is not drawn, its decorations are.
-    EXPECT_THAT(Layer(kTopLayer), ElementsAre(&decorations[0]->m_Sprite, &decorations[1]->m_Sprite));
+    // No line shows: the panel is not drawn, its decorations are; the cursor comes last.
+    EXPECT_THAT(Layer(kTopLayer), ElementsAre(&decorations[0]->m_Sprite, &decorations[1]->m_Sprite,
+                                              &container().m_pCursor->m_Sprite));
     EXPECT_EQ(decorations[0]->m_Sprite.fX, 852);
     ClearLayers();
 
@@ -362,7 +364,7 @@ TEST_F(Tooltip, StaysOnTheScreenBesideTheCursor) {
     EXPECT_EQ(panel->m_sX, 124);
     EXPECT_EQ(panel->m_sY, 110);
     const auto top = Layer(kTopLayer);
-    ASSERT_EQ(top.size(), 4u);
+    ASSERT_EQ(top.size(), 5u);
     EXPECT_EQ(top[0], &panel->m_Sprite);
     EXPECT_EQ(top[1], &lines[1]->m_TextSprite);
     EXPECT_EQ(top[1]->fY, 110 + 14 + (14 - 16) / 2 + 2);

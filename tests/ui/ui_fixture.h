@@ -25,8 +25,8 @@ namespace ui_test {
 
 using test_support::Trace;
 
-// A world-derived scene of any id: control events, the skill-cast stop, the minimap click and the
-// ticker step are recorded.
+// A world-derived scene of any id: control events, the skill-cast stop, the minimap click, the
+// ticker step and the tooltip fills are recorded.
 class UiScene : public JFieldScene {
 public:
     UiScene(Trace& trace, int nSceneId) : trace_(trace) { m_nSceneID = nSceneId; }
@@ -43,6 +43,11 @@ public:
                          std::to_string(y) + ")");
     }
     void ScrollTickerText() override { trace_.push_back("ScrollTickerText"); }
+    void ShowControlTooltip(SControl* pSource, int nControlId, int, int) override {
+        auto* text = dynamic_cast<SText*>(pSource);
+        trace_.push_back("tooltip(" + std::string(text != nullptr ? text->GetText() : "?") + "," +
+                         std::to_string(nControlId) + ")");
+    }
 
     std::function<int(int, int)> on_event;
 
@@ -130,6 +135,10 @@ protected:
             *tooltip = TooltipPanel{};
         g_fTickerOffset = 0;
         g_dwTickerStepTime = 0;
+        TooltipSource = nullptr;
+        TooltipStale = 0;
+        g_nTooltipLastSkillId = -1;
+        g_nTooltipLastTitleId = -1;
     }
 
     UiScene& scene() { return *dynamic_cast<UiScene*>(g_pCurrentScene.load()); }

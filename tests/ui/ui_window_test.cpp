@@ -1,7 +1,8 @@
 // The interface on the client's real window (SDL offscreen) and render device (OpenGL on Mesa): a
 // window panel with a button and a text, laid out by the container and drawn by the interface's
 // layer pass, seen through pixel probes; a click pushed into SDL reaches the scene as the button's
-// event through the window procedure, the input translator and the scene manager.
+// event through the window procedure, the input translator and the scene manager; text typed in
+// code page 949 reaches a focused edit box and a key answers a message box the same way.
 #include <SDL2/SDL.h>
 #include <gmock/gmock.h>
 
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "platform/gfx/d3d9.h"
+#include "platform/text/code_page.h"
 #include "platform/window/main_window.h"
 #include "platform/window/message_queue.h"
 #include "render/render_device.h"
@@ -17,6 +19,8 @@
 #include "support/writers/shader_writers.h"
 #include "support/writers/texture_writers.h"
 #include "ui/sbutton.h"
+#include "ui/seditable_text.h"
+#include "ui/smessage_box.h"
 #include "ui_fixture.h"
 
 namespace ui_test {
@@ -116,6 +120,20 @@ protected:
         e.button.y = y;
         ASSERT_EQ(SDL_PushEvent(&e), 1);
     }
+    static void PushKey(SDL_Scancode code, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.scancode = code;
+        e.key.keysym.mod = KMOD_NUM;
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+    }
+    static void PushText(const char* utf8) {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        SDL_strlcpy(e.text.text, utf8, sizeof(e.text.text));
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+    }
     static void Pump() {
         MSG msg{};
         while (platform::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) platform::DispatchMessage(&msg);
@@ -155,6 +173,39 @@ TEST_F(UiWindow, APanelAButtonAndATextAreDrawnAndTheButtonsClickReachesTheScene)
     Pump();
     EXPECT_THAT(trace, ElementsAre("event(901,0)"));
     EXPECT_EQ(container().m_pCursor->m_sX, 50) << "the cursor follows the mouse";
+}
+
+TEST_F(UiWindow, DoubleByteTypingReachesAFocusedBoxAndAKeyAnswersAMessageBox) {
+    g_nEdition = 1;
+    platform::text::SetActiveCodePage(949);
+    auto* box =
+        Add(new SEditableText(-1, nullptr, 32, 0, 0xFFFFFFFF, 20, 20, 200, 20, 1, 0xFF202020, 0, kAlignLeft));
+    box->SetId(500);
+    box->SetListener(container().Listener());
+    container().SetFocus(box);
+
+    PushText("\xEA\xB0\x80\xEB\x82\x98");  // two Hangul syllables
+    Pump();
+    EXPECT_STREQ(box->GetText(), "\xB0\xA1\xB3\xAA") << "two characters of two bytes each";
+    EXPECT_EQ(box->m_nCaret, 4);
+    PushKey(SDL_SCANCODE_BACKSPACE, true);
+    PushKey(SDL_SCANCODE_BACKSPACE, false);
+    Pump();
+    EXPECT_STREQ(box->GetText(), "\xB0\xA1") << "Backspace removes one whole";
+    Frame();
+    EXPECT_TRUE(ColorNear(Pixel(21, 21), 0xFF202020, 8)) << "the box is drawn on the real device";
+
+    auto* question = Add(new SMessageBox(1, nullptr, kBoxYesNo, 10, 10));
+    question->SetListener(container().Listener());
+    question->ShowMessage("Leave?", 1, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0);
+    question->Show(1);
+    trace.clear();
+    PushKey(SDL_SCANCODE_Y, true);
+    PushKey(SDL_SCANCODE_Y, false);
+    Pump();
+    EXPECT_THAT(trace, ElementsAre("event(1,0)"));
+    EXPECT_EQ(question->m_bVisible, 0);
+    platform::text::SetActiveCodePage(1252);
 }
 
 }  // namespace

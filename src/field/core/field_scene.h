@@ -59,12 +59,17 @@ public:
     // subsystems give them their effect.
     virtual void StopSkillCast(int /*bNotify*/) {}
     virtual void OnMinimapClick(SPanel* /*pPanel*/, int /*x*/, int /*y*/) {}
+    // Fills the main tooltip panel for a grid cell's item or a list row, by its kind, with the id
+    // of the grid or list that holds it. Seam: the in-game windows build the tooltips.
+    virtual void ShowControlTooltip(SControl* /*pSource*/, int /*nControlId*/, int /*a*/, int /*b*/) {}
 
     // Set by the in-game windows when the next close is to ask the player first.
     int32_t m_bPendingExit = 0;
     // While non-zero a close of the window is ignored.
     DWORD m_dwCloseDelayTime = 0;
     int32_t m_nMessageBoxPurpose = 0;
+    // 1: the third button of the title confirmation (purpose 12385) offers the other choice.
+    int32_t m_bTitleChoiceCaption = 0;
     int32_t m_bPremiumShopShown = 0;
 
     // Full-screen input windows (the key settings and one more): while either is shown, key-downs
