@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/gfx/dx/d3dx_objects.h"
@@ -21,11 +22,13 @@ constexpr D3DCOLOR kRed = 0xFFFF0000;
 constexpr D3DCOLOR kGreen = 0xFF00FF00;
 constexpr D3DCOLOR kWhite = 0xFFFFFFFF;
 
-class GlTargets : public test_support::GlDeviceTest {
+// Each runs with the swap chain in its objects and, once whole frames were presented, in the window.
+class GlTargets : public test_support::GlDeviceTest, public ::testing::WithParamInterface<bool> {
 protected:
     void SetUp() override {
         GlDeviceTest::SetUp();
         ASSERT_NE(device_, nullptr);
+        if (GetParam()) MoveIntoWindow();
         device_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG2);
         device_->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
     }
@@ -38,9 +41,14 @@ protected:
     }
 };
 
+std::string HomeName(const ::testing::TestParamInfo<bool>& info) {
+    return info.param ? "Window" : "Objects";
+}
+INSTANTIATE_TEST_SUITE_P(Homes, GlTargets, ::testing::Values(false, true), HomeName);
+
 // The shadow and reflection passes: save the device's targets, draw into a texture with its own
 // depth surface, put the saved ones back and draw with the texture.
-TEST_F(GlTargets, SwitchingToATextureTargetAndBackRestoresColourDepthAndViewport) {
+TEST_P(GlTargets, SwitchingToATextureTargetAndBackRestoresColourDepthAndViewport) {
     IDirect3DSurface9 *saved_color = nullptr, *saved_depth = nullptr;
     ASSERT_EQ(device_->GetRenderTarget(0, &saved_color), D3D_OK);
     ASSERT_EQ(device_->GetDepthStencilSurface(&saved_depth), D3D_OK);
@@ -108,7 +116,7 @@ int PartlyCovered(const std::vector<D3DCOLOR>& pixels, UINT width, UINT row) {
     return count;
 }
 
-TEST_F(GlTargets, MultisampledTargetsResolveIntoTexturesAndReadBack) {
+TEST_P(GlTargets, MultisampledTargetsResolveIntoTexturesAndReadBack) {
     IDirect3DSurface9* samples = nullptr;
     ASSERT_EQ(device_->CreateRenderTarget(16, 16, D3DFMT_X8R8G8B8, D3DMULTISAMPLE_4_SAMPLES, 0, FALSE,
                                           &samples, nullptr),
@@ -154,7 +162,7 @@ TEST_F(GlTargets, MultisampledTargetsResolveIntoTexturesAndReadBack) {
     samples->Release();
 }
 
-TEST_F(GlTargets, ResetForANewSizeKeepsResourcesAndCompiledPrograms) {
+TEST_P(GlTargets, ResetForANewSizeKeepsResourcesAndCompiledPrograms) {
     const uint32_t texel = 0xFF00FF00;
     IDirect3DTexture9* texture = MakeTexture(1, 1, D3DFMT_X8R8G8B8, &texel);
     std::vector<uint8_t> bytes;
