@@ -87,21 +87,23 @@ std::vector<V> GridVertices(Fill fill) {
             float h = 2.0f * std::exp(-(x * x + z * z) / 8.0f);
             D3DXVECTOR3 n(x * h / 4.0f, 1.0f, z * h / 4.0f);
             D3DXVec3Normalize(&n, &n);
-            fill(vertices[static_cast<size_t>(j * (kCells + 1) + i)], x, h, z, n, i / static_cast<float>(kCells),
-                 j / static_cast<float>(kCells));
+            fill(vertices[static_cast<size_t>(j * (kCells + 1) + i)], x, h, z, n,
+                 i / static_cast<float>(kCells), j / static_cast<float>(kCells));
         }
     }
     return vertices;
 }
 
 std::vector<MeshVertex> MeshVertices() {
-    return GridVertices<MeshVertex>([](MeshVertex& v, float x, float h, float z, const D3DXVECTOR3& n, float u,
-                                       float t) { v = {x, h, z, n.x, n.y, n.z, u, t}; });
+    return GridVertices<MeshVertex>([](MeshVertex& v, float x, float h, float z, const D3DXVECTOR3& n,
+                                       float u, float t) { v = {x, h, z, n.x, n.y, n.z, u, t}; });
 }
 
 std::vector<SkinVertex> SkinVertices() {
-    return GridVertices<SkinVertex>([](SkinVertex& v, float x, float h, float z, const D3DXVECTOR3& n, float u,
-                                       float t) { v = {x, h, z, 0.75f, {0, 1, 0, 0}, n.x, n.y, n.z, u, t}; });
+    return GridVertices<SkinVertex>(
+        [](SkinVertex& v, float x, float h, float z, const D3DXVECTOR3& n, float u, float t) {
+            v = {x, h, z, 0.75f, {0, 1, 0, 0}, n.x, n.y, n.z, u, t};
+        });
 }
 
 std::vector<uint16_t> GridIndices() {
@@ -189,11 +191,17 @@ constexpr DWORD kSpriteFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 constexpr int kSprites = 2000;
 constexpr DWORD kSpriteAlphaRef = 8;
 
+// Sprites of edge 0 stand for an empty frame: cleared and presented only.
+int SpriteCount(float edge) {
+    return edge > 0 ? kSprites : 0;
+}
+
 std::vector<uint32_t> AtlasTexels(uint32_t seed) {
     std::vector<uint32_t> texels(256 * 256);
     for (int y = 0; y < 256; ++y)
         for (int x = 0; x < 256; ++x)
-            texels[static_cast<size_t>(y * 256 + x)] = 0x80000000u | (seed * 0x10101u) | static_cast<uint32_t>(x ^ y);
+            texels[static_cast<size_t>(y * 256 + x)] =
+                0x80000000u | (seed * 0x10101u) | static_cast<uint32_t>(x ^ y);
     return texels;
 }
 
@@ -214,7 +222,8 @@ IDirect3DTexture9* DeviceTexture(IDirect3DDevice9* device, UINT edge, const std:
     D3DLOCKED_RECT locked{};
     texture->LockRect(0, &locked, nullptr, 0);
     for (UINT y = 0; y < edge; ++y)
-        std::memcpy(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch, texels.data() + y * edge, edge * 4);
+        std::memcpy(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch, texels.data() + y * edge,
+                    edge * 4);
     texture->UnlockRect(0);
     return texture;
 }
@@ -238,8 +247,8 @@ public:
         mesh_ = DeviceVertices(device_, MeshVertices());
         skin_ = DeviceVertices(device_, SkinVertices());
         std::vector<uint16_t> index_data = GridIndices();
-        device_->CreateIndexBuffer(static_cast<UINT>(index_data.size() * 2), D3DUSAGE_WRITEONLY, D3DFMT_INDEX16,
-                                   D3DPOOL_MANAGED, &indices_, nullptr);
+        device_->CreateIndexBuffer(static_cast<UINT>(index_data.size() * 2), D3DUSAGE_WRITEONLY,
+                                   D3DFMT_INDEX16, D3DPOOL_MANAGED, &indices_, nullptr);
         void* data = nullptr;
         indices_->Lock(0, 0, &data, 0);
         std::memcpy(data, index_data.data(), index_data.size() * 2);
@@ -358,7 +367,8 @@ private:
 
 class DeviceSprites {
 public:
-    DeviceSprites(BenchDevice& d, int atlases, int edge) : d_(d), device_(d.device), edge_(static_cast<float>(edge)) {
+    DeviceSprites(BenchDevice& d, int atlases, int edge)
+        : d_(d), device_(d.device), edge_(static_cast<float>(edge)) {
         for (int i = 0; i < atlases; ++i)
             atlases_.push_back(DeviceTexture(device_, 256, AtlasTexels(static_cast<uint32_t>(i))));
         device_->SetRenderState(D3DRS_ZENABLE, FALSE);
@@ -389,7 +399,7 @@ public:
         device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
         device_->BeginScene();
         IDirect3DTexture9* bound = nullptr;
-        for (int i = 0; i < kSprites; ++i) {
+        for (int i = 0; i < SpriteCount(edge_); ++i) {
             ScreenVertex quad[4];
             SpriteQuad(i, edge_, quad);
             // The render device's texture cache passes only changes on.
@@ -423,7 +433,8 @@ std::vector<uint8_t> DevicePicture(IDirect3DDevice9* device) {
         SUCCEEDED(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY))) {
         out.resize(static_cast<size_t>(kWidth) * kHeight * 4);
         for (UINT y = 0; y < kHeight; ++y)
-            std::memcpy(out.data() + y * kWidth * 4, static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch, kWidth * 4);
+            std::memcpy(out.data() + y * kWidth * 4, static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch,
+                        kWidth * 4);
         copy->UnlockRect();
     }
     if (copy) copy->Release();
@@ -603,16 +614,35 @@ public:
         }
     }
     ~PlainContext() {
-        if (context_) SDL_GL_DeleteContext(context_);
+        if (context_) {
+            MakeCurrent();
+            glDeleteFramebuffers(1, &probe_);
+            glDeleteTextures(1, &probe_texture_);
+            SDL_GL_DeleteContext(context_);
+        }
         if (window_) SDL_DestroyWindow(window_);
     }
     bool Ready() const { return context_ != nullptr; }
     void MakeCurrent() { SDL_GL_MakeCurrent(window_, context_); }
-    // Shows the frame and waits for it, as the device's side does.
+    // Shows the frame and waits for it the way the device's side does (Direct3D has no wait but a
+    // read-back: one pixel copied into a small target and read from there).
     void Present() {
+        if (probe_texture_ == 0) {
+            glGenTextures(1, &probe_texture_);
+            glBindTexture(GL_TEXTURE_2D, probe_texture_);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, 1, 1, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+            glGenFramebuffers(1, &probe_);
+            glBindFramebuffer(GL_FRAMEBUFFER, probe_);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, probe_texture_, 0);
+        }
         SDL_GL_SwapWindow(window_);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, probe_);
+        glBlitFramebuffer(0, kHeight - 1, 1, kHeight, 0, 0, 1, 1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, probe_);
         uint8_t pixel[4];
         glReadPixels(0, 0, 1, 1, GL_BGRA, GL_UNSIGNED_BYTE, pixel);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
     // The picture as B, G, R, X rows, top first (read before the swap).
     std::vector<uint8_t> Picture() {
@@ -620,13 +650,15 @@ public:
         glReadBuffer(GL_BACK);
         glReadPixels(0, 0, kWidth, kHeight, GL_BGRA, GL_UNSIGNED_BYTE, rows.data());
         for (UINT y = 0; y < kHeight; ++y)
-            std::memcpy(out.data() + y * kWidth * 4, rows.data() + (kHeight - 1 - y) * kWidth * 4, kWidth * 4);
+            std::memcpy(out.data() + y * kWidth * 4, rows.data() + (kHeight - 1 - y) * kWidth * 4,
+                        kWidth * 4);
         return out;
     }
 
 private:
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
+    GLuint probe_ = 0, probe_texture_ = 0;
 };
 
 GLuint PlainTexture(GLsizei edge, const std::vector<uint32_t>& texels, GLint filter) {
@@ -693,7 +725,7 @@ public:
             D3DXVec3Normalize(&d, &d);
             directions[i * 3] = -d.x, directions[i * 3 + 1] = -d.y, directions[i * 3 + 2] = -d.z;
             colors[i * 3] = kLightColors[i].r, colors[i * 3 + 1] = kLightColors[i].g,
-                      colors[i * 3 + 2] = kLightColors[i].b;
+                       colors[i * 3 + 2] = kLightColors[i].b;
         }
         glUniform3fv(glGetUniformLocation(lit_, "u_light_direction"), 2, directions);
         glUniform3fv(glGetUniformLocation(lit_, "u_light_color"), 2, colors);
@@ -779,7 +811,8 @@ public:
 private:
     static void Attribute(GLuint location, GLint size, GLenum type, GLboolean normalized, GLsizei stride,
                           size_t offset) {
-        glVertexAttribPointer(location, size, type, normalized, stride, reinterpret_cast<const void*>(offset));
+        glVertexAttribPointer(location, size, type, normalized, stride,
+                              reinterpret_cast<const void*>(offset));
         glEnableVertexAttribArray(location);
     }
 
@@ -793,7 +826,8 @@ private:
 
 class PlainSprites {
 public:
-    PlainSprites(PlainContext& context, int atlases, int edge) : context_(context), edge_(static_cast<float>(edge)) {
+    PlainSprites(PlainContext& context, int atlases, int edge)
+        : context_(context), edge_(static_cast<float>(edge)) {
         context_.MakeCurrent();
         for (int i = 0; i < atlases; ++i)
             atlases_.push_back(PlainTexture(256, AtlasTexels(static_cast<uint32_t>(i)), GL_NEAREST));
@@ -835,7 +869,7 @@ public:
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
         GLuint bound = 0;
-        for (int i = 0; i < kSprites; ++i) {
+        for (int i = 0; i < SpriteCount(edge_); ++i) {
             ScreenVertex quad[4];
             SpriteQuad(i, edge_, quad);
             GLuint texture = atlases_[static_cast<size_t>(i) % atlases_.size()];
@@ -913,17 +947,6 @@ void Compare(benchmark::State& state, int arg, int arg2) {
     std::vector<uint8_t> plain_picture = context.Picture();
     context.Present();
     const int compiled = platform::gfx::gl::ProgramCompilations(d.device);
-    if (getenv("DUMP")) {
-        static int n = 0;
-        for (auto* pic : {&device_picture, &plain_picture}) {
-            char name[64];
-            std::snprintf(name, sizeof name, "/tmp/i22_pic%d.ppm", n++);
-            FILE* f = std::fopen(name, "wb");
-            std::fprintf(f, "P6 %u %u 255\n", kWidth, kHeight);
-            for (size_t i = 0; i < pic->size(); i += 4) { uint8_t rgb[3] = {(*pic)[i+2], (*pic)[i+1], (*pic)[i]}; std::fwrite(rgb, 1, 3, f); }
-            std::fclose(f);
-        }
-    }
 
     using Clock = std::chrono::steady_clock;
     std::vector<double> device_ms, plain_ms;
@@ -963,10 +986,19 @@ void BM_SceneVersusPlainGl(benchmark::State& state) {
 }
 BENCHMARK(BM_SceneVersusPlainGl)->Arg(0)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
-// range(0): atlases the 2000 sprites cycle through; range(1): the sprites' edge in pixels.
+// range(0): atlases the 2000 sprites cycle through; range(1): the sprites' edge in pixels (0: an
+// empty frame, cleared and presented).
 void BM_SpritesVersusPlainGl(benchmark::State& state) {
-    Compare<DeviceSprites, PlainSprites>(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    Compare<DeviceSprites, PlainSprites>(state, static_cast<int>(state.range(0)),
+                                         static_cast<int>(state.range(1)));
 }
-BENCHMARK(BM_SpritesVersusPlainGl)->Args({4, 48})->Args({1, 48})->Args({4, 16})->Args({1, 16})->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_SpritesVersusPlainGl)
+    ->Args({4, 48})
+    ->Args({1, 48})
+    ->Args({4, 16})
+    ->Args({1, 16})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
 
 }  // namespace

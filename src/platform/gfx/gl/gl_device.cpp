@@ -557,7 +557,8 @@ void GlDevice::OnGammaRamp() {
     identity_ramp_ = true;
     for (int i = 0; i < 256 && identity_ramp_; ++i) {
         WORD identity = static_cast<WORD>(i * 257);
-        identity_ramp_ = gamma_.red[i] == identity && gamma_.green[i] == identity && gamma_.blue[i] == identity;
+        identity_ramp_ =
+            gamma_.red[i] == identity && gamma_.green[i] == identity && gamma_.blue[i] == identity;
     }
 }
 

@@ -214,7 +214,7 @@ private:
     bool window_home_ = false;
     bool window_home_refused_ = false;
     static constexpr int kWholePresentsBeforeWindow = 2;
-    int whole_presents_ = 0;     // presents in a row that the window's framebuffer could have served
+    int whole_presents_ = 0;      // presents in a row that the window's framebuffer could have served
     bool home_conflict_ = false;  // this frame needed the swap chain in its objects
     GLuint bound_framebuffer_ = kUnknownName;
     int origin_upper_left_ = -1;  // clip-control origin set (-1 unknown)

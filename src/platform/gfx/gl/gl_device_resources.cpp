@@ -200,8 +200,9 @@ GLuint GlDevice::PrepareDepth(core::Surface* surface) {
         glBindRenderbuffer(GL_RENDERBUFFER, made->name);
         // The automatic surface takes the window's storage format, so that it can move between the
         // window and its renderbuffer by a blit.
-        GLenum format = surface == auto_depth_ && WindowHoldsDepth(surface->Format()) ? window_depth_format_
-                                                                                      : DepthFormat(surface->Format());
+        GLenum format = surface == auto_depth_ && WindowHoldsDepth(surface->Format())
+                            ? window_depth_format_
+                            : DepthFormat(surface->Format());
         glRenderbufferStorageMultisample(GL_RENDERBUFFER, SamplesOf(surface), format,
                                          static_cast<GLsizei>(surface->Width()),
                                          static_cast<GLsizei>(surface->Height()));
@@ -263,7 +264,8 @@ GlBuffer* GlDevice::PrepareBuffer(core::ResourceCore* resource, core::BufferData
     }
     // The bounds only ever widen: they cover every index GL may hold.
     if (index_size != 0 && end > begin) {
-        UINT first = begin / index_size, last = std::min(data.Size() / index_size, (end + index_size - 1) / index_size);
+        UINT first = begin / index_size,
+             last = std::min(data.Size() / index_size, (end + index_size - 1) / index_size);
         if (last > first) {
             WidenIndexBounds(data.Bytes() + static_cast<size_t>(first) * index_size, last - first, index_size,
                              gl->min_index, gl->max_index);

@@ -193,7 +193,8 @@ void ColorValue(const D3DCOLORVALUE& c, float out[4]) {
 // whose storage is kept from one upload to the next).
 template <class T>
 void PackRegisters(int slots, int per_slot, const std::vector<RegisterRun>& runs,
-                   const std::vector<SlotOverride>& overrides, const std::vector<T>& file, std::vector<T>& packed) {
+                   const std::vector<SlotOverride>& overrides, const std::vector<T>& file,
+                   std::vector<T>& packed) {
     packed.assign(static_cast<size_t>(std::max(slots, 0)) * per_slot, T{});
     int slot = 0;
     size_t registers = file.size() / per_slot;
@@ -272,7 +273,8 @@ void GlDevice::ApplyState() {
         const D3DVIEWPORT9& v = state_.viewport;
         GLint y = static_cast<GLint>(v.Y);
         // The window's rows are counted from the bottom, the viewport rectangle with them.
-        if (bound_framebuffer_ == 0) y = static_cast<GLint>(back_buffer_->Height()) - static_cast<GLint>(v.Y + v.Height);
+        if (bound_framebuffer_ == 0)
+            y = static_cast<GLint>(back_buffer_->Height()) - static_cast<GLint>(v.Y + v.Height);
         const std::array<GLint, 4> viewport{static_cast<GLint>(v.X), y, static_cast<GLint>(v.Width),
                                             static_cast<GLint>(v.Height)};
         if (viewport != gl_.viewport) {
@@ -336,7 +338,8 @@ void GlDevice::ApplyState() {
         for (GLenum mode : {GL_POLYGON_OFFSET_FILL, GL_POLYGON_OFFSET_LINE, GL_POLYGON_OFFSET_POINT})
             Enable(mode, offset);
         if (offset) {
-            const std::array<float, 2> values{slope, bias * static_cast<float>((1ull << BoundDepthBits()) - 1)};
+            const std::array<float, 2> values{slope,
+                                              bias * static_cast<float>((1ull << BoundDepthBits()) - 1)};
             if (values != gl_.polygon_offset) {
                 glPolygonOffset(values[0], values[1]);
                 gl_.polygon_offset = values;

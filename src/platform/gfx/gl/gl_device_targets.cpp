@@ -114,26 +114,30 @@ void GlDevice::QueryWindowFramebuffer() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     auto size = [](GLenum attachment, GLenum parameter) {
         GLint type = GL_NONE, bits = 0;
-        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE,
-                                              &type);
-        if (type != GL_NONE) glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment, parameter, &bits);
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment,
+                                              GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+        if (type != GL_NONE)
+            glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment, parameter, &bits);
         return bits;
     };
     GLint depth = size(GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE);
     GLint stencil = size(GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE);
     while (glGetError() != GL_NO_ERROR) {
     }
-    if (depth == 24) {
+    if (depth == 16 && stencil == 0) {
+        window_depth_format_ = GL_DEPTH_COMPONENT16;
+    } else if (depth == 24) {
         window_depth_format_ = stencil == 8 ? GL_DEPTH24_STENCIL8 : GL_DEPTH_COMPONENT24;
-        window_depth_bits_ = 24;
     }
+    window_depth_bits_ = window_depth_format_ != 0 ? depth : 0;
     ForgetFramebufferBinding();
 }
 
 bool GlDevice::WindowHoldsDepth(D3DFORMAT format) const {
     if (window_depth_format_ == 0) return false;
-    return format == D3DFMT_D16 || format == D3DFMT_D24X8 ||
-           (format == D3DFMT_D24S8 && window_depth_format_ == GL_DEPTH24_STENCIL8);
+    // Never fewer bits than the format has, and stencil only where the format has it too.
+    if (HasStencil(format)) return format == D3DFMT_D24S8 && window_depth_format_ == GL_DEPTH24_STENCIL8;
+    return (format == D3DFMT_D16 || format == D3DFMT_D24X8) && DepthBits(format) <= window_depth_bits_;
 }
 
 bool GlDevice::WindowCanHoldSwapChain() const {
@@ -157,7 +161,9 @@ bool GlDevice::CopySwapChain(bool to_window) {
     const GLenum depth_attachment =
         window_depth_format_ == GL_DEPTH24_STENCIL8 ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT;
     GLbitfield mask = GL_COLOR_BUFFER_BIT;
-    if (depth) mask |= GL_DEPTH_BUFFER_BIT | (depth_attachment == GL_DEPTH_STENCIL_ATTACHMENT ? GL_STENCIL_BUFFER_BIT : 0);
+    if (depth)
+        mask |= GL_DEPTH_BUFFER_BIT |
+                (depth_attachment == GL_DEPTH_STENCIL_ATTACHMENT ? GL_STENCIL_BUFFER_BIT : 0);
     const GLenum objects_target = to_window ? GL_READ_FRAMEBUFFER : GL_DRAW_FRAMEBUFFER;
     glBindFramebuffer(objects_target, to_window ? read_fbo_ : blit_fbo_);
     glFramebufferTexture2D(objects_target, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color->name, level);
@@ -183,7 +189,8 @@ void GlDevice::EnterWindowHome() {
     if (window_home_ || !WindowCanHoldSwapChain()) return;
     if (!CopySwapChain(true)) {
         // This driver cannot move the surfaces between the two: they stay in their objects.
-        std::fprintf(stderr, "gfx: the window's framebuffer cannot take the swap chain; presenting by copy\n");
+        std::fprintf(stderr,
+                     "gfx: the window's framebuffer cannot take the swap chain; presenting by copy\n");
         window_home_refused_ = true;
         return;
     }
@@ -345,7 +352,8 @@ HRESULT GlDevice::DoPresent(const RECT* source, const RECT* dest) {
     DriverScope driver;
     // A whole, unramped frame of the window's size is what the window's own framebuffer can show
     // by a swap alone; anything else is drawn from the back buffer's object.
-    const RECT whole{0, 0, static_cast<LONG>(back_buffer_->Width()), static_cast<LONG>(back_buffer_->Height())};
+    const RECT whole{0, 0, static_cast<LONG>(back_buffer_->Width()),
+                     static_cast<LONG>(back_buffer_->Height())};
     auto same = [](const RECT& a, const RECT& b) {
         return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
     };
@@ -406,11 +414,13 @@ HRESULT GlDevice::DoStretchRect(core::Surface* source, const RECT& s, core::Surf
     if ((!from_window && from == nullptr) || (!to_window && to == nullptr)) return D3DERR_INVALIDCALL;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, from_window ? 0 : read_fbo_);
     if (!from_window)
-        glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, from->name, source_level);
+        glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, from->name,
+                               source_level);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to_window ? 0 : blit_fbo_);
     ForgetFramebufferBinding();
     if (!to_window)
-        glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, to->name, dest_level);
+        glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, to->name,
+                               dest_level);
     Enable(GL_SCISSOR_TEST, false);
     ColorMask(0xF);
     state_dirty_ |= kDirtyRaster;

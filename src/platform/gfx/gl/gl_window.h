@@ -23,8 +23,8 @@ SDL_Window* LookUpSdlWindow(HWND hwnd);
 void OnSdlWindowDestroying(SDL_Window* window);
 
 // Sets the SDL GL attributes of the device's context (compatibility profile, double buffered,
-// 8-bit RGB, a 24-bit depth and 8-bit stencil buffer: the device draws whole frames straight into
-// the window when it can, with the window's depth-stencil buffer as the automatic one).
+// 8-bit RGB, a 16-bit depth buffer: the device draws whole frames straight into the window when it
+// can, with the window's depth buffer as the client's automatic D16 one).
 void PrepareSdlGlAttributes();
 
 }  // namespace platform::gfx
