@@ -108,6 +108,11 @@ inline uint8_t MoveWords(const uint8_t* pIn, uint8_t* pOut, int nSize, uint8_t n
     const unsigned start = g_ScrambleTable[2 * nKey];
     const uint32_t* ring = &g_DeltaRing[start & 3][start];
     const uint32_t* sums = &g_DeltaSums[start & 3][start];
+    // Most messages take one run of amounts (up to 1028 bytes).
+    if (nWords <= 257) {
+        if (nWords > 1) MoveWordRun<kScramble>(pIn + 4, pOut + 4, ring, nWords - 1);
+        return static_cast<uint8_t>(sums[nWords > 1 ? nWords - 1 : 0] - sums[0]);
+    }
     uint32_t sum = 0;
     for (int j = 1; j < nWords; j += 256) {
         const int n = nWords - j < 256 ? nWords - j : 256;
@@ -139,11 +144,16 @@ VEYL_WIDE_CLONES uint8_t FrameWords(const uint8_t* pMsg, uint8_t* pOut, int nSiz
     std::memcpy(pOut + 4, &word, sizeof(word));
     word = nTime + ring[1];
     std::memcpy(pOut + 8, &word, sizeof(word));
+    // Most messages take one run of amounts (up to 1028 bytes).
+    if (nWords <= 257) {
+        if (nWords > 3) MoveWordRun<true>(pMsg + 12, pOut + 12, ring + 2, nWords - 3);
+        return static_cast<uint8_t>(sums[nWords - 1] - sums[0]);
+    }
     uint32_t sum = 0;
     for (int j = 1; j < nWords; j += 256) {
         const int n = nWords - j < 256 ? nWords - j : 256;
         const int done = j == 1 ? 2 : 0;
-        if (n > done) MoveWordRun<true>(pMsg + 4 * (j + done), pOut + 4 * (j + done), ring + done, n - done);
+        MoveWordRun<true>(pMsg + 4 * (j + done), pOut + 4 * (j + done), ring + done, n - done);
         sum += sums[n] - sums[0];
     }
     return static_cast<uint8_t>(sum);
