@@ -997,6 +997,7 @@ BENCHMARK(BM_SpritesVersusPlainGl)
     ->Args({1, 48})
     ->Args({4, 16})
     ->Args({1, 16})
+    ->Args({1, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(2.0);

@@ -122,6 +122,10 @@ inline uint8_t MoveWords(const uint8_t* pIn, uint8_t* pOut, int nSize, uint8_t n
     return static_cast<uint8_t>(sum);
 }
 
+// Short messages are scrambled where they are framed: a call into the wide forms would cost them
+// more than it saves.
+constexpr int kShortMessage = 64;
+
 VEYL_WIDE_CLONES uint8_t ScrambleWords(const uint8_t* pPlain, uint8_t* pOut, int nSize, uint8_t nKey) {
     return MoveWords<true>(pPlain, pOut, nSize, nKey);
 }
@@ -132,8 +136,7 @@ VEYL_WIDE_CLONES uint8_t UnscrambleWords(uint8_t* pMsg, int nSize, uint8_t nKey)
 
 // Scrambling for AddMessage, with the time stamp (word 2) taken from `nTime` rather than the record:
 // the record's first words were just written, and wide loads over fresh stores would stall.
-VEYL_WIDE_CLONES uint8_t FrameWords(const uint8_t* pMsg, uint8_t* pOut, int nSize, uint8_t nKey,
-                                    uint32_t nTime) {
+inline uint8_t FrameWordsHere(const uint8_t* pMsg, uint8_t* pOut, int nSize, uint8_t nKey, uint32_t nTime) {
     const int nWords = nSize / 4;
     const unsigned start = g_ScrambleTable[2 * nKey];
     const uint32_t* ring = &g_DeltaRing[start & 3][start];
@@ -157,6 +160,16 @@ VEYL_WIDE_CLONES uint8_t FrameWords(const uint8_t* pMsg, uint8_t* pOut, int nSiz
         sum += sums[n] - sums[0];
     }
     return static_cast<uint8_t>(sum);
+}
+
+VEYL_WIDE_CLONES uint8_t FrameWordsWide(const uint8_t* pMsg, uint8_t* pOut, int nSize, uint8_t nKey,
+                                        uint32_t nTime) {
+    return FrameWordsHere(pMsg, pOut, nSize, nKey, nTime);
+}
+
+uint8_t FrameWords(const uint8_t* pMsg, uint8_t* pOut, int nSize, uint8_t nKey, uint32_t nTime) {
+    return nSize <= kShortMessage ? FrameWordsHere(pMsg, pOut, nSize, nKey, nTime)
+                                  : FrameWordsWide(pMsg, pOut, nSize, nKey, nTime);
 }
 
 uint32_t LoadWord(const uint8_t* p) {
@@ -202,7 +215,8 @@ uint8_t ScrambleMessage(const uint8_t* pPlain, uint8_t* pOut, int nSize, uint8_t
 }
 
 uint8_t UnscrambleMessage(uint8_t* pMsg, int nSize, uint8_t nKey) {
-    return UnscrambleWords(pMsg, nSize, nKey);
+    return nSize <= kShortMessage ? MoveWords<false>(pMsg, pMsg, nSize, nKey)
+                                  : UnscrambleWords(pMsg, nSize, nKey);
 }
 
 int StartWinsock() {

@@ -453,15 +453,20 @@ HRESULT GlDevice::DoDraw(const core::DrawRequest& r) {
 
     UINT stages = UnitsUsed();
     ApplySamplers(stages);
+    // Preparing may bind on whichever unit is active: every texture is prepared before any is bound.
+    std::array<GLuint, 8> names{};  // UnitsUsed() is at most 8
     for (UINT i = 0; i < stages; ++i) {
         IDirect3DBaseTexture9* bound = state_.textures[i];
         core::Texture* texture = bound && bound->GetType() == D3DRTYPE_TEXTURE
                                      ? static_cast<core::Texture*>(static_cast<IDirect3DTexture9*>(bound))
                                      : nullptr;
-        // Preparing binds on the active unit, so make the stage's unit active first.
-        ActiveUnit(i);
         GlTexture* gl = texture ? PrepareTexture(texture) : nullptr;
-        BindTexture2D(gl ? gl->name : 0);
+        names[i] = gl ? gl->name : 0;
+    }
+    for (UINT i = 0; i < stages; ++i) {
+        if (gl_.textures[i] == names[i]) continue;
+        ActiveUnit(i);
+        BindTexture2D(names[i]);
     }
     SetUniforms(program);
     if (key_.clip_planes != enabled_clip_planes_) {
