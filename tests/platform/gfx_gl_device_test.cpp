@@ -284,6 +284,52 @@ TEST_P(GlDevice, VertexAndIndexBuffersDraw) {
     ib->Release();
 }
 
+// Indices are checked against bounds kept as the buffer is uploaded; a draw whose own indices stay
+// inside its vertices still draws when other parts of the buffer reach further, and one whose
+// indices leave them is refused, also after a refill.
+TEST_P(GlDevice, IndexBoundsRefuseOnlyTheDrawsThatLeaveTheirVertices) {
+    IDirect3DVertexBuffer9* vb = nullptr;
+    IDirect3DIndexBuffer9* ib = nullptr;
+    ASSERT_EQ(device_->CreateVertexBuffer(4 * sizeof(ScreenVertex), D3DUSAGE_WRITEONLY,
+                                          test_support::kScreenVertexFvf, D3DPOOL_MANAGED, &vb, nullptr),
+              D3D_OK);
+    ASSERT_EQ(
+        device_->CreateIndexBuffer(12 * 2, D3DUSAGE_WRITEONLY, D3DFMT_INDEX16, D3DPOOL_MANAGED, &ib, nullptr),
+        D3D_OK);
+    void* data = nullptr;
+    ASSERT_EQ(vb->Lock(0, 0, &data, 0), D3D_OK);
+    auto quad = ScreenQuad(4, 4, 8, 8, 0xFF00FF00);
+    std::memcpy(data, quad.data(), 4 * sizeof(ScreenVertex));
+    vb->Unlock();
+    const uint16_t indices[] = {0, 1, 2, 0, 2, 3, 100, 101, 102, 100, 102, 103};
+    ASSERT_EQ(ib->Lock(0, 0, &data, 0), D3D_OK);
+    std::memcpy(data, indices, sizeof indices);
+    ib->Unlock();
+    device_->SetStreamSource(0, vb, 0, sizeof(ScreenVertex));
+    device_->SetIndices(ib);
+    struct Case {
+        INT base;
+        UINT start;
+        HRESULT expected;
+    } cases[] = {{0, 0, D3D_OK}, {0, 6, D3DERR_INVALIDCALL}, {-1, 0, D3DERR_INVALIDCALL}, {-100, 6, D3D_OK}};
+    for (const Case& c : cases) {
+        ClearTo(kBlack);
+        EXPECT_EQ(device_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, c.base, 0, 4, c.start, 2), c.expected)
+            << c.base << " " << c.start;
+        EXPECT_EQ(Pixel(5, 5), c.expected == D3D_OK ? 0xFF00FF00u : kBlack);
+    }
+    // Refilled with an index past the vertices: the first triangle pair is refused from then on.
+    const uint16_t far_index = 7;
+    ASSERT_EQ(ib->Lock(2, 2, &data, 0), D3D_OK);
+    std::memcpy(data, &far_index, 2);
+    ib->Unlock();
+    EXPECT_EQ(device_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4, 0, 2), D3DERR_INVALIDCALL);
+    device_->SetStreamSource(0, nullptr, 0, 0);
+    device_->SetIndices(nullptr);
+    vb->Release();
+    ib->Release();
+}
+
 TEST_P(GlDevice, PresentAndResetKeepWorking) {
     ClearTo(0xFF336699);
     ASSERT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
