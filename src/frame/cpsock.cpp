@@ -100,6 +100,10 @@ inline void MoveWordRun(const uint8_t* pIn, uint8_t* pOut, const uint32_t* pRing
     }
 }
 
+// Short messages are scrambled where they are framed or read: a call into the wide forms would
+// cost them more than it saves.
+constexpr int kShortMessage = 64;
+
 // Adds (or takes away) each word's amount, copying `pIn` to `pOut`; returns the low byte of the
 // amounts' sum, which is the checksum (scrambled sum minus plain sum).
 template <bool kScramble>
@@ -108,6 +112,17 @@ inline uint8_t MoveWords(const uint8_t* pIn, uint8_t* pOut, int nSize, uint8_t n
     const unsigned start = g_ScrambleTable[2 * nKey];
     const uint32_t* ring = &g_DeltaRing[start & 3][start];
     const uint32_t* sums = &g_DeltaSums[start & 3][start];
+    if (nWords <= kShortMessage / 4) {
+        uint32_t sum = 0;
+        for (int i = 1; i < nWords; ++i) {
+            uint32_t w;
+            std::memcpy(&w, pIn + 4 * i, sizeof(w));
+            w = kScramble ? w + ring[i - 1] : w - ring[i - 1];
+            std::memcpy(pOut + 4 * i, &w, sizeof(w));
+            sum += ring[i - 1];
+        }
+        return static_cast<uint8_t>(sum);
+    }
     // Most messages take one run of amounts (up to 1028 bytes).
     if (nWords <= 257) {
         if (nWords > 1) MoveWordRun<kScramble>(pIn + 4, pOut + 4, ring, nWords - 1);
@@ -121,10 +136,6 @@ inline uint8_t MoveWords(const uint8_t* pIn, uint8_t* pOut, int nSize, uint8_t n
     }
     return static_cast<uint8_t>(sum);
 }
-
-// Short messages are scrambled where they are framed: a call into the wide forms would cost them
-// more than it saves.
-constexpr int kShortMessage = 64;
 
 VEYL_WIDE_CLONES uint8_t ScrambleWords(const uint8_t* pPlain, uint8_t* pOut, int nSize, uint8_t nKey) {
     return MoveWords<true>(pPlain, pOut, nSize, nKey);
