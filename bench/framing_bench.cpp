@@ -3,6 +3,8 @@
 // physical limit.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -85,5 +87,64 @@ void BM_Read(benchmark::State& state) {
 BENCHMARK(BM_Memcpy)->MESSAGE_SIZES;
 BENCHMARK(BM_Frame)->MESSAGE_SIZES;
 BENCHMARK(BM_Read)->MESSAGE_SIZES;
+
+// Framing and reading each against memcpy of the same bytes, alternating batch by batch so that the
+// machine's load falls on both alike: the medians' ratio is the share of memcpy's speed reached
+// (goal: a third or more from 256 bytes up).
+void BM_VersusMemcpy(benchmark::State& state) {
+    SetTable();
+    const int size = static_cast<int>(state.range(0));
+    const int count = kBatchBytes / size;
+    std::vector<char> record = MakeRecord(size);
+    std::vector<char> buffer(kBatchBytes);
+    CPSock sock;
+    sock.m_Sock = 0x7FFFFFFF;
+    for (int i = 0; i < count; ++i) sock.AddMessage(record.data(), size);
+    const int filled = sock.m_nSendPosition;
+    CPSock reader;
+    reader.m_bStarted = 1;
+    std::memcpy(reader.m_pRecvBuffer, sock.m_pSendBuffer, static_cast<size_t>(filled));
+    int error = 0, detail = 0;
+    auto copy = [&] {
+        for (int i = 0; i < count; ++i)
+            std::memcpy(buffer.data() + i * size, record.data(), static_cast<size_t>(size));
+        benchmark::DoNotOptimize(buffer.data());
+        benchmark::ClobberMemory();
+    };
+    auto frame = [&] {
+        sock.m_nSendPosition = 0;
+        for (int i = 0; i < count; ++i) sock.AddMessage(record.data(), size);
+        benchmark::DoNotOptimize(sock.m_pSendBuffer);
+        benchmark::ClobberMemory();
+    };
+    auto read = [&] {
+        reader.m_nReadPosition = 0;
+        reader.m_nRecvPosition = filled;
+        while (char* message = reader.ReadMessage(&error, &detail)) benchmark::DoNotOptimize(message);
+        benchmark::ClobberMemory();
+    };
+    // Batches are microseconds long: each sample is several of them.
+    constexpr int kRepeats = 16;
+    std::vector<double> copies, frames, reads;
+    auto timed = [&](std::vector<double>& into, auto&& work) {
+        auto start = std::chrono::steady_clock::now();
+        for (int r = 0; r < kRepeats; ++r) work();
+        into.push_back(
+            std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count());
+    };
+    for (auto _ : state) {
+        timed(copies, copy);
+        timed(frames, frame);
+        timed(reads, read);
+    }
+    sock.m_Sock = 0;
+    auto median = [](std::vector<double> v) {
+        std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+        return v[v.size() / 2];
+    };
+    state.counters["framing/memcpy"] = median(copies) / median(frames);
+    state.counters["reading/memcpy"] = median(copies) / median(reads);
+}
+BENCHMARK(BM_VersusMemcpy)->MESSAGE_SIZES;
 
 }  // namespace

@@ -67,7 +67,7 @@ void BM_SpriteFrame(benchmark::State& state) {
     InterfaceStates(d.device);
     const float edge = static_cast<float>(state.range(1)), uv = edge / 256.0f;
     IDirect3DTexture9* bound = nullptr;
-    for (auto _ : state) {
+    auto frame = [&] {
         d.device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
         d.device->BeginScene();
         for (int i = 0; i < kSpritesPerFrame; ++i) {
@@ -87,7 +87,11 @@ void BM_SpriteFrame(benchmark::State& state) {
         d.device->EndScene();
         d.device->Present(nullptr, nullptr, nullptr, nullptr);
         d.Finish();
-    }
+    };
+    // Warm-up: the program compiled (slow on a cold shader cache), the atlases uploaded, the
+    // driver's caches filled.
+    for (int warm = 0; warm < 3; ++warm) frame();
+    for (auto _ : state) frame();
     state.SetItemsProcessed(state.iterations() * kSpritesPerFrame);
     state.counters["frames/s"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

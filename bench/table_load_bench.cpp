@@ -3,6 +3,8 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -71,13 +73,18 @@ Folder& TheFolder() {
 void BM_LoadStartupCatalogue(benchmark::State& state) {
     Folder& folder = TheFolder();
     auto tables = std::make_unique<ObjectManagerTables>();
-    for (auto _ : state) {
+    auto load = [&] {
         BASE_LoadStrDef();
         bool ok = BASE_ReadSL() && BASE_LoadTCC() && LoadCreateTables() && ReadObjectManagerTables(*tables) &&
                   InitEventOrder(*tables);
-        if (!ok) state.SkipWithError("a table failed to load");
         BASE_FreeNQT();
         BASE_FreeNM();
+        return ok;
+    };
+    // Warm-up: the freshly written files read once, the tables' memory touched once.
+    if (!load()) state.SkipWithError("a table failed to load");
+    for (auto _ : state) {
+        if (!load()) state.SkipWithError("a table failed to load");
     }
     state.SetBytesProcessed(state.iterations() * folder.bytes);
 }
@@ -85,18 +92,76 @@ BENCHMARK(BM_LoadStartupCatalogue)->Unit(benchmark::kMillisecond)->UseRealTime()
 
 void BM_ReadSameBytesOnce(benchmark::State& state) {
     Folder& folder = TheFolder();
-    for (auto _ : state) {
+    auto read = [&] {
+        bool ok = true;
         for (Folder::File& file : folder.files) {
             std::FILE* f = std::fopen(file.path.c_str(), "rb");
-            if (f == nullptr ||
-                std::fread(file.buffer.data(), 1, file.buffer.size(), f) != file.buffer.size())
-                state.SkipWithError("read failed");
+            ok = ok && f != nullptr &&
+                 std::fread(file.buffer.data(), 1, file.buffer.size(), f) == file.buffer.size();
             if (f != nullptr) std::fclose(f);
             benchmark::DoNotOptimize(file.buffer.data());
         }
+        return ok;
+    };
+    if (!read()) state.SkipWithError("read failed");
+    for (auto _ : state) {
+        if (!read()) state.SkipWithError("read failed");
     }
     state.SetBytesProcessed(state.iterations() * folder.bytes);
 }
 BENCHMARK(BM_ReadSameBytesOnce)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The two side by side, alternating each iteration, so that the machine's load falls on both alike:
+// the medians of each and the catalogue's time over the plain reads' (goal: 2 or less).
+void BM_CatalogueVersusPlainReads(benchmark::State& state) {
+    Folder& folder = TheFolder();
+    auto tables = std::make_unique<ObjectManagerTables>();
+    auto load = [&] {
+        BASE_LoadStrDef();
+        bool ok = BASE_ReadSL() && BASE_LoadTCC() && LoadCreateTables() && ReadObjectManagerTables(*tables) &&
+                  InitEventOrder(*tables);
+        BASE_FreeNQT();
+        BASE_FreeNM();
+        return ok;
+    };
+    auto read = [&] {
+        bool ok = true;
+        for (Folder::File& file : folder.files) {
+            std::FILE* f = std::fopen(file.path.c_str(), "rb");
+            ok = ok && f != nullptr &&
+                 std::fread(file.buffer.data(), 1, file.buffer.size(), f) == file.buffer.size();
+            if (f != nullptr) std::fclose(f);
+            benchmark::DoNotOptimize(file.buffer.data());
+        }
+        return ok;
+    };
+    if (!load() || !read()) state.SkipWithError("a table failed to load");
+    std::vector<double> catalogue, plain;
+    auto timed = [](std::vector<double>& into, auto&& work) {
+        auto start = std::chrono::steady_clock::now();
+        work();
+        into.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    };
+    bool catalogue_first = true;
+    for (auto _ : state) {
+        if (catalogue_first) {
+            timed(catalogue, load);
+            timed(plain, read);
+        } else {
+            timed(plain, read);
+            timed(catalogue, load);
+        }
+        catalogue_first = !catalogue_first;
+    }
+    auto median = [](std::vector<double> v) {
+        std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    state.counters["catalogue_ms"] = median(catalogue);
+    state.counters["reads_ms"] = median(plain);
+    state.counters["ratio"] = median(plain) > 0 ? median(catalogue) / median(plain) : 0;
+}
+BENCHMARK(BM_CatalogueVersusPlainReads)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 }  // namespace

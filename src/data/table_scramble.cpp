@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <numeric>
 #include <vector>
 
@@ -132,9 +133,24 @@ size_t KeyPeriod(std::span<const uint8_t> key) {
     return std::lcm(key.size(), size_t{256});
 }
 
+// Most tables share one key: its repeated pattern is made once per thread and kept.
+const RepeatedPattern& KeyedPattern(std::span<const uint8_t> key) {
+    thread_local std::vector<uint8_t> cached_key;
+    thread_local std::unique_ptr<RepeatedPattern> cached;
+    if (!cached || !std::equal(key.begin(), key.end(), cached_key.begin(), cached_key.end())) {
+        cached = std::make_unique<RepeatedPattern>(KeyPeriod(key), KeyedFill{key});
+        cached_key.assign(key.begin(), key.end());
+    }
+    return *cached;
+}
+
 void Keyed(std::span<uint8_t> block, std::span<const uint8_t> key, size_t position, bool subtract) {
     key = UsableKey(key);
-    ApplyPattern(block, KeyPeriod(key), position, subtract, KeyedFill{key});
+    if (block.size() < KeyPeriod(key)) {
+        ApplyPattern(block, KeyPeriod(key), position, subtract, KeyedFill{key});
+        return;
+    }
+    KeyedPattern(key).Apply(block.data(), block.size(), position, subtract);
 }
 
 void KeyedProduct(std::span<uint8_t> block, std::span<const uint8_t> key, bool subtract) {
@@ -190,6 +206,24 @@ uint64_t SubtractAndSumTail(uint8_t* data, const uint8_t* pattern, const uint8_t
 }
 
 #if defined(__x86_64__)
+__attribute__((target("avx2"))) uint64_t SubtractAndSumAvx2(uint8_t* data, const uint8_t* pattern,
+                                                            const uint8_t* mask, size_t n) {
+    const __m256i zero = _mm256_setzero_si256();
+    __m256i acc = zero;
+    size_t i = 0;
+    for (; i + 32 <= n; i += 32) {
+        __m256i v = _mm256_sub_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i)),
+                                    _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pattern + i)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(data + i), v);
+        v = _mm256_and_si256(v, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(mask + i)));
+        acc = _mm256_add_epi64(acc, _mm256_sad_epu8(v, zero));
+    }
+    alignas(32) uint64_t lanes[4];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), acc);
+    return lanes[0] + lanes[1] + lanes[2] + lanes[3] +
+           SubtractAndSumTail(data + i, pattern + i, mask + i, n - i);
+}
+
 uint64_t SubtractAndSumSse2(uint8_t* data, const uint8_t* pattern, const uint8_t* mask, size_t n) {
     const __m128i zero = _mm_setzero_si128();
     __m128i acc = zero;
@@ -209,7 +243,8 @@ uint64_t SubtractAndSumSse2(uint8_t* data, const uint8_t* pattern, const uint8_t
 
 uint64_t SubtractAndSum(uint8_t* data, const uint8_t* pattern, const uint8_t* mask, size_t n) {
 #if defined(__x86_64__)
-    return SubtractAndSumSse2(data, pattern, mask, n);
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2 ? SubtractAndSumAvx2(data, pattern, mask, n) : SubtractAndSumSse2(data, pattern, mask, n);
 #else
     return SubtractAndSumTail(data, pattern, mask, n);
 #endif
@@ -296,13 +331,13 @@ uint32_t UnscrambleKeyedRecords(std::span<uint8_t> records, std::span<const uint
         return 0;
     }
     key = UsableKey(key);
-    RepeatedPattern repeated(KeyPeriod(key), KeyedFill{key});
+    const RepeatedPattern& repeated = KeyedPattern(key);
     const std::vector<uint8_t>& pattern = repeated.Bytes();
     // A few records at a time, with a mask that picks the covered offsets of each record.
     constexpr size_t kChunkBytes = 32 * 1024;
     size_t per_chunk = std::max<size_t>(1, kChunkBytes / record_size);
-    std::vector<uint8_t> mask(per_chunk * record_size);
-    for (size_t k = 0; k < mask.size(); ++k) mask[k] = k % record_size >= first_offset ? 0xFF : 0;
+    std::vector<uint8_t> mask(per_chunk * record_size, 0xFF);
+    for (size_t r = 0; r < per_chunk; ++r) std::memset(mask.data() + r * record_size, 0, first_offset);
     size_t count = records.size() / record_size;
     uint8_t* data = records.data();
     uint64_t bytes = 0;

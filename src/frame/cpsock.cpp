@@ -33,6 +33,9 @@ uint8_t g_ScrambleTable[SCRAMBLE_TABLE_SIZE] = {};
 // contiguous run: word j of a message with start index s moves by g_DeltaRing[s % 4][s + j - 1].
 // Indices and word phases both repeat every 256 words, so 512 entries cover any 256-word stretch.
 uint32_t g_DeltaRing[4][2 * 256] = {};
+// Running sums of each ring (g_DeltaSums[r][i] = the first i amounts): a message's checksum is the
+// low byte of its amounts' sum, which depends on its key and size only.
+uint32_t g_DeltaSums[4][2 * 256 + 1] = {};
 
 void BuildDeltaRing() {
     for (int r = 0; r < 4; ++r) {
@@ -54,31 +57,130 @@ void BuildDeltaRing() {
                     break;
             }
             g_DeltaRing[r][i] = delta;
+            g_DeltaSums[r][i + 1] = g_DeltaSums[r][i] + delta;
         }
     }
 }
 
+#if defined(__x86_64__)
+// Bound by how fast words move: the AVX2 form is chosen at run time where the processor has it.
+#define VEYL_WIDE_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define VEYL_WIDE_CLONES
+#endif
+
+using Words8 = uint32_t __attribute__((vector_size(32)));
+using Words4 = uint32_t __attribute__((vector_size(16)));
+
+// Eight words at a time, then four, then one: whole vectors with no overlap tests, since the
+// scrambled copy goes either elsewhere or onto the very same words.
+template <bool kAdd>
+inline void MoveWordRun(const uint8_t* pIn, uint8_t* pOut, const uint32_t* pRing, int nCount) {
+    int i = 0;
+    for (; i + 8 <= nCount; i += 8) {
+        Words8 w, d;
+        std::memcpy(&w, pIn + 4 * i, sizeof(w));
+        std::memcpy(&d, pRing + i, sizeof(d));
+        w = kAdd ? w + d : w - d;
+        std::memcpy(pOut + 4 * i, &w, sizeof(w));
+    }
+    if (i + 4 <= nCount) {
+        Words4 w, d;
+        std::memcpy(&w, pIn + 4 * i, sizeof(w));
+        std::memcpy(&d, pRing + i, sizeof(d));
+        w = kAdd ? w + d : w - d;
+        std::memcpy(pOut + 4 * i, &w, sizeof(w));
+        i += 4;
+    }
+    for (; i < nCount; ++i) {
+        uint32_t w;
+        std::memcpy(&w, pIn + 4 * i, sizeof(w));
+        w = kAdd ? w + pRing[i] : w - pRing[i];
+        std::memcpy(pOut + 4 * i, &w, sizeof(w));
+    }
+}
+
+// Short messages are scrambled where they are framed or read: a call into the wide forms would
+// cost them more than it saves.
+constexpr int kShortMessage = 64;
+
 // Adds (or takes away) each word's amount, copying `pIn` to `pOut`; returns the low byte of the
 // amounts' sum, which is the checksum (scrambled sum minus plain sum).
 template <bool kScramble>
-uint8_t MoveWords(const uint8_t* pIn, uint8_t* pOut, int nSize, uint8_t nKey) {
+inline uint8_t MoveWords(const uint8_t* pIn, uint8_t* pOut, int nSize, uint8_t nKey) {
     const int nWords = nSize / 4;
     const unsigned start = g_ScrambleTable[2 * nKey];
     const uint32_t* ring = &g_DeltaRing[start & 3][start];
+    const uint32_t* sums = &g_DeltaSums[start & 3][start];
+    if (nWords <= kShortMessage / 4) {
+        uint32_t sum = 0;
+        for (int i = 1; i < nWords; ++i) {
+            uint32_t w;
+            std::memcpy(&w, pIn + 4 * i, sizeof(w));
+            w = kScramble ? w + ring[i - 1] : w - ring[i - 1];
+            std::memcpy(pOut + 4 * i, &w, sizeof(w));
+            sum += ring[i - 1];
+        }
+        return static_cast<uint8_t>(sum);
+    }
+    // Most messages take one run of amounts (up to 1028 bytes).
+    if (nWords <= 257) {
+        if (nWords > 1) MoveWordRun<kScramble>(pIn + 4, pOut + 4, ring, nWords - 1);
+        return static_cast<uint8_t>(sums[nWords > 1 ? nWords - 1 : 0] - sums[0]);
+    }
     uint32_t sum = 0;
     for (int j = 1; j < nWords; j += 256) {
         const int n = nWords - j < 256 ? nWords - j : 256;
-        const uint8_t* in = pIn + 4 * j;
-        uint8_t* out = pOut + 4 * j;
-        for (int i = 0; i < n; ++i) {
-            uint32_t w;
-            std::memcpy(&w, in + 4 * i, sizeof(w));
-            w = kScramble ? w + ring[i] : w - ring[i];
-            std::memcpy(out + 4 * i, &w, sizeof(w));
-            sum += ring[i];
-        }
+        MoveWordRun<kScramble>(pIn + 4 * j, pOut + 4 * j, ring, n);
+        sum += sums[n] - sums[0];
     }
     return static_cast<uint8_t>(sum);
+}
+
+VEYL_WIDE_CLONES uint8_t ScrambleWords(const uint8_t* pPlain, uint8_t* pOut, int nSize, uint8_t nKey) {
+    return MoveWords<true>(pPlain, pOut, nSize, nKey);
+}
+
+VEYL_WIDE_CLONES uint8_t UnscrambleWords(uint8_t* pMsg, int nSize, uint8_t nKey) {
+    return MoveWords<false>(pMsg, pMsg, nSize, nKey);
+}
+
+// Scrambling for AddMessage, with the time stamp (word 2) taken from `nTime` rather than the record:
+// the record's first words were just written, and wide loads over fresh stores would stall.
+inline uint8_t FrameWordsHere(const uint8_t* pMsg, uint8_t* pOut, int nSize, uint8_t nKey, uint32_t nTime) {
+    const int nWords = nSize / 4;
+    const unsigned start = g_ScrambleTable[2 * nKey];
+    const uint32_t* ring = &g_DeltaRing[start & 3][start];
+    const uint32_t* sums = &g_DeltaSums[start & 3][start];
+    uint32_t word;
+    std::memcpy(&word, pMsg + 4, sizeof(word));
+    word += ring[0];
+    std::memcpy(pOut + 4, &word, sizeof(word));
+    word = nTime + ring[1];
+    std::memcpy(pOut + 8, &word, sizeof(word));
+    // Most messages take one run of amounts (up to 1028 bytes).
+    if (nWords <= 257) {
+        if (nWords > 3) MoveWordRun<true>(pMsg + 12, pOut + 12, ring + 2, nWords - 3);
+        return static_cast<uint8_t>(sums[nWords - 1] - sums[0]);
+    }
+    uint32_t sum = 0;
+    for (int j = 1; j < nWords; j += 256) {
+        const int n = nWords - j < 256 ? nWords - j : 256;
+        const int done = j == 1 ? 2 : 0;
+        MoveWordRun<true>(pMsg + 4 * (j + done), pOut + 4 * (j + done), ring + done, n - done);
+        sum += sums[n] - sums[0];
+    }
+    return static_cast<uint8_t>(sum);
+}
+
+VEYL_WIDE_CLONES uint8_t FrameWordsWide(const uint8_t* pMsg, uint8_t* pOut, int nSize, uint8_t nKey,
+                                        uint32_t nTime) {
+    return FrameWordsHere(pMsg, pOut, nSize, nKey, nTime);
+}
+
+uint8_t FrameWords(const uint8_t* pMsg, uint8_t* pOut, int nSize, uint8_t nKey, uint32_t nTime) {
+    return nSize <= kShortMessage ? FrameWordsHere(pMsg, pOut, nSize, nKey, nTime)
+                                  : FrameWordsWide(pMsg, pOut, nSize, nKey, nTime);
 }
 
 uint32_t LoadWord(const uint8_t* p) {
@@ -120,11 +222,12 @@ const uint8_t* GetMessageScrambleTable() {
 }
 
 uint8_t ScrambleMessage(const uint8_t* pPlain, uint8_t* pOut, int nSize, uint8_t nKey) {
-    return MoveWords<true>(pPlain, pOut, nSize, nKey);
+    return ScrambleWords(pPlain, pOut, nSize, nKey);
 }
 
 uint8_t UnscrambleMessage(uint8_t* pMsg, int nSize, uint8_t nKey) {
-    return MoveWords<false>(pMsg, pMsg, nSize, nKey);
+    return nSize <= kShortMessage ? MoveWords<false>(pMsg, pMsg, nSize, nKey)
+                                  : UnscrambleWords(pMsg, nSize, nKey);
 }
 
 int StartWinsock() {
@@ -445,13 +548,14 @@ int CPSock::AddMessage(char* pMsg, int nSize) {
         return 0;
 
     const uint32_t nTime = static_cast<uint32_t>(g_nCurrentTime.load(std::memory_order_relaxed));
-    std::memcpy(pMsg + offsetof(MSG_Header, TimeStamp), &nTime, sizeof(nTime));
     unsigned nKey = static_cast<unsigned>(platform::Rand()) % 256u;
     if (nKey == m_wLastSentKey) nKey = (nKey + 1) % 256u;
 
     auto* pOut = reinterpret_cast<uint8_t*>(m_pSendBuffer + m_nSendPosition);
+    static_assert(offsetof(MSG_Header, TimeStamp) == 8 && MIN_MESSAGE_SIZE >= 12);
     const uint8_t nChecksum =
-        ScrambleMessage(reinterpret_cast<const uint8_t*>(pMsg), pOut, nSize, static_cast<uint8_t>(nKey));
+        FrameWords(reinterpret_cast<const uint8_t*>(pMsg), pOut, nSize, static_cast<uint8_t>(nKey), nTime);
+    std::memcpy(pMsg + offsetof(MSG_Header, TimeStamp), &nTime, sizeof(nTime));
     // Size, checksum and key byte: one word, the same in the record and on the wire.
     const uint32_t nHead = static_cast<uint32_t>(nSize) | uint32_t{nChecksum} << 16 | nKey << 24;
     std::memcpy(pMsg, &nHead, sizeof(nHead));

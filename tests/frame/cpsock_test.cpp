@@ -712,6 +712,33 @@ TEST_F(CPSockTest, KeepAliveAndStartWinsock) {
     EXPECT_EQ(sock_.SetKeepAlive(1), 1);
 }
 
+// Scrambling runs in stretches of words (short messages, one run of amounts, several runs); every
+// size and key must read back as the peer reads it, with the checksum it expects.
+TEST(MessageScrambling, EveryStretchOfWordsReadsBackAsThePeerReadsIt) {
+    const test_support::ScrambleTable& table = test_support::TestScrambleTable();
+    SetMessageScrambleTable(table.data());
+    for (int size : {12, 16, 64, 68, 100, 1028, 1032, 2056, 19996}) {
+        for (int key : {0, 7, 255}) {
+            std::vector<uint8_t> plain(static_cast<size_t>(size));
+            for (size_t i = 0; i < plain.size(); ++i) plain[i] = static_cast<uint8_t>(i * 37 + key);
+            std::vector<uint8_t> wire(plain.size());
+            const uint8_t checksum =
+                ScrambleMessage(plain.data(), wire.data(), size, static_cast<uint8_t>(key));
+            const uint32_t head =
+                static_cast<uint32_t>(size) | uint32_t{checksum} << 16 | uint32_t(key) << 24;
+            std::memcpy(wire.data(), &head, 4);
+            test_support::PeerFrame decoded = test_support::DecodeFrame(table, wire);
+            EXPECT_TRUE(decoded.checksum_ok) << size << " " << key;
+            ASSERT_EQ(decoded.plain.size(), plain.size());
+            EXPECT_TRUE(std::equal(plain.begin() + 4, plain.end(), decoded.plain.begin() + 4))
+                << size << " " << key;
+            std::vector<uint8_t> back = wire;
+            EXPECT_EQ(UnscrambleMessage(back.data(), size, static_cast<uint8_t>(key)), checksum) << size;
+            EXPECT_TRUE(std::equal(plain.begin() + 4, plain.end(), back.begin() + 4)) << size << " " << key;
+        }
+    }
+}
+
 TEST(MessageScrambleTable, ComesFromTheDeploymentSettings) {
     test_support::TempProgramFolder folder;
     std::vector<uint8_t> expected(SCRAMBLE_TABLE_SIZE);

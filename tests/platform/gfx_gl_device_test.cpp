@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include <thread>
 
 #include "platform/gfx/dx/d3dx_surface.h"
+#include "platform/gfx/gl/gl_figures.h"
 #include "support/gfx_devices.h"
 
 namespace {
@@ -20,8 +22,14 @@ using test_support::ScreenVertex;
 constexpr D3DCOLOR kBlack = 0xFF000000;
 constexpr D3DCOLOR kWhite = 0xFFFFFFFF;
 
-class GlDevice : public test_support::GlDeviceTest {
+// Every probe runs twice: with the swap chain in its framebuffer objects, and drawn straight into the
+// window once whole frames were presented.
+class GlDevice : public test_support::GlDeviceTest, public ::testing::WithParamInterface<bool> {
 protected:
+    void SetUp() override {
+        GlDeviceTest::SetUp();
+        if (GetParam()) MoveIntoWindow();
+    }
     void ClearTo(D3DCOLOR color) {
         ASSERT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET, color, 1.0f, 0), D3D_OK);
     }
@@ -32,7 +40,12 @@ protected:
     }
 };
 
-TEST_F(GlDevice, ScreenQuadCoversExactlyItsPixels) {
+std::string HomeName(const ::testing::TestParamInfo<bool>& info) {
+    return info.param ? "Window" : "Objects";
+}
+INSTANTIATE_TEST_SUITE_P(Homes, GlDevice, ::testing::Values(false, true), HomeName);
+
+TEST_P(GlDevice, ScreenQuadCoversExactlyItsPixels) {
     ClearTo(kBlack);
     DrawQuad(ScreenQuad(0, 0, 4, 4, kWhite));
     DrawQuad(ScreenQuad(10, 20, 12, 23, kWhite));
@@ -45,7 +58,7 @@ TEST_F(GlDevice, ScreenQuadCoversExactlyItsPixels) {
     for (const Probe& p : probes) EXPECT_EQ(Pixel(p.x, p.y), p.expected) << p.x << "," << p.y;
 }
 
-TEST_F(GlDevice, CullingFollowsDirect3DWinding) {
+TEST_P(GlDevice, CullingFollowsDirect3DWinding) {
     // Counter-clockwise on screen: culled by the default D3DCULL_CCW, drawn with D3DCULL_NONE.
     std::vector<ScreenVertex> ccw = ScreenQuad(0, 0, 8, 8, kWhite);
     std::swap(ccw[1], ccw[3]);
@@ -60,7 +73,7 @@ TEST_F(GlDevice, CullingFollowsDirect3DWinding) {
     EXPECT_EQ(Pixel(4, 4), kBlack) << "clockwise quads are culled by D3DCULL_CW";
 }
 
-TEST_F(GlDevice, TransformedGeometryIsUprightAndPixelAligned) {
+TEST_P(GlDevice, TransformedGeometryIsUprightAndPixelAligned) {
     // Identity transforms: the quad from NDC (-1, 1) to (0, 0) is the top-left quarter of the target.
     struct Vertex {
         float x, y, z;
@@ -76,7 +89,7 @@ TEST_F(GlDevice, TransformedGeometryIsUprightAndPixelAligned) {
     EXPECT_EQ(Pixel(kWidth - 1, kHeight - 1), kBlack);
 }
 
-TEST_F(GlDevice, PointSampledTextureGivesExactTexels) {
+TEST_P(GlDevice, PointSampledTextureGivesExactTexels) {
     const uint32_t texels[] = {0xFF102030, 0x80405060, 0x00708090, 0xFFA0B0C0};
     IDirect3DTexture9* texture = MakeTexture(2, 2, D3DFMT_A8R8G8B8, texels);
     UseTexture(texture);
@@ -92,7 +105,7 @@ TEST_F(GlDevice, PointSampledTextureGivesExactTexels) {
     texture->Release();
 }
 
-TEST_F(GlDevice, X8TexelAlphaReadsAsOne) {
+TEST_P(GlDevice, X8TexelAlphaReadsAsOne) {
     const uint32_t texel = 0x00FF0000;  // red with a zero in the unused byte
     IDirect3DTexture9* texture = MakeTexture(1, 1, D3DFMT_X8R8G8B8, &texel);
     UseTexture(texture);
@@ -107,7 +120,7 @@ TEST_F(GlDevice, X8TexelAlphaReadsAsOne) {
     texture->Release();
 }
 
-TEST_F(GlDevice, RenderTargetDrawnBackIsUpright) {
+TEST_P(GlDevice, RenderTargetDrawnBackIsUpright) {
     IDirect3DTexture9* target = nullptr;
     ASSERT_EQ(device_->CreateTexture(4, 4, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT,
                                      &target, nullptr),
@@ -133,7 +146,7 @@ TEST_F(GlDevice, RenderTargetDrawnBackIsUpright) {
     target->Release();
 }
 
-TEST_F(GlDevice, StageOperations) {
+TEST_P(GlDevice, StageOperations) {
     const uint32_t texel0 = 0xFF804020, texel1 = 0xFF404040;
     IDirect3DTexture9* t0 = MakeTexture(1, 1, D3DFMT_A8R8G8B8, &texel0);
     IDirect3DTexture9* t1 = MakeTexture(1, 1, D3DFMT_A8R8G8B8, &texel1);
@@ -167,7 +180,7 @@ TEST_F(GlDevice, StageOperations) {
     t1->Release();
 }
 
-TEST_F(GlDevice, AlphaTestAtTheReferenceValue) {
+TEST_P(GlDevice, AlphaTestAtTheReferenceValue) {
     const uint32_t texels[] = {0x08FFFFFF, 0x07FFFFFF};
     IDirect3DTexture9* texture = MakeTexture(2, 1, D3DFMT_A8R8G8B8, texels);
     UseTexture(texture);
@@ -183,7 +196,7 @@ TEST_F(GlDevice, AlphaTestAtTheReferenceValue) {
     texture->Release();
 }
 
-TEST_F(GlDevice, TextureFormatsSampleAsDirect3DDecodesThem) {
+TEST_P(GlDevice, TextureFormatsSampleAsDirect3DDecodesThem) {
     struct Case {
         const char* name;
         D3DFORMAT format;
@@ -226,7 +239,7 @@ TEST_F(GlDevice, TextureFormatsSampleAsDirect3DDecodesThem) {
     target->Release();
 }
 
-TEST_F(GlDevice, ClearHonoursRectanglesAndViewport) {
+TEST_P(GlDevice, ClearHonoursRectanglesAndViewport) {
     ClearTo(kBlack);
     D3DRECT rect{2, 2, 6, 6};
     ASSERT_EQ(device_->Clear(1, &rect, D3DCLEAR_TARGET, kWhite, 1.0f, 0), D3D_OK);
@@ -240,7 +253,7 @@ TEST_F(GlDevice, ClearHonoursRectanglesAndViewport) {
     EXPECT_EQ(Pixel(14, 14), kBlack);
 }
 
-TEST_F(GlDevice, VertexAndIndexBuffersDraw) {
+TEST_P(GlDevice, VertexAndIndexBuffersDraw) {
     IDirect3DVertexBuffer9* vb = nullptr;
     IDirect3DIndexBuffer9* ib = nullptr;
     ASSERT_EQ(device_->CreateVertexBuffer(8 * sizeof(ScreenVertex), D3DUSAGE_WRITEONLY,
@@ -271,7 +284,53 @@ TEST_F(GlDevice, VertexAndIndexBuffersDraw) {
     ib->Release();
 }
 
-TEST_F(GlDevice, PresentAndResetKeepWorking) {
+// Indices are checked against bounds kept as the buffer is uploaded; a draw whose own indices stay
+// inside its vertices still draws when other parts of the buffer reach further, and one whose
+// indices leave them is refused, also after a refill.
+TEST_P(GlDevice, IndexBoundsRefuseOnlyTheDrawsThatLeaveTheirVertices) {
+    IDirect3DVertexBuffer9* vb = nullptr;
+    IDirect3DIndexBuffer9* ib = nullptr;
+    ASSERT_EQ(device_->CreateVertexBuffer(4 * sizeof(ScreenVertex), D3DUSAGE_WRITEONLY,
+                                          test_support::kScreenVertexFvf, D3DPOOL_MANAGED, &vb, nullptr),
+              D3D_OK);
+    ASSERT_EQ(
+        device_->CreateIndexBuffer(12 * 2, D3DUSAGE_WRITEONLY, D3DFMT_INDEX16, D3DPOOL_MANAGED, &ib, nullptr),
+        D3D_OK);
+    void* data = nullptr;
+    ASSERT_EQ(vb->Lock(0, 0, &data, 0), D3D_OK);
+    auto quad = ScreenQuad(4, 4, 8, 8, 0xFF00FF00);
+    std::memcpy(data, quad.data(), 4 * sizeof(ScreenVertex));
+    vb->Unlock();
+    const uint16_t indices[] = {0, 1, 2, 0, 2, 3, 100, 101, 102, 100, 102, 103};
+    ASSERT_EQ(ib->Lock(0, 0, &data, 0), D3D_OK);
+    std::memcpy(data, indices, sizeof indices);
+    ib->Unlock();
+    device_->SetStreamSource(0, vb, 0, sizeof(ScreenVertex));
+    device_->SetIndices(ib);
+    struct Case {
+        INT base;
+        UINT start;
+        HRESULT expected;
+    } cases[] = {{0, 0, D3D_OK}, {0, 6, D3DERR_INVALIDCALL}, {-1, 0, D3DERR_INVALIDCALL}, {-100, 6, D3D_OK}};
+    for (const Case& c : cases) {
+        ClearTo(kBlack);
+        EXPECT_EQ(device_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, c.base, 0, 4, c.start, 2), c.expected)
+            << c.base << " " << c.start;
+        EXPECT_EQ(Pixel(5, 5), c.expected == D3D_OK ? 0xFF00FF00u : kBlack);
+    }
+    // Refilled with an index past the vertices: the first triangle pair is refused from then on.
+    const uint16_t far_index = 7;
+    ASSERT_EQ(ib->Lock(2, 2, &data, 0), D3D_OK);
+    std::memcpy(data, &far_index, 2);
+    ib->Unlock();
+    EXPECT_EQ(device_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4, 0, 2), D3DERR_INVALIDCALL);
+    device_->SetStreamSource(0, nullptr, 0, 0);
+    device_->SetIndices(nullptr);
+    vb->Release();
+    ib->Release();
+}
+
+TEST_P(GlDevice, PresentAndResetKeepWorking) {
     ClearTo(0xFF336699);
     ASSERT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
     RECT part{0, 0, 16, 16};
@@ -302,7 +361,7 @@ TEST_F(GlDevice, PresentAndResetKeepWorking) {
     EXPECT_EQ(pixels[2], kBlack);
 }
 
-TEST_F(GlDevice, OnePixelLinesAtBothEdges) {
+TEST_P(GlDevice, OnePixelLinesAtBothEdges) {
     ClearTo(kBlack);
     const float right = static_cast<float>(kWidth - 1);
     ScreenVertex lines[] = {{0, 4, 0, 1, kWhite, 0, 0},
@@ -316,7 +375,7 @@ TEST_F(GlDevice, OnePixelLinesAtBothEdges) {
     EXPECT_EQ(Pixel(kWidth - 2, 8), kBlack);
 }
 
-TEST_F(GlDevice, Dxt1BlocksSampleAsTheirColours) {
+TEST_P(GlDevice, Dxt1BlocksSampleAsTheirColours) {
     // One 4x4 block: colour 0 pure red (5:6:5), colour 1 black, every texel index 0.
     const uint8_t block[8] = {0x00, 0xF8, 0x00, 0x00, 0, 0, 0, 0};
     IDirect3DTexture9* texture = MakeTexture(4, 4, D3DFMT_DXT1, block);
@@ -338,7 +397,7 @@ D3DCOLOR WindowPixel(UINT x, UINT y) {
     return D3DCOLOR_ARGB(0xFF, rgba[0], rgba[1], rgba[2]);
 }
 
-TEST_F(GlDevice, PresentShowsTheFrameUprightThroughTheGammaRamp) {
+TEST_P(GlDevice, PresentShowsTheFrameUprightThroughTheGammaRamp) {
     ClearTo(0xFF404080);
     D3DRECT top{0, 0, static_cast<LONG>(kWidth), 4};
     device_->Clear(1, &top, D3DCLEAR_TARGET, kWhite, 1.0f, 0);
@@ -356,7 +415,14 @@ TEST_F(GlDevice, PresentShowsTheFrameUprightThroughTheGammaRamp) {
     EXPECT_TRUE(ColorNear(WindowPixel(2, 20), 0xFF804000, 2));
 }
 
-TEST_F(GlDevice, PresentRectanglesTouchOnlyTheirArea) {
+TEST_P(GlDevice, PresentRectanglesTouchOnlyTheirArea) {
+    if (GetParam()) {
+        // Drawn straight into the window, a frame is shown whole by a partial present, which moves
+        // the swap chain back into its objects for the frames after it.
+        RECT part{0, 0, 8, 8};
+        ASSERT_EQ(device_->Present(&part, &part, nullptr, nullptr), D3D_OK);
+        EXPECT_FALSE(platform::gfx::gl::DrawsIntoWindow(device_));
+    }
     ClearTo(0xFFFF0000);
     ASSERT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
     ClearTo(0xFF0000FF);
@@ -368,7 +434,7 @@ TEST_F(GlDevice, PresentRectanglesTouchOnlyTheirArea) {
     EXPECT_EQ(device_->Present(&outside, nullptr, nullptr, nullptr), D3DERR_INVALIDCALL);
 }
 
-TEST_F(GlDevice, StretchRectCopiesBetweenTargetsUpright) {
+TEST_P(GlDevice, StretchRectCopiesBetweenTargetsUpright) {
     ClearTo(0xFF0000FF);
     D3DRECT top{0, 0, 8, 4};
     device_->Clear(1, &top, D3DCLEAR_TARGET, 0xFFFF0000, 1.0f, 0);
@@ -396,7 +462,7 @@ TEST_F(GlDevice, StretchRectCopiesBetweenTargetsUpright) {
 
 // Consecutive quads are joined into one GL draw; each must still show the state and the texture
 // contents of its own call.
-TEST_F(GlDevice, ConsecutiveDrawsKeepTheirOwnStateAndTextureContents) {
+TEST_P(GlDevice, ConsecutiveDrawsKeepTheirOwnStateAndTextureContents) {
     uint32_t texel = 0x00FF0000;
     IDirect3DTexture9* texture = MakeTexture(1, 1, D3DFMT_X8R8G8B8, &texel);
     UseTexture(texture);
@@ -424,7 +490,7 @@ TEST_F(GlDevice, ConsecutiveDrawsKeepTheirOwnStateAndTextureContents) {
     texture->Release();
 }
 
-TEST_F(GlDevice, VertexDeclarationsDrawLikeTheirFvf) {
+TEST_P(GlDevice, VertexDeclarationsDrawLikeTheirFvf) {
     const D3DVERTEXELEMENT9 elements[] = {{0, 0, D3DDECLTYPE_FLOAT4, 0, D3DDECLUSAGE_POSITIONT, 0},
                                           {0, 16, D3DDECLTYPE_D3DCOLOR, 0, D3DDECLUSAGE_COLOR, 0},
                                           {0, 20, D3DDECLTYPE_FLOAT2, 0, D3DDECLUSAGE_TEXCOORD, 0},
@@ -440,7 +506,7 @@ TEST_F(GlDevice, VertexDeclarationsDrawLikeTheirFvf) {
     declaration->Release();
 }
 
-TEST_F(GlDevice, TextureFilledOnLoaderThreadDrawsOnTheDeviceThread) {
+TEST_P(GlDevice, TextureFilledOnLoaderThreadDrawsOnTheDeviceThread) {
     IDirect3DTexture9* texture = nullptr;
     std::thread loader([&] {
         if (FAILED(device_->CreateTexture(4, 4, 1, 0, D3DFMT_X8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr)))
@@ -474,7 +540,7 @@ TEST_F(GlDevice, TextureFilledOnLoaderThreadDrawsOnTheDeviceThread) {
     texture->Release();
 }
 
-TEST_F(GlDevice, ScreenshotReadBackSeesTheFrame) {
+TEST_P(GlDevice, ScreenshotReadBackSeesTheFrame) {
     ClearTo(0xFF0000FF);
     DrawQuad(ScreenQuad(0, 0, 2, 1, 0xFFFF0000));
     IDirect3DSurface9* back = nullptr;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/gfx/dx/d3dx_objects.h"
@@ -21,11 +22,13 @@ constexpr D3DCOLOR kRed = 0xFFFF0000;
 constexpr D3DCOLOR kGreen = 0xFF00FF00;
 constexpr D3DCOLOR kWhite = 0xFFFFFFFF;
 
-class GlTargets : public test_support::GlDeviceTest {
+// Each runs with the swap chain in its objects and, once whole frames were presented, in the window.
+class GlTargets : public test_support::GlDeviceTest, public ::testing::WithParamInterface<bool> {
 protected:
     void SetUp() override {
         GlDeviceTest::SetUp();
         ASSERT_NE(device_, nullptr);
+        if (GetParam()) MoveIntoWindow();
         device_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG2);
         device_->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
     }
@@ -38,9 +41,14 @@ protected:
     }
 };
 
+std::string HomeName(const ::testing::TestParamInfo<bool>& info) {
+    return info.param ? "Window" : "Objects";
+}
+INSTANTIATE_TEST_SUITE_P(Homes, GlTargets, ::testing::Values(false, true), HomeName);
+
 // The shadow and reflection passes: save the device's targets, draw into a texture with its own
 // depth surface, put the saved ones back and draw with the texture.
-TEST_F(GlTargets, SwitchingToATextureTargetAndBackRestoresColourDepthAndViewport) {
+TEST_P(GlTargets, SwitchingToATextureTargetAndBackRestoresColourDepthAndViewport) {
     IDirect3DSurface9 *saved_color = nullptr, *saved_depth = nullptr;
     ASSERT_EQ(device_->GetRenderTarget(0, &saved_color), D3D_OK);
     ASSERT_EQ(device_->GetDepthStencilSurface(&saved_depth), D3D_OK);
@@ -98,6 +106,48 @@ TEST_F(GlTargets, SwitchingToATextureTargetAndBackRestoresColourDepthAndViewport
     target->Release();
 }
 
+// The model previews: a texture target drawn with the device's own depth surface. Drawn straight
+// into the window, the swap chain moves back into its objects first, keeping colour and depth, and
+// returns to the window after whole frames.
+TEST_P(GlTargets, ATextureTargetWithTheAutomaticDepthSurfaceSharesItsDepth) {
+    IDirect3DSurface9* back = nullptr;
+    ASSERT_EQ(device_->GetRenderTarget(0, &back), D3D_OK);
+    device_->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBlack, 0.25f, 0);
+    DrawQuad(ScreenQuad(48, 40, 64, 48, kGreen));
+
+    IDirect3DTexture9* target = nullptr;
+    ASSERT_EQ(device_->CreateTexture(16, 16, 1, D3DUSAGE_RENDERTARGET, D3DFMT_X8R8G8B8, D3DPOOL_DEFAULT,
+                                     &target, nullptr),
+              D3D_OK);
+    IDirect3DSurface9* surface = nullptr;
+    target->GetSurfaceLevel(0, &surface);
+    ASSERT_EQ(device_->SetRenderTarget(0, surface), D3D_OK);
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET, kBlack, 1.0f, 0);
+    std::vector<ScreenVertex> behind = ScreenQuad(0, 0, 16, 8, kRed), before = ScreenQuad(0, 8, 16, 16, kRed);
+    for (ScreenVertex& v : behind) v.z = 0.5f;
+    for (ScreenVertex& v : before) v.z = 0.1f;
+    DrawQuad(behind);
+    DrawQuad(before);
+    EXPECT_FALSE(platform::gfx::gl::DrawsIntoWindow(device_));
+    std::vector<D3DCOLOR> pixels = ReadBack(surface);
+    ASSERT_EQ(pixels.size(), 256u);
+    EXPECT_EQ(pixels[4 * 16 + 8], kBlack) << "the back buffer's depth 0.25 hides z 0.5";
+    EXPECT_EQ(pixels[12 * 16 + 8], kRed);
+
+    ASSERT_EQ(device_->SetRenderTarget(0, back), D3D_OK);
+    EXPECT_EQ(Pixel(56, 44), kGreen) << "the back buffer's colour came along";
+    std::vector<ScreenVertex> deep = ScreenQuad(0, 0, 16, 16, kWhite);
+    for (ScreenVertex& v : deep) v.z = 0.5f;
+    DrawQuad(deep);
+    EXPECT_EQ(Pixel(8, 8), kBlack) << "and so did its depth";
+    if (GetParam()) MoveIntoWindow();
+
+    surface->Release();
+    target->Release();
+    back->Release();
+}
+
 // Counts the pixels of a row whose red lies strictly between none and full: a multisampled edge.
 int PartlyCovered(const std::vector<D3DCOLOR>& pixels, UINT width, UINT row) {
     int count = 0;
@@ -108,7 +158,7 @@ int PartlyCovered(const std::vector<D3DCOLOR>& pixels, UINT width, UINT row) {
     return count;
 }
 
-TEST_F(GlTargets, MultisampledTargetsResolveIntoTexturesAndReadBack) {
+TEST_P(GlTargets, MultisampledTargetsResolveIntoTexturesAndReadBack) {
     IDirect3DSurface9* samples = nullptr;
     ASSERT_EQ(device_->CreateRenderTarget(16, 16, D3DFMT_X8R8G8B8, D3DMULTISAMPLE_4_SAMPLES, 0, FALSE,
                                           &samples, nullptr),
@@ -154,7 +204,7 @@ TEST_F(GlTargets, MultisampledTargetsResolveIntoTexturesAndReadBack) {
     samples->Release();
 }
 
-TEST_F(GlTargets, ResetForANewSizeKeepsResourcesAndCompiledPrograms) {
+TEST_P(GlTargets, ResetForANewSizeKeepsResourcesAndCompiledPrograms) {
     const uint32_t texel = 0xFF00FF00;
     IDirect3DTexture9* texture = MakeTexture(1, 1, D3DFMT_X8R8G8B8, &texel);
     std::vector<uint8_t> bytes;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/gfx/core/caps.h"
+#include "platform/gfx/gl/gl_figures.h"
 
 namespace test_support {
 
@@ -67,6 +68,12 @@ void GlDeviceTest::SetUp() {
     device_->SetRenderState(D3DRS_ZENABLE, FALSE);
     device_->SetRenderState(D3DRS_LIGHTING, FALSE);
     device_->SetFVF(kScreenVertexFvf);
+}
+
+void GlDeviceTest::MoveIntoWindow() {
+    for (int i = 0; i < 4 && !platform::gfx::gl::DrawsIntoWindow(device_); ++i)
+        ASSERT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    ASSERT_TRUE(platform::gfx::gl::DrawsIntoWindow(device_));
 }
 
 void GlDeviceTest::TearDown() {

@@ -65,6 +65,8 @@ protected:
     // A managed texture filled with the given pixels (rows of `width` values of the format's size).
     IDirect3DTexture9* MakeTexture(UINT width, UINT height, D3DFORMAT format, const void* pixels);
     void DrawQuad(const std::vector<ScreenVertex>& quad);
+    // Presents whole frames until the device draws straight into its window.
+    void MoveIntoWindow();
 
     IDirect3D9* d3d_ = nullptr;
     IDirect3DDevice9* device_ = nullptr;

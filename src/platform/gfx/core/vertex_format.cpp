@@ -37,13 +37,13 @@ UINT DeclTypeSize(uint8_t type) {
     }
 }
 
-bool LayoutFromFvf(DWORD fvf, VertexLayout& out) {
-    out = VertexLayout{};
-    uint16_t offset = 0;
-    auto add = [&](uint8_t usage, uint8_t index, uint8_t type) {
-        out.attributes.push_back(VertexAttribute{usage, index, type, 0, offset});
-        offset = static_cast<uint16_t>(offset + DeclTypeSize(type));
-    };
+namespace {
+
+// Walks the elements of an FVF code in vertex order, handing each to `add(usage, index, type)`;
+// false for an invalid code. `pretransformed` tells of XYZRHW positions.
+template <class Add>
+bool WalkFvf(DWORD fvf, bool& pretransformed, Add add) {
+    pretransformed = false;
     DWORD position = fvf & D3DFVF_POSITION_MASK;
     int betas = 0;
     switch (position) {
@@ -52,7 +52,7 @@ bool LayoutFromFvf(DWORD fvf, VertexLayout& out) {
             break;
         case D3DFVF_XYZRHW:
             add(D3DDECLUSAGE_POSITIONT, 0, D3DDECLTYPE_FLOAT4);
-            out.pretransformed = true;
+            pretransformed = true;
             break;
         case D3DFVF_XYZW:
             add(D3DDECLUSAGE_POSITION, 0, D3DDECLTYPE_FLOAT4);
@@ -91,17 +91,40 @@ bool LayoutFromFvf(DWORD fvf, VertexLayout& out) {
                                               D3DDECLTYPE_FLOAT1};
         add(D3DDECLUSAGE_TEXCOORD, static_cast<uint8_t>(i), kBySize[(fvf >> (16 + i * 2)) & 3]);
     }
+    return true;
+}
+
+}  // namespace
+
+bool LayoutFromFvf(DWORD fvf, VertexLayout& out) {
+    out.attributes.clear();
+    out.fvf_stride = 0;
+    uint16_t offset = 0;
+    bool ok = WalkFvf(fvf, out.pretransformed, [&](uint8_t usage, uint8_t index, uint8_t type) {
+        out.attributes.push_back(VertexAttribute{usage, index, type, 0, offset});
+        offset = static_cast<uint16_t>(offset + DeclTypeSize(type));
+    });
+    if (!ok) {
+        out = VertexLayout{};
+        return false;
+    }
     out.fvf_stride = offset;
     return true;
 }
 
+// Counted without building a layout: SetFVF asks on every call.
 UINT FvfVertexSize(DWORD fvf) {
-    VertexLayout layout;
-    return LayoutFromFvf(fvf, layout) ? layout.fvf_stride : 0;
+    UINT size = 0;
+    bool pretransformed = false;
+    return WalkFvf(fvf, pretransformed, [&](uint8_t, uint8_t, uint8_t type) { size += DeclTypeSize(type); })
+               ? size
+               : 0;
 }
 
 void LayoutFromDeclaration(const std::vector<D3DVERTEXELEMENT9>& elements, VertexLayout& out) {
-    out = VertexLayout{};
+    out.attributes.clear();
+    out.fvf_stride = 0;
+    out.pretransformed = false;
     for (const D3DVERTEXELEMENT9& e : elements) {
         out.attributes.push_back(
             VertexAttribute{e.Usage, e.UsageIndex, e.Type, static_cast<uint8_t>(e.Stream), e.Offset});

@@ -135,6 +135,8 @@ void GlDevice::LeaveWindow(SDL_Window* window) {
     if (context_ != nullptr) {
         MakeCurrent();
         FlushBatch();
+        // The frame in the window's framebuffer goes with the window.
+        LeaveWindowHome();
     }
     PrepareSdlGlAttributes();
     SDL_Window* hidden = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
@@ -189,6 +191,9 @@ bool GlDevice::Init(HWND window) {
         return false;
     }
     s3tc_ = epoxy_has_gl_extension("GL_EXT_texture_compression_s3tc");
+    anisotropy_ = epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic");
+    clip_control_ = epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control");
+    QueryWindowFramebuffer();
     if (params_.BackBufferWidth == 0 || params_.BackBufferHeight == 0) {
         int w = 0, h = 0;
         SDL_GL_GetDrawableSize(window_, &w, &h);
@@ -203,10 +208,10 @@ bool GlDevice::Init(HWND window) {
     glGenFramebuffers(1, &read_fbo_);
     glGenFramebuffers(1, &blit_fbo_);
     glGenBuffers(1, &stream_vbo_);
-    glBindBuffer(GL_ARRAY_BUFFER, stream_vbo_);
+    BindArrayBuffer(stream_vbo_);
     glBufferData(GL_ARRAY_BUFFER, kStreamVertexBytes, nullptr, GL_STREAM_DRAW);
     glGenBuffers(1, &stream_ibo_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, stream_ibo_);
+    BindElementBuffer(stream_ibo_);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, kStreamIndexBytes, nullptr, GL_STREAM_DRAW);
     glGenSamplers(static_cast<GLsizei>(samplers_.size()), samplers_.data());
     for (GLuint i = 0; i < samplers_.size(); ++i) glBindSampler(i, samplers_[i]);
@@ -251,7 +256,11 @@ void GlDevice::MakeCurrent() {
 }
 
 void GlDevice::CollectGarbage() {
-    for (auto& object : link_->TakeRetired()) static_cast<GlObject*>(object.get())->DeleteGl();
+    auto retired = link_->TakeRetired();
+    if (retired.empty()) return;
+    for (auto& object : retired) static_cast<GlObject*>(object.get())->DeleteGl();
+    // Deleted names unbind and may be handed out again: what is bound is no longer known.
+    ForgetGlState();
 }
 
 HRESULT GlDevice::Reset(D3DPRESENT_PARAMETERS* params) {
@@ -270,6 +279,11 @@ HRESULT GlDevice::Reset(D3DPRESENT_PARAMETERS* params) {
     }
     SetDefaultState(state_, params_.EnableAutoDepthStencil != FALSE);
     SDL_GL_SetSwapInterval(params_.PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE ? 0 : 1);
+    // The new swap chain starts in its objects, like the first one.
+    window_home_ = false;
+    whole_presents_ = 0;
+    home_conflict_ = false;
+    ForgetGlState();
     MarkAllDirty();
     if (!CreateSwapChainSurfaces()) return D3DERR_OUTOFVIDEOMEMORY;
     *params = params_;
@@ -316,15 +330,21 @@ bool GlDevice::KeepsCpuCopy(DWORD usage, D3DPOOL) const {
     return (usage & (D3DUSAGE_RENDERTARGET | D3DUSAGE_DEPTHSTENCIL)) == 0;
 }
 
-void GlDevice::SetAttributes(const core::VertexLayout& layout, const uint8_t* base, UINT stride) {
+void GlDevice::SetAttributes(GLuint buffer, uintptr_t base, UINT stride) {
+    const AttributeSource source{buffer, base, stride, layout_serial_};
+    if (attributes_.buffer == source.buffer && attributes_.base == source.base &&
+        attributes_.stride == source.stride && attributes_.layout == source.layout) {
+        return;
+    }
+    BindArrayBuffer(buffer);
     UINT wanted = 0;
-    for (const core::VertexAttribute& a : layout.attributes) {
+    for (const core::VertexAttribute& a : layout_.attributes) {
         if (a.stream != 0) continue;
         GLint location = AttributeLocationFor(a.usage, a.usage_index);
         if (location < 0) continue;
         wanted |= 1u << location;
         AttributePointer(static_cast<GLuint>(location), a.type, static_cast<GLsizei>(stride),
-                         base + a.offset);
+                         reinterpret_cast<const void*>(base + a.offset));
     }
     for (GLuint i = 0; i < 16; ++i) {
         bool want = (wanted >> i) & 1, have = (enabled_attributes_ >> i) & 1;
@@ -332,11 +352,13 @@ void GlDevice::SetAttributes(const core::VertexLayout& layout, const uint8_t* ba
         if (!want && have) glDisableVertexAttribArray(i);
     }
     enabled_attributes_ = wanted;
+    attributes_ = source;
 }
 
 UINT GlDevice::StreamUpload(GLuint buffer, UINT& offset, UINT capacity, const void* data, UINT size) {
-    GLenum target = buffer == stream_ibo_ ? GL_ELEMENT_ARRAY_BUFFER : GL_ARRAY_BUFFER;
-    glBindBuffer(target, buffer);
+    const bool indices = buffer == stream_ibo_;
+    GLenum target = indices ? GL_ELEMENT_ARRAY_BUFFER : GL_ARRAY_BUFFER;
+    indices ? BindElementBuffer(buffer) : BindArrayBuffer(buffer);
     UINT aligned = (offset + 15) & ~15u;
     if (aligned + static_cast<uint64_t>(size) > capacity) {
         // Orphan the storage: the draws still reading the old one keep it.
@@ -403,8 +425,7 @@ void GlDevice::FlushBatch() {
     // Everything else was bound by the batch's first draw and has not changed since.
     UINT offset = StreamUpload(stream_vbo_, stream_vbo_offset_, kStreamVertexBytes, batch_.bytes.data(),
                                static_cast<UINT>(batch_.bytes.size()));
-    SetAttributes(batch_.layout, reinterpret_cast<const uint8_t*>(static_cast<uintptr_t>(offset)),
-                  batch_.stride);
+    SetAttributes(stream_vbo_, offset, batch_.stride);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch_.vertices));
     batch_.bytes.clear();
     batch_.vertices = 0;
@@ -422,25 +443,30 @@ HRESULT GlDevice::DoDraw(const core::DrawRequest& r) {
         FlushBatch();
     }
     CollectGarbage();
-    core::VertexLayout layout;
-    if (!CurrentLayout(layout)) return D3DERR_INVALIDCALL;
+    const core::VertexLayout* layout = Layout();
+    if (layout == nullptr) return D3DERR_INVALIDCALL;
     if (!BindTargets()) return D3DERR_INVALIDCALL;
     TouchTarget();
     ApplyState();
-    Program* program = CurrentProgram(layout);
+    Program* program = CurrentProgram(*layout);
     if (program == nullptr) return D3DERR_INVALIDCALL;
 
     UINT stages = UnitsUsed();
     ApplySamplers(stages);
+    // Preparing may bind on whichever unit is active: every texture is prepared before any is bound.
+    std::array<GLuint, 8> names{};  // UnitsUsed() is at most 8
     for (UINT i = 0; i < stages; ++i) {
         IDirect3DBaseTexture9* bound = state_.textures[i];
         core::Texture* texture = bound && bound->GetType() == D3DRTYPE_TEXTURE
                                      ? static_cast<core::Texture*>(static_cast<IDirect3DTexture9*>(bound))
                                      : nullptr;
-        // Preparing binds on the active unit, so make the stage's unit active first.
-        glActiveTexture(GL_TEXTURE0 + i);
         GlTexture* gl = texture ? PrepareTexture(texture) : nullptr;
-        glBindTexture(GL_TEXTURE_2D, gl ? gl->name : 0);
+        names[i] = gl ? gl->name : 0;
+    }
+    for (UINT i = 0; i < stages; ++i) {
+        if (gl_.textures[i] == names[i]) continue;
+        ActiveUnit(i);
+        BindTexture2D(names[i]);
     }
     SetUniforms(program);
     if (key_.clip_planes != enabled_clip_planes_) {
@@ -456,7 +482,6 @@ HRESULT GlDevice::DoDraw(const core::DrawRequest& r) {
     if (CanJoinBatch(r)) {
         batch_.active = true;
         batch_.stride = r.up_stride;
-        batch_.layout = layout;
         AppendToBatch(r);
         return D3D_OK;
     }
@@ -467,7 +492,7 @@ HRESULT GlDevice::DoDraw(const core::DrawRequest& r) {
             static_cast<const uint8_t*>(r.up_vertices) + static_cast<size_t>(first) * r.up_stride;
         UINT size = count * r.up_stride;
         UINT offset = StreamUpload(stream_vbo_, stream_vbo_offset_, kStreamVertexBytes, bytes, size);
-        SetAttributes(layout, reinterpret_cast<const uint8_t*>(static_cast<uintptr_t>(offset)), r.up_stride);
+        SetAttributes(stream_vbo_, offset, r.up_stride);
         if (r.indexed) {
             UINT index_size = r.index_format == D3DFMT_INDEX32 ? 4 : 2;
             UINT index_offset = StreamUpload(stream_ibo_, stream_ibo_offset_, kStreamIndexBytes, r.up_indices,
@@ -483,37 +508,63 @@ HRESULT GlDevice::DoDraw(const core::DrawRequest& r) {
     }
 
     const core::StreamSlot& stream = state_.streams[0];
-    GLuint vbo = PrepareBuffer(stream.buffer, stream.buffer->Data());
-    if (vbo == 0) return D3DERR_INVALIDCALL;
+    GlBuffer* vertices = PrepareBuffer(stream.buffer, stream.buffer->Data(), 0);
+    if (vertices == nullptr) return D3DERR_INVALIDCALL;
     UINT capacity = (stream.buffer->Data().Size() - std::min(stream.offset, stream.buffer->Data().Size())) /
                     stream.stride;
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    SetAttributes(layout, reinterpret_cast<const uint8_t*>(static_cast<uintptr_t>(stream.offset)),
-                  stream.stride);
+    SetAttributes(vertices->name, stream.offset, stream.stride);
     if (!r.indexed) {
         glDrawArrays(mode, static_cast<GLint>(r.start_vertex), static_cast<GLsizei>(r.vertex_count));
         return D3D_OK;
     }
     core::IndexBuffer* indices = state_.indices;
     UINT index_size = indices->Format() == D3DFMT_INDEX32 ? 4 : 2;
-    {
-        // Indices come from files: one outside the vertex buffer would make GL read beyond it.
-        std::lock_guard lock(indices->Mutex());
-        const uint8_t* data = indices->Data().Bytes() + static_cast<size_t>(r.start_index) * index_size;
-        for (UINT i = 0; i < r.vertex_count; ++i) {
-            uint32_t index = 0;
-            std::memcpy(&index, data + static_cast<size_t>(i) * index_size, index_size);
-            int64_t vertex = static_cast<int64_t>(index) + r.base_vertex;
-            if (vertex < 0 || vertex >= capacity) return D3DERR_INVALIDCALL;
-        }
-    }
-    GLuint ibo = PrepareBuffer(indices, indices->Data());
-    if (ibo == 0) return D3DERR_INVALIDCALL;
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+    GlBuffer* gl_indices = PrepareBuffer(indices, indices->Data(), index_size);
+    // Indices come from files: one outside the vertex buffer would make GL read beyond it.
+    if (gl_indices == nullptr || !IndicesInside(r, gl_indices, capacity)) return D3DERR_INVALIDCALL;
+    BindElementBuffer(gl_indices->name);
     glDrawElementsBaseVertex(
         mode, static_cast<GLsizei>(r.vertex_count), index_size == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
         reinterpret_cast<const void*>(static_cast<uintptr_t>(r.start_index) * index_size), r.base_vertex);
     return D3D_OK;
+}
+
+bool GlDevice::IndicesInside(const core::DrawRequest& r, GlBuffer* gl, UINT vertices) {
+    // What GL holds stays within these bounds: most draws need no look at their indices.
+    if (gl->min_index <= gl->max_index && static_cast<int64_t>(gl->min_index) + r.base_vertex >= 0 &&
+        static_cast<int64_t>(gl->max_index) + r.base_vertex < vertices) {
+        return true;
+    }
+    core::IndexBuffer* indices = state_.indices;
+    std::lock_guard lock(indices->Mutex());
+    const UINT index_size = indices->Format() == D3DFMT_INDEX32 ? 4 : 2;
+    const uint8_t* data = indices->Data().Bytes() + static_cast<size_t>(r.start_index) * index_size;
+    auto inside = [&](uint32_t index) {
+        int64_t vertex = static_cast<int64_t>(index) + r.base_vertex;
+        return vertex >= 0 && vertex < vertices;
+    };
+    for (UINT i = 0; i < r.vertex_count; ++i) {
+        uint32_t index = 0;
+        if (index_size == 4) {
+            std::memcpy(&index, data + static_cast<size_t>(i) * 4, 4);
+        } else {
+            uint16_t small = 0;
+            std::memcpy(&small, data + static_cast<size_t>(i) * 2, 2);
+            index = small;
+        }
+        if (!inside(index)) return false;
+    }
+    return true;
+}
+
+void GlDevice::OnGammaRamp() {
+    ramp_dirty_ = true;
+    identity_ramp_ = true;
+    for (int i = 0; i < 256 && identity_ramp_; ++i) {
+        WORD identity = static_cast<WORD>(i * 257);
+        identity_ramp_ =
+            gamma_.red[i] == identity && gamma_.green[i] == identity && gamma_.blue[i] == identity;
+    }
 }
 
 }  // namespace platform::gfx::gl
@@ -523,6 +574,11 @@ namespace platform::gfx::gl {
 int ProgramCompilations(IDirect3DDevice9* device) {
     auto* gl = dynamic_cast<GlDevice*>(device);
     return gl ? gl->ProgramCompilations() : -1;
+}
+
+bool DrawsIntoWindow(IDirect3DDevice9* device) {
+    auto* gl = dynamic_cast<GlDevice*>(device);
+    return gl && gl->DrawsIntoWindow();
 }
 
 }  // namespace platform::gfx::gl

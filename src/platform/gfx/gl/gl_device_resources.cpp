@@ -1,5 +1,6 @@
 // Uploads of textures, surfaces and buffers from their CPU copies, on the device's thread.
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "platform/gfx/core/pixel_convert.h"
@@ -17,12 +18,13 @@ GLsizei SamplesOf(const core::Surface* surface) {
 
 }  // namespace
 
+// Binds the texture on the active unit only when there is GL work to do on it.
 GlTexture* GlDevice::PrepareTexture(core::Texture* texture) {
     auto* gl = static_cast<GlTexture*>(texture->Backend());
     if (gl == nullptr) {
         auto made = std::make_unique<GlTexture>();
         glGenTextures(1, &made->name);
-        glBindTexture(GL_TEXTURE_2D, made->name);
+        BindTexture2D(made->name);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(texture->LevelCount()) - 1);
         // Direct3D reads the channels a format lacks as 1; GL reads blue as 0 (the bump
@@ -30,11 +32,10 @@ GlTexture* GlDevice::PrepareTexture(core::Texture* texture) {
         if (texture->Format() == D3DFMT_V8U8) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
         gl = made.get();
         texture->SetBackend(std::move(made));
-    } else {
-        glBindTexture(GL_TEXTURE_2D, gl->name);
     }
     if (!texture->HasCpuCopy()) {
         if (!gl->storage) {
+            BindTexture2D(gl->name);
             TargetFormat target = RenderTargetFormat(texture->Format());
             gl->internal_format = target.internal;
             for (UINT level = 0; level < texture->LevelCount(); ++level) {
@@ -45,11 +46,17 @@ GlTexture* GlDevice::PrepareTexture(core::Texture* texture) {
             }
             gl->storage = true;
         }
-        if (gl->rendered && texture->LevelCount() > 1) glGenerateMipmap(GL_TEXTURE_2D);
+        if (gl->rendered && texture->LevelCount() > 1) {
+            BindTexture2D(gl->name);
+            glGenerateMipmap(GL_TEXTURE_2D);
+        }
         gl->rendered = false;
         return gl;
     }
-    if (gl->version != texture->Version()) UploadTexture(texture, gl);
+    if (gl->version != texture->Version()) {
+        BindTexture2D(gl->name);
+        UploadTexture(texture, gl);
+    }
     return gl;
 }
 
@@ -100,7 +107,7 @@ GlMultisampleSurface* GlDevice::PrepareMultisample(core::Surface* surface) {
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, SamplesOf(surface),
                                      static_cast<GLenum>(target.internal), w, h);
     glGenTextures(1, &made->resolved.name);
-    glBindTexture(GL_TEXTURE_2D, made->resolved.name);
+    BindTexture2D(made->resolved.name);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
@@ -121,13 +128,13 @@ void GlDevice::Resolve(GlMultisampleSurface* surface, UINT width, UINT height) {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, blit_fbo_);
     glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, surface->resolved.name,
                            0);
-    glDisable(GL_SCISSOR_TEST);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    Enable(GL_SCISSOR_TEST, false);
+    ColorMask(0xF);
     GLint w = static_cast<GLint>(width), h = static_cast<GLint>(height);
     glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, 0);
-    glBindFramebuffer(GL_FRAMEBUFFER, draw_fbo_);
-    state_dirty_ = true;
+    ForgetFramebufferBinding();
+    state_dirty_ |= kDirtyRaster;
 }
 
 void GlDevice::TouchTarget() {
@@ -147,21 +154,21 @@ GlTexture* GlDevice::PrepareSurfaceTexture(core::Surface* surface, GLint& level)
     if (SamplesOf(surface) > 0) {
         GlMultisampleSurface* gl = PrepareMultisample(surface);
         Resolve(gl, surface->Width(), surface->Height());
-        glBindTexture(GL_TEXTURE_2D, gl->resolved.name);
+        BindTexture2D(gl->resolved.name);
         return &gl->resolved;
     }
     auto* gl = static_cast<GlTexture*>(surface->Backend());
     if (gl == nullptr) {
         auto made = std::make_unique<GlTexture>();
         glGenTextures(1, &made->name);
-        glBindTexture(GL_TEXTURE_2D, made->name);
+        BindTexture2D(made->name);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         gl = made.get();
         surface->SetBackend(std::move(made));
     } else {
-        glBindTexture(GL_TEXTURE_2D, gl->name);
+        BindTexture2D(gl->name);
     }
     if (!surface->HasCpuCopy()) {
         if (!gl->storage) {
@@ -191,7 +198,12 @@ GLuint GlDevice::PrepareDepth(core::Surface* surface) {
         auto made = std::make_unique<GlRenderbuffer>();
         glGenRenderbuffers(1, &made->name);
         glBindRenderbuffer(GL_RENDERBUFFER, made->name);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, SamplesOf(surface), DepthFormat(surface->Format()),
+        // The automatic surface takes the window's storage format, so that it can move between the
+        // window and its renderbuffer by a blit.
+        GLenum format = surface == auto_depth_ && WindowHoldsDepth(surface->Format())
+                            ? window_depth_format_
+                            : DepthFormat(surface->Format());
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, SamplesOf(surface), format,
                                          static_cast<GLsizei>(surface->Width()),
                                          static_cast<GLsizei>(surface->Height()));
         gl = made.get();
@@ -200,7 +212,33 @@ GLuint GlDevice::PrepareDepth(core::Surface* surface) {
     return gl->name;
 }
 
-GLuint GlDevice::PrepareBuffer(core::ResourceCore* resource, core::BufferData& data) {
+namespace {
+
+// Widens [low, high] to the indices of `bytes`.
+void WidenIndexBounds(const uint8_t* bytes, size_t count, UINT index_size, uint32_t& low, uint32_t& high) {
+    uint32_t lo = low, hi = high;
+    if (index_size == 4) {
+        for (size_t i = 0; i < count; ++i) {
+            uint32_t v;
+            std::memcpy(&v, bytes + i * 4, 4);
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
+        }
+    } else {
+        for (size_t i = 0; i < count; ++i) {
+            uint16_t v;
+            std::memcpy(&v, bytes + i * 2, 2);
+            lo = std::min<uint32_t>(lo, v);
+            hi = std::max<uint32_t>(hi, v);
+        }
+    }
+    low = lo;
+    high = hi;
+}
+
+}  // namespace
+
+GlBuffer* GlDevice::PrepareBuffer(core::ResourceCore* resource, core::BufferData& data, UINT index_size) {
     auto* gl = static_cast<GlBuffer*>(resource->Backend());
     if (gl == nullptr) {
         auto made = std::make_unique<GlBuffer>();
@@ -208,20 +246,33 @@ GLuint GlDevice::PrepareBuffer(core::ResourceCore* resource, core::BufferData& d
         gl = made.get();
         resource->SetBackend(std::move(made));
     }
-    if (gl->version == resource->Version() && gl->size == data.Size()) return gl->name;
+    if (gl->version == resource->Version() && gl->size == data.Size()) return gl;
     std::lock_guard lock(resource->Mutex());
-    if (data.Locked() && gl->size == data.Size()) return gl->name;
+    if (data.Locked() && gl->size == data.Size()) return gl;
     glBindBuffer(GL_COPY_WRITE_BUFFER, gl->name);
     UINT begin = 0, end = 0;
     data.TakeDirty(begin, end);
     if (gl->size != data.Size()) {
         glBufferData(GL_COPY_WRITE_BUFFER, data.Size(), data.Bytes(), GL_DYNAMIC_DRAW);
         gl->size = data.Size();
+        begin = 0;
+        end = data.Size();
+        gl->min_index = UINT32_MAX;
+        gl->max_index = 0;
     } else if (end > begin) {
         glBufferSubData(GL_COPY_WRITE_BUFFER, begin, end - begin, data.Bytes() + begin);
     }
+    // The bounds only ever widen: they cover every index GL may hold.
+    if (index_size != 0 && end > begin) {
+        UINT first = begin / index_size,
+             last = std::min(data.Size() / index_size, (end + index_size - 1) / index_size);
+        if (last > first) {
+            WidenIndexBounds(data.Bytes() + static_cast<size_t>(first) * index_size, last - first, index_size,
+                             gl->min_index, gl->max_index);
+        }
+    }
     gl->version = resource->Version();
-    return gl->name;
+    return gl;
 }
 
 }  // namespace platform::gfx::gl

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "platform/gfx/gl/gl_device.h"
 #include "platform/gfx/gl/gl_formats.h"
@@ -188,11 +189,13 @@ void ColorValue(const D3DCOLORVALUE& c, float out[4]) {
     out[3] = c.a;
 }
 
-// Uploads the registers a translated shader reads into its packed uniform array.
+// Packs the registers a translated shader reads into its uniform array's layout (into `packed`,
+// whose storage is kept from one upload to the next).
 template <class T>
-std::vector<T> PackRegisters(int slots, int per_slot, const std::vector<RegisterRun>& runs,
-                             const std::vector<SlotOverride>& overrides, const std::vector<T>& file) {
-    std::vector<T> packed(static_cast<size_t>(std::max(slots, 0)) * per_slot, T{});
+void PackRegisters(int slots, int per_slot, const std::vector<RegisterRun>& runs,
+                   const std::vector<SlotOverride>& overrides, const std::vector<T>& file,
+                   std::vector<T>& packed) {
+    packed.assign(static_cast<size_t>(std::max(slots, 0)) * per_slot, T{});
     int slot = 0;
     size_t registers = file.size() / per_slot;
     for (const RegisterRun& run : runs) {
@@ -213,105 +216,193 @@ std::vector<T> PackRegisters(int slots, int per_slot, const std::vector<Register
             }
         }
     }
-    return packed;
 }
 
 }  // namespace
 
-bool GlDevice::ApplyState() {
-    if (!state_dirty_) return true;
-    state_dirty_ = false;
-    const auto& r = state_.render;
-    const D3DVIEWPORT9& v = state_.viewport;
-    glViewport(static_cast<GLint>(v.X), static_cast<GLint>(v.Y), static_cast<GLsizei>(v.Width),
-               static_cast<GLsizei>(v.Height));
-    glDepthRange(v.MinZ, v.MaxZ);
-
-    if (r[D3DRS_ALPHABLENDENABLE]) {
-        glEnable(GL_BLEND);
-        GLenum src = BlendFactor(r[D3DRS_SRCBLEND], true);
-        GLenum dst = BlendFactor(r[D3DRS_DESTBLEND], false);
-        if (r[D3DRS_SRCBLEND] == D3DBLEND_BOTHSRCALPHA || r[D3DRS_SRCBLEND] == D3DBLEND_BOTHINVSRCALPHA) {
-            dst = BlendFactor(r[D3DRS_SRCBLEND], false);
-        }
-        if (r[D3DRS_SEPARATEALPHABLENDENABLE]) {
-            glBlendFuncSeparate(src, dst, BlendFactor(r[D3DRS_SRCBLENDALPHA], true),
-                                BlendFactor(r[D3DRS_DESTBLENDALPHA], false));
-            glBlendEquationSeparate(BlendEquation(r[D3DRS_BLENDOP]), BlendEquation(r[D3DRS_BLENDOPALPHA]));
-        } else {
-            glBlendFunc(src, dst);
-            glBlendEquation(BlendEquation(r[D3DRS_BLENDOP]));
-        }
-        float factor[4];
-        ColorToFloats(r[D3DRS_BLENDFACTOR], factor);
-        glBlendColor(factor[0], factor[1], factor[2], factor[3]);
-    } else {
-        glDisable(GL_BLEND);
-    }
-
-    bool depth = r[D3DRS_ZENABLE] != D3DZB_FALSE && state_.depth_stencil != nullptr;
-    if (depth) {
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(CompareFunc(r[D3DRS_ZFUNC]));
-        glDepthMask(r[D3DRS_ZWRITEENABLE] ? GL_TRUE : GL_FALSE);
-    } else {
-        glDisable(GL_DEPTH_TEST);
-    }
-    // Direct3D's bias is in depth-buffer units of the whole range; GL's in steps of the buffer.
-    float bias = AsFloat(r[D3DRS_DEPTHBIAS]), slope = AsFloat(r[D3DRS_SLOPESCALEDEPTHBIAS]);
-    if (bias != 0.0f || slope != 0.0f) {
-        int bits = state_.depth_stencil ? DepthBits(state_.depth_stencil->Format()) : 24;
-        for (GLenum mode : {GL_POLYGON_OFFSET_FILL, GL_POLYGON_OFFSET_LINE, GL_POLYGON_OFFSET_POINT})
-            glEnable(mode);
-        glPolygonOffset(slope, bias * static_cast<float>((1ull << bits) - 1));
-    } else {
-        for (GLenum mode : {GL_POLYGON_OFFSET_FILL, GL_POLYGON_OFFSET_LINE, GL_POLYGON_OFFSET_POINT})
-            glDisable(mode);
-    }
-    glShadeModel(r[D3DRS_SHADEMODE] == D3DSHADE_FLAT ? GL_FLAT : GL_SMOOTH);
-    if (r[D3DRS_MULTISAMPLEANTIALIAS]) {
-        glEnable(GL_MULTISAMPLE);
-    } else {
-        glDisable(GL_MULTISAMPLE);
-    }
-
-    // Rows are in Direct3D order, which makes Direct3D's clockwise GL's counter-clockwise.
-    switch (r[D3DRS_CULLMODE]) {
-        case D3DCULL_CW:
-            glEnable(GL_CULL_FACE);
-            glCullFace(GL_FRONT);
-            break;
-        case D3DCULL_CCW:
-            glEnable(GL_CULL_FACE);
-            glCullFace(GL_BACK);
-            break;
+// The group of fixed-function state a render state belongs to (0: none, or the program's).
+uint32_t GlDevice::GroupOf(UINT state) {
+    switch (state) {
+        case D3DRS_ALPHABLENDENABLE:
+        case D3DRS_SRCBLEND:
+        case D3DRS_DESTBLEND:
+        case D3DRS_SEPARATEALPHABLENDENABLE:
+        case D3DRS_SRCBLENDALPHA:
+        case D3DRS_DESTBLENDALPHA:
+        case D3DRS_BLENDOP:
+        case D3DRS_BLENDOPALPHA:
+        case D3DRS_BLENDFACTOR:
+            return kDirtyBlend;
+        case D3DRS_ZENABLE:
+        case D3DRS_ZFUNC:
+        case D3DRS_ZWRITEENABLE:
+        case D3DRS_DEPTHBIAS:
+        case D3DRS_SLOPESCALEDEPTHBIAS:
+            return kDirtyDepth;
+        case D3DRS_SHADEMODE:
+        case D3DRS_MULTISAMPLEANTIALIAS:
+        case D3DRS_CULLMODE:
+        case D3DRS_FILLMODE:
+        case D3DRS_COLORWRITEENABLE:
+            return kDirtyRaster;
+        case D3DRS_STENCILENABLE:
+        case D3DRS_STENCILFAIL:
+        case D3DRS_STENCILZFAIL:
+        case D3DRS_STENCILPASS:
+        case D3DRS_STENCILFUNC:
+        case D3DRS_STENCILREF:
+        case D3DRS_STENCILMASK:
+        case D3DRS_STENCILWRITEMASK:
+        case D3DRS_TWOSIDEDSTENCILMODE:
+        case D3DRS_CCW_STENCILFAIL:
+        case D3DRS_CCW_STENCILZFAIL:
+        case D3DRS_CCW_STENCILPASS:
+        case D3DRS_CCW_STENCILFUNC:
+            return kDirtyStencil;
         default:
-            glDisable(GL_CULL_FACE);
-            break;
+            return 0;
     }
-    glPolygonMode(GL_FRONT_AND_BACK, r[D3DRS_FILLMODE] == D3DFILL_POINT       ? GL_POINT
-                                     : r[D3DRS_FILLMODE] == D3DFILL_WIREFRAME ? GL_LINE
-                                                                              : GL_FILL);
-    DWORD mask = r[D3DRS_COLORWRITEENABLE];
-    glColorMask((mask & 1) != 0, (mask & 2) != 0, (mask & 4) != 0, (mask & 8) != 0);
+}
 
-    if (r[D3DRS_STENCILENABLE] && state_.depth_stencil) {
-        glEnable(GL_STENCIL_TEST);
-        glStencilMask(r[D3DRS_STENCILWRITEMASK]);
-        glStencilFuncSeparate(GL_FRONT, CompareFunc(r[D3DRS_STENCILFUNC]),
-                              static_cast<GLint>(r[D3DRS_STENCILREF]), r[D3DRS_STENCILMASK]);
-        glStencilOpSeparate(GL_FRONT, StencilOp(r[D3DRS_STENCILFAIL]), StencilOp(r[D3DRS_STENCILZFAIL]),
-                            StencilOp(r[D3DRS_STENCILPASS]));
-        bool two = r[D3DRS_TWOSIDEDSTENCILMODE] != 0;
-        glStencilFuncSeparate(GL_BACK, CompareFunc(r[two ? D3DRS_CCW_STENCILFUNC : D3DRS_STENCILFUNC]),
-                              static_cast<GLint>(r[D3DRS_STENCILREF]), r[D3DRS_STENCILMASK]);
-        glStencilOpSeparate(GL_BACK, StencilOp(r[two ? D3DRS_CCW_STENCILFAIL : D3DRS_STENCILFAIL]),
-                            StencilOp(r[two ? D3DRS_CCW_STENCILZFAIL : D3DRS_STENCILZFAIL]),
-                            StencilOp(r[two ? D3DRS_CCW_STENCILPASS : D3DRS_STENCILPASS]));
-    } else {
-        glDisable(GL_STENCIL_TEST);
+void GlDevice::ApplyState() {
+    const uint32_t dirty = state_dirty_;
+    if (dirty == 0) return;
+    state_dirty_ = 0;
+    const auto& r = state_.render;
+    if (dirty & kDirtyViewport) {
+        const D3DVIEWPORT9& v = state_.viewport;
+        GLint y = static_cast<GLint>(v.Y);
+        // The window's rows are counted from the bottom, the viewport rectangle with them.
+        if (bound_framebuffer_ == 0)
+            y = static_cast<GLint>(back_buffer_->Height()) - static_cast<GLint>(v.Y + v.Height);
+        const std::array<GLint, 4> viewport{static_cast<GLint>(v.X), y, static_cast<GLint>(v.Width),
+                                            static_cast<GLint>(v.Height)};
+        if (viewport != gl_.viewport) {
+            glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+            gl_.viewport = viewport;
+        }
+        const std::array<float, 2> range{v.MinZ, v.MaxZ};
+        if (range != gl_.depth_range) {
+            glDepthRange(v.MinZ, v.MaxZ);
+            gl_.depth_range = range;
+        }
     }
-    return true;
+
+    if (dirty & kDirtyBlend) {
+        const bool blend = r[D3DRS_ALPHABLENDENABLE] != 0;
+        Enable(GL_BLEND, blend);
+        if (blend) {
+            GLenum src = BlendFactor(r[D3DRS_SRCBLEND], true);
+            GLenum dst = BlendFactor(r[D3DRS_DESTBLEND], false);
+            if (r[D3DRS_SRCBLEND] == D3DBLEND_BOTHSRCALPHA || r[D3DRS_SRCBLEND] == D3DBLEND_BOTHINVSRCALPHA) {
+                dst = BlendFactor(r[D3DRS_SRCBLEND], false);
+            }
+            std::array<GLenum, 4> func{src, dst, src, dst};
+            std::array<GLenum, 2> equation{BlendEquation(r[D3DRS_BLENDOP]), BlendEquation(r[D3DRS_BLENDOP])};
+            if (r[D3DRS_SEPARATEALPHABLENDENABLE]) {
+                func[2] = BlendFactor(r[D3DRS_SRCBLENDALPHA], true);
+                func[3] = BlendFactor(r[D3DRS_DESTBLENDALPHA], false);
+                equation[1] = BlendEquation(r[D3DRS_BLENDOPALPHA]);
+            }
+            if (func != gl_.blend_func) {
+                glBlendFuncSeparate(func[0], func[1], func[2], func[3]);
+                gl_.blend_func = func;
+            }
+            if (equation != gl_.blend_equation) {
+                glBlendEquationSeparate(equation[0], equation[1]);
+                gl_.blend_equation = equation;
+            }
+            if (static_cast<int64_t>(r[D3DRS_BLENDFACTOR]) != gl_.blend_color) {
+                float factor[4];
+                ColorToFloats(r[D3DRS_BLENDFACTOR], factor);
+                glBlendColor(factor[0], factor[1], factor[2], factor[3]);
+                gl_.blend_color = r[D3DRS_BLENDFACTOR];
+            }
+        }
+    }
+
+    if (dirty & kDirtyDepth) {
+        const bool depth = r[D3DRS_ZENABLE] != D3DZB_FALSE && state_.depth_stencil != nullptr;
+        Enable(GL_DEPTH_TEST, depth);
+        if (depth) {
+            GLenum func = CompareFunc(r[D3DRS_ZFUNC]);
+            if (func != gl_.depth_func) {
+                glDepthFunc(func);
+                gl_.depth_func = func;
+            }
+            DepthMask(r[D3DRS_ZWRITEENABLE] != 0);
+        }
+        // Direct3D's bias is in depth-buffer units of the whole range; GL's in steps of the buffer.
+        float bias = AsFloat(r[D3DRS_DEPTHBIAS]), slope = AsFloat(r[D3DRS_SLOPESCALEDEPTHBIAS]);
+        const bool offset = bias != 0.0f || slope != 0.0f;
+        for (GLenum mode : {GL_POLYGON_OFFSET_FILL, GL_POLYGON_OFFSET_LINE, GL_POLYGON_OFFSET_POINT})
+            Enable(mode, offset);
+        if (offset) {
+            const std::array<float, 2> values{slope,
+                                              bias * static_cast<float>((1ull << BoundDepthBits()) - 1)};
+            if (values != gl_.polygon_offset) {
+                glPolygonOffset(values[0], values[1]);
+                gl_.polygon_offset = values;
+            }
+        }
+    }
+
+    if (dirty & kDirtyRaster) {
+        GLenum shade = r[D3DRS_SHADEMODE] == D3DSHADE_FLAT ? GL_FLAT : GL_SMOOTH;
+        if (shade != gl_.shade_model) {
+            glShadeModel(shade);
+            gl_.shade_model = shade;
+        }
+        Enable(GL_MULTISAMPLE, r[D3DRS_MULTISAMPLEANTIALIAS] != 0);
+        // Rows are in Direct3D order (the window's with an upper-left origin), which makes
+        // Direct3D's clockwise GL's counter-clockwise.
+        const DWORD cull = r[D3DRS_CULLMODE];
+        Enable(GL_CULL_FACE, cull == D3DCULL_CW || cull == D3DCULL_CCW);
+        if (cull == D3DCULL_CW || cull == D3DCULL_CCW) {
+            GLenum face = cull == D3DCULL_CW ? GL_FRONT : GL_BACK;
+            if (face != gl_.cull_face) {
+                glCullFace(face);
+                gl_.cull_face = face;
+            }
+        }
+        GLenum fill = r[D3DRS_FILLMODE] == D3DFILL_POINT       ? GL_POINT
+                      : r[D3DRS_FILLMODE] == D3DFILL_WIREFRAME ? GL_LINE
+                                                               : GL_FILL;
+        if (fill != gl_.polygon_mode) {
+            glPolygonMode(GL_FRONT_AND_BACK, fill);
+            gl_.polygon_mode = fill;
+        }
+        ColorMask(r[D3DRS_COLORWRITEENABLE] & 0xF);
+    }
+
+    if (dirty & kDirtyStencil) {
+        // A depth surface without stencil bits passes every stencil test, whatever its storage has.
+        const core::Surface* ds = state_.depth_stencil;
+        if (r[D3DRS_STENCILENABLE] && ds && HasStencil(ds->Format())) {
+            Enable(GL_STENCIL_TEST, true);
+            glStencilMask(r[D3DRS_STENCILWRITEMASK]);
+            glStencilFuncSeparate(GL_FRONT, CompareFunc(r[D3DRS_STENCILFUNC]),
+                                  static_cast<GLint>(r[D3DRS_STENCILREF]), r[D3DRS_STENCILMASK]);
+            glStencilOpSeparate(GL_FRONT, StencilOp(r[D3DRS_STENCILFAIL]), StencilOp(r[D3DRS_STENCILZFAIL]),
+                                StencilOp(r[D3DRS_STENCILPASS]));
+            bool two = r[D3DRS_TWOSIDEDSTENCILMODE] != 0;
+            glStencilFuncSeparate(GL_BACK, CompareFunc(r[two ? D3DRS_CCW_STENCILFUNC : D3DRS_STENCILFUNC]),
+                                  static_cast<GLint>(r[D3DRS_STENCILREF]), r[D3DRS_STENCILMASK]);
+            glStencilOpSeparate(GL_BACK, StencilOp(r[two ? D3DRS_CCW_STENCILFAIL : D3DRS_STENCILFAIL]),
+                                StencilOp(r[two ? D3DRS_CCW_STENCILZFAIL : D3DRS_STENCILZFAIL]),
+                                StencilOp(r[two ? D3DRS_CCW_STENCILPASS : D3DRS_STENCILPASS]));
+        } else {
+            Enable(GL_STENCIL_TEST, false);
+        }
+    }
+}
+
+int GlDevice::BoundDepthBits() const {
+    const core::Surface* ds = state_.depth_stencil;
+    if (ds == nullptr) return 24;
+    // The automatic surface shares the window's storage when the window can hold it.
+    if (ds == auto_depth_ && WindowHoldsDepth(ds->Format())) return window_depth_bits_;
+    return DepthBits(ds->Format());
 }
 
 void GlDevice::ApplySamplers(UINT used_stages) {
@@ -353,7 +444,7 @@ void GlDevice::ApplySamplers(UINT used_stages) {
         glSamplerParameterfv(sampler, GL_TEXTURE_BORDER_COLOR, border);
         glSamplerParameterf(sampler, GL_TEXTURE_LOD_BIAS, AsFloat(s[D3DSAMP_MIPMAPLODBIAS]));
         glSamplerParameterf(sampler, GL_TEXTURE_MIN_LOD, static_cast<float>(s[D3DSAMP_MAXMIPLEVEL]));
-        if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic")) {
+        if (anisotropy_) {
             float aniso = min == D3DTEXF_ANISOTROPIC
                               ? static_cast<float>(std::max<DWORD>(1, s[D3DSAMP_MAXANISOTROPY]))
                               : 1.0f;
@@ -364,9 +455,12 @@ void GlDevice::ApplySamplers(UINT used_stages) {
 
 void GlDevice::OnStateCall(core::StateCall call, UINT index, UINT sub) {
     using core::StateCall;
+    // Setting a value a state already has changes nothing GL must hear of.
+    const bool changed = std::exchange(state_changing_, false);
     switch (call) {
         case StateCall::kRenderState:
-            state_dirty_ = true;
+            if (!changed) break;
+            state_dirty_ |= GroupOf(index);
             switch (index) {
                 case D3DRS_ALPHATESTENABLE:
                 case D3DRS_ALPHAFUNC:
@@ -405,6 +499,7 @@ void GlDevice::OnStateCall(core::StateCall call, UINT index, UINT sub) {
             }
             break;
         case StateCall::kTextureStageState:
+            if (!changed) break;
             key_dirty_ = true;
             if (sub == D3DTSS_CONSTANT) ++serials_[kGroupFactors];
             if ((sub >= D3DTSS_BUMPENVMAT00 && sub <= D3DTSS_BUMPENVMAT11) || sub == D3DTSS_BUMPENVLSCALE ||
@@ -414,15 +509,29 @@ void GlDevice::OnStateCall(core::StateCall call, UINT index, UINT sub) {
             }
             break;
         case StateCall::kSamplerState:
-            sampler_dirty_ |= 1u << index;
+            if (changed) sampler_dirty_ |= 1u << index;
             break;
-        case StateCall::kTexture:
-            key_dirty_ = true;
+        case StateCall::kTexture: {
+            // The program depends on which stages have a texture, not on which texture it is.
+            const UINT bit = 1u << index;
+            const bool present = state_.textures[index] != nullptr;
+            if (present != ((texture_stages_bound_ & bit) != 0)) {
+                texture_stages_bound_ ^= bit;
+                key_dirty_ = true;
+            }
             break;
+        }
         case StateCall::kTransform:
-            if (index == D3DTS_WORLD || index == D3DTS_VIEW || index == D3DTS_PROJECTION) {
+            if (!changed) break;
+            // Lights live in view space and the table fog's choice follows the projection; the
+            // world matrix moves neither.
+            if (index == D3DTS_WORLD) {
+                ++serials_[kGroupTransform];
+            } else if (index == D3DTS_VIEW) {
                 ++serials_[kGroupTransform];
                 ++serials_[kGroupLights];
+            } else if (index == D3DTS_PROJECTION) {
+                ++serials_[kGroupTransform];
                 ++serials_[kGroupFog];
             } else if (index >= D3DTS_TEXTURE0 && index <= D3DTS_TEXTURE7) {
                 ++serials_[kGroupTexMatrix];
@@ -441,9 +550,11 @@ void GlDevice::OnStateCall(core::StateCall call, UINT index, UINT sub) {
             break;
         case StateCall::kVertexShader:
         case StateCall::kPixelShader:
+            if (changed) key_dirty_ = true;
+            break;
         case StateCall::kFvf:
         case StateCall::kVertexDeclaration:
-            key_dirty_ = true;
+            if (changed) key_dirty_ = layout_dirty_ = true;
             break;
         case StateCall::kVertexShaderConstantF:
         case StateCall::kVertexShaderConstantI:
@@ -456,13 +567,14 @@ void GlDevice::OnStateCall(core::StateCall call, UINT index, UINT sub) {
             ++serials_[kGroupPsConstants];
             break;
         case StateCall::kViewport:
-            state_dirty_ = true;
+            if (!changed) break;
+            state_dirty_ |= kDirtyViewport;
             ++serials_[kGroupScreen];
             break;
         case StateCall::kRenderTarget:
         case StateCall::kDepthStencil:
             targets_dirty_ = true;
-            state_dirty_ = true;
+            state_dirty_ |= kDirtyViewport | kDirtyDepth | kDirtyStencil;
             ++serials_[kGroupScreen];
             break;
         default:
@@ -471,7 +583,10 @@ void GlDevice::OnStateCall(core::StateCall call, UINT index, UINT sub) {
 }
 
 void GlDevice::MarkAllDirty() {
-    targets_dirty_ = state_dirty_ = key_dirty_ = true;
+    targets_dirty_ = key_dirty_ = layout_dirty_ = true;
+    state_dirty_ = kDirtyAll;
+    texture_stages_bound_ = 0;
+    for (UINT i = 0; i < D3D_MAX_SAMPLERS; ++i) texture_stages_bound_ |= state_.textures[i] ? 1u << i : 0;
     sampler_dirty_ = 0xFFFF;
     for (uint64_t& serial : serials_) ++serial;
     program_ = nullptr;
@@ -778,23 +893,24 @@ void GlDevice::SetShaderConstants(Program* p) {
         p->seen[kGroupVsConstants] = serials_[kGroupVsConstants];
         const ShaderTranslation& t = *p->vertex_shader;
         if (t.float_slots > 0 && p->Location(kUVsFloat) >= 0) {
-            auto packed = PackRegisters(t.float_slots, 4, t.float_runs, t.float_overrides, state_.vs_float);
-            glUniform4fv(p->Location(kUVsFloat), t.float_slots, packed.data());
+            PackRegisters(t.float_slots, 4, t.float_runs, t.float_overrides, state_.vs_float, packed_floats_);
+            glUniform4fv(p->Location(kUVsFloat), t.float_slots, packed_floats_.data());
         }
         if (t.int_slots > 0 && p->Location(kUVsInt) >= 0) {
-            auto packed = PackRegisters(t.int_slots, 4, t.int_runs, t.int_overrides, state_.vs_int);
-            glUniform4iv(p->Location(kUVsInt), t.int_slots, packed.data());
+            PackRegisters(t.int_slots, 4, t.int_runs, t.int_overrides, state_.vs_int, packed_ints_);
+            glUniform4iv(p->Location(kUVsInt), t.int_slots, packed_ints_.data());
         }
         if (t.bool_slots > 0 && p->Location(kUVsBool) >= 0) {
-            auto packed = PackRegisters(t.bool_slots, 1, t.bool_runs, t.bool_overrides, state_.vs_bool);
-            glUniform1iv(p->Location(kUVsBool), t.bool_slots, packed.data());
+            PackRegisters(t.bool_slots, 1, t.bool_runs, t.bool_overrides, state_.vs_bool, packed_ints_);
+            glUniform1iv(p->Location(kUVsBool), t.bool_slots, packed_ints_.data());
         }
     }
     if (p->pixel_shader && p->seen[kGroupPsConstants] != serials_[kGroupPsConstants]) {
         p->seen[kGroupPsConstants] = serials_[kGroupPsConstants];
         const ShaderTranslation& t = *p->pixel_shader;
         if (t.float_slots > 0 && p->Location(kUPsFloat) >= 0) {
-            auto packed = PackRegisters(t.float_slots, 4, t.float_runs, t.float_overrides, state_.ps_float);
+            PackRegisters(t.float_slots, 4, t.float_runs, t.float_overrides, state_.ps_float, packed_floats_);
+            std::vector<float>& packed = packed_floats_;
             // Legacy bump mapping reads the bump-environment states of its sampler's stage.
             for (const auto& [sampler, slot] : t.texbem_slots) {
                 if (sampler < 0 || sampler >= static_cast<int>(D3D_MAX_TEXTURE_STAGES) || slot < 0 ||
@@ -811,14 +927,129 @@ void GlDevice::SetShaderConstants(Program* p) {
             glUniform4fv(p->Location(kUPsFloat), t.float_slots, packed.data());
         }
         if (t.int_slots > 0 && p->Location(kUPsInt) >= 0) {
-            auto packed = PackRegisters(t.int_slots, 4, t.int_runs, t.int_overrides, state_.ps_int);
-            glUniform4iv(p->Location(kUPsInt), t.int_slots, packed.data());
+            PackRegisters(t.int_slots, 4, t.int_runs, t.int_overrides, state_.ps_int, packed_ints_);
+            glUniform4iv(p->Location(kUPsInt), t.int_slots, packed_ints_.data());
         }
         if (t.bool_slots > 0 && p->Location(kUPsBool) >= 0) {
-            auto packed = PackRegisters(t.bool_slots, 1, t.bool_runs, t.bool_overrides, state_.ps_bool);
-            glUniform1iv(p->Location(kUPsBool), t.bool_slots, packed.data());
+            PackRegisters(t.bool_slots, 1, t.bool_runs, t.bool_overrides, state_.ps_bool, packed_ints_);
+            glUniform1iv(p->Location(kUPsBool), t.bool_slots, packed_ints_.data());
         }
     }
+}
+
+const core::VertexLayout* GlDevice::Layout() {
+    if (layout_dirty_) {
+        layout_dirty_ = false;
+        ++layout_serial_;
+        layout_valid_ = CurrentLayout(layout_);
+    }
+    return layout_valid_ ? &layout_ : nullptr;
+}
+
+void GlDevice::GlShadow::Forget() {
+    enabled.fill(-1);
+    viewport.fill(-1);
+    depth_range.fill(-1.0f);
+    blend_func.fill(~0u);
+    blend_equation.fill(~0u);
+    blend_color = -1;
+    depth_func = ~0u;
+    depth_mask = -1;
+    cull_face = ~0u;
+    polygon_mode = ~0u;
+    shade_model = ~0u;
+    color_mask = ~0u;
+    polygon_offset.fill(std::nanf(""));
+    active_unit = ~0u;
+    textures.fill(kUnknownName);
+    array_buffer = kUnknownName;
+    element_buffer = kUnknownName;
+}
+
+void GlDevice::ForgetGlState() {
+    gl_.Forget();
+    attributes_ = AttributeSource{};
+    ForgetFramebufferBinding();
+    origin_upper_left_ = -1;
+    state_dirty_ = kDirtyAll;
+}
+
+void GlDevice::Enable(GLenum capability, bool on) {
+    size_t slot = 0;
+    switch (capability) {
+        case GL_BLEND:
+            slot = 0;
+            break;
+        case GL_DEPTH_TEST:
+            slot = 1;
+            break;
+        case GL_CULL_FACE:
+            slot = 2;
+            break;
+        case GL_STENCIL_TEST:
+            slot = 3;
+            break;
+        case GL_POLYGON_OFFSET_FILL:
+            slot = 4;
+            break;
+        case GL_POLYGON_OFFSET_LINE:
+            slot = 5;
+            break;
+        case GL_POLYGON_OFFSET_POINT:
+            slot = 6;
+            break;
+        case GL_MULTISAMPLE:
+            slot = 7;
+            break;
+        case GL_SCISSOR_TEST:
+            slot = 8;
+            break;
+        default:
+            on ? glEnable(capability) : glDisable(capability);
+            return;
+    }
+    if (gl_.enabled[slot] == static_cast<int8_t>(on)) return;
+    on ? glEnable(capability) : glDisable(capability);
+    gl_.enabled[slot] = static_cast<int8_t>(on);
+}
+
+void GlDevice::ColorMask(DWORD mask) {
+    if (mask == gl_.color_mask) return;
+    glColorMask((mask & 1) != 0, (mask & 2) != 0, (mask & 4) != 0, (mask & 8) != 0);
+    gl_.color_mask = mask;
+}
+
+void GlDevice::DepthMask(bool on) {
+    if (gl_.depth_mask == static_cast<int>(on)) return;
+    glDepthMask(on ? GL_TRUE : GL_FALSE);
+    gl_.depth_mask = on;
+}
+
+void GlDevice::ActiveUnit(UINT unit) {
+    if (gl_.active_unit == unit) return;
+    glActiveTexture(GL_TEXTURE0 + unit);
+    gl_.active_unit = unit;
+}
+
+void GlDevice::BindTexture2D(GLuint name) {
+    if (gl_.active_unit == ~0u) ActiveUnit(0);
+    if (gl_.active_unit < gl_.textures.size()) {
+        if (gl_.textures[gl_.active_unit] == name) return;
+        gl_.textures[gl_.active_unit] = name;
+    }
+    glBindTexture(GL_TEXTURE_2D, name);
+}
+
+void GlDevice::BindArrayBuffer(GLuint name) {
+    if (gl_.array_buffer == name) return;
+    glBindBuffer(GL_ARRAY_BUFFER, name);
+    gl_.array_buffer = name;
+}
+
+void GlDevice::BindElementBuffer(GLuint name) {
+    if (gl_.element_buffer == name) return;
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, name);
+    gl_.element_buffer = name;
 }
 
 }  // namespace platform::gfx::gl

@@ -1,5 +1,6 @@
 // Render targets, clearing, presenting, surface copies and read-back.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/gfx/gl/gl_device.h"
@@ -53,10 +54,21 @@ bool GlDevice::AttachColor(core::Surface* surface) {
 }
 
 bool GlDevice::BindTargets() {
-    glBindFramebuffer(GL_FRAMEBUFFER, draw_fbo_);
-    if (!targets_dirty_) return true;
     core::Surface* color = state_.render_targets[0];
     core::Surface* depth = state_.depth_stencil;
+    if (window_home_) {
+        const bool back = color == back_buffer_;
+        if (back && (depth == nullptr || depth == auto_depth_)) {
+            BindDrawFramebuffer(0);
+            depth_attached_ = depth != nullptr;
+            return true;
+        }
+        // The back buffer with another depth surface, or the automatic depth surface under another
+        // target: GL pairs only objects, so the swap chain goes back to them.
+        if (back || (depth != nullptr && depth == auto_depth_)) LeaveWindowHome();
+    }
+    BindDrawFramebuffer(draw_fbo_);
+    if (!targets_dirty_) return true;
     if (!AttachColor(color)) return false;
     // GL cannot pair a depth buffer with a colour target of another sample count; such a pair
     // draws without depth rather than not at all.
@@ -79,6 +91,122 @@ bool GlDevice::BindTargets() {
     return true;
 }
 
+void GlDevice::BindDrawFramebuffer(GLuint framebuffer) {
+    if (bound_framebuffer_ == framebuffer) return;
+    // The viewport's rows are counted differently in the window.
+    if (bound_framebuffer_ == kUnknownName || (bound_framebuffer_ == 0) != (framebuffer == 0))
+        state_dirty_ |= kDirtyViewport;
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+    bound_framebuffer_ = framebuffer;
+    // The window's rows run bottom-up: an upper-left origin makes them read in Direct3D order to
+    // every draw (the same rasterisation rules, the same winding) as they do in the objects.
+    const int upper_left = framebuffer == 0 && clip_control_ ? 1 : 0;
+    if (clip_control_ && origin_upper_left_ != upper_left) {
+        glClipControl(upper_left ? GL_UPPER_LEFT : GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
+        origin_upper_left_ = upper_left;
+    }
+}
+
+void GlDevice::QueryWindowFramebuffer() {
+    window_depth_format_ = 0;
+    window_depth_bits_ = 0;
+    if (!clip_control_) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    auto size = [](GLenum attachment, GLenum parameter) {
+        GLint type = GL_NONE, bits = 0;
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment,
+                                              GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+        if (type != GL_NONE)
+            glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment, parameter, &bits);
+        return bits;
+    };
+    GLint depth = size(GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE);
+    GLint stencil = size(GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    if (depth == 16 && stencil == 0) {
+        window_depth_format_ = GL_DEPTH_COMPONENT16;
+    } else if (depth == 24) {
+        window_depth_format_ = stencil == 8 ? GL_DEPTH24_STENCIL8 : GL_DEPTH_COMPONENT24;
+    }
+    window_depth_bits_ = window_depth_format_ != 0 ? depth : 0;
+    ForgetFramebufferBinding();
+}
+
+bool GlDevice::WindowHoldsDepth(D3DFORMAT format) const {
+    if (window_depth_format_ == 0) return false;
+    // Never fewer bits than the format has, and stencil only where the format has it too.
+    if (HasStencil(format)) return format == D3DFMT_D24S8 && window_depth_format_ == GL_DEPTH24_STENCIL8;
+    return (format == D3DFMT_D16 || format == D3DFMT_D24X8) && DepthBits(format) <= window_depth_bits_;
+}
+
+bool GlDevice::WindowCanHoldSwapChain() const {
+    if (!clip_control_ || window_home_refused_ || window_ == nullptr || back_buffer_ == nullptr) return false;
+    // The window keeps no alpha and no samples.
+    if (back_buffer_->Format() != D3DFMT_X8R8G8B8 || back_buffer_->MultiSample() >= D3DMULTISAMPLE_2_SAMPLES)
+        return false;
+    if (auto_depth_ != nullptr &&
+        (!WindowHoldsDepth(auto_depth_->Format()) || auto_depth_->MultiSample() >= D3DMULTISAMPLE_2_SAMPLES))
+        return false;
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    return static_cast<UINT>(w) == back_buffer_->Width() && static_cast<UINT>(h) == back_buffer_->Height();
+}
+
+bool GlDevice::CopySwapChain(bool to_window) {
+    GLint level = 0;
+    GlTexture* color = PrepareSurfaceTexture(back_buffer_, level);
+    if (color == nullptr) return false;
+    GLuint depth = auto_depth_ ? PrepareDepth(auto_depth_) : 0;
+    const GLenum depth_attachment =
+        window_depth_format_ == GL_DEPTH24_STENCIL8 ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT;
+    GLbitfield mask = GL_COLOR_BUFFER_BIT;
+    if (depth)
+        mask |= GL_DEPTH_BUFFER_BIT |
+                (depth_attachment == GL_DEPTH_STENCIL_ATTACHMENT ? GL_STENCIL_BUFFER_BIT : 0);
+    const GLenum objects_target = to_window ? GL_READ_FRAMEBUFFER : GL_DRAW_FRAMEBUFFER;
+    glBindFramebuffer(objects_target, to_window ? read_fbo_ : blit_fbo_);
+    glFramebufferTexture2D(objects_target, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color->name, level);
+    if (depth) glFramebufferRenderbuffer(objects_target, depth_attachment, GL_RENDERBUFFER, depth);
+    glBindFramebuffer(to_window ? GL_DRAW_FRAMEBUFFER : GL_READ_FRAMEBUFFER, 0);
+    ForgetFramebufferBinding();
+    Enable(GL_SCISSOR_TEST, false);
+    ColorMask(0xF);
+    DepthMask(true);
+    glStencilMask(0xFFFFFFFF);
+    state_dirty_ |= kDirtyRaster | kDirtyDepth | kDirtyStencil;
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    const GLint w = static_cast<GLint>(back_buffer_->Width()), h = static_cast<GLint>(back_buffer_->Height());
+    // Direct3D's rows in the objects, the window's bottom-up.
+    glBlitFramebuffer(0, 0, w, h, 0, h, w, 0, mask, GL_NEAREST);
+    const bool copied = glGetError() == GL_NO_ERROR;
+    if (depth) glFramebufferRenderbuffer(objects_target, depth_attachment, GL_RENDERBUFFER, 0);
+    return copied;
+}
+
+void GlDevice::EnterWindowHome() {
+    if (window_home_ || !WindowCanHoldSwapChain()) return;
+    if (!CopySwapChain(true)) {
+        // This driver cannot move the surfaces between the two: they stay in their objects.
+        std::fprintf(stderr,
+                     "gfx: the window's framebuffer cannot take the swap chain; presenting by copy\n");
+        window_home_refused_ = true;
+        return;
+    }
+    window_home_ = true;
+    targets_dirty_ = true;
+}
+
+void GlDevice::LeaveWindowHome() {
+    if (!window_home_) return;
+    window_home_ = false;
+    CopySwapChain(false);
+    home_conflict_ = true;
+    whole_presents_ = 0;
+    targets_dirty_ = true;
+}
+
 HRESULT GlDevice::DoClear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z,
                           DWORD stencil) {
     if (!OnOwnerThread()) return D3DERR_INVALIDCALL;
@@ -96,22 +224,26 @@ HRESULT GlDevice::DoClear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOL
     if (mask == 0) return D3D_OK;
     if (mask & GL_COLOR_BUFFER_BIT) TouchTarget();
     // Direct3D clears ignore the write masks; they are set again before the next draw.
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glDepthMask(GL_TRUE);
+    ColorMask(0xF);
+    DepthMask(true);
     glStencilMask(0xFFFFFFFF);
+    state_dirty_ |= kDirtyRaster | kDirtyDepth | kDirtyStencil;
     glClearColor(((color >> 16) & 0xFF) / 255.0f, ((color >> 8) & 0xFF) / 255.0f, (color & 0xFF) / 255.0f,
                  (color >> 24) / 255.0f);
     glClearDepth(std::clamp(z, 0.0f, 1.0f));
     glClearStencil(static_cast<GLint>(stencil));
-    glEnable(GL_SCISSOR_TEST);
+    Enable(GL_SCISSOR_TEST, true);
     const D3DVIEWPORT9& v = state_.viewport;
+    // The scissor box is in the framebuffer's own rows: the window's run bottom-up.
+    const bool window = bound_framebuffer_ == 0;
+    const LONG height = static_cast<LONG>(back_buffer_->Height());
     auto clear_rect = [&](LONG x1, LONG y1, LONG x2, LONG y2) {
         x1 = std::max<LONG>(x1, static_cast<LONG>(v.X));
         y1 = std::max<LONG>(y1, static_cast<LONG>(v.Y));
         x2 = std::min<LONG>(x2, static_cast<LONG>(v.X + v.Width));
         y2 = std::min<LONG>(y2, static_cast<LONG>(v.Y + v.Height));
         if (x2 <= x1 || y2 <= y1) return;
-        glScissor(x1, y1, x2 - x1, y2 - y1);
+        glScissor(x1, window ? height - y2 : y1, x2 - x1, y2 - y1);
         glClear(mask);
     };
     if (count == 0) {
@@ -120,8 +252,7 @@ HRESULT GlDevice::DoClear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOL
     } else {
         for (DWORD i = 0; i < count; ++i) clear_rect(rects[i].x1, rects[i].y1, rects[i].x2, rects[i].y2);
     }
-    glDisable(GL_SCISSOR_TEST);
-    state_dirty_ = true;
+    Enable(GL_SCISSOR_TEST, false);
     return D3D_OK;
 }
 
@@ -133,22 +264,16 @@ HRESULT GlDevice::BlitToWindow(const RECT& s, const RECT& d) {
     SDL_GL_GetDrawableSize(window_, &window_w, &window_h);
     GLint dy0 = window_h - d.top, dy1 = window_h - d.bottom;
     bool scaled = (s.right - s.left) != (d.right - d.left) || (s.bottom - s.top) != (d.bottom - d.top);
-    bool identity_ramp = true;
-    for (int i = 0; i < 256 && identity_ramp; ++i) {
-        WORD identity = static_cast<WORD>(i * 257);
-        identity_ramp =
-            gamma_.red[i] == identity && gamma_.green[i] == identity && gamma_.blue[i] == identity;
-    }
-    state_dirty_ = true;
-    glDisable(GL_SCISSOR_TEST);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    if (identity_ramp) {
+    Enable(GL_SCISSOR_TEST, false);
+    ColorMask(0xF);
+    state_dirty_ |= kDirtyRaster;
+    if (identity_ramp_) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, read_fbo_);
         glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, image->name, level);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        ForgetFramebufferBinding();
         glBlitFramebuffer(s.left, s.top, s.right, s.bottom, d.left, dy0, d.right, dy1, GL_COLOR_BUFFER_BIT,
                           scaled ? GL_LINEAR : GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, draw_fbo_);
         return D3D_OK;
     }
     if (present_program_ == 0) {
@@ -158,6 +283,7 @@ HRESULT GlDevice::BlitToWindow(const RECT& s, const RECT& d) {
         glUniform1i(glGetUniformLocation(present_program_, "u_image"), 0);
         glUniform1i(glGetUniformLocation(present_program_, "u_ramp"), 1);
     }
+    // Everything below is set without the record of GL state, which is forgotten at the end.
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, ramp_texture_);
     if (ramp_dirty_) {
@@ -180,6 +306,7 @@ HRESULT GlDevice::BlitToWindow(const RECT& s, const RECT& d) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, scaled ? GL_LINEAR : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, scaled ? GL_LINEAR : GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (clip_control_) glClipControl(GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
     glUseProgram(present_program_);
     float w = static_cast<float>(back_buffer_->Width()), h = static_cast<float>(back_buffer_->Height());
     glUniform4f(glGetUniformLocation(present_program_, "u_src"), s.left / w, s.top / h, s.right / w,
@@ -204,9 +331,8 @@ HRESULT GlDevice::BlitToWindow(const RECT& s, const RECT& d) {
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     glBindSampler(0, samplers_[0]);
     glBindSampler(1, samplers_[1]);
-    glBindFramebuffer(GL_FRAMEBUFFER, draw_fbo_);
     program_ = nullptr;
-    state_dirty_ = true;
+    ForgetGlState();
     return D3D_OK;
 }
 
@@ -224,9 +350,24 @@ HRESULT GlDevice::DoPresent(const RECT* source, const RECT* dest) {
         return D3DERR_INVALIDCALL;
     }
     DriverScope driver;
-    HRESULT hr = BlitToWindow(s, d);
-    if (FAILED(hr)) return hr;
+    // A whole, unramped frame of the window's size is what the window's own framebuffer can show
+    // by a swap alone; anything else is drawn from the back buffer's object.
+    const RECT whole{0, 0, static_cast<LONG>(back_buffer_->Width()),
+                     static_cast<LONG>(back_buffer_->Height())};
+    auto same = [](const RECT& a, const RECT& b) {
+        return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+    };
+    const bool swap_serves = same(s, whole) && same(d, whole) && identity_ramp_ && WindowCanHoldSwapChain();
+    if (!swap_serves) LeaveWindowHome();
+    if (!window_home_) {
+        HRESULT hr = BlitToWindow(s, d);
+        if (FAILED(hr)) return hr;
+    }
     SDL_GL_SwapWindow(window_);
+    // After a few such frames in a row the swap chain moves into the window.
+    whole_presents_ = swap_serves && !home_conflict_ ? whole_presents_ + 1 : 0;
+    home_conflict_ = false;
+    if (!window_home_ && whole_presents_ >= kWholePresentsBeforeWindow) EnterWindowHome();
     CollectGarbage();
     return D3D_OK;
 }
@@ -264,23 +405,31 @@ HRESULT GlDevice::DoStretchRect(core::Surface* source, const RECT& s, core::Surf
         dest->TouchOwner();
         return D3D_OK;
     }
+    // The back buffer may live in the window, whose rows run bottom-up.
+    const bool from_window = IsWindowSurface(source), to_window = IsWindowSurface(dest);
+    const LONG height = static_cast<LONG>(back_buffer_->Height());
     GLint source_level = 0, dest_level = 0;
-    GlTexture* from = PrepareSurfaceTexture(source, source_level);
-    GlTexture* to = PrepareSurfaceTexture(dest, dest_level);
-    if (from == nullptr || to == nullptr) return D3DERR_INVALIDCALL;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, read_fbo_);
-    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, from->name,
-                           source_level);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, blit_fbo_);
-    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, to->name, dest_level);
-    glDisable(GL_SCISSOR_TEST);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    GlTexture* from = from_window ? nullptr : PrepareSurfaceTexture(source, source_level);
+    GlTexture* to = to_window ? nullptr : PrepareSurfaceTexture(dest, dest_level);
+    if ((!from_window && from == nullptr) || (!to_window && to == nullptr)) return D3DERR_INVALIDCALL;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from_window ? 0 : read_fbo_);
+    if (!from_window)
+        glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, from->name,
+                               source_level);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to_window ? 0 : blit_fbo_);
+    ForgetFramebufferBinding();
+    if (!to_window)
+        glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, to->name,
+                               dest_level);
+    Enable(GL_SCISSOR_TEST, false);
+    ColorMask(0xF);
+    state_dirty_ |= kDirtyRaster;
     DriverScope driver;
-    glBlitFramebuffer(s.left, s.top, s.right, s.bottom, d.left, d.top, d.right, d.bottom, GL_COLOR_BUFFER_BIT,
+    const LONG sy0 = from_window ? height - s.top : s.top, sy1 = from_window ? height - s.bottom : s.bottom;
+    const LONG dy0 = to_window ? height - d.top : d.top, dy1 = to_window ? height - d.bottom : d.bottom;
+    glBlitFramebuffer(s.left, sy0, s.right, sy1, d.left, dy0, d.right, dy1, GL_COLOR_BUFFER_BIT,
                       filter == D3DTEXF_LINEAR || filter == D3DTEXF_ANISOTROPIC ? GL_LINEAR : GL_NEAREST);
-    to->rendered = true;
-    glBindFramebuffer(GL_FRAMEBUFFER, draw_fbo_);
-    state_dirty_ = true;
+    if (to) to->rendered = true;
     return D3D_OK;
 }
 
@@ -302,18 +451,33 @@ bool GlDevice::ReadSurface(core::Surface* surface, std::vector<uint8_t>& out) {
     if (!OnOwnerThread() || (surface->Usage() & D3DUSAGE_DEPTHSTENCIL)) return false;
     MakeCurrent();
     FlushBatch();
+    TargetFormat target = RenderTargetFormat(format);
+    out.assign(static_cast<size_t>(row) * h, 0);
+    if (IsWindowSurface(surface)) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        DriverScope driver;
+        glReadPixels(0, 0, static_cast<GLsizei>(w), static_cast<GLsizei>(h), target.format, target.type,
+                     out.data());
+        // The window's rows come bottom-up.
+        std::vector<uint8_t> swap(row);
+        for (UINT y = 0; y < h / 2; ++y) {
+            uint8_t* top = out.data() + static_cast<size_t>(y) * row;
+            uint8_t* bottom = out.data() + static_cast<size_t>(h - 1 - y) * row;
+            std::memcpy(swap.data(), top, row);
+            std::memcpy(top, bottom, row);
+            std::memcpy(bottom, swap.data(), row);
+        }
+        return true;
+    }
     GLint level = 0;
     GlTexture* gl = PrepareSurfaceTexture(surface, level);
     if (gl == nullptr) return false;
-    TargetFormat target = RenderTargetFormat(format);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, read_fbo_);
     glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, gl->name, level);
-    out.assign(static_cast<size_t>(row) * h, 0);
     DriverScope driver;
     // Rows are in Direct3D order already: the first row read is the top one.
     glReadPixels(0, 0, static_cast<GLsizei>(w), static_cast<GLsizei>(h), target.format, target.type,
                  out.data());
-    glBindFramebuffer(GL_FRAMEBUFFER, draw_fbo_);
     return true;
 }
 

@@ -7,5 +7,7 @@ namespace platform::gfx::gl {
 
 // Programs the device has compiled so far; -1 when `device` is not an OpenGL device.
 int ProgramCompilations(IDirect3DDevice9* device);
+// Whether the device's back buffer lives in the window's own framebuffer just now.
+bool DrawsIntoWindow(IDirect3DDevice9* device);
 
 }  // namespace platform::gfx::gl

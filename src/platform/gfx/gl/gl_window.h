@@ -23,7 +23,8 @@ SDL_Window* LookUpSdlWindow(HWND hwnd);
 void OnSdlWindowDestroying(SDL_Window* window);
 
 // Sets the SDL GL attributes of the device's context (compatibility profile, double buffered,
-// 8-bit RGBA, no depth buffer: the device draws into its own framebuffer objects).
+// 8-bit RGB, a 16-bit depth buffer: the device draws whole frames straight into the window when it
+// can, with the window's depth buffer as the client's automatic D16 one).
 void PrepareSdlGlAttributes();
 
 }  // namespace platform::gfx
