@@ -92,7 +92,7 @@ TEST_F(ZoneFiles, AMapFileListedInTheChecksumTableLoadsItsCellsHeightsAndZone) {
     // The path's zone (3, 4), not the file's, picks the map attribute record.
     EXPECT_EQ(tile->m_sAmbientSound, 77);
     EXPECT_EQ(tile->m_byWeather, 2);
-    EXPECT_TRUE(notices.shown.empty());
+    EXPECT_TRUE(notices.Shown().empty());
     EXPECT_EQ(MapFileInvalid.load(), 0);
 
     // LoadMapFile leaves the textures to LoadTextures.
@@ -118,9 +118,9 @@ TEST_F(ZoneFiles, AMapFileFailingItsChecksumShowsTheNoticeAndTheClientRunsOn) {
     EXPECT_EQ(tile->m_bValid.load(), 0);
     EXPECT_EQ(tile->m_bLoading.load(), 0);
     EXPECT_EQ(MapFileInvalid.load(), 1);
-    ASSERT_EQ(notices.shown.size(), 1u);
-    EXPECT_EQ(notices.shown[0].text, StrDef(910));
-    EXPECT_EQ(notices.shown[0].duration, 3000);
+    ASSERT_EQ(notices.Shown().size(), 1u);
+    EXPECT_EQ(notices.Shown()[0].text, StrDef(910));
+    EXPECT_EQ(notices.Shown()[0].duration, 3000);
     EXPECT_EQ(tile->m_Cells[2 * kGroundCells + 9].sTileTexture, 209) << "the old contents stay";
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_TRUE(TakePosted().empty());
@@ -270,8 +270,8 @@ TEST_F(ZoneFiles, AGridFileFailingItsChecksumKeepsItsBlockAndEndsTheClient) {
     EXPECT_EQ(tile->LoadHeightMap("Env\\Z010304.hgt", 0, 0), -2);
     EXPECT_EQ(Height(0, 0), 0x5555);
     EXPECT_EQ(MapFileInvalid.load(), 1);
-    ASSERT_EQ(notices.shown.size(), 1u);
-    EXPECT_EQ(notices.shown[0].duration, 3000);
+    ASSERT_EQ(notices.Shown().size(), 1u);
+    EXPECT_EQ(notices.Shown()[0].duration, 3000);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, "hgt file is not valid : Env\\Z010304.hgt");
     EXPECT_THAT(TakePosted(), ::testing::ElementsAre(WM_QUIT));

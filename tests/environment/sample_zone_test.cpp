@@ -76,7 +76,7 @@ TEST_F(SampleZone, LoadsIntoATileAndTheGridsWithItsTextures) {
     EXPECT_EQ(tile->m_bShadowLarge, 0);
     EXPECT_NE(tile->m_wLightMap[100], kGroundDefaultLight) << "the light map came with the shadow";
     EXPECT_TRUE(boxes.shown.empty());
-    EXPECT_TRUE(notices.shown.empty());
+    EXPECT_TRUE(notices.Shown().empty());
     EXPECT_EQ(MapFileInvalid.load(), 0);
     EXPECT_FALSE(IsZoneLightUnset(g_ZoneLights[8 * 16 + 8]));
 

@@ -22,22 +22,28 @@
 #include "support/writers/table_writers.h"
 #include "support/writers/zone_writers.h"
 #include "ui/smessage_panel.h"
+#include "ui/stext.h"
 #include "world/jhuman.h"
 
 namespace terrain_test {
 
-// The centre notice panel, remembering what it was asked to show.
+// The centre notice panel; Shown() lists the rows it has filled, newest first, each with the
+// newest notice's duration.
 class RecordingNotices : public SMessagePanel {
 public:
     RecordingNotices() : SMessagePanel(0, 0, 100, 20) {}
-    void ShowNotice(const char* szText, int, int, int nDuration) override {
-        shown.push_back({szText, nDuration});
-    }
     struct Notice {
         std::string text;
         int duration;
     };
-    std::vector<Notice> shown;
+    std::vector<Notice> Shown() const {
+        std::vector<Notice> out;
+        for (int i = 0; i < kNoticeRowCount; ++i) {
+            if (m_dwRowTimes[i] != 0)
+                out.push_back({m_pPlainRows[i]->GetText(), m_nDuration});
+        }
+        return out;
+    }
 };
 
 // A scene whose ground is the terrain tile it is given (-1000 elsewhere, as the scene answers
