@@ -5,8 +5,10 @@
 #include "frame/cpsock.h"
 #include "frame/deploy_settings.h"
 #include "frame/startup.h"
+#include "platform/system/termination_signals.h"
 
 int main(int argc, char** argv) {
+    platform::CatchTerminationSignals();
     std::string command_line = BuildCommandLine(argc, argv);
     LoadDeploySettings();
     // Without the shared scramble table the client still starts; the servers then refuse it.

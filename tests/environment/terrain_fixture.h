@@ -39,8 +39,7 @@ public:
     std::vector<Notice> Shown() const {
         std::vector<Notice> out;
         for (int i = 0; i < kNoticeRowCount; ++i) {
-            if (m_dwRowTimes[i] != 0)
-                out.push_back({m_pPlainRows[i]->GetText(), m_nDuration});
+            if (m_dwRowTimes[i] != 0) out.push_back({m_pPlainRows[i]->GetText(), m_nDuration});
         }
         return out;
     }

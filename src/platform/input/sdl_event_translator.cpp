@@ -11,6 +11,7 @@
 #include "platform/input/mouse_device.h"
 #include "platform/input/virtual_key_table.h"
 #include "platform/system/system.h"
+#include "platform/system/termination_signals.h"
 #include "platform/text/code_page.h"
 #include "platform/window/accelerators.h"
 #include "platform/window/cursor.h"
@@ -75,6 +76,10 @@ SdlEventTranslator::SdlEventTranslator(HWND target, uint32_t sdl_window_id)
 void SdlEventTranslator::Pump() {
     if (std::this_thread::get_id() != owner_) return;
     close_posted_ = false;
+    if (TakeTerminationRequest()) {
+        Post(WM_CLOSE, 0, 0);
+        close_posted_ = true;
+    }
     SDL_Event event;
     while (SDL_PollEvent(&event) == 1) {
         Translate(event);
@@ -138,7 +143,8 @@ void SdlEventTranslator::Translate(const SDL_Event& event) {
             }
             break;
         case SDL_QUIT:
-            // Also what a termination signal becomes: the game's own close path runs.
+            // The game's own close path runs (termination signals come through Pump, see
+            // termination_signals.h).
             if (!close_posted_) Post(WM_CLOSE, 0, 0);
             close_posted_ = true;
             break;
