@@ -8,9 +8,18 @@
 
 #include "platform/win/win_types.h"
 
+class EffectManager;
+// The one effect store while it exists (its constructor sets it, its destructor clears it).
+extern EffectManager* g_pEffectManager;
+
 class EffectManager {
 public:
-    virtual ~EffectManager() = default;
+    EffectManager() { g_pEffectManager = this; }
+    virtual ~EffectManager() {
+        if (g_pEffectManager == this) g_pEffectManager = nullptr;
+    }
+    EffectManager(const EffectManager&) = delete;
+    EffectManager& operator=(const EffectManager&) = delete;
     virtual void Render() {}
     virtual void FrameMove(DWORD /*dwTime*/) {}
 

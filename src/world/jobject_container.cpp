@@ -82,8 +82,7 @@ bool CarrierEffect(int type, int* pKind, int* pIndex) {
 }
 
 bool EffectRecordUsed(int kind, int index) {
-    EffectManager* effects = g_pApp != nullptr ? g_pApp->m_pEffectManager : nullptr;
-    return effects != nullptr && effects->IsEffectRecordUsed(kind, index) != 0;
+    return g_pEffectManager != nullptr && g_pEffectManager->IsEffectRecordUsed(kind, index) != 0;
 }
 
 bool ObjectDrawnLikeWall(int type) {
