@@ -39,9 +39,10 @@ inline constexpr int kListedEffectTextures = 100;
 class ObjectWorld : public terrain_test::TerrainWorld {
 protected:
     // Takes one reference of `device`. Model textures: name -> colour (0 leaves the file out).
+    // With `write_lists` false the folder's own texture lists are read as they are.
     void StartObjects(IDirect3DDevice9* device, UINT width, UINT height,
                       const std::map<std::string, uint32_t>& model_textures,
-                      const std::vector<int>& missing_effects = {}) {
+                      const std::vector<int>& missing_effects = {}, bool write_lists = true) {
         g_Options = GameOptions{};
         EnableLoaderThreads(false);
         // The test's scene is the current one; the manager makes none of its own.
@@ -58,6 +59,13 @@ protected:
         ASSERT_TRUE(test_support::WriteClientShaders(folder.Path()));
         ASSERT_EQ(render->LoadVertexShaders(), 1);
 
+        if (write_lists) WriteTextureLists(model_textures, missing_effects);
+        textures = std::make_unique<TextureManager>(device);
+        ASSERT_TRUE(textures->ReadMeshTextureList());
+        ASSERT_TRUE(textures->ReadEffectTextureLists());
+    }
+    void WriteTextureLists(const std::map<std::string, uint32_t>& model_textures,
+                           const std::vector<int>& missing_effects) {
         std::vector<std::string> models;
         for (const auto& [name, colour] : model_textures) {
             models.push_back(name);
@@ -73,14 +81,14 @@ protected:
         folder.Write("Texture/MeshTextureList.bin", test_support::TextureNameList(models, 5800));
         folder.Write("Effect/EffectTextureList.bin", test_support::TextureNameList(effects, 2048));
         folder.Write("Effect/EffectSTextureList.bin", test_support::TextureNameList({}, 2048));
-        textures = std::make_unique<TextureManager>(device);
-        ASSERT_TRUE(textures->ReadMeshTextureList());
-        ASSERT_TRUE(textures->ReadEffectTextureLists());
     }
     // The mesh store over a mesh list of the given names (files the test writes).
+    // An empty list keeps the folder's own.
     void StartMeshes(const std::map<int, std::string>& names) {
-        ASSERT_TRUE(test_support::WriteMeshStoreFiles(folder.Path()));
-        folder.Write("Objects/MeshList.bin", test_support::MeshListFile(names));
+        if (!names.empty()) {
+            ASSERT_TRUE(test_support::WriteMeshStoreFiles(folder.Path()));
+            folder.Write("Objects/MeshList.bin", test_support::MeshListFile(names));
+        }
         g_nLoadingProgress = 0;
         meshes = std::make_unique<MeshManager>(render->m_pd3dDevice);
         while (g_nLoadingProgress.load() < 60) ASSERT_TRUE(meshes->InitAnimationTable());
