@@ -12,6 +12,10 @@ float WaterExtent(float fSize) {
 }
 
 int32_t WaterGridCount(float fExtent) {
+    // Sizes come from the map object file: one that is no number has no grid, and one past the
+    // integers takes the largest.
+    if (std::isnan(fExtent)) return 0;
+    if (!(fExtent < 2147483647.0f)) return 2147483647 / 2;
     return static_cast<int32_t>(fExtent) / 2;
 }
 
