@@ -14,6 +14,7 @@
 #include "environment/jwater.h"
 #include "frame/edition.h"
 #include "fuzz_device.h"
+#include "fuzz_folder.h"
 #include "fuzz_seeds.h"
 #include "platform/fs/path_resolver.h"
 #include "platform/window/message_queue.h"
@@ -60,15 +61,7 @@ std::vector<std::vector<uint8_t>> MakeSeeds() {
 
 void Prepare() {
     static const bool ready = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "veyl-fuzz-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) std::abort();
-        platform::fs::SetProgramFolder(pattern);
-        std::filesystem::create_directories(std::filesystem::path(pattern) / "Env");
-        static std::string folder = pattern;
-        std::atexit([] {
-            std::error_code ec;
-            std::filesystem::remove_all(folder, ec);
-        });
+        fuzz_support::MakeProgramFolder({"Env"});
         static RenderDevice render(64, 64, 32, 0);
         render.m_pd3dDevice = fuzz_support::RecordingDevice();
         render.m_bPixelShader11 = 1;
@@ -87,7 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Prepare();
     const std::span<const uint8_t> bytes(data, size);
     const bool water_input = size % 3 == 2;
-    std::vector<uint8_t> dat = water_input ? test_support::MapObjectFile(8, 8, SeedObjects()) : std::vector<uint8_t>(data, data + size);
+    std::vector<uint8_t> dat = water_input ? test_support::MapObjectFile(8, 8, SeedObjects())
+                                           : std::vector<uint8_t>(data, data + size);
     platform::fs::WriteFile(kDatFile, dat);
     platform::fs::RemoveFile(kWaterFile);
     if (water_input) platform::fs::WriteFile(kWaterFile, bytes);

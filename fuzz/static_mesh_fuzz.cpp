@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fuzz_device.h"
+#include "fuzz_folder.h"
 #include "fuzz_seeds.h"
 #include "platform/fs/path_resolver.h"
 #include "render/render_device.h"
@@ -53,17 +54,7 @@ std::vector<std::vector<uint8_t>> MakeSeeds() {
 
 void Prepare() {
     static const bool ready = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "veyl-fuzz-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) std::abort();
-        platform::fs::SetProgramFolder(pattern);
-        static std::string folder = pattern;
-        std::atexit([] {
-            std::error_code ec;
-            std::filesystem::remove_all(folder, ec);
-        });
-        const std::filesystem::path root(pattern);
-        std::filesystem::create_directories(root / "Texture");
-        std::filesystem::create_directories(root / "Effect");
+        fuzz_support::MakeProgramFolder({"Texture", "Effect"});
         const auto write = [&](const char* name, const std::vector<uint8_t>& bytes) {
             platform::fs::WriteFile(name, std::span(bytes));
         };
@@ -87,13 +78,16 @@ VEYL_FUZZ_SEEDS(MakeSeeds)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Prepare();
+    // The recording device keeps what it is asked; only this run's calls matter.
+    static_cast<platform::gfx::rec::RecordingDevice*>(fuzz_support::RecordingDevice())->ClearCalls();
     platform::fs::WriteFile("Mesh.bin", std::span(data, size));
     platform::fs::ClearCache();
     const bool ms3 = size % 2 == 0;
     for (int effect : {0, 1}) {
         JMesh mesh;
         mesh.m_nEffectMesh.store(effect);
-        const int ok = ms3 ? mesh.LoadMS3("Mesh.bin", size % 5 == 0 ? 5208 : 7305) : mesh.LoadMS2("Mesh.bin", 0);
+        const int ok =
+            ms3 ? mesh.LoadMS3("Mesh.bin", size % 5 == 0 ? 5208 : 7305) : mesh.LoadMS2("Mesh.bin", 0);
         // What a read mesh holds is drawn as the subsets say, at every level.
         if (ok == 1) {
             for (int8_t level = 0; level < 4; ++level) mesh.DrawSubsets(level, 0, 0, 0, 0, 0, 0);

@@ -4,6 +4,7 @@
 #include "render/mesh_manager.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -83,21 +84,24 @@ DWORD EffectVertexFormat(int n) {
     }
 }
 
-// The declaration of a position, normal, colour and two-float coordinate sets format.
-std::vector<D3DVERTEXELEMENT9> DeclarationOf(DWORD fvf) {
-    std::vector<D3DVERTEXELEMENT9> elements;
+// The declaration of a position, normal, colour and two-float coordinate sets format (at most
+// eight sets and the end marker).
+using EffectDeclaration = std::array<D3DVERTEXELEMENT9, 12>;
+EffectDeclaration DeclarationOf(DWORD fvf) {
+    EffectDeclaration elements{};
+    size_t count = 0;
     WORD offset = 0;
     auto add = [&](D3DDECLTYPE type, D3DDECLUSAGE usage, BYTE index, WORD size) {
-        elements.push_back(D3DVERTEXELEMENT9{0, offset, static_cast<BYTE>(type), D3DDECLMETHOD_DEFAULT,
-                                             static_cast<BYTE>(usage), index});
+        elements[count++] = D3DVERTEXELEMENT9{
+            0, offset, static_cast<BYTE>(type), D3DDECLMETHOD_DEFAULT, static_cast<BYTE>(usage), index};
         offset = static_cast<WORD>(offset + size);
     };
     add(D3DDECLTYPE_FLOAT3, D3DDECLUSAGE_POSITION, 0, 12);
     if (fvf & D3DFVF_NORMAL) add(D3DDECLTYPE_FLOAT3, D3DDECLUSAGE_NORMAL, 0, 12);
     if (fvf & D3DFVF_DIFFUSE) add(D3DDECLTYPE_D3DCOLOR, D3DDECLUSAGE_COLOR, 0, 4);
-    const DWORD sets = (fvf & D3DFVF_TEXCOUNT_MASK) >> D3DFVF_TEXCOUNT_SHIFT;
+    const DWORD sets = std::min<DWORD>((fvf & D3DFVF_TEXCOUNT_MASK) >> D3DFVF_TEXCOUNT_SHIFT, 8);
     for (DWORD i = 0; i < sets; ++i) add(D3DDECLTYPE_FLOAT2, D3DDECLUSAGE_TEXCOORD, static_cast<BYTE>(i), 8);
-    elements.push_back(D3DDECL_END());
+    elements[count] = D3DDECL_END();
     return elements;
 }
 

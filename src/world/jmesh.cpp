@@ -129,6 +129,25 @@ IDirect3DDevice9* Device() {
     return g_pRenderDevice != nullptr ? g_pRenderDevice->m_pd3dDevice : nullptr;
 }
 
+// Copies `size` bytes into a freshly made buffer; false (the buffer released) when it cannot be
+// locked or unlocked.
+template <typename Buffer>
+bool Fill(Buffer*& buffer, const uint8_t* bytes, size_t size) {
+    void* data = nullptr;
+    if (FAILED(buffer->Lock(0, 0, &data, 0)) || data == nullptr) {
+        buffer->Release();
+        buffer = nullptr;
+        return false;
+    }
+    std::memcpy(data, bytes, size);
+    if (FAILED(buffer->Unlock())) {
+        buffer->Release();
+        buffer = nullptr;
+        return false;
+    }
+    return true;
+}
+
 // A managed vertex buffer filled with `bytes`; null when the device refuses.
 IDirect3DVertexBuffer9* MakeVertexBuffer(const std::vector<uint8_t>& bytes, DWORD usage, DWORD fvf) {
     IDirect3DDevice9* device = Device();
@@ -137,17 +156,7 @@ IDirect3DVertexBuffer9* MakeVertexBuffer(const std::vector<uint8_t>& bytes, DWOR
     if (FAILED(device->CreateVertexBuffer(static_cast<UINT>(bytes.size()), usage, fvf, D3DPOOL_MANAGED,
                                           &buffer, nullptr)))
         return nullptr;
-    void* data = nullptr;
-    if (FAILED(buffer->Lock(0, 0, &data, 0)) || data == nullptr) {
-        buffer->Release();
-        return nullptr;
-    }
-    std::memcpy(data, bytes.data(), bytes.size());
-    if (FAILED(buffer->Unlock())) {
-        buffer->Release();
-        return nullptr;
-    }
-    return buffer;
+    return Fill(buffer, bytes.data(), bytes.size()) ? buffer : nullptr;
 }
 
 IDirect3DIndexBuffer9* MakeIndexBuffer(const uint8_t* bytes, size_t size, DWORD usage) {
@@ -157,14 +166,7 @@ IDirect3DIndexBuffer9* MakeIndexBuffer(const uint8_t* bytes, size_t size, DWORD 
     if (FAILED(device->CreateIndexBuffer(static_cast<UINT>(size), usage, D3DFMT_INDEX16, D3DPOOL_MANAGED,
                                          &buffer, nullptr)))
         return nullptr;
-    void* data = nullptr;
-    if (FAILED(buffer->Lock(0, 0, &data, 0)) || data == nullptr) {
-        buffer->Release();
-        return nullptr;
-    }
-    std::memcpy(data, bytes, size);
-    buffer->Unlock();
-    return buffer;
+    return Fill(buffer, bytes, size) ? buffer : nullptr;
 }
 
 // ---- MS3 --------------------------------------------------------------------------------------

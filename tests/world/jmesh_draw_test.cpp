@@ -1,8 +1,8 @@
 // Static mesh drawing on the recording device: the alpha-mode states, the animated-texture mode's
 // textures, the material constants of the tinted zones, the interface picture's glow, the
 // subsets' textures and the level clamp.
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include "support/writers/static_mesh_writers.h"
 #include "world_fixture.h"
@@ -47,7 +47,8 @@ protected:
         std::vector<float> value;
         for (const Call& c : Calls({Op::kSetVertexShaderConstantF})) {
             if (c.args.size() == 2 && reg >= c.args[0] && reg < c.args[0] + c.args[1])
-                value.assign(c.floats.begin() + (reg - c.args[0]) * 4, c.floats.begin() + (reg - c.args[0]) * 4 + 4);
+                value.assign(c.floats.begin() + (reg - c.args[0]) * 4,
+                             c.floats.begin() + (reg - c.args[0]) * 4 + 4);
         }
         return value;
     }
@@ -64,7 +65,8 @@ TEST_F(MeshDrawing, AlphaModesSetTheirBlendOnlyAtWholeAlpha) {
     EXPECT_EQ(DrawCount(), 1u);
     Draw(1, 0.5f);
     for (D3DRENDERSTATETYPE state : {D3DRS_SRCBLEND, D3DRS_DESTBLEND, D3DRS_ALPHAREF}) {
-        for (const Call& c : States()) EXPECT_NE(c.args[0], static_cast<uint32_t>(state)) << "kept from before";
+        for (const Call& c : States())
+            EXPECT_NE(c.args[0], static_cast<uint32_t>(state)) << "kept from before";
     }
 
     // Alpha mode 2: grass and plants keep their reference in draw mode 4; other modes take 6.
@@ -130,7 +132,8 @@ TEST_F(MeshDrawing, InterfacePictureGlowsWithItsGlowTexture) {
     recorder->ClearCalls();
     EXPECT_EQ(mesh.DrawUIMesh(100, 100, 0, 1.0f, 0xFFFFFFFF, 8, 0, 0), 1);
     EXPECT_THAT(Calls({Op::kSetTexture}), Contains(TextureCall(1, textures->GetEffectTexture(87))));
-    EXPECT_THAT(Calls({Op::kSetTextureStageState}), Contains(StageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE2X)));
+    EXPECT_THAT(Calls({Op::kSetTextureStageState}),
+                Contains(StageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE2X)));
     EXPECT_EQ(DrawCount(), 1u);
 
     render->m_dwModeSwitch[1] = 1;
@@ -148,7 +151,8 @@ TEST_F(MeshDrawing, SubsetsTakeTheirTexturesOrTheOverride) {
     render->ResetStateCache();
     recorder->ClearCalls();
     EXPECT_EQ(mesh.DrawWithTexture(0), 1);
-    EXPECT_THAT(Calls({Op::kSetTexture}), Contains(TextureCall(0, textures->GetMeshTexture(mesh.m_nTexture[0]))));
+    EXPECT_THAT(Calls({Op::kSetTexture}),
+                Contains(TextureCall(0, textures->GetMeshTexture(mesh.m_nTexture[0]))));
     recorder->ClearCalls();
     mesh.DrawWithTexture(other);
     EXPECT_THAT(Calls({Op::kSetTexture}), Contains(TextureCall(0, textures->GetMeshTexture(other))));

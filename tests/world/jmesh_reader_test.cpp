@@ -25,15 +25,19 @@ struct ReadResult {
 class MeshReader : public ObjectTest {
 protected:
     void SetUp() override {
-        Start({{"texture\\wall.jit", 0xFF808080}, {"texture\\wall_lm.jit", 0xFF404040}, {"texture\\lost_lm.jit", 0},
-               {"texture\\samplequad.jit", 0xFFFFFFFF}, {"texture\\quad.jit", 0xFFFFFFFF}});
+        Start({{"texture\\wall.jit", 0xFF808080},
+               {"texture\\wall_lm.jit", 0xFF404040},
+               {"texture\\lost_lm.jit", 0},
+               {"texture\\samplequad.jit", 0xFFFFFFFF},
+               {"texture\\quad.jit", 0xFFFFFFFF}});
     }
     ReadResult Read(const std::vector<uint8_t>& bytes, bool ms3, int id, int effect = 0) {
         folder.Write("Objects/Mesh.bin", bytes);
         ReadResult result;
         result.mesh = std::make_unique<JMesh>();
         result.mesh->m_nEffectMesh.store(effect);
-        result.ok = ms3 ? result.mesh->LoadMS3("Objects\\Mesh.bin", id) : result.mesh->LoadMS2("Objects\\Mesh.bin", id);
+        result.ok = ms3 ? result.mesh->LoadMS3("Objects\\Mesh.bin", id)
+                        : result.mesh->LoadMS2("Objects\\Mesh.bin", id);
         return result;
     }
     // The bytes of the mesh's vertex buffer.
@@ -42,7 +46,8 @@ protected:
         mesh.m_pVB->GetDesc(&desc);
         void* data = nullptr;
         EXPECT_EQ(mesh.m_pVB->Lock(0, 0, &data, D3DLOCK_READONLY), D3D_OK);
-        std::vector<uint8_t> out(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + desc.Size);
+        std::vector<uint8_t> out(static_cast<const uint8_t*>(data),
+                                 static_cast<const uint8_t*>(data) + desc.Size);
         mesh.m_pVB->Unlock();
         return out;
     }
@@ -67,8 +72,10 @@ protected:
         spec.materials = {{"wall_lm.tga", {"wall.tga"}}};
         spec.positions = {{0, 0, 0}, {0, 2, 0}, {3, 2, 0}, {3, 0, 0}};
         spec.normal_table = {{0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1}};
-        spec.vertices = {{3, 0.1f, 0.2f, 0.3f, 0.4f, 0xFF112233}, {2, 0, 0, 0, 0, 0xFF445566},
-                         {1, 1, 1, 1, 1, 0xFF778899}, {0, 1, 0, 1, 0, 0xFFAABBCC}};
+        spec.vertices = {{3, 0.1f, 0.2f, 0.3f, 0.4f, 0xFF112233},
+                         {2, 0, 0, 0, 0, 0xFF445566},
+                         {1, 1, 1, 1, 1, 0xFF778899},
+                         {0, 1, 0, 1, 0, 0xFFAABBCC}};
         spec.indices = {0, 1, 2, 0, 2, 3};
         spec.subsets = {{7, 2, 0, 4, 0, {3, 0, 2, 0, 0, 0}}};
         return spec;
@@ -237,7 +244,13 @@ TEST_F(MeshReader, FilesBeyondTheMeshAreRefused) {
         std::function<std::vector<uint8_t>()> file;
         bool ms3;
     } cases[] = {
-        {"magic 2223", [] { Ms3MeshSpec s = Quad(0, 0, 0); s.magic = 2223; return test_support::Ms3MeshFile(s); }, true},
+        {"magic 2223",
+         [] {
+             Ms3MeshSpec s = Quad(0, 0, 0);
+             s.magic = 2223;
+             return test_support::Ms3MeshFile(s);
+         },
+         true},
         {"33 textures",
          [] {
              Ms3MeshSpec s = Quad(0, 0, 0);
@@ -266,8 +279,20 @@ TEST_F(MeshReader, FilesBeyondTheMeshAreRefused) {
              return test_support::Ms3MeshFile(s);
          },
          true},
-        {"four levels", [] { Ms2MeshSpec s = test_support::Ms2QuadSpec(1); s.level_count = 4; return test_support::Ms2MeshFile(s); }, false},
-        {"stride 0", [] { Ms2MeshSpec s = test_support::Ms2QuadSpec(1); s.stride = 0; return test_support::Ms2MeshFile(s); }, false},
+        {"four levels",
+         [] {
+             Ms2MeshSpec s = test_support::Ms2QuadSpec(1);
+             s.level_count = 4;
+             return test_support::Ms2MeshFile(s);
+         },
+         false},
+        {"stride 0",
+         [] {
+             Ms2MeshSpec s = test_support::Ms2QuadSpec(1);
+             s.stride = 0;
+             return test_support::Ms2MeshFile(s);
+         },
+         false},
         {"33 light maps",
          [] {
              Ms2MeshSpec s = test_support::Ms2QuadSpec(1);
@@ -291,8 +316,8 @@ TEST_F(MeshReader, FilesBeyondTheMeshAreRefused) {
     }
     // Cut short anywhere, either file is refused without reading past its end.
     for (const bool ms3 : {true, false}) {
-        const std::vector<uint8_t> whole =
-            ms3 ? test_support::Ms3MeshFile(Quad(0, 1, 1)) : test_support::Ms2MeshFile(test_support::Ms2QuadSpec(1));
+        const std::vector<uint8_t> whole = ms3 ? test_support::Ms3MeshFile(Quad(0, 1, 1))
+                                               : test_support::Ms2MeshFile(test_support::Ms2QuadSpec(1));
         ASSERT_EQ(Read(whole, ms3, 1).ok, 1);
         for (size_t size = 0; size + 1 < whole.size(); ++size) {
             EXPECT_EQ(Read(std::vector<uint8_t>(whole.begin(), whole.begin() + size), ms3, 1).ok, 0)

@@ -91,10 +91,10 @@ TEST_F(Blocks, RecordsFollowTheFileLengthAndShortFilesAreEmpty) {
 TEST_F(Blocks, TypeIdsPickTheClassAndTheList) {
     TwoEffects effects;
     int result = 0;
-    JObjectContainer* block = Load({At(8000), At(13500), At(17001), At(5210), At(4950), At(13499), At(13501),
-                                    At(9501), At(7801, 70, 130), At(1200), At(2001), At(7420), At(7510), At(7660),
-                                    At(7720), At(5202), At(5204)},
-                                   &result);
+    JObjectContainer* block = Load(
+        {At(8000), At(13500), At(17001), At(5210), At(4950), At(13499), At(13501), At(9501),
+         At(7801, 70, 130), At(1200), At(2001), At(7420), At(7510), At(7660), At(7720), At(5202), At(5204)},
+        &result);
     ASSERT_EQ(result, 1);
     EXPECT_EQ(block->m_EffectCarriers.Count(), 2u) << "only records in use make carriers";
     EXPECT_EQ(block->m_EffectCarriers[0]->m_nType, 13499);
@@ -134,7 +134,8 @@ TEST_F(Blocks, GrassWaitsForTwoProcessorsAndAnObjectDistance) {
         int result = 0;
         JObjectContainer* block = Load({At(7660), At(7720)}, &result);
         ASSERT_EQ(result, 1);
-        EXPECT_EQ(block->m_QuadGrass[0].Count() + block->m_QuadPlants[0].Count(), 0u) << processors << distance;
+        EXPECT_EQ(block->m_QuadGrass[0].Count() + block->m_QuadPlants[0].Count(), 0u)
+            << processors << distance;
         delete block;
         scene.m_pObjectContainer[1][1] = nullptr;
     }
@@ -193,8 +194,8 @@ TEST_F(Blocks, TheWaterFileGivesItsPairsToTheAnimatedWaters) {
 
 TEST_F(Blocks, ReflectingWatersTakeFreeSlotsAndLeaveThemWithTheirBlock) {
     g_Options.Reflection = 1;
-    std::vector<MapObjectSpec> objects(25, MapObjectSpec{.type = 5208, .x = 20, .z = 20, .height = 3, .scale = 2,
-                                                         .size_z = 0.25f});
+    std::vector<MapObjectSpec> objects(
+        25, MapObjectSpec{.type = 5208, .x = 20, .z = 20, .height = 3, .scale = 2, .size_z = 0.25f});
     int result = 0;
     JObjectContainer* block = Load(objects, &result);
     ASSERT_EQ(result, 1);
@@ -216,10 +217,9 @@ TEST_F(Blocks, ReflectingWatersTakeFreeSlotsAndLeaveThemWithTheirBlock) {
 TEST_F(Blocks, TheUpdateChoosesQuadsByDistanceAndHeading) {
     int result = 0;
     // A tree in every column of row 0; the viewer stands at quad (34, 32), two right of column 0.
-    JObjectContainer* block =
-        Load({At(7510, 10, 10), At(7510, 70, 10), At(7510, 130, 10), At(7510, 190, 10), At(30, 10, 10),
-              At(30, 250, 250), At(7720, 130, 10)},
-             &result);
+    JObjectContainer* block = Load({At(7510, 10, 10), At(7510, 70, 10), At(7510, 130, 10), At(7510, 190, 10),
+                                    At(30, 10, 10), At(30, 250, 250), At(7720, 130, 10)},
+                                   &result);
     ASSERT_EQ(result, 1);
     JCamera& camera = Camera();
     camera.m_sCellX = 34;

@@ -20,8 +20,11 @@ protected:
     void SetUp() override {
         Start({{"texture\\quad.jit", 0xFFFFFFFF}});
         folder.Write("Objects/Quad.ms2", test_support::Ms2MeshFile(test_support::Ms2QuadSpec(1.0f)));
-        StartMeshes({{30, "Objects\\Quad.ms2"}, {2600, "Objects\\Quad.ms2"}, {2010, "Objects\\Quad.ms2"},
-                     {3600, "Objects\\Quad.ms2"}, {7710, "Objects\\Quad.ms2"}});
+        StartMeshes({{30, "Objects\\Quad.ms2"},
+                     {2600, "Objects\\Quad.ms2"},
+                     {2010, "Objects\\Quad.ms2"},
+                     {3600, "Objects\\Quad.ms2"},
+                     {7710, "Objects\\Quad.ms2"}});
         scene.m_nZoneX = 8;
         scene.m_nZoneZ = 8;
         LookFrom({0, 0, 0}, {0, 0, 1});

@@ -117,8 +117,8 @@ protected:
         return name;
     }
     static std::vector<uint8_t> SolidJit(uint32_t argb) {
-        return test_support::MakeJitTga(test_support::MakePixels(4, 4, [argb](uint32_t, uint32_t) { return argb; }),
-                                        32);
+        return test_support::MakeJitTga(
+            test_support::MakePixels(4, 4, [argb](uint32_t, uint32_t) { return argb; }), 32);
     }
     JCamera& Camera() { return *manager->GetCamera(); }
     // The camera eye and the render device's view from it.
@@ -137,7 +137,8 @@ protected:
 class ObjectTest : public ::testing::Test, protected ObjectWorld {
 protected:
     void TearDown() override { StopObjects(); }
-    void Start(const std::map<std::string, uint32_t>& model_textures, const std::vector<int>& missing_effects = {}) {
+    void Start(const std::map<std::string, uint32_t>& model_textures,
+               const std::vector<int>& missing_effects = {}) {
         recorder = test_support::MakeRecordingDevice(640, 480);
         StartObjects(recorder, 640, 480, model_textures, missing_effects);
         recorder->ClearCalls();

@@ -39,6 +39,8 @@ public:
     }
     size_t Left() const { return size_ - pos_; }
     size_t Position() const { return pos_; }
+    // Moves to `pos` (the end when past it).
+    void Seek(size_t pos) { pos_ = pos <= size_ ? pos : size_; }
 
 private:
     const uint8_t* data_;

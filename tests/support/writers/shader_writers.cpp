@@ -123,45 +123,27 @@ std::string StaticShader() {
            std::string(kDistanceFog);
 }
 
-// Static meshes that carry their own vertex colour (the blended and particle-like modes).
-std::string ColouredShader() {
-    return "vs_1_1\n"
-           "def c96, 1.0, 0.0, 0.0, 0.0\n"
-           "dcl_position v0\n"
-           "dcl_color v1\n"
-           "dcl_texcoord0 v4\n"
-           "dcl_texcoord1 v5\n"
-           "dp4 r1.x, v0, c9\n"
-           "dp4 r1.y, v0, c10\n"
-           "dp4 r1.z, v0, c11\n"
-           "mov r1.w, c96.x\n"
-           "dp4 oPos.x, r1, c2\n"
-           "dp4 oPos.y, r1, c3\n"
-           "dp4 oPos.z, r1, c4\n"
-           "dp4 oPos.w, r1, c5\n"
-           "mov oD0, v1\n"
+// Static meshes that carry their own vertex colour: as it stands (the blended and particle-like
+// modes), or times the material's diffuse colour c8 (the coloured mode).
+std::string ColouredShader(bool bLitByMaterial) {
+    return std::string(
+               "vs_1_1\n"
+               "def c96, 1.0, 0.0, 0.0, 0.0\n"
+               "dcl_position v0\n"
+               "dcl_color v1\n"
+               "dcl_texcoord0 v4\n"
+               "dcl_texcoord1 v5\n"
+               "dp4 r1.x, v0, c9\n"
+               "dp4 r1.y, v0, c10\n"
+               "dp4 r1.z, v0, c11\n"
+               "mov r1.w, c96.x\n"
+               "dp4 oPos.x, r1, c2\n"
+               "dp4 oPos.y, r1, c3\n"
+               "dp4 oPos.z, r1, c4\n"
+               "dp4 oPos.w, r1, c5\n") +
+           (bLitByMaterial ? "mul oD0, v1, c8\n" : "mov oD0, v1\n") +
            "mov oT0.xy, v4\n"
            "mov oT1.xy, v5\n" +
-           std::string(kDistanceFog);
-}
-
-// Coloured static meshes lit by their material: the vertex colour times the diffuse colour c8.
-std::string ColouredLitShader() {
-    return "vs_1_1\n"
-           "def c96, 1.0, 0.0, 0.0, 0.0\n"
-           "dcl_position v0\n"
-           "dcl_color v1\n"
-           "dcl_texcoord0 v4\n"
-           "dp4 r1.x, v0, c9\n"
-           "dp4 r1.y, v0, c10\n"
-           "dp4 r1.z, v0, c11\n"
-           "mov r1.w, c96.x\n"
-           "dp4 oPos.x, r1, c2\n"
-           "dp4 oPos.y, r1, c3\n"
-           "dp4 oPos.z, r1, c4\n"
-           "dp4 oPos.w, r1, c5\n"
-           "mul oD0, v1, c8\n"
-           "mov oT0.xy, v4\n" +
            std::string(kDistanceFog);
 }
 
@@ -184,9 +166,9 @@ std::string WaterShader() {
 }
 
 std::string EffectVertexShader(int n) {
-    if (n == 4) return ColouredLitShader();
+    if (n == 4) return ColouredShader(true);
     if (n == 19) return WaterShader();
-    if (n == 6 || n == 15 || n == 17 || n == 23) return ColouredShader();
+    if (n == 6 || n == 15 || n == 17 || n == 23) return ColouredShader(false);
     return StaticShader();
 }
 
