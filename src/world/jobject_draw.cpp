@@ -33,8 +33,6 @@ constexpr uint32_t kFadeInMs = 400;
 constexpr uint32_t kBandFadeMs = 1000;
 constexpr uint32_t kFarFadeStartMs = 1010;
 constexpr uint32_t kOpaqueAfterRelocationMs = 3000;
-// Far objects here reach one further than the far list's range.
-constexpr int kFarDrawLast = 1500;
 
 bool In(int type, int first, int last) {
     return type >= first && type <= last;
@@ -161,7 +159,7 @@ int JObject::Render() {
 
     const uint32_t now = GameTime();
     const bool fades_by_state = !IsTree(m_nType) && !IsPlant(m_nType);
-    const bool far_object = In(m_nType, kFarObjectFirst, kFarDrawLast);
+    const bool far_object = In(m_nType, kFarObjectFirst, kFarObjectLast);
     if (UpdateVisibility(0) == 0) {
         if (m_bVerticalInView == 0 && (m_byFadeState == kStateShown || m_byFadeState == kStateFadingOut) &&
             fades_by_state) {
