@@ -15,6 +15,7 @@
 #include "environment/jground.h"
 #include "frame/edition.h"
 #include "fuzz_device.h"
+#include "fuzz_folder.h"
 #include "fuzz_seeds.h"
 #include "platform/fs/path_resolver.h"
 #include "platform/window/message_box.h"
@@ -61,15 +62,7 @@ std::vector<std::vector<uint8_t>> MakeSeeds() {
 
 void Prepare() {
     static const bool ready = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "veyl-fuzz-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) std::abort();
-        platform::fs::SetProgramFolder(pattern);
-        std::filesystem::create_directories(std::filesystem::path(pattern) / "Env");
-        static std::string folder = pattern;
-        std::atexit([] {
-            std::error_code ec;
-            std::filesystem::remove_all(folder, ec);
-        });
+        fuzz_support::MakeProgramFolder({"Env"});
         // Boxes are answered at once; the posted WM_QUIT is dropped each run.
         static struct : platform::MessageBoxHandler {
             int Show(HWND, std::string_view, std::string_view, UINT) override { return IDOK; }

@@ -8,9 +8,18 @@
 
 #include "platform/win/win_types.h"
 
+class EffectManager;
+// The one effect store while it exists (its constructor sets it, its destructor clears it).
+extern EffectManager* g_pEffectManager;
+
 class EffectManager {
 public:
-    virtual ~EffectManager() = default;
+    EffectManager() { g_pEffectManager = this; }
+    virtual ~EffectManager() {
+        if (g_pEffectManager == this) g_pEffectManager = nullptr;
+    }
+    EffectManager(const EffectManager&) = delete;
+    EffectManager& operator=(const EffectManager&) = delete;
     virtual void Render() {}
     virtual void FrameMove(DWORD /*dwTime*/) {}
 
@@ -30,6 +39,11 @@ public:
 
     // Ends every live effect of the pool (the pool arrives with the effect subsystem).
     void StopAll() {}
+    // 1 when the definition `nIndex` of map effect kind `nKind` (0 mesh, 1 skin, 2 light map,
+    // 3 composite, 4 particle, 5 billboard) is in use: its default cycle, for composites its period,
+    // is not 0. The map object blocks make effect carriers only for such records; none is before
+    // the effect tables exist.
+    virtual int IsEffectRecordUsed(int /*nKind*/, int /*nIndex*/) { return 0; }
 
     // Light-map effects; sizes the decal pool of the mesh store.
     int32_t m_nLightMapCount = 100;

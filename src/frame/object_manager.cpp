@@ -114,6 +114,7 @@ ObjectManager::ObjectManager() {
     g_pPranRecord = &m_PranRecord;
     ClearWebAccountAnswer();
     m_bZoneChecksum = ReadObjectManagerTables(m_Tables);
+    m_nProcessorCount = platform::GetProcessorCount();
 
     m_pCamera = new JCamera;
     g_pCurrentScene.store(nullptr);

@@ -139,6 +139,8 @@ public:
     int32_t m_bEventObject = 0;
     // The zone checksum table's result; 0 makes the second loading stage close the window.
     int32_t m_bZoneChecksum = 0;
+    // The machine's processors, read at construction; grass is left out on a machine with one.
+    int32_t m_nProcessorCount = 1;
 
 private:
     JScene* TakePreloaded(int nState);

@@ -192,12 +192,12 @@ void VeylApp::RenderWaters() {
         for (int earlier = 0; earlier < slot && !repeated; ++earlier) {
             const JWater* other = scene->m_pWaterList[earlier];
             if (other == nullptr) continue;
-            float dx = other->m_vPosition.x - water->m_vPosition.x;
-            float dz = other->m_vPosition.z - water->m_vPosition.z;
+            float dx = other->m_fX - water->m_fX;
+            float dz = other->m_fZ - water->m_fZ;
             repeated = dx * dx + dz * dz < kSameWaterSquared;
         }
         if (repeated) continue;
-        if (!water->m_bHidden) water->Render(water == nearest ? 1 : 0);
+        if (!water->m_bHidden) water->DrawSurface(water == nearest ? 1 : 0);
         if (renderer != nullptr && !renderer->m_bRequest && water->m_bWantsReflection)
             renderer->m_bRequest = 1;
     }

@@ -7,6 +7,7 @@
 
 #include "frame/loading_state.h"
 #include "frame/log.h"
+#include "platform/fs/byte_reader.h"
 #include "platform/fs/path_resolver.h"
 #include "render/mesh_manager.h"
 
@@ -34,30 +35,7 @@ bool ReadUpTo(const char* szPath, void* pOut, size_t nSize) {
     return true;
 }
 
-// Sequential reads over a byte range that refuse to run past its end.
-class ByteReader {
-public:
-    ByteReader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-    bool Take(void* out, size_t count) {
-        if (count > size_ - pos_) return false;
-        if (count > 0) std::memcpy(out, data_ + pos_, count);
-        pos_ += count;
-        return true;
-    }
-    bool U32(uint32_t& value) { return Take(&value, 4); }
-    bool I32(int32_t& value) { return Take(&value, 4); }
-    bool Skip(size_t count) {
-        if (count > size_ - pos_) return false;
-        pos_ += count;
-        return true;
-    }
-    size_t Left() const { return size_ - pos_; }
-
-private:
-    const uint8_t* data_;
-    size_t size_;
-    size_t pos_ = 0;
-};
+using platform::fs::ByteReader;
 
 bool TakeFloats(ByteReader& in, std::vector<float>& out, uint32_t bytes) {
     if (bytes > in.Left()) return false;
@@ -244,10 +222,10 @@ bool ReadAn2Chunk(const uint8_t* pData, size_t nSize) {
         uint32_t positions = 0;
         uint32_t scales = 0;
         uint32_t rotations = 0;
-        if (!in.U32(kind.dwAniBoneCount) || !in.Take(kind.dwFrameCount, sizeof(kind.dwFrameCount)) ||
+        if (!in.Get(kind.dwAniBoneCount) || !in.Take(kind.dwFrameCount, sizeof(kind.dwFrameCount)) ||
             !in.Take(kind.dwAniValue, sizeof(kind.dwAniValue)) ||
             !in.Take(kind.Events, sizeof(kind.Events)) ||
-            !in.Take(kind.byAniBlock, sizeof(kind.byAniBlock)) || !in.U32(positions) || !in.U32(scales)) {
+            !in.Take(kind.byAniBlock, sizeof(kind.byAniBlock)) || !in.Get(positions) || !in.Get(scales)) {
             return false;
         }
         data.ScaleKeys.clear();
@@ -256,7 +234,7 @@ bool ReadAn2Chunk(const uint8_t* pData, size_t nSize) {
         } else {
             scales = 0;
         }
-        if (!TakeFloats(in, data.PosKeys, positions) || !in.U32(rotations) ||
+        if (!TakeFloats(in, data.PosKeys, positions) || !in.Get(rotations) ||
             !TakeFloats(in, data.RotKeys, rotations)) {
             return false;
         }

@@ -119,7 +119,7 @@ JMesh* MeshManager::FetchMesh(std::vector<MeshListRecord>& table, MeshSlot* slot
     MeshReader reader = bLowDetail ? ReaderOfLODTable(name) : ReaderOfMeshTable(name);
     int ok = 0;
     if (reader == MeshReader::kMS2) ok = mesh->LoadMS2(name, nId);
-    if (reader == MeshReader::kMS3) ok = mesh->LoadMS3(name, nId, bLowDetail ? 1 : 0);
+    if (reader == MeshReader::kMS3) ok = mesh->LoadMS3(name, nId);
     if (!ok) {
         delete mesh;
         slot.byState.store(kSlotFailed, std::memory_order_release);

@@ -63,7 +63,11 @@ struct SkinKind {
     uint32_t dwPosKeyBytes;
     uint32_t dwScaleKeyBytes;
     int32_t bUseScaleKeys;
-    uint8_t byUnused1196[16];
+    int32_t nFrameTimeOverride;
+    float fEmissiveBoost;
+    int32_t nLitFlag;
+    // Nonzero: trees of this kind are drawn like walls (listed with them, seen from afar).
+    int32_t nVisibilityKind;
     uint32_t dwRotKeySlot;
     uint32_t dwPosKeySlot;
     uint32_t dwScaleKeySlot;
@@ -81,6 +85,7 @@ static_assert(offsetof(SkinKind, dwRotKeyBytes) == 1180);
 static_assert(offsetof(SkinKind, dwPosKeyBytes) == 1184);
 static_assert(offsetof(SkinKind, dwScaleKeyBytes) == 1188);
 static_assert(offsetof(SkinKind, bUseScaleKeys) == 1192);
+static_assert(offsetof(SkinKind, nVisibilityKind) == 1208);
 static_assert(offsetof(SkinKind, dwRotKeySlot) == 1212);
 static_assert(offsetof(SkinKind, dwPosKeySlot) == 1216);
 static_assert(offsetof(SkinKind, dwScaleKeySlot) == 1220);

@@ -5,6 +5,7 @@
 
 #include "data/mount_tables.h"
 #include "frame/log.h"
+#include "platform/fs/byte_reader.h"
 #include "platform/fs/path_resolver.h"
 #include "platform/gfx/dx/d3dx_math.h"
 #include "render/mesh_manager.h"
@@ -18,32 +19,7 @@ constexpr size_t kSubsetRecordSize = 40;
 constexpr uint32_t kNoIndexMode = 0xFFFFFFFFu;
 constexpr uint32_t kNaviDrawColour = 0xFF0000FF;
 
-class Reader {
-public:
-    Reader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-    template <typename T>
-    bool Get(T& value) {
-        return Take(&value, sizeof(T));
-    }
-    bool Take(void* out, size_t count) {
-        if (count > size_ - pos_) return false;
-        if (count > 0) std::memcpy(out, data_ + pos_, count);
-        pos_ += count;
-        return true;
-    }
-    bool Skip(uint64_t count) {
-        if (count > size_ - pos_) return false;
-        pos_ += static_cast<size_t>(count);
-        return true;
-    }
-    size_t Left() const { return size_ - pos_; }
-    void Seek(size_t pos) { pos_ = pos <= size_ ? pos : size_; }
-
-private:
-    const uint8_t* data_;
-    size_t size_;
-    size_t pos_ = 0;
-};
+using Reader = platform::fs::ByteReader;
 
 // Reads `count` 16-bit indices, refusing any that names a vertex the geometry does not have.
 bool TakeIndices(Reader& in, uint64_t count, uint64_t vertex_count, std::vector<uint16_t>& out) {

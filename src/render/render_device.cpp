@@ -4,6 +4,7 @@
 #include "render/mesh_manager.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -56,6 +57,53 @@ const D3DVERTEXELEMENT9 kSkinDeclaration3[] = {Element(0, D3DDECLTYPE_FLOAT3, D3
                                                D3DDECL_END()};
 const D3DVERTEXELEMENT9* const kSkinDeclarations[4] = {kSkinDeclaration0, kSkinDeclaration1,
                                                        kSkinDeclaration2, kSkinDeclaration3};
+
+// The vertex layout of each effect shader number: the layout the static-mesh readers give the draw
+// mode of that number (the reflecting water's meshes for 19); numbers no reader gives take the
+// widened static layout.
+DWORD EffectVertexFormat(int n) {
+    switch (n) {
+        case 4:
+        case 6:
+        case 23:
+            return D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1;
+        case 10:
+        case 15:
+        case 17:
+        case 18:
+        case 19:
+            return D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX2;
+        case 12:
+            return D3DFVF_XYZ | D3DFVF_TEX1;
+        case 13:
+            return D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_DIFFUSE | D3DFVF_TEX1;
+        case 14:
+            return D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1;
+        default:
+            return D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX2;
+    }
+}
+
+// The declaration of a position, normal, colour and two-float coordinate sets format (at most
+// eight sets and the end marker).
+using EffectDeclaration = std::array<D3DVERTEXELEMENT9, 12>;
+EffectDeclaration DeclarationOf(DWORD fvf) {
+    EffectDeclaration elements{};
+    size_t count = 0;
+    WORD offset = 0;
+    auto add = [&](D3DDECLTYPE type, D3DDECLUSAGE usage, BYTE index, WORD size) {
+        elements[count++] = D3DVERTEXELEMENT9{
+            0, offset, static_cast<BYTE>(type), D3DDECLMETHOD_DEFAULT, static_cast<BYTE>(usage), index};
+        offset = static_cast<WORD>(offset + size);
+    };
+    add(D3DDECLTYPE_FLOAT3, D3DDECLUSAGE_POSITION, 0, 12);
+    if (fvf & D3DFVF_NORMAL) add(D3DDECLTYPE_FLOAT3, D3DDECLUSAGE_NORMAL, 0, 12);
+    if (fvf & D3DFVF_DIFFUSE) add(D3DDECLTYPE_D3DCOLOR, D3DDECLUSAGE_COLOR, 0, 4);
+    const DWORD sets = std::min<DWORD>((fvf & D3DFVF_TEXCOUNT_MASK) >> D3DFVF_TEXCOUNT_SHIFT, 8);
+    for (DWORD i = 0; i < sets; ++i) add(D3DDECLTYPE_FLOAT2, D3DDECLUSAGE_TEXCOORD, static_cast<BYTE>(i), 8);
+    elements[count] = D3DDECL_END();
+    return elements;
+}
 
 // A shader file whole in a D3DX buffer (whose size bounds the bytecode's reader); null when the
 // file is missing or unreadable.
@@ -289,6 +337,10 @@ int RenderDevice::LoadVertexShaders() {
             if (FAILED(m_pd3dDevice->CreateVertexShader(Bytecode(buffer), &m_pEffectShader[n - 1])))
                 m_pEffectShader[n - 1] = nullptr;
             buffer->Release();
+            SafeRelease(m_pEffectDecl[n - 1]);
+            if (FAILED(m_pd3dDevice->CreateVertexDeclaration(DeclarationOf(EffectVertexFormat(n)).data(),
+                                                             &m_pEffectDecl[n - 1])))
+                m_pEffectDecl[n - 1] = nullptr;
         }
     }
     return 1;
@@ -420,6 +472,7 @@ void RenderDevice::Release() {
         SafeRelease(m_pSkinDecl[i]);
     }
     for (IDirect3DVertexShader9*& shader : m_pEffectShader) SafeRelease(shader);
+    for (IDirect3DVertexDeclaration9*& declaration : m_pEffectDecl) SafeRelease(declaration);
     for (IDirect3DPixelShader9*& shader : m_pPixelShader) SafeRelease(shader);
     ReleaseDeviceAndObjects();
     m_TextSurfaces.Release();

@@ -196,6 +196,9 @@ public:
     IDirect3DVertexShader9* m_pSkinShader[kSkinShaderCount] = {};
     IDirect3DVertexDeclaration9* m_pSkinDecl[kSkinShaderCount] = {};
     IDirect3DVertexShader9* m_pEffectShader[kEffectShaderCount] = {};
+    // One declaration per effect shader: the vertex layout of the static-mesh draw mode of that
+    // number.
+    IDirect3DVertexDeclaration9* m_pEffectDecl[kEffectShaderCount] = {};
     IDirect3DPixelShader9* m_pPixelShader[kEffectPixelShaderCount] = {};
     D3DCOLORVALUE m_LightColor[2]{};
     ID3DXSprite* m_pSprite = nullptr;
@@ -209,6 +212,9 @@ public:
     UIVertex m_UIStrip[10]{};
     UIVertex2 m_UIQuad2[3][4]{};
     D3DLIGHT9 m_Light[2]{};
+    // The ambient colour static and skinned meshes pass to their shaders; the sky's zone
+    // environment sets it.
+    D3DCOLORVALUE m_ModelAmbient{0.5f, 0.5f, 0.5f, 1.0f};
     D3DXVECTOR3 m_vKeyLightDir{};
     ID3DXFont* m_pTextFont[kTextStyleCount] = {};
     // The seven text styles' GDI surfaces (fonts, memory DCs, DIB sections and their pixels).

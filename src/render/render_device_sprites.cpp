@@ -162,8 +162,9 @@ void RenderDevice::DrawSprite(UISprite* pSprite) {
             ApplyRenderPreset(kPresetWorld);
             SetRenderState(D3DRS_FOGENABLE, 0);
             if (JMesh* mesh = g_pMeshManager != nullptr ? g_pMeshManager->GetMesh(s.nMeshId, 0) : nullptr) {
-                mesh->DrawAtScreen(Truncate(s.fX), Truncate(s.fY), s.fRotation, s.fScale, s.dwColor, s.nFrame,
-                                   s.nImageSet, 0);
+                // The sprite's frame is the glow and its image the mesh's texture frame.
+                mesh->DrawUIMesh(Truncate(s.fX), Truncate(s.fY), s.fRotation, s.fScale, s.dwColor, s.nFrame,
+                                 s.nImageSet, 0);
             }
             SetRenderState(D3DRS_FOGENABLE, static_cast<DWORD>(m_bFogEnable));
             return;

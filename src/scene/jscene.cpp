@@ -15,6 +15,7 @@ std::atomic<JScene*> g_pCurrentScene{nullptr};
 char ZoneNameTable[kZoneNameCount][kZoneNameLength] = {};
 uint8_t ZoneLinkTable[kZoneNameCount][4] = {};
 int32_t g_bSpecialArea = 0;
+int32_t g_bWorldSuspended = 0;
 
 // The shared projection values, the two message boxes and the character container are set up here
 // by the scene subsystem once they exist.
@@ -200,7 +201,7 @@ void JScene::UpdateZoneObjects() {
             JObjectContainer* objects = m_pObjectContainer[row][col];
             if (ground == nullptr || !ground->m_bValid || objects == nullptr || objects->m_bLoading.load())
                 continue;
-            objects->UpdateQuadObjects();
+            objects->RenderSpecialObjects();
         }
     }
 }

@@ -181,6 +181,12 @@ public:
     // Cleared by the object-load thread when it cancels a request.
     std::atomic<uint8_t> m_bStreaming{0};
     JWaterRenderer* m_pWaterRenderer = nullptr;
+    // Game time at which the own character was last placed anew; objects show fully opaque for a
+    // while after it.
+    DWORD m_dwLastRelocationTime = 0;
+    // Set: the top-down projection of static meshes takes m_nZoneX and m_nZoneZ instead of the
+    // current terrain tile's zone.
+    uint8_t m_bZoneOverride = 0;
 };
 
 // The current scene (null while none is current). The loader threads read it.
@@ -199,3 +205,6 @@ extern uint8_t ZoneLinkTable[kZoneNameCount][4];
 // Set while the own character stands in a special area (and no rain or snow falls): terrain, sky,
 // water and some map objects are not drawn then.
 extern int32_t g_bSpecialArea;
+// Set by the login scene while the world behind it is not drawn: the map object blocks skip their
+// update and drawing, and placed objects draw nothing.
+extern int32_t g_bWorldSuspended;

@@ -69,6 +69,11 @@ void JObject::LoadMesh() {
 }
 
 void JObject::SetPosition(float x, float fHeight, float z) {
+    SampleTerrainLight(x, z);
+    SetPositionRaw(x, fHeight, z);
+}
+
+int JObject::SampleTerrainLight(float x, float z) {
     float light_x = 0;
     float light_z = 0;
     if (g_pRenderDevice != nullptr) {
@@ -81,24 +86,23 @@ void JObject::SetPosition(float x, float fHeight, float z) {
     JScene* scene = g_pCurrentScene.load();
     if (scene == nullptr || (scene->m_nSceneID != kSceneLogin && scene->m_nLoadRequest.load() != 0)) {
         m_bLightPending = 1;
-    } else {
-        bool found = false;
-        for (int row = 0; row < 3 && !found; ++row) {
-            for (int col = 0; col < 3 && !found; ++col) {
-                JGround* tile = scene->m_pGround[row][col];
-                if (tile == nullptr || tile->m_nZoneX != m_cBlockX || tile->m_nZoneZ != m_cBlockZ) continue;
-                found = true;
-                // A tile still loading has no light map yet; the drawing samples it later.
-                if (!tile->m_bValid.load(std::memory_order_acquire)) {
-                    m_bLightPending = 1;
-                } else {
-                    tile->GetLightColor(m_vLight, sample_x, sample_z);
-                    m_bLightPending = 0;
-                }
+        return 0;
+    }
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            JGround* tile = scene->m_pGround[row][col];
+            if (tile == nullptr || tile->m_nZoneX != m_cBlockX || tile->m_nZoneZ != m_cBlockZ) continue;
+            // A tile still loading has no light map yet; the drawing samples it later.
+            if (!tile->m_bValid.load(std::memory_order_acquire)) {
+                m_bLightPending = 1;
+                return 0;
             }
+            tile->GetLightColor(m_vLight, sample_x, sample_z);
+            m_bLightPending = 0;
+            return 1;
         }
     }
-    SetPositionRaw(x, fHeight, z);
+    return 0;
 }
 
 void JObject::SetPositionRaw(float x, float fHeight, float z) {

@@ -5,12 +5,15 @@
 // placement, the visibility and frustum tests and the per-frame update of attached effects.
 //
 // The 22 virtual operations keep their order: subclasses append theirs from slot 22 on. Drawing
-// (slots 14 and 15) and the attached-effect operations are filled in by the drawing and effect
-// code; their stand-ins live in jobject_stubs.cpp.
+// and fading (slots 14 and 15) are in jobject_draw.cpp; the attached-effect operations are filled
+// in by the effect code, and their stand-ins live in jobject_stubs.cpp.
 #pragma once
 
 #include <cstdint>
 
+#include "platform/gfx/d3d9_types.h"
+
+class JMesh;
 class JTree;
 
 // Object type id ranges the base class tests.
@@ -22,6 +25,8 @@ inline constexpr int kTreeTypeFirst = 7501;
 inline constexpr int kTreeTypeLast = 7650;
 inline constexpr int kGrassTypeFirst = 7651;
 inline constexpr int kGrassTypeLast = 7700;
+inline constexpr int kPlantTypeFirst = 7701;
+inline constexpr int kPlantTypeLast = 7800;
 inline constexpr int kEffectCarrierFirst = 8001;
 // Characters carry this type; the visibility origin treats them like water.
 inline constexpr int kCharacterType = 60000;
@@ -95,6 +100,13 @@ public:
     void SetPositionRaw(float x, float fHeight, float z);
     void SetPriority(uint8_t byPriority) { m_byPriority = byPriority; }
 
+    // The fade of an object leaving or entering the screen vertically (states 3 and 1): 0 when
+    // the type has no mesh or the object is beyond its fade limit, else 1.
+    int DrawFading();
+    // Draws with the fade by distance bands (or, for far objects, the fade in after the first
+    // draw).
+    void DrawWithDistanceFade(JMesh* pMesh, const D3DMATERIAL9& material, int bLowDetail, int bZoneTint);
+
     // Attached map effects and the ambient sound.
     void LinkMapEffects(int nEffectCount, JTree* pTree);
     void AttachEffect(int nKind, int nIndex, int nVariant);
@@ -156,6 +168,18 @@ public:
     uint8_t m_byPriority = 0;
 
 private:
+    // Samples the terrain light of the object's block a little toward the light; 1 when sampled,
+    // 0 when it stays pending (no scene, zones loading, the block's tile not loaded).
+    int SampleTerrainLight(float x, float z);
+    // The mesh the distance asks for (the low-detail one far away); null when the type has none.
+    JMesh* DistanceMesh(int* pLowDetail) const;
+    // Render's steps from the material on, for the main pass (zone tint 0) and the reflection (1).
+    void DrawPlaced(JMesh* pMesh, int bLowDetail, int bZoneTint);
+    // One draw of the mesh at the object with the given material alpha.
+    void DrawMesh(JMesh* pMesh, const D3DMATERIAL9& material, float fAlpha, int nIgnored, int bZoneTint);
+    // The zone whose view distance limits fading: the current terrain tile's, or the scene's own
+    // while zones load or the window shifts.
+    static bool FadeZone(int* pX, int* pZ);
     // The zone walk that decides far objects: reachable from the origin's zone through linked
     // zones, at most two zones away.
     int FarObjectVisible(float fOriginX, float fOriginZ) const;

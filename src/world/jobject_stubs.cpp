@@ -1,15 +1,7 @@
-// Stand-ins for the world object's drawing and attached effects until the static-mesh drawing and
-// the effect pool exist: nothing is drawn and no effect runs. The code that builds them replaces
-// these definitions and deletes this file.
+// Stand-ins for the world object's attached map effects and ambient sound until the effect pool
+// exists: no effect runs and no ambient sound plays. The code that builds them replaces these
+// definitions and deletes this file.
 #include "world/jobject.h"
-
-int JObject::Render() {
-    return 0;
-}
-
-int JObject::RenderLarge() {
-    return 0;
-}
 
 void JObject::LinkMapEffects(int, JTree*) {}
 

@@ -75,7 +75,7 @@ protected:
         if (fog) lines.push_back("device.SetRenderState(28,1)");
         return Join({lines,
                      {"device.ClearTexture(1)", "effects.FrameMove(100000)", "effects.Render",
-                      "objects.UpdateQuadObjects"}});
+                      "objects.RenderSpecialObjects"}});
     }
 
     // The in-game scene owns its pool of floating texts; this stands in for it.
@@ -271,8 +271,7 @@ class Water : public Frame {
 protected:
     test_support::RecordingWater* AddWater(int slot, const char* name, D3DVECTOR position, float height) {
         auto* water = new test_support::RecordingWater(trace, name);
-        water->m_vPosition = position;
-        water->m_fHeight = height;
+        water->SetPositionRaw(position.x, height, position.z);
         world->m_pWaterList[slot] = water;
         return water;
     }

@@ -6,6 +6,7 @@
 
 #include "frame/loading_state.h"
 #include "render/mesh_manager.h"
+#include "support/gfx_devices.h"
 #include "support/temp_folder.h"
 #include "support/writers/mesh_writers.h"
 #include "world/jmesh.h"
@@ -34,6 +35,8 @@ protected:
     }
 
     test_support::TempProgramFolder folder;
+    // The readers make the meshes' buffers on it.
+    test_support::RecordingRenderDevice render;
 };
 
 TEST_F(MeshStore, StagedStepsMoveTheProgressThroughTheirStages) {

@@ -338,12 +338,12 @@ int RecordingGround::Render(int nPass) {
     return 1;
 }
 
-void RecordingObjects::UpdateQuadObjects() {
-    trace_.push_back("objects.UpdateQuadObjects");
+void RecordingObjects::RenderSpecialObjects() {
+    trace_.push_back("objects.RenderSpecialObjects");
 }
 
-void RecordingWater::Render(int bReflecting) {
-    trace_.push_back(name_ + ".Render(" + std::to_string(bReflecting) + ")");
+void RecordingWater::DrawSurface(int bNearest) {
+    trace_.push_back(name_ + ".Render(" + std::to_string(bNearest) + ")");
 }
 float RecordingWater::DistanceTo(float x, float y, float z) {
     trace_.push_back(name_ + ".DistanceTo");

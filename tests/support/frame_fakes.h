@@ -250,8 +250,10 @@ private:
 
 class RecordingObjects : public JObjectContainer {
 public:
-    explicit RecordingObjects(Trace& trace) : trace_(trace) {}
-    void UpdateQuadObjects() override;
+    explicit RecordingObjects(Trace& trace) : JObjectContainer(nullptr), trace_(trace) {
+        m_bLoading.store(0);
+    }
+    void RenderSpecialObjects() override;
 
 private:
     Trace& trace_;
@@ -261,7 +263,7 @@ class RecordingWater : public JWater {
 public:
     RecordingWater(Trace& trace, std::string name) : trace_(trace), name_(std::move(name)) {}
     bool IsVisible() override { return visible; }
-    void Render(int bReflecting) override;
+    void DrawSurface(int bNearest) override;
     float DistanceTo(float x, float y, float z) override;
     float DistanceToViewer() override { return viewer_distance; }
 

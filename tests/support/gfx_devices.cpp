@@ -6,6 +6,7 @@
 
 #include "platform/gfx/core/caps.h"
 #include "platform/gfx/gl/gl_figures.h"
+#include "render/render_device.h"
 
 namespace test_support {
 
@@ -38,6 +39,12 @@ RecordingDevice* MakeRecordingDevice(UINT width, UINT height) {
     return new RecordingDevice(platform::gfx::core::DefaultCaps(), params,
                                D3DDISPLAYMODE{1024, 768, 60, D3DFMT_X8R8G8B8});
 }
+
+RecordingRenderDevice::RecordingRenderDevice() : render_(std::make_unique<RenderDevice>(64, 64, 32, 0)) {
+    render_->m_pd3dDevice = MakeRecordingDevice();
+}
+
+RecordingRenderDevice::~RecordingRenderDevice() = default;
 
 std::vector<ScreenVertex> ScreenQuad(float x0, float y0, float x1, float y1, D3DCOLOR color, float u0,
                                      float v0, float u1, float v1) {

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/gfx/d3d9.h"
 #include "platform/gfx/rec/recording_device.h"
+
+class RenderDevice;
 
 namespace test_support {
 
@@ -35,6 +38,19 @@ private:
 
 // A recording device of the given back-buffer size, created directly (the caller releases it).
 platform::gfx::rec::RecordingDevice* MakeRecordingDevice(UINT width = 64, UINT height = 64);
+
+// While alive, the render device (g_pRenderDevice) sits on a recording device of its own: enough
+// for code that makes buffers without drawing (the mesh readers).
+class RecordingRenderDevice {
+public:
+    RecordingRenderDevice();
+    ~RecordingRenderDevice();
+    RecordingRenderDevice(const RecordingRenderDevice&) = delete;
+    RecordingRenderDevice& operator=(const RecordingRenderDevice&) = delete;
+
+private:
+    std::unique_ptr<RenderDevice> render_;
+};
 
 // Pre-transformed vertex with one colour and one coordinate pair (the 2-D interface's vertex).
 struct ScreenVertex {

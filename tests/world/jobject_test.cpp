@@ -20,6 +20,7 @@
 #include "render/render_device.h"
 #include "scene/jscene.h"
 #include "support/fakes.h"
+#include "support/gfx_devices.h"
 #include "support/temp_folder.h"
 #include "support/writers/mesh_writers.h"
 #include "world/jmesh.h"
@@ -49,6 +50,8 @@ protected:
         scene->m_nZoneX = 3;
         scene->m_nZoneZ = 4;
         render = std::make_unique<RenderDevice>(640, 480, 32, 0);
+        // The mesh readers make their buffers on it.
+        render->m_pd3dDevice = test_support::MakeRecordingDevice();
         D3DXMatrixIdentity(&render->m_matWorld);
         LookFrom({0, 0, 0}, {0, 0, 1});
         render->UpdateProjection();

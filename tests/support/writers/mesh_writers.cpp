@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "support/writers.h"
+#include "support/writers/static_mesh_writers.h"
 
 namespace test_support {
 
@@ -218,12 +219,7 @@ std::vector<uint8_t> Ms3File(const Ms3Spec& spec) {
 }
 
 std::vector<uint8_t> Ms2File() {
-    ByteWriter out;
-    out.FixedText("MS2FILE3", 8);
-    out.U32(0);
-    out.U32(0);
-    out.U16(1);
-    return out.Data();
+    return Ms2MeshFile(Ms2QuadSpec(1.0f));
 }
 
 bool WriteMeshStoreFiles(const std::filesystem::path& folder) {
@@ -240,6 +236,7 @@ bool WriteMeshStoreFiles(const std::filesystem::path& folder) {
         human.rotation.insert(human.rotation.end(), keys.rotation.begin(), keys.rotation.end());
     }
     Ms3Spec deck;
+    deck.textured = false;
     deck.positions = {{0, 0, 0}, {10, 0, 0}, {0, 0, 10}, {10, 0, 10}};
     deck.vertex_positions = {0, 1, 2, 3};
     deck.indices = {0, 1, 2, 2, 1, 3};

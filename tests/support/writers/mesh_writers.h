@@ -93,8 +93,9 @@ struct NviItem {
 // "Env\NaviMeshData.nvi": the magic, then the groups of items.
 std::vector<uint8_t> NviFile(const std::vector<std::vector<NviItem>>& groups, int32_t magic = 7777);
 
-// A small MS3 mesh: the header words the readers check, the attribute table, positions, vertex
-// records, indices and either six bounding floats or subset records.
+// A small MS3 mesh as the vehicle decks have it: the header words the readers check, the material
+// blocks, positions, 12-byte vertex records, indices and either six bounding floats or subset
+// records. Without `textured` (no light-map names) it is also a plain position-and-texture mesh.
 struct Ms3Spec {
     uint32_t magic = 2222;
     bool textured = true;
@@ -108,7 +109,7 @@ struct Ms3Spec {
     std::vector<std::array<float, 6>> subset_boxes;
 };
 std::vector<uint8_t> Ms3File(const Ms3Spec& spec);
-// A small MS2 mesh file (its signature and a few header words).
+// A small MS2 mesh file: a textured quad of two units.
 std::vector<uint8_t> Ms2File();
 
 // The files the staged loading reads, with one skinned-model kind of two animations and a few

@@ -123,41 +123,28 @@ std::string StaticShader() {
            std::string(kDistanceFog);
 }
 
-// Static meshes that carry their own vertex colour (the blended and particle-like modes).
-std::string ColouredShader() {
-    return "vs_1_1\n"
-           "def c96, 1.0, 0.0, 0.0, 0.0\n"
-           "dcl_position v0\n"
-           "dcl_color v1\n"
-           "dcl_texcoord0 v4\n"
-           "dcl_texcoord1 v5\n"
-           "dp4 r1.x, v0, c9\n"
-           "dp4 r1.y, v0, c10\n"
-           "dp4 r1.z, v0, c11\n"
-           "mov r1.w, c96.x\n"
-           "dp4 oPos.x, r1, c2\n"
-           "dp4 oPos.y, r1, c3\n"
-           "dp4 oPos.z, r1, c4\n"
-           "dp4 oPos.w, r1, c5\n"
-           "mov oD0, v1\n"
+// Static meshes that carry their own vertex colour: as it stands (the blended and particle-like
+// modes), or times the material's diffuse colour c8 (the coloured mode).
+std::string ColouredShader(bool bLitByMaterial) {
+    return std::string(
+               "vs_1_1\n"
+               "def c96, 1.0, 0.0, 0.0, 0.0\n"
+               "dcl_position v0\n"
+               "dcl_color v1\n"
+               "dcl_texcoord0 v4\n"
+               "dcl_texcoord1 v5\n"
+               "dp4 r1.x, v0, c9\n"
+               "dp4 r1.y, v0, c10\n"
+               "dp4 r1.z, v0, c11\n"
+               "mov r1.w, c96.x\n"
+               "dp4 oPos.x, r1, c2\n"
+               "dp4 oPos.y, r1, c3\n"
+               "dp4 oPos.z, r1, c4\n"
+               "dp4 oPos.w, r1, c5\n") +
+           (bLitByMaterial ? "mul oD0, v1, c8\n" : "mov oD0, v1\n") +
            "mov oT0.xy, v4\n"
            "mov oT1.xy, v5\n" +
            std::string(kDistanceFog);
-}
-
-// The blur passes: c0..c3 the four sample offsets, c4..c7 the pass projection (transposed).
-std::string BlurPassShader() {
-    return "vs_1_1\n"
-           "dcl_position v0\n"
-           "dcl_texcoord v4\n"
-           "dp4 oPos.x, v0, c4\n"
-           "dp4 oPos.y, v0, c5\n"
-           "dp4 oPos.z, v0, c6\n"
-           "dp4 oPos.w, v0, c7\n"
-           "add oT0.xy, v4, c0\n"
-           "add oT1.xy, v4, c1\n"
-           "add oT2.xy, v4, c2\n"
-           "add oT3.xy, v4, c3\n";
 }
 
 // Reflecting water: c2..c5 the rows of world x view x projection and c8..c11 the rows of the
@@ -179,9 +166,9 @@ std::string WaterShader() {
 }
 
 std::string EffectVertexShader(int n) {
-    if (n == 4) return BlurPassShader();
+    if (n == 4) return ColouredShader(true);
     if (n == 19) return WaterShader();
-    if (n == 6 || n == 15 || n == 17 || n == 23) return ColouredShader();
+    if (n == 6 || n == 15 || n == 17 || n == 23) return ColouredShader(false);
     return StaticShader();
 }
 

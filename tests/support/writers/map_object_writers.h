@@ -1,0 +1,49 @@
+// Writers of the map object files: the block's ".dat" file (two block bytes and 40-byte records),
+// the water file ".scl" (a count and pairs of texture scales), and the sample zone's placed objects
+// with their meshes and textures.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <utility>
+#include <vector>
+
+namespace test_support {
+
+struct MapObjectSpec {
+    int32_t type = 0;
+    // Within the block.
+    float x = 0;
+    float z = 0;
+    float height = 0;
+    float angle[3] = {0, 0, 0};
+    int16_t extra1 = 0;
+    int16_t extra2 = 0;
+    // The scale; for water the size along x.
+    float scale = 1.0f;
+    // For water the size along z.
+    float size_z = 0;
+};
+// "Env\Z<map><x><z>.dat": the block's zone x and z, then one record per object; `trailing` bytes
+// after the records.
+std::vector<uint8_t> MapObjectFile(uint8_t block_x, uint8_t block_z,
+                                   const std::vector<MapObjectSpec>& objects, size_t trailing = 0);
+
+// "Env\z01<x><z>.scl": the count (the number of pairs unless given), then the pairs (u, v).
+std::vector<uint8_t> WaterScaleFile(const std::vector<std::pair<float, float>>& pairs, int32_t count = -1);
+
+// The sample zone's placed objects: an MS2 coloured quad (type 30), an MS3 light-mapped wall
+// (type 2010) and a plant (type 7710), with their mesh-table entries, model textures and list
+// names, placed by "Env/Z010808.dat" near the zone's middle. Run after the mesh store's and the
+// texture store's files are written, and before the zone checksums are listed.
+inline constexpr int kSampleQuadType = 30;
+inline constexpr int kSampleWallType = 2010;
+inline constexpr int kSamplePlantType = 7710;
+// The quad's place in world units and its colour.
+inline constexpr float kSampleQuadX = 2048.0f + 128.0f;
+inline constexpr float kSampleQuadZ = 2048.0f + 128.0f;
+inline constexpr uint32_t kSampleQuadColour = 0xFFFF00FF;
+float SampleQuadHeight();
+bool WriteSampleWorldObjects(const std::filesystem::path& folder);
+
+}  // namespace test_support
