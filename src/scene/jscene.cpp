@@ -406,9 +406,8 @@ void JScene::AddSystemMessageRows(const char* szText, uint32_t dwColor) {
     if (list == nullptr) return;
     const int limit = g_nEdition == 4 ? kRowLimitEdition4 : kRowLimit;
     auto add = [list, dwColor](const std::string& row) {
-        auto* item = new SListBoxItem(row.c_str(), dwColor, 0, -10, 30, 16, 0, kRowBackground, 1, 0);
-        // A list that takes no rows leaves the row with its maker.
-        if (!list->AddItem(item)) delete item;
+        // The list owns the row (and drops it when it can hold none).
+        list->AddItem(new SListBoxItem(row.c_str(), dwColor, 0, -10, 30, 16, 0, kRowBackground, 1, 0));
     };
     const std::string text = szText;
     if (static_cast<int>(text.size()) < limit) {
@@ -435,8 +434,7 @@ int JScene::OnTableNotice(const char* pMsg) {
     if (record.sValue == kTableNoticeList) {
         SListBox* list = world->m_pSystemMessageList;
         for (int i = 0; i < 2 && list != nullptr; ++i) {
-            auto* item = new SListBoxItem(texts[i], color, 0, -10, 30, 16, 0, kRowBackground, 1, 0);
-            if (!list->AddItem(item)) delete item;
+            list->AddItem(new SListBoxItem(texts[i], color, 0, -10, 30, 16, 0, kRowBackground, 1, 0));
         }
     } else if (record.sValue == kTableNoticePanel && world->m_pEventNoticePanel != nullptr) {
         for (int i = 0; i < 2; ++i) {
