@@ -2,8 +2,12 @@
 // the control's and its parent's symbolic names, and a values line in the tag's format whose letters
 // stand for some values; tags with a text end with the rest of the line. The section's control is
 // made as the binary reader makes it and, on request, its binary entry is written.
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "scene/jscene.h"
@@ -15,6 +19,60 @@ namespace {
 // "%47s": a name fills at most its 48-byte field.
 constexpr char kNamesFormat[] = "%47s %47s";
 constexpr int kNameSize = 48;
+
+// Reads the values of a section's format from the file as fscanf would for the conversions the
+// formats use ("%d", "%x", "%c" and literal commas), stopping at the first mismatch, but with every
+// number kept within 32 bits: the outputs (int32_t*, uint32_t* and char* in order) are written
+// only for the conversions that matched.
+void Scan(std::FILE* f, const char* szFormat, std::initializer_list<void*> outputs) {
+    auto out = outputs.begin();
+    for (const char* p = szFormat; *p != '\0'; ++p) {
+        if (*p != '%') {
+            const int c = std::fgetc(f);
+            if (c != static_cast<unsigned char>(*p)) {
+                if (c != EOF) std::ungetc(c, f);
+                return;
+            }
+            continue;
+        }
+        const char conversion = *++p;
+        if (conversion == 'c') {
+            const int c = std::fgetc(f);
+            if (c == EOF) return;
+            *static_cast<char*>(*out++) = static_cast<char>(c);
+            continue;
+        }
+        int c = std::fgetc(f);
+        while (c != EOF && std::isspace(c)) c = std::fgetc(f);
+        bool negative = false;
+        if (c == '-' || c == '+') {
+            negative = c == '-';
+            c = std::fgetc(f);
+        }
+        const int base = conversion == 'x' ? 16 : 10;
+        int64_t value = 0;
+        int digits = 0;
+        for (;; c = std::fgetc(f)) {
+            int digit = -1;
+            if (c >= '0' && c <= '9') digit = c - '0';
+            if (base == 16 && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+            if (base == 16 && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+            if (digit < 0) break;
+            value = std::min<int64_t>(value * base + digit, int64_t{1} << 40);
+            ++digits;
+        }
+        if (c != EOF) std::ungetc(c, f);
+        if (digits == 0) return;
+        if (negative) value = -value;
+        if (base == 16) {
+            *static_cast<uint32_t*>(*out++) =
+                static_cast<uint32_t>(std::clamp<int64_t>(value, 0, UINT32_MAX));
+        } else {
+            *static_cast<int32_t*>(*out++) =
+                static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+        }
+    }
+}
 
 struct LetterValue {
     char letter;
@@ -110,13 +168,13 @@ union AnyRecord {
 // Reads the values of the section into the record (ids left out); the binary type it makes.
 int32_t ReadValues(Tag tag, std::FILE* f, AnyRecord& r) {
     char c1 = 0, c2 = 0, c3 = 0, c4 = 0;
-    unsigned colour = 0, colour2 = 0;
+    uint32_t colour = 0, colour2 = 0;
     switch (tag) {
         case Tag::kPanel:
         case Tag::kPanel3: {
             LayoutPanelRecord& p = r.panel;
-            std::fscanf(f, "%d,%d,%d,%d,%d,%x,%c,%c,%c,%c", &p.nImage, &p.nX, &p.nY, &p.nWidth, &p.nHeight,
-                        &colour, &c1, &c2, &c3, &c4);
+            Scan(f, "%d,%d,%d,%d,%d,%x,%c,%c,%c,%c",
+                 {&p.nImage, &p.nX, &p.nY, &p.nWidth, &p.nHeight, &colour, &c1, &c2, &c3, &c4});
             p.dwColor = colour;
             p.nSpriteType = tag == Tag::kPanel ? Letter(c1, kPanelSprites, 4) : Letter(c1, kFrameSprites, 4);
             p.bInteractive = Letter(c2, kInteractive, 0);
@@ -125,8 +183,8 @@ int32_t ReadValues(Tag tag, std::FILE* f, AnyRecord& r) {
         }
         case Tag::kPanel2: {
             LayoutPanel2Record& p = r.panel2;
-            std::fscanf(f, "%d,%d,%d,%d,%d,%d,%x,%c,%c,%c", &p.nImage, &p.nTag, &p.nX, &p.nY, &p.nWidth,
-                        &p.nHeight, &colour, &c1, &c2, &c3);
+            Scan(f, "%d,%d,%d,%d,%d,%d,%x,%c,%c,%c",
+                 {&p.nImage, &p.nTag, &p.nX, &p.nY, &p.nWidth, &p.nHeight, &colour, &c1, &c2, &c3});
             p.dwColor = colour;
             p.nSpriteType = Letter(c1, kPanel2Sprites, 4);
             p.bInteractive = Letter(c2, kInteractive, 0);
@@ -135,8 +193,8 @@ int32_t ReadValues(Tag tag, std::FILE* f, AnyRecord& r) {
         }
         case Tag::kButton: {
             LayoutButtonRecord& b = r.button;
-            std::fscanf(f, "%d,%d,%d,%d,%d,%x,%d,%x,%c,", &b.nImage, &b.nX, &b.nY, &b.nWidth, &b.nHeight,
-                        &colour, &b.nClickSound, &colour2, &c1);
+            Scan(f, "%d,%d,%d,%d,%d,%x,%d,%x,%c,",
+                 {&b.nImage, &b.nX, &b.nY, &b.nWidth, &b.nHeight, &colour, &b.nClickSound, &colour2, &c1});
             b.dwColor = colour;
             b.dwCaptionColor = colour2;
             std::string caption = RestOfLine(f);
@@ -158,9 +216,9 @@ int32_t ReadValues(Tag tag, std::FILE* f, AnyRecord& r) {
         }
         case Tag::kListBox: {
             LayoutListBoxRecord& l = r.list;
-            std::fscanf(f, "%d,%d,%d,%d,%d,%d,%d,%x,%c,%c,%c,%d,%d,%d", &l.nImage, &l.nCapacity,
-                        &l.nVisibleRows, &l.nX, &l.nY, &l.nWidth, &l.nHeight, &colour, &c1, &c2, &c3,
-                        &l.bMemoMode, &l.nCapImage, &l.nThumbImage);
+            Scan(f, "%d,%d,%d,%d,%d,%d,%d,%x,%c,%c,%c,%d,%d,%d",
+                 {&l.nImage, &l.nCapacity, &l.nVisibleRows, &l.nX, &l.nY, &l.nWidth, &l.nHeight, &colour, &c1,
+                  &c2, &c3, &l.bMemoMode, &l.nCapImage, &l.nThumbImage});
             l.dwColor = colour;
             l.nDrawType = Letter(c1, kFrameSprites, 4);
             l.bInteractive = Letter(c2, kListInteractive, 0);
@@ -170,8 +228,9 @@ int32_t ReadValues(Tag tag, std::FILE* f, AnyRecord& r) {
         }
         case Tag::kProgress: {
             LayoutProgressBarRecord& p = r.progress;
-            std::fscanf(f, "%d,%d,%d,%d,%d,%d,%d,%x,%x,%d", &p.nImage, &p.nValue, &p.nMax, &p.nX, &p.nY,
-                        &p.nWidth, &p.nHeight, &colour, &colour2, &p.nFillMode);
+            Scan(f, "%d,%d,%d,%d,%d,%d,%d,%x,%x,%d",
+                 {&p.nImage, &p.nValue, &p.nMax, &p.nX, &p.nY, &p.nWidth, &p.nHeight, &colour, &colour2,
+                  &p.nFillMode});
             p.dwFillColor = colour;
             p.dwBackgroundColor = colour2;
             return kLayoutProgressBar;
@@ -180,25 +239,26 @@ int32_t ReadValues(Tag tag, std::FILE* f, AnyRecord& r) {
         case Tag::kProgress3: {
             LayoutProgressBar2Record& p = r.progress2;
             if (tag == Tag::kProgress2) {
-                std::fscanf(f, "%d,%d,%d,%d,%x", &p.nX, &p.nY, &p.nWidth, &p.nHeight, &colour);
+                Scan(f, "%d,%d,%d,%d,%x", {&p.nX, &p.nY, &p.nWidth, &p.nHeight, &colour});
             } else {
-                std::fscanf(f, "%d,%d,%d,%d,%d,%x", &p.nImage, &p.nX, &p.nY, &p.nWidth, &p.nHeight, &colour);
+                Scan(f, "%d,%d,%d,%d,%d,%x", {&p.nImage, &p.nX, &p.nY, &p.nWidth, &p.nHeight, &colour});
             }
             p.dwColor = colour;
             return kLayoutProgressBar2;
         }
         case Tag::kScrollBar: {
             LayoutScrollBarRecord& s = r.scroll;
-            std::fscanf(f, "%d,%d,%d,%d,%d,%d,%d,%x,%x", &s.nCapImage, &s.nRange, &s.nX, &s.nY, &s.nWidth,
-                        &s.nHeight, &s.nOrientation, &colour, &colour2);
+            Scan(f, "%d,%d,%d,%d,%d,%d,%d,%x,%x",
+                 {&s.nCapImage, &s.nRange, &s.nX, &s.nY, &s.nWidth, &s.nHeight, &s.nOrientation, &colour,
+                  &colour2});
             s.dwThumbColor = colour;
             s.dwCapColor = colour2;
             return kLayoutScrollBar;
         }
         case Tag::kText: {
             LayoutTextRecord& t = r.text;
-            std::fscanf(f, "%d,%d,%d,%d,%d,%x,%c,%x,%c,%c,", &t.nImage, &t.nX, &t.nY, &t.nWidth, &t.nHeight,
-                        &colour, &c1, &colour2, &c2, &c3);
+            Scan(f, "%d,%d,%d,%d,%d,%x,%c,%x,%c,%c,",
+                 {&t.nImage, &t.nX, &t.nY, &t.nWidth, &t.nHeight, &colour, &c1, &colour2, &c2, &c3});
             t.dwColor = colour;
             t.bHasBackground = c1 == 'B' ? 1 : 0;
             t.dwBackgroundColor = colour2;
@@ -209,8 +269,9 @@ int32_t ReadValues(Tag tag, std::FILE* f, AnyRecord& r) {
         }
         case Tag::kEdit: {
             LayoutEditRecord& e = r.edit;
-            std::fscanf(f, "%d,%d,%d,%d,%d,%x,%c,%x,%c,%c,%d,%c,", &e.nImage, &e.nX, &e.nY, &e.nWidth,
-                        &e.nHeight, &colour, &c1, &colour2, &c2, &c3, &e.nMaxLength, &c4);
+            Scan(f, "%d,%d,%d,%d,%d,%x,%c,%x,%c,%c,%d,%c,",
+                 {&e.nImage, &e.nX, &e.nY, &e.nWidth, &e.nHeight, &colour, &c1, &colour2, &c2, &c3,
+                  &e.nMaxLength, &c4});
             e.dwColor = colour;
             e.bHasBackground = c1 == 'B' ? 1 : 0;
             e.dwBackgroundColor = colour2;
@@ -223,17 +284,17 @@ int32_t ReadValues(Tag tag, std::FILE* f, AnyRecord& r) {
         }
         case Tag::k3DObject: {
             Layout3DObjectRecord& o = r.object;
-            std::fscanf(f, "%d,%d,%d,%d,%d", &o.nMeshId, &o.nX, &o.nY, &o.nWidth, &o.nHeight);
+            Scan(f, "%d,%d,%d,%d,%d", {&o.nMeshId, &o.nX, &o.nY, &o.nWidth, &o.nHeight});
             return kLayout3DObject;
         }
         case Tag::kGridBox: {
             LayoutGridBoxRecord& g = r.grid;
-            std::fscanf(f, "%d,%d,%d,%d,%d,%d", &g.nColumns, &g.nRows, &g.nX, &g.nY, &g.nWidth, &g.nHeight);
+            Scan(f, "%d,%d,%d,%d,%d,%d", {&g.nColumns, &g.nRows, &g.nX, &g.nY, &g.nWidth, &g.nHeight});
             return kLayoutGridBox;
         }
         case Tag::kTextColor: {
             LayoutColorTextRecord& t = r.colorText;
-            std::fscanf(f, "%d,%d,%d,%d,%c,%c,", &t.nX, &t.nY, &t.nWidth, &t.nHeight, &c1, &c2);
+            Scan(f, "%d,%d,%d,%d,%c,%c,", {&t.nX, &t.nY, &t.nWidth, &t.nHeight, &c1, &c2});
             t.nStyle = Letter(c1, kTextStyles, 0);
             t.nAlignment = Letter(c2, kPlainAlignments, 1);
             SetField(t.szText, RestOfLine(f));
