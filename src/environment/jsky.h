@@ -17,3 +17,13 @@ public:
 // Draw (the per-frame hook) and Render (the normal pass) are the frame's two calls.
 class JSun : public TreeNode {};
 class JMoon : public TreeNode {};
+
+// The weather of a scene; the scene owns and deletes them.
+class JRain {
+public:
+    virtual ~JRain() = default;
+};
+class JSnow {
+public:
+    virtual ~JSnow() = default;
+};

@@ -1,7 +1,11 @@
 // The base class of every scene. The application hands every window message, received message and
 // frame to the current scene through these virtual operations, whose order is fixed: the derived
-// scenes and their callers rely on it. The scene subsystem builds the layout readers, the common
-// messages, the default input handling and the world's passes on these declarations.
+// scenes and their callers rely on it. The base owns what all scenes share: the control tree with
+// its two modal message boxes, the characters, the 3 x 3 window of terrain zones with their object
+// blocks, the free-standing objects and vehicles, sky and weather, the camera path player and the
+// layout readers; it gives keys, mouse, characters, the input method and the paste command their
+// default handling, handles the messages common to all scenes, and runs the per-frame update and
+// the world's and the interface's drawing passes.
 #pragma once
 
 #include <atomic>
@@ -10,6 +14,7 @@
 
 #include "platform/gfx/d3d9_types.h"
 #include "platform/win/win_types.h"
+#include "scene/camera_path.h"
 
 class SControlContainer;
 class SControl;
@@ -30,6 +35,7 @@ class JSnow;
 class JSkinMesh;
 class JObject;
 class JObjectContainer;
+class JCamera;
 
 // Scene ids (`SceneId`).
 inline constexpr int kSceneNone = 30000;
@@ -42,36 +48,65 @@ inline constexpr int kSceneFieldBuildB = 30007;
 inline constexpr int kSceneFieldBuildC = 30008;
 
 inline constexpr int kWaterSlots = 24;
+inline constexpr int kVehicleSlots = 10;
+inline constexpr int kObjectSlots = 50;
+
+// Messages every scene handles: the system notice, the table notice and the pending login notice.
+inline constexpr int kMsgSystemNotice = 6276;
+inline constexpr int kMsgTableNotice = 4231;
+inline constexpr int kMsgLoginNotice = 15472;
+// The system notice's size: header, colour class, flags, value and a 126-byte text field.
+inline constexpr int kSystemNoticeSize = 144;
 
 class JScene {
 public:
+    // Resets the shared projection, control numbering, terrain vertex format, banner and view
+    // flags, makes the control container with its two message boxes and the character container,
+    // and stops every running effect.
     JScene();
+    // Releases everything the scene owns (sky and weather, models, controls, tiles and blocks,
+    // objects, characters, vehicles) in that order.
     virtual ~JScene();
     JScene(const JScene&) = delete;
     JScene& operator=(const JScene&) = delete;
 
     virtual SControlContainer* GetControlContainer();
+    // The layout of that name (up to 127 characters), read from the binary file of the same name
+    // ending in "bin"; 1 when the whole file was read.
     virtual int LoadLayout(const char* szLayoutName);
+    // One section of a text layout, the file positioned after the tag line: makes its control and,
+    // with an output file, writes the binary entry. 1, or 0 when a name or a control could not be
+    // made; an unknown tag does nothing and gives 1.
     virtual int ReadLayoutSection(std::FILE* pFile, std::FILE* pOutput, const char* szSection);
+    // Makes the controls of a binary layout file in order; 1 when the whole file was read, 0 at a
+    // missing file, an unknown type, a record cut short or a control that could not be made (the
+    // controls made before stay).
     virtual int LoadLayoutBinary(const char* szFileName);
+    // The control id of a symbolic name of the control-name table; 0 for "NONE" and unknown names.
     virtual int ResolveResourceId(const char* szName);
     // 0 on failure: the scene manager then deletes the scene and closes the window.
     virtual int InitializeScene();
     // For a scene built ahead of time; 0 on failure.
     virtual int Preload();
+    // The messages common to every scene (system notice, table notice, pending login notice); 0 for
+    // the others and while this scene is not the current one.
     virtual int OnPacket(int nType, char* pMsg);
     virtual int OnKeyDown(int nKey);
+    // The interface first, then the characters' name labels.
     virtual int OnMouse(int nMessage, int nKeyState, int x, int y);
     virtual int OnKeyUp(int nKey);
     virtual int OnChar(int nChar, int nKeyData);
     virtual int OnImeComposition(char* szComposition);
     // Non-zero when an edit field has the focus.
     virtual int UpdateImeMode();
+    // Ctrl+V (32780) pastes the clipboard's text into the focused edit box; 1 when handled.
     virtual int OnCommand(int nCommand);
     virtual int OnWindowsKey();
     virtual int OnControlEvent(int nControlId, int nEventCode) = 0;
     virtual int FrameMove(DWORD dwTime);
+    // Deletes the control container and builds the scene's interface again.
     virtual int RebuildUI();
+    // The scene's reaction when a camera path has passed its last key; the base frees the camera.
     virtual void OnCameraPathEnd(int nEndAction);
     // 1 when the scene used the wheel (the camera then does not zoom).
     virtual int OnMouseWheel(int nDelta);
@@ -100,11 +135,30 @@ public:
     // The interface layers, drawn by the frame's two-dimensional pass.
     void RenderInterface();
     // The terrain pass, drawn by the frame before Render.
-    void RenderTerrainTiles();
+    void RenderTerrainPass();
     // The object pass of the loaded blocks, drawn by the frame after Render and the effects.
-    void UpdateZoneObjects();
-    // Advances the scene's camera path by one frame; run while the camera mode is 1 or more.
+    void RenderBlockObjectPass();
+    // Moves the own character, standing on a vehicle, toward a world point.
+    void MovePlayerOnVehicle(float x, float y, float z);
+    // The memory status, which also lets the texture store release textures idle for long.
+    void QueryMemoryStatus();
+
+    // Camera paths: the keys of "<szPath>.bin" (none when the file is missing); starting them now
+    // with an end action; one frame of the camera by the game clock, telling the scene once when
+    // the last key has passed; stopping at once without telling; two keys' contents exchanged,
+    // each keeping its time.
+    void LoadCameraPath(const char* szPath);
+    void StartCameraPath(int nEndAction);
     void PlayCameraPath();
+    void EndCameraPath();
+    void SwapCameraKeys(int nKeyA, int nKeyB);
+
+    // The zone window's per-frame steps, the deferred warp and the window's trees, grass and map
+    // effects. Stubs until the zone window exists.
+    int StreamZones();
+    int CheckZoneCrossing(float x, float z);
+    int Warp(int nMap, int x, int z, int bForce);
+    int RenderZoneObjects();
 
     // True while this scene is the current one.
     bool IsCurrent() const;
@@ -132,7 +186,7 @@ public:
     int m_nWarpArgs[3] = {};
     SControlContainer* m_pControlContainer = nullptr;
     JFont3Manager* m_pFloatingTexts = nullptr;
-    JVehicle* m_pVehicles[10] = {};
+    JVehicle* m_pVehicles[kVehicleSlots] = {};
     int m_nTargetID = 0;
     JHumanContainer* m_pHumanContainer = nullptr;
     JGround* m_pCurrentGround = nullptr;
@@ -156,13 +210,19 @@ public:
     JGround* m_pGround[3][3] = {};
     int m_nZoneMissing[3][3] = {};
     JObjectContainer* m_pObjectContainer[3][3] = {};
-    JObject* m_pObjectSlots[50] = {};
+    JObject* m_pObjectSlots[kObjectSlots] = {};
     // -1 free camera; 0 or more a camera path plays; -3 the scene's special camera.
     int16_t m_nCameraMode = -1;
     uint8_t m_bShiftingWindow = 0;
     SMessagePanel* m_pNoticePanel = nullptr;
     SMessageBox* m_pMessageBox = nullptr;
     SMessageBox* m_pMessageBox2 = nullptr;
+    // The camera path: 1 once its end was reached (or it was stopped), the end action handed to
+    // OnCameraPathEnd, the game time it started at (0 none) and its keys.
+    int m_bCameraPathDone = 0;
+    int m_nCameraPathEndAction = 0;
+    DWORD m_dwCameraPathStart = 0;
+    CameraPath m_CameraPath;
     DWORD m_dwFadeStartTime = 0;
     // Game time of the last input-method open or close.
     DWORD m_dwImeStatusTime = 0;
@@ -187,7 +247,44 @@ public:
     // Set: the top-down projection of static meshes takes m_nZoneX and m_nZoneZ instead of the
     // current terrain tile's zone.
     uint8_t m_bZoneOverride = 0;
+
+private:
+    // Makes the control of one layout record and links it into the tree; 0 when it could not be
+    // made.
+    int AddLayoutControl(int nType, const void* pRecord);
+    // The input method closes by itself a moment after it opened, in the editions that ask for it.
+    void UpdateImeAutoClose(DWORD dwNow);
+    // The vehicles' and the window's per-frame update.
+    void UpdateVehicles(DWORD dwNow);
+    void UpdateGroundTiles();
+    // The tile of a window slot is near enough to be updated and drawn; its near flag follows.
+    int UpdateTileVisibility(int nRow, int nColumn);
+    // The object blocks of the window's near tiles: the main pass (0) or the water-reflection pass.
+    void RenderZoneContainers(int nPass);
+    // The point the world is seen around: the own character, or the camera's target.
+    void ViewerPosition(float* pX, float* pZ) const;
+    // The character the camera paths follow: the camera's followed object or the own character.
+    JObject* CameraPathSubject() const;
+    int OnSystemNotice(char* pMsg);
+    int OnTableNotice(const char* pMsg);
+    // Rows of the world scene's system-message list for a notice text.
+    void AddSystemMessageRows(const char* szText, uint32_t dwColor);
+    int PasteClipboard();
 };
+
+// The view flags of the world scene: a cinematic runs (set by a camera path with end action 3 and
+// by the world's cinematic steps) and its special view is on; every new scene clears both.
+extern int32_t g_bCinematic;
+extern int32_t g_bSpecialView;
+// A notice of the text table the login scene shows on its next frame (0 none).
+extern int32_t g_nPendingLoginNotice;
+// The scenes' banner text (the frame shows it through g_pBannerText).
+inline constexpr int kBannerTextSize = 256;
+extern char g_szBannerText[kBannerTextSize];
+
+// printf-style formatting into a 6-byte text field (the selection scene's code fields): at most 5
+// characters, always terminated. Returns the length written.
+int FormatShortText(char* szField, const char* szFormat, ...) __attribute__((format(printf, 2, 3)));
 
 // The current scene (null while none is current). The loader threads read it.
 extern std::atomic<JScene*> g_pCurrentScene;

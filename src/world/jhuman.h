@@ -43,6 +43,8 @@ public:
     virtual void RenderPreview() {}
     // The frame of key frame `nSlot` of the current motion in the skin type's animation table.
     virtual int GetMotionKeyFrame(int /*nSlot*/) const { return 0; }
+    // Starts a move to (x, z) with a move kind, a speed (0 walks) and flags.
+    virtual void MoveTo(float /*x*/, float /*z*/, int /*nMoveKind*/, int /*nSpeed*/, int /*nFlags*/) {}
 
     float m_fHeading[3] = {};
     int32_t m_nMotion = 0;
@@ -56,4 +58,6 @@ public:
     uint8_t m_byMotionState = 0;
     // Set when the character is made an actor of a cut-scene step.
     uint8_t m_bEventActive = 0;
+    // The key of the vehicle the character stands on; 0 none.
+    int8_t m_cVehicleKey = 0;
 };

@@ -31,6 +31,8 @@ protected:
         manager().SetCurrentState(kSceneField, 0, 0);
         world = Current();
         world->m_pMyHuman = &own;
+        // The recording characters replace the world scene's own, which owns them from here.
+        delete world->m_pHumanContainer;
         world->m_pHumanContainer = &container;
         g_fFieldOfView = kEventDefaultView;
         SetNow(1000);
@@ -60,7 +62,7 @@ protected:
     test_support::RecordingScene* world = nullptr;
     test_support::RecordingHuman own{trace, "own"};
     test_support::RecordingHuman npc{trace, "npc"};
-    test_support::RecordingHumanContainer container;
+    test_support::RecordingHumanContainer& container = *new test_support::RecordingHumanContainer;
 };
 
 TEST_F(CutScene, PlayValuesOutsideOneToTenAreIgnoredAndAnEmptySequenceEndsAtOnce) {

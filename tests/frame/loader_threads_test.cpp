@@ -128,6 +128,7 @@ TEST_F(LoaderThreads, NothingIsServedUnlessThreadedLoadingIsOn) {
 TEST_F(LoaderThreads, TheCharacterStepRunsOnTheCurrentScenesContainer) {
     CountingContainer container;
     RunHumanLoadStep();
+    delete scene->m_pHumanContainer;
     scene->m_pHumanContainer = &container;
     RunHumanLoadStep();
     EXPECT_EQ(container.steps.load(), 1);
@@ -137,6 +138,7 @@ TEST_F(LoaderThreads, TheCharacterStepRunsOnTheCurrentScenesContainer) {
 TEST_F(LoaderThreads, ACloseDuringALoadWaitsAndTheLoaderPostsItAgain) {
     EnableLoaderThreads(true);
     CountingContainer container;
+    delete scene->m_pHumanContainer;
     scene->m_pHumanContainer = &container;
     scene->hold = true;
     StartLoaderThreads();

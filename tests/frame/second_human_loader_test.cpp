@@ -28,6 +28,7 @@ protected:
         g_nLoaderState2 = 1;
         g_bSecondHumanLoadBusy = 0;
         scene = new test_support::RecordingScene(trace, kSceneField, "world");
+        delete scene->m_pHumanContainer;
         scene->m_pHumanContainer = &container;
         g_pCurrentScene.store(scene);
     }
@@ -73,13 +74,16 @@ TEST_F(SecondHumanLoader, NothingStartsItAndItEndsWithTheOtherLoaders) {
     g_pCurrentScene.store(nullptr);
     StartSceneManager();
     ASSERT_NE(Current(), nullptr);
-    Current()->m_pHumanContainer = &container;
+    // The scene owns (and deletes) its character container.
+    auto* owned = new HalvesContainer;
+    delete Current()->m_pHumanContainer;
+    Current()->m_pHumanContainer = owned;
     EXPECT_TRUE(LoaderThreadsRunning());
     EXPECT_FALSE(SecondHumanLoaderRunning());
 
     StartSecondHumanLoadThread();
     ASSERT_TRUE(SecondHumanLoaderRunning());
-    WaitUntil([&] { return container.other.load() > 0; });
+    WaitUntil([&] { return owned->other.load() > 0; });
     delete app.m_pObjectManager;
     app.m_pObjectManager = nullptr;
     EXPECT_FALSE(SecondHumanLoaderRunning());

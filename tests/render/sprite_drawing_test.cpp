@@ -386,6 +386,7 @@ private:
 TEST_F(SpriteRecipe, TheLayerPassDrawsLayersInOrderAndEmptiesEveryList) {
     LayerScene scene;
     MarkingCharacters characters(rec_);
+    delete scene.m_pHumanContainer;
     scene.m_pHumanContainer = &characters;
     g_pCurrentScene.store(&scene);
     AddTexture(0, "map.jit", Solid(16, 16, 0xFF00FF00));

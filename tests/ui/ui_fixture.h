@@ -17,6 +17,7 @@
 #include "frame/options.h"
 #include "render/texture_manager.h"
 #include "ui/scontrol_container.h"
+#include "ui/smessage_box.h"
 #include "ui/spanel.h"
 #include "ui/stext.h"
 #include "ui/tooltip_panels.h"
@@ -110,6 +111,9 @@ protected:
         // The scene switches draw a fade frame; the tests follow the scenes' events only.
         device->filter = [](const std::string&) { return false; };
         StartSceneManager();
+        // The controls under test stand alone under the root: the scene's own message boxes go.
+        DeleteAndNull(&g_pCurrentScene.load()->m_pMessageBox);
+        DeleteAndNull(&g_pCurrentScene.load()->m_pMessageBox2);
         // A running game clock: a button's first click counts only once the clock is well past 0.
         app.m_pTimerManager->SetServerTime(1000000);
         Tick(0);

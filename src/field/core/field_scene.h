@@ -10,9 +10,12 @@
 // The message-box purpose whose confirmed action closes the client.
 inline constexpr int kPurposeExitGame = 12806;
 
+class CMSGBox;
 class JHuman;
 class ModelPreviewList;
+class SListBox;
 class SPanel;
+class SText;
 
 class JFieldSceneAB : public JScene {
 public:
@@ -93,6 +96,25 @@ public:
 
     // The model previews; nothing in the client fills it.
     ModelPreviewList* m_pModelPreviews = nullptr;
+
+    // What the scene base reads of the world's interface (the in-game windows set them; each may be
+    // null): the system-message list, the event-notice panel (control 20774) with its two lines
+    // (20775, 20776), the game time it was filled at and its colour, the amount dialog's purpose,
+    // the request-box manager, and the world and region map pictures after whose records the
+    // interface pass draws their markers.
+    SListBox* m_pSystemMessageList = nullptr;
+    SControl* m_pEventNoticePanel = nullptr;
+    SText* m_pEventNoticeLines[2] = {};
+    DWORD m_dwEventNoticeTime = 0;
+    uint32_t m_dwEventNoticeColor = 0;
+    int32_t m_nAmountPurpose = 0;
+    CMSGBox* m_pMsgBox = nullptr;
+    SPanel* m_pWorldMapPicture = nullptr;
+    SPanel* m_pRegionMapPicture = nullptr;
+    // The markers drawn right after the world map's picture and the current target's marker drawn
+    // right after the region map's picture. Seams: the in-game windows draw them.
+    virtual void DrawWorldMapMarkers() {}
+    virtual void DrawWorldMapTarget() {}
 };
 
 class JFieldScene : public JFieldSceneAB {

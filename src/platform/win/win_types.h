@@ -106,6 +106,7 @@ inline constexpr UINT WM_POWERBROADCAST = 0x0218;
 inline constexpr UINT WM_IME_SETCONTEXT = 0x0281;
 inline constexpr UINT WM_IME_NOTIFY = 0x0282;
 inline constexpr UINT WM_IME_CHAR = 0x0286;
+inline constexpr UINT WM_PASTE = 0x0302;
 inline constexpr UINT WM_USER = 0x0400;
 
 // WM_ACTIVATE wParam.

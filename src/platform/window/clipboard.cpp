@@ -7,10 +7,14 @@
 namespace platform {
 
 std::string GetClipboardText() {
+    return GetClipboardText(text::ActiveCodePage());
+}
+
+std::string GetClipboardText(int code_page) {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return {};
     char* utf8 = SDL_GetClipboardText();
     if (utf8 == nullptr) return {};
-    std::string bytes = text::FromUtf8(utf8);
+    std::string bytes = text::FromUtf8(utf8, code_page);
     SDL_free(utf8);
     return bytes;
 }

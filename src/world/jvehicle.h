@@ -1,0 +1,22 @@
+// A vehicle in one of a scene's ten slots, as far as the scene drives it each frame and binds
+// characters to it. The world subsystem builds the vehicle behind these (routes, deck, drawing).
+#pragma once
+
+#include <cstdint>
+
+#include "platform/win/win_types.h"
+
+class JVehicle {
+public:
+    virtual ~JVehicle() = default;
+    // The per-frame update with the game time, and the drawing pass; each returns 1.
+    virtual int FrameMove(DWORD /*dwNow*/) { return 1; }
+    virtual int Draw() { return 1; }
+
+    float m_fX = 0;
+    float m_fHeight = 0;
+    float m_fZ = 0;
+    // 0..14 while the vehicle is bound; -1 free. Characters carry the key of the vehicle they stand
+    // on (0 for none), so only keys above 0 take riders.
+    int8_t m_cKey = -1;
+};
