@@ -346,6 +346,9 @@ int CPSock::Receive() {
         return 0;
     }
     const int nTail = m_nRecvBufferSize - m_nRecvPosition;
+    // A read into no room would change nothing, yet every read asks for the next read notice:
+    // with data waiting in the system, a full buffer would bring one notice after another.
+    if (nTail <= 0) return 1;
     int n = net::recv(m_Sock, m_pRecvBuffer + m_nRecvPosition, nTail, 0);
     if (n == net::SOCKET_ERROR) return 0;
     if (n == 0) return 1;  // the peer's close arrives as FD_CLOSE
