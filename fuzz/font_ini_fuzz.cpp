@@ -16,7 +16,13 @@ std::vector<std::vector<uint8_t>> MakeSeeds() {
     for (int style = 0; style < 6; ++style) plain += "Face\n500," + std::to_string(12 + style) + "\n";
     std::string crlf = "x.ttf\r\nA\r\n700,16\r\n\r\n300\r\nC\r\n,\r\n";
     std::string odd = std::string(300, 'L') + "\n" + std::string(1000, '9') + "\n-99999999999,2147483648\n";
-    return {{plain.begin(), plain.end()}, {crlf.begin(), crlf.end()}, {odd.begin(), odd.end()}};
+    // Negative heights, which the screen steps must enlarge without reaching 0.
+    std::string negative = "\x1c\x02x\n";  // 1600 x 1200 in edition 2
+    for (int style = 0; style < 6; ++style) negative += "F\n500,-" + std::to_string(2 * style + 1) + "\n";
+    return {{plain.begin(), plain.end()},
+            {crlf.begin(), crlf.end()},
+            {odd.begin(), odd.end()},
+            {negative.begin(), negative.end()}};
 }
 
 const std::filesystem::path& Folder() {
@@ -52,7 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ReadFontIni(widths[data[0] % 6], heights[(data[0] / 6) % 6], data[1] % 12);
     for (int style = 0; style < kTextStyleCount; ++style) {
         if (strnlen(g_szFontFace[style], 256) == 256) __builtin_trap();
-        if (g_nFontHeight[style] == 0 || g_nFontHeight[style] > 200 || g_nFontHeight[style] < -128)
+        // The file's heights are within 128 either side of 0 and the screen steps add at most 8 to
+        // their size; 0 would be GDI's default size, which no rule asks for.
+        if (g_nFontHeight[style] == 0 || g_nFontHeight[style] > 200 || g_nFontHeight[style] < -136)
             __builtin_trap();
         if (g_nFontWeight[style] < 0 || g_nFontWeight[style] > 1000) __builtin_trap();
     }
