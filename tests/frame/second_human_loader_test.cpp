@@ -42,6 +42,13 @@ protected:
         g_bSecondHumanLoadBusy = 0;
         AppFixture::TearDown();
     }
+    // The scenes the scene manager makes get the container before it publishes them: from then on
+    // the loader threads read the member.
+    JScene* MakeScene(int state) override {
+        JScene* made = AppFixture::MakeScene(state);
+        made->m_pHumanContainer = &container;
+        return made;
+    }
     template <typename Condition>
     static void WaitUntil(Condition condition) {
         while (!condition()) platform::SleepMs(1);
@@ -73,7 +80,7 @@ TEST_F(SecondHumanLoader, NothingStartsItAndItEndsWithTheOtherLoaders) {
     g_pCurrentScene.store(nullptr);
     StartSceneManager();
     ASSERT_NE(Current(), nullptr);
-    Current()->m_pHumanContainer = &container;
+    ASSERT_EQ(Current()->m_pHumanContainer, &container);
     EXPECT_TRUE(LoaderThreadsRunning());
     EXPECT_FALSE(SecondHumanLoaderRunning());
 
