@@ -105,9 +105,21 @@ void ShowError(HWND owner, const char* text, const char* caption) {
 
 bool LoadMessageScrambleTable() {
     std::vector<uint8_t> table;
-    if (!DeploySettings().GetHex(kMessageScrambleTableKey, table, SCRAMBLE_TABLE_SIZE)) return false;
-    SetMessageScrambleTable(table.data());
-    return true;
+    if (DeploySettings().GetHex(kMessageScrambleTableKey, table, SCRAMBLE_TABLE_SIZE)) {
+        SetMessageScrambleTable(table.data());
+        return true;
+    }
+    // The client still starts, and the servers refuse what it sends: the log says why.
+    if (DeploySettings().Get(kMessageScrambleTableKey) == nullptr) {
+        WriteLogWhenOpen("%s is not set in %s\r\n", kMessageScrambleTableKey, kDeploySettingsFile);
+    } else if (!DeploySettings().GetHex(kMessageScrambleTableKey, table)) {
+        WriteLogWhenOpen("%s in %s is not pairs of hex digits\r\n", kMessageScrambleTableKey,
+                         kDeploySettingsFile);
+    } else {
+        WriteLogWhenOpen("%s in %s holds %zu bytes, not %d\r\n", kMessageScrambleTableKey,
+                         kDeploySettingsFile, table.size(), SCRAMBLE_TABLE_SIZE);
+    }
+    return false;
 }
 
 void SetMessageScrambleTable(const uint8_t* pTable) {

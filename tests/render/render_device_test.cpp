@@ -7,10 +7,10 @@
 #include <optional>
 
 #include "frame/edition.h"
-#include "frame/log.h"
 #include "platform/gfx/core/caps.h"
 #include "render/jfont.h"
 #include "render_fixture.h"
+#include "support/log_capture.h"
 
 namespace render_test {
 namespace {
@@ -204,18 +204,16 @@ TEST_F(CreateTest, AMissingOrDamagedShaderFileEndsCreate) {
         } else {
             std::filesystem::remove(folder.Path() / c.path);
         }
-        std::filesystem::remove(folder.Path() / "VeylClient.log");
-        ASSERT_TRUE(OpenLog("VeylClient.log"));
+        test_support::LogCapture log;
         device = std::make_unique<RenderDevice>(kWidth, kHeight, 32, 0);
         EXPECT_EQ(device->Create(nullptr), c.created);
         for (int i = 0; c.created && i < kEffectShaderCount; ++i)
             EXPECT_EQ(device->m_pEffectShader[i] == nullptr, i == c.empty_effect_slot) << i;
         device.reset();
-        CloseLog();
         // One line names the file and says why it was not taken.
-        std::string log = folder.ReadText("VeylClient.log");
-        EXPECT_NE(log.find(c.log_line), std::string::npos) << log;
-        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 3) << log;
+        const std::string lines = log.Lines();
+        EXPECT_NE(lines.find(c.log_line), std::string::npos) << lines;
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 1) << lines;
     }
     EXPECT_TRUE(boxes.shown.empty());
 }
