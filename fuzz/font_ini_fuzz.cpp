@@ -5,6 +5,7 @@
 #include <string>
 #include <system_error>
 
+#include "fuzz_folder.h"
 #include "fuzz_seeds.h"
 #include "platform/fs/path_resolver.h"
 #include "render/text_styles.h"
@@ -25,27 +26,13 @@ std::vector<std::vector<uint8_t>> MakeSeeds() {
             {negative.begin(), negative.end()}};
 }
 
-const std::filesystem::path& Folder() {
-    static const std::filesystem::path folder = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "veyl-fuzz-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) std::abort();
-        platform::fs::SetProgramFolder(pattern);
-        std::atexit([] {
-            std::error_code ec;
-            std::filesystem::remove_all(Folder(), ec);
-        });
-        return std::filesystem::path(pattern);
-    }();
-    return folder;
-}
-
 }  // namespace
 
 VEYL_FUZZ_SEEDS(MakeSeeds)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;
-    const std::filesystem::path& folder = Folder();
+    const std::filesystem::path& folder = fuzz_support::ScratchFolder();
     if (std::FILE* f = std::fopen((folder / "font.ini").c_str(), "wb")) {
         std::fwrite(data + 2, 1, size - 2, f);
         std::fclose(f);

@@ -117,10 +117,6 @@ bool MeshManager::LoadNaviMeshData(const char* szFileName) {
     return ReadNaviMeshData(bytes.data(), bytes.size(), m_NaviCells);
 }
 
-namespace {
-
-enum class VehicleRead { kDone, kNoGeometry, kStop };
-
 VehicleRead ReadVehicleNavi(const std::vector<uint8_t>& bytes, const char* szName, int nVehicle,
                             VehicleNavi& entry) {
     Reader in(bytes.data(), bytes.size());
@@ -206,8 +202,6 @@ VehicleRead ReadVehicleNavi(const std::vector<uint8_t>& bytes, const char* szNam
     std::memcpy(entry.fBounds, bounds, sizeof(bounds));
     return VehicleRead::kDone;
 }
-
-}  // namespace
 
 void MeshManager::InitVehicleNavi() {
     for (int v = 0; v < 2; ++v) {
