@@ -9,7 +9,6 @@
 #include "data/character_record.h"
 #include "frame/deploy_settings.h"
 #include "frame/edition.h"
-#include "frame/veyl_app.h"
 #include "frame/web_requests.h"
 #include "platform/fs/path_resolver.h"
 #include "platform/http/http_client.h"
@@ -17,7 +16,6 @@
 #include "platform/system/crash_signals.h"
 #include "platform/system/stack_trace.h"
 #include "platform/system/system.h"
-#include "render/render_device.h"
 
 char LoginAccountId[kLoginAccountIdLength + 1] = {};
 CrashLoggerState g_CrashLogger;
@@ -30,7 +28,6 @@ constexpr unsigned long kErrorModNotFound = 126;
 constexpr int kSymTypeNone = 0;
 constexpr int kSymTypeExport = 4;
 
-constexpr int kFollowUpTimeoutMs = 2000;
 constexpr size_t kCrashFormSize = 1024;
 
 // The native path of "Error.log", prepared before a crash so the signal path need not allocate.
@@ -118,14 +115,6 @@ const platform::http::PreparedPost& ReportDestination() {
     return group ? g_group_report : g_setting_report;
 }
 
-// Runs on the follow-up thread after the report: the display mode needs the window system.
-void RestoreDisplayAfterCrash() {
-    if (g_pRenderDevice != nullptr && g_pApp != nullptr && g_pApp->m_bFullScreen) {
-        // The desktop windows are never rearranged on this system; only the display mode is back.
-        RestoreDisplayMode();
-    }
-}
-
 void OnFatalSignal(const platform::CrashContext& context) {
     CrashFilter(&context);
 }
@@ -134,7 +123,6 @@ void InstallFilter() {
     if (g_CrashLogger.bFilterInstalled) return;
     PrepareErrorLogPath();
     PrepareReportHosts();
-    platform::SetCrashFollowUp(RestoreDisplayAfterCrash, kFollowUpTimeoutMs);
     if (platform::InstallCrashHandler(OnFatalSignal)) g_CrashLogger.bFilterInstalled = 1;
 }
 
@@ -291,7 +279,8 @@ int SendCrashReport(const platform::CrashContext* pException, int nResult, const
             platform::CloseCrashFile(fd);
         }
     }
-    platform::RunCrashFollowUp();
+    // The desktop's display mode is not put back here: changing it goes through the window
+    // system's library, which allocates and takes locks, and a crash may have left either broken.
     return nResult;
 }
 
@@ -319,7 +308,6 @@ int RemoveCrashLogger() {
     g_CrashLogger.strLeakLog.clear();
     if (g_CrashLogger.bFilterInstalled) {
         platform::RemoveCrashHandler();
-        platform::SetCrashFollowUp(nullptr, 0);
         g_setting_report.Clear();
         g_group_report.Clear();
         g_CrashLogger.bFilterInstalled = 0;

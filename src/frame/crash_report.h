@@ -67,8 +67,8 @@ int CrashFilter(const platform::CrashContext* pException);
 // Writes or sends the report and returns `nResult`. It runs inside the signal handler, so it only
 // does async-signal-safe work: the report's destinations are prepared when the filter is installed
 // (the path of "Error.log", the report host looked up), the report is formatted into fixed buffers
-// and written or sent with plain system calls. Putting the display mode back (full screen) is left
-// to the crash follow-up thread, which the handler waits for only for a limited time.
+// and written or sent with plain system calls. It does not put a full-screen display mode back:
+// that needs the window system, which is not safe to call there.
 int SendCrashReport(const platform::CrashContext* pException, int nResult, const char* szLogName);
 
 // 0 on success, 1 when the symbol services are missing, 2 when the logger was initialised already.

@@ -2,10 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
 #include <csignal>
-#include <thread>
 
 namespace {
 
@@ -38,43 +35,6 @@ TEST(CrashSignalsTest, ExceptionCodesOfSignals) {
         EXPECT_EQ(platform::ExceptionCodeForSignal(c.signal_number, c.signal_code, c.fault, sp), c.expected)
             << c.signal_number << "/" << c.signal_code << " at " << c.fault;
     }
-}
-
-// The follow-up runs on its own thread while the caller waits; one that does not come back in time
-// is left behind, so the waiting side (a crash handler) always goes on to end the process.
-TEST(CrashSignalsTest, TheFollowUpRunsOnItsThreadWithinItsTimeLimit) {
-    static std::atomic<int> runs{0};
-    static std::atomic<bool> hold{false};
-    static std::atomic<bool> held{false};
-    static std::thread::id ran_on;
-    ASSERT_TRUE(platform::SetCrashFollowUp(
-        [] {
-            ran_on = std::this_thread::get_id();
-            ++runs;
-            while (hold.load()) held.store(true);
-        },
-        200));
-    platform::RunCrashFollowUp();
-    EXPECT_EQ(runs.load(), 1);
-    EXPECT_NE(ran_on, std::this_thread::get_id());
-
-    hold.store(true);
-    auto start = std::chrono::steady_clock::now();
-    platform::RunCrashFollowUp();
-    auto waited = std::chrono::steady_clock::now() - start;
-    EXPECT_TRUE(held.load());
-    EXPECT_GE(waited, std::chrono::milliseconds(150));
-    EXPECT_LT(waited, std::chrono::seconds(5));
-    hold.store(false);
-
-    // Once let go it serves the next call.
-    platform::RunCrashFollowUp();
-    for (int i = 0; i < 2000 && runs.load() < 3; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    EXPECT_EQ(runs.load(), 3);
-    ASSERT_TRUE(platform::SetCrashFollowUp(nullptr, 0));
-    platform::RunCrashFollowUp();
-    EXPECT_EQ(runs.load(), 3);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "platform/system/crash_signals.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/syscall.h>
 #include <sys/uio.h>
@@ -11,9 +10,6 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <mutex>
-#include <system_error>
-#include <thread>
 
 namespace platform {
 
@@ -27,26 +23,6 @@ alignas(16) char g_crash_stack[kCrashStackSize];
 std::atomic<CrashHandler> g_handler{nullptr};
 struct sigaction g_previous[kSignalCount];
 bool g_installed = false;
-
-// The follow-up thread blocks reading the wake pipe; it answers on the done pipe.
-std::atomic<void (*)()> g_follow_up{nullptr};
-std::atomic<int> g_follow_up_timeout_ms{0};
-int g_wake_pipe[2] = {-1, -1};
-int g_done_pipe[2] = {-1, -1};
-std::once_flag g_follow_up_started;
-std::atomic<bool> g_follow_up_ready{false};
-
-void FollowUpLoop() {
-    for (;;) {
-        char byte = 0;
-        const ssize_t n = read(g_wake_pipe[0], &byte, 1);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        if (void (*follow_up)() = g_follow_up.load()) follow_up();
-        while (write(g_done_pipe[1], &byte, 1) < 0 && errno == EINTR) {
-        }
-    }
-}
 
 void ReadRegisters(const void* raw_context, CrashContext& context) {
     if (raw_context == nullptr) return;
@@ -163,38 +139,6 @@ void RemoveCrashHandler() {
     for (size_t i = 0; i < kSignalCount; ++i) sigaction(kCrashSignals[i], &g_previous[i], nullptr);
     g_handler.store(nullptr);
     g_installed = false;
-}
-
-bool SetCrashFollowUp(void (*follow_up)(), int timeout_ms) {
-    std::call_once(g_follow_up_started, [] {
-        if (pipe2(g_wake_pipe, O_CLOEXEC) != 0) return;
-        if (pipe2(g_done_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
-            close(g_wake_pipe[0]);
-            close(g_wake_pipe[1]);
-            return;
-        }
-        try {
-            // It lives as long as the process, blocked on its pipe between crashes that never come.
-            std::thread(FollowUpLoop).detach();
-            g_follow_up_ready.store(true);
-        } catch (const std::system_error&) {
-        }
-    });
-    g_follow_up_timeout_ms.store(timeout_ms);
-    g_follow_up.store(follow_up);
-    return g_follow_up_ready.load() || follow_up == nullptr;
-}
-
-void RunCrashFollowUp() {
-    if (!g_follow_up_ready.load() || g_follow_up.load() == nullptr) return;
-    char byte = 1;
-    // An answer left from an earlier call (one that ran past its time) is not this call's.
-    while (read(g_done_pipe[0], &byte, 1) > 0) {
-    }
-    if (write(g_wake_pipe[1], &byte, 1) != 1) return;
-    pollfd done{g_done_pipe[0], POLLIN, 0};
-    while (poll(&done, 1, g_follow_up_timeout_ms.load()) < 0 && errno == EINTR) {
-    }
 }
 
 __attribute__((noinline)) CrashContext CaptureCallerContext() {

@@ -51,16 +51,6 @@ bool InstallCrashHandler(CrashHandler handler);
 // Restores the actions found at installation.
 void RemoveCrashHandler();
 
-// Work that may not run inside the handler (it allocates or takes locks: putting the desktop's
-// display mode back) but should still happen before the process ends. It runs on a thread started
-// by the first call, woken by RunCrashFollowUp; the waiting side gives it at most `timeout_ms`, so
-// a follow-up stuck on a lock the crashed thread held cannot keep the process from ending.
-// False when the thread cannot be started. A null follow-up switches it off.
-bool SetCrashFollowUp(void (*follow_up)(), int timeout_ms);
-// Wakes the follow-up and waits for it to finish or for its time limit; nothing without one.
-// Async-signal-safe.
-void RunCrashFollowUp();
-
 // The context of the function that calls it: a point in its code and its frame, so a stack walk
 // from there starts with the caller.
 CrashContext CaptureCallerContext();
