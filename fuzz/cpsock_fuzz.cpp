@@ -25,6 +25,34 @@ void CheckPositions(const CPSock& s) {
     Check(s.m_nRecvPosition <= s.m_nRecvBufferSize);
 }
 
+constexpr int kReaderSizes[] = {64, 256, 4096, 65536};
+
+// The connections are made once and reset for each input: each one allocates and zeroes its
+// buffers, which would otherwise take most of every run.
+struct Connections {
+    CPSock readers[4];  // one per buffer size of kReaderSizes
+    CPSock sender;
+    CPSock receiver;
+    Connections() {
+        for (int i = 0; i < 4; ++i) readers[i].Init(kReaderSizes[i]);
+        sender.Init(65536);
+        receiver.Init(65536);
+    }
+};
+
+Connections& Shared() {
+    static Connections connections;
+    return connections;
+}
+
+// Back to the state after connecting: positions, started flag and keys, no socket. What the
+// buffers held is never read again: every read stays below the receive position.
+CPSock& Reset(CPSock& s) {
+    s.m_Sock = 0;
+    s.CloseSocket();
+    return s;
+}
+
 // Places bytes in the free tail as a receive would.
 size_t Arrive(CPSock& s, const uint8_t* data, size_t size) {
     size_t tail = static_cast<size_t>(s.m_nRecvBufferSize - s.m_nRecvPosition);
@@ -35,9 +63,7 @@ size_t Arrive(CPSock& s, const uint8_t* data, size_t size) {
 }
 
 void ReadStream(const uint8_t* data, size_t size) {
-    static const int kSizes[] = {64, 256, 4096, 65536};
-    CPSock reader;
-    reader.Init(kSizes[data[0] & 3]);
+    CPSock& reader = Reset(Shared().readers[data[0] & 3]);
     reader.m_bStarted = (data[0] & 4) ? 0 : 1;
     const size_t chunk = 1 + data[1];
     data += 2;
@@ -68,7 +94,6 @@ void ReadStream(const uint8_t* data, size_t size) {
         }
         stalled = progress ? 0 : stalled + 1;
     }
-    reader.FreeBuffers();
 }
 
 void RoundTrip(const uint8_t* data, size_t size) {
@@ -79,10 +104,8 @@ void RoundTrip(const uint8_t* data, size_t size) {
     size_t next_rand = 0;
     platform::SetRandSource([&] { return static_cast<int>(data[next_rand++ % size]); });
 
-    CPSock sender;
-    CPSock receiver;
-    sender.Init(65536);
-    receiver.Init(65536);
+    CPSock& sender = Reset(Shared().sender);
+    CPSock& receiver = Reset(Shared().receiver);
     // Framing needs a connection but sends nothing here; any nonzero handle stands for one.
     sender.m_Sock = 0x7FFFFFFF;
     receiver.m_bStarted = 1;

@@ -22,6 +22,8 @@ std::vector<std::vector<uint8_t>> MakeSeeds() {
             "clear_range=3 10,20 5,8\nclear_exp=5000000000\nreward_titlepoint=7 0\ndrop_item=1 2 3 4100 5\n"),
         Text("zone=1\n[quest 1]\n[quest 1]\n"),
         Text("[quest 2]\nreward_item=4100 2\nrecall_item=0 1300 1 2 3 4 5 6 7 8 9\ntrans_skill=5"),
+        // Item fields past 32 bits: the line is refused, nothing overflows.
+        Text("[quest 2]\nrecall_item=0 4198 0 9999999999 0\nclear_item=-4294967295 1200 -2147483648 1\n"),
     };
 }
 

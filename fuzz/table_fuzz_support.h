@@ -1,4 +1,4 @@
-// Shared set-up of the table reader fuzz targets: a temporary program folder with the table
+// Shared set-up of the table reader fuzz targets: the scratch program folder with the table
 // folders, the sample key texts, and message boxes that answer at once.
 #pragma once
 
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "frame/deploy_settings.h"
+#include "fuzz_folder.h"
 #include "platform/fs/path_resolver.h"
 #include "platform/window/message_box.h"
 #include "support/writers/table_writers.h"
@@ -25,14 +26,7 @@ public:
 
 inline void PrepareTableFolder() {
     static bool ready = [] {
-        static std::string folder =
-            (std::filesystem::temp_directory_path() / "veyl-table-fuzz-XXXXXX").string();
-        if (mkdtemp(folder.data()) == nullptr) std::abort();
-        std::atexit([] {
-            std::error_code ec;
-            std::filesystem::remove_all(folder, ec);
-        });
-        platform::fs::SetProgramFolder(folder);
+        ScratchFolder();
         for (const char* dir : {"UI", "Env", "Effect"}) platform::fs::CreateDirectory(dir);
         test_support::UseSampleKeys();
         static SilentMessageBox box;

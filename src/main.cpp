@@ -10,8 +10,8 @@
 int main(int argc, char** argv) {
     platform::CatchTerminationSignals();
     std::string command_line = BuildCommandLine(argc, argv);
-    LoadDeploySettings();
-    // Without the shared scramble table the client still starts; the servers then refuse it.
-    LoadMessageScrambleTable();
+    // Without the shared scramble table the client still starts; the servers then refuse it. The
+    // log names what is missing (a settings file not read names only itself).
+    if (LoadDeploySettings()) LoadMessageScrambleTable();
     return WinMain(nullptr, nullptr, command_line.data(), 1);
 }

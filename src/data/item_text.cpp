@@ -1,9 +1,10 @@
 #include "data/item_text.h"
 
-#include <cstdlib>
+#include <cctype>
 #include <cstring>
 
 #include "data/item_record.h"
+#include "data/number_text.h"
 
 namespace {
 
@@ -53,39 +54,56 @@ int BASE_NextToken(int* position, const char* text, char* out, int out_size) {
     return *position;
 }
 
+bool NextTokenNumber(int* position, const char* text, int32_t* value) {
+    char token[64];
+    BASE_NextToken(position, text, token, sizeof(token));
+    const char* p = token;
+    if (number_text::ReadInt(p, *value)) return true;
+    *value = 0;
+    // No digits where a number should start reads 0; digits that did not fit are refused.
+    p = token;
+    while (*p != 0 && std::isspace(static_cast<unsigned char>(*p))) ++p;
+    if (*p == '+' || *p == '-') ++p;
+    return !std::isdigit(static_cast<unsigned char>(*p));
+}
+
 int BASE_ParseItemFields(ItemInstance* instance, const char* text) {
     if (instance == nullptr) return 0;
     std::memset(instance, 0, sizeof(ItemInstance));
     if (text == nullptr || text[0] == 0) return 0;
     int position = 0;
+    bool fits = true;
     auto next = [&] {
-        char token[64];
-        BASE_NextToken(&position, text, token, sizeof(token));
-        return std::atoi(token);
+        int32_t value = 0;
+        fits = NextTokenNumber(&position, text, &value) && fits;
+        return value;
     };
-    const int item_id = next();
-    if (item_id < 1 || item_id >= kItemRecordCount) return 0;
+    const int32_t item_id = next();
+    if (!fits || item_id < 1 || item_id >= kItemRecordCount) return 0;
     const uint8_t* record = RecordBytes(item_id);
     int16_t stack_flag = 0;
     std::memcpy(&stack_flag, record + kStackFlagOffset, sizeof(stack_flag));
     const uint8_t fixed_flag = record[kFixedFlagOffset];
-    instance->wItemId = static_cast<uint16_t>(item_id);
+    ItemInstance item{};
+    item.wItemId = static_cast<uint16_t>(item_id);
     if (stack_flag != 0) {
-        instance->wAppearanceId = static_cast<uint16_t>(item_id);
-        instance->wCount = static_cast<uint16_t>(next());
-        return 1;
+        item.wAppearanceId = static_cast<uint16_t>(item_id);
+        item.wCount = static_cast<uint16_t>(next());
+    } else {
+        item.wAppearanceId = static_cast<uint16_t>(next());
+        const uint32_t refine = static_cast<uint32_t>(next());
+        const uint32_t reduction = static_cast<uint32_t>(next());
+        if (fixed_flag == 0) item.byRefine = static_cast<uint8_t>(refine * 16u + reduction);
+        for (int k = 0; k < 3; ++k) {
+            item.byOptionId[k] = static_cast<uint8_t>(next());
+            item.byOptionValue[k] = static_cast<uint8_t>(next());
+        }
+        if (fixed_flag == 0) {
+            item.byDurability = record[kBaseDurabilityOffset];
+            item.byMaxDurability = record[kBaseDurabilityOffset];
+        }
     }
-    instance->wAppearanceId = static_cast<uint16_t>(next());
-    const int refine = next();
-    const int reduction = next();
-    if (fixed_flag == 0) instance->byRefine = static_cast<uint8_t>(refine * 16 + reduction);
-    for (int k = 0; k < 3; ++k) {
-        instance->byOptionId[k] = static_cast<uint8_t>(next());
-        instance->byOptionValue[k] = static_cast<uint8_t>(next());
-    }
-    if (fixed_flag == 0) {
-        instance->byDurability = record[kBaseDurabilityOffset];
-        instance->byMaxDurability = record[kBaseDurabilityOffset];
-    }
+    if (!fits) return 0;
+    std::memcpy(instance, &item, sizeof(ItemInstance));
     return 1;
 }

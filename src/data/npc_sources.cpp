@@ -115,12 +115,8 @@ constexpr int32_t kNationTransKind = 54;
 // The next token as a number, as atoi reads it; a number that does not fit in 32 bits reads as
 // the lowest 64-bit value, so that every range check refuses it.
 int64_t NextNumber(int& position, const char* value) {
-    char token[64];
-    BASE_NextToken(&position, value, token, sizeof(token));
-    errno = 0;
-    const long long n = std::strtoll(token, nullptr, 10);
-    if (errno == ERANGE || n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max())
-        return std::numeric_limits<int64_t>::min();
+    int32_t n = 0;
+    if (!NextTokenNumber(&position, value, &n)) return std::numeric_limits<int64_t>::min();
     return n;
 }
 

@@ -257,9 +257,8 @@ Outcome ApplyEntry(QuestRecord& quest, const EntryRule& rule, const char* value)
             break;
         case Value::kFlagItem: {
             int position = 0;
-            char flag[64];
-            BASE_NextToken(&position, value, flag, sizeof(flag));
-            if (std::atoi(flag) == 1) made.llValue = 1;
+            int32_t flag = 0;
+            if (NextTokenNumber(&position, value, &flag) && flag == 1) made.llValue = 1;
             if (!BASE_ParseItemFields(&made.Item, value + position) || made.Item.wItemId == 0)
                 return Outcome::kLineError;
             break;

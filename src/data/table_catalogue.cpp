@@ -11,6 +11,8 @@
 #include "data/text_tables.h"
 #include "data/zone_checksum.h"
 #include "frame/edition.h"
+#include "frame/log.h"
+#include "platform/fs/path_resolver.h"
 
 namespace {
 
@@ -171,12 +173,34 @@ std::span<const TableRow> ObjectManagerTableRows() {
     return kObjectManagerRows;
 }
 
+namespace {
+
+// A fatal table ends the start; most of their readers say nothing, so the log names the file.
+void LogFatalRow(const TableRow& row) {
+    std::string files;
+    bool missing = false;
+    for (const char* file : row.szFiles) {
+        if (file == nullptr) continue;
+        const std::string name = TableRowFileName(file);
+        if (!files.empty()) files += ", ";
+        files += name;
+        missing = missing || !platform::fs::Exists(name);
+    }
+    WriteLog("%s: %s, %s failed and the start ends\r\n", files.c_str(),
+             missing ? "missing" : "its content was refused", row.szReader);
+}
+
+}  // namespace
+
 int RunTableRows(std::span<const TableRow> rows, ObjectManagerTables* tables,
                  const TableRowObserver& observer) {
     for (const TableRow& row : rows) {
         int result = row.Read(tables);
         if (observer) observer(row, result);
-        if (!result && row.failure == TableFailure::kFatal) return 0;
+        if (!result && row.failure == TableFailure::kFatal) {
+            LogFatalRow(row);
+            return 0;
+        }
     }
     return 1;
 }

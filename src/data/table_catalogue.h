@@ -31,7 +31,8 @@ std::span<const TableRow> ObjectManagerTableRows();
 // Called after each row that ran, with its reader's result (1 for readers without one).
 using TableRowObserver = std::function<void(const TableRow& row, int result)>;
 
-// Runs the rows in order. A fatal row that fails ends the run: 0, and no later row runs. Else 1.
+// Runs the rows in order. A fatal row that fails ends the run: 0, and no later row runs, with a line
+// in the log naming its files and whether one was missing. Else 1.
 int RunTableRows(std::span<const TableRow> rows, ObjectManagerTables* tables,
                  const TableRowObserver& observer = {});
 

@@ -20,6 +20,8 @@ int BASE_ReadCheckSumTable() {
         table_io::TableFile file("Env\\CData.bin");
         if (!file.IsOpen()) {
             DebugTrace("Can't read Checksum table\r\n");
+            // Without it the client closes once loading is done: the log says why.
+            WriteLog("Env\\CData.bin: missing or unreadable\r\n");
             return 0;
         }
         for (int k = 0; k < kZoneFileKindCount; ++k) {
@@ -27,11 +29,13 @@ int BASE_ReadCheckSumTable() {
             file.Read(&guards[k], sizeof(guards[k]));
         }
     }
-    if (!key.Valid()) return 0;
-    for (int32_t guard : guards)
-        if (guard == 0) return 0;
-    for (int k = 0; k < kZoneFileKindCount; ++k)
-        if (table_scramble::SignedByteSum(g_ZoneCheckSum[k]) != guards[k]) return 0;
+    if (!key.Valid()) return 0;  // the key's own line says which
+    for (int k = 0; k < kZoneFileKindCount; ++k) {
+        if (guards[k] == 0 || table_scramble::SignedByteSum(g_ZoneCheckSum[k]) != guards[k]) {
+            WriteLog("Env\\CData.bin: checksum array %d does not match its guard\r\n", k);
+            return 0;
+        }
+    }
     for (auto& array : g_ZoneCheckSum) table_scramble::UnscrambleKeyedProduct(array, key.Bytes());
     return 1;
 }

@@ -207,9 +207,21 @@ void ShowError(HWND owner, const char* text, const char* caption) {
 
 bool LoadMessageScrambleTable() {
     std::vector<uint8_t> table;
-    if (!DeploySettings().GetHex(kMessageScrambleTableKey, table, SCRAMBLE_TABLE_SIZE)) return false;
-    SetMessageScrambleTable(table.data());
-    return true;
+    if (DeploySettings().GetHex(kMessageScrambleTableKey, table, SCRAMBLE_TABLE_SIZE)) {
+        SetMessageScrambleTable(table.data());
+        return true;
+    }
+    // The client still starts, and the servers refuse what it sends: the log says why.
+    if (DeploySettings().Get(kMessageScrambleTableKey) == nullptr) {
+        WriteLogWhenOpen("%s is not set in %s\r\n", kMessageScrambleTableKey, kDeploySettingsFile);
+    } else if (!DeploySettings().GetHex(kMessageScrambleTableKey, table)) {
+        WriteLogWhenOpen("%s in %s is not pairs of hex digits\r\n", kMessageScrambleTableKey,
+                         kDeploySettingsFile);
+    } else {
+        WriteLogWhenOpen("%s in %s holds %zu bytes, not %d\r\n", kMessageScrambleTableKey,
+                         kDeploySettingsFile, table.size(), SCRAMBLE_TABLE_SIZE);
+    }
+    return false;
 }
 
 void SetMessageScrambleTable(const uint8_t* pTable) {
@@ -449,6 +461,9 @@ int CPSock::Receive() {
         return 0;
     }
     const int nTail = m_nRecvBufferSize - m_nRecvPosition;
+    // A read into no room would change nothing, yet every read asks for the next read notice:
+    // with data waiting in the system, a full buffer would bring one notice after another.
+    if (nTail <= 0) return 1;
     int n = net::recv(m_Sock, m_pRecvBuffer + m_nRecvPosition, nTail, 0);
     if (n == net::SOCKET_ERROR) return 0;
     if (n == 0) return 1;  // the peer's close arrives as FD_CLOSE

@@ -101,8 +101,8 @@ extern CPSock* g_pLoginSock;
 // The 512-byte scramble table shared with the servers: pair k = (start index for key k, addend).
 inline constexpr int SCRAMBLE_TABLE_SIZE = 512;
 inline constexpr const char* kMessageScrambleTableKey = "message_scramble_table";
-// Reads the table from the deployment settings; false (table unchanged) when missing or not 512
-// bytes.
+// Reads the table from the deployment settings; false (table unchanged), with a line in the log
+// saying why, when it is missing, not hex or not 512 bytes.
 bool LoadMessageScrambleTable();
 void SetMessageScrambleTable(const uint8_t* pTable);
 const uint8_t* GetMessageScrambleTable();

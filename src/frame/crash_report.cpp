@@ -9,13 +9,13 @@
 #include "data/character_record.h"
 #include "frame/deploy_settings.h"
 #include "frame/edition.h"
-#include "frame/veyl_app.h"
 #include "frame/web_requests.h"
 #include "platform/fs/path_resolver.h"
 #include "platform/http/http_client.h"
+#include "platform/http/prepared_post.h"
+#include "platform/system/crash_signals.h"
 #include "platform/system/stack_trace.h"
 #include "platform/system/system.h"
-#include "render/render_device.h"
 
 char LoginAccountId[kLoginAccountIdLength + 1] = {};
 CrashLoggerState g_CrashLogger;
@@ -28,8 +28,14 @@ constexpr unsigned long kErrorModNotFound = 126;
 constexpr int kSymTypeNone = 0;
 constexpr int kSymTypeExport = 4;
 
+constexpr size_t kCrashFormSize = 1024;
+
 // The native path of "Error.log", prepared before a crash so the signal path need not allocate.
 char g_error_log_path[4096] = {};
+// The report host of the deployment settings and, in edition 3, server group 0's web host, both
+// looked up when the filter is installed.
+platform::http::PreparedPost g_setting_report;
+platform::http::PreparedPost g_group_report;
 std::mutex g_trace_mutex;
 
 void PrepareErrorLogPath() {
@@ -61,10 +67,52 @@ size_t AppendText(char* out, size_t at, size_t size, const char* text) {
     return at + length;
 }
 
-std::string Hex(uint64_t value, bool upper) {
-    char buffer[20];
-    size_t n = AppendHex(buffer, 0, sizeof(buffer), value, 8, upper);
-    return std::string(buffer, n);
+size_t AppendDecimal(char* out, size_t at, size_t size, unsigned value) {
+    char reversed[12];
+    int n = 0;
+    do {
+        reversed[n++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    if (at > size || static_cast<size_t>(n) > size - at) return size + 1;
+    while (n > 0) out[at++] = reversed[--n];
+    return at;
+}
+
+size_t AppendFormEncoded(char* out, size_t at, size_t size, const char* text) {
+    if (at > size) return size + 1;
+    const size_t n = platform::http::FormEncodeInto(text != nullptr ? text : "", out + at, size - at);
+    return n > size - at ? size + 1 : at + n;
+}
+
+// Server group 0's own web host, cut at 24 characters; empty when there is none.
+std::string GroupZeroHost() {
+    const char* group_host = g_pWebLoginData != nullptr ? g_pWebLoginData->ServerWebHost(0) : nullptr;
+    return group_host != nullptr ? std::string(group_host, strnlen(group_host, 24)) : std::string();
+}
+
+bool GroupZeroPlayed() {
+    return g_pWebLoginData != nullptr && g_pWebLoginData->CurrentServerIndex() == 0;
+}
+
+std::string SettingHost(int edition) {
+    const std::string* host = DeploySettings().Get("web.crash_host." + std::to_string(edition));
+    return host != nullptr ? *host : std::string();
+}
+
+void PrepareReportHosts() {
+    g_setting_report.Clear();
+    g_group_report.Clear();
+    const int port = CrashReportPort(g_nEdition);
+    if (port == 0) return;
+    g_setting_report.Prepare(SettingHost(g_nEdition).c_str(), port, kCrashReportObject);
+    if (g_nEdition == 3) g_group_report.Prepare(GroupZeroHost().c_str(), port, kCrashReportObject);
+}
+
+// The host a report goes to now, of those prepared: CrashReportHost's choice.
+const platform::http::PreparedPost& ReportDestination() {
+    const bool group = g_nEdition == 3 && g_group_report.Ready() && GroupZeroPlayed();
+    return group ? g_group_report : g_setting_report;
 }
 
 void OnFatalSignal(const platform::CrashContext& context) {
@@ -74,6 +122,7 @@ void OnFatalSignal(const platform::CrashContext& context) {
 void InstallFilter() {
     if (g_CrashLogger.bFilterInstalled) return;
     PrepareErrorLogPath();
+    PrepareReportHosts();
     if (platform::InstallCrashHandler(OnFatalSignal)) g_CrashLogger.bFilterInstalled = 1;
 }
 
@@ -154,16 +203,29 @@ size_t FormatErrorLog(const CrashSnapshot& snapshot, char* out, size_t size) {
     return at <= size ? at : 0;
 }
 
-std::string FormatCrashForm(const CrashSnapshot& snapshot, const char* account_id, const char* char_name) {
-    std::string form = "EC=0x" + Hex(snapshot.code, true) + "&EA=0x" + Hex(snapshot.address, true) + "-" +
-                       Hex(snapshot.frame_pointer, false) + "&BT=" + kCrashBuildTime +
-                       "&Ver=" + std::to_string(kCrashVersion) + "&ET=";
-    for (int i = 0; i < kCrashFormStackWords; ++i) form += Hex(snapshot.stack[i], false) + "-";
+size_t FormatCrashForm(const CrashSnapshot& snapshot, const char* account_id, const char* char_name,
+                       char* out, size_t size) {
+    size_t at = 0;
+    at = AppendText(out, at, size, "EC=0x");
+    at = AppendHex(out, at, size, snapshot.code, 8, true);
+    at = AppendText(out, at, size, "&EA=0x");
+    at = AppendHex(out, at, size, snapshot.address, 8, true);
+    at = AppendText(out, at, size, "-");
+    at = AppendHex(out, at, size, snapshot.frame_pointer, 8, false);
+    at = AppendText(out, at, size, "&BT=");
+    at = AppendText(out, at, size, kCrashBuildTime);
+    at = AppendText(out, at, size, "&Ver=");
+    at = AppendDecimal(out, at, size, kCrashVersion);
+    at = AppendText(out, at, size, "&ET=");
+    for (int i = 0; i < kCrashFormStackWords; ++i) {
+        at = AppendHex(out, at, size, snapshot.stack[i], 8, false);
+        at = AppendText(out, at, size, "-");
+    }
     // A '&' or '=' in a name would split the form; encoded, the service reads the same bytes.
-    form += platform::http::FormEncode(account_id != nullptr ? account_id : "");
-    form += "-";
-    form += platform::http::FormEncode(char_name != nullptr ? char_name : "");
-    return form;
+    at = AppendFormEncoded(out, at, size, account_id);
+    at = AppendText(out, at, size, "-");
+    at = AppendFormEncoded(out, at, size, char_name);
+    return at <= size ? at : 0;
 }
 
 int CrashReportPort(int edition) {
@@ -182,15 +244,11 @@ int CrashReportPort(int edition) {
 }
 
 std::string CrashReportHost(int edition) {
-    if (edition == 3 && g_pWebLoginData != nullptr && g_pWebLoginData->CurrentServerIndex() == 0) {
-        const char* group_host = g_pWebLoginData->ServerWebHost(0);
-        if (group_host != nullptr) {
-            std::string host(group_host, strnlen(group_host, 24));
-            if (!host.empty()) return host;
-        }
+    if (edition == 3 && GroupZeroPlayed()) {
+        std::string host = GroupZeroHost();
+        if (!host.empty()) return host;
     }
-    const std::string* host = DeploySettings().Get("web.crash_host." + std::to_string(edition));
-    return host != nullptr ? *host : std::string();
+    return SettingHost(edition);
 }
 
 int CrashFilter(const platform::CrashContext* pException) {
@@ -200,21 +258,19 @@ int CrashFilter(const platform::CrashContext* pException) {
 
 int SendCrashReport(const platform::CrashContext* pException, int nResult, const char* /*szLogName*/) {
     if (pException == nullptr) return nResult;
-    CrashSnapshot snapshot = TakeCrashSnapshot(*pException);
-    int port = CrashReportPort(g_nEdition);
-    if (port != 0) {
+    const CrashSnapshot snapshot = TakeCrashSnapshot(*pException);
+    if (CrashReportPort(g_nEdition) != 0) {
         char name[sizeof(CharacterRecord::szName) + 1] = {};
         if (g_pCharacterRecord != nullptr) {
             std::memcpy(name, g_pCharacterRecord->szName, sizeof(g_pCharacterRecord->szName));
         }
         char account[kLoginAccountIdLength + 1] = {};
         std::memcpy(account, LoginAccountId, kLoginAccountIdLength);
-        std::string form = FormatCrashForm(snapshot, account, name);
-        std::string host = CrashReportHost(g_nEdition);
+        char form[kCrashFormSize];
+        const size_t length = FormatCrashForm(snapshot, account, name, form, sizeof(form));
         char reply[kCrashReplySize];
-        HttpPostForm(host.c_str(), kCrashReportObject, form.c_str(), reply, sizeof(reply), port);
+        if (length > 0) ReportDestination().Send(form, length, reply, sizeof(reply));
     } else {
-        if (g_error_log_path[0] == '\0') PrepareErrorLogPath();
         char text[4096];
         size_t length = FormatErrorLog(snapshot, text, sizeof(text));
         int fd = platform::CreateCrashFile(g_error_log_path);
@@ -223,10 +279,8 @@ int SendCrashReport(const platform::CrashContext* pException, int nResult, const
             platform::CloseCrashFile(fd);
         }
     }
-    if (g_pRenderDevice != nullptr && g_pApp != nullptr && g_pApp->m_bFullScreen) {
-        // The desktop windows are never rearranged on this system; only the display mode is back.
-        RestoreDisplayMode();
-    }
+    // The desktop's display mode is not put back here: changing it goes through the window
+    // system's library, which allocates and takes locks, and a crash may have left either broken.
     return nResult;
 }
 
@@ -254,6 +308,8 @@ int RemoveCrashLogger() {
     g_CrashLogger.strLeakLog.clear();
     if (g_CrashLogger.bFilterInstalled) {
         platform::RemoveCrashHandler();
+        g_setting_report.Clear();
+        g_group_report.Clear();
         g_CrashLogger.bFilterInstalled = 0;
     }
     return 0;

@@ -51,8 +51,10 @@ CrashSnapshot TakeCrashSnapshot(const platform::CrashContext& context);
 // The text of "Error.log" (CR LF line ends) into `out`; returns its length, 0 when it does not fit.
 // Async-signal-safe.
 size_t FormatErrorLog(const CrashSnapshot& snapshot, char* out, size_t size);
-// The body of the crash-report POST. The account id and character name are form-encoded.
-std::string FormatCrashForm(const CrashSnapshot& snapshot, const char* account_id, const char* char_name);
+// The body of the crash-report POST into `out` (no terminator); returns its length, 0 when it does
+// not fit. The account id and character name are form-encoded. Async-signal-safe.
+size_t FormatCrashForm(const CrashSnapshot& snapshot, const char* account_id, const char* char_name,
+                       char* out, size_t size);
 
 // The crash-report port of an edition (8090 or 8091), 0 when the edition writes "Error.log".
 int CrashReportPort(int edition);
@@ -62,7 +64,11 @@ std::string CrashReportHost(int edition);
 
 // The filter: 1 (the process ends after the report).
 int CrashFilter(const platform::CrashContext* pException);
-// Writes or sends the report and returns `nResult`.
+// Writes or sends the report and returns `nResult`. It runs inside the signal handler, so it only
+// does async-signal-safe work: the report's destinations are prepared when the filter is installed
+// (the path of "Error.log", the report host looked up), the report is formatted into fixed buffers
+// and written or sent with plain system calls. It does not put a full-screen display mode back:
+// that needs the window system, which is not safe to call there.
 int SendCrashReport(const platform::CrashContext* pException, int nResult, const char* szLogName);
 
 // 0 on success, 1 when the symbol services are missing, 2 when the logger was initialised already.

@@ -9,5 +9,6 @@ inline constexpr const char* kDeploySettingsFile = "deploy.ini";
 
 // The process-wide settings; empty until LoadDeploySettings runs or a test fills it.
 platform::SettingsFile& DeploySettings();
-// Reads "deploy.ini" from the program folder; false when it is missing.
+// Reads "deploy.ini" from the program folder; false, with a line in the log saying why, when it is
+// missing, unreadable or too large.
 bool LoadDeploySettings();

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/fs/append_file.h"
 
@@ -13,6 +14,13 @@ platform::fs::AppendFile& LogFile() {
     return file;
 }
 
+constexpr size_t kHeldLogLimit = 4096;
+
+std::string& HeldLines() {
+    static std::string lines;
+    return lines;
+}
+
 }  // namespace
 
 bool OpenLog(const char* file_name) {
@@ -22,6 +30,10 @@ bool OpenLog(const char* file_name) {
         "--------------------------------------------------------------------------\r\n"
         ">>> Logging System turn on.\r\n";
     LogFile().Write(kBanner, sizeof(kBanner) - 1);
+    if (!HeldLines().empty()) {
+        LogFile().Write(HeldLines().data(), HeldLines().size());
+        HeldLines().clear();
+    }
     LogFile().Commit();
     return true;
 }
@@ -39,6 +51,21 @@ int WriteLog(const char* format, ...) {
     long written = LogFile().Write(buffer, length);
     if (written == static_cast<long>(length)) return LogFile().Commit();
     return static_cast<int>(written);
+}
+
+void WriteLogWhenOpen(const char* format, ...) {
+    if (format == nullptr) return;
+    char buffer[1024];
+    va_list args;
+    va_start(args, format);
+    int n = std::vsnprintf(buffer, sizeof(buffer), format, args);
+    va_end(args);
+    if (n < 0) return;
+    if (LogFile().IsOpen()) {
+        WriteLog("%s", buffer);
+    } else if (HeldLines().size() + std::strlen(buffer) <= kHeldLogLimit) {
+        HeldLines() += buffer;
+    }
 }
 
 void CloseLog() {

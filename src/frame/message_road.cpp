@@ -144,20 +144,39 @@ LRESULT VeylApp::OnLoginSocket(HWND hWnd, UINT uMessage, WPARAM wParam, LPARAM l
         sock->CloseSocket();
         return platform::DefWindowProc(hWnd, uMessage, wParam, lParam);
     }
-    if (sock->Receive() == 0) {
-        if (platform::net::WSAGetLastError() != WSAEWOULDBLOCK) sock->CloseSocket();
-        return platform::DefWindowProc(hWnd, uMessage, wParam, lParam);
-    }
-    // Outside the login scene the received bytes wait in the buffer.
-    SceneCallScope scope;
-    MessageCopy copy;
-    while (true) {
-        auto* login = dynamic_cast<JLoginScene*>(g_pCurrentScene.load());
-        if (login == nullptr || login->m_nSceneID != kSceneLogin) break;
-        char* pReceived = sock->ReadMessage(nullptr, nullptr);
-        if (pReceived == nullptr) break;
-        char* pMsg = copy.Take(pReceived);
-        login->OnLoginServerReply(copy.Type(), pMsg);
-    }
+    ReadLoginConnection(sock);
     return platform::DefWindowProc(hWnd, uMessage, wParam, lParam);
+}
+
+void VeylApp::ReadLoginConnection(CPSock* sock) {
+    for (;;) {
+        // A full buffer is not read into (Receive leaves the notices off then); once the login
+        // scene has taken messages out of it, the next read fetches what waits in the system.
+        const bool full = sock->m_nRecvPosition >= sock->m_nRecvBufferSize;
+        if (sock->Receive() == 0) {
+            if (platform::net::WSAGetLastError() != WSAEWOULDBLOCK) sock->CloseSocket();
+            return;
+        }
+        // Outside the login scene the received bytes wait in the buffer.
+        SceneCallScope scope;
+        MessageCopy copy;
+        bool in_login_scene = false;
+        while (true) {
+            auto* login = dynamic_cast<JLoginScene*>(g_pCurrentScene.load());
+            if (login == nullptr || login->m_nSceneID != kSceneLogin) break;
+            in_login_scene = true;
+            char* pReceived = sock->ReadMessage(nullptr, nullptr);
+            if (pReceived == nullptr) break;
+            char* pMsg = copy.Take(pReceived);
+            login->OnLoginServerReply(copy.Type(), pMsg);
+        }
+        const bool room = sock->m_Sock != 0 && sock->m_nRecvPosition < sock->m_nRecvBufferSize;
+        if (!in_login_scene || !full || !room) return;
+    }
+}
+
+void VeylApp::ResumeLoginReads() {
+    CPSock* sock = g_pLoginSock;
+    if (sock == nullptr || sock->m_Sock == 0 || sock->m_nRecvPosition < sock->m_nRecvBufferSize) return;
+    platform::PostMessage(m_hWnd, kLoginSocketMessage, sock->m_Sock, WSAMAKESELECTREPLY(FD_READ, 0));
 }

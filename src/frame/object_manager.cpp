@@ -237,6 +237,7 @@ void ObjectManager::SetCurrentState(int nState, int nDrawMode, int bReuse) {
         return;
     }
     g_bSceneSwitching = 0;
+    if (nState == kSceneLogin && g_pApp != nullptr) g_pApp->ResumeLoginReads();
 }
 
 void ObjectManager::SetCurrentScene(JScene* pScene) {

@@ -126,6 +126,10 @@ public:
     int ConnectGameServer(const char* szAddress);
     // Hands every complete message of the game connection to the current scene.
     void ProcessPackets();
+    // The login scene has become current: a login connection whose buffer filled up while another
+    // scene was current gets its read notice again, so that the replies waiting in the system
+    // are read once the scene has taken the buffered ones.
+    void ResumeLoginReads();
     // Records a received message of the world while a record file is open.
     void RecordReceived(const char* pMsg);
     // The message player's step after each frame: dispatches the recorded messages that are due
@@ -181,6 +185,7 @@ private:
     LRESULT OnClose(HWND hWnd, UINT uMessage, WPARAM wParam, LPARAM lParam);
     LRESULT OnMainSocket(HWND hWnd, UINT uMessage, WPARAM wParam, LPARAM lParam);
     LRESULT OnLoginSocket(HWND hWnd, UINT uMessage, WPARAM wParam, LPARAM lParam);
+    void ReadLoginConnection(CPSock* sock);
     void DrawWorld(bool bBlurred, DWORD dwNow);
 
     void ResolveScreenSize();

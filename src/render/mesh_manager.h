@@ -343,3 +343,9 @@ bool ReadAn2Chunk(const uint8_t* pData, size_t nSize);
 // Reads the navigation cells from the bytes of a ".nvi" file; false when malformed (every cell is
 // then empty).
 bool ReadNaviMeshData(const uint8_t* pData, size_t nSize, std::vector<NaviCell>& cells);
+// How a vehicle's deck mesh was read: whole, a mesh without geometry (it is passed over), or
+// refused (the decks after it are not read either).
+enum class VehicleRead { kDone, kNoGeometry, kStop };
+// Reads vehicle `nVehicle`'s deck (0 or 1: its vertex colour) from the bytes of its MS3 file.
+VehicleRead ReadVehicleNavi(const std::vector<uint8_t>& bytes, const char* szName, int nVehicle,
+                            VehicleNavi& entry);

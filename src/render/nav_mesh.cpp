@@ -1,6 +1,7 @@
 // The walkable surfaces of the mesh store: the navigation cells of the placed objects and the decks
 // of the two vehicles.
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "data/mount_tables.h"
@@ -32,7 +33,10 @@ bool TakeIndices(Reader& in, uint64_t count, uint64_t vertex_count, std::vector<
     return true;
 }
 
-bool ParseNavi(Reader& in, std::vector<NaviCell>& cells) {
+// The cells read, in file order, with their index in the cell table.
+using ReadCells = std::vector<std::pair<size_t, NaviCell>>;
+
+bool ParseNavi(Reader& in, ReadCells& cells) {
     int32_t groups = 0;
     if (!in.Get(groups) || groups < 0) return false;
     for (int32_t g = 0; g < groups; ++g) {
@@ -63,9 +67,7 @@ bool ParseNavi(Reader& in, std::vector<NaviCell>& cells) {
                     return false;
                 }
             }
-            // A later item for the same cell replaces it whole, so old indices never outlive their
-            // vertices.
-            if (stored) cells[static_cast<size_t>(index)] = std::move(cell);
+            if (stored) cells.emplace_back(static_cast<size_t>(index), std::move(cell));
         }
     }
     return true;
@@ -77,12 +79,23 @@ bool ReadNaviMeshData(const uint8_t* pData, size_t nSize, std::vector<NaviCell>&
     Reader in(pData, nSize);
     int32_t magic = 0;
     if (!in.Get(magic) || magic != kNaviMagic) return false;
-    std::vector<NaviCell> read(kNaviCellCount);
-    if (!ParseNavi(in, read)) {
+    ReadCells read;
+    const bool parsed = ParseNavi(in, read);
+    // The table keeps its storage: only the cells the file names are filled, every other one (all
+    // of them for a malformed file) is empty.
+    if (cells.size() != kNaviCellCount) {
         cells.assign(kNaviCellCount, NaviCell{});
-        return false;
+    } else {
+        for (NaviCell& cell : cells) {
+            if (cell.nVertexCount != 0 || cell.nTriangleCount != 0 || !cell.Vertices.empty() ||
+                !cell.Indices.empty())
+                cell = NaviCell{};
+        }
     }
-    cells = std::move(read);
+    if (!parsed) return false;
+    // A later item for the same cell replaces it whole, so old indices never outlive their
+    // vertices.
+    for (auto& [index, cell] : read) cells[index] = std::move(cell);
     return true;
 }
 
@@ -92,10 +105,6 @@ bool MeshManager::LoadNaviMeshData(const char* szFileName) {
     if (!platform::fs::ReadFile(szFileName, bytes)) return false;
     return ReadNaviMeshData(bytes.data(), bytes.size(), m_NaviCells);
 }
-
-namespace {
-
-enum class VehicleRead { kDone, kNoGeometry, kStop };
 
 VehicleRead ReadVehicleNavi(const std::vector<uint8_t>& bytes, const char* szName, int nVehicle,
                             VehicleNavi& entry) {
@@ -182,8 +191,6 @@ VehicleRead ReadVehicleNavi(const std::vector<uint8_t>& bytes, const char* szNam
     std::memcpy(entry.fBounds, bounds, sizeof(bounds));
     return VehicleRead::kDone;
 }
-
-}  // namespace
 
 void MeshManager::InitVehicleNavi() {
     for (int v = 0; v < 2; ++v) {

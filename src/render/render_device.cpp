@@ -8,12 +8,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "frame/edition.h"
 #include "frame/log.h"
 #include "frame/options.h"
 #include "platform/fs/path_resolver.h"
+#include "platform/gfx/shader_bytecode.h"
 #include "render/framework_utils.h"
 #include "render/jfont.h"
 #include "render/texture_manager.h"
@@ -105,11 +107,15 @@ EffectDeclaration DeclarationOf(DWORD fvf) {
     return elements;
 }
 
-// A shader file whole in a D3DX buffer (whose size bounds the bytecode's reader); null when the
-// file is missing or unreadable.
-ID3DXBuffer* ReadShaderFile(const char* format, int n) {
+std::string ShaderPath(const char* format, int n) {
     char path[64];
     std::snprintf(path, sizeof path, format, n);
+    return path;
+}
+
+// A shader file whole in a D3DX buffer (whose size bounds the bytecode's reader); null when the
+// file is missing or unreadable.
+ID3DXBuffer* ReadShaderFile(const std::string& path) {
     std::vector<uint8_t> bytes;
     if (!platform::fs::ReadFile(path, bytes, kMaxShaderFileBytes)) return nullptr;
     ID3DXBuffer* buffer = nullptr;
@@ -121,6 +127,20 @@ ID3DXBuffer* ReadShaderFile(const char* format, int n) {
 const DWORD* Bytecode(ID3DXBuffer* buffer) {
     return buffer->GetBufferSize() >= sizeof(DWORD) ? static_cast<const DWORD*>(buffer->GetBufferPointer())
                                                     : nullptr;
+}
+
+// A shader file that is not taken ends the start or leaves an effect without its shader; the log
+// says which file and why. `buffer` is null when the file could not be read.
+void LogRefusedShader(const std::string& path, ID3DXBuffer* buffer, bool pixel) {
+    std::string reason = "missing or unreadable";
+    if (buffer != nullptr) {
+        reason = "the device cannot translate it";
+        std::string error;
+        if (platform::gfx::CheckShaderBytecode(Bytecode(buffer), buffer->GetBufferSize() / sizeof(DWORD),
+                                               pixel, &error) == 0)
+            reason = error;
+    }
+    WriteLog("%s: %s\r\n", path.c_str(), reason.c_str());
 }
 
 D3DXVECTOR3 Normalised(float x, float y, float z) {
@@ -307,9 +327,11 @@ int RenderDevice::LoadVertexShaders() {
 
     if (m_pSkinShader[0] == nullptr) {
         for (int n = 1; n <= kSkinShaderCount; ++n) {
-            ID3DXBuffer* buffer = ReadShaderFile("Shader\\skinmesh%d.bin", n);
+            const std::string path = ShaderPath("Shader\\skinmesh%d.bin", n);
+            ID3DXBuffer* buffer = ReadShaderFile(path);
             if (buffer == nullptr) {
                 DebugTrace("Read VertexShader %d Error.. \r\n", n);
+                LogRefusedShader(path, nullptr, false);
                 return 0;
             }
             SafeRelease(m_pSkinDecl[n - 1]);
@@ -317,6 +339,7 @@ int RenderDevice::LoadVertexShaders() {
             bool made = SUCCEEDED(m_pd3dDevice->CreateVertexDeclaration(kSkinDeclarations[(n - 1) % 4],
                                                                         &m_pSkinDecl[n - 1])) &&
                         SUCCEEDED(m_pd3dDevice->CreateVertexShader(Bytecode(buffer), &m_pSkinShader[n - 1]));
+            if (!made) LogRefusedShader(path, buffer, false);
             buffer->Release();
             if (!made) return 0;
         }
@@ -327,15 +350,19 @@ int RenderDevice::LoadVertexShaders() {
 
     if (m_pEffectShader[0] == nullptr) {
         for (int n = 1; n <= kEffectShaderCount; ++n) {
-            ID3DXBuffer* buffer = ReadShaderFile("Shader\\vseffect%d.bin", n);
+            const std::string path = ShaderPath("Shader\\vseffect%d.bin", n);
+            ID3DXBuffer* buffer = ReadShaderFile(path);
             if (buffer == nullptr) {
                 DebugTrace("Read VertexShader %d Error.. \r\n", n);
+                LogRefusedShader(path, nullptr, false);
                 return 0;
             }
             // A shader the device refuses leaves its slot empty; the draws that need it fail.
             SafeRelease(m_pEffectShader[n - 1]);
-            if (FAILED(m_pd3dDevice->CreateVertexShader(Bytecode(buffer), &m_pEffectShader[n - 1])))
+            if (FAILED(m_pd3dDevice->CreateVertexShader(Bytecode(buffer), &m_pEffectShader[n - 1]))) {
                 m_pEffectShader[n - 1] = nullptr;
+                LogRefusedShader(path, buffer, false);
+            }
             buffer->Release();
             SafeRelease(m_pEffectDecl[n - 1]);
             if (FAILED(m_pd3dDevice->CreateVertexDeclaration(DeclarationOf(EffectVertexFormat(n)).data(),
@@ -356,13 +383,16 @@ int RenderDevice::LoadPixelShaders() {
     }
     if (m_pPixelShader[0] != nullptr) return 1;
     for (int n = 1; n <= kEffectPixelShaderCount; ++n) {
-        ID3DXBuffer* buffer = ReadShaderFile("Shader\\pseffect%d.bin", n);
+        const std::string path = ShaderPath("Shader\\pseffect%d.bin", n);
+        ID3DXBuffer* buffer = ReadShaderFile(path);
         if (buffer == nullptr) {
             DebugTrace("Read PixelShader %d Error.. \r\n", n);
+            LogRefusedShader(path, nullptr, true);
             return 0;
         }
         SafeRelease(m_pPixelShader[n - 1]);
         bool made = SUCCEEDED(m_pd3dDevice->CreatePixelShader(Bytecode(buffer), &m_pPixelShader[n - 1]));
+        if (!made) LogRefusedShader(path, buffer, true);
         buffer->Release();
         if (!made) return 0;
     }

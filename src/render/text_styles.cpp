@@ -90,19 +90,26 @@ void ApplyFontFileLine(const std::string& line, bool too_long) {
         std::snprintf(g_szFontFile, sizeof(g_szFontFile), "%s", path.c_str());
 }
 
+// A negative height is the character height rather than the cell's, as GDI reads it, and 0 is
+// GDI's own default. A step that enlarges the text therefore moves the height away from zero on
+// either side: -2 made two pixels larger is -4, never 0 (the default size) or +1.
+int Enlarged(int height, int step) {
+    return height < 0 ? height - step : height + step;
+}
+
 void ApplyScreenRules(int screen_height, int edition) {
     int h = g_nFontHeight[2];
     if (edition == 2) {
-        if (screen_height >= 600) h += 2;
-        if (screen_height >= 768) h += 2;
-        if (screen_height >= 1024) h += 2;
-        if (screen_height >= 1200) h += 2;
+        if (screen_height >= 600) h = Enlarged(h, 2);
+        if (screen_height >= 768) h = Enlarged(h, 2);
+        if (screen_height >= 1024) h = Enlarged(h, 2);
+        if (screen_height >= 1200) h = Enlarged(h, 2);
     } else {
         if (screen_height >= 600) h = 14;
         if (screen_height >= 768) h = 18;
         if (screen_height >= 1024) h = 20;
         if (screen_height >= 1200) h = 23;
-        if (edition == 4) h += 2;
+        if (edition == 4) h = Enlarged(h, 2);
     }
     if (screen_height >= 1024) g_nTextSurfaceWidth = 1024;
     g_nFontHeight[2] = h;
@@ -114,7 +121,7 @@ void ApplyScreenRules(int screen_height, int edition) {
         h = 24;
         g_nTextSurfaceWidth = 1024;
     }
-    if (edition == 4) h += 4;
+    if (edition == 4) h = Enlarged(h, 4);
     if (screen_height >= 1200) h = edition == 4 ? 34 : 26;
     g_nFontHeight[5] = h;
 }

@@ -188,6 +188,8 @@ public:
     JFont3Manager* m_pFloatingTexts = nullptr;
     JVehicle* m_pVehicles[kVehicleSlots] = {};
     int m_nTargetID = 0;
+    // Read by the character-load threads once the scene is current: a scene fills it before the
+    // scene manager publishes it, never while it is current.
     JHumanContainer* m_pHumanContainer = nullptr;
     JGround* m_pCurrentGround = nullptr;
     JSky* m_pSky = nullptr;

@@ -272,6 +272,41 @@ TEST_F(QuestTextTest, ItemFields) {
     EXPECT_EQ(item.wAppearanceId, 1201);
     EXPECT_EQ(item.byRefine, 0xFF);
     EXPECT_EQ(item.byOptionValue[2], 6);
+    // Fields keep the low bytes of numbers that fit, whatever their sign; text that is no number
+    // reads 0.
+    EXPECT_EQ(BASE_ParseItemFields(&item, "1200 x 2147483647 -2147483648 -1 257 a 0 0 0"), 1);
+    EXPECT_EQ(item.wAppearanceId, 0);
+    EXPECT_EQ(item.byRefine, 0xF0);
+    EXPECT_EQ(item.byOptionId[0], 0xFF);
+    EXPECT_EQ(item.byOptionValue[0], 1);
+    EXPECT_EQ(BASE_ParseItemFields(&item, "4100 70000"), 1);
+    EXPECT_EQ(item.wCount, 70000 - 65536);
+}
+
+// A number that does not fit in 32 bits refuses the item, wherever it stands.
+TEST_F(QuestTextTest, ItemFieldsOfNumbersBeyondThirtyTwoBitsAreRefused) {
+    const char* const texts[] = {
+        "1200 1201 0 9999999999 0",
+        "1200 1201 -9999999999 0",
+        "9999999999 1",
+        "4100 2147483648",
+        "1200 1201 0 0 1 2 3 4 5 99999999999999999999999999999999999999999999999999999999999999999999",
+    };
+    for (const char* text : texts) {
+        ItemInstance item;
+        std::memset(&item, 0xCD, sizeof(item));
+        EXPECT_EQ(BASE_ParseItemFields(&item, text), 0) << text;
+        EXPECT_EQ(item.wItemId, 0) << text;
+        EXPECT_EQ(item.byRefine, 0) << text;
+    }
+    EXPECT_EQ(Read("[quest 2]\nrecall_item=0 1200 0 9999999999 0\n"), 0);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "[quest 2] recall_item=0 1200 0 9999999999 0\n line error!");
+    // The flag before the item: only a 1 that fits sets it.
+    ASSERT_EQ(Read("[quest 2]\nrecall_item=4294967297 1200\nrecall_item=1 1200\n"), 1);
+    EXPECT_EQ(g_pQuestTable[2].Recall[0].llValue, 0);
+    EXPECT_EQ(g_pQuestTable[2].Recall[1].llValue, 1);
+    EXPECT_EQ(g_pQuestTable[2].Recall[0].Item.wItemId, kSword);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "data/text_tables.h"
 #include "data/ui_tables.h"
 #include "platform/fs/path_resolver.h"
+#include "support/log_capture.h"
 #include "table_fixture.h"
 
 namespace {
@@ -143,6 +144,38 @@ TEST_F(TableCatalogueTest, MissingFileOfAFatalRowStopsCreate) {
             EXPECT_TRUE(boxes.shown.empty());
         }
     }
+}
+
+// A fatal row that fails names its files in the log, and whether one was missing: most of their
+// readers say nothing themselves.
+TEST_F(TableCatalogueTest, AFatalRowThatFailsIsNamedInTheLog) {
+    int result = -1;
+    {
+        Removed removed("UI\\NM.bin");
+        test_support::LogCapture log;
+        RunCreate(&result);
+        EXPECT_EQ(log.Lines(), "UI\\NM.bin: missing, BASE_LoadNM failed and the start ends\r\n");
+    }
+    {
+        Removed removed("UI\\NQT.bin");
+        platform::fs::WriteFile("UI\\NQT.bin", std::vector<uint8_t>{0xFF, 0xFF, 0xFF, 0x7F});
+        test_support::LogCapture log;
+        RunCreate(&result);
+        EXPECT_EQ(log.Lines(),
+                  "UI\\NQT.bin: its content was refused, BASE_LoadNQT failed and the start ends\r\n");
+    }
+    {
+        Removed removed("UI\\RecipeRate.bin");
+        test_support::LogCapture log;
+        RunCreate(&result);
+        EXPECT_EQ(
+            log.Lines(),
+            "UI\\Recipe.bin, UI\\RecipeRate.bin: missing, BASE_LoadRecipe failed and the start ends\r\n");
+    }
+    EXPECT_EQ(result, 0);
+    test_support::LogCapture log;
+    EXPECT_EQ(LoadCreateTables(), 1);
+    EXPECT_EQ(log.Lines(), "");
 }
 
 // Removing the files of an ignored row leaves its table zero (or as it was, for the rows that do

@@ -5,6 +5,7 @@
 
 #include "data/table_keys.h"
 #include "data/table_scramble.h"
+#include "support/log_capture.h"
 #include "table_fixture.h"
 
 namespace {
@@ -61,7 +62,10 @@ TEST_F(ZoneChecksumTest, GuardFailures) {
         Bytes file = good;
         c.damage(file);
         Write("Env/CData.bin", file);
+        test_support::LogCapture log;
         EXPECT_EQ(BASE_ReadCheckSumTable(), 0);
+        // Without the table the client closes once loaded: the log says why.
+        EXPECT_TRUE(log.Lines().starts_with("Env\\CData.bin: checksum array ")) << log.Lines();
         // The arrays keep what was read, still scrambled.
         EXPECT_EQ(std::memcmp(g_ZoneCheckSum[0], file.data(), 6400), 0);
     }
@@ -69,7 +73,11 @@ TEST_F(ZoneChecksumTest, GuardFailures) {
 }
 
 TEST_F(ZoneChecksumTest, MissingFileOrKeyFails) {
-    EXPECT_EQ(BASE_ReadCheckSumTable(), 0);
+    {
+        test_support::LogCapture log;
+        EXPECT_EQ(BASE_ReadCheckSumTable(), 0);
+        EXPECT_EQ(log.Lines(), "Env\\CData.bin: missing or unreadable\r\n");
+    }
     Write("Env/CData.bin", test_support::CheckSumTableFile(PlainSums(), Key()));
     DeploySettings().Clear();
     EXPECT_EQ(BASE_ReadCheckSumTable(), 0);

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "frame/timer_manager.h"
 #include "platform/net/winsock.h"
 #include "support/fakes.h"
+#include "support/log_capture.h"
 #include "support/loopback.h"
 #include "support/scripted_peer.h"
 #include "support/temp_folder.h"
@@ -756,11 +759,53 @@ TEST(MessageScrambleTable, ComesFromTheDeploymentSettings) {
         std::vector<uint8_t>(GetMessageScrambleTable(), GetMessageScrambleTable() + SCRAMBLE_TABLE_SIZE),
         expected);
 
-    // A table that is short or missing is refused, and the one in use stays.
-    folder.WriteText("deploy.ini", std::string(kMessageScrambleTableKey) + " = " + hex.substr(2) + "\n");
-    ASSERT_TRUE(LoadDeploySettings());
-    EXPECT_FALSE(LoadMessageScrambleTable());
+    // A table that is short, not hex or missing is refused, the one in use stays, and the log says
+    // why.
+    const struct {
+        std::string value;  // none: the key is not there
+        const char* line;
+    } refused[] = {
+        {hex.substr(2), "message_scramble_table in deploy.ini holds 511 bytes, not 512\r\n"},
+        {hex + "00", "message_scramble_table in deploy.ini holds 513 bytes, not 512\r\n"},
+        {"zz" + hex.substr(2), "message_scramble_table in deploy.ini is not pairs of hex digits\r\n"},
+        {hex.substr(1), "message_scramble_table in deploy.ini is not pairs of hex digits\r\n"},
+        {"", "message_scramble_table is not set in deploy.ini\r\n"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.line);
+        folder.WriteText("deploy.ini", c.value.empty()
+                                           ? "other = 1\n"
+                                           : std::string(kMessageScrambleTableKey) + " = " + c.value + "\n");
+        ASSERT_TRUE(LoadDeploySettings());
+        test_support::LogCapture log;
+        EXPECT_FALSE(LoadMessageScrambleTable());
+        EXPECT_EQ(log.Lines(), c.line);
+        EXPECT_EQ(GetMessageScrambleTable()[511], expected[511]);
+    }
+}
+
+// The deployment settings are read before the log opens; why they were not read is its first line.
+TEST(DeploySettingsFile, AFileThatIsNotReadIsNamedInTheLog) {
+    test_support::TempProgramFolder folder;
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        std::string line;
+    } cases[] = {
+        {"missing", [] {}, "deploy.ini: missing\r\n"},
+        {"too large",
+         [&] { folder.WriteText("deploy.ini", std::string(platform::SettingsFile::kMaxBytes + 1, '#')); },
+         "deploy.ini: 16777217 bytes, more than the 16777216 a settings file may have\r\n"},
+        {"a folder", [&] { std::filesystem::create_directory(folder.Path() / "deploy.ini"); },
+         "deploy.ini: unreadable\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(folder.Path() / "deploy.ini");
+        c.make();
+        EXPECT_FALSE(LoadDeploySettings());
+        test_support::LogCapture log;
+        EXPECT_EQ(log.Lines(), c.line);
+    }
     DeploySettings().Clear();
-    EXPECT_FALSE(LoadMessageScrambleTable());
-    EXPECT_EQ(GetMessageScrambleTable()[511], expected[511]);
 }

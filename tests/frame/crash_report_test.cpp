@@ -214,6 +214,57 @@ TEST_F(CrashReportTest, PostEditionsSendTheFormInsteadOfWritingErrorLog) {
     EXPECT_TRUE(form.ends_with("-player01-")) << form;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, size_t),
+                                                         void (*free_hook)(const volatile void*));
+
+// Allocations of the calling thread while counting is on.
+thread_local bool t_counting = false;
+thread_local int t_allocations = 0;
+
+void CountAllocation(const volatile void*, size_t) {
+    if (t_counting) ++t_allocations;
+}
+void CountFree(const volatile void*) {
+    if (t_counting) ++t_allocations;
+}
+#endif
+
+// The report runs inside the signal handler: a crash inside the allocator would leave its lock
+// held, so writing or sending the report must not allocate or free, in any edition.
+TEST_F(CrashReportTest, TheReportNeitherAllocatesNorFrees) {
+#if !defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "counting allocations needs the sanitizer's allocator hooks";
+#else
+    static const bool hooked = __sanitizer_install_malloc_and_free_hooks(CountAllocation, CountFree) != 0;
+    ASSERT_TRUE(hooked);
+    ReportService service(8091);
+    DeploySettings().Set("web.crash_host.5", "127.0.0.1");
+    std::memcpy(LoginAccountId, "player&01", 9);
+    uint32_t stack[kCrashLogStackWords] = {};
+    uintptr_t frame[2] = {reinterpret_cast<uintptr_t>(stack), 0x401234};
+    platform::CrashContext context;
+    context.exception_code = platform::kExceptionAccessViolation;
+    context.frame_pointer = reinterpret_cast<uintptr_t>(frame);
+    for (int edition : {0, 5}) {
+        SCOPED_TRACE(edition);
+        g_nEdition = edition;
+        InstallCrashFilterOnly(0);
+        t_allocations = 0;
+        t_counting = true;
+        EXPECT_EQ(SendCrashReport(&context, 1, nullptr), 1);
+        t_counting = false;
+        EXPECT_EQ(t_allocations, 0);
+        RemoveCrashLogger();
+    }
+    EXPECT_TRUE(folder.Exists(kCrashLogFile));
+    if (service.Listening()) {
+        EXPECT_NE(service.Request().find("&ET=00000000-"), std::string::npos);
+        EXPECT_NE(service.Request().find("-player%2601-"), std::string::npos) << service.Request();
+    }
+#endif
+}
+
 // --- What the report reads of the stack -----------------------------------------------------------
 
 TEST_F(CrashReportTest, SnapshotFollowsTheSavedFramePointer) {
@@ -288,14 +339,23 @@ TEST_F(CrashReportTest, ErrorLogText) {
     EXPECT_EQ(FormatErrorLog(SampleSnapshot(), text, 100), 0u);
 }
 
+std::string CrashForm(const char* account_id, const char* char_name, size_t size = 1024) {
+    std::vector<char> out(size);
+    size_t length = FormatCrashForm(SampleSnapshot(), account_id, char_name, out.data(), out.size());
+    return std::string(out.data(), length);
+}
+
 TEST_F(CrashReportTest, CrashFormText) {
-    std::string form = FormatCrashForm(SampleSnapshot(), "player01", "Hero&Co");
+    const std::string form = CrashForm("player01", "Hero&Co");
     EXPECT_EQ(form,
               "EC=0xC0000005&EA=0x004012AB-7ffc1234abcd&BT=14:42:59&Ver=308&ET="
               "00000000-00000001-00000002-00000003-00000004-00000005-00000006-00000007-"
               "00000008-00000009-0000000a-0000000b-0000000c-0000000d-0000000e-0000000f-"
               "player01-Hero%26Co");
-    EXPECT_TRUE(FormatCrashForm(SampleSnapshot(), "", "").ends_with("0000000f--"));
+    EXPECT_TRUE(CrashForm("", "").ends_with("0000000f--"));
+    // A buffer too small gets nothing rather than a cut form.
+    EXPECT_EQ(CrashForm("player01", "Hero&Co", form.size()), form);
+    EXPECT_EQ(CrashForm("player01", "Hero&Co", form.size() - 1), "");
 }
 
 class FakeLoginData : public WebLoginData {
@@ -334,6 +394,7 @@ TEST_F(CrashReportTest, ReportDestinationByEdition) {
 }
 
 TEST_F(CrashReportTest, SendCrashReportReturnsItsResult) {
+    InstallCrashFilterOnly(0);
     platform::CrashContext context;
     EXPECT_EQ(SendCrashReport(&context, 7, "x"), 7);
     EXPECT_TRUE(folder.Exists(kCrashLogFile));

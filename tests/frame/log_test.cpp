@@ -40,3 +40,15 @@ TEST(Log, AnUnopenableLogIsRefused) {
     EXPECT_EQ(WriteLog("x"), -1);
     CloseLog();
 }
+
+// The steps before the log opens (the deployment settings) have their lines kept for it.
+TEST(Log, LinesOfTheStartBeforeTheLogOpensFollowItsBanner) {
+    test_support::TempProgramFolder folder;
+    WriteLogWhenOpen("deploy.ini: %s\r\n", "missing");
+    ASSERT_TRUE(OpenLog("VeylClient.log"));
+    WriteLogWhenOpen("now %d\r\n", 2);
+    CloseLog();
+    ASSERT_TRUE(OpenLog("VeylClient.log"));
+    CloseLog();
+    EXPECT_EQ(folder.ReadText("VeylClient.log"), kBanner + "deploy.ini: missing\r\nnow 2\r\n" + kBanner);
+}

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "frame/cpsock.h"
@@ -246,6 +248,10 @@ protected:
         ASSERT_NE(g_pLoginSock->ConnectServer("127.0.0.1", kLoginServerPort, 0, kLoginSocketMessage), 0u);
         ASSERT_TRUE(login_peer.Accept()) << login_peer.last_error;
         ASSERT_TRUE(login_peer.ExpectGreeting()) << login_peer.last_error;
+        RecordReplies();
+    }
+    // Records every reply the current login scene gets.
+    void RecordReplies() {
         auto* login = dynamic_cast<test_support::RecordingLoginScene*>(g_pCurrentScene.load());
         ASSERT_NE(login, nullptr);
         login->on_reply = [this](int type, char* msg) {
@@ -277,6 +283,36 @@ TEST_F(LoginRoad, OutsideTheLoginSceneRepliesWaitInTheBuffer) {
     ASSERT_TRUE(PumpMessagesUntil([&] { return g_pLoginSock->m_nRecvPosition >= 16; }));
     EXPECT_THAT(trace, testing::Not(testing::Contains(testing::HasSubstr("OnLoginServerReply"))));
     EXPECT_THAT(trace, testing::Not(testing::Contains(testing::HasSubstr("OnPacket"))));
+}
+
+// Replies that fill the whole buffer while another scene is current wait there without keeping the
+// main loop busy, and reach the login scene in order once it is current again.
+TEST_F(LoginRoad, AFullBufferWaitsQuietlyUntilTheLoginSceneReadsIt) {
+    Switch(kSceneSelChar);
+    constexpr int kReplies = 8;  // 160000 bytes for a buffer of 131072
+    for (int i = 0; i < kReplies; ++i)
+        ASSERT_TRUE(login_peer.SendFrame(static_cast<uint16_t>(0x710 + i),
+                                         Body(20000 - 12, static_cast<uint8_t>(i))));
+    ASSERT_TRUE(
+        PumpMessagesUntil([&] { return g_pLoginSock->m_nRecvPosition == g_pLoginSock->m_nRecvBufferSize; }));
+
+    // The rest waits in the system, yet nothing asks the loop to read again: its queue runs dry.
+    for (int i = 0; i < 3; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        test_support::PumpMessages();
+    }
+    MSG msg{};
+    EXPECT_FALSE(platform::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE)) << "message " << msg.message;
+    EXPECT_TRUE(replies.empty());
+
+    Switch(kSceneLogin);
+    RecordReplies();
+    ASSERT_TRUE(PumpMessagesUntil([&] { return replies.size() >= kReplies; }));
+    ASSERT_EQ(replies.size(), static_cast<size_t>(kReplies));
+    for (int i = 0; i < kReplies; ++i) {
+        EXPECT_EQ(replies[i].type, 0x710 + i);
+        EXPECT_EQ(replies[i].body, Body(20000 - 12, static_cast<uint8_t>(i))) << i;
+    }
 }
 
 TEST_F(LoginRoad, NoticesOfAnotherSocketAndTheCloseLeaveTheSceneAlone) {

@@ -43,12 +43,22 @@ protected:
         g_bSecondHumanLoadBusy = 0;
         AppFixture::TearDown();
     }
+    // The scenes the scene manager makes get their container before it publishes them: from then
+    // on the loader threads read the member. The scene owns (and deletes) it.
+    JScene* MakeScene(int state) override {
+        JScene* made = AppFixture::MakeScene(state);
+        delete made->m_pHumanContainer;
+        owned = new HalvesContainer;
+        made->m_pHumanContainer = owned;
+        return made;
+    }
     template <typename Condition>
     static void WaitUntil(Condition condition) {
         while (!condition()) platform::SleepMs(1);
     }
 
     HalvesContainer container;
+    HalvesContainer* owned = nullptr;
     test_support::RecordingScene* scene = nullptr;
 };
 
@@ -74,10 +84,8 @@ TEST_F(SecondHumanLoader, NothingStartsItAndItEndsWithTheOtherLoaders) {
     g_pCurrentScene.store(nullptr);
     StartSceneManager();
     ASSERT_NE(Current(), nullptr);
-    // The scene owns (and deletes) its character container.
-    auto* owned = new HalvesContainer;
-    delete Current()->m_pHumanContainer;
-    Current()->m_pHumanContainer = owned;
+    ASSERT_NE(owned, nullptr);
+    ASSERT_EQ(Current()->m_pHumanContainer, owned);
     EXPECT_TRUE(LoaderThreadsRunning());
     EXPECT_FALSE(SecondHumanLoaderRunning());
 

@@ -1,4 +1,5 @@
 #include "platform/http/http_client.h"
+#include "platform/http/prepared_post.h"
 
 #include <gtest/gtest.h>
 
@@ -117,4 +118,41 @@ TEST(HttpClient, FormEncodingKeepsOnlyUnreservedCharacters) {
         {"\r\n/?#", "%0D%0A%2F%3F%23"},     {"\xE7\xFF", "%E7%FF"}, {"", ""},
     };
     for (const auto& [plain, encoded] : cases) EXPECT_EQ(platform::http::FormEncode(plain), encoded) << plain;
+}
+
+// The crash reporter's POST: looked up ahead, then sent with plain system calls. The server sees
+// the same request the library would send for the form.
+TEST(HttpClient, APreparedPostSendsTheFormAndReadsTheAnswer) {
+    HttpTestServer server;
+    ASSERT_TRUE(server.Ok());
+    server.SetReplyBody("thanks");
+    platform::http::PreparedPost post;
+    ASSERT_TRUE(post.Prepare("127.0.0.1", server.Port(), "crash/crash.asp"));
+    char reply[256];
+    const std::string form = "EC=0x1&n=a%26b";
+    int n = post.Send(form.data(), form.size(), reply, sizeof(reply));
+    ASSERT_GT(n, 0);
+    EXPECT_NE(std::string(reply, static_cast<size_t>(n)).find("thanks"), std::string::npos) << reply;
+    const std::vector<std::string> requests = server.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    const std::string& request = requests[0];
+    EXPECT_TRUE(request.starts_with(
+        "POST /crash/crash.asp HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(server.Port()) + "\r\n"))
+        << request;
+    EXPECT_NE(request.find("Content-Type: application/x-www-form-urlencoded\r\n"), std::string::npos);
+    EXPECT_TRUE(request.ends_with("Content-Length: 14\r\n\r\nEC=0x1&n=a%26b")) << request;
+
+    // A short answer buffer keeps its terminator.
+    char small[4];
+    EXPECT_EQ(post.Send(form.data(), form.size(), small, sizeof(small)), 3);
+    EXPECT_EQ(small[3], '\0');
+
+    // Nothing is prepared for a host that is not one, and an unprepared post sends nothing.
+    platform::http::PreparedPost bad;
+    EXPECT_FALSE(bad.Prepare("", 80, "x"));
+    EXPECT_FALSE(bad.Prepare("host with blanks", 80, "x"));
+    EXPECT_FALSE(bad.Prepare("127.0.0.1", 0, "x"));
+    EXPECT_FALSE(bad.Prepare("127.0.0.1", 80, "a path"));
+    EXPECT_EQ(bad.Send(form.data(), form.size(), reply, sizeof(reply)), -1);
+    EXPECT_EQ(reply[0], '\0');
 }

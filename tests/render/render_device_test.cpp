@@ -2,6 +2,7 @@
 // brightness ramp, capability flags, and what a missing or damaged shader file does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -9,6 +10,7 @@
 #include "platform/gfx/core/caps.h"
 #include "render/jfont.h"
 #include "render_fixture.h"
+#include "support/log_capture.h"
 
 namespace render_test {
 namespace {
@@ -170,24 +172,28 @@ TEST_F(CreateTest, AMissingOrDamagedShaderFileEndsCreate) {
     std::vector<uint8_t> pixel_bytes = files.back().bytes;
     std::vector<uint8_t> truncated = files.front().bytes;
     truncated.resize(truncated.size() - 4);  // the end token lost
+    const std::vector<uint8_t> damaged = test_support::DamagedShaderFile();
 
     struct Case {
         const char* path;
         std::optional<std::vector<uint8_t>> bytes;  // none: the file is missing
         int created;
         int empty_effect_slot;  // -1: every slot filled
+        const char* log_line;
     };
     const Case cases[] = {
-        {"Shader/skinmesh7.bin", std::nullopt, 0, -1},
-        {"Shader/skinmesh7.bin", std::vector<uint8_t>{1, 2, 3}, 0, -1},
-        {"Shader/skinmesh1.bin", std::vector<uint8_t>{}, 0, -1},
-        {"Shader/skinmesh1.bin", truncated, 0, -1},
-        {"Shader/skinmesh32.bin", pixel_bytes, 0, -1},
-        {"Shader/vseffect24.bin", std::nullopt, 0, -1},
-        {"Shader/pseffect9.bin", std::nullopt, 0, -1},
-        {"Shader/pseffect2.bin", truncated, 0, -1},
-        {"Shader/vseffect3.bin", pixel_bytes, 1, 2},
-        {"Shader/vseffect5.bin", truncated, 1, 4},
+        {"Shader/skinmesh7.bin", std::nullopt, 0, -1, "Shader\\skinmesh7.bin: missing or unreadable"},
+        {"Shader/skinmesh7.bin", std::vector<uint8_t>{1, 2, 3}, 0, -1, "Shader\\skinmesh7.bin: no bytecode"},
+        {"Shader/skinmesh1.bin", std::vector<uint8_t>{}, 0, -1, "Shader\\skinmesh1.bin: no bytecode"},
+        {"Shader/skinmesh1.bin", truncated, 0, -1, "Shader\\skinmesh1.bin: token"},
+        {"Shader/skinmesh32.bin", pixel_bytes, 0, -1, "Shader\\skinmesh32.bin: version token"},
+        {"Shader/skinmesh3.bin", damaged, 0, -1, "destination register out of range"},
+        {"Shader/vseffect24.bin", std::nullopt, 0, -1, "Shader\\vseffect24.bin: missing or unreadable"},
+        {"Shader/pseffect9.bin", std::nullopt, 0, -1, "Shader\\pseffect9.bin: missing or unreadable"},
+        {"Shader/pseffect2.bin", truncated, 0, -1, "Shader\\pseffect2.bin: version token"},
+        {"Shader/vseffect3.bin", pixel_bytes, 1, 2, "Shader\\vseffect3.bin: version token"},
+        {"Shader/vseffect5.bin", truncated, 1, 4, "Shader\\vseffect5.bin: token"},
+        {"Shader/vseffect1.bin", damaged, 1, 0, "Shader\\vseffect1.bin: token 13: destination register"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.path << (c.bytes ? " damaged" : " missing"));
@@ -198,11 +204,16 @@ TEST_F(CreateTest, AMissingOrDamagedShaderFileEndsCreate) {
         } else {
             std::filesystem::remove(folder.Path() / c.path);
         }
+        test_support::LogCapture log;
         device = std::make_unique<RenderDevice>(kWidth, kHeight, 32, 0);
         EXPECT_EQ(device->Create(nullptr), c.created);
         for (int i = 0; c.created && i < kEffectShaderCount; ++i)
             EXPECT_EQ(device->m_pEffectShader[i] == nullptr, i == c.empty_effect_slot) << i;
         device.reset();
+        // One line names the file and says why it was not taken.
+        const std::string lines = log.Lines();
+        EXPECT_NE(lines.find(c.log_line), std::string::npos) << lines;
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 1) << lines;
     }
     EXPECT_TRUE(boxes.shown.empty());
 }

@@ -111,6 +111,30 @@ TEST_F(TextStyles, FontIniLinesSetFacesWeightsAndHeights) {
     EXPECT_EQ(g_szFontFile[0], '\0');  // the named file does not exist
 }
 
+// A negative height (the character height, as GDI reads it) grows away from zero with the screen
+// steps, so that no step turns it into 0 (GDI's default size) or into a tiny positive cell.
+TEST_F(TextStyles, ScreenStepsEnlargeNegativeHeightsToo) {
+    struct Case {
+        int file_height, width, height, edition, style2, style5;
+    } cases[] = {
+        {-2, 800, 600, 2, -4, 18},       {-2, 1600, 1200, 2, -10, 26}, {-1, 800, 600, 2, -3, 18},
+        {-6, 1280, 1024, 2, -12, 24},    {-8, 640, 480, 4, -10, -12},  {-4, 640, 480, 4, -6, -8},
+        {-128, 1600, 1200, 2, -136, 26}, {12, 1280, 1024, 2, 18, 24},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.file_height << " at " << c.height << " in edition " << c.edition);
+        ResetTextStyleTable();
+        std::string ini = "absent.ttf\n";
+        for (int style = 0; style < 6; ++style) ini += "Face\n500," + std::to_string(c.file_height) + "\n";
+        folder_.WriteText("font.ini", ini);
+        Build(c.width, c.height, c.edition);
+        EXPECT_EQ(g_nFontHeight[2], c.style2);
+        EXPECT_EQ(g_nFontHeight[5], c.style5);
+        for (int style = 0; style < kTextStyleCount; ++style) EXPECT_NE(g_nFontHeight[style], 0) << style;
+    }
+}
+
 TEST_F(TextStyles, LongAndMissingLinesKeepTheirValues) {
     std::string ini =
         "absent.ttf\n" + std::string(300, 'X') + "\n" + std::string(400, '9') + "\nShort Face\n";

@@ -201,24 +201,33 @@ Reply Get(std::string_view url, std::string_view agent, size_t max_reply) {
     return Run(curl.get(), transfer);
 }
 
-std::string FormEncode(std::string_view text) {
+size_t FormEncodeInto(std::string_view text, char* out, size_t size) {
     static const char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size());
+    size_t at = 0;
+    auto put = [&](char c) {
+        if (at < size) out[at] = c;
+        ++at;
+    };
     for (char c : text) {
         auto u = static_cast<unsigned char>(c);
         bool keep = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' ||
                     c == '.' || c == '_' || c == '*';
         if (keep) {
-            out += c;
+            put(c);
         } else if (c == ' ') {
-            out += '+';
+            put('+');
         } else {
-            out += '%';
-            out += kHex[u >> 4];
-            out += kHex[u & 15];
+            put('%');
+            put(kHex[u >> 4]);
+            put(kHex[u & 15]);
         }
     }
+    return at;
+}
+
+std::string FormEncode(std::string_view text) {
+    std::string out(FormEncodeInto(text, nullptr, 0), '\0');
+    FormEncodeInto(text, out.data(), out.size());
     return out;
 }
 

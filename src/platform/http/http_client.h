@@ -40,6 +40,9 @@ Reply Get(std::string_view url, std::string_view agent, size_t max_reply);
 
 // application/x-www-form-urlencoded form of one key or value.
 std::string FormEncode(std::string_view text);
+// The same into `out`, at most `size` bytes and no terminator. Returns the length the whole form
+// needs (above `size` when it did not fit). Async-signal-safe.
+size_t FormEncodeInto(std::string_view text, char* out, size_t size);
 
 bool IsValidHost(std::string_view host);
 

@@ -23,7 +23,7 @@ int HexDigit(char c) {
 bool SettingsFile::Load(std::string_view game_path) {
     entries_.clear();
     std::vector<uint8_t> bytes;
-    if (!fs::ReadFile(game_path, bytes, 16u << 20)) return false;
+    if (!fs::ReadFile(game_path, bytes, kMaxBytes)) return false;
     Parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     return true;
 }

@@ -12,8 +12,12 @@ namespace platform {
 
 class SettingsFile {
 public:
+    // A settings file larger than this is not read.
+    static constexpr size_t kMaxBytes = size_t{16} << 20;
+
     // Reads a game path through the resolver. Lines longer than 64 KiB or without '=' are skipped.
-    // Returns false when the file cannot be read (the entries are then empty).
+    // Returns false when the file cannot be read or is larger than kMaxBytes (the entries are then
+    // empty).
     bool Load(std::string_view game_path);
     void Parse(std::string_view text);
 

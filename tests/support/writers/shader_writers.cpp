@@ -273,6 +273,15 @@ bool BuildClientShaders(std::vector<ShaderFile>& out, std::string* error) {
     return true;
 }
 
+std::vector<uint8_t> DamagedShaderFile() {
+    const std::vector<uint32_t> tokens = {
+        0xfffe0101, 0x000afffe, 0x90e40000, 0xe0e40005, 0x00000009, 0xc0040000, 0x90e40000, 0xa0e40106,
+        0x00000009, 0xc0080000, 0x90e40000, 0xa0e40007, 0x00000002, 0xe0000300, 0x90e40004, 0xa0e40000,
+        0x00000002, 0xe0030001, 0xc0010004, 0xa0e40000, 0x00000002, 0xe0030002, 0x90e40004, 0xa0e40002,
+        0x00000002, 0xe0030003, 0x90e40004, 0xa0e40003, 0x0000ffff};
+    return Bytes(tokens);
+}
+
 bool WriteClientShaders(const std::filesystem::path& folder) {
     std::vector<ShaderFile> files;
     if (!BuildClientShaders(files)) return false;

@@ -20,6 +20,10 @@ struct ShaderFile {
 bool BuildClientShaders(std::vector<ShaderFile>& out, std::string* error = nullptr);
 bool WriteClientShaders(const std::filesystem::path& folder);
 
+// A vs_1_1 shader file whose first instruction was overwritten by a comment header, so that what
+// follows writes oT768: a corrupt file as it was found in a program folder.
+std::vector<uint8_t> DamagedShaderFile();
+
 // The bytecode of one shader source (vs_x_x / ps_x_x text); empty when it does not assemble.
 std::vector<uint8_t> AssembleShaderFile(const std::string& source);
 

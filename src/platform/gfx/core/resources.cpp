@@ -4,6 +4,8 @@
 #include <cstring>
 #include <new>
 
+#include "platform/gfx/shader_bytecode.h"
+
 namespace platform::gfx::core {
 
 IDirect3DDevice9* DeviceLink::Device() {
@@ -420,28 +422,10 @@ template class ShaderObject<IDirect3DPixelShader9>;
 
 bool ReadShaderTokens(const DWORD* function, bool pixel, std::vector<DWORD>& out, size_t max_tokens) {
     out.clear();
-    if (function == nullptr) return false;
-    if (max_tokens == 0) return false;
-    DWORD version = function[0];
-    if ((version >> 16) != (pixel ? 0xFFFFu : 0xFFFEu)) return false;
-    // Instruction lengths are not needed to find the end: the end token never appears as an
-    // operand of the shader models the game uses, and comments are skipped by their length.
-    for (size_t i = 0; i < max_tokens; ++i) {
-        DWORD token = function[i];
-        out.push_back(token);
-        if (i > 0 && token == 0x0000FFFFu) return true;
-        if (i > 0 && (token & 0xFFFFu) == 0xFFFEu) {  // comment: its length follows in bits 16-30
-            size_t length = (token >> 16) & 0x7FFFu;
-            if (i + length >= max_tokens) {
-                out.clear();
-                return false;
-            }
-            out.insert(out.end(), function + i + 1, function + i + 1 + length);
-            i += length;
-        }
-    }
-    out.clear();
-    return false;
+    size_t length = CheckShaderBytecode(function, max_tokens, pixel);
+    if (length == 0) return false;
+    out.assign(function, function + length);
+    return true;
 }
 
 }  // namespace platform::gfx::core

@@ -281,8 +281,8 @@ private:
 using VertexShader = ShaderObject<IDirect3DVertexShader9>;
 using PixelShader = ShaderObject<IDirect3DPixelShader9>;
 
-// Reads a shader's tokens up to and including its end token (0x0000FFFF). False for a missing
-// version token, a stream without an end within `max_tokens`, or a version of the wrong kind.
+// Reads a shader's tokens up to and including its end token (0x0000FFFF). False for bytecode
+// that CheckShaderBytecode refuses within `max_tokens`.
 bool ReadShaderTokens(const DWORD* function, bool pixel, std::vector<DWORD>& out,
                       size_t max_tokens = 1 << 18);
 

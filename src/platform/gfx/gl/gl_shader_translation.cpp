@@ -7,6 +7,8 @@
 #include <cstring>
 #include <sstream>
 
+#include "platform/gfx/shader_bytecode.h"
+
 namespace platform::gfx::gl {
 namespace {
 
@@ -59,6 +61,13 @@ void FloorAddressWrites(std::string& source) {
     source = std::move(out);
 }
 
+// The parser fills an entry's usage from the bytecode; one outside the enumeration means the entry
+// was never filled, and its name is not to be trusted either.
+bool KnownUsage(MOJOSHADER_usage usage) {
+    const int value = static_cast<int>(usage);
+    return value >= 0 && value < static_cast<int>(MOJOSHADER_USAGE_TOTAL);
+}
+
 void CollectRuns(const MOJOSHADER_parseData* data, MOJOSHADER_uniformType type,
                  std::vector<RegisterRun>& runs, std::vector<SlotOverride>& overrides) {
     int slot = 0;
@@ -95,10 +104,8 @@ void CollectRuns(const MOJOSHADER_parseData* data, MOJOSHADER_uniformType type,
 std::shared_ptr<const ShaderTranslation> TranslateShader(const std::vector<DWORD>& tokens, bool pixel,
                                                          std::string& error) {
     error.clear();
-    if (tokens.empty()) {
-        error = "no bytecode";
-        return nullptr;
-    }
+    // The parser trusts what it reads; only bytecode the check accepts reaches it.
+    if (CheckShaderBytecode(tokens.data(), tokens.size(), pixel, &error) == 0) return nullptr;
     const MOJOSHADER_parseData* data = MOJOSHADER_parse(MOJOSHADER_PROFILE_GLSL120, "main",
                                                         reinterpret_cast<const unsigned char*>(tokens.data()),
                                                         static_cast<unsigned>(tokens.size() * sizeof(DWORD)),
@@ -145,11 +152,12 @@ std::shared_ptr<const ShaderTranslation> TranslateShader(const std::vector<DWORD
     if (!pixel) {
         for (int i = 0; i < data->attribute_count; ++i) {
             const MOJOSHADER_attribute& a = data->attributes[i];
+            if (!KnownUsage(a.usage)) continue;
             if (a.name) out->inputs.push_back(ShaderInput{a.name, static_cast<int>(a.usage), a.index});
         }
         for (int i = 0; i < data->output_count; ++i) {
             const MOJOSHADER_attribute& o = data->outputs[i];
-            if (o.usage == MOJOSHADER_USAGE_FOG && o.name) out->fog_output = o.name;
+            if (KnownUsage(o.usage) && o.usage == MOJOSHADER_USAGE_FOG && o.name) out->fog_output = o.name;
         }
     }
     for (int i = 0; i < data->sampler_count; ++i) {
