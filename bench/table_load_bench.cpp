@@ -74,7 +74,7 @@ void BM_LoadStartupCatalogue(benchmark::State& state) {
     for (auto _ : state) {
         BASE_LoadStrDef();
         bool ok = BASE_ReadSL() && BASE_LoadTCC() && LoadCreateTables() && ReadObjectManagerTables(*tables) &&
-                  InitEventOrder(*tables);
+                  tables->InitEventOrder();
         if (!ok) state.SkipWithError("a table failed to load");
         BASE_FreeNQT();
         BASE_FreeNM();

@@ -145,7 +145,7 @@ void VeylApp::DrawWorld(bool bBlurred, DWORD dwNow) {
     if (scene->m_pSky != nullptr) scene->m_pSky->Render();
     if (scene->m_pSun != nullptr) scene->m_pSun->Render();
     if (scene->m_pMoon != nullptr) scene->m_pMoon->Render();
-    scene->RenderTerrainTiles();
+    scene->RenderTerrainPass();
     if (scene->m_nZoneX >= 0 && scene->m_nZoneZ >= 0) scene->Render();
     RenderWaters();
     device->ApplyRenderPreset(0);
@@ -155,7 +155,7 @@ void VeylApp::DrawWorld(bool bBlurred, DWORD dwNow) {
         m_pEffectManager->FrameMove(dwNow);
         m_pEffectManager->Render();
     }
-    scene->UpdateZoneObjects();
+    scene->RenderBlockObjectPass();
 }
 
 void VeylApp::RenderWaters() {

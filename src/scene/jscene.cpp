@@ -176,7 +176,7 @@ void JScene::RenderInterface() {
     for (DWORD stage = 0; stage < 3; ++stage) g_pFrameDevice->ClearTexture(stage);
 }
 
-void JScene::RenderTerrainTiles() {
+void JScene::RenderTerrainPass() {
     if (g_pFrameDevice != nullptr) {
         g_pFrameDevice->SetRenderState(D3DRS_ZWRITEENABLE, 1);
         g_pFrameDevice->SetRenderState(D3DRS_LIGHTING, 1);
@@ -188,7 +188,7 @@ void JScene::RenderTerrainTiles() {
     }
 }
 
-void JScene::UpdateZoneObjects() {
+void JScene::RenderBlockObjectPass() {
     if (m_bShiftingWindow) return;
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {

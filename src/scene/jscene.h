@@ -100,9 +100,9 @@ public:
     // The interface layers, drawn by the frame's two-dimensional pass.
     void RenderInterface();
     // The terrain pass, drawn by the frame before Render.
-    void RenderTerrainTiles();
+    void RenderTerrainPass();
     // The object pass of the loaded blocks, drawn by the frame after Render and the effects.
-    void UpdateZoneObjects();
+    void RenderBlockObjectPass();
     // Advances the scene's camera path by one frame; run while the camera mode is 1 or more.
     void PlayCameraPath();
 
