@@ -24,6 +24,7 @@
 #include "support/frame_fakes.h"
 #include "support/process.h"
 #include "support/temp_folder.h"
+#include "support/writers/table_writers.h"
 
 namespace {
 
@@ -47,6 +48,10 @@ TEST_F(AppWindow, CreateOpensTheWindowAndRunDrawsFramesUntilItIsClosed) {
     platform::ResetMessageQueue();
     g_nLoadingProgress = 0;
     test_support::RecordingMessageBox boxes;
+
+    // The table tools may have read the whole dialogue file; Create releases it with its tables.
+    folder.WriteText("UI/Dialog.bin", "short");
+    ASSERT_EQ(BASE_LoadDialog(), 1);
 
     // The login scene closes the window after three frames of its own.
     test_support::Trace trace;
@@ -75,6 +80,7 @@ TEST_F(AppWindow, CreateOpensTheWindowAndRunDrawsFramesUntilItIsClosed) {
         EXPECT_NE(app.m_pTimerManager, nullptr);
         EXPECT_NE(app.m_pSock, nullptr);
         EXPECT_EQ(app.m_bActive, 1);
+        EXPECT_EQ(g_pDialogTable, nullptr);
         EXPECT_EQ(app.Create(nullptr), 0) << "a second Create finds the window";
 
         EXPECT_EQ(app.Run(), 0);
@@ -102,13 +108,10 @@ public:
     }
 };
 
-// Create on the sample program folder with a recording device: the window is real, the device
-// records what is asked of it.
-class CreateTest : public AppWindow {
+// Create with a recording device: the window is real, the device records what is asked of it.
+class AppCreate : public AppWindow {
 protected:
     void SetUp() override {
-        ASSERT_EQ(test_support::RunProgram(VEYL_SAMPLE_DATA_EXE, {folder.Path().string()}, folder.Path()), 0);
-        LoadDeploySettings();
         platform::ResetMessageQueue();
         SetMachineFacts(&machine);
         // The loading thread has nothing to do in these tests.
@@ -125,12 +128,6 @@ protected:
         SetMachineFacts(nullptr);
         AppWindow::TearDown();
     }
-    void SetResolution(int resolution) {
-        std::string config = folder.ReadText("config.txt");
-        size_t at = config.find("[Resolution] ");
-        config.replace(at, config.find('\n', at) - at, "[Resolution] " + std::to_string(resolution));
-        folder.WriteText("config.txt", config);
-    }
 
     test_support::TempProgramFolder folder;
     DesktopOf1024 machine;
@@ -142,7 +139,9 @@ protected:
 
 // A windowed client at least as wide as the desktop is moved 3 pixels left, so that its frame's
 // edge leaves the screen; a narrower one starts at the left edge.
-TEST_F(CreateTest, PlacedAtTheTopLeftOrJustLeftOfItWhenAsWideAsTheDesktop) {
+TEST_F(AppCreate, PlacedAtTheTopLeftOrJustLeftOfItWhenAsWideAsTheDesktop) {
+    ASSERT_EQ(test_support::RunProgram(VEYL_SAMPLE_DATA_EXE, {folder.Path().string()}, folder.Path()), 0);
+    LoadDeploySettings();
     const struct {
         int resolution;  // 800, 1024 and 2560 pixels wide on the 1024-pixel desktop
         LONG left;
@@ -150,7 +149,10 @@ TEST_F(CreateTest, PlacedAtTheTopLeftOrJustLeftOfItWhenAsWideAsTheDesktop) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.resolution);
         platform::ResetMessageQueue();
-        SetResolution(c.resolution);
+        std::string config = folder.ReadText("config.txt");
+        size_t at = config.find("[Resolution] ");
+        config.replace(at, config.find('\n', at) - at, "[Resolution] " + std::to_string(c.resolution));
+        folder.WriteText("config.txt", config);
         VeylApp app;
         ASSERT_EQ(app.Create(nullptr), 1);
         RECT outer{};
@@ -161,9 +163,10 @@ TEST_F(CreateTest, PlacedAtTheTopLeftOrJustLeftOfItWhenAsWideAsTheDesktop) {
     }
 }
 
-// Model files of earlier versions go before the window opens; the whole dialogue file, which the
-// table tools may have read, is released once the tables are in.
-TEST_F(CreateTest, DeletesTheStaleModelFilesAndReleasesTheWholeDialogue) {
+// Model files of earlier versions go before any table but the first is read: a folder without its
+// tables loses them too, and Create stops at its first fatal table without a window. The whole
+// dialogue is released only once every table is in.
+TEST_F(AppCreate, StaleModelFilesGoBeforeTheTables) {
     const char* stale[] = {
         "Mesh/PR01020201.msh",    "Mesh/PR01020202.msh",    "Mesh/PR01020203.msh",
         "Mesh/PR02020201.msh",    "Mesh/PR02020202.msh",    "Mesh/PR02020203.msh",
@@ -173,37 +176,24 @@ TEST_F(CreateTest, DeletesTheStaleModelFilesAndReleasesTheWholeDialogue) {
     for (const char* file : stale) folder.WriteText(file, "old");
     folder.WriteText("Mesh/PR01020204.msh", "kept");
     folder.WriteText("Texture/PR01020203.jit", "kept");
+    test_support::UseSampleKeys();
     folder.WriteText("UI/Dialog.bin", "short");
     ASSERT_EQ(BASE_LoadDialog(), 1);
-    ASSERT_NE(g_pDialogTable, nullptr);
 
     VeylApp app;
-    ASSERT_EQ(app.Create(nullptr), 1);
+    EXPECT_EQ(app.Create(nullptr), 0);
     for (const char* file : stale) EXPECT_FALSE(folder.Exists(file)) << file;
     EXPECT_TRUE(folder.Exists("Mesh/PR01020204.msh"));
     EXPECT_TRUE(folder.Exists("Texture/PR01020203.jit"));
-    EXPECT_EQ(g_pDialogTable, nullptr);
-}
-
-// A missing fatal table stops Create before anything of the window exists; the stale files are
-// gone already, the dialogue is not released.
-TEST_F(CreateTest, AFatalTableStopsBeforeTheWindow) {
-    folder.WriteText("Mesh/PR01020201.msh", "old");
-    std::filesystem::remove(folder.Path() / "UI" / "Stat.bin");
-    folder.WriteText("UI/Dialog.bin", "short");
-    ASSERT_EQ(BASE_LoadDialog(), 1);
-    VeylApp app;
-    EXPECT_EQ(app.Create(nullptr), 0);
     EXPECT_EQ(app.m_hWnd, nullptr);
     EXPECT_TRUE(trace.empty());
-    EXPECT_FALSE(folder.Exists("Mesh/PR01020201.msh"));
     EXPECT_NE(g_pDialogTable, nullptr);
     BASE_ReleaseDialog();
 }
 
 // A full-screen mode the display refuses shows text 1825; editions 9 and 11 stop there, the others
 // go on and create the device. A windowed client never asks for a mode.
-TEST_F(CreateTest, ARefusedScreenModeStopsOnlyEditionsNineAndEleven) {
+TEST_F(AppCreate, ARefusedScreenModeStopsOnlyEditionsNineAndEleven) {
     const struct {
         int edition;
         int full_screen;
@@ -249,7 +239,7 @@ TEST_F(CreateTest, ARefusedScreenModeStopsOnlyEditionsNineAndEleven) {
 
 // Without pixel shader 1.1 the reflections and the blur are switched off where they were on; a
 // negative value stays as it is.
-TEST_F(CreateTest, ReflectionAndBlurNeedPixelShaderOneOne) {
+TEST_F(AppCreate, ReflectionAndBlurNeedPixelShaderOneOne) {
     const struct {
         bool pixel_shader_11;
         int reflection, blur;
