@@ -28,7 +28,7 @@ int NoResultRow(ObjectManagerTables*) {
     return 1;
 }
 
-// The scene manager's own readers; they give no result except the last one's.
+// Rows of the scene manager's own readers that give no result: they count as read.
 template <void (ObjectManagerTables::*Reader)()>
 int MemberRow(ObjectManagerTables* tables) {
     if (tables == nullptr) return 0;
