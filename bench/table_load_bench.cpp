@@ -76,7 +76,7 @@ void BM_LoadStartupCatalogue(benchmark::State& state) {
     auto load = [&] {
         BASE_LoadStrDef();
         bool ok = BASE_ReadSL() && BASE_LoadTCC() && LoadCreateTables() && ReadObjectManagerTables(*tables) &&
-                  InitEventOrder(*tables);
+                  tables->InitEventOrder();
         BASE_FreeNQT();
         BASE_FreeNM();
         return ok;
@@ -119,7 +119,7 @@ void BM_CatalogueVersusPlainReads(benchmark::State& state) {
     auto load = [&] {
         BASE_LoadStrDef();
         bool ok = BASE_ReadSL() && BASE_LoadTCC() && LoadCreateTables() && ReadObjectManagerTables(*tables) &&
-                  InitEventOrder(*tables);
+                  tables->InitEventOrder();
         BASE_FreeNQT();
         BASE_FreeNM();
         return ok;

@@ -1,15 +1,24 @@
 # Shared compile settings and the system libraries the platform layer builds on.
 
+include(CheckCXXCompilerFlag)
+
 add_library(veyl_options INTERFACE)
 target_compile_options(veyl_options INTERFACE
   -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers
   $<$<CXX_COMPILER_ID:GNU>:-Wno-stringop-truncation>)
+# Crash traces follow the chain of saved frame pointers, and the players' build is an optimised
+# one: every build keeps them, leaf functions included, so a trace reaches from the fault to main.
+target_compile_options(veyl_options INTERFACE -fno-omit-frame-pointer)
+check_cxx_compiler_flag(-mno-omit-leaf-frame-pointer VEYL_HAS_LEAF_FRAME_POINTER)
+if(VEYL_HAS_LEAF_FRAME_POINTER)
+  target_compile_options(veyl_options INTERFACE -mno-omit-leaf-frame-pointer)
+endif()
 if(VEYL_WERROR)
   target_compile_options(veyl_options INTERFACE -Werror)
 endif()
 if(VEYL_SANITIZE)
   target_compile_options(veyl_options INTERFACE
-    -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+    -fsanitize=address,undefined -fno-sanitize-recover=undefined)
   target_link_options(veyl_options INTERFACE -fsanitize=address,undefined)
 endif()
 if(VEYL_FUZZ)

@@ -19,6 +19,7 @@ std::vector<std::vector<uint8_t>> MakeSeeds() {
     return {
         fuzz_support::Seed(0, NQTFile(3, {1, 2, 3})),
         fuzz_support::Seed(1, NMFile(2, {{2, 8, {"one", "two"}}, {0, 4, {}}})),
+        fuzz_support::Seed(1, NMFile(2, {{3, 0, {}}, {1, 4, {"abc"}}})),
         fuzz_support::Seed(2, std::vector<uint8_t>{1, 0, 0, 0, 1, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8}),
         fuzz_support::Seed(3, NpcPosFile(3, 3)),
         fuzz_support::Seed(4, BanWordFile({"word"}, 1)),

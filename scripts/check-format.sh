@@ -6,14 +6,16 @@ status=0
 mapfile -t files < <(git ls-files --cached --others --exclude-standard -- '*.cpp' '*.h' '*.c')
 for f in "${files[@]}"; do
   [ -f "$f" ] || continue
-  base=$(basename "$f")
+  base=${f##*/}
   if [[ "$base" =~ [A-Z] ]]; then echo "file name not lowercase: $f"; status=1; fi
 done
 if [ ${#files[@]} -gt 0 ]; then
   existing=()
   for f in "${files[@]}"; do [ -f "$f" ] && existing+=("$f"); done
-  if ! clang-format --dry-run --Werror "${existing[@]}" 2>/tmp/veyl-format.txt; then
-    grep -E '^[^ ].*: (error|warning):' /tmp/veyl-format.txt | cut -d: -f1 | sort -u | sed 's/^/not formatted: /'
+  report=$(mktemp)
+  trap 'rm -f "$report"' EXIT
+  if ! clang-format --dry-run --Werror "${existing[@]}" 2>"$report"; then
+    grep -E '^[^ ].*: (error|warning):' "$report" | cut -d: -f1 | sort -u | sed 's/^/not formatted: /'
     echo "run: bash scripts/format.sh"
     status=1
   fi

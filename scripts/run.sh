@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup-deps.sh
-bash scripts/build.sh release
+bash scripts/build.sh release veyl-client veyl-sample-data
 folder="${VEYL_RUN_DIR:-run}"
 build/release/tools/veyl-sample-data "$folder"
 cd "$folder"

@@ -186,8 +186,10 @@ NpcOutcome ApplyNpcLine(NpcRecord& npc, std::string_view key, const char* value)
         for (NpcMenuEntry& entry : npc.Menu) {
             if (entry.nKind != 0) continue;
             entry.nKind = found->kind;
-            // The last two bytes of a caption always stay zero.
-            NextText(position, value, entry.szCaption, sizeof(entry.szCaption) - 2);
+            // A caption keeps its first 62 bytes; the last two bytes always stay zero.
+            NextText(position, value, entry.szCaption, sizeof(entry.szCaption) - 1);
+            entry.szCaption[62] = 0;
+            entry.szCaption[63] = 0;
             if (found->kind == kRebirthKind) npc.byRebirth = 1;
             if (found->kind == kNationTransKind) g_nNationTransNpc = 1;
             break;

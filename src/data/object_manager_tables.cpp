@@ -6,32 +6,30 @@
 using table_io::Clear;
 using table_io::ReadTable;
 
-int LoadCG(ObjectManagerTables& tables) {
-    return ReadTable("UI\\CG.bin", tables.CG, Clear::kYes);
+void ObjectManagerTables::LoadCG() {
+    ReadTable("UI\\CG.bin", m_CG, Clear::kYes);
 }
 
-int LoadScrambleTowerPos(ObjectManagerTables& tables) {
-    return ReadTable("UI\\ScrambleTowerPos.bin", tables.ScrambleTowerPos, Clear::kYes);
+void ObjectManagerTables::LoadScrambleTowerPos() {
+    ReadTable("UI\\ScrambleTowerPos.bin", m_ScrambleTowerPos, Clear::kYes);
 }
 
-int LoadRC(ObjectManagerTables& tables) {
-    int result = ReadTable("UI\\RC.bin", tables.LayoutResource, Clear::kYes);
-    for (LayoutResourceEntry& entry : tables.LayoutResource) entry.szName[sizeof(entry.szName) - 1] = 0;
-    return result;
+void ObjectManagerTables::LoadRC() {
+    ReadTable("UI\\RC.bin", m_LayoutResource, Clear::kYes);
+    for (LayoutResourceEntry& entry : m_LayoutResource) entry.szName[sizeof(entry.szName) - 1] = 0;
 }
 
-int LoadObjEffect(ObjectManagerTables& tables) {
-    return ReadTable("Effect\\ObjEffect.bin", tables.ObjEffect, Clear::kYes);
+void ObjectManagerTables::LoadObjEffect() {
+    ReadTable("Effect\\ObjEffect.bin", m_ObjEffect, Clear::kYes);
 }
 
-int LoadEmotion(ObjectManagerTables& tables) {
-    int result = ReadTable("UI\\emotion.bin", tables.Emotion, Clear::kYes);
-    for (EmotionRecord& record : tables.Emotion) record.szKeyword[sizeof(record.szKeyword) - 1] = 0;
-    return result;
+void ObjectManagerTables::LoadEmotion() {
+    ReadTable("UI\\emotion.bin", m_Emotion, Clear::kYes);
+    for (EmotionRecord& record : m_Emotion) record.szKeyword[sizeof(record.szKeyword) - 1] = 0;
 }
 
-int InitEventOrder(ObjectManagerTables& tables) {
-    if (ReadTable("UI\\EventOrder.bin", tables.EventOrder, Clear::kYes)) return 1;
+int ObjectManagerTables::InitEventOrder() {
+    if (ReadTable("UI\\EventOrder.bin", m_EventOrder, Clear::kYes)) return 1;
     DebugTrace("Error InitEventOrder\r\n");
     return 0;
 }

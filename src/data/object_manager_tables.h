@@ -1,5 +1,7 @@
-// The tables that the scene manager (`ObjectManager`) holds as members, and their readers. The
-// scene manager embeds one ObjectManagerTables and reads it with the rows of its constructor.
+// The tables that the scene manager (`ObjectManager`) keeps, and their readers. The scene manager
+// derives from ObjectManagerTables, so the readers are its own members (`ObjectManager::LoadCG` ...)
+// and the tables its own fields; kept apart, they can be read and checked without scenes, loader
+// threads or a window.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +12,7 @@ struct LayoutResourceEntry {
     int32_t nId;
 };
 static_assert(sizeof(LayoutResourceEntry) == 52);
+inline constexpr int kLayoutResourceCount = 8000;
 
 // Effects attached to map objects by type id; a record with type id 0 ends the table.
 struct ObjEffectRecord {
@@ -18,12 +21,14 @@ struct ObjEffectRecord {
     int32_t nVariant;
 };
 static_assert(sizeof(ObjEffectRecord) == 12);
+inline constexpr int kObjEffectCount = 1024;
 
 struct EmotionRecord {
     int32_t nMotion;
     char szKeyword[320];
 };
 static_assert(sizeof(EmotionRecord) == 324);
+inline constexpr int kEmotionCount = 11;
 
 // One cut-scene sequence: five steps of 36 bytes and a 4-byte tail.
 struct EventSequenceRecord {
@@ -32,21 +37,24 @@ struct EventSequenceRecord {
     uint8_t Unnamed182[2];
 };
 static_assert(sizeof(EventSequenceRecord) == 184);
+inline constexpr int kEventSequenceCount = 10;
 
-struct ObjectManagerTables {
-    uint8_t CG[56];
-    uint8_t ScrambleTowerPos[56];
-    LayoutResourceEntry LayoutResource[8000];
-    ObjEffectRecord ObjEffect[1024];
-    EmotionRecord Emotion[11];
-    EventSequenceRecord EventOrder[10];
+class ObjectManagerTables {
+public:
+    // Each of these clears its table first, so a missing file leaves it zero; none reports a result.
+    void LoadCG();                // "UI\CG.bin"
+    void LoadScrambleTowerPos();  // "UI\ScrambleTowerPos.bin"
+    void LoadRC();                // "UI\RC.bin", the `LayoutResourceTable`
+    void LoadObjEffect();         // "Effect\ObjEffect.bin"
+    void LoadEmotion();           // "UI\emotion.bin"
+    // "UI\EventOrder.bin", read after the login scene is entered: 1 when it opened; otherwise the
+    // table stays zero and "Error InitEventOrder" goes to the trace.
+    int InitEventOrder();
+
+    uint8_t m_CG[56] = {};
+    uint8_t m_ScrambleTowerPos[56] = {};
+    LayoutResourceEntry m_LayoutResource[kLayoutResourceCount] = {};
+    ObjEffectRecord m_ObjEffect[kObjEffectCount] = {};
+    EmotionRecord m_Emotion[kEmotionCount] = {};
+    EventSequenceRecord m_EventOrder[kEventSequenceCount] = {};
 };
-
-// Each reader clears its table first, so a missing file leaves it zero.
-int LoadCG(ObjectManagerTables& tables);
-int LoadScrambleTowerPos(ObjectManagerTables& tables);
-int LoadRC(ObjectManagerTables& tables);
-int LoadObjEffect(ObjectManagerTables& tables);
-int LoadEmotion(ObjectManagerTables& tables);
-// Read after the login scene is entered; a missing file writes "Error InitEventOrder" to the trace.
-int InitEventOrder(ObjectManagerTables& tables);

@@ -30,9 +30,16 @@ int NoResultRow(ObjectManagerTables*) {
     return 1;
 }
 
-template <int (*Reader)(ObjectManagerTables&)>
+// Rows of the scene manager's own readers that give no result: they count as read.
+template <void (ObjectManagerTables::*Reader)()>
 int MemberRow(ObjectManagerTables* tables) {
-    return tables != nullptr ? Reader(*tables) : 0;
+    if (tables == nullptr) return 0;
+    (tables->*Reader)();
+    return 1;
+}
+
+int EventOrderRow(ObjectManagerTables* tables) {
+    return tables != nullptr ? tables->InitEventOrder() : 0;
 }
 
 int LoadTextRow(ObjectManagerTables*) {
@@ -145,20 +152,28 @@ constexpr TableRow kObjectManagerRows[] = {
     {5, "BASE_LoadGuild", {"UI/Guild.bin"}, kIgnored, Row<BASE_LoadGuild>},
     {6, "BASE_ReadSetItem", {"UI\\SetItem.bin"}, kIgnored, Row<BASE_ReadSetItem>},
     {7, "BASE_LoadPranRSP02", {"UI/pranRSP02.bin"}, kIgnored, Row<BASE_LoadPranRSP02>},
-    {8, "ObjectManager::LoadCG", {"UI\\CG.bin"}, kIgnored, MemberRow<LoadCG>},
+    {8, "ObjectManager::LoadCG", {"UI\\CG.bin"}, kIgnored, MemberRow<&ObjectManagerTables::LoadCG>},
     {9,
      "ObjectManager::LoadScrambleTowerPos",
      {"UI\\ScrambleTowerPos.bin"},
      kIgnored,
-     MemberRow<LoadScrambleTowerPos>},
+     MemberRow<&ObjectManagerTables::LoadScrambleTowerPos>},
     {10, "BASE_ReadCheckSumTable", {"Env\\CData.bin"}, kIgnored, Row<BASE_ReadCheckSumTable>},
     {11, "BASE_LoadMapAtt", {"Env\\MapAtt01.bin"}, kIgnored, Row<BASE_LoadMapAtt>},
-    {12, "ObjectManager::LoadRC", {"UI\\RC.bin"}, kIgnored, MemberRow<LoadRC>},
+    {12, "ObjectManager::LoadRC", {"UI\\RC.bin"}, kIgnored, MemberRow<&ObjectManagerTables::LoadRC>},
     {13, "BASE_LoadAniSound", {"AniSound2.txt"}, kIgnored, NoResultRow<BASE_LoadAniSound>},
-    {14, "ObjectManager::LoadObjEffect", {"Effect\\ObjEffect.bin"}, kIgnored, MemberRow<LoadObjEffect>},
-    {15, "ObjectManager::LoadEmotion", {"UI\\emotion.bin"}, kIgnored, MemberRow<LoadEmotion>},
+    {14,
+     "ObjectManager::LoadObjEffect",
+     {"Effect\\ObjEffect.bin"},
+     kIgnored,
+     MemberRow<&ObjectManagerTables::LoadObjEffect>},
+    {15,
+     "ObjectManager::LoadEmotion",
+     {"UI\\emotion.bin"},
+     kIgnored,
+     MemberRow<&ObjectManagerTables::LoadEmotion>},
     {16, "BASE_LoadAdultPranWing", {"UI\\AdultPranWing.bin"}, kIgnored, Row<BASE_LoadAdultPranWing>},
-    {17, "ObjectManager::InitEventOrder", {"UI\\EventOrder.bin"}, kIgnored, MemberRow<InitEventOrder>},
+    {17, "ObjectManager::InitEventOrder", {"UI\\EventOrder.bin"}, kIgnored, EventOrderRow},
 };
 
 constexpr int kCheckSumTableRow = 10;

@@ -9,7 +9,7 @@
 #include <span>
 #include <string>
 
-struct ObjectManagerTables;
+class ObjectManagerTables;
 
 // Fatal: a failed reader stops the loading place at once. Ignored: its result is not looked at.
 enum class TableFailure : uint8_t { kIgnored, kFatal };

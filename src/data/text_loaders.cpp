@@ -40,6 +40,14 @@ NMStorage& NM() {
     return storage;
 }
 
+// Lines of no bytes take nothing from the file, so the file's size cannot bound their number:
+// every group of them shares this one table of empty lines instead of owning its own.
+char** EmptyLines() {
+    static char empty[1] = {};
+    static std::vector<char*> lines(INT16_MAX, empty);
+    return lines.data();
+}
+
 struct MHelperStorage {
     std::vector<std::vector<MHelperItem>> lists;
     std::vector<MHelperItem*> pointers;
@@ -112,14 +120,15 @@ int BASE_LoadNM() {
         int32_t n = 0, s = 0;
         ok = ReadValue(file, n) && ReadValue(file, s);
         // Each count must fit its 16-bit copy, and the lines must be in the file: that bounds
-        // every allocation by the file's size. Lines of no bytes would hold no text at all.
-        ok = ok && n >= 0 && s >= 0 && n <= INT16_MAX && s <= INT16_MAX && (n == 0 || s > 0) &&
+        // every allocation by the file's size.
+        ok = ok && n >= 0 && s >= 0 && n <= INT16_MAX && s <= INT16_MAX &&
              int64_t{n} * s <= Remaining(file, size);
         if (!ok) break;
-        std::vector<char> lines(static_cast<size_t>(n) * (s + 1), 0);
-        std::vector<char*> pointers(static_cast<size_t>(n));
-        for (int32_t i = 0; i < n; ++i) {
-            pointers[i] = lines.data() + static_cast<size_t>(i) * (s + 1);
+        const size_t owned = s > 0 ? static_cast<size_t>(n) : 0;
+        std::vector<char> lines(owned * (s + 1), 0);
+        std::vector<char*> pointers(owned);
+        for (size_t i = 0; i < owned; ++i) {
+            pointers[i] = lines.data() + i * static_cast<size_t>(s + 1);
             file.Read(pointers[i], static_cast<size_t>(s));
         }
         loaded.groups.push_back({static_cast<int16_t>(n), static_cast<int16_t>(s), nullptr});
@@ -132,8 +141,11 @@ int BASE_LoadNM() {
     }
     NMStorage& storage = NM();
     storage = std::move(loaded);
-    for (size_t g = 0; g < storage.groups.size(); ++g)
-        storage.groups[g].ppLines = storage.pointers[g].empty() ? nullptr : storage.pointers[g].data();
+    for (size_t g = 0; g < storage.groups.size(); ++g) {
+        NMGroup& group = storage.groups[g];
+        if (group.nLines == 0) continue;
+        group.ppLines = group.nSize == 0 ? EmptyLines() : storage.pointers[g].data();
+    }
     g_pNMGroups = storage.groups.empty() ? nullptr : storage.groups.data();
     g_nNMGroupCount = group_count;
     return 1;

@@ -90,7 +90,7 @@ namespace {
 
 EventStepRecord StepOf(const ObjectManagerTables& tables, int nSequence, int nStep) {
     EventStepRecord step;
-    std::memcpy(&step, tables.EventOrder[nSequence].Step[nStep], sizeof(step));
+    std::memcpy(&step, tables.m_EventOrder[nSequence].Step[nStep], sizeof(step));
     return step;
 }
 
@@ -124,7 +124,7 @@ int ObjectManager::AdvanceEventScene() {
     const int index = m_cEventStep;
     if (!ValidSequence(sequence)) return 0;
     if (!ValidStep(index)) return index < 0 ? 0 : 1;
-    const EventStepRecord step = StepOf(m_Tables, sequence, index);
+    const EventStepRecord step = StepOf(*this, sequence, index);
     if (step.cType <= 0) return -1;
     JFieldSceneAB* scene = WorldScene();
     if (scene == nullptr) return 1;
@@ -158,7 +158,7 @@ int ObjectManager::AdvanceEventScene() {
     JHuman* actor = m_pEventActor;
     if (actor == nullptr) return 2;
 
-    const int sound = m_Tables.EventOrder[sequence].sSound;
+    const int sound = m_EventOrder[sequence].sSound;
     // The sequence's sound is heard flat, wherever the actor stands.
     if (first && sound > 0 && g_pFModManager != nullptr)
         g_pFModManager->PlaySound(sound, 0, kFlatSoundCoordinate, kFlatSoundCoordinate, kFlatSoundCoordinate);
@@ -341,7 +341,7 @@ void ObjectManager::UpdateEventEffects() {
         m_wEventEffect[slot] = 0;
     }
     if (m_byEventSecond != 1) return;
-    const EventStepRecord step = StepOf(m_Tables, sequence, previous);
+    const EventStepRecord step = StepOf(*this, sequence, previous);
     if (!ReachedKeyFrame(*actor, step.bySecondKeyFrame, now)) return;
     if (step.sSecondKey1 > 0 && step.sSecondKey2 >= 0) {
         JScene* scene = g_pCurrentScene.load();
@@ -359,7 +359,7 @@ void ObjectManager::UpdateEventScale(DWORD dwNow) {
     const int sequence = m_cEventSequence;
     const int previous = m_cEventStep - 1;
     if (actor == nullptr || !ValidSequence(sequence) || !ValidStep(previous)) return;
-    const EventStepRecord step = StepOf(m_Tables, sequence, previous);
+    const EventStepRecord step = StepOf(*this, sequence, previous);
     if (step.cType != 3 || step.nDuration == 0) return;
     const float elapsed = static_cast<float>(static_cast<int32_t>(dwNow - m_dwEventStepStart));
     const float x = std::clamp(elapsed / static_cast<float>(step.nDuration), 0.0f, 1.0f);
@@ -371,7 +371,7 @@ int ObjectManager::IsEventSceneFinished() {
     const int index = m_cEventStep;
     if (!ValidSequence(sequence) || index < 0) return 0;
     if (index >= kEventStepCount) return 1;
-    if (StepOf(m_Tables, sequence, index).cType > 0) return 0;
+    if (StepOf(*this, sequence, index).cType > 0) return 0;
     if (m_sEventSecondIndex >= 0 && m_pEventActor != nullptr) m_pEventActor->RemoveFromScene();
     return 1;
 }
@@ -384,7 +384,7 @@ void ObjectManager::StopEventScene(int bRestore) {
             actor->SetMotion(kStandMotion);
             actor->m_byEventState = 0;
             if (ValidSequence(sequence) && ValidStep(index)) {
-                const EventStepRecord step = StepOf(m_Tables, sequence, index);
+                const EventStepRecord step = StepOf(*this, sequence, index);
                 for (uint16_t effect : step.wEffect) {
                     if (effect != 0) actor->ApplyItemEffect(effect, 1);
                 }
@@ -404,7 +404,7 @@ void ObjectManager::StopEventScene(int bRestore) {
             scene->ReleasePartyFromCutScene();
             scene->EndCinematic();
             if (ValidSequence(sequence) && g_pFModManager != nullptr) {
-                const int sound = m_Tables.EventOrder[sequence].sSound;
+                const int sound = m_EventOrder[sequence].sSound;
                 if (sound > 0) g_pFModManager->StopSound(sound);
             }
             m_byEventPathRunning = 0;

@@ -8,6 +8,8 @@
 #include <span>
 #include <vector>
 
+#include "data/object_manager_tables.h"
+
 // One step of a sequence (36 bytes, little-endian).
 struct EventStepRecord {
     int16_t sActorKey1;
@@ -41,7 +43,6 @@ static_assert(offsetof(EventStepRecord, sSecondKey2) == 34);
 
 // A camera path key: ground x and z, height, the two camera angles and the view value.
 inline constexpr int kEventKeyFloats = 6;
-inline constexpr int kEventSequenceCount = 10;
 inline constexpr int kEventStepCount = 5;
 // The view value outside a camera path.
 inline constexpr float kEventDefaultView = 0.28f;

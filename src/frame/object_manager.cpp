@@ -113,7 +113,7 @@ ObjectManager::ObjectManager() {
     g_pCharacterRecord = &m_CharacterRecord;
     g_pPranRecord = &m_PranRecord;
     ClearWebAccountAnswer();
-    m_bZoneChecksum = ReadObjectManagerTables(m_Tables);
+    m_bZoneChecksum = ReadObjectManagerTables(*this);
     m_nProcessorCount = platform::GetProcessorCount();
 
     m_pCamera = new JCamera;
@@ -135,7 +135,7 @@ ObjectManager::ObjectManager() {
     m_cEventStep = -1;
     m_sEventActorIndex = -1;
     m_sEventSecondIndex = -1;
-    if (!InitEventOrder(m_Tables)) DebugTrace("Error InitEventOrder\r\n");
+    InitEventOrder();
 }
 
 ObjectManager::~ObjectManager() {
@@ -382,6 +382,6 @@ bool ObjectManager::EventBlocksInput() const {
     int sequence = m_cEventSequence;
     int step = m_cEventStep;
     if (sequence < 0 || sequence >= 10 || step < 1 || step > 5) return false;
-    const int8_t type = static_cast<int8_t>(m_Tables.EventOrder[sequence].Step[step - 1][4]);
+    const int8_t type = static_cast<int8_t>(m_EventOrder[sequence].Step[step - 1][4]);
     return type == 1;
 }

@@ -1,11 +1,13 @@
 // The scene manager: exactly one current scene, switched by scene id behind an opaque black fade
-// panel, a scene built ahead of time, the orbit camera shared by all scenes, the own character's
-// record, the block-list names, the cut-scene state, and the forwarders that hand input and
-// received messages to the current scene.
+// panel, a scene built ahead of time, the orbit camera shared by all scenes, the tables it reads at
+// construction (data/object_manager_tables.h), the own character's record, the block-list names,
+// the cut-scene state, and the forwarders that hand input and received messages to the current
+// scene.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "data/character_record.h"
 #include "data/object_manager_tables.h"
@@ -38,7 +40,7 @@ inline constexpr int kNameSlotCount = 64;
 inline constexpr int kNameSlotLength = 16;
 inline constexpr int kWorldEntryBlockSize = 40;
 
-class ObjectManager {
+class ObjectManager : public ObjectManagerTables {
 public:
     // Reads the scene manager's tables, creates the camera and the fade panel, opens the login scene
     // and starts the loader threads.
@@ -101,7 +103,6 @@ public:
     // turned to fHeading; 0 without a usable file (the step runs without a path).
     int LoadEventPath(int nPath, float x, float y, float z, float fHeading);
 
-    ObjectManagerTables m_Tables = {};
     // The own character and its Pran; filled on entering the world.
     CharacterRecord m_CharacterRecord = {};
     PranRecord m_PranRecord = {};
@@ -141,6 +142,9 @@ public:
     int32_t m_bZoneChecksum = 0;
     // The machine's processors, read at construction; grass is left out on a machine with one.
     int32_t m_nProcessorCount = 1;
+    // Working memory that the in-game windows share: sized by the window that needs it first, kept
+    // across scene switches, freed with the scene manager.
+    std::vector<uint8_t> m_SharedWindowBuffer;
 
 private:
     JScene* TakePreloaded(int nState);

@@ -46,6 +46,10 @@ void SetMachineFacts(MachineFacts* facts) {
     g_machine = facts != nullptr ? facts : &g_real_machine;
 }
 
+MachineFacts& Machine() {
+    return *g_machine;
+}
+
 VeylApp::VeylApp() {
     g_pApp = this;
     // Neither the recorder nor the player is ever started.

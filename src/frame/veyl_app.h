@@ -67,6 +67,8 @@ public:
 };
 // Null restores the real machine.
 void SetMachineFacts(MachineFacts* facts);
+// The machine the application asks: the real one unless a test set its own.
+MachineFacts& Machine();
 
 struct DesktopWindowEntry {
     HWND hWnd;

@@ -2,6 +2,7 @@
 // the clock and render device, both connections and the embedded browser.
 #include "data/strdef_table.h"
 #include "data/table_catalogue.h"
+#include "data/table_tools.h"
 #include "data/text_tables.h"
 #include "frame/cpsock.h"
 #include "frame/edition.h"
@@ -42,8 +43,8 @@ constexpr const char* kCursorFiles[kCursorCount] = {
 };
 
 int DesktopWidth() {
-    platform::DisplayMode mode{};
-    return platform::GetDesktopDisplayMode(&mode) ? mode.width : 0;
+    platform::DesktopDisplayMode mode;
+    return Machine().QueryDesktopDisplay(&mode) ? mode.width : 0;
 }
 
 }  // namespace
@@ -56,6 +57,8 @@ int VeylApp::Create(HINSTANCE hInstance) {
         if (platform::fs::Exists(file)) platform::fs::RemoveFile(file);
     }
     if (!LoadCreateTables(2)) return 0;
+    // The world reads single dialogue records from the file; a whole copy is never needed.
+    BASE_ReleaseDialog();
 
     platform::SRand(platform::GetTickMs());
     m_nLoadingTip = g_nLoadTipCount > 0 ? platform::Rand() % g_nLoadTipCount : 0;
@@ -122,8 +125,8 @@ int VeylApp::InitRenderDevice() {
         StartStagedLoad();
     }
 
-    platform::DisplayMode desktop{};
-    if (platform::GetDesktopDisplayMode(&desktop)) {
+    platform::DesktopDisplayMode desktop;
+    if (Machine().QueryDesktopDisplay(&desktop)) {
         m_nDesktopWidth = desktop.width;
         m_nDesktopHeight = desktop.height;
     }

@@ -385,7 +385,7 @@ void D3DDevice::FillPresentParameters() {
 }
 
 HRESULT D3DDevice::CreateDeviceAndObjects() {
-    m_dwOsMajorVersion = platform::GetOsMajorVersion();
+    m_dwOsMajorVersion = kReportedOsMajorVersion;
     AdapterEntry* adapter = m_Settings.Current().pAdapter;
     DeviceEntry* device = m_Settings.Current().pDevice;
     DeviceFormatCombo* combo = m_Settings.Current().pCombo;

@@ -25,6 +25,11 @@ inline constexpr HRESULT kDeviceErrMediaMissing = static_cast<HRESULT>(0x8200000
 inline constexpr HRESULT kDeviceErrResetFailed = static_cast<HRESULT>(0x8200000Cu);
 inline constexpr HRESULT kDeviceErrReducedReference = static_cast<HRESULT>(0x8200000Du);
 
+// The operating-system major version the framework records: what a current Windows reports to a
+// program that declares no compatibility. Rendering choices that depend on it (the terrain's stage
+// set-up) are then the same on every machine, whatever its kernel.
+inline constexpr DWORD kReportedOsMajorVersion = 6;
+
 // Kinds of ShowDeviceError.
 inline constexpr int kDeviceErrorWarning = 0;
 inline constexpr int kDeviceErrorFatal = 1;
@@ -137,6 +142,7 @@ public:
     DWORD m_dwWidth = 0;
     DWORD m_dwHeight = 0;
     DWORD m_dwBitsPerPixel = 0;
+    // Set when the device is created, from kReportedOsMajorVersion.
     DWORD m_dwOsMajorVersion = 0;
     int m_nGpuVendor = -1;
     int m_nGpuTier = -1;

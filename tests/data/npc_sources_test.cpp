@@ -73,7 +73,7 @@ TEST_F(NpcTextTest, SeventhMenuLineIsIgnoredAndLongTextsAreCut) {
     EXPECT_EQ(std::strlen(npc.szTitle), 31u);
     for (const NpcMenuEntry& entry : npc.Menu) {
         EXPECT_EQ(entry.nKind, 2);
-        EXPECT_EQ(std::strlen(entry.szCaption), 61u);
+        EXPECT_EQ(std::strlen(entry.szCaption), 62u);
         EXPECT_EQ(entry.szCaption[62], 0);
         EXPECT_EQ(entry.szCaption[63], 0);
     }

@@ -110,7 +110,7 @@ TEST_F(TableCatalogueTest, SampleSetPassesEveryLoadingPlace) {
               1);
     EXPECT_EQ(rows, 16);
     EXPECT_TRUE(failed.empty());
-    EXPECT_EQ(InitEventOrder(*tables), 1);
+    EXPECT_EQ(tables->InitEventOrder(), 1);
     EXPECT_EQ(BASE_LoadSaleType(), 1);
     EXPECT_STREQ(g_szSaleTypeName[0], "Sample sale");
     BASE_LoadUserGroup();
@@ -300,10 +300,10 @@ TEST_F(TableCatalogueTest, DamagedSetTableShowsOneBoxAndGoesOn) {
 
 TEST_F(TableCatalogueTest, EventOrderMissing) {
     auto tables = std::make_unique<ObjectManagerTables>();
-    tables->EventOrder[3].sSound = 9;
+    tables->m_EventOrder[3].sSound = 9;
     Removed removed("UI\\EventOrder.bin");
-    EXPECT_EQ(InitEventOrder(*tables), 0);
-    EXPECT_EQ(tables->EventOrder[3].sSound, 0);
+    EXPECT_EQ(tables->InitEventOrder(), 0);
+    EXPECT_EQ(tables->m_EventOrder[3].sSound, 0);
 }
 
 }  // namespace

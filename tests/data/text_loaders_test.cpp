@@ -58,10 +58,12 @@ TEST_F(TextLoadersTest, HostileRestrictedKindCountsAreRefused) {
 }
 
 TEST_F(TextLoadersTest, GroupedTexts) {
-    Write("UI/NM.bin",
-          test_support::NMFile(3, {{2, 8, {"first", "12345678"}}, {0, 16, {}}, {1, 4, {"abc"}}}));
+    Write("UI/NM.bin", test_support::NMFile(4, {{2, 8, {"first", "12345678"}},
+                                                {0, 16, {}},
+                                                {1, 4, {"abc"}},
+                                                {3, 0, {}}}));  // three lines of no bytes read nothing
     ASSERT_EQ(BASE_LoadNM(), 1);
-    ASSERT_EQ(g_nNMGroupCount, 3);
+    ASSERT_EQ(g_nNMGroupCount, 4);
     const NMGroup& g0 = g_pNMGroups[0];
     ASSERT_EQ(g0.nLines, 2);
     EXPECT_EQ(g0.nSize, 8);
@@ -70,6 +72,22 @@ TEST_F(TextLoadersTest, GroupedTexts) {
     EXPECT_EQ(g_pNMGroups[1].nLines, 0);
     EXPECT_EQ(g_pNMGroups[1].ppLines, nullptr);
     EXPECT_STREQ(g_pNMGroups[2].ppLines[0], "abc");
+    const NMGroup& empty = g_pNMGroups[3];
+    ASSERT_EQ(empty.nLines, 3);
+    EXPECT_EQ(empty.nSize, 0);
+    for (int i = 0; i < empty.nLines; ++i) EXPECT_STREQ(empty.ppLines[i], "");
+}
+
+// Lines of no bytes cost the file nothing: the largest counts it can give load without one
+// allocation per line.
+TEST_F(TextLoadersTest, GroupedTextsOfEmptyLinesAtTheBounds) {
+    std::vector<test_support::NMGroupSource> groups(INT16_MAX, {INT16_MAX, 0, {}});
+    Write("UI/NM.bin", test_support::NMFile(INT16_MAX, groups));
+    ASSERT_EQ(BASE_LoadNM(), 1);
+    ASSERT_EQ(g_nNMGroupCount, INT16_MAX);
+    const NMGroup& last = g_pNMGroups[INT16_MAX - 1];
+    EXPECT_EQ(last.nLines, INT16_MAX);
+    EXPECT_STREQ(last.ppLines[INT16_MAX - 1], "");
 }
 
 TEST_F(TextLoadersTest, HostileGroupedTextsAreRefused) {
@@ -86,7 +104,6 @@ TEST_F(TextLoadersTest, HostileGroupedTextsAreRefused) {
         {"line count beyond 16 bits", NMFile(1, {{40000, 1, {}}})},
         {"line size beyond 16 bits", NMFile(1, {{1, 70000, {}}})},
         {"lines beyond the file", NMFile(1, {{32767, 32767, {"a"}}})},
-        {"lines of no bytes", NMFile(1, {{32767, 0, {}}})},
         {"truncated line", NMFile(1, {{2, 8, {"a"}}})},
         {"no group count", Bytes{1}},
     };

@@ -443,7 +443,8 @@ TEST_F(CrashReportTest, MissingSymbolLibraryLeavesTheLoggerUninitialised) {
     EXPECT_STREQ(text, "0: ErrorLog not initialized (or was not able to initialize)!\n");
 }
 
-std::string TraceText(int mode) {
+// Kept out of line so that the trace, in an optimised build too, has this frame to name.
+__attribute__((noinline)) std::string TraceText(int mode) {
     g_CrashLogger.nMode = mode;
     char* text = nullptr;
     size_t size = 0;

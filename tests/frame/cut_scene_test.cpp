@@ -48,7 +48,7 @@ protected:
     void SetNow(int ms) { app.m_pTimerManager->SetServerTime(ms); }
     // Writes step `index` of sequence `sequence` (0-based) into the scene manager's table.
     void SetStep(int sequence, int index, const EventStepRecord& step) {
-        std::memcpy(manager().m_Tables.EventOrder[sequence].Step[index], &step, sizeof(step));
+        std::memcpy(manager().m_EventOrder[sequence].Step[index], &step, sizeof(step));
     }
     static EventStepRecord Step(int8_t type, int8_t motion, int16_t value = 0, int32_t duration = 0) {
         EventStepRecord step{};
@@ -372,7 +372,7 @@ TEST_F(CutScene, SequenceSoundPlaysFromTheFirstStepUntilARestoringStop) {
     link.music = [] { return 100; };
     FModManager sound(nullptr, link);
     ASSERT_EQ(sound.LoadSoundLists(), 1);
-    manager().m_Tables.EventOrder[0].sSound = 14;
+    manager().m_EventOrder[0].sSound = 14;
     SetStep(0, 0, Step(4, 3));
     SetStep(0, 1, Step(4, 3));
 

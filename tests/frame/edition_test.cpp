@@ -1,7 +1,10 @@
 #include "frame/edition.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <optional>
 #include <string>
@@ -200,4 +203,19 @@ TEST_F(InitEditionTest, MaintenanceOrASecondClientInEditionTenStopsTheStart) {
     other_client.Release();
     EXPECT_EQ(InitEdition(), 1);
     EXPECT_EQ(InitEdition(), 1);  // the lock this client took is its own
+}
+
+// A client that runs elsewhere on the machine holds the shared lock in /tmp (where the lock goes
+// without a runtime folder); every test process has a runtime folder of its own, so that client
+// is never taken for a second instance of the one under test.
+TEST_F(InitEditionTest, AClientElsewhereOnTheMachineIsNotASecondInstance) {
+    platform::SetInstanceLockFolder({});
+    const std::string shared = "/tmp/VeylClient-" + std::to_string(getuid()) + ".lock";
+    EXPECT_NE(platform::InstanceLockPath("VeylClient"), shared);
+    int fd = open(shared.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    flock(fd, LOCK_EX | LOCK_NB);  // a client that really runs may hold it already
+    g_nEdition = 10;
+    EXPECT_EQ(InitEdition(), 1);
+    close(fd);
 }

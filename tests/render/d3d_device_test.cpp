@@ -68,6 +68,8 @@ TEST_F(FrameworkTest, CreateChoosesTheWindowedConfigurationOfTheDesktop) {
     // Another vendor: class and tier stay unknown.
     EXPECT_EQ(device.m_nGpuVendor, -1);
     EXPECT_EQ(device.m_nGpuTier, -1);
+    // What a current Windows reports, not this machine's kernel: the same on every machine.
+    EXPECT_EQ(device.m_dwOsMajorVersion, 6u);
     device.ReleaseDeviceAndObjects();
     device.m_pD3D->Release();
 }

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "frame/loading_state.h"
+#include "frame/timer_manager.h"
 #include "render/mesh_manager.h"
 #include "support/gfx_devices.h"
+#include "support/fakes.h"
 #include "support/temp_folder.h"
 #include "support/writers/mesh_writers.h"
 #include "world/jmesh.h"
@@ -138,6 +141,69 @@ TEST_F(MeshStore, EffectMeshFieldFollowsTheLastCallerOnTheMeshTableOnly) {
     store.GetLODMesh(1, 0);
     EXPECT_EQ(low->m_nEffectMesh.load(), 1) << "set only when the mesh is created";
     EXPECT_EQ(store.GetLODMesh(2, 0), nullptr);
+}
+
+TEST_F(MeshStore, MeshInfoNamesTheFileOfEitherTable) {
+    folder.Write("Objects/LODList.bin",
+                 test_support::MeshListFile({{1, "Objects\\Deck.MS3"}, {14999, "Last.ms2"}}));
+    MeshManager store;
+    ASSERT_TRUE(RunSteps(store));
+    struct Case {
+        int id;
+        const char* full;  // null: refused
+        const char* low;
+    } cases[] = {
+        {1, "Objects\\Deck.ms3", "Objects\\Deck.MS3"},
+        {2, "Objects\\Crate.ms2", ""},
+        {14999, "", "Last.ms2"},
+        {0, "", ""},  // ids the mesh fetch refuses still have their records
+        {605, "", ""},
+        {-1, nullptr, nullptr},
+        {15000, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        const char* full = store.GetMeshInfo(c.id);
+        const char* low = store.GetLODMeshInfo(c.id);
+        if (c.full == nullptr) {
+            EXPECT_EQ(full, nullptr);
+            EXPECT_EQ(low, nullptr);
+        } else {
+            ASSERT_NE(full, nullptr);
+            ASSERT_NE(low, nullptr);
+            EXPECT_STREQ(full, c.full);
+            EXPECT_STREQ(low, c.low);
+        }
+    }
+}
+
+// A mesh of either table whose last use lies more than 180000 ms back is deleted; the next fetch
+// reads its file again, which here is gone, so an evicted mesh comes back as null.
+TEST_F(MeshStore, MeshesIdleForMoreThanThreeMinutesAreEvicted) {
+    test_support::FakeClock ticks(1000);
+    TimerManager clock;
+    MeshManager store;
+    ASSERT_TRUE(RunSteps(store));
+    clock.Update();
+    const int start = clock.GetTime();
+    JMesh* deck = store.GetMesh(1, 0);
+    JMesh* low = store.GetLODMesh(1, 0);
+    ticks.Advance(1);
+    clock.Update();
+    JMesh* crate = store.GetMesh(2, 0);
+    ASSERT_NE(deck, nullptr);
+    ASSERT_NE(low, nullptr);
+    ASSERT_NE(crate, nullptr);
+    std::filesystem::remove(folder.Path() / "Objects/Deck.ms3");
+    std::filesystem::remove(folder.Path() / "Objects/Crate.ms2");
+
+    ticks.Advance(180000);
+    clock.Update();
+    ASSERT_EQ(clock.GetTime() - start, 180001);
+    store.EvictIdleMeshes();
+    EXPECT_EQ(store.GetMesh(2, 0), crate) << "idle for exactly 180000 ms: kept";
+    EXPECT_EQ(store.GetMesh(1, 0), nullptr);
+    EXPECT_EQ(store.GetLODMesh(1, 0), nullptr);
 }
 
 TEST_F(MeshStore, TreeScaleMatchesOnTheFirstEightCharacters) {

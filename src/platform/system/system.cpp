@@ -1,7 +1,6 @@
 #include "platform/system/system.h"
 
 #include <sys/sysinfo.h>
-#include <sys/utsname.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -88,12 +87,6 @@ int64_t QueryPerformanceCounter() {
 
 void SetPerformanceCounterSource(std::function<int64_t()> counter, int64_t frequency) {
     PerformanceSource() = CounterSource{std::move(counter), frequency};
-}
-
-uint32_t GetOsMajorVersion() {
-    struct utsname name {};
-    if (uname(&name) != 0) return 0;
-    return static_cast<uint32_t>(std::strtoul(name.release, nullptr, 10));
 }
 
 uint64_t GetTotalPhysicalMemoryKB() {

@@ -31,9 +31,6 @@ int64_t QueryPerformanceCounter();
 // machine without a counter). An empty function restores the real one.
 void SetPerformanceCounterSource(std::function<int64_t()> counter, int64_t frequency);
 
-// Major version of the operating system's kernel (0 when it cannot be read).
-uint32_t GetOsMajorVersion();
-
 // Total physical memory of the machine in kilobytes (0 when it cannot be read).
 uint64_t GetTotalPhysicalMemoryKB();
 int GetProcessorCount();
