@@ -33,7 +33,7 @@ constexpr int kMaxEditLength = 255;
 
 // The control-name table (`LayoutResourceTable`) the scene manager read from "UI\RC.bin".
 const LayoutResourceEntry* LayoutResources() {
-    return g_pObjectManager != nullptr ? g_pObjectManager->LayoutResource : nullptr;
+    return g_pObjectManager != nullptr ? g_pObjectManager->m_LayoutResource : nullptr;
 }
 
 // Controls that stay drawn while the world scene hides its interface.

@@ -126,7 +126,7 @@ protected:
     // The scene manager's control-name table holds these names (from the table's file layout).
     void ResourceNames(const std::vector<std::pair<std::string, int32_t>>& names) {
         const std::vector<uint8_t> table = test_support::ResourceTableFile(names);
-        std::memcpy(app.m_pObjectManager->LayoutResource, table.data(), table.size());
+        std::memcpy(app.m_pObjectManager->m_LayoutResource, table.data(), table.size());
     }
     // Replaces the scene's characters with recording ones.
     TraceCharacters& RecordCharacters() {

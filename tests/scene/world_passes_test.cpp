@@ -40,7 +40,11 @@ private:
 
 class TraceBlock : public JObjectContainer {
 public:
-    TraceBlock(Trace& trace, std::string name) : trace_(trace), name_(std::move(name)) { m_bLoaded.store(1); }
+    TraceBlock(Trace& trace, std::string name)
+        : JObjectContainer(nullptr), trace_(trace), name_(std::move(name)) {
+        m_bLoaded.store(1);
+        m_bLoading.store(0);
+    }
     int FrameMove() override {
         trace_.push_back(name_ + ".FrameMove");
         return 1;
