@@ -160,6 +160,12 @@ public:
     int Warp(int nMap, int x, int z, int bForce);
     int RenderZoneObjects();
 
+    // The scene's area flags for the own position, and the zone names and connections of a map.
+    // Stubs until the zone window exists.
+    void UpdateAreaFlags();
+    int LoadMapNames(int nMap, int nFlag);
+    int LoadZoneConnections(int nMap, int nFlag);
+
     // True while this scene is the current one.
     bool IsCurrent() const;
     // Refills the minimap picture from the window's terrain tiles; run after every device restore.
@@ -225,7 +231,13 @@ public:
     int m_nCameraPathEndAction = 0;
     DWORD m_dwCameraPathStart = 0;
     CameraPath m_CameraPath;
+    // The scene's start time: the world's first frame sets it and its fade-in counts from it.
     DWORD m_dwFadeStartTime = 0;
+    // The white screen flash: its start (0 none) and kind (1 growing, 2 fading).
+    DWORD m_dwFlashStartTime = 0;
+    int32_t m_nFlashKind = 0;
+    // The selected target; null when none.
+    JHuman* m_pSelectedTarget = nullptr;
     // Game time of the last input-method open or close.
     DWORD m_dwImeStatusTime = 0;
     D3DVECTOR m_vVehicleMoveTarget = {};

@@ -27,3 +27,13 @@ void JScene::ThreadLoadZoneStripA() {}
 void JScene::ThreadLoadZoneStripB() {}
 void JScene::ThreadLoadZoneStripC() {}
 void JScene::ThreadLoadZoneStripD() {}
+
+void JScene::UpdateAreaFlags() {}
+
+int JScene::LoadMapNames(int, int) {
+    return 1;
+}
+
+int JScene::LoadZoneConnections(int, int) {
+    return 1;
+}

@@ -46,6 +46,15 @@ public:
     // Starts a move to (x, z) with a move kind, a speed (0 walks) and flags.
     virtual void MoveTo(float /*x*/, float /*z*/, int /*nMoveKind*/, int /*nSpeed*/, int /*nFlags*/) {}
 
+    // Entering the world dresses and builds the own character with these: a body slot (0 to 9),
+    // an item id, its refine level and a flag; the model from the parts; its shadow. The world
+    // subsystem gives them their effect.
+    virtual void SetEquip(int /*nBodySlot*/, int /*nItemId*/, int /*nRefine*/, int /*nFlag*/) {}
+    virtual void BuildModel() {}
+    virtual void UpdateShadow() {}
+    // The facing the character turns to (radians).
+    virtual void SetTargetAngle(float /*fAngle*/) {}
+
     float m_fHeading[3] = {};
     int32_t m_nMotion = 0;
     int16_t m_sSkinType = 0;
@@ -58,6 +67,19 @@ public:
     uint8_t m_byMotionState = 0;
     // Set when the character is made an actor of a cut-scene step.
     uint8_t m_bEventActive = 0;
+    int32_t m_nHP = 0;
+    // The animation speed of the model (the movement speed, at most 20 while walking).
+    uint8_t m_byAnimSpeed = 0;
+    // The flag byte SetMotion keeps in the character's skinned model.
+    uint8_t m_byMotionFlag = 0;
+    int32_t m_nMaxHP = 0;
+    // With the class it selects the character's rows of the motion table.
+    uint8_t m_byMotionSet = 0;
+    // The facing angle (radians).
+    float m_fFacing = 0;
+    // A body change (a value above 0 with a table index other than -1) widens the view.
+    int16_t m_sBodyChange = 0;
+    int16_t m_sBodyChangeIndex = -1;
     // The key of the vehicle the character stands on; 0 none.
     int8_t m_cVehicleKey = 0;
 };

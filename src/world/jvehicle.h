@@ -12,6 +12,9 @@ public:
     // The per-frame update with the game time, and the drawing pass; each returns 1.
     virtual int FrameMove(DWORD /*dwNow*/) { return 1; }
     virtual int Draw() { return 1; }
+    // The deck height under (x, z) for a rider; -30000 off the deck. The world subsystem gives it
+    // the vehicle's deck.
+    virtual float FollowGround(float /*x*/, float /*z*/, int /*a*/, int /*b*/) { return -30000.0f; }
 
     float m_fX = 0;
     float m_fHeight = 0;
