@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "data/character_record.h"
+#include "data/npc_sources.h"
 #include "render/ui_sprite.h"
 #include "scene/jscene.h"
 
@@ -39,26 +40,6 @@ class SText;
 struct NaviGuideState;
 
 // ---- records of the scene's own files ----
-
-inline constexpr int kDialogRecordSize = 5508;
-inline constexpr int kDialogRecordCount = 10240;
-inline constexpr int kDialogHeadSize = 68;
-inline constexpr int kDialogStepCount = 40;
-struct DialogStep {
-    int8_t cFocus;
-    int8_t cLayout;
-    int8_t cMotion;
-    int8_t cUnused;
-    char szText[128];
-    int8_t cPlaceholderKinds[4];
-};
-static_assert(sizeof(DialogStep) == 136);
-struct DialogRecord {
-    uint8_t Head[kDialogHeadSize];
-    DialogStep Steps[kDialogStepCount];
-};
-static_assert(sizeof(DialogRecord) == kDialogRecordSize);
-static_assert(offsetof(DialogRecord, Steps) == 68);
 
 inline constexpr int kActionTextHeaderSize = 48;
 inline constexpr int kActionTextGroups = 12;

@@ -6,8 +6,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <span>
 
 #include "data/table_keys.h"
+#include "data/table_scramble.h"
 #include "field/core/field_scene.h"
 #include "frame/object_manager.h"
 #include "frame/options.h"
@@ -22,15 +24,6 @@ constexpr int kHelpHideButton = 11560;
 constexpr int kHelpWindow = 14351;
 constexpr int kHelpPageLimit = 68;
 constexpr int kTKLineSize = 256;
-
-// Restores bytes stored as b + K[o mod 107] + o, o counted from `nFirstOffset`.
-void Descramble(uint8_t* pBytes, size_t nCount, uint64_t nFirstOffset, const KeyText& key) {
-    for (size_t i = 0; i < nCount; ++i) {
-        const uint64_t offset = nFirstOffset + i;
-        const uint8_t k = key.bytes[offset % static_cast<uint64_t>(key.length)];
-        pBytes[i] = static_cast<uint8_t>(pBytes[i] - static_cast<uint8_t>(k + static_cast<uint8_t>(offset)));
-    }
-}
 
 template <size_t N>
 void Terminate(char (&szText)[N]) {
@@ -53,14 +46,16 @@ int JFieldSceneAB::LoadDialogRecord(uint32_t nIndex) {
     if (!key.Valid()) return 0;
     std::FILE* file = platform::fs::OpenFile("UI\\Dialog.bin", "rb");
     if (file == nullptr) return 0;
-    const long offset = static_cast<long>(nIndex) * kDialogRecordSize;
+    const long offset = static_cast<long>(nIndex) * static_cast<long>(sizeof(DialogRecord));
     size_t read = 0;
     if (std::fseek(file, offset, SEEK_SET) == 0)
         read = ReadBlock(file, &m_DialogRecord, sizeof(m_DialogRecord));
     std::fclose(file);
     // Only the bytes the file held are descrambled: the rest of a record cut short stays zero.
-    Descramble(reinterpret_cast<uint8_t*>(&m_DialogRecord), read, static_cast<uint64_t>(offset), key);
-    for (DialogStep& step : m_DialogRecord.Steps) Terminate(step.szText);
+    table_scramble::UnscrambleKeyed(std::span(reinterpret_cast<uint8_t*>(&m_DialogRecord), read), key.Bytes(),
+                                    static_cast<size_t>(offset));
+    Terminate(m_DialogRecord.szTitle);
+    for (DialogLine& line : m_DialogRecord.Line) Terminate(line.szText);
     m_nDialogIndex = static_cast<int16_t>(nIndex);
     return 1;
 }
@@ -79,7 +74,7 @@ void JFieldSceneAB::LoadActionText() {
         std::memset(m_ActionText, 0, sizeof(m_ActionText));
         return;
     }
-    Descramble(reinterpret_cast<uint8_t*>(m_ActionText), read, 0, key);
+    table_scramble::UnscrambleKeyed(std::span(reinterpret_cast<uint8_t*>(m_ActionText), read), key.Bytes());
     for (auto& group : m_ActionText) {
         for (ActionCaption& caption : group) Terminate(caption.szText);
     }
