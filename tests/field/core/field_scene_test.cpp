@@ -9,10 +9,14 @@
 #include "environment/jdecal.h"
 #include "environment/jsky.h"
 #include "field_core_fixture.h"
+#include "frame/fmod_manager.h"
 #include "frame/msg_header.h"
+#include "data/map_tables.h"
 #include "navigation/path_finding.h"
 #include "render/render_device.h"
 #include "support/packet_sink.h"
+#include "support/recording_sound_backend.h"
+#include "support/writers/sound_writers.h"
 #include "support/writers/field_scene_writers.h"
 #include "ui/smessage_panel.h"
 #include "ui/spanel.h"
@@ -267,6 +271,52 @@ TEST_F(FieldCoreTest, TheFirstFrameStartsTheFadeInFromBlack) {
     world.FrameMove(start + 3001);
     EXPECT_EQ(fade->m_Sprite.dwColor, 0u) << "fully transparent once the fade is over";
     EXPECT_EQ(fade->m_bVisible, 1);
+}
+
+TEST_F(FieldCoreTest, TheAreasMusicIsStartedAgainAfterItsStreamEnds) {
+    test_support::RecordingSoundBackend backend;
+    folder.Write("bgm/bgmlist.bin", test_support::BgmListFile(std::vector<std::string>(45, "bgm\\zone.wav")));
+    FModLink link;
+    link.now = [] { return DWORD{5000}; };
+    link.camera = [](SoundCamera&) { return false; };
+    link.frame_rate = [] { return 50.0f; };
+    link.sound_volume = [] { return 100; };
+    link.music = [] { return 100; };
+    FModManager sound(nullptr, link);
+    sound.LoadBGMList();
+    sound.m_bMusicOn = 1;
+    std::memset(g_MapRegionRect, 0, sizeof(g_MapRegionRect));
+    g_MapRegionRect[5] = MapRect{0, 0, 100, 100};
+    JFieldScene& world = Enter();
+    struct Case {
+        const char* name;
+        int area;
+        int event;
+        int length;
+        DWORD interval;
+    } cases[] = {
+        {"kind 39, empty stream", 39, 0, 0, 305000}, {"elsewhere, empty stream", 12, 0, 0, 330000},
+        {"elsewhere", 12, 0, 60000, 90000},          {"kind 40", 40, 0, 60000, 65000},
+        {"event music", 12, 6, 60000, 61000},
+    };
+    for (const Case& c : cases) {
+        g_nMapAreaKind[5] = c.area;
+        world.m_nEventMusicKind = c.event;
+        backend.stream_length_ms = c.length;
+        sound.m_nCurrentBGM = -1;
+        const DWORD t = Tick(10);
+        world.FrameMove(t);
+        EXPECT_EQ(world.m_dwBgmStartTime, t) << c.name;
+        EXPECT_EQ(world.m_dwBgmInterval, c.interval) << c.name;
+        EXPECT_EQ(sound.m_nCurrentBGM, c.event == 6 ? 41 : c.area) << c.name;
+    }
+    // The music playing is the area's: nothing starts again before the interval is over.
+    world.m_bBgmHold = 0;
+    const DWORD started = world.m_dwBgmStartTime;
+    world.FrameMove(Tick(1000));
+    EXPECT_EQ(world.m_dwBgmStartTime, started);
+    std::memset(g_MapRegionRect, 0, sizeof(g_MapRegionRect));
+    std::memset(g_nMapAreaKind, 0, sizeof(g_nMapAreaKind));
 }
 
 TEST_F(FieldCoreTest, ARaisedCameraDistanceReturnsToTenInFortyFrames) {
