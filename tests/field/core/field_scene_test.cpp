@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "data/map_tables.h"
 #include "data/strdef_table.h"
 #include "environment/jcamera.h"
 #include "environment/jdecal.h"
@@ -11,13 +12,12 @@
 #include "field_core_fixture.h"
 #include "frame/fmod_manager.h"
 #include "frame/msg_header.h"
-#include "data/map_tables.h"
 #include "navigation/path_finding.h"
 #include "render/render_device.h"
 #include "support/packet_sink.h"
 #include "support/recording_sound_backend.h"
-#include "support/writers/sound_writers.h"
 #include "support/writers/field_scene_writers.h"
+#include "support/writers/sound_writers.h"
 #include "ui/smessage_panel.h"
 #include "ui/spanel.h"
 #include "ui/stext.h"
