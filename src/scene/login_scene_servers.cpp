@@ -186,7 +186,8 @@ void JLoginScene::ChooseServer(int nRow) {
     if (row == nullptr || row->m_sServer < 0 || row->m_sServer >= kServerCount) return;
     const int server = row->m_sServer;
     if (!ServerOpen(server)) {
-        m_pServerList->SetSelection(-1);
+        // The list's setter keeps a selection; clearing it is the owner's to do.
+        m_pServerList->m_nSelection = -1;
         return;
     }
     m_nServerIndex = server;

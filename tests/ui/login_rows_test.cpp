@@ -90,10 +90,11 @@ TEST_F(LoginRows, AChannelRowsIconsStatusAndMarkFollowItsKind) {
     channel.m_sMarked = 1;
     channel.Draw(container().m_Layers, 100, 50, 5, 1);
     std::vector<UISprite*> drawn = Layer(5);
-    // Background, text, the status text, the mark; no icons for a negative state.
-    ASSERT_EQ(drawn.size(), 4u);
-    EXPECT_EQ(drawn[2], &channel.m_pStatus->m_TextSprite);
-    EXPECT_EQ(drawn[3], &channel.m_Mark);
+    // Background, text, the status text (its box forced by the selected draw), the mark; no icons
+    // for a negative state.
+    ASSERT_EQ(drawn.size(), 5u);
+    EXPECT_EQ(drawn[3], &channel.m_pStatus->m_TextSprite);
+    EXPECT_EQ(drawn[4], &channel.m_Mark);
     EXPECT_FLOAT_EQ(channel.m_Mark.fX, channel.m_TextSprite.fX + channel.GetTextWidth() + 4);
     EXPECT_FLOAT_EQ(channel.m_Mark.fY, 58);
     EXPECT_EQ(channel.m_Font.dwTextColor, 0xFF77FF77u);
@@ -155,6 +156,7 @@ TEST_F(LoginRows, AColourRowDrawsOnlyItsRunsAndStyleNineKeepsFontZero) {
 }
 
 TEST_F(LoginRows, ATreeNodeTogglesOnReleaseAndALeafIgnoresClicks) {
+    AddImage(458, {15, 15});
     SListBoxTreeItem node("Node", 1, kTreeNode, 20, 0, 100, 16);
     node.OnMouse(kLeftButtonDown, 1, 30, 5);
     EXPECT_EQ(node.m_bExpanded, 0);
