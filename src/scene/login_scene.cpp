@@ -23,6 +23,7 @@
 #include "frame/options.h"
 #include "frame/timer_manager.h"
 #include "frame/veyl_app.h"
+#include "frame/voice_chat_link.h"
 #include "platform/system/system.h"
 #include "platform/window/message_queue.h"
 #include "render/render_device.h"
@@ -140,6 +141,12 @@ JLoginScene::JLoginScene() {
         m_dwFogColor = 0x6C7A80;
     }
     g_pWebLoginData = this;
+    // The voice client's login lists the servers in place of the account form.
+    SetVoiceLoginSceneAction([](JLoginScene& scene) {
+        scene.FillServerList();
+        scene.ShowControl(scene.m_pForm, false);
+        scene.ShowControl(scene.m_pServerPanel, true);
+    });
 }
 
 JLoginScene::~JLoginScene() {

@@ -128,6 +128,8 @@ public:
     void UpdateKeypadDisplay();
     // Sign-in by the form (button 23 or Enter in the password box).
     void SignIn();
+    // Shows or hides an optional control.
+    static void ShowControl(SControl* pControl, bool bShown);
 
     // The scene manager stores the account query's result here when it opens the scene.
     int m_nWebAccountResult = 0;
@@ -202,7 +204,6 @@ private:
     void Notice(int nText, int nDurationMs);
     void Ask(int nText, int nPurpose);
     SControl* Find(int nId) const;
-    void ShowControl(SControl* pControl, bool bShown);
     void EnableSignIn(bool bEnabled);
     void CloseLoginConnection();
     void CloseGameConnection();

@@ -379,6 +379,85 @@ TEST_F(LoginScene, TheChannelListLeftOpenAMinuteStartsOver) {
     EXPECT_FALSE(scene()->m_pChannelPanel->m_bVisible);
 }
 
+TEST_F(LoginScene, AClickDuringTheIntroShowsTheFormsColoursAtOnce) {
+    Frame(2000);
+    EXPECT_EQ(scene()->m_bFormShown, 0);
+    scene()->OnMouse(kLeftButtonDown, 1, 5, 5);
+    EXPECT_EQ(scene()->m_bFormShown, 1);
+    EXPECT_EQ(scene()->m_pServerPanel->m_Sprite.dwColor, 0xFFFFFFFFu);
+}
+
+TEST_F(LoginScene, TheKeypadTheDomainsAndEscape) {
+    LayoutWriter w;
+    w.Panel(kLoginForm, 0, -1, LayoutRect{0, 0, 300, 200}, 0xFFFFFFFF)
+        .Edit(kLoginAccount, kLoginForm, LayoutRect{10, 10, 200, 20}, 40)
+        .Edit(kLoginPassword, kLoginForm, LayoutRect{10, 40, 200, 20}, 40, {}, 1)
+        .Button(kLoginSignIn, kLoginForm, -1, LayoutRect{10, 70, 80, 20}, 0xFFFFFFFF, "Sign in")
+        .Button(kLoginDomainToggle, kLoginForm, -1, LayoutRect{100, 70, 20, 20}, 0xFFFFFFFF, "v")
+        .Text(kLoginDomainChosen, kLoginForm, LayoutRect{130, 70, 100, 20}, "")
+        .Panel(kLoginDomainPanel, 0, -1, LayoutRect{0, 0, 100, 40}, 0xFFFFFFFF)
+        .ListBox(kLoginDomainList, kLoginDomainPanel, -1, 2, 2, LayoutRect{0, 0, 96, 34})
+        .Panel(kLoginKeypad, 0, -1, LayoutRect{0, 0, 200, 200}, 0xFFFFFFFF)
+        .Text(kLoginKeypadMask, kLoginKeypad, LayoutRect{0, 0, 200, 20}, "");
+    for (int d = 0; d < 10; ++d)
+        w.Button(kLoginKeypadDigit0 + d, kLoginKeypad, -1, LayoutRect{d * 20, 40, 18, 18}, 0xFFFFFFFF, "");
+    w.Button(kLoginKeypadBack, kLoginKeypad, -1, LayoutRect{0, 80, 40, 18}, 0xFFFFFFFF, "<");
+    ASSERT_TRUE(test_support::WriteFileBytes(folder.Path(), "UI/LoginScene0.bin", w.Bytes()));
+    ASSERT_TRUE(test_support::WriteFileText(folder.Path(), "UserGroup.ini",
+                                            "groups\nalpha pa First\nbeta pb Second\n"));
+    SetText(859, "*");
+    app.m_pObjectManager->SetCurrentState(kSceneSelChar, 0, 0);
+    app.m_pObjectManager->SetCurrentState(kSceneLogin, 0, 0);
+    ASSERT_NE(scene(), nullptr);
+    ASSERT_NE(scene()->m_pKeypad, nullptr);
+    EXPECT_FALSE(scene()->m_pKeypad->m_bVisible) << "built hidden";
+    EXPECT_EQ(scene()->m_pDomainList->m_sCount, 2);
+    EXPECT_FALSE(scene()->m_pDomainPanel->m_bVisible);
+
+    // The digits count only while the keypad is shown; the seventh is ignored.
+    scene()->OnControlEvent(kLoginKeypadDigit0 + 1, kButtonLeftClick);
+    EXPECT_EQ(scene()->m_nKeypadDigits, 0);
+    scene()->m_pKeypad->Show(1);
+    for (int d = 1; d <= 7; ++d) scene()->OnControlEvent(kLoginKeypadDigit0 + d, kButtonLeftClick);
+    EXPECT_STREQ(scene()->m_KeypadCode, "123456");
+    EXPECT_STREQ(scene()->m_pKeypadMask->GetText(), "******");
+    for (int i = 0; i < 7; ++i) scene()->OnControlEvent(kLoginKeypadBack, kButtonLeftClick);
+    EXPECT_EQ(scene()->m_nKeypadDigits, 0);
+    EXPECT_STREQ(scene()->m_pKeypadMask->GetText(), "");
+    scene()->m_pKeypad->Show(0);
+
+    // Escape with the domain panel open closes only the panel.
+    ASSERT_NE(g_pLoginSock->ConnectServer("127.0.0.1", kLoginServerPort, 0, kLoginSocketMessage), 0u);
+    ASSERT_TRUE(login_peer.Accept());
+    scene()->OnControlEvent(kLoginDomainToggle, kButtonLeftClick);
+    EXPECT_TRUE(scene()->m_pDomainPanel->m_bVisible);
+    EXPECT_FALSE(scene()->m_pSignIn->m_bEnabled);
+    EXPECT_EQ(scene()->OnCommand(kCommandEscape), 1);
+    EXPECT_FALSE(scene()->m_pDomainPanel->m_bVisible);
+    EXPECT_TRUE(scene()->m_pSignIn->m_bEnabled);
+    EXPECT_NE(g_pLoginSock->m_Sock, 0u) << "the login connection stays";
+
+    // A domain is chosen by a click released on its row.
+    int x = 0, y = 0;
+    scene()->m_pDomainPanel->Show(1);
+    scene()->m_pDomainList->GetAbsolutePosition(&x, &y);
+    Mouse(kLeftButtonDown, x + 5, y + 20);
+    EXPECT_EQ(g_nUserGroup, 0);
+    Mouse(kLeftButtonUp, x + 5, y + 20);
+    EXPECT_EQ(g_nUserGroup, 1);
+    EXPECT_STREQ(scene()->m_pDomainChosen->GetText(), "Second");
+    EXPECT_FALSE(scene()->m_pDomainPanel->m_bVisible);
+
+    // Escape with the form hidden asks whether to leave, and closes the login connection.
+    scene()->m_pForm->Show(0);
+    scene()->OnCommand(kCommandEscape);
+    EXPECT_EQ(scene()->m_pMessageBox->GetPurpose(), kPurposeExit);
+    EXPECT_TRUE(scene()->m_pMessageBox->m_bVisible);
+    EXPECT_EQ(g_pLoginSock->m_Sock, 0u);
+    scene()->OnControlEvent(1, kAnswerYes);
+    EXPECT_TRUE(ClosePosted());
+}
+
 TEST_F(LoginScene, FromTheServerRowToCharacterSelection) {
     std::snprintf(LauncherAccountId, sizeof(LauncherAccountId), "launch");
     std::snprintf(LauncherPassword, sizeof(LauncherPassword), "token");
