@@ -41,7 +41,6 @@ int g_nHttpsPort = 8090;
 
 namespace {
 
-constexpr int kNoticeDuration = 2000;
 constexpr int kNoticePanelHeight = 42;
 constexpr uint32_t kSceneColor = 0x553D4D;
 constexpr int kFadeScale = 9;
@@ -132,7 +131,6 @@ JLoginScene::JLoginScene() {
         panel->m_bInteractive = 0;
         m_pControlContainer->AddControl(panel);
         m_pNoticePanel = panel;
-        (void)kNoticeDuration;
     }
     if (g_nEdition == 1) g_nHttpsPort = 80;
     if (g_nEdition == 11) {
