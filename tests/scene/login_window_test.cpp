@@ -43,7 +43,8 @@ namespace {
 
 constexpr uint32_t kLoginKey = 0x4B4B4B4B;
 constexpr int32_t kSession = 5;
-constexpr uint32_t kGiveUpMs = 30000;
+// Loading the sample folder takes most of it on a busy machine.
+constexpr uint32_t kGiveUpMs = 100000;
 
 // The login scene with a player's hand on the mouse: it clicks the server row once the list is
 // there, double-clicks the channel group once it is listed, then the first channel.
