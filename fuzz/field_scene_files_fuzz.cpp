@@ -47,7 +47,7 @@ JFieldSceneB* Scene() {
         fuzz_support::MakeProgramFolder({"UI"});
         test_support::UseSampleKeys();
         g_nAccountNumber = 1;
-        std::snprintf(g_szAccount, sizeof(g_szAccount), "fuzz");
+        std::snprintf(LoginAccountName, sizeof(LoginAccountName), "fuzz");
         return new JFieldSceneB;
     }();
     return scene;

@@ -2,7 +2,14 @@
 
 int g_nServerGroup = 0;
 uint16_t OwnCharacterId = 0;
-int g_nChannel = 0;
-char g_szAccount[32] = {};
+int CurrentChannelIndex = 0;
+int32_t LoginSessionId = 0;
+uint32_t LoginKey = 0;
+char LoginAccountName[kLoginAccountNameSize] = {};
+uint8_t CharacterListRecord[kCharacterListRecordSize] = {};
+char LoginPinPrefix[4] = {};
+int ServerSortMode = 0;
+int32_t ChannelValuesA[kChannelValueCount] = {};
+int32_t ChannelValuesB[kChannelValueCount] = {};
 int32_t g_nAccountNumber = 0;
 uint8_t g_nSelectedSlot = 0;

@@ -146,7 +146,7 @@ int JFieldScene::InitializeScene() {
     m_cCharSlot = static_cast<int8_t>(g_nSelectedSlot);
     ReadQuestLog();
     if (g_pObjectManager != nullptr) {
-        std::memcpy(g_pObjectManager->m_szAccountName, g_szAccount,
+        std::memcpy(g_pObjectManager->m_szAccountName, LoginAccountName,
                     sizeof(g_pObjectManager->m_szAccountName));
         g_pObjectManager->m_szAccountName[sizeof(g_pObjectManager->m_szAccountName) - 1] = '\0';
     }
@@ -193,7 +193,8 @@ void JFieldSceneAB::ReadBlockList() {
     char owner[33] = {};
     std::memcpy(owner, buffer, 32);
     // An empty account name would match the cleared buffer of a missing file.
-    if (g_szAccount[0] == '\0' || std::strncmp(owner, g_szAccount, sizeof(g_szAccount)) != 0) return;
+    if (LoginAccountName[0] == '\0' || std::strncmp(owner, LoginAccountName, sizeof(LoginAccountName)) != 0)
+        return;
     if (g_pObjectManager != nullptr) {
         static_assert(sizeof(g_pObjectManager->m_szNameSlot) == 1024);
         static_assert(sizeof(g_pObjectManager->m_nNameSlotTime) == 256);

@@ -107,7 +107,7 @@ int JFieldScene::FrameMove(DWORD dwTime) {
     UpdateDevirSpots();
     UpdateMinimap(t);
     CheckZoneRegions();
-    if (g_nChannel == kWarChannel) UpdateWarTimers();
+    if (CurrentChannelIndex == kWarChannel) UpdateWarTimers();
 
     if (m_bCameraDistRestore) {
         g_fCameraMaxDistance -= 0.5f;

@@ -57,8 +57,8 @@ protected:
         DeploySettings().Clear();
         test_support::UseSampleKeys();
         g_nAccountNumber = 0;
-        g_szAccount[0] = '\0';
-        g_nChannel = 0;
+        LoginAccountName[0] = '\0';
+        CurrentChannelIndex = 0;
         g_nSelectedSlot = 0;
         g_nServerGroup = 0;
         OwnCharacterId = 0;
@@ -68,8 +68,8 @@ protected:
         app.m_pObjectManager = nullptr;
         DeploySettings().Clear();
         g_nAccountNumber = 0;
-        g_szAccount[0] = '\0';
-        g_nChannel = 0;
+        LoginAccountName[0] = '\0';
+        CurrentChannelIndex = 0;
         SceneFixture::TearDown();
     }
     JScene* MakeScene(int state) override {

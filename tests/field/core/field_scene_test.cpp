@@ -204,7 +204,7 @@ TEST_F(FieldCoreTest, TheQuestLogOfThisAccountFillsThePlayingSlot) {
 }
 
 TEST_F(FieldCoreTest, TheBlockListIsTakenOnlyForThisAccount) {
-    std::strcpy(g_szAccount, "owner");
+    std::strcpy(LoginAccountName, "owner");
     WriteBytes("UI/BlockList2.bin", test_support::BlockListFile("owner", {"Rook", "Ash"}, {0, 5}));
     Enter();
     EXPECT_STREQ(app.m_pObjectManager->m_szNameSlot[1], "Ash");
@@ -340,7 +340,7 @@ TEST_F(FieldCoreTest, WarCountdownsTickOnlyOnTheWarChannel) {
     label->SetText("start");
     for (int channel : {14, 15}) {
         SCOPED_TRACE(channel);
-        g_nChannel = channel;
+        CurrentChannelIndex = channel;
         app.m_pObjectManager->m_nWarCounts[0] = 1;
         world.m_dwWarTimerTick[0] = Tick(0);
         world.FrameMove(Tick(1000));
