@@ -19,6 +19,7 @@
 #include "data/npc_sources.h"
 #include "render/ui_sprite.h"
 #include "scene/jscene.h"
+#include "scene/login_messages.h"
 
 // The message-box purpose whose confirmed action closes the client.
 inline constexpr int kPurposeExitGame = 12806;
@@ -106,7 +107,6 @@ static_assert(sizeof(PartyMatchEntry) * kPartyMatchEntries == 1836);
 
 inline constexpr int kQuestLogBlockSize = 1452;
 inline constexpr int kTrackedQuestBlockSize = 132;
-inline constexpr int kCharacterSlots = 3;
 struct QuestLogFile {
     uint8_t Blocks[kCharacterSlots][kQuestLogBlockSize];
     int32_t nOwner;
