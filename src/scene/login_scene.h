@@ -15,4 +15,9 @@ public:
     virtual int OnLoginServerReply(int nType, char* pMsg);
 
     int m_nWebAccountResult = 0;
+    // The backdrop's own fog, which the sky applies in place of every zone's while this scene is
+    // current.
+    uint32_t m_dwFogColor = 0x1F233D;
+    float m_fFogStart = 120.0f;
+    float m_fFogEnd = 400.0f;
 };
