@@ -144,7 +144,7 @@ std::unique_ptr<JMesh> LoadDome() {
 
 JLoginScene* CurrentLoginScene() {
     JScene* scene = g_pCurrentScene.load();
-    return scene != nullptr && scene->m_nSceneID == kSceneLogin ? static_cast<JLoginScene*>(scene) : nullptr;
+    return scene != nullptr && scene->m_nSceneID == kSceneLogin ? dynamic_cast<JLoginScene*>(scene) : nullptr;
 }
 
 // The login scene's fog stands in for every zone's while it is current.
