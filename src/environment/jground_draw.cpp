@@ -102,10 +102,6 @@ constexpr int kReflectionFar = 40;
 constexpr DWORD kMultisampleAntialias = 161;
 constexpr DWORD kAntialiasedLines = 176;
 
-JCamera* SceneCamera() {
-    return g_pObjectManager != nullptr ? g_pObjectManager->GetCamera() : nullptr;
-}
-
 // A float position as a whole number toward zero, kept within a range where it cannot overflow.
 int Truncated(float v) {
     return static_cast<int>(std::clamp(v, -1.0e6f, 1.0e6f));
@@ -254,7 +250,7 @@ int JGround::RenderTile(int nFull) {
 
     SetTileWorld(rd, *this, nullptr);
     rd->SetRenderState(D3DRS_FILLMODE, m_bWireframe == 1 ? D3DFILL_WIREFRAME : D3DFILL_SOLID);
-    JCamera* camera = SceneCamera();
+    JCamera* camera = CurrentCamera();
     if (camera == nullptr) return 1;
     const int cx = Truncated(camera->m_vEye.x - m_fOriginX) / 2;
     const int cz = Truncated(camera->m_vEye.z - m_fOriginZ) / 2;
@@ -506,7 +502,7 @@ void JGround::RenderBaseDiagonal(int x0, int z0, int x1, int z1, int cx, int cz,
     z0 = DownEven(std::max(z0, 0));
     BaseStages(rd, m_pTexture);
     const int fr = 5 * g_nFarDistance / 4;
-    if (SceneCamera() == nullptr) return;
+    if (CurrentCamera() == nullptr) return;
     const int given_x1 = x1;
     const int given_z1 = z1;
     if (nHeading == 0) z1 += 40;

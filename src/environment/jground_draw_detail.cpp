@@ -111,6 +111,21 @@ void ChainStages(RenderDevice* rd, IDirect3DTexture9* pBlend, IDirect3DTexture9*
     rd->SetRenderState(D3DRS_COLORVERTEX, 1);
 }
 
+// The seam overlay's states: the base texture alone, alpha-blended by the vertex colour.
+void OverlayStates(RenderDevice* rd, IDirect3DTexture9* pBase) {
+    rd->SetRenderState(D3DRS_DIFFUSEMATERIALSOURCE, D3DMCS_COLOR1);
+    rd->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+    rd->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+    rd->SetRenderState(D3DRS_ALPHATESTENABLE, 0);
+    rd->SetRenderState(D3DRS_ZWRITEENABLE, 1);
+    rd->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    for (DWORD stage = 1; stage < 4; ++stage) {
+        rd->SetTextureStageState(stage, D3DTSS_COLOROP, D3DTOP_DISABLE);
+        rd->SetTexture(stage, nullptr);
+    }
+    rd->SetTexture(0, pBase);
+}
+
 // Stage 0 on the alternative devices: the base pass's modulation of texture and vertex colour,
 // set here rather than inherited from whatever was drawn before.
 void AlternativeStage0(RenderDevice* rd) {
@@ -420,37 +435,26 @@ void JGround::RenderDetailDiagonal(int x0, int z0, int x1, int z1, int cx, int c
             end_x(), end_z();
             last_column = last_row = true;
             break;
+        case 2:
         case 3:
             end_z(), start_x();
-            last_row = !(pass.z1 == kGroundCells && (D + cz) % 2 == 0);
-            first_column = true;
-            break;
-        case 5:
-        case 6:
-            start_x(), start_z();
-            first_column = first_row = true;
-            break;
-        case 7:
-            start_z(), end_x();
-            last_column = !(pass.x1 == kGroundCells && (D + cx) % 2 == 0);
-            first_row = true;
-            break;
-        case 0:
-            start_z(), end_x();
-            pass.z1 = UpEven(pass.z1);
-            last_column = !(pass.x1 == kGroundCells && (D + cx) % 2 == 0);
-            first_row = true;
-            break;
-        case 2:
-            end_z(), start_x();
-            pass.x1 = UpEven(pass.x1);
+            if (nHeading == 2) pass.x1 = UpEven(pass.x1);
             last_row = !(pass.z1 == kGroundCells && (D + cz) % 2 == 0);
             first_column = true;
             break;
         case 4:
+        case 5:
+        case 6:
             start_x(), start_z();
-            pass.z1 = UpEven(pass.z1);
+            if (nHeading == 4) pass.z1 = UpEven(pass.z1);
             first_column = first_row = true;
+            break;
+        case 0:
+        case 7:
+            start_z(), end_x();
+            if (nHeading == 0) pass.z1 = UpEven(pass.z1);
+            last_column = !(pass.x1 == kGroundCells && (D + cx) % 2 == 0);
+            first_row = true;
             break;
         default:
             break;
@@ -501,17 +505,7 @@ void JGround::RenderSeamOverlay(int x, int z, int xs, int zs, int xe, int ze) {
         }
         m_OverlayQuad[i].dwColor = opaque ? kOpaqueWhite : kClearWhite;
     }
-    rd->SetRenderState(D3DRS_DIFFUSEMATERIALSOURCE, D3DMCS_COLOR1);
-    rd->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
-    rd->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
-    rd->SetRenderState(D3DRS_ALPHATESTENABLE, 0);
-    rd->SetRenderState(D3DRS_ZWRITEENABLE, 1);
-    rd->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-    for (DWORD stage = 1; stage < 4; ++stage) {
-        rd->SetTextureStageState(stage, D3DTSS_COLOROP, D3DTOP_DISABLE);
-        rd->SetTexture(stage, nullptr);
-    }
-    rd->SetTexture(0, m_pTexture);
+    OverlayStates(rd, m_pTexture);
     if (!CellTextured(*this, x, z) && !CellTextured(*this, x + 1, z + 1)) return;
     for (int i = 0; i < 4; ++i) {
         float uv[2];
@@ -564,14 +558,8 @@ void JGround::RenderReflectionQuads() {
             device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, m_DetailQuad4, sizeof(GroundQuadVertex4));
             if (!CellTextured(*this, x, z) && !CellTextured(*this, x + 1, z + 1)) continue;
             // The overlay's base set-up, then the reflection's own stages again.
-            rd->SetRenderState(D3DRS_DIFFUSEMATERIALSOURCE, D3DMCS_COLOR1);
-            rd->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
-            rd->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
-            rd->SetRenderState(D3DRS_ALPHATESTENABLE, 0);
-            rd->SetRenderState(D3DRS_ZWRITEENABLE, 1);
-            rd->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+            OverlayStates(rd, m_pTexture);
             device->SetFVF(kEffectQuadFvf);
-            rd->SetTexture(0, m_pTexture);
             if (standard && FourSetMode()) {
                 TileStartStages(rd, true, g_dwTerrainFVF == kTerrainFvfFourSets);
             }

@@ -31,10 +31,6 @@ void InitQuad(EffectQuadVertex (&quad)[4], const float (&y)[4], const float (&x)
     for (int i = 0; i < 4; ++i) quad[i] = {x[i], y[i], 0, colour, kUV[i][0], kUV[i][1]};
 }
 
-JCamera* SceneCamera() {
-    return g_pObjectManager != nullptr ? g_pObjectManager->GetCamera() : nullptr;
-}
-
 }  // namespace
 
 JWeatherEffect::JWeatherEffect() {
@@ -110,7 +106,7 @@ JRain::JRain() {
 int JRain::FrameMove(DWORD dwNow) {
     if (m_bActive == 0) return 1;
     const auto dt = static_cast<float>(dwNow - m_dwLastTime);
-    JCamera* camera = SceneCamera();
+    JCamera* camera = CurrentCamera();
     JScene* scene = g_pCurrentScene.load();
     if (camera == nullptr) return 1;
     const JHuman* me = scene != nullptr ? scene->m_pMyHuman : nullptr;

@@ -157,10 +157,6 @@ bool ApplyLoginFog(RenderDevice* rd) {
     return true;
 }
 
-JCamera* SceneCamera() {
-    return g_pObjectManager != nullptr ? g_pObjectManager->GetCamera() : nullptr;
-}
-
 void ApplyBody(JSkyBody* body, const uint32_t (&colours)[2], const float (&values)[2]) {
     if (body == nullptr) return;
     body->m_Quad[0].dwColor = colours[0];
@@ -265,7 +261,7 @@ void JSky::TrackZone(JGround* pTile) {
     if (scene != nullptr && scene->m_pMyHuman != nullptr) {
         px = scene->m_pMyHuman->m_fX;
         pz = scene->m_pMyHuman->m_fZ;
-    } else if (JCamera* camera = SceneCamera()) {
+    } else if (JCamera* camera = CurrentCamera()) {
         px = camera->m_vEye.x;
         pz = camera->m_vEye.z;
     } else {
@@ -520,7 +516,7 @@ int JSky::DrawSky(bool bReflection) {
     if (g_bSpecialArea != 0) return 1;
     RenderDevice* rd = g_pRenderDevice;
     if (rd == nullptr || rd->m_pd3dDevice == nullptr) return 1;
-    JCamera* camera = SceneCamera();
+    JCamera* camera = CurrentCamera();
     if (camera == nullptr && !bReflection) return 1;
     IDirect3DDevice9* device = rd->m_pd3dDevice;
     const D3DXVECTOR3 eye =

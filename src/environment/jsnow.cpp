@@ -20,10 +20,6 @@ constexpr int kFlakeTexture = 1511;
 constexpr uint32_t kFlakeColour = 0xAAAAAAAA;
 constexpr uint32_t kWhiteBase = 0xFFFFFF;
 
-JCamera* SceneCamera() {
-    return g_pObjectManager != nullptr ? g_pObjectManager->GetCamera() : nullptr;
-}
-
 // The flakes in use: all of them in a storm at the full [Effect] option, else the calm count.
 int FlakeCount(int nStormLevel) {
     return std::clamp(g_Options.Effect, 0, 1) != 0 && nStormLevel != 0 ? kSnowFlakes : kCalmFlakes;
@@ -49,7 +45,7 @@ JSnow::JSnow(int n) : m_fFlakeSize(static_cast<float>(n) * 0.07f) {
 
 int JSnow::FrameMove(DWORD dwNow) {
     if (m_bActive == 0) return 1;
-    JCamera* camera = SceneCamera();
+    JCamera* camera = CurrentCamera();
     if (camera == nullptr) return 1;
     float dt = static_cast<float>(dwNow - m_dwLastTime) * 0.01f;
     if (m_nStormLevel > 0) dt *= 3.0f;
@@ -96,7 +92,7 @@ int JSnow::FrameMove(DWORD dwNow) {
 int JSnow::Render() {
     if (m_bActive == 0) return 1;
     RenderDevice* rd = g_pRenderDevice;
-    JCamera* camera = SceneCamera();
+    JCamera* camera = CurrentCamera();
     if (rd == nullptr || rd->m_pd3dDevice == nullptr || camera == nullptr) return 1;
     weather::SetQuadStates(D3DBLEND_INVSRCALPHA, D3DTOP_MODULATE, kFlakeTexture);
     const D3DXMATRIX& view = rd->m_matView;

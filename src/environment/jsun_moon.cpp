@@ -12,10 +12,6 @@ namespace {
 
 constexpr uint32_t kWhite = 0xFFFFFFFF;
 
-JCamera* SceneCamera() {
-    return g_pObjectManager != nullptr ? g_pObjectManager->GetCamera() : nullptr;
-}
-
 void StageColour(RenderDevice* rd, DWORD op) {
     rd->SetTextureStageState(0, D3DTSS_COLOROP, op);
     rd->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
@@ -52,7 +48,7 @@ int JSkyBody::RenderMirrored() {
 void JSkyBody::DrawQuads(bool mirrored) {
     if (m_bHide != 0) return;
     RenderDevice* rd = g_pRenderDevice;
-    JCamera* camera = SceneCamera();
+    JCamera* camera = CurrentCamera();
     if (rd == nullptr || rd->m_pd3dDevice == nullptr || camera == nullptr) return;
     IDirect3DDevice9* device = rd->m_pd3dDevice;
 

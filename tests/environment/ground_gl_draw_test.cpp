@@ -59,13 +59,7 @@ protected:
     JGround* LoadSampleZone() {
         scene.m_nZoneX = test_support::kSampleZoneX;
         scene.m_nZoneZ = test_support::kSampleZoneZ;
-        auto* tile = new JGround;  // the scene owns its tiles
-        scene.m_pGround[1][1] = tile;
-        tile->SetZone(test_support::kSampleZoneX, test_support::kSampleZoneZ);
-        EXPECT_EQ(tile->LoadMinimap("Env\\Z010808.akm"), 1);
-        EXPECT_EQ(tile->Load(), 1);
-        EXPECT_EQ(tile->LoadHeightMap("Env\\Z010808.hgt", 1, 1), 1);
-        EXPECT_EQ(tile->LoadAttributeMap("Env\\Z010808.att", 1, 1), 1);
+        JGround* tile = LoadSampleCentreZone();
         tile->FrameMove();
         return tile;
     }
