@@ -168,6 +168,57 @@ TEST(GfxShaderBytecode, DamagedShadersAreRefusedWithTheReason) {
     EXPECT_EQ(CheckShaderBytecode(damaged_file.data(), 0, false), 0u);
 }
 
+// A vs_1_1 shader whose comment holds a constant table: one constant, a structure of one float4
+// member. Word 2 is the table's first word; offsets count in bytes from there.
+struct TableShader {
+    static constexpr size_t kTable = 3;  // version, comment token, "CTAB"
+    std::vector<DWORD> tokens{
+        0xFFFE0101, 0x001AFFFE, 0x42415443, 28, 88, 0xFFFE0101,
+        1,          28,         0,          92,     // header: size, creator, version, count, records, flags,
+                                                    // target
+        88,         2,          1,          48, 0,  // "m": float4 registers from c0, one of them, type at 48
+        0x00000005, 0x00010001, 0x00010001, 64,     // structure, one member listed at 64
+        88,         72,                             // member "m", type at 72
+        0x00030001, 0x00040001, 0x00000001, 0,      // float4 vector
+        0x0000006D, 0x315F7376, 0x0000315F,         // "m", "vs_1_1"
+        kEnd};
+    DWORD& At(size_t byte) { return tokens[kTable + byte / 4]; }
+};
+
+// The translator follows a constant table's offsets as they stand: every one has to stay inside its
+// comment, whatever wraps around 32 bits, and structure types may not refer back to themselves.
+TEST(GfxShaderBytecode, ConstantTablesStayInsideTheirComment) {
+    TableShader whole;
+    ASSERT_EQ(CheckShaderBytecode(whole.tokens.data(), whole.tokens.size(), false), whole.tokens.size());
+    struct Case {
+        const char* name;
+        size_t byte;
+        DWORD value;
+        const char* reason;
+    } cases[] = {
+        {"a header of another size", 0, 32, "header size"},
+        {"a creator past the table", 4, 100, "name outside"},
+        {"a target that wraps", 24, 0xFFFFFFFF, "name outside"},
+        {"records past the table", 12, 4, "records outside"},
+        {"a record count that wraps", 12, 0x0CCCCCCD, "records outside"},
+        {"a constant name past the table", 28, 0x7FFFFFFF, "constant name outside"},
+        {"an unknown register set", 32, 0x00000004, "register set"},
+        {"a type past the table", 40, 96, "type outside"},
+        {"members listed past the table", 60, 0xFFFFFFFC, "type outside"},
+        {"a member type past the table", 68, 0xFFFFFFF8, "type outside"},
+        {"a structure that is its own member", 68, 48, "type outside"},
+        {"a default value past the table", 44, 100, "default outside"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TableShader shader;
+        shader.At(c.byte) = c.value;
+        std::string error;
+        EXPECT_EQ(CheckShaderBytecode(shader.tokens.data(), shader.tokens.size(), false, &error), 0u);
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+}
+
 // The devices take only what the check accepts, so the translator never sees the rest.
 TEST(GfxShaderBytecode, TheDevicesRefuseWhatTheCheckRefuses) {
     auto* device = test_support::MakeRecordingDevice();
