@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -169,20 +170,27 @@ TEST(GfxShaderBytecode, DamagedShadersAreRefusedWithTheReason) {
 }
 
 // A vs_1_1 shader whose comment holds a constant table: one constant, a structure of one float4
-// member. Word 2 is the table's first word; offsets count in bytes from there.
+// member. Offsets count in bytes from the table's first word, the one after "CTAB".
 struct TableShader {
-    static constexpr size_t kTable = 3;  // version, comment token, "CTAB"
-    std::vector<DWORD> tokens{
-        0xFFFE0101, 0x001AFFFE, 0x42415443, 28, 88, 0xFFFE0101,
-        1,          28,         0,          92,     // header: size, creator, version, count, records, flags,
-                                                    // target
-        88,         2,          1,          48, 0,  // "m": float4 registers from c0, one of them, type at 48
-        0x00000005, 0x00010001, 0x00010001, 64,     // structure, one member listed at 64
-        88,         72,                             // member "m", type at 72
-        0x00030001, 0x00040001, 0x00000001, 0,      // float4 vector
-        0x0000006D, 0x315F7376, 0x0000315F,         // "m", "vs_1_1"
-        kEnd};
+    TableShader() {
+        // Header: size, creator, version, constant count, records, flags, target.
+        Add({28, 88, 0xFFFE0101, 1, 28, 0, 92});
+        // At 28, "m": float4 registers from c0, one of them, type at 48, no default.
+        Add({88, 2, 1, 48, 0});
+        // At 48, a structure of one member listed at 64; at 64, the member "m" of the type at 72.
+        Add({0x00000005, 0x00010001, 0x00010001, 64});
+        Add({88, 72});
+        // At 72, a float4 vector; at 88, "m" and "vs_1_1".
+        Add({0x00030001, 0x00040001, 0x00000001, 0});
+        Add({0x0000006D, 0x315F7376, 0x0000315F});
+        tokens[1] = 0xFFFEu | static_cast<DWORD>(tokens.size() - 2) << 16;
+        tokens.push_back(kEnd);
+    }
+    void Add(std::initializer_list<DWORD> words) { tokens.insert(tokens.end(), words); }
     DWORD& At(size_t byte) { return tokens[kTable + byte / 4]; }
+
+    static constexpr size_t kTable = 3;
+    std::vector<DWORD> tokens{0xFFFE0101, 0, 0x42415443};
 };
 
 // The translator follows a constant table's offsets as they stand: every one has to stay inside its
