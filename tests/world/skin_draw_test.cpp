@@ -86,7 +86,8 @@ TEST_F(SkinDrawing, BlendedPartsInModeFourTakeTheColouredOrPlainShaders) {
     // An opaque part keeps the render mode as its shader mode.
     auto opaque = Model(5, 1, [](int) { return SkinQuadSpec(1.0f); });
     ASSERT_EQ(Render(*opaque), 1);
-    EXPECT_EQ(VertexShaders(), std::vector<const void*>{render->m_pSkinShader[16]});
+    EXPECT_EQ(VertexShaders(), std::vector<const void*>{render->m_pSkinShader[17]})
+        << "two influences, mode 4";
 }
 
 TEST_F(SkinDrawing, APartWithoutAShaderForItsInfluencesEndsTheDrawing) {

@@ -4,6 +4,8 @@
 
 #include "skin_fixture.h"
 #include "support/gfx_devices.h"
+#include "support/process.h"
+#include "world/jeffect_swing.h"
 
 namespace world_test {
 namespace {
@@ -43,6 +45,7 @@ TEST_F(SkinGl, AOneBoneQuadFollowsItsBone) {
     StartMeshes({{21, "Objects\\Sword.ms2"}});
     DescribeSkinKind({.index = kType, .parts = 1});
     test_support::SkinPartSpec quad = test_support::SkinQuadSpec(1.0f, 0, 0, 0, 1);
+    quad.influences = 1;
     quad.double_sided = 1;
     folder.Write("Mesh/tst010101.msh", test_support::SkinPartFileBytes(quad));
     SkinAppearance appearance{};
@@ -70,6 +73,46 @@ TEST_F(SkinGl, AOneBoneQuadFollowsItsBone) {
     EXPECT_TRUE(test_support::ColorNear(Pixel(kWidth / 2 - 4, kHeight / 2), kClear, 2));
     EXPECT_TRUE(Reddish(Pixel(static_cast<UINT>(right_x), kHeight / 2)))
         << std::hex << Pixel(static_cast<UINT>(right_x), kHeight / 2);
+}
+
+TEST_F(SkinGl, TheSampleModelAnimatesAndHoldsItsWeapon) {
+    ASSERT_EQ(test_support::RunProgram(VEYL_SAMPLE_DATA_EXE, {folder.Path().string()}, folder.Path()), 0);
+    StartObjects(device_, kWidth, kHeight, {}, {}, false);
+    StartMeshes({});
+    SkinAppearance appearance{};
+    appearance.wMesh[0] = 1;
+    appearance.wMesh[9] = test_support::kSampleWeaponMesh;
+    JSkinMesh model(&appearance, test_support::kSampleSkinType, 4, 0, 1, 0);
+    ASSERT_NE(model.m_pTrails[0], nullptr);
+    EXPECT_EQ(model.m_pTrails[0]->m_cBone, 1) << "the swing record names the weapon bone";
+    ASSERT_EQ(model.Load(1), 0);
+    ASSERT_NE(model.m_pParts[0][2], nullptr) << "the part has all three levels";
+    model.SetWeaponTexture();
+    model.SetEffectTexture();
+    model.m_bDrawWeapons = 1;
+    model.m_nPhaseOffset = 0;
+    clock.m_nCurrentTime = 50000;
+    ASSERT_EQ(model.SetMotion(0, 1, 0, 0), 1);
+    clock.m_nCurrentTime = 50000 + 2 * 80;
+    model.Animate(-1);
+    EXPECT_NEAR(model.m_Bones[0].matLocal._42, 0.2f, 1e-5f) << "frame 2 of the first motion";
+    model.SetAngle(3.14159265f, 0, 0);
+    LookFrom({0, 0.5f, -5}, {0, 0.5f, 0});
+    // The character light falls on the part's face.
+    render->m_Light[0].Direction = D3DVECTOR{0, 0, -1};
+    int body_x = 0, body_y = 0, weapon_x = 0, weapon_y = 0;
+    ASSERT_TRUE(render->WorldToScreen(0, 0, 0, &body_x, &body_y));
+    ASSERT_TRUE(render->WorldToScreen(0, 1.9f, 0, &weapon_x, &weapon_y));
+    int result = 0;
+    Frame([&] { result = model.Render(4, 0, 1, nullptr, 0, 0, 0, 0, 0, 0); });
+    EXPECT_EQ(result, 1);
+    EXPECT_TRUE(Reddish(Pixel(static_cast<UINT>(body_x), static_cast<UINT>(body_y))))
+        << std::hex << Pixel(static_cast<UINT>(body_x), static_cast<UINT>(body_y));
+    EXPECT_FALSE(
+        test_support::ColorNear(Pixel(static_cast<UINT>(weapon_x), static_cast<UINT>(weapon_y)), kClear, 2))
+        << "the weapon at bone 1";
+    EXPECT_NEAR(model.m_matWeapon[0]._42, 1.2f, 1e-4f);
+    EXPECT_EQ(model.m_pTrails[0]->m_nFrame, 2) << "the trail was fed the weapon bone";
 }
 
 }  // namespace
