@@ -22,8 +22,12 @@ class JMoon : public TreeNode {};
 class JRain {
 public:
     virtual ~JRain() = default;
+    // 1 while it rains.
+    int32_t m_bActive = 0;
 };
 class JSnow {
 public:
     virtual ~JSnow() = default;
+    // 1 while it snows.
+    int32_t m_bActive = 0;
 };
