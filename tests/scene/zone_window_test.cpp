@@ -27,6 +27,8 @@
 #include "support/writers/table_writers.h"
 #include "support/writers/zone_window_writers.h"
 #include "support/writers/zone_writers.h"
+#include "ui/slist_box.h"
+#include "ui/slist_box_item.h"
 #include "world/jhuman.h"
 #include "world/jhuman_container.h"
 #include "world/jobject_container.h"
@@ -164,6 +166,20 @@ TEST_F(ZoneWindow, FarListStopsAtTheEndMarkOrAtFifty) {
     EXPECT_EQ(scene->LoadFarObjectList("Env\\z01.far"), 1);
     EXPECT_EQ(scene->m_nFarObjectCount, 50) << "no end mark: the table's size ends it";
     EXPECT_EQ(scene->LoadFarObjectList("Env\\none.far"), 0);
+}
+
+TEST_F(ZoneWindow, TextListRowsTakeTheirColourAndKeepTheFirst128Lines) {
+    std::string text = "FF0000 word\r\nnorowhere\n00FF00xnot one either\n";
+    for (int i = 3; i < 200; ++i) text += "0000FF line " + std::to_string(i) + "\n";
+    folder.WriteText("UI/Story.dat", text);
+    SListBox list(-1, 300, 5, 0, 0, 200, 100, 0, 6, 1, kScrollBarNone, 0, -1, -1);
+    ASSERT_EQ(scene->LoadTextList(&list, "UI\\Story.dat", 0), 1);
+    ASSERT_EQ(list.m_sCount, 1 + 125) << "rows from the first 128 lines only";
+    EXPECT_STREQ(list.GetItem(0)->GetText(), " word");
+    EXPECT_EQ(list.GetItem(0)->m_TextSprite.dwColor, 0xFFFF0000u);
+    EXPECT_STREQ(list.GetItem(125)->GetText(), " line 127");
+    EXPECT_EQ(scene->LoadTextList(nullptr, "UI\\Story.dat", 0), 0);
+    EXPECT_EQ(scene->LoadTextList(&list, "UI\\None.dat", 0), 0);
 }
 
 // ---- warp ----
