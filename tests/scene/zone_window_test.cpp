@@ -12,11 +12,13 @@
 #include "data/mount_tables.h"
 #include "data/zone_checksum.h"
 #include "environment/jground.h"
+#include "environment/jsky.h"
 #include "environment/terrain_settings.h"
 #include "frame/game_clock.h"
 #include "frame/loader_threads.h"
 #include "frame/loading_state.h"
 #include "frame/timer_manager.h"
+#include "frame/veyl_app.h"
 #include "platform/window/message_queue.h"
 #include "render/mesh_manager.h"
 #include "render/render_device.h"
@@ -45,7 +47,9 @@ public:
     ZoneScene() { m_nSceneID = kSceneField; }
     int OnControlEvent(int, int) override { return 0; }
     void SetZoneNameLabel(const char* szText) override { label = szText; }
+    void UpdateZoneEvent() override { ++zone_events; }
     std::string label;
+    int zone_events = 0;
 };
 
 // Heights of the test map: a slope along x and z, in units.
@@ -358,6 +362,73 @@ TEST_F(ZoneWindow, AMissingHeightFileSkipsTheAttributesOnlyWestAndNorth) {
     }
     EXPECT_EQ(boxes.shown.size(), 2u) << "each missing height file is reported";
     platform::ResetMessageQueue();
+}
+
+TEST_F(ZoneWindow, EnteringANamedZoneSetsItsLabelAndBanner) {
+    WriteBlock(1, 6, 3, 8);
+    folder.Write("UI/Mapname0001.bin",
+                 test_support::MapNamesFile({{{2, 7}, "_Old Mill"}, {{3, 7}, "Lakeside"}}));
+    ListChecksums();
+    g_pBannerText = nullptr;
+    ASSERT_EQ(scene->Warp(0, 2 * 256 + 128, 7 * 256 + 128, 0), 1);
+    EXPECT_EQ(scene->zone_events, 1) << "the warp lands in an event zone";
+    ASSERT_EQ(scene->CheckZoneCrossing(2 * 256 + 128, 7 * 256 + 128), 1);
+    EXPECT_TRUE(scene->label.empty()) << "the arrival zone is not announced";
+
+    ASSERT_EQ(scene->CheckZoneCrossing(3 * 256 + 2, 7 * 256 + 128), 1);
+    EXPECT_EQ(scene->label, "<Lakeside>");
+    ASSERT_NE(g_pBannerText, nullptr);
+    EXPECT_STREQ(g_pBannerText, "Lakeside");
+    EXPECT_EQ(scene->zone_events, 2);
+    scene->m_nLoadRequest.store(0);
+
+    // Back west: the banner shows the leading '_' as a blank (the label, set first, still has it).
+    ASSERT_EQ(scene->CheckZoneCrossing(3 * 256 - 2, 7 * 256 + 128), 1);
+    EXPECT_EQ(scene->label, "<_Old Mill>");
+    EXPECT_STREQ(g_pBannerText, " Old Mill");
+    g_pBannerText = nullptr;
+}
+
+TEST_F(ZoneWindow, ADamagedAttributeFileEndsTheWarpWithNoLinkToADeletedTile) {
+    WriteBlock(5, 5, 7, 7);
+    folder.Write(test_support::ZoneStem(0, 6, 6) + ".att",
+                 test_support::GridFile([](int m, int k) { return m + k == 0 ? 5 : 0; }));
+    ListChecksums();
+    ASSERT_EQ(scene->Warp(0, 6 * 256 + 1, 6 * 256 + 1, 0), 1);
+    // The centre's attribute file changes after its checksum was listed.
+    folder.Write(test_support::ZoneStem(0, 6, 6) + ".att",
+                 test_support::GridFile([](int m, int k) { return m + k == 0 ? 6 : 0; }));
+    EXPECT_EQ(scene->Warp(0, 6 * 256 + 1, 6 * 256 + 1, 1), -2);
+    EXPECT_FALSE(boxes.shown.empty());
+    EXPECT_EQ(scene->m_bWarping, 0);
+    // The slots after the centre keep their old tiles; every link points into the window.
+    for (auto& row : scene->m_pGround) {
+        for (JGround* tile : row) {
+            ASSERT_NE(tile, nullptr);
+            for (JGround* neighbour : tile->m_pNeighbour) {
+                if (neighbour == nullptr) continue;
+                bool present = false;
+                for (auto& other : scene->m_pGround)
+                    for (JGround* candidate : other) present = present || candidate == neighbour;
+                EXPECT_TRUE(present);
+            }
+        }
+    }
+    platform::ResetMessageQueue();
+}
+
+TEST_F(ZoneWindow, RainOrSnowClearsTheSpecialAreaFlag) {
+    g_nWindowOriginX = g_nWindowOriginZ = 0;
+    WindowAttributeGrid[0] = 0x10;
+    scene->UpdateAreaFlags();  // no character, no camera: the point (0, 0)
+    EXPECT_EQ(g_bSpecialArea, 1);
+    scene->m_pRain = new JRain;
+    scene->UpdateAreaFlags();
+    EXPECT_EQ(g_bSpecialArea, 1) << "rain that does not fall";
+    scene->m_pRain->m_bActive = 1;
+    scene->UpdateAreaFlags();
+    EXPECT_EQ(g_bSpecialArea, 0);
+    g_bSpecialArea = 0;
 }
 
 // ---- the object-load hand-off ----
