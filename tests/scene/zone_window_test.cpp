@@ -12,7 +12,9 @@
 #include "data/mount_tables.h"
 #include "data/zone_checksum.h"
 #include "environment/jground.h"
+#include "environment/jrain.h"
 #include "environment/jsky.h"
+#include "environment/jsnow.h"
 #include "environment/terrain_settings.h"
 #include "frame/game_clock.h"
 #include "frame/loader_threads.h"
@@ -423,6 +425,7 @@ TEST_F(ZoneWindow, RainOrSnowClearsTheSpecialAreaFlag) {
     scene->UpdateAreaFlags();  // no character, no camera: the point (0, 0)
     EXPECT_EQ(g_bSpecialArea, 1);
     scene->m_pRain = new JRain;
+    scene->m_pRain->m_bActive = 0;
     scene->UpdateAreaFlags();
     EXPECT_EQ(g_bSpecialArea, 1) << "rain that does not fall";
     scene->m_pRain->m_bActive = 1;
