@@ -4,10 +4,13 @@
 
 #include <cstring>
 #include <functional>
+
+#include <gtest/gtest.h>
 #include <optional>
 #include <vector>
 
 #include "frame/cpsock.h"
+#include "frame/login_state.h"
 #include "frame/veyl_app.h"
 #include "scene/login_messages.h"
 #include "support/scripted_peer.h"
@@ -95,6 +98,33 @@ public:
     void Join() {
         login_peer_.Join();
         game_peer_.Join();
+    }
+
+    // What the two servers must have been sent when the launcher's `account_name` reached
+    // character selection: the account in the hand-off form, then the game login with the session
+    // and key the login server gave; and the character list taken.
+    void ExpectHandOffSignIn(const char* account_name) const {
+        ASSERT_TRUE(account.has_value());
+        EXPECT_EQ(account->type, kMsgAccountLogin);
+        int16_t mode = 0;
+        std::memcpy(&mode, account->plain.data() + 1070, 2);
+        EXPECT_EQ(mode, kSignInHandOff);
+        EXPECT_STREQ(reinterpret_cast<const char*>(account->plain.data() + 12), account_name);
+
+        ASSERT_TRUE(game_login.has_value());
+        EXPECT_EQ(game_login->type, kMsgGameLogin);
+        EXPECT_EQ(game_login->size, 1120);
+        int32_t session = 0;
+        uint32_t key = 0;
+        int16_t version = 0;
+        std::memcpy(&session, game_login->plain.data() + 12, 4);
+        std::memcpy(&key, game_login->plain.data() + 48, 4);
+        std::memcpy(&version, game_login->plain.data() + 66, 2);
+        EXPECT_EQ(session, kSession);
+        EXPECT_EQ(key, kLoginKey);
+        EXPECT_EQ(version, kProtocolVersion);
+        EXPECT_EQ(OwnCharacterId, kCharacterId);
+        EXPECT_EQ(CharacterListRecord[24], 'H');
     }
 
     std::optional<test_support::PeerFrame> account;

@@ -133,27 +133,7 @@ TEST_F(LoginWindow, ALauncherAccountReachesCharacterSelection) {
     servers.Join();
     EXPECT_EQ(reached, 1);
 
-    ASSERT_TRUE(servers.account.has_value());
-    EXPECT_EQ(servers.account->type, kMsgAccountLogin);
-    int16_t mode = 0;
-    std::memcpy(&mode, servers.account->plain.data() + 1070, 2);
-    EXPECT_EQ(mode, kSignInHandOff);
-    EXPECT_STREQ(reinterpret_cast<const char*>(servers.account->plain.data() + 12), "player");
-
-    ASSERT_TRUE(servers.game_login.has_value());
-    EXPECT_EQ(servers.game_login->type, kMsgGameLogin);
-    EXPECT_EQ(servers.game_login->size, 1120);
-    int32_t session = 0;
-    uint32_t key = 0;
-    int16_t version = 0;
-    std::memcpy(&session, servers.game_login->plain.data() + 12, 4);
-    std::memcpy(&key, servers.game_login->plain.data() + 48, 4);
-    std::memcpy(&version, servers.game_login->plain.data() + 66, 2);
-    EXPECT_EQ(session, ScriptedLoginServers::kSession);
-    EXPECT_EQ(key, ScriptedLoginServers::kLoginKey);
-    EXPECT_EQ(version, kProtocolVersion);
-    EXPECT_EQ(OwnCharacterId, ScriptedLoginServers::kCharacterId);
-    EXPECT_EQ(CharacterListRecord[24], 'H');
+    servers.ExpectHandOffSignIn("player");
     EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().text;
 }
 

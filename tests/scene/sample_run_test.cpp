@@ -133,23 +133,8 @@ TEST_F(SampleRun, AnAccountGivenToRunShReachesCharacterSelectionWithOnlyLoginAnd
     EXPECT_EQ(g_nEdition, 6);
     EXPECT_EQ(startup.final_state, kSceneSelChar);
 
-    ASSERT_TRUE(servers.account.has_value());
-    EXPECT_EQ(servers.account->type, kMsgAccountLogin);
-    int16_t mode = 0;
-    std::memcpy(&mode, servers.account->plain.data() + 1070, 2);
-    EXPECT_EQ(mode, kSignInHandOff);
-    EXPECT_STREQ(reinterpret_cast<const char*>(servers.account->plain.data() + 12), "player");
-    ASSERT_TRUE(servers.game_login.has_value());
-    EXPECT_EQ(servers.game_login->type, kMsgGameLogin);
-    int32_t session = 0;
-    uint32_t key = 0;
-    std::memcpy(&session, servers.game_login->plain.data() + 12, 4);
-    std::memcpy(&key, servers.game_login->plain.data() + 48, 4);
-    EXPECT_EQ(session, ScriptedLoginServers::kSession);
-    EXPECT_EQ(key, ScriptedLoginServers::kLoginKey);
+    servers.ExpectHandOffSignIn("player");
     EXPECT_EQ(CurrentChannelIndex, 0);
-    EXPECT_EQ(OwnCharacterId, ScriptedLoginServers::kCharacterId);
-    EXPECT_EQ(CharacterListRecord[24], 'H');
     EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().text;
 
     // The password reached the login server and nothing the client wrote holds it.
