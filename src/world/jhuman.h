@@ -60,4 +60,6 @@ public:
     uint8_t m_bEventActive = 0;
     // The key of the vehicle the character stands on; 0 none.
     int8_t m_cVehicleKey = 0;
+    // Movement speed: 20 walking, 40 in the login and selection scenes.
+    int8_t m_cMoveSpeed = 20;
 };
