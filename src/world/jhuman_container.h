@@ -23,6 +23,8 @@ public:
     virtual int PickByLabel(int /*nMessage*/, int /*nKeyState*/, int /*x*/, int /*y*/) { return 0; }
     // The slot of the character with this skin type and second key, or -1 (cut-scene actors).
     virtual int FindIndexByPair(int /*nSkinType*/, int /*nKey*/) { return -1; }
+    // The slot of the character with this id, or -1.
+    virtual int FindIndexById(int /*nId*/) { return -1; }
     // The character in a slot; null outside the slots or for an empty one.
     virtual JHuman* GetHuman(int /*nIndex*/) { return nullptr; }
 };
