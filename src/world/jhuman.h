@@ -376,7 +376,8 @@ public:
     float m_fShapeScale = 1.0f;
     float m_fTargetPartScale[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     float m_fTargetShapeScale = 1.0f;
-    uint8_t m_byShape[3] = {0x77, 0x77, 0x77};
+    // The first byte's neutral value is 7; 0x77 there would draw the body at 12.2 times its size.
+    uint8_t m_byShape[3] = {7, 0x77, 0x77};
     uint8_t m_byTint = 0x77;
     int32_t m_nValue34 = 0;
     // Locks motions while the model's lock byte is set.
@@ -443,6 +444,8 @@ private:
     void ApplyWeaponRenderFlags();
     void SetSpawnTime(DWORD dwNow, int bFirstBuild);
     void TakeOffMount(int nMode);
+    // The mount record's scale of a rider of classes 0..5; 1.0 otherwise.
+    float RiderScale() const;
     // The hand kinds an item gives (left in the low byte, right in the high byte).
     int HandKinds(const ItemRecord& item) const;
     void StopHandles(int16_t* pHandles, int nCount);

@@ -389,6 +389,13 @@ void JHuman::SetAttachedModel(int nKind) {
     m_pAttachedModel->SetMotion(0, 1, 0, m_pAttachedModel->m_wFrameTime);
 }
 
+float JHuman::RiderScale() const {
+    const MountRecord* mount = RiddenMount();
+    if (mount == nullptr || m_sSkinType < 0 || m_sSkinType > 5) return 1.0f;
+    const float scale = mount->fRiderScale[m_sSkinType];
+    return scale > 0 ? scale : 1.0f;
+}
+
 const MountRecord* JHuman::RiddenMount() const {
     return m_sSecondSkinType >= 0 ? game_tables::FindMount(m_sMountIndex) : nullptr;
 }
@@ -416,9 +423,12 @@ void JHuman::TakeOffMount(int nMode) {
     }
     if (m_sLoopSound >= 0 && g_pFModManager != nullptr) g_pFModManager->StopSound(m_sLoopSound);
     m_sLoopSound = -1;
-    if (m_pSkinModel != nullptr) m_pSkinModel->m_bAttached = 0;
     m_sSecondSkinType = -1;
     m_sMountIndex = -1;
+    if (m_pSkinModel != nullptr) {
+        m_pSkinModel->m_bAttached = 0;
+        m_pSkinModel->m_vScale = D3DXVECTOR3(m_fShapeScale, m_fShapeScale, m_fShapeScale);
+    }
 }
 
 int JHuman::SetMount(int nMode, int nItemId) {
@@ -465,10 +475,10 @@ int JHuman::SetMount(int nMode, int nItemId) {
     m_pSecondModel = new JSkinMesh(&parts, mount_skin, ticks, 0, 0, 0);
     m_pSecondModel->Load(m_nId);
     m_pSecondModel->m_bLoading.store(0);
-    const float rider = m_sSkinType >= 0 && m_sSkinType <= 5 ? mount->fRiderScale[m_sSkinType] : 1.0f;
     if (m_pSkinModel != nullptr) {
         m_pSkinModel->m_bAttached = 1;
-        if (rider > 0) m_pSkinModel->m_vScale = D3DXVECTOR3(rider, rider, rider);
+        const float scale = m_fShapeScale * RiderScale();
+        m_pSkinModel->m_vScale = D3DXVECTOR3(scale, scale, scale);
     }
     SetMotion(0);
     if (JFieldSceneAB* world = OwnWorldScene(*this)) {
@@ -529,7 +539,8 @@ void JHuman::UpdateBodyShape(DWORD dwNow) {
     model->m_fShapeScale2 = m_fPartScale[1];
     model->m_fShapeScale3 = m_fPartScale[2];
     model->m_fShapeScale4 = m_fPartScale[3];
-    model->m_vScale = D3DXVECTOR3(m_fShapeScale, m_fShapeScale, m_fShapeScale);
+    const float scale = m_fShapeScale * RiderScale();
+    model->m_vScale = D3DXVECTOR3(scale, scale, scale);
 }
 
 void JHuman::SetTint(uint8_t byTint) {

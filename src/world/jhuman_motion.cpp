@@ -306,9 +306,9 @@ void JHuman::UpdateMotionEnd(float fMoveProgress) {
             PlayIdle(0);
         return;
     }
-    const bool looping = model->m_byPlayMode != 0;
-    if (looping) {
-        if (m == 25 && m_bPendingLoop == 1) SetMotion(0, 1);
+    // Motions asked for with the loop argument run until something else is asked.
+    if (m_bPendingLoop != 0) {
+        if (m == 25) SetMotion(0, 1);
         return;
     }
     if (m == 30) {
