@@ -25,9 +25,12 @@ constexpr uint32_t kLabelBackground = 0x88000000;
 }  // namespace
 
 JHuman::JHuman(int nSkinType)
-    : m_NameLabel(-1, nullptr, 0x88FFFFFF, 0, 0, kLabelWidth, kLabelHeight, 1, kLabelBackground, kLabelStyle, 0),
-      m_GuildLabel(-1, nullptr, 0xAAFFFFFF, 0, 0, kLabelWidth, kLabelHeight, 1, kLabelBackground, kLabelStyle, 0),
-      m_TitleLabel(-1, nullptr, 0x88FFFFFF, 0, 0, kLabelWidth, kLabelHeight, 1, kLabelBackground, kLabelStyle, 0),
+    : m_NameLabel(-1, nullptr, 0x88FFFFFF, 0, 0, kLabelWidth, kLabelHeight, 1, kLabelBackground, kLabelStyle,
+                  0),
+      m_GuildLabel(-1, nullptr, 0xAAFFFFFF, 0, 0, kLabelWidth, kLabelHeight, 1, kLabelBackground, kLabelStyle,
+                   0),
+      m_TitleLabel(-1, nullptr, 0x88FFFFFF, 0, 0, kLabelWidth, kLabelHeight, 1, kLabelBackground, kLabelStyle,
+                   0),
       m_BalloonLines{
           {-1, nullptr, 0xFFFFFFFF, 0, 0, kLabelWidth, kLabelHeight, 1, kLabelBackground, kLabelStyle, 0},
           {-1, nullptr, 0xFFFFFFFF, 0, 0, kLabelWidth, kLabelHeight, 1, kLabelBackground, kLabelStyle, 0}} {
@@ -160,8 +163,8 @@ int JHuman::Update(DWORD dwNow) {
 
 // ---- Seams of the appearance work -------------------------------------------------------------
 
-void JHuman::AddEffect(int nEffectId, int nDuration, int nDelay, HumanEffectSlot* pSlot, int /*bRegisterOnly*/,
-                       float /*fScale*/, int nScaleMode) {
+void JHuman::AddEffect(int nEffectId, int nDuration, int nDelay, HumanEffectSlot* pSlot,
+                       int /*bRegisterOnly*/, float /*fScale*/, int nScaleMode) {
     // Until the appearance work starts parts, only the slot bookkeeping runs: a delayed slot is
     // restarted once and its delay cleared.
     if (nEffectId < 1 || nEffectId > kLastEffectId) return;

@@ -42,7 +42,8 @@ int JHuman::AttachEffectHandle(int nPoint, int16_t sHandle, int bOnMount) {
     }
     // A full row gives up its oldest effect, but never a weapon glow.
     const auto is_glow = [this](int16_t handle) {
-        return std::find(std::begin(m_sWeaponGlow), std::end(m_sWeaponGlow), handle) != std::end(m_sWeaponGlow);
+        return std::find(std::begin(m_sWeaponGlow), std::end(m_sWeaponGlow), handle) !=
+               std::end(m_sWeaponGlow);
     };
     for (int i = 0; i < count; ++i) {
         if (is_glow(row[i])) continue;
@@ -111,7 +112,8 @@ void JHuman::ReapplyEffectSlots(DWORD dwNow) {
         if (!ValidEffectId(slot.nEffectId) || slot.dwStartTime == 0) continue;
         int remaining = 0;
         if (slot.nDuration > 0) {
-            const auto left = static_cast<int32_t>(slot.dwStartTime + static_cast<DWORD>(slot.nDuration) - dwNow);
+            const auto left =
+                static_cast<int32_t>(slot.dwStartTime + static_cast<DWORD>(slot.nDuration) - dwNow);
             if (left < 0) continue;
             remaining = left;
         }
@@ -129,7 +131,8 @@ int JHuman::FindCompleteSet() const {
             const int16_t item = set->sPiece[piece];
             bool worn = false;
             for (int row = 2; row < kEquipRows && !worn; ++row) {
-                const int16_t equipped = row == 2 && m_sAppearanceItem != 0 ? m_sAppearanceItem : m_sEquip[row];
+                const int16_t equipped =
+                    row == 2 && m_sAppearanceItem != 0 ? m_sAppearanceItem : m_sEquip[row];
                 worn = item > 0 && equipped == item;
             }
             complete = worn;

@@ -121,9 +121,9 @@ int JHuman::BuildModel() {
     if (skin == 24 && (m_sEquip[6] == 1430 || m_sEquip[6] == 1431) && m_PartRecord.wMesh[0] != 4)
         m_PartRecord.wMesh[kRightWeaponEntry] = m_PartRecord.wMesh[kLeftWeaponEntry] = 0;
 
-    JSkinMesh* model = new JSkinMesh(&m_PartRecord, skin, TimeFactor(skin),
-                                     static_cast<int8_t>(m_cWeaponAxis[kRightHand]),
-                                     static_cast<int8_t>(m_cWeaponAxis[kLeftHand]), m_sEquip[6]);
+    JSkinMesh* model =
+        new JSkinMesh(&m_PartRecord, skin, TimeFactor(skin), static_cast<int8_t>(m_cWeaponAxis[kRightHand]),
+                      static_cast<int8_t>(m_cWeaponAxis[kLeftHand]), m_sEquip[6]);
     model->Load(m_nId);
     model->SetWeaponTexture();
     model->SetEffectTexture();
@@ -179,7 +179,8 @@ void JHuman::FinishModelLoad() {
         model->m_sSkinType = static_cast<int16_t>(skin);
         model->m_cTicksPerKey = TimeFactor(skin);
     } else if (model == nullptr) {
-        model = new JSkinMesh(&m_PartRecord, skin, TimeFactor(skin), static_cast<int8_t>(m_cWeaponAxis[kRightHand]),
+        model = new JSkinMesh(&m_PartRecord, skin, TimeFactor(skin),
+                              static_cast<int8_t>(m_cWeaponAxis[kRightHand]),
                               static_cast<int8_t>(m_cWeaponAxis[kLeftHand]), m_sEquip[6]);
         model->m_bLoading.store(1);
         m_pSkinModel = model;
@@ -286,8 +287,9 @@ void JHuman::SetEquip(int nRow, int nItemId, int nRefine) {
             m_PartRecord.wTexture[slot] = static_cast<uint16_t>(variant);
         } else {
             const ItemRecord* body = Item(m_sEquip[0]);
-            m_PartRecord.wMesh[slot] =
-                classes || body == nullptr ? 1 : static_cast<uint16_t>(std::max<int>(body->sAppearanceA[0], 0));
+            m_PartRecord.wMesh[slot] = classes || body == nullptr
+                                           ? 1
+                                           : static_cast<uint16_t>(std::max<int>(body->sAppearanceA[0], 0));
         }
         return;
     }
@@ -404,7 +406,8 @@ void JHuman::TakeOffMount(int nMode) {
     const bool automatic = nMode == -1;
     const bool was_on = m_sSecondSkinType >= 0;
     if (const MountRecord* mount = RiddenMount()) {
-        for (int effect : {mount->sMountEffect, mount->sRunEffect, mount->sRunItemEffect, mount->sGivenItemEffect})
+        for (int effect :
+             {mount->sMountEffect, mount->sRunEffect, mount->sRunItemEffect, mount->sGivenItemEffect})
             if (effect > 0) RemoveEffect(effect);
         if (!automatic) {
             if (g_pFModManager != nullptr && mount->sSound[1] > 0)
@@ -442,9 +445,8 @@ int JHuman::SetMount(int nMode, int nItemId) {
     if (automatic) {
         for (int16_t buff : m_Buffs) {
             const SkillRecord* skill = buff > 0 ? game_tables::FindSkill(buff) : nullptr;
-            if (skill != nullptr &&
-                std::find(std::begin(skill->nBuffAbility), std::end(skill->nBuffAbility), kHidesMountAbility) !=
-                    std::end(skill->nBuffAbility))
+            if (skill != nullptr && std::find(std::begin(skill->nBuffAbility), std::end(skill->nBuffAbility),
+                                              kHidesMountAbility) != std::end(skill->nBuffAbility))
                 may_show = false;
         }
     }

@@ -36,7 +36,8 @@ bool IsSpecialPose(int nMotion) {
 
 JFieldSceneAB* WorldScene() {
     JScene* scene = g_pCurrentScene.load();
-    return scene != nullptr && scene->m_nSceneID == kSceneField ? static_cast<JFieldSceneAB*>(scene) : nullptr;
+    return scene != nullptr && scene->m_nSceneID == kSceneField ? static_cast<JFieldSceneAB*>(scene)
+                                                                : nullptr;
 }
 
 }  // namespace
@@ -231,9 +232,8 @@ void JHuman::SetMotion(int nMotion, int bLoop, int bBlend, int bKeep, int bSound
         }
         if (m_pSecondModel != nullptr && mount != nullptr) {
             const AniTableEntry* entry = AnimationEntry(m_sSecondSkinType, mount->byMountColumn, m);
-            const int started =
-                m_pSecondModel->SetMotion(entry != nullptr ? entry->wAnimation : 0, looping, bBlend,
-                                          static_cast<uint16_t>(v));
+            const int started = m_pSecondModel->SetMotion(entry != nullptr ? entry->wAnimation : 0, looping,
+                                                          bBlend, static_cast<uint16_t>(v));
             if (!started && (m == 0 || m == 2)) m_pSecondModel->m_bRetryMotion = 1;
         }
     }
@@ -277,7 +277,9 @@ void JHuman::UpdateMotionEnd(float fMoveProgress) {
     const int m = m_nMotion;
     const DWORD frame = FrameLengthMs();
     const DWORD elapsed = AnimationElapsed(now);
-    const auto played = [&](int frames) { return elapsed >= static_cast<DWORD>(std::max(frames, 0)) * frame; };
+    const auto played = [&](int frames) {
+        return elapsed >= static_cast<DWORD>(std::max(frames, 0)) * frame;
+    };
     const bool own = IsOwnCharacter() != 0;
     JFieldSceneAB* world = own ? WorldScene() : nullptr;
     if (world != nullptr && Between(m, 0, 2) && elapsed > 300) world->m_nComboState = -1;
@@ -404,7 +406,8 @@ void JHuman::PlaySkillMotion(int nMotion, int bFace, int nSkillId, float fVolume
     }
     static constexpr int kSilentSkills[] = {4402, 4403, 4456, 4457, 4510, 4511};
     int sound = nSkillId == 0 || IsMonsterOrNpc() ? 1 : 0;
-    if (std::find(std::begin(kSilentSkills), std::end(kSilentSkills), nSkillId) != std::end(kSilentSkills)) sound = 0;
+    if (std::find(std::begin(kSilentSkills), std::end(kSilentSkills), nSkillId) != std::end(kSilentSkills))
+        sound = 0;
     const SkillRecord* skill = nSkillId > 0 ? game_tables::FindSkill(nSkillId) : nullptr;
     const int loop = skill != nullptr && skill->nKind == 4 ? 1 : 0;
     SetMotion(nMotion, loop, 1, 0, sound, 1, IsOwnCharacter() ? 1.0f : fVolume);

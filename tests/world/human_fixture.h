@@ -39,8 +39,8 @@ public:
 class Human : public JHuman {
 public:
     explicit Human(int nSkinType = kFreeSkinType) : JHuman(nSkinType) {}
-    void AddEffect(int nEffectId, int nDuration, int nDelay, HumanEffectSlot* pSlot, int bRegisterOnly, float fScale,
-                   int nScaleMode) override {
+    void AddEffect(int nEffectId, int nDuration = 0, int nDelay = 0, HumanEffectSlot* pSlot = nullptr,
+                   int bRegisterOnly = 0, float fScale = 1.0f, int nScaleMode = 0) override {
         started.push_back(nEffectId);
         if (pSlot != nullptr) slot_starts.push_back(nEffectId);
         JHuman::AddEffect(nEffectId, nDuration, nDelay, pSlot, bRegisterOnly, fScale, nScaleMode);

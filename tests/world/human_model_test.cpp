@@ -45,9 +45,10 @@ TEST_F(HumanModel, OtherSkinsTakeTheirHandsFromTheModelCodeAndMeshes) {
     struct Case {
         int skin, code, right, left, hands, variant;
     };
-    for (const Case& c : {Case{6, 1000, 1, 0, 256, 0}, Case{6, 1003, 1, 1, 257, 3}, Case{6, 1020, 0, 1, 1, 20},
-                          Case{6, 2021, 1, 0, 768, 0}, Case{6, 2000, 1, 1, 514, 0}, Case{31, 2002, 1, 1, 771, 2},
-                          Case{6, 2001, 0, 1, 3, 1}, Case{6, 3001, 1, 1, 0, 1}}) {
+    for (const Case& c :
+         {Case{6, 1000, 1, 0, 256, 0}, Case{6, 1003, 1, 1, 257, 3}, Case{6, 1020, 0, 1, 1, 20},
+          Case{6, 2021, 1, 0, 768, 0}, Case{6, 2000, 1, 1, 514, 0}, Case{31, 2002, 1, 1, 771, 2},
+          Case{6, 2001, 0, 1, 3, 1}, Case{6, 3001, 1, 1, 0, 1}}) {
         SCOPED_TRACE(::testing::Message() << c.skin << " " << c.code);
         JHuman human(c.skin);
         human.m_cVariant = 9;

@@ -9,15 +9,14 @@ namespace {
 class HumanMotion : public HumanWorld {
 protected:
     HumanMotion() {
-        human.m_nId = 5;
-        human.m_sSkinType = 3;
-        human.BuildModel();
+        Build(human, 3);
         model = human.m_pSkinModel;
     }
     // Lets the playing animation run past `frames` of its `count` frames.
     void PlayFrames(int count, int frames) {
         model->m_wMotionFrames = static_cast<uint16_t>(count);
-        const DWORD frame = static_cast<DWORD>(model->m_wFrameTime) * static_cast<DWORD>(model->m_cTicksPerKey);
+        const DWORD frame =
+            static_cast<DWORD>(model->m_wFrameTime) * static_cast<DWORD>(model->m_cTicksPerKey);
         Advance(frame * static_cast<DWORD>(frames) + 1);
     }
 
