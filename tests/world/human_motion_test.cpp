@@ -1,7 +1,11 @@
 // Motions: which requests are taken, what they become, and what follows when one ends.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "human_fixture.h"
+#include "render/mesh_manager.h"
 
 namespace human_test {
 namespace {
@@ -178,12 +182,97 @@ TEST_F(HumanMotion, AMonsterStartsFadingWhenItDies) {
     EXPECT_EQ(human.m_dwRemoveFadeDuration, 10000u);
 }
 
-TEST_F(HumanMotion, MotionLengthsComeFromTheTableAndNeedAModel) {
-    EXPECT_EQ(human.GetMotionLength(72), 0);
+TEST_F(HumanMotion, TheAnimationTableGivesLengthsAndAnimationsByVariant) {
     EXPECT_EQ(human.GetMotionLength(3), 0) << "no table loaded";
+    MeshManager meshes(nullptr);
+    AniTableEntry& walk = meshes.m_AniTable[AniTableIndex(3, 2, 3)];
+    walk.wAnimation = 17;
+    walk.cValue = 9;
+    meshes.m_AniTable[AniTableIndex(3, 6, 3)].wAnimation = 23;
+    human.m_cVariant = 2;
+    EXPECT_EQ(human.GetMotionLength(3), 9);
+    EXPECT_EQ(human.GetMotionLength(72), 0);
+    human.SetMotion(3, 1);
+    EXPECT_EQ(model->m_nMotion, 17);
+
+    // A rider plays the mount record's rider column.
+    Mount(2, 9001, 120).byRiderColumn = 6;
+    human.SetMount(0, 9001);
+    human.SetMotion(0, 1);
+    human.SetMotion(3, 1);
+    EXPECT_EQ(model->m_nMotion, 23);
+
+    // Skin types from 100 have no table entries: they play the motion number itself.
+    Human big;
+    Build(big, 120);
+    EXPECT_EQ(big.GetMotionLength(3), 0);
+    big.SetMotion(3, 1);
+    EXPECT_EQ(big.m_pSkinModel->m_nMotion, 3);
     JHuman empty;
     empty.m_sSkinType = 3;
-    EXPECT_EQ(empty.GetMotionLength(3), 0);
+    EXPECT_EQ(empty.GetMotionLength(3), 0) << "no model";
+}
+
+TEST_F(HumanMotion, StancesStartTheirEffectsAndRelationFrames) {
+    struct Case {
+        int siege, stance, effect, frame;
+    };
+    for (const Case& c :
+         {Case{0, 8, 21, 4}, Case{0, 9, 21, 4}, Case{0, 3, 22, 5}, Case{0, 5, 24, 3}, Case{1, 8, 1386, 9},
+          Case{1, 9, 1641, 11}, Case{1, 11, 1642, 10}, Case{0, 10, 1644, 0}}) {
+        SCOPED_TRACE(::testing::Message() << c.siege << " " << c.stance);
+        g_bSiegeZone = c.siege;
+        human.started.clear();
+        human.m_RadarMark.nFrame = 0;
+        human.SetStance(c.stance);
+        EXPECT_EQ(human.started, std::vector<int>{c.effect});
+        EXPECT_EQ(human.m_RadarMark.nFrame, c.frame);
+    }
+    EXPECT_EQ(human.m_byStance, 0) << "stance 10 stores 0";
+    g_bSiegeZone = 0;
+    human.m_sModeCode = 4;
+    human.SetStance(1);
+    EXPECT_EQ(human.m_RadarMark.nFrame, 3);
+}
+
+TEST_F(HumanMotion, TheAttachedFigureFloatsAroundTheCharacter) {
+    human.SetAttachedModel(1);
+    ASSERT_NE(human.m_pAttachedModel, nullptr);
+    EXPECT_EQ(human.started, std::vector<int>{112}) << "another character's figure";
+    human.UpdateAttachedModelFloat(0);
+    // Id 5: phase (1500 mod 48000) x 0.0005 x pi.
+    const float p = 1500 * 0.0005f * 3.14159265f;
+    EXPECT_NEAR(human.m_vAttachedOffset[0], std::cos(p) * 0.5f, 1e-5);
+    EXPECT_NEAR(human.m_vAttachedOffset[2], std::sin(p), 1e-5);
+    EXPECT_NEAR(human.m_vAttachedOffset[1], 2.0f * 0.9f + std::cos(p / 2) * 0.5f, 1e-5);
+    g_bSelectSceneMode = 1;
+    human.UpdateAttachedModelFloat(0);
+    g_bSelectSceneMode = 0;
+    EXPECT_EQ(human.m_vAttachedOffset[0], 0.0f);
+    EXPECT_NEAR(human.m_vAttachedOffset[1], std::cos(p / 2) * 0.1f + 1.0f, 1e-5);
+    human.SetMotion(4, 1);
+    EXPECT_EQ(human.m_pAttachedModel->m_nMotion, 1) << "it walks along";
+    human.SetAttachedModel(0);
+    EXPECT_EQ(human.m_pAttachedModel, nullptr);
+}
+
+TEST_F(HumanMotion, SeatedCharactersSwapTheirSeatEffects) {
+    human.m_sSeatEffect[0] = 700;
+    human.m_sSeatEffect[1] = 701;
+    human.m_byMoveMode = 21;
+    human.SetMotion(33);
+    EXPECT_EQ(human.m_nMotion, 33);
+    EXPECT_EQ(human.m_bPendingLoop, 1) << "the seat change loops";
+    EXPECT_EQ(human.started, std::vector<int>{1524});
+    human.started.clear();
+    human.SetMotion(0);
+    EXPECT_EQ(human.started, (std::vector<int>{700, 701}));
+    human.started.clear();
+    human.removed.clear();
+    human.SetSeatEffects(1);
+    EXPECT_EQ(human.started, std::vector<int>{700});
+    EXPECT_EQ(human.removed, (std::vector<int>{700, 701}));
+    EXPECT_EQ(human.m_bySeatState, 2);
 }
 
 }  // namespace
