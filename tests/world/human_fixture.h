@@ -50,11 +50,13 @@ public:
         return 0;
     }
     void StopPoolEffect(int16_t sHandle) override { stopped.push_back(sHandle); }
+    void ShowEquipmentEffects(int bShow) override { shown.push_back(bShow); }
 
     std::vector<int> started;
     std::vector<int> slot_starts;
     std::vector<int> removed;
     std::vector<int> stopped;
+    std::vector<int> shown;
 };
 
 class HumanWorld : public ::testing::Test {

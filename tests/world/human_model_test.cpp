@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "data/skill_record.h"
 #include "human_fixture.h"
@@ -120,6 +121,20 @@ TEST_F(HumanModel, ShapeEasesLinearlyOverFiveSecondsAndPlainShapesClearTheScaled
     for (float scale : human.m_fPartScale) EXPECT_FLOAT_EQ(scale, 1.0f);
     EXPECT_FLOAT_EQ(human.m_fShapeScale, 1.0f);
     EXPECT_EQ(human.m_pSkinModel->m_bScaled, 0) << "plain shape, neutral tint";
+}
+
+TEST_F(HumanModel, EveryShapeAndTintByteGivesFiniteScales) {
+    JHuman human;
+    Build(human, 90);
+    for (int b = 0; b < 256; ++b) {
+        const auto byte = static_cast<uint8_t>(b);
+        human.SetBodyShape(byte, byte, byte, 1);
+        human.UpdateBodyShape(Now());
+        human.SetTint(byte);
+        ASSERT_TRUE(std::isfinite(human.m_fShapeScale)) << b;
+        ASSERT_TRUE(std::isfinite(human.m_pSkinModel->m_fHue)) << b;
+        for (float scale : human.m_fPartScale) ASSERT_TRUE(std::isfinite(scale)) << b;
+    }
 }
 
 TEST_F(HumanModel, ShapeScalesForPransAndSkin44) {

@@ -275,5 +275,79 @@ TEST_F(HumanMotion, SeatedCharactersSwapTheirSeatEffects) {
     EXPECT_EQ(human.m_bySeatState, 2);
 }
 
+TEST_F(HumanMotion, WeaponEffectsHideForEmotesAndRiding) {
+    struct Case {
+        int skin, motion, shown;
+    };
+    for (const Case& c : {Case{3, 3, 1}, Case{3, 39, 0}, Case{3, 36, 0}, Case{3, 65, 0}, Case{5, 15, 0},
+                          Case{5, 3, 1}, Case{6, 61, 1}}) {
+        SCOPED_TRACE(::testing::Message() << c.skin << " " << c.motion);
+        human.shown.clear();
+        EXPECT_EQ(human.UpdateWeaponVisibility(c.skin, c.motion), 1);
+        EXPECT_EQ(human.shown, std::vector<int>{c.shown});
+    }
+    scene.m_bHideWeaponEffects = 1;
+    human.shown.clear();
+    human.UpdateWeaponVisibility(3, 3);
+    EXPECT_TRUE(human.shown.empty()) << "the world's hide flag";
+    scene.m_bHideWeaponEffects = 0;
+    // Skin 28 wearing a row 5 item of emote kind 2 refuses motion 1.
+    Item(800).byMotion = 2;
+    human.m_sEquip[5] = 800;
+    EXPECT_EQ(human.UpdateWeaponVisibility(28, 1), 0);
+    EXPECT_EQ(human.UpdateWeaponVisibility(28, 3), 1);
+    Mount(2, 9001, 120);
+    human.SetMount(0, 9001);
+    human.shown.clear();
+    human.UpdateWeaponVisibility(3, 3);
+    EXPECT_EQ(human.shown, std::vector<int>{0}) << "riding";
+}
+
+TEST_F(HumanMotion, AMountsTimedEffectsArmWithTheIdleVariant) {
+    MountRecord& mount = Mount(2, 9001, 120);
+    mount.sTimedEffect[1] = 950;
+    human.SetMount(0, 9001);
+    human.SetMotion(1, 1);
+    ASSERT_EQ(human.m_nMotion, 1);
+    EXPECT_EQ(human.m_dwTimedEffect[0], 0u) << "not defined";
+    ASSERT_NE(human.m_dwTimedEffect[1], 0u);
+    human.started.clear();
+    human.UpdateTimedMotionEffects(human.m_dwTimedEffect[1] - 1);
+    EXPECT_TRUE(human.started.empty());
+    human.UpdateTimedMotionEffects(human.m_dwTimedEffect[1]);
+    EXPECT_EQ(human.started, std::vector<int>{950});
+    EXPECT_EQ(human.m_dwTimedEffect[1], 0u);
+    human.SetMotion(2, 1);
+    human.SetMotion(1, 1);
+    human.SetMotion(27);
+    EXPECT_EQ(human.m_dwTimedEffect[1], 0u) << "a hit clears them";
+}
+
+TEST_F(HumanMotion, SkillMotionsNeedALivingModel) {
+    scene.m_pMyHuman = &human;
+    human.PlaySkillMotion(0, 0, 12, 0.5f);
+    EXPECT_EQ(human.m_nMotion, 0) << "motion 0 with a skill";
+    human.PlaySkillMotion(45, 0, 12, 0.5f);
+    EXPECT_EQ(human.m_nMotion, 45);
+    EXPECT_EQ(human.m_dwLastActionTime, Now());
+    EXPECT_EQ(human.IsActionMotion(), 1);
+    human.m_nHP = 0;
+    human.PlaySkillMotion(46, 0, 12, 0.5f);
+    EXPECT_EQ(human.m_nMotion, 45);
+}
+
+TEST_F(HumanMotion, FollowUpsDoNotKeepTheirClassBusy) {
+    struct Case {
+        int skin, motion, busy;
+    };
+    for (const Case& c : {Case{0, 16, 0}, Case{1, 15, 0}, Case{1, 16, 1}, Case{2, 14, 0}, Case{2, 15, 1},
+                          Case{4, 13, 1}, Case{0, 44, 1}, Case{0, 23, 0}}) {
+        SCOPED_TRACE(::testing::Message() << c.skin << " " << c.motion);
+        human.m_sSkinType = static_cast<int16_t>(c.skin);
+        human.m_nMotion = c.motion;
+        EXPECT_EQ(human.IsBusyForSkill(), c.busy);
+    }
+}
+
 }  // namespace
 }  // namespace human_test
