@@ -252,6 +252,21 @@ public:
 
     JEffectSwing* m_pTrails[kSkinTrails] = {};
 
+    // What the owning character sets on its model: drawn with the shape and tint factors, its own
+    // colour, brightness and hue.
+    uint8_t m_bScaled = 0;
+    uint8_t m_bOwnColour = 0;
+    float m_fBrightness = 1.0f;
+    float m_fHue = 0;
+    // 1 while the model holds a locked pose.
+    uint8_t m_byLock = 0;
+    // A start of motion 0 or 2 that did not take: the per-frame update starts it again.
+    uint8_t m_bRetryMotion = 0;
+    // The alternative death animation has played for this death.
+    uint8_t m_bDeathPlayed = 0;
+    // Weapon parts drawn for two hands (right, left).
+    uint8_t m_bWideWeapon[2] = {};
+
 private:
     bool ValidSkinType() const { return m_sSkinType >= 0 && m_sSkinType < kSkinTypeCount; }
     const SkinKind& Kind() const;
