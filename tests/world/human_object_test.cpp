@@ -93,7 +93,7 @@ TEST_F(HumanObject, DestructionFreesEveryModel) {
     auto* human = new JHuman;
     Build(*human, 3);
     human->SetAttachedModel(2);
-    human->m_pFifthModel = new JSkinMesh;
+    human->m_pFifthModel = new JSkinMesh(nullptr, 0, 8, 0, 0, 0);
     ASSERT_NE(human->m_pAttachedModel, nullptr);
     delete human;
 }
