@@ -45,6 +45,10 @@ public:
     // the effect tables exist.
     virtual int IsEffectRecordUsed(int /*nKind*/, int /*nIndex*/) { return 0; }
 
+    // The part colour-code table ("UI\SetColor.bin"): the ARGB glow colour and the glow period in
+    // ms of colour code 2..255; 0 (no colour) for other codes and before the table is read.
+    virtual int GetPartColour(int /*nCode*/, uint32_t* /*pColour*/, uint32_t* /*pPeriod*/) { return 0; }
+
     // Light-map effects; sizes the decal pool of the mesh store.
     int32_t m_nLightMapCount = 100;
 };

@@ -23,6 +23,8 @@ public:
     virtual int PickByLabel(int /*nMessage*/, int /*nKeyState*/, int /*x*/, int /*y*/) { return 0; }
     // The slot of the character with this skin type and second key, or -1 (cut-scene actors).
     virtual int FindIndexByPair(int /*nSkinType*/, int /*nKey*/) { return -1; }
+    // The slot of the character with this id, or -1.
+    virtual int FindIndexById(int /*nId*/) { return -1; }
     // Resets every character slot.
     virtual void Clear() {}
     // A free character slot near (x, z), evicting a far character of low priority when none is

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "frame/game_clock.h"
 #include "render/ui_sprite.h"
 #include "ui/spanel.h"
 
@@ -141,17 +142,13 @@ float RecordingScene::GetHeight(float x, float z, JGround**, int bUseNaviMesh, i
     return ground_height;
 }
 
-void RecordingHuman::SetMotion(int nMotion) {
-    trace_.push_back(name_ + ".SetMotion(" + std::to_string(nMotion) + ")");
-    m_nMotion = nMotion;
-}
 void RecordingHuman::SetScale(float fScale) {
     char text[48];
     std::snprintf(text, sizeof(text), ".SetScale(%g)", fScale);
     trace_.push_back(name_ + text);
     m_fScale = fScale;
 }
-void RecordingHuman::AddEffect(int nEffectId) {
+void RecordingHuman::AddEffect(int nEffectId, int, int, HumanEffectSlot*, int, float, int) {
     trace_.push_back(name_ + ".AddEffect(" + std::to_string(nEffectId) + ")");
 }
 void RecordingHuman::ReapplyItemEffects(int bRestore) {
@@ -277,8 +274,8 @@ int RecordingLoginScene::FrameMove(DWORD dwTime) {
     return 1;
 }
 
-int RecordingSky::FrameMove(DWORD dwTime) {
-    trace_.push_back("sky.FrameMove(" + std::to_string(dwTime) + ")");
+int RecordingSky::FrameMove() {
+    trace_.push_back("sky.FrameMove(" + std::to_string(GameTime()) + ")");
     return 1;
 }
 int RecordingSky::Render() {

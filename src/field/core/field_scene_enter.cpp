@@ -9,7 +9,10 @@
 #include "data/abilities.h"
 #include "environment/jcamera.h"
 #include "environment/jdecal.h"
+#include "environment/jrain.h"
 #include "environment/jsky.h"
+#include "environment/jsnow.h"
+#include "environment/jsun_moon.h"
 #include "field/core/field_scene.h"
 #include "frame/login_state.h"
 #include "frame/msg_header.h"
@@ -76,11 +79,12 @@ int JFieldScene::InitializeScene() {
     g_PathSearchResult.Reset();
     g_nMinimapZoom = 1;
 
-    if (m_pSun == nullptr) m_pSun = new (std::nothrow) JSun;
-    if (m_pMoon == nullptr) m_pMoon = new (std::nothrow) JMoon;
+    if (m_pSun == nullptr && (m_pSun = new (std::nothrow) JSun) != nullptr) m_pSun->InitObject();
+    if (m_pMoon == nullptr && (m_pMoon = new (std::nothrow) JMoon) != nullptr) m_pMoon->InitObject();
     if (m_pSky == nullptr) m_pSky = new (std::nothrow) JSky;
-    if (m_pRain == nullptr) m_pRain = new (std::nothrow) JRain;
-    if (m_pSnow == nullptr) m_pSnow = new (std::nothrow) JSnow;
+    // The weather stays off until the ground under the player asks for it.
+    if (m_pRain == nullptr && (m_pRain = new (std::nothrow) JRain) != nullptr) m_pRain->m_bActive = 0;
+    if (m_pSnow == nullptr && (m_pSnow = new (std::nothrow) JSnow(1)) != nullptr) m_pSnow->m_bActive = 0;
     if (m_pMsgBox == nullptr) m_pMsgBox = new (std::nothrow) CMSGBox;
     if (m_pAutoHunting == nullptr) m_pAutoHunting = new (std::nothrow) AutoHunting(this);
     if (m_pSelectDecal == nullptr) {
@@ -106,8 +110,8 @@ int JFieldScene::InitializeScene() {
         camera->GetEyePosition(&eye);
     }
 
-    LoadMapNames(0, 0);
-    LoadZoneConnections(0, 0);
+    LoadMapNames(0);
+    LoadZoneConnections(0);
     if (Warp(0, x, z, 1) == -2) return 0;
 
     m_pMyHuman = nullptr;
@@ -123,7 +127,7 @@ int JFieldScene::InitializeScene() {
             // Body slot 1 stays empty whatever equipment slot 1 holds.
             const ItemInstance& item = record->Equip[slot];
             const bool dressed = slot != 1 && item.wItemId >= 1 && item.wItemId <= 25999;
-            own->SetEquip(slot, dressed ? item.wItemId : 0, dressed ? item.byRefine >> 4 : 0, 0);
+            own->SetEquip(slot, dressed ? item.wItemId : 0, dressed ? item.byRefine >> 4 : 0);
         }
         own->BuildModel();
         own->SetAngle(0, 0, 0);

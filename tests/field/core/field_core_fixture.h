@@ -1,5 +1,5 @@
-// The in-game scene on the scene manager of the scene tests, with recording characters: the own
-// character records how it is dressed and built.
+// The in-game scene on the scene manager of the scene tests, with a one-slot characters' container
+// that records its clearing.
 #pragma once
 
 #include <gmock/gmock.h>
@@ -20,30 +20,21 @@ namespace field_core_test {
 
 using test_support::Trace;
 
-class DressedHuman : public JHuman {
+// Records the facing it is asked to turn to.
+class TurningHuman : public JHuman {
 public:
-    explicit DressedHuman(Trace& trace) : trace_(trace) {}
-    void SetEquip(int nBodySlot, int nItemId, int nRefine, int) override {
-        trace_.push_back("SetEquip(" + std::to_string(nBodySlot) + "," + std::to_string(nItemId) + "," +
-                         std::to_string(nRefine) + ")");
-    }
-    void BuildModel() override { trace_.push_back("BuildModel"); }
-    void UpdateShadow() override { trace_.push_back("UpdateShadow"); }
     void SetTargetAngle(float fAngle) override { target_angle = fAngle; }
     float target_angle = 0;
-
-private:
-    Trace& trace_;
 };
 
 // One slot, found near any point unless `full`.
 class OneSlotHumans : public JHumanContainer {
 public:
-    explicit OneSlotHumans(Trace& trace) : human(trace), trace_(trace) {}
+    explicit OneSlotHumans(Trace& trace) : trace_(trace) {}
     void Clear() override { trace_.push_back("Clear"); }
     int FindFreeSlot(float, float) override { return full ? -1 : 0; }
     JHuman* GetHuman(int nIndex) override { return nIndex == 0 ? &human : nullptr; }
-    DressedHuman human;
+    TurningHuman human;
     bool full = false;
 
 private:

@@ -145,7 +145,7 @@ protected:
         own.m_fX = x;
         own.m_fZ = z;
     }
-    DressedHuman own{trace};
+    TurningHuman own;
 };
 
 TEST_F(SceneQueries, TheAreaKindFollowsTheFirstRuleThatHolds) {

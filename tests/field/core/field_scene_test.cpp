@@ -113,9 +113,12 @@ TEST_F(FieldCoreTest, EnteringTheWorldPreparesTheOwnCharacterAndTheCamera) {
     EXPECT_EQ(humans->human.m_byMotionSet, 5);
     EXPECT_EQ(humans->human.m_fX, 2100.0f);
     EXPECT_EQ(humans->human.m_fZ, 1900.0f);
-    EXPECT_THAT(HumanTrace(), ElementsAre("Clear", "SetEquip(0,11,0)", "SetEquip(1,0,0)", "SetEquip(2,0,0)",
-                                          "SetEquip(3,0,0)", "SetEquip(4,0,0)", "SetEquip(5,0,0)",
-                                          "SetEquip(6,16,7)", "BuildModel", "UpdateShadow"));
+    EXPECT_THAT(HumanTrace(), ElementsAre("Clear"));
+    // Dressed from the record (body slot 1 stays empty, the refine is the high nibble) and built.
+    const JHuman& own = humans->human;
+    EXPECT_THAT(std::vector<int>(own.m_sEquip, own.m_sEquip + 7), ElementsAre(11, 0, 0, 0, 0, 0, 16));
+    EXPECT_EQ(own.m_byRightRefine, 7);
+    EXPECT_NE(own.m_pSkinModel, nullptr);
     EXPECT_FLOAT_EQ(g_fFieldOfView, 0.28f);
     JCamera* camera = app.m_pObjectManager->GetCamera();
     EXPECT_EQ(camera->m_fDistance, 5.0f);
