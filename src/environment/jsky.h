@@ -3,6 +3,7 @@
 // builds the environments behind them.
 #pragma once
 
+#include "effect/jeffect.h"
 #include "platform/win/win_types.h"
 #include "ui/tree_node.h"
 
@@ -18,12 +19,7 @@ public:
 class JSun : public TreeNode {};
 class JMoon : public TreeNode {};
 
-// The weather of a scene; the scene owns and deletes them.
-class JRain {
-public:
-    virtual ~JRain() = default;
-};
-class JSnow {
-public:
-    virtual ~JSnow() = default;
-};
+// The weather of a scene; the scene owns and deletes them. Both are effects of kind 0 outside the
+// pool: the effect store updates and draws them while their active flag (m_bVisible) is set.
+class JRain : public JEffect {};
+class JSnow : public JEffect {};

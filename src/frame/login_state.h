@@ -8,3 +8,5 @@
 extern int g_nServerGroup;
 // The own character's id, set on entering the world; every request carries it as sender id.
 extern uint16_t OwnCharacterId;
+// The channel (0 to 31) of the server group chosen at login; channel 16 is a special channel.
+extern int g_nServerChannel;

@@ -6,7 +6,21 @@
 
 #include "platform/gfx/d3d9_types.h"
 #include "platform/win/win_types.h"
+#include "render/ui_sprite.h"
+#include "ui/stext.h"
 #include "world/jobject.h"
+
+class JSkinMesh;
+
+// Character ids: players 1..2047, monsters and NPCs 2048..10239, Prans their owner's id + 10240.
+inline constexpr int kFirstMonsterId = 2048;
+inline constexpr int kFirstPranId = 10240;
+inline constexpr int kEquipRows = 10;
+// The character's two effect handle tables: per attachment point, 60 handles on the own model
+// and 20 on the second (mount) model.
+inline constexpr int kHumanEffectPoints = 24;
+inline constexpr int kHumanEffectHandles = 60;
+inline constexpr int kHumanSecondEffectHandles = 20;
 
 // The animation a character plays, as the cut-scene camera path and key frames read it.
 struct JHumanAnimation {
@@ -20,12 +34,51 @@ struct JHumanAnimation {
 // A world object; its position, angles and scale are JObject's.
 class JHuman : public JObject {
 public:
+    JHuman();
     ~JHuman() override = default;
     // The position on the ground plane.
     void GetPosition(float* pX, float* pZ) const {
         *pX = m_fX;
         *pZ = m_fZ;
     }
+
+    // Slot 22: the per-frame update. Seam: activates a model the loading thread built (load state
+    // 1, skin type 0 or more: load state 0, shown) and returns 1.
+    virtual int Update(DWORD dwNow);
+    // Slot 23: camera distance and visibility.
+    virtual void UpdateCameraDistance() {}
+
+    // Seams of the character's model, effects, labels and status (the character's own work
+    // replaces them; the character container and the effect pool call them).
+    // The loading thread's step for an announced character (skin type -2, load state 2): load
+    // state 1, the skin type of the body, not shown until activated.
+    void FinishModelLoad();
+    // Stops every effect of both handle tables and empties them.
+    void ResetEffects();
+    // Marks (1) or clears (0) the footprint's cells in the attribute grid.
+    void StampFootprint(int /*bMark*/) {}
+    // 1 when the own character may attack this one.
+    virtual int IsHostile() { return 0; }
+    int IsPran() const { return m_nId > kFirstPranId - 1; }
+    // Skin type 51 without a right-hand weapon (row 6 empty or item 1505) files its effects of
+    // points 7 and 6 under 13 and 14.
+    int IsUnarmedSkin51() const { return m_sSkinType == 51 && (m_sEquip[6] == 0 || m_sEquip[6] == 1505); }
+    uint32_t GetBaseNameColour() {
+        if (m_dwNameColour == 0) m_dwNameColour = 0xFFFFFFFF;
+        return m_dwNameColour;
+    }
+    // The colour of the name state: 3 0xFFFF8888, 4 0xFF000000, 1 and 2 0xFFAA8866, else white.
+    uint32_t GetNameColor() const;
+    virtual void SetRelationFlag(int nValue) { m_byRelation = static_cast<uint8_t>(nValue); }
+    virtual void SetHitPoints(int nHP, int nMaxHP) {
+        m_nHP = nHP;
+        m_nHPMax = nMaxHP;
+    }
+    virtual void SetTeamColour() {}
+    virtual void ShowEquipmentEffects(int /*bShow*/) {}
+    // The weapon swing trails of the model, drawn after the characters. Stub: the trails arrive
+    // with the skinned model's weapons.
+    void RenderSwingTrails() {}
 
     // Cut-scene operations. The world subsystem gives them their effect; until then they do
     // nothing, so a cut-scene runs through its steps without moving anyone.
@@ -60,4 +113,46 @@ public:
     uint8_t m_bEventActive = 0;
     // The key of the vehicle the character stands on; 0 none.
     int8_t m_cVehicleKey = 0;
+
+    // What the character container, its overlays and the effect pool read (seam fields of the
+    // character's own work; see the character's declaration order there).
+    // 0 ready, 2 waiting for the loading thread, 1 built and waiting for the main thread.
+    uint8_t m_cLoadState = 0;
+    uint8_t m_bShown = 1;
+    // NPC number for ids from 2048 (0 monsters); 3 or 5 while a player's title label is clickable.
+    int16_t m_sSubType = 0;
+    int16_t m_sTeam = 0;
+    uint8_t m_cNation = 0;
+    uint8_t m_cRedMarkFlag = 0;
+    uint8_t m_cEventMarkFlag = 0;
+    int16_t m_sGuildMark = 0;
+    uint8_t m_bForceHpBar = 0;
+    uint32_t m_dwDeathTime = 0;
+    int32_t m_nHP = 100;
+    int32_t m_nHPMax = 100;
+    uint8_t m_cLevel = 0;
+    uint8_t m_cKind = 0;
+    int16_t m_sEquip[kEquipRows] = {};
+    uint8_t m_cFootprint = 0;
+    int16_t m_sShadowIndex = -1;
+    uint8_t m_bPartyMember = 0;
+    uint8_t m_bHpBarShown = 0;
+    uint8_t m_byNameState = 0;
+    uint8_t m_byRelation = 0;
+    uint32_t m_dwNameColour = 0;
+    // Nonzero while a second model is present.
+    int16_t m_sSecondModel = 0;
+    int16_t m_sEffectHandles[kHumanEffectPoints][kHumanEffectHandles];
+    int16_t m_sSecondEffectHandles[kHumanEffectPoints][kHumanSecondEffectHandles];
+    SText m_NameLabel;
+    SText m_GuildLabel;
+    SText m_TitleLabel;
+    SText m_BalloonLines[2];
+    UISprite m_RadarMark;
+    UISprite m_HpBar;
+    UISprite m_GuildMarkSprite;
+    UISprite m_RedMark;
+    UISprite m_NationMark;
+    UISprite m_OwnerMark;
+    JSkinMesh* m_pSkinMesh = nullptr;
 };
