@@ -2,6 +2,7 @@
 // builds the character behind this.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "platform/gfx/d3d9_types.h"
@@ -101,7 +102,9 @@ public:
 
     float m_fHeading[3] = {};
     int32_t m_nMotion = 0;
-    int16_t m_sSkinType = 0;
+    // Shared with the character-loading thread, which moves an announced character (-2) to its
+    // skin type: stored last, after everything the main thread then reads.
+    std::atomic<int16_t> m_sSkinType{0};
     // Raised by cut-scene steps; the world's character logic reads it.
     uint8_t m_byEventState = 0;
     // Null while the character has no animation.
@@ -117,7 +120,7 @@ public:
     // What the character container, its overlays and the effect pool read (seam fields of the
     // character's own work; see the character's declaration order there).
     // 0 ready, 2 waiting for the loading thread, 1 built and waiting for the main thread.
-    uint8_t m_cLoadState = 0;
+    std::atomic<uint8_t> m_cLoadState{0};
     uint8_t m_bShown = 1;
     // NPC number for ids from 2048 (0 monsters); 3 or 5 while a player's title label is clickable.
     int16_t m_sSubType = 0;

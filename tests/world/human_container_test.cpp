@@ -6,9 +6,14 @@
 
 #include "effect/effect_manager.h"
 #include "field/core/field_scene.h"
+#include "frame/loader_threads.h"
+#include "frame/loading_state.h"
 #include "frame/login_state.h"
 #include "frame/options.h"
+#include "frame/timer_manager.h"
+#include "platform/system/system.h"
 #include "render/mesh_manager.h"
+#include "support/fakes.h"
 #include "support/temp_folder.h"
 #include "world/jhuman.h"
 #include "world/jhuman_container.h"
@@ -161,6 +166,99 @@ TEST_F(Characters, PickByLabelOnlyTakesLeftClicksOnClickableLabels) {
     EXPECT_EQ(c->PickByLabel(513, 0, 20, 15), 1);
     EXPECT_EQ(c->PickByLabel(515, 0, 20, 15), 1);
     EXPECT_EQ(world->requests, std::vector<int>{30}) << "only the button's down asks the server";
+}
+
+TEST_F(Characters, TheLoadingThreadBuildsAnAnnouncedCharacterThatTheMainThreadActivates) {
+    JHuman& h = *c->GetHuman(3);
+    h.m_nId = 77;
+    h.m_cLoadState = 2;
+    h.m_sSkinType = -2;
+    EnableLoaderThreads(true);
+    StartLoaderThreads();
+    for (int i = 0; i < 400 && h.m_cLoadState.load() != 1; ++i) platform::SleepMs(5);
+    ASSERT_EQ(h.m_cLoadState.load(), 1) << "built within a few loading steps";
+    EXPECT_EQ(h.m_sSkinType.load(), 0);
+    EXPECT_EQ(h.m_bShown, 0) << "not shown until activated";
+    c->FrameMove();
+    StopLoaderThreads();
+    EnableLoaderThreads(false);
+    EXPECT_EQ(h.m_cLoadState.load(), 0);
+    EXPECT_EQ(h.m_bShown, 1);
+}
+
+// A character drawn by the overlay pass has its HP-bar flag rewritten (0 or 1); one skipped keeps it.
+class Overlays : public Characters {
+protected:
+    JHuman& Shown(int index, int id, float dist_sq, int radar_frame = 1) {
+        JHuman& h = Place(index, id, 0, 0);
+        h.m_bVisible = 1;
+        h.m_fDistSq = dist_sq;
+        h.m_RadarMark.nFrame = radar_frame;
+        h.m_bHpBarShown = 7;
+        return h;
+    }
+    bool Drawn(const JHuman& h) const { return h.m_bHpBarShown != 7; }
+};
+
+TEST_F(Overlays, ModeTwoNamesPartyMembersAndAlwaysMonsters) {
+    c->m_cOverlayMode = 2;
+    JHuman& member = Shown(0, 20, 625, 2);
+    JHuman& other_group = Shown(1, 21, 625, 8);
+    JHuman& stranger = Shown(2, 22, 625, 1);
+    JHuman& monster = Shown(3, 3000, 225);
+    JHuman& far_monster = Shown(4, 3001, 625);
+    c->RenderOverlays();
+    EXPECT_TRUE(Drawn(member));
+    EXPECT_TRUE(Drawn(other_group));
+    EXPECT_FALSE(Drawn(stranger));
+    EXPECT_TRUE(Drawn(monster));
+    EXPECT_FALSE(Drawn(far_monster)) << "a monster beyond 20 units is not named";
+    c->m_cOverlayMode = 1;
+    stranger.m_bHpBarShown = 7;
+    c->RenderOverlays();
+    EXPECT_TRUE(Drawn(stranger));
+    c->m_cOverlayMode = 0;
+    stranger.m_bHpBarShown = 7;
+    c->RenderOverlays();
+    EXPECT_FALSE(Drawn(stranger));
+}
+
+TEST_F(Overlays, OverlaysVanishCloseToTheCamera) {
+    struct Case {
+        int id;
+        float dist_sq;
+        bool drawn;
+    } cases[] = {{1, 9.9f, false}, {1, 10.0f, true}, {30, 7.9f, false}, {30, 8.0f, true}};
+    for (const Case& k : cases) {
+        JHuman& h = Shown(0, k.id, k.dist_sq);
+        c->RenderOverlays();
+        EXPECT_EQ(Drawn(h), k.drawn) << k.id << " at " << k.dist_sq;
+    }
+}
+
+TEST_F(Overlays, PingsPulseForFourteenSecondsAndZoomTwoDrawsNoCharacters) {
+    test_support::FakeClock clock;
+    TimerManager timer;
+    timer.SetServerTime(100000);
+    JHuman& own = Place(0, 1, 500, 500);
+    world->m_pMyHuman = &own;
+    JHuman& near = Place(1, 30, 510, 500);
+    near.m_RadarMark.fX = -1;
+    world->m_nMinimapZoom = 2;
+    world->m_RadarPings[0].dwStartTime = 99000;  // 1000 ms: h = 1
+    world->m_RadarPings[0].fX = 500;
+    world->m_RadarPings[0].fZ = 500;
+    world->m_RadarPings[1].dwStartTime = 100000 - 14001;
+    c->RenderRadarMarks();
+    EXPECT_NEAR(world->m_RadarPings[0].sprite.fWidth, 30.0f, 1e-3);
+    EXPECT_GE(world->m_RadarPings[0].sprite.dwColor >> 24, 254u);
+    EXPECT_NEAR(world->m_RadarPings[0].sprite.fX, 72.0f - 15.0f, 1e-3);
+    EXPECT_EQ(world->m_RadarPings[1].dwStartTime, 0u) << "an old ping is cleared";
+    EXPECT_FLOAT_EQ(near.m_RadarMark.fX, -1.0f) << "no character marks at zoom 2";
+    world->m_nMinimapZoom = 0;
+    c->RenderRadarMarks();
+    EXPECT_FLOAT_EQ(near.m_RadarMark.fX, 72.0f + 20.0f) << "10 units east at twice the scale";
+    world->m_pMyHuman = nullptr;
 }
 
 }  // namespace
