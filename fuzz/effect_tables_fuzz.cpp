@@ -49,7 +49,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     platform::fs::WriteFile(file, std::span<const uint8_t>(data, size));
     platform::fs::ClearCache();
 
-    auto effects = std::make_unique<EffectManager>();
+    // The store is large: one lives across inputs, made again only for the tables its constructor
+    // reads (the last four files).
+    static std::unique_ptr<EffectManager> effects;
+    if (effects == nullptr || size % kFileCount >= kFileCount - 4)
+        effects = std::make_unique<EffectManager>();
     effects->LoadSwing();
     effects->LoadBillEffect();
     effects->LoadPartEffect();
