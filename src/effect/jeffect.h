@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "platform/gfx/d3d9_types.h"
+#include "platform/gfx/dx/d3dx_math.h"
 #include "platform/win/win_types.h"
 
 class JObject;
@@ -63,7 +64,7 @@ public:
     // snow use it as their on switch.
     uint8_t m_bVisible = 1;
     uint8_t m_bTravelling = 0;
-    D3DMATRIX m_matWorld;
+    D3DXMATRIX m_matWorld;
     int32_t m_nBlendMode = 0;
     D3DVECTOR m_vPosition = {};
     D3DVECTOR m_vStartPos = {};
@@ -97,8 +98,8 @@ public:
     int8_t m_bWorldEffect = 0;
     // Set by the owner character once it has written m_matAttach for the frame.
     uint8_t m_bAttachReady = 0;
-    D3DMATRIX m_matAttach;
-    D3DMATRIX m_matAttach2;
+    D3DXMATRIX m_matAttach;
+    D3DXMATRIX m_matAttach2;
     float m_fWeaponPoint = 0;
     int32_t m_nAttachPoint = -1;
     // The map object link: an object of the block's wall list, or a tree of its quad table.

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "frame/game_clock.h"
+#include "frame/object_manager.h"
 #include "frame/options.h"
 #include "frame/timer_manager.h"
 #include "render/render_device.h"
@@ -383,4 +384,8 @@ void JCamera::SetEye(const D3DVECTOR& vEye, float fYaw, float fPitch) {
     m_vEye = vEye;
     m_fYaw = fYaw;
     m_fPitch = fPitch;
+}
+
+JCamera* CurrentCamera() {
+    return g_pObjectManager != nullptr ? g_pObjectManager->GetCamera() : nullptr;
 }

@@ -132,3 +132,6 @@ private:
     // Seconds since the last free move, which becomes now.
     float TakeFreeMoveSeconds(DWORD dwNow);
 };
+
+// The scene manager's camera; null without a scene manager.
+JCamera* CurrentCamera();

@@ -196,11 +196,6 @@ void JGround::ReleaseTextures() {
     ReleaseTexture(m_pMinimapTexture);
 }
 
-// The terrain drawing fills this in; until then a tile draws nothing.
-int JGround::Render(int) {
-    return 1;
-}
-
 int JGround::FrameMove() {
     m_dwLastFrameTime = GameTime();
     JScene* scene = g_pCurrentScene.load();

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "environment/jsky_vertex.h"
 #include "platform/gfx/d3d9.h"
 
 // One 2 x 2-unit quad of a zone; also the record of the ".akm" file.
@@ -47,6 +48,20 @@ inline constexpr uint16_t kGroundDefaultLight = 0xA514;
 inline constexpr float kGroundOutside = -10000.0f;
 inline constexpr float kGroundNoHit = -1000.0f;
 
+// The scratch vertices of a detail quad: position, colour and two or four coordinate pairs.
+struct GroundQuadVertex2 {
+    float x, y, z;
+    uint32_t dwColor;
+    float uv[2][2];
+};
+static_assert(sizeof(GroundQuadVertex2) == 32);
+struct GroundQuadVertex4 {
+    float x, y, z;
+    uint32_t dwColor;
+    float uv[4][2];
+};
+static_assert(sizeof(GroundQuadVertex4) == 48);
+
 class JGround {
 public:
     // An empty tile: no zone, no paths, zero cells and heights, the light map all 0xA514.
@@ -57,8 +72,8 @@ public:
     virtual void ReloadTextures();
     // Releases the base and minimap textures; the shadow texture stays.
     virtual void ReleaseTextures();
-    // Draws the tile (pass 0 is the scene's terrain pass).
-    virtual int Render(int nPass);
+    // Draws the tile: 0 the scene's terrain pass, 1 the reflection form. Returns 1.
+    virtual int Render(int nReflection);
     // Stamps the frame time and, in the world scene, makes this the scene's current ground tile
     // when the player's zone is this tile's. Returns 1.
     virtual int FrameMove();
@@ -105,6 +120,36 @@ public:
     void GetCellInfo(float x, float z, GroundCell* pOut) const;
     // Links this tile and `pOther` when their zones touch; 1 when linked.
     int LinkNeighbour(JGround* pOther);
+
+    // Drawing (jground_draw*.cpp). Ranges are in vertex units (0..129) around the camera's vertex
+    // column and row (cx, cz); headings are the camera's eighths of the circle (-1: the whole range
+    // without seams).
+    //
+    // The normal drawing; with full 0 (the water reflection) the detail distance counts as 0 and
+    // the far distance as 40 for this call. Returns 1.
+    int RenderTile(int nFull);
+    // The far region from the shared coarse grid with the base texture, faded towards the far
+    // distance.
+    void RenderBase(int x0, int z0, int x1, int z1, int cx, int cz, int nHeading);
+    void RenderBaseDiagonal(int x0, int z0, int x1, int z1, int cx, int cz, int nHeading);
+    // The near region, quad by quad with the cells' textures, joined to the base region at its
+    // seams.
+    void RenderDetail(int x0, int z0, int x1, int z1, int cx, int cz, int nHeading);
+    void RenderDetailDiagonal(int x0, int z0, int x1, int z1, int cx, int cz, int nHeading);
+    // The base texture faded in over the seam quad (x, z) of the detail range (xs, zs)-(xe, ze).
+    void RenderSeamOverlay(int x, int z, int xs, int zs, int xe, int ze);
+    // 1 when the seam point (px, pz) may not be joined: its cells' tile textures are missing.
+    int CheckSeamNeighbour(int px, int pz, int x, int z, int xs, int zs, int xe, int ze);
+    // The reflection form's quads with four texture sets.
+    void RenderReflectionQuads();
+    // The whole tile for the water reflection (behind Render (1)).
+    int RenderReflection();
+    // The shadow texture, or the texture store's fallback.
+    IDirect3DTexture9* GetShadowTexture() const;
+
+    GroundQuadVertex2 m_DetailQuad2[4] = {};
+    GroundQuadVertex4 m_DetailQuad4[4] = {};
+    EffectQuadVertex m_OverlayQuad[4] = {};
 
     // 1: the shadow texture is 1024 texels wide, 0: 512.
     uint8_t m_bShadowLarge = 1;
@@ -160,6 +205,11 @@ private:
     // The four corners (x, height, z) of the quad (i, j), i and j 0..128 but not both 128.
     void QuadCorners(int i, int j, float pCorners[4][3]) const;
 };
+
+// 1 while the login scene shows its backdrop without the 3-D world: the tiles draw nothing.
+extern int32_t g_bLoginBackdrop;
+// 0 at start, 1 once any tile has been drawn (the login scene reads it).
+extern int32_t g_bTerrainDrawn;
 
 // Set by any zone file that fails its checksum; the in-game scene then ignores clicks into the
 // world. Nothing clears it.

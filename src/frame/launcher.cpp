@@ -17,6 +17,7 @@ char LauncherPassword[kLauncherPasswordSize];
 char LauncherExtra[kLauncherExtraSize];
 char LauncherMode[kLauncherModeSize];
 char LauncherUserId[kLauncherUserIdSize];
+char LauncherSecondaryId[kLauncherUserIdSize];
 
 namespace {
 

@@ -14,6 +14,9 @@ extern char LauncherPassword[kLauncherPasswordSize];
 extern char LauncherExtra[kLauncherExtraSize];
 extern char LauncherMode[kLauncherModeSize];
 extern char LauncherUserId[kLauncherUserIdSize];
+// The secondary account of editions 7 and 10: no command line fills it, and the login scene clears
+// it when it opens.
+extern char LauncherSecondaryId[kLauncherUserIdSize];
 
 // "VEYLLauncher.bin" over "VEYLLauncher.exe", "VeylUpdater.bin" over "VeylUpdater.exe",
 // "Setting.bin" over "Setting.txt"; a copied .bin is removed, a failed pair stays for next time.

@@ -1,5 +1,13 @@
 #include "frame/login_state.h"
 
 int g_nServerGroup = 0;
-int g_nServerChannel = 0;
 uint16_t OwnCharacterId = 0;
+int CurrentChannelIndex = 0;
+int32_t LoginSessionId = 0;
+uint32_t LoginKey = 0;
+char LoginAccountName[kLoginAccountNameSize] = {};
+uint8_t CharacterListRecord[kCharacterListRecordSize] = {};
+char LoginPinPrefix[4] = {};
+int ServerSortMode = 0;
+int32_t ChannelValuesA[kChannelValueCount] = {};
+int32_t ChannelValuesB[kChannelValueCount] = {};

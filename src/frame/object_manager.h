@@ -39,6 +39,7 @@ struct SkillCooldownDisplay {
 inline constexpr int kNameSlotCount = 64;
 inline constexpr int kNameSlotLength = 16;
 inline constexpr int kWorldEntryBlockSize = 40;
+inline constexpr int kAccountBlockSize = 2028;
 
 class ObjectManager : public ObjectManagerTables {
 public:
@@ -131,6 +132,11 @@ public:
     // 0 none, 1 waiting for the key frame, 2 found.
     uint8_t m_byEventHide = 0;
     uint8_t m_byEventSecond = 0;
+
+    // The account block the game server sends in character selection; both login scenes clear it.
+    uint8_t m_AccountBlock[kAccountBlockSize] = {};
+    // Set when the world sent the player back to the login; the login scene tells the player once.
+    int32_t m_bReturnedFromWorld = 0;
 
     int m_nState = 30000;
     SPanel* m_pFadePanel = nullptr;

@@ -74,7 +74,7 @@ int VeylApp::RenderFrame() {
     if (scene != nullptr) {
         if (scene->m_pSun != nullptr) scene->m_pSun->Draw();
         if (scene->m_pMoon != nullptr) scene->m_pMoon->Draw();
-        if (scene->m_pSky != nullptr) scene->m_pSky->FrameMove(now);
+        if (scene->m_pSky != nullptr) scene->m_pSky->FrameMove();
     }
 
     if (JCamera* camera = manager->GetCamera()) {

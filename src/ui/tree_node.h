@@ -17,7 +17,7 @@ public:
 
     // The hooks in their fixed order. The control container gives OnMouse, OnKeyDown, OnKeyUp,
     // OnChar and Draw their dispatch and draw meaning; the sun and moon use Draw, Render and
-    // RenderPass2; nothing uses the others.
+    // RenderMirrored; nothing uses the others.
     virtual int MsgProc(int32_t, int32_t) { return 0; }
     virtual int OnMouse(int32_t /*nMessage*/, int32_t /*wParam*/, int32_t /*x*/, int32_t /*y*/) { return 0; }
     virtual int OnKeyDown(int32_t /*nKey*/) { return 0; }
@@ -27,7 +27,7 @@ public:
     virtual int Draw() { return 1; }
     virtual int Render() { return 1; }
     virtual int RenderHook() { return 1; }
-    virtual int RenderPass2() { return 1; }
+    virtual int RenderMirrored() { return 1; }
     virtual int RenderHook2() { return 1; }
     virtual int RenderHook3() { return 1; }
     virtual void Hook13() {}

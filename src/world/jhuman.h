@@ -158,4 +158,6 @@ public:
     UISprite m_NationMark;
     UISprite m_OwnerMark;
     JSkinMesh* m_pSkinMesh = nullptr;
+    // Movement speed: 20 walking, 40 in the login and selection scenes.
+    int8_t m_cMoveSpeed = 20;
 };

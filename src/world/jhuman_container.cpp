@@ -178,7 +178,7 @@ void JHumanContainer::Remove(int nIndex, int bKeepSpawn) {
         human.m_sShadowIndex = -1;
     if (world != nullptr) {
         world->ForgetEntity(&human);
-        if (g_pMeshManager != nullptr && g_nServerChannel == 16 && world->m_sLandNumber < 100 &&
+        if (g_pMeshManager != nullptr && CurrentChannelIndex == 16 && world->m_sLandNumber < 100 &&
             human.m_nId >= 0) {
             if (SpawnRecordEntry* record =
                     g_pMeshManager->FindSpawnRecord(static_cast<uint16_t>(human.m_nId))) {

@@ -47,10 +47,10 @@ JFieldSceneAB* WorldOf(JScene* scene) {
 
 // The nation of the current server's channel in the server list.
 int ChannelNation() {
-    if (g_nServerGroup < 0 || g_nServerGroup >= kServerGroupCount || g_nServerChannel < 0 ||
-        g_nServerChannel >= kServerChannelCount)
+    if (g_nServerGroup < 0 || g_nServerGroup >= kServerGroupCount || CurrentChannelIndex < 0 ||
+        CurrentChannelIndex >= kServerChannelCount)
         return 0;
-    return g_ServerTable[g_nServerGroup][g_nServerChannel].nNation;
+    return g_ServerTable[g_nServerGroup][CurrentChannelIndex].nNation;
 }
 
 bool TextHeld(SText& label) {

@@ -5,7 +5,7 @@
 #include "effect/jeffect_billboard.h"
 #include "effect/jeffect_contain.h"
 #include "effect_fixture.h"
-#include "environment/jsky.h"
+#include "environment/jrain.h"
 
 namespace effect_test {
 namespace {

@@ -48,13 +48,7 @@ protected:
     // The zone as the scene loads a zone of its window: made, placed, its map file and textures,
     // then its two grid files at the window's centre.
     JGround* LoadCentreZone() {
-        auto* tile = new JGround;  // the scene owns its tiles
-        scene.m_pGround[1][1] = tile;
-        tile->SetZone(test_support::kSampleZoneX, test_support::kSampleZoneZ);
-        EXPECT_EQ(tile->LoadMinimap("Env\\Z010808.akm"), 1);
-        EXPECT_EQ(tile->Load(), 1);
-        EXPECT_EQ(tile->LoadHeightMap("Env\\Z010808.hgt", 1, 1), 1);
-        EXPECT_EQ(tile->LoadAttributeMap("Env\\Z010808.att", 1, 1), 1);
+        JGround* tile = LoadSampleCentreZone();
         tile->m_bReady.store(1);
         tile->FrameMove();
         scene.ground = tile;

@@ -103,6 +103,18 @@ protected:
         ASSERT_TRUE(test_support::WriteZoneCheckSums(folder.Path(), 0));
         ASSERT_EQ(BASE_ReadCheckSumTable(), 1);
     }
+    // The sample folder's zone as the scene loads the centre of its window: made, placed, its map
+    // file and textures, then its two grid files; the scene owns it.
+    JGround* LoadSampleCentreZone() {
+        auto* tile = new JGround;
+        scene.m_pGround[1][1] = tile;
+        tile->SetZone(test_support::kSampleZoneX, test_support::kSampleZoneZ);
+        EXPECT_EQ(tile->LoadMinimap("Env\\Z010808.akm"), 1);
+        EXPECT_EQ(tile->Load(), 1);
+        EXPECT_EQ(tile->LoadHeightMap("Env\\Z010808.hgt", 1, 1), 1);
+        EXPECT_EQ(tile->LoadAttributeMap("Env\\Z010808.att", 1, 1), 1);
+        return tile;
+    }
     // The messages queued, taken from the queue.
     std::vector<UINT> TakePosted() {
         std::vector<UINT> out;

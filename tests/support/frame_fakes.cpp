@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "frame/game_clock.h"
 #include "render/ui_sprite.h"
 #include "ui/spanel.h"
 
@@ -277,8 +278,8 @@ int RecordingLoginScene::FrameMove(DWORD dwTime) {
     return 1;
 }
 
-int RecordingSky::FrameMove(DWORD dwTime) {
-    trace_.push_back("sky.FrameMove(" + std::to_string(dwTime) + ")");
+int RecordingSky::FrameMove() {
+    trace_.push_back("sky.FrameMove(" + std::to_string(GameTime()) + ")");
     return 1;
 }
 int RecordingSky::Render() {

@@ -177,7 +177,7 @@ private:
 class RecordingSky : public JSky {
 public:
     explicit RecordingSky(Trace& trace) : trace_(trace) {}
-    int FrameMove(DWORD dwTime) override;
+    int FrameMove() override;
     int Render() override;
 
 private:

@@ -28,18 +28,6 @@ std::vector<uint8_t> ReadAll(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Names the mesh-table records of the given ids in the folder's list.
-bool AddMeshListNames(const std::filesystem::path& folder, const std::map<int, std::string>& names) {
-    std::vector<uint8_t> list = ReadAll(folder / "Objects/MeshList.bin");
-    for (const auto& [id, name] : names) {
-        const size_t at = static_cast<size_t>(id) * kMeshRecordBytes + kMeshNameAt;
-        if (at + kMeshNameBytes > list.size()) return false;
-        std::memset(&list[at], 0, kMeshNameBytes);
-        std::memcpy(&list[at], name.data(), std::min(name.size(), kMeshNameBytes - 1));
-    }
-    return WriteFileBytes(folder, "Objects/MeshList.bin", list);
-}
-
 // Puts the names into the first unnamed records of the model-texture list.
 bool AddModelTextureNames(const std::filesystem::path& folder, const std::vector<std::string>& names) {
     std::vector<uint8_t> list = ReadAll(folder / "Texture/MeshTextureList.bin");
@@ -85,6 +73,17 @@ Ms3MeshSpec LightMappedWall() {
 }
 
 }  // namespace
+
+bool AddMeshListNames(const std::filesystem::path& folder, const std::map<int, std::string>& names) {
+    std::vector<uint8_t> list = ReadAll(folder / "Objects/MeshList.bin");
+    for (const auto& [id, name] : names) {
+        const size_t at = static_cast<size_t>(id) * kMeshRecordBytes + kMeshNameAt;
+        if (at + kMeshNameBytes > list.size()) return false;
+        std::memset(&list[at], 0, kMeshNameBytes);
+        std::memcpy(&list[at], name.data(), std::min(name.size(), kMeshNameBytes - 1));
+    }
+    return WriteFileBytes(folder, "Objects/MeshList.bin", list);
+}
 
 std::vector<uint8_t> MapObjectFile(uint8_t block_x, uint8_t block_z,
                                    const std::vector<MapObjectSpec>& objects, size_t trailing) {

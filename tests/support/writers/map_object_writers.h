@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -24,6 +26,9 @@ struct MapObjectSpec {
     // For water the size along z.
     float size_z = 0;
 };
+// Names the mesh-table records of the given ids in the folder's "Objects/MeshList.bin".
+bool AddMeshListNames(const std::filesystem::path& folder, const std::map<int, std::string>& names);
+
 // "Env\Z<map><x><z>.dat": the block's zone x and z, then one record per object; `trailing` bytes
 // after the records.
 std::vector<uint8_t> MapObjectFile(uint8_t block_x, uint8_t block_z,

@@ -165,8 +165,32 @@ std::string WaterShader() {
            "add oT2.xy, v4, c21\n";
 }
 
+// The sky: c9..c11 the world rows, c2..c5 view x projection, c0.x 1.0, c30..c32 the texture
+// rows (identity), c12 the colour (its alpha the dome's cross-fade weight).
+std::string SkyShader() {
+    return "vs_1_1\n"
+           "dcl_position v0\n"
+           "dcl_texcoord0 v4\n"
+           "dp4 r1.x, v0, c9\n"
+           "dp4 r1.y, v0, c10\n"
+           "dp4 r1.z, v0, c11\n"
+           "mov r1.w, c0.x\n"
+           "dp4 oPos.x, r1, c2\n"
+           "dp4 oPos.y, r1, c3\n"
+           "dp4 oPos.z, r1, c4\n"
+           "dp4 oPos.w, r1, c5\n"
+           "mov r2, c0.yyyy\n"
+           "mov r2.xy, v4\n"
+           "mov r2.z, c0.x\n"
+           "dp4 oT0.x, r2, c30\n"
+           "dp4 oT0.y, r2, c31\n"
+           "dp4 oT0.z, r2, c32\n"
+           "mov oD0, c12\n";
+}
+
 std::string EffectVertexShader(int n) {
     if (n == 4) return ColouredShader(true);
+    if (n == 7) return SkyShader();
     if (n == 19) return WaterShader();
     if (n == 6 || n == 15 || n == 17 || n == 23) return ColouredShader(false);
     return StaticShader();

@@ -391,6 +391,8 @@ bool WriteTableSet(const std::filesystem::path& folder, int edition) {
     };
     put_entry(0, 0, "127.0.0.1", "Sample 1");
     put_entry(0, 27, "", "Sample");
+    // The channel-list service's host.
+    put_entry(0, 30, "", "127.0.0.1");
     put_entry(0, 31, "127.0.0.1", "");
     write("SL.bin", ScrambledFive(servers));
 
