@@ -6,26 +6,14 @@
 #include <numeric>
 #include <vector>
 
-#if defined(__SANITIZE_THREAD__)
-#define VEYL_THREAD_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define VEYL_THREAD_SANITIZER 1
-#endif
-#endif
-
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
+
+#include "platform/system/wide_clones.h"
+
 // The passes below are bound by how fast bytes move: on x86-64 they use the SSE2 every such
-// processor has, and the plain descrambling pass also gets an AVX2 form chosen at run time. The
-// choice runs while the program is loaded, before a thread sanitizer's runtime is ready, so builds
-// with that sanitizer keep the plain form.
-#if defined(__x86_64__) && !defined(VEYL_THREAD_SANITIZER)
-#define VEYL_WIDE_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define VEYL_WIDE_CLONES
-#endif
+// processor has, and the plain descrambling pass also gets an AVX2 form chosen at run time.
 
 namespace table_scramble {
 namespace {

@@ -117,6 +117,7 @@ public:
     // The group counts, in group order.
     int32_t m_nMeshCount = 300;
     int32_t m_nSkinCount = 50;
+    // Light-map effects; sizes the decal pool of the mesh store.
     int32_t m_nLightMapCount = 100;
     int32_t m_nContainCount = 300;
     int32_t m_nParticleCount = 900;

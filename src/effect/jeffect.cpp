@@ -143,13 +143,13 @@ void JEffect::Stop() {
     if (HasOwnerSlot()) {
         JHuman* owner = scene->m_pHumanContainer->GetHuman(m_sOwnerIndex);
         if (owner != nullptr) {
-            if (owner->IsUnarmedSkin51()) {
+            if (owner->IsUnarmedSkin51(owner->m_sSkinType)) {
                 if (m_nAttachPoint == 7) m_nAttachPoint = 13;
                 if (m_nAttachPoint == 6) m_nAttachPoint = 14;
             }
             if (m_nAttachPoint >= 0 && m_nAttachPoint < kHumanEffectPoints) {
-                found = ClearHandle(owner->m_sEffectHandles[m_nAttachPoint], m_nPoolIndex);
-                found = ClearHandle(owner->m_sSecondEffectHandles[m_nAttachPoint], m_nPoolIndex) || found;
+                found = ClearHandle(owner->m_EffectHandles[m_nAttachPoint], m_nPoolIndex);
+                found = ClearHandle(owner->m_SecondEffectHandles[m_nAttachPoint], m_nPoolIndex) || found;
             }
         }
     } else if (HasMapObjectLink()) {

@@ -8,6 +8,7 @@
 #include "frame/log.h"
 #include "frame/timer_manager.h"
 #include "platform/system/system.h"
+#include "platform/system/wide_clones.h"
 #include "platform/window/message_box.h"
 
 namespace net = platform::net;
@@ -62,12 +63,7 @@ void BuildDeltaRing() {
     }
 }
 
-#if defined(__x86_64__)
 // Bound by how fast words move: the AVX2 form is chosen at run time where the processor has it.
-#define VEYL_WIDE_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define VEYL_WIDE_CLONES
-#endif
 
 using Words8 = uint32_t __attribute__((vector_size(32)));
 using Words4 = uint32_t __attribute__((vector_size(16)));

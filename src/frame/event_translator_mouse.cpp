@@ -176,7 +176,7 @@ void EventTranslator::UpdateWorldCamera(DWORD, JCamera* pCamera, int nWheel) {
     }
     if (pCamera == nullptr) return;
     const JHuman* own = world->m_pMyHuman;
-    const bool keeps_facing = own != nullptr && (own->m_byMotionState == 3 || own->m_byMotionState == 4);
+    const bool keeps_facing = own != nullptr && (own->m_nMotion == 3 || own->m_nMotion == 4);
     if (m_dwTurnStart != 0 || !keeps_facing) pCamera->m_fMoveYaw = pCamera->m_fYaw;
     if (Held(m_byRButton) || Held(m_byMButton)) {
         pCamera->Orbit(static_cast<float>(m_nMouseX) * kOrbitYawPerCount,

@@ -12,8 +12,8 @@
 #include "scene/jscene.h"
 #include "world/jhuman_container.h"
 
-std::atomic<uint32_t> g_dwLastStripLoadMs{0};
-std::atomic<int> g_bObjectRequestSeen{0};
+std::atomic<uint32_t> g_dwLastZoneLoadTime{0};
+std::atomic<int> g_bLoaderWorkedLastRound{0};
 
 namespace {
 
@@ -45,7 +45,7 @@ void ObjectLoadThread(HWND hWnd) {
     while (g_nLoaderState.load() < 2 && !g_bStop.load()) {
         g_bObjectLoadBusy.store(1);
         if (!ServeObjectRequest()) {
-            g_bObjectRequestSeen.store(0);
+            g_bLoaderWorkedLastRound.store(0);
             LoaderSleep(kObjectIdleMs);
         }
         g_bObjectLoadBusy.store(0);
@@ -116,14 +116,14 @@ bool ServeObjectRequest() {
                      static_cast<uint32_t>(GameTime() - requested) >= 1;
     if (due) {
         const uint32_t start = platform::GetTickMs();
-        if (g_bObjectRequestSeen.load() && scene->CheckNeighbourZones() == 0) {
-            scene->m_bStreaming.store(0);
+        if (g_bLoaderWorkedLastRound.load() && scene->CheckNeighbourZones() == 0) {
+            scene->m_byZoneLoadState.store(0);
             scene->m_nLoadRequest.store(0);
             scene->m_dwLoadRequestTime.store(0);
         }
-        g_bObjectRequestSeen.store(1);
+        g_bLoaderWorkedLastRound.store(1);
         RunStripLoad(*scene, scene->m_nLoadRequest.load());
-        g_dwLastStripLoadMs.store(platform::GetTickMs() - start);
+        g_dwLastZoneLoadTime.store(platform::GetTickMs() - start);
     }
     ReleaseScene(g_pObjectLoaderScene);
     return due;

@@ -10,9 +10,9 @@
 #include "platform/win/win_types.h"
 
 // Milliseconds the last strip load took (read by the scene's zone loader).
-extern std::atomic<uint32_t> g_dwLastStripLoadMs;
+extern std::atomic<uint32_t> g_dwLastZoneLoadTime;
 // 1 while the object loader serves the same request over several passes.
-extern std::atomic<int> g_bObjectRequestSeen;
+extern std::atomic<int> g_bLoaderWorkedLastRound;
 
 // The object loader's work of one pass: serves the current scene's zone request when one is due.
 // True when it served one (the idle pass sleeps instead).

@@ -200,12 +200,8 @@ bool MeshManager::FindSkinPartSlot(int nPartId, int* pSlot) const {
 void MeshManager::ReleaseSkinPart(int nSlot) {
     if (nSlot < 0 || nSlot >= kSkinPartCacheSize) return;
     for (SkinPartLevel& level : m_SkinParts[static_cast<size_t>(nSlot)].Level) {
-        std::memset(level.byBlock, 0, sizeof(level.byBlock));
-        level.wValue = 0;
         delete level.pPart;
-        level.pPart = nullptr;
-        level.Buffer1.clear();
-        level.Buffer2.clear();
+        level = SkinPartLevel{};
     }
 }
 

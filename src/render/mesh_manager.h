@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/gfx/d3d9.h"
+#include "platform/gfx/dx/d3dx_math.h"
 
 class JMesh;
 class JShadow;
@@ -53,12 +54,13 @@ inline constexpr int kEventsPerAnimation = 8;
 struct SkinKind {
     char szName[128];
     int32_t nBoneCount;
-    uint8_t byUnused132[4];
+    int32_t nPartCount;
     uint32_t dwBonSlot;
     int32_t nAniCount;
     uint32_t dwFrameCount[kMaxAnimations];
     uint32_t dwAniBoneCount;
-    uint8_t byUnused1172[8];
+    float fDefaultHalfWidth;
+    float fDefaultHalfHeight;
     uint32_t dwRotKeyBytes;
     uint32_t dwPosKeyBytes;
     uint32_t dwScaleKeyBytes;
@@ -73,10 +75,15 @@ struct SkinKind {
     uint32_t dwScaleKeySlot;
     uint32_t dwAniValue[kMaxAnimations];
     AnimationEvent Events[kMaxAnimations][kEventsPerAnimation];
+    // Per motion four swing windows of four bytes: trail-0 start frame, trail-1 start frame,
+    // trail-0 end frame, trail-1 end frame.
     uint8_t byAniBlock[kMaxAnimations][16];
 };
 static_assert(sizeof(SkinKind) == 22728);
 static_assert(offsetof(SkinKind, nBoneCount) == 128);
+static_assert(offsetof(SkinKind, nPartCount) == 132);
+static_assert(offsetof(SkinKind, fDefaultHalfWidth) == 1172);
+static_assert(offsetof(SkinKind, nFrameTimeOverride) == 1196);
 static_assert(offsetof(SkinKind, dwBonSlot) == 136);
 static_assert(offsetof(SkinKind, nAniCount) == 140);
 static_assert(offsetof(SkinKind, dwFrameCount) == 144);
@@ -139,10 +146,16 @@ inline constexpr int kTreeScaleCount = 140;
 // One weapon swing-trail definition of "Effect\SwingEF.bin".
 struct SwingEffectRecord {
     uint64_t qwKey;
+    // The bones of trails A, B and C (1..159 set).
     uint8_t byClass[3];
-    uint8_t byData[77];
+    // Which of trails A and B lends trail C its swing windows; -1 none.
+    int8_t cWindowSource;
+    // Start and end point of trails A, B and C, in the bone's space.
+    float fPoint[6][3];
+    uint8_t byUnused84[4];
 };
 static_assert(sizeof(SwingEffectRecord) == 88);
+static_assert(offsetof(SwingEffectRecord, fPoint) == 12);
 
 // One entry of the spawn-record cache.
 struct SpawnRecordEntry {
@@ -156,14 +169,20 @@ inline constexpr int kSpawnRecordCount = 4096;
 
 // ---- Run-time records ---------------------------------------------------------------------------
 
-// One level of a skin-part cache entry; the skinned-model code fills it.
+// One level of a skin-part cache entry; the skinned-model loader fills it from a body-part file and
+// the models' part records borrow its mesh, offset matrices and bone indices.
 struct SkinPartLevel {
     int32_t nPartId = 0;
-    uint8_t byBlock[16] = {};
-    uint16_t wValue = 0;
+    // Maps the file to a part slot of the model.
+    int32_t nNode = 0;
+    int32_t nInfluences = 0;
+    uint32_t dwBoneCount = 0;
+    uint8_t bCullBack = 1;
+    uint8_t byBlendKind = 0;
     JMesh* pPart = nullptr;
-    std::vector<uint8_t> Buffer1;
-    std::vector<uint8_t> Buffer2;
+    std::vector<D3DXMATRIX> OffsetMatrices;
+    // Always 40 entries once the part has bones.
+    std::vector<int32_t> BoneIndices;
 };
 struct SkinPartEntry {
     SkinPartLevel Level[3];

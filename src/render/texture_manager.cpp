@@ -401,6 +401,14 @@ int TextureManager::FindEffectSTexture(const char* szName) {
     return FindName(m_EffectSTextureName.get(), kEffectTextureCount, szName);
 }
 
+bool TextureManager::GetMeshTextureEntry(int i, std::string* pName, uint8_t* pFlag) const {
+    if (i < 0 || i >= kMeshTextureCount || m_MeshTextureName == nullptr) return false;
+    const TextureNameRecord& record = m_MeshTextureName[static_cast<size_t>(i)];
+    pName->assign(record.szName, strnlen(record.szName, sizeof(record.szName)));
+    *pFlag = record.byStatus;
+    return true;
+}
+
 int TextureManager::FindMeshTexture(const char* szName) {
     if (szName == nullptr) return -1;
     const TextureNameRecord* records = m_MeshTextureName.get();

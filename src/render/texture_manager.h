@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 
 #include "platform/gfx/d3d9.h"
 #include "render/jit_reader.h"
@@ -115,6 +116,8 @@ public:
     int FindEffectSTexture(const char* szName);
     // With fallbacks to related names of the same model family.
     int FindMeshTexture(const char* szName);
+    // The name and the flag byte after it of model-texture list entry i; false outside the list.
+    bool GetMeshTextureEntry(int i, std::string* pName, uint8_t* pFlag) const;
 
     // Copies a rectangle of `pSource`'s top level into UI slot `slot` (a 1024 x 1024 texture of the
     // source's format, made when needed). 1 on success, 0 for a null source or a failed creation.

@@ -190,8 +190,9 @@ JScene::~JScene() {
     if (g_pObjectManager != nullptr) g_pObjectManager->ClearEventFlag();
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
+            // A block borrows its tile: it goes first.
+            delete m_pObjectContainer[row][col].exchange(nullptr);
             DeleteAndNull(&m_pGround[row][col]);
-            DeleteAndNull(&m_pObjectContainer[row][col]);
         }
     }
     m_pCurrentGround = nullptr;
@@ -203,12 +204,6 @@ JScene::~JScene() {
 
 bool JScene::IsCurrent() const {
     return g_pCurrentScene.load() == this;
-}
-
-void JScene::UpdateMinimap() {
-    if (m_pCurrentGround == nullptr) return;
-    if (m_nZoneX < 0 || m_nZoneX > 15 || m_nZoneZ < 0 || m_nZoneZ > 15) return;
-    // The tiles' minimap pictures arrive with the terrain tiles' loading, which fills them in here.
 }
 
 SControlContainer* JScene::GetControlContainer() {

@@ -13,6 +13,7 @@
 #include <cstdio>
 
 #include "platform/gfx/d3d9_types.h"
+#include "platform/gfx/dx/d3dx_math.h"
 #include "platform/win/win_types.h"
 #include "scene/camera_path.h"
 
@@ -36,6 +37,8 @@ class JSkinMesh;
 class JObject;
 class JObjectContainer;
 class JCamera;
+class SListBox;
+struct GroundCell;
 
 // Scene ids (`SceneId`).
 inline constexpr int kSceneNone = 30000;
@@ -122,12 +125,17 @@ public:
     virtual void ThreadLoadZoneStripB();
     virtual void ThreadLoadZoneStripC();
     virtual void ThreadLoadZoneStripD();
-    // The ground height at world (x, z); -1000 where no height is known. The terrain subsystem
-    // answers it; the base knows no ground.
-    virtual float GetHeight(float /*x*/, float /*z*/, JGround** /*ppTile*/, int /*bUseNaviMesh*/,
-                            int /*nCharacterId*/) {
-        return -1000.0f;
-    }
+    // The ground height at world (x, z): a vehicle deck the character stands on (nCharacterId 0 or
+    // more), the navigation mesh (bUseNaviMesh 1 while m_bUseNaviMesh is 1), then the window's
+    // tiles; -1000 where no height is known. The tile argument is not filled.
+    virtual float GetHeight(float x, float z, JGround** ppTile, int bUseNaviMesh, int nCharacterId);
+    // What the world scene adds when the player enters a named zone: its zone-name label, the
+    // special-zone state (-1 none), the zone-entry notice and the zone event of the lower-left
+    // zones. Seams: the in-game scene gives them their effect.
+    virtual void SetZoneNameLabel(const char* /*szText*/) {}
+    virtual int GetSpecialZoneState() { return -1; }
+    virtual void AdvanceZoneEntryNotice() {}
+    virtual void UpdateZoneEvent() {}
 
     int GetSceneId() const { return m_nSceneID; }
     // Stores the cursor and shows it; returns the previous one.
@@ -153,12 +161,60 @@ public:
     void EndCameraPath();
     void SwapCameraKeys(int nKeyA, int nKeyB);
 
-    // The zone window's per-frame steps, the deferred warp and the window's trees, grass and map
-    // effects. Stubs until the zone window exists.
+    // ---- The zone window: 3 x 3 zones around the player ----
+    // Once per centre zone, on the main thread: fills whatever tiles, textures and object blocks
+    // of the window are still missing. 1 after a check, 0 when skipped.
     int StreamZones();
+    // Per frame: moves the window across a zone edge and reads the entering strip's map data,
+    // names the zone and rebuilds the minimap. 1, or 0 when a strip load met a damaged file.
     int CheckZoneCrossing(float x, float z);
+    // Discards the window and reads the zone of (x, z) with its linked neighbours: 1 loaded, 0
+    // deferred (a strip request is pending) or nothing to do, -2 a damaged attribute file.
     int Warp(int nMap, int x, int z, int bForce);
+    // The trees-and-grass pass of the visible tiles' object blocks.
     int RenderZoneObjects();
+    // The special-area flag under the player (or the camera).
+    void UpdateAreaFlags();
+    // The window moved by one zone; the leaving strip is deleted, the entering one left empty.
+    void ShiftWindowEast();
+    void ShiftWindowWest();
+    void ShiftWindowNorth();
+    void ShiftWindowSouth();
+    // The map data of the strip entering the window around centre zone (x, z), then the request
+    // for the object-load thread: south (9), west (1), east (5), north (13). 1, 0 on a damaged file.
+    int LoadZoneStripA(int x, int z);
+    int LoadZoneStripB(int x, int z);
+    int LoadZoneStripC(int x, int z);
+    int LoadZoneStripD(int x, int z);
+    // One tile (mode 1 map and textures, 0 textures only) and one object block of a window slot.
+    int LoadGroundZone(int nRow, int nColumn, int nZoneX, int nZoneZ, int nCode, int nMode);
+    int LoadObjectZone(int nRow, int nColumn, int nZoneX, int nZoneZ);
+    // Joins the tiles' shared edges and sets m_pCurrentGround.
+    void LinkGroundTiles();
+
+    // Zone names ("UI\Mapname<edition><map+1>.bin"): 1 read, 0 missing (the names stay).
+    int LoadMapNames(int nMap);
+    // Zone links ("Env\ZoneConnect<map+1>.bin"); a missing or short file leaves zones unlinked.
+    void LoadZoneConnections(int nMap);
+    // Coloured rows ("RRGGBB text") of a text file into a list: 1 read, 0 missing file or list.
+    int LoadTextList(SListBox* pList, const char* szFileName, int bTallRows);
+    // The far-object list "Env\z01.far": the records before the end mark, at most 50. Nothing in
+    // the client calls it.
+    int LoadFarObjectList(const char* szFileName);
+
+    // Heights and picking over the window.
+    float GetCellHeight(float x, float z);
+    D3DXVECTOR3* PickGroundPoint(D3DXVECTOR3* pOut, int nRange, int nInner);
+    D3DXVECTOR3* PickGroundPointAt(D3DXVECTOR3* pOut, int nRange, int nInner);
+    D3DXVECTOR3* PickNaviPos(D3DXVECTOR3* pOut);
+    D3DXVECTOR3* IntersectTerrainRay(D3DXVECTOR3* pOut, int wx, int wz, int nRange, int nInner);
+    D3DXVECTOR3* IntersectTerrainSegment(D3DXVECTOR3* pOut, int wx, int wz, int nRange, int nInner);
+    int IntersectObjectMeshes(JVehicle* pVehicle, const D3DXMATRIX* pMatrix, const D3DXVECTOR3* pTarget,
+                              int bSkip);
+    // The zone's 16-byte light and fog entry; the terrain light colour; the terrain cell record.
+    void GetZoneLight(float* pOut, float x, float z);
+    float* GetGroundLight(float* pOut, float x, float z);
+    void GetGroundCell(float x, float z, GroundCell* pOut);
 
     // True while this scene is the current one.
     bool IsCurrent() const;
@@ -167,7 +223,8 @@ public:
     void UpdateMinimap();
 
     uint8_t m_bWarping = 0;
-    uint8_t m_byZoneLoadState = 0;
+    // 0 idle; the request code while the object-load thread completes a strip; 100 after a shift.
+    std::atomic<uint8_t> m_byZoneLoadState{0};
     int m_bUseNaviMesh = 1;
     int m_nLoadedZoneX = -1;
     int m_nLoadedZoneZ = -1;
@@ -211,7 +268,8 @@ public:
     int m_nNamedZoneZ = 0;
     JGround* m_pGround[3][3] = {};
     int m_nZoneMissing[3][3] = {};
-    JObjectContainer* m_pObjectContainer[3][3] = {};
+    // Written by the object-load thread while it completes a strip.
+    std::atomic<JObjectContainer*> m_pObjectContainer[3][3] = {};
     JObject* m_pObjectSlots[kObjectSlots] = {};
     // -1 free camera; 0 or more a camera path plays; -3 the scene's special camera.
     int16_t m_nCameraMode = -1;
@@ -240,8 +298,6 @@ public:
 
     // Set by the scene manager just before it deletes the scene.
     uint8_t m_bBeingDestroyed = 0;
-    // Cleared by the object-load thread when it cancels a request.
-    std::atomic<uint8_t> m_bStreaming{0};
     JWaterRenderer* m_pWaterRenderer = nullptr;
     // Game time at which the own character was last placed anew; objects show fully opaque for a
     // while after it.
@@ -249,8 +305,25 @@ public:
     // Set: the top-down projection of static meshes takes m_nZoneX and m_nZoneZ instead of the
     // current terrain tile's zone.
     uint8_t m_bZoneOverride = 0;
+    // Set while the zone-object pass runs.
+    uint8_t m_bRenderingTerrain = 0;
+
+    // The far-object list read by LoadFarObjectList.
+    struct FarObject {
+        uint8_t byZoneX;
+        uint8_t byZoneZ;
+        int32_t nType;
+        float fX, fZ, fHeight;
+        float fAngle[3];
+        int16_t sValue[2];
+    };
+    static constexpr int kFarObjectCount = 50;
+    FarObject m_FarObjects[kFarObjectCount] = {};
+    int m_nFarObjectCount = 0;
 
 private:
+    // The zone's name on the world scene's label and as the banner, once the player enters it.
+    void ShowZoneName(int nZoneX, int nZoneZ);
     // Makes the control of one layout record and links it into the tree; 0 when it could not be
     // made.
     int AddLayoutControl(int nType, const void* pRecord);
@@ -300,6 +373,13 @@ extern char ZoneNameTable[kZoneNameCount][kZoneNameLength];
 // The links of the 16 x 16 zones of the current map, zone (x, z) at z * 16 + x: the link values
 // toward west (-x), east (+x), north (+z) and south (-z); 0 not linked.
 extern uint8_t ZoneLinkTable[kZoneNameCount][4];
+
+// While set, entering a zone shows no banner.
+extern int32_t g_bSuppressZoneBanner;
+// The map whose zones the window holds (0-based); -1 before the first warp.
+extern int g_nCurrentMap;
+// Processors of the machine, read once at start; the loader's priority follows it.
+extern int g_nProcessorCount;
 
 // Set while the own character stands in a special area (and no rain or snow falls): terrain, sky,
 // water and some map objects are not drawn then.

@@ -13,6 +13,7 @@
 #include "environment/jcamera.h"
 #include "environment/jsky.h"
 #include "environment/jsnow.h"
+#include "environment/jsun_moon.h"
 #include "frame/cpsock.h"
 #include "frame/edition.h"
 #include "frame/fmod_manager.h"
@@ -374,7 +375,11 @@ int JLoginScene::InitObject() {
     if (m_pSky == nullptr) m_pSky = new JSky;
     if (m_pSun == nullptr) m_pSun = new JSun;
     if (m_pMoon == nullptr) m_pMoon = new JMoon;
-    if (m_pSnow == nullptr) m_pSnow = new JSnow(1);
+    if (m_pSnow == nullptr) {
+        // The backdrop has no weather: its snow stays off.
+        m_pSnow = new JSnow(1);
+        m_pSnow->m_bVisible = 0;
+    }
     ShowControl(m_pBackdrop, false);
     if (g_nEdition == 6 && m_pBackdrop != nullptr) m_pBackdrop->SetColor(0x55FFFFFF);
 

@@ -1,5 +1,16 @@
-// One character in the world, as far as the application frame reads it. The world subsystem
-// builds the character behind this.
+// JHuman: one character in the world (a player, a monster, an NPC or a Pran), held by value in the
+// scene's character array. It owns up to four skinned models (body, attached companion figure,
+// mount, extra model), the pool handles of the effects that follow it, its labels, its motion and
+// movement state, its status values and sixteen pending hit records.
+//
+// jhuman.cpp: construction, destruction and the identity tests; jhuman_model.cpp: building the
+// models (at once or in two steps through the character-load thread), equipment, mount, shape,
+// tint and shadow; jhuman_motion.cpp: motions and what follows when one ends; jhuman_effects.cpp:
+// the effect slots and handle tables.
+//
+// The virtual operations keep their order: JObject's 22, then Update and UpdateCameraDistance.
+// The cut-scene hooks after them stay virtual until the movement and drawing work gives them their
+// effect.
 #pragma once
 
 #include <atomic>
@@ -10,18 +21,37 @@
 #include "render/ui_sprite.h"
 #include "ui/stext.h"
 #include "world/jobject.h"
+#include "world/jskin_mesh.h"
 
-class JSkinMesh;
+struct ItemRecord;
+struct MountRecord;
 
 // Character ids: players 1..2047, monsters and NPCs 2048..10239, Prans their owner's id + 10240.
 inline constexpr int kFirstMonsterId = 2048;
 inline constexpr int kFirstPranId = 10240;
 inline constexpr int kEquipRows = 10;
-// The character's two effect handle tables: per attachment point, 60 handles on the own model
-// and 20 on the second (mount) model.
+// The two effect handle tables: per attachment point, 60 handles on the body and 20 on the mount.
 inline constexpr int kHumanEffectPoints = 24;
 inline constexpr int kHumanEffectHandles = 60;
 inline constexpr int kHumanSecondEffectHandles = 20;
+inline constexpr int kHumanEffectSlots = 36;
+inline constexpr int kHumanBuffs = 60;
+inline constexpr int kHumanHitRecords = 16;
+inline constexpr int kHumanMotions = 72;
+// Effect definition ids are 1..2559.
+inline constexpr int kLastEffectId = 2559;
+// Skin types: 0..159; -1 marks a free array entry, -2 a character whose model is still to be built.
+inline constexpr int kFreeSkinType = -1;
+inline constexpr int kPendingSkinType = -2;
+// Load states.
+inline constexpr uint8_t kModelReady = 0;
+inline constexpr uint8_t kModelLoaded = 1;
+inline constexpr uint8_t kModelQueued = 2;
+// The hand-kind bytes; the pair is also written as one 16-bit value, left in the low byte.
+inline constexpr int kLeftHand = 0;
+inline constexpr int kRightHand = 1;
+// Handle value of an empty handle-table entry.
+inline constexpr int16_t kNoHandle = -1;
 
 // The animation a character plays, as the cut-scene camera path and key frames read it.
 struct JHumanAnimation {
@@ -32,122 +62,349 @@ struct JHumanAnimation {
     int32_t nFrameCount = 0;
 };
 
-// A world object; its position, angles and scale are JObject's.
+// Which effect definitions are attached to the character; free while nEffectId is 0 and
+// dwStartTime is 0.
+struct HumanEffectSlot {
+    int16_t nEffectId = 0;
+    uint8_t bySlot = 0;
+    // 0 per-axis monster scale, 1 uniform monster scale, other values none.
+    uint8_t byScaleMode = 0;
+    uint32_t dwStartTime = 0;
+    // Milliseconds after the start at which the effect is removed; 0: the definition decides.
+    int32_t nDuration = 0;
+    // Milliseconds after the start at which the parts are started; 0: at once.
+    int32_t nDelay = 0;
+};
+static_assert(sizeof(HumanEffectSlot) == 16);
+
 class JHuman : public JObject {
 public:
-    JHuman();
-    ~JHuman() override = default;
-    // The position on the ground plane.
-    void GetPosition(float* pX, float* pZ) const {
-        *pX = m_fX;
-        *pZ = m_fZ;
-    }
+    explicit JHuman(int nSkinType = kFreeSkinType);
+    ~JHuman() override;
 
-    // Slot 22: the per-frame update. Seam: activates a model the loading thread built (load state
-    // 1, skin type 0 or more: load state 0, shown) and returns 1.
+    // ---- Virtual operations (slots 0..23) ----
+    // Passes the message to the base; 0 whenever the base did not take it.
+    int MsgProc(int nType, char* pMsg) override;
+    // Releases the parts of each model that exists.
+    void ReleaseMesh() override;
+    // Builds the body model at once.
+    int Init() override { return BuildModel(); }
+    void SetPosition(float x, float fHeight, float z) override;
+    void SetAngle(float a0, float a1, float a2) override;
+    void SetAngleNow(float a0, float a1, float a2) override;
+    int Render() override;
+    int RenderLarge() override;
+    int RenderNear() override;
+    int IsInFrustum(int bReflectionPass) override;
+    int IsPicked() override;
+    // The per-frame update: activates a model the loader thread built, then the motion and model
+    // steps of the frame. Returns 1.
     virtual int Update(DWORD dwNow);
-    // Slot 23: camera distance and visibility.
     virtual void UpdateCameraDistance() {}
 
-    // Seams of the character's model, effects, labels and status (the character's own work
-    // replaces them; the character container and the effect pool call them).
-    // The loading thread's step for an announced character (skin type -2, load state 2): load
-    // state 1, the skin type of the body, not shown until activated.
-    void FinishModelLoad();
-    // Stops every effect of both handle tables and empties them.
-    void ResetEffects();
-    // Marks (1) or clears (0) the footprint's cells in the attribute grid.
-    void StampFootprint(int /*bMark*/) {}
-    // 1 when the own character may attack this one.
-    virtual int IsHostile() { return 0; }
+    // ---- Identity ----
+    int IsPlayer() const { return m_nId < kFirstMonsterId; }
+    int IsMonsterOrNpc() const { return m_nId > kFirstMonsterId - 1; }
     int IsPran() const { return m_nId > kFirstPranId - 1; }
-    // Skin type 51 without a right-hand weapon (row 6 empty or item 1505) files its effects of
-    // points 7 and 6 under 13 and 14.
-    int IsUnarmedSkin51() const { return m_sSkinType == 51 && (m_sEquip[6] == 0 || m_sEquip[6] == 1505); }
-    uint32_t GetBaseNameColour() {
-        if (m_dwNameColour == 0) m_dwNameColour = 0xFFFFFFFF;
-        return m_dwNameColour;
-    }
-    // The colour of the name state: 3 0xFFFF8888, 4 0xFF000000, 1 and 2 0xFFAA8866, else white.
-    uint32_t GetNameColor() const;
-    virtual void SetRelationFlag(int nValue) { m_byRelation = static_cast<uint8_t>(nValue); }
-    virtual void SetHitPoints(int nHP, int nMaxHP) {
-        m_nHP = nHP;
-        m_nHPMax = nMaxHP;
-    }
-    virtual void SetTeamColour() {}
-    virtual void ShowEquipmentEffects(int /*bShow*/) {}
-    // The weapon swing trails of the model, drawn after the characters. Stub: the trails arrive
-    // with the skinned model's weapons.
-    void RenderSwingTrails() {}
+    int IsOwnCharacter() const;
+    // 1 for the own character's Pran, or in the world scene a Pran of a member of the scene's first
+    // four team records.
+    int IsOwnOrTeamPran() const;
+    // Skin type 51 (low 16 bits, sign bit clear) without a right-hand weapon (none or item 1505).
+    int IsUnarmedSkin51(int nPacked) const;
+    // The name colour; a stored 0 reads as white.
+    uint32_t GetMeshColour();
+    // The body model when it is there and finished; null otherwise.
+    JSkinMesh* ReadyModel() const;
 
-    // Cut-scene operations. The world subsystem gives them their effect; until then they do
-    // nothing, so a cut-scene runs through its steps without moving anyone.
-    virtual void SetMotion(int /*nMotion*/) {}
-    virtual void SetScale(float /*fScale*/) {}
-    virtual void AddEffect(int /*nEffectId*/) {}
+    // ---- Model, equipment, mount and shape (jhuman_model.cpp) ----
+    // 1, or 0 when an existing body model is still loading.
+    int BuildModel();
+    // The loader thread's step for a character with skin type -2 and load state 2.
+    void FinishModelLoad();
+    // The main thread's step once the load state is 1.
+    void ActivateLoadedModel();
+    // Sets one equipment row (0..10) with an item id and a refine level.
+    void SetEquip(int nRow, int nItemId, int nRefine);
+    void UpdateWeaponGlow(int nRightItem, int nSkinType);
+    void SetAttachedModel(int nKind);
+    // Mode -1 is automatic (the equipped row 9 item); a negative item takes the mount off. Returns 1
+    // when it must be retried because the body is still loading.
+    int SetMount(int nMode, int nItemId);
+    void SetBodyShape(uint8_t b0, uint8_t b1, uint8_t b2, int bImmediate);
+    void UpdateBodyShape(DWORD dwNow);
+    void SetTint(uint8_t byTint);
+    void UpdateShadow();
+    float GetScaleFactor(int nSkinType, int bFlag) const;
+    // The shadow size class: below 3 is 0, below 8 is 1, else 2.
+    static int ShadowSizeClass(float fSize);
+
+    // ---- Motions (jhuman_motion.cpp) ----
+    void SetMotion(int nMotion, int bLoop = 0, int bBlend = 1, int bKeep = 0, int bSound = 1, int bTrail = 0,
+                   float fVolume = 1.0f);
+    void SetPendingMotion(int nMotion) { m_cPendingMotion = static_cast<int8_t>(nMotion); }
+    void SetIdleMotion();
+    void UpdateMotionEnd(float fMoveProgress);
+    void FinishAttackMotion(DWORD dwEndTime);
+    int IsActionMotion() const;
+    int IsBusyForSkill() const;
+    int GetMotionLength(int nMotion) const;
+    void PlaySkillMotion(int nMotion, int bFace, int nSkillId, float fVolume);
+    void SetStance(int nStance);
+    void SetSeatEffects(int bOn);
+    void UpdateComboState(int nMotion);
+    int UpdateWeaponVisibility(int nSkinType, int nMotion);
+    void UpdateTimedMotionEffects(DWORD dwNow);
+    void UpdateAttachedModelFloat(DWORD dwNow);
+
+    // ---- Effects (jhuman_effects.cpp) ----
+    // Clears the first slot holding the id and stops its parts.
+    void RemoveEffect(int nEffectId);
+    // Starts, after its delay, what a slot asks for; removes slots whose time is up.
+    void UpdateEffectSlots(DWORD dwNow);
+    // After a rebuild: starts the slots' effects again with what is left of their time.
+    void ReapplyEffectSlots(DWORD dwNow);
+    // Records a pool handle at an attachment point (the riding model's table with bOnMount); at a
+    // full row the first handle that is not a weapon glow is stopped and replaced. Returns the entry,
+    // or -1 when nothing was recorded.
+    int AttachEffectHandle(int nPoint, int16_t sHandle, int bOnMount);
+    // The slot holding the id, or -1 (also for ids above 2559 and while the model is missing or
+    // loading).
+    int FindEffect(int nEffectId) const;
+    // Clears the glow handles, the slots and the buffs, and stops every effect of both tables.
+    void ResetEffects();
+    // Clears the slots and stops every effect of both tables.
+    void ClearEffectTable();
+    // The first equipment set worn completely (rows 2..9): its result value minus 1, or -1.
+    int FindCompleteSet() const;
+    // Stops the set-effect handles; the set's weapon effects start through the effect pool.
+    void ApplySetEffects(int nSet);
+    // The mount's record while riding; null otherwise.
+    const MountRecord* RiddenMount() const;
+
+    // ---- Seams of the appearance, movement and drawing work ----
+    // The effect starter and the part stopper of the appearance work; nothing runs until it exists.
+    virtual void AddEffect(int nEffectId, int nDuration = 0, int nDelay = 0, HumanEffectSlot* pSlot = nullptr,
+                           int bRegisterOnly = 0, float fScale = 1.0f, int nScaleMode = 0);
+    virtual int StopEffectPart(int nEffectId, int nPart);
+    virtual void PlayMotionSound(int nMotion, float fVolume);
+    // Stops one pool effect (a contain effect with its children).
+    virtual void StopPoolEffect(int16_t /*sHandle*/) {}
+    virtual void SetScale(float fScale);
     // 1 restores, 0 suppresses.
     virtual void ReapplyItemEffects(int /*bRestore*/) {}
     virtual void ReapplyWeaponEffects(int /*bRestore*/) {}
+    // Shows (1) or hides (0) the weapon glow and set effects.
+    virtual void ShowEquipmentEffects(int /*bShow*/) {}
     virtual void ApplyItemEffect(int /*nItemEffectId*/, int /*nFlag*/) {}
     virtual void RemoveFromScene() {}
     virtual void Turn(float /*fHeading*/) {}
-    // Draws the character into a model preview's target; nothing until the world subsystem draws
-    // characters.
+    // Draws the character into a model preview's target.
     virtual void RenderPreview() {}
     // The frame of key frame `nSlot` of the current motion in the skin type's animation table.
     virtual int GetMotionKeyFrame(int /*nSlot*/) const { return 0; }
     // Starts a move to (x, z) with a move kind, a speed (0 walks) and flags.
     virtual void MoveTo(float /*x*/, float /*z*/, int /*nMoveKind*/, int /*nSpeed*/, int /*nFlags*/) {}
 
-    float m_fHeading[3] = {};
-    int32_t m_nMotion = 0;
-    // Shared with the character-loading thread, which moves an announced character (-2) to its
-    // skin type: stored last, after everything the main thread then reads.
-    std::atomic<int16_t> m_sSkinType{0};
-    // Raised by cut-scene steps; the world's character logic reads it.
-    uint8_t m_byEventState = 0;
-    // Null while the character has no animation.
-    const JHumanAnimation* m_pAnimation = nullptr;
-    uint8_t m_bNotAnimating = 0;
-    // The motion state; 3 and 4 (moving) keep the facing when the camera turns.
-    uint8_t m_byMotionState = 0;
-    // Set when the character is made an actor of a cut-scene step.
-    uint8_t m_bEventActive = 0;
-    // The key of the vehicle the character stands on; 0 none.
-    int8_t m_cVehicleKey = 0;
+    // The position on the ground plane.
+    void GetPosition(float* pX, float* pZ) const {
+        *pX = m_fX;
+        *pZ = m_fZ;
+    }
 
-    // What the character container, its overlays and the effect pool read (seam fields of the
-    // character's own work; see the character's declaration order there).
-    // 0 ready, 2 waiting for the loading thread, 1 built and waiting for the main thread.
-    std::atomic<uint8_t> m_cLoadState{0};
-    uint8_t m_bShown = 1;
-    // NPC number for ids from 2048 (0 monsters); 3 or 5 while a player's title label is clickable.
-    int16_t m_sSubType = 0;
-    int16_t m_sTeam = 0;
-    uint8_t m_cNation = 0;
-    uint8_t m_cRedMarkFlag = 0;
-    uint8_t m_cEventMarkFlag = 0;
+    // ---- What the character container and its overlays ask of a character ----
+    // The colour of the name state: 3 0xFFFF8888, 4 0xFF000000, 1 and 2 0xFFAA8866, else white.
+    uint32_t GetNameColor() const;
+    // 1 when the own character may attack this one.
+    virtual int IsHostile() { return 0; }
+    virtual void SetRelationFlag(int nValue) { m_byRelation = static_cast<uint8_t>(nValue); }
+    virtual void SetHitPoints(int nHP, int nMaxHP) {
+        m_nHP = nHP;
+        m_nHPMax = nMaxHP;
+    }
+    virtual void SetTeamColour() {}
+    // Marks (1) or clears (0) the blocking cells in the attribute grid. Seam: the movement work
+    // gives it its effect.
+    void StampFootprint(int /*bMark*/) {}
+    // The weapon swing trails of the model, drawn after the characters. Seam: the trails' drawing
+    // pass arrives with the swing effects.
+    void RenderSwingTrails() {}
+
+    // ---- Fields, in declaration order ----
+    int16_t m_sReserved0 = 0;
+    int16_t m_sReserved1 = -1;
+    int32_t m_nReserved2 = 0;
+    float m_fWeaponLengthCopy[2] = {};
+    // Removal fade of a dead monster.
+    DWORD m_dwRemoveFadeDuration = 0;
+    DWORD m_dwRemoveFadeStart = 0;
+    DWORD m_dwMoveStartTime = 0;
+    // The moment the death motion ends.
+    DWORD m_dwDeathTime = 0;
+    DWORD m_dwHeightEaseStart = 0;
+    // Fade-in over 1000 ms from here.
+    DWORD m_dwSpawnTime = 0;
+    float m_fServerX = -1.0f;
+    float m_fServerZ = -1.0f;
+    float m_fSpare5[2] = {-1.0f, -1.0f};
+    // The point directional moves and turning face.
+    float m_fAimX = -1.0f;
+    float m_fAimZ = -1.0f;
+    uint8_t m_bDeadFade = 0;
+    uint8_t m_bRemoveOnArrival = 0;
+    uint8_t m_bShadowAboveGround = 0;
+    uint8_t m_byRelation = 0;
+    // A server-given state; 3 and 5 shift the labels, 2638 is special.
+    int16_t m_sModeCode = 0;
+    // 0 none, 1..1000 side one, 1001..2000 side two.
+    int16_t m_sFaction = 0;
+    uint8_t m_byStance = 0;
+    uint8_t m_byPathSegment = 0;
+    uint8_t m_byRightRefine = 0;
+    uint8_t m_byLeftRefine = 0;
+    // Set while the model is being rebuilt; drawing skips a busy character.
+    std::atomic<uint8_t> m_bBusy{0};
+    int16_t m_sPartyMarkEffect = kNoHandle;
+    // Weapon glow handles: four for the right hand, then four for the left.
+    int16_t m_sWeaponGlow[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
+    float m_fPathStartX = 0;
+    float m_fPathStartZ = 0;
+    float m_fPathTargetX = 0;
+    float m_fPathTargetZ = 0;
+    // 0.8 x the bounding radius of the first and second weapon static meshes.
+    float m_fTrailLength[2] = {};
+    float m_fGroundHeight = 0;
+    float m_fHeightTarget = 0;
+    float m_fHeightFrom = 0;
+    // Jumps and hops.
+    float m_fHeightOffset = 0;
+    float m_fTargetAngle = 0;
+    float m_fLastPlacedX = -1000.0f;
+    float m_fLastPlacedHeight = -1000.0f;
+    float m_fLastPlacedZ = -1000.0f;
+    float m_fPrevStartX = -1000.0f;
+    float m_fPrevStartZ = -1000.0f;
+    float m_vAimPoint[3] = {};
+    int16_t m_sAimEffect = kNoHandle;
+    uint8_t m_bShadowPass = 0;
+    int16_t m_sSpare15 = 0;
+    // 1000 ms after it is set the character is hidden.
+    DWORD m_dwHideTime = 0;
+    int32_t m_nValue15 = 0;
+    DWORD m_dwHopStart = 0;
+    DWORD m_dwTurnStartTime = 0;
+    float m_fTurnStartAngle = 0;
+    float m_fMoveDuration = 1000.0f;
+    int16_t m_sAttackSpeed = 10;
+    // 0 ordinary; 1 unscaled effects and step sounds only; 21 seated; 23, 24 boats and vehicles.
+    uint8_t m_byMoveMode = 0;
+    uint8_t m_byFlags16[2] = {};
+    // The divisor of move durations.
+    uint8_t m_byWalkSpeed = 0;
+    uint8_t m_bPicked = 0;
+    uint8_t m_bPendingLoop = 0;
+    int16_t m_sSkinType = kFreeSkinType;
+    // The variant row (0..19) of the animation table.
+    int8_t m_cVariant = 0;
+    uint8_t m_bArmed = 0;
+    int32_t m_nMotion = 0;
+    int32_t m_nPrevMotion = 0;
+    // -1 none.
+    int8_t m_cPendingMotion = -1;
+    uint8_t m_byHeadLook = 0;
+    uint8_t m_bFirstBuild = 1;
+    uint8_t m_bBuiltOnce = 0;
+    uint8_t m_byValue19 = 0;
+    uint8_t m_bLargePartyMark = 0;
+    // While set most motions play as motion 35.
+    uint8_t m_bTransformed = 0;
+    // Above 8 the character may be attacked.
+    uint8_t m_byCrime = 0;
+    uint8_t m_bBigView = 0;
+    // Pending hit records.
+    uint8_t m_byHitFlags[kHumanHitRecords] = {};
+    uint8_t m_byHitFlags2[kHumanHitRecords] = {};
+    int32_t m_nHitNumber[kHumanHitRecords] = {};
+    int32_t m_nHitDamage[kHumanHitRecords] = {};
+    DWORD m_dwHitTime[kHumanHitRecords] = {};
+    int16_t m_sHitFrame[kHumanHitRecords] = {};
+    float m_vHitPos[kHumanHitRecords][3] = {};
+    int16_t m_sHitSkill[kHumanHitRecords] = {};
+    // The server has shown the character; drawing needs it.
+    std::atomic<uint8_t> m_bShown{1};
+    // Low byte hit kind, third byte sound set, high byte attacker class.
+    uint32_t m_dwHitKinds[kHumanHitRecords] = {};
+    int16_t m_sHitEffect[kHumanHitRecords] = {};
+    DWORD m_dwTimedEffect[4] = {};
+    uint8_t m_byTimedSpare[16] = {};
+    uint8_t m_bHidden = 0;
+    DWORD m_dwBalloonTime = 0;
+    DWORD m_dwFootstepTime = 0;
+    // Moves and motions stamp it; idles and the 5000 ms rule read it.
+    DWORD m_dwLastActionTime = 0;
+    DWORD m_dwHitPauseTime = 0;
+    uint8_t m_bFirstFrame = 0;
+    // kModelReady, kModelQueued or kModelLoaded; the loader thread and the main thread hand the
+    // model over through it.
+    std::atomic<uint8_t> m_cLoadState{kModelReady};
+    uint8_t m_byLoadState2 = 0;
+    // The mount's skin type, -1 none.
+    int16_t m_sSecondSkinType = -1;
+    // NPC table row, 0 for players.
+    int16_t m_sNpcIndex = 0;
+    // The skill in use, 0 none.
+    int16_t m_sSkill = 0;
+    int16_t m_sMountIndex = -1;
+    uint8_t m_bMountPending = 0;
+    // Bit 0 locks the motion, bit 1 excludes the character from picking.
+    uint8_t m_byControl = 0;
+    uint8_t m_bPulse = 0;
+    // Hand kinds (kLeftHand, kRightHand): 0 none, 1 one-handed, 2 two-handed, 3 a further kind.
+    uint8_t m_cWeaponAxis[2] = {};
+    uint8_t m_bPartyMember = 0;
+    uint8_t m_byAllegiance = 0;
+    int16_t m_sDeathEffect = 0;
+    int16_t m_sShadowIndex = -1;
+    float m_fTargetDistSq = 0;
     int16_t m_sGuildMark = 0;
-    uint8_t m_bForceHpBar = 0;
-    uint32_t m_dwDeathTime = 0;
+    int16_t m_sGroup2 = 0;
+    uint8_t m_byBlocking = 0;
+    uint8_t m_byHostileMark = 0;
+    uint8_t m_byNameState = 0;
+    int32_t m_nHPCopy = 100;
     int32_t m_nHP = 100;
     int32_t m_nHPMax = 100;
-    uint8_t m_cLevel = 0;
-    uint8_t m_cKind = 0;
+    int32_t m_nMP = 100;
+    int32_t m_nMPMax = 100;
+    // The part, texture and colour choices the body is built from.
+    SkinAppearance m_PartRecord{};
+    // A character drawn as a static mesh.
+    int16_t m_sStaticMeshType = 0;
+    int16_t m_EffectHandles[kHumanEffectPoints][kHumanEffectHandles];
+    int16_t m_SecondEffectHandles[kHumanEffectPoints][kHumanSecondEffectHandles];
     int16_t m_sEquip[kEquipRows] = {};
-    uint8_t m_cFootprint = 0;
-    int16_t m_sShadowIndex = -1;
-    uint8_t m_bPartyMember = 0;
-    uint8_t m_bHpBarShown = 0;
-    uint8_t m_byNameState = 0;
-    uint8_t m_byRelation = 0;
+    // Array indices of the character carrying this one and of this one's passenger; -1 none.
+    int16_t m_sCarrierIndex = -1;
+    int16_t m_sPassengerIndex = -1;
+    HumanEffectSlot m_EffectSlots[kHumanEffectSlots] = {};
+    int16_t m_Buffs[kHumanBuffs] = {};
+    // Body shape: the ease start, the current and the target scales (four parts, then overall).
+    DWORD m_dwShapeStart = 0;
+    float m_fPartScale[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    float m_fShapeScale = 1.0f;
+    float m_fTargetPartScale[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    float m_fTargetShapeScale = 1.0f;
+    // The first byte's neutral value is 7; 0x77 there would draw the body at 12.2 times its size.
+    uint8_t m_byShape[3] = {7, 0x77, 0x77};
+    uint8_t m_byTint = 0x77;
+    int32_t m_nValue34 = 0;
+    // Locks motions while the model's lock byte is set.
+    uint8_t m_bModelMotionLock = 0;
+    // 0 reads as white.
     uint32_t m_dwNameColour = 0;
-    // Nonzero while a second model is present.
-    int16_t m_sSecondModel = 0;
-    int16_t m_sEffectHandles[kHumanEffectPoints][kHumanEffectHandles];
-    int16_t m_sSecondEffectHandles[kHumanEffectPoints][kHumanSecondEffectHandles];
+    int32_t m_nFlag34 = 0;
     SText m_NameLabel;
+    int32_t m_nValue35 = 0;
     SText m_GuildLabel;
     SText m_TitleLabel;
     SText m_BalloonLines[2];
@@ -157,7 +414,98 @@ public:
     UISprite m_RedMark;
     UISprite m_NationMark;
     UISprite m_OwnerMark;
-    JSkinMesh* m_pSkinMesh = nullptr;
+    int16_t m_sLabelWidth = 110;
+    // The attached model's float offsets (x, height, z).
+    float m_vAttachedOffset[3] = {};
+    JSkinMesh* m_pSkinModel = nullptr;
+    JSkinMesh* m_pAttachedModel = nullptr;
+    JSkinMesh* m_pSecondModel = nullptr;
+    JSkinMesh* m_pExtraModel = nullptr;
+    int16_t m_sLoopSound = -1;
+    uint8_t m_bStep = 0;
+    // The key of the vehicle the character stands on; 0 none.
+    int8_t m_cVehicleKey = 0;
+    int16_t m_sSetEffects[3][8];
+    uint8_t m_bySetEffectPoint[3][8] = {};
+    int16_t m_sSeatEffect[2] = {};
+    int16_t m_sAppearanceItem = 0;
+    uint8_t m_bDeathNotice = 0;
+    int16_t m_sValue39 = -1;
+    uint8_t m_byValue39 = 0;
+    // Refuses motions 26..28 while set.
+    uint8_t m_bHitMotionLock = 0;
+    // Set from outside; freed with the character.
+    JSkinMesh* m_pFifthModel = nullptr;
+    int16_t m_sEmotionRow = 0;
+    int8_t m_cEmotionColumn = 0;
+    uint8_t m_bySeatState = 0;
+    int16_t m_sSceneNotice = 0;
+
+    // ---- What the character container and its overlays read ----
+    // Battle or event team, 0 none.
+    int16_t m_sTeam = 0;
+    // 0 none.
+    uint8_t m_cNation = 0;
+    uint8_t m_cRedMarkFlag = 0;
+    uint8_t m_cEventMarkFlag = 0;
+    uint8_t m_bForceHpBar = 0;
+    // Level of a monster or NPC.
+    uint8_t m_cLevel = 0;
+    // Entity kind from the spawn message.
+    uint8_t m_cKind = 0;
+    // Set each frame by the overlay pass.
+    uint8_t m_bHpBarShown = 0;
+
+    // ---- What the cut-scene steps read and raise ----
+    float m_fHeading[3] = {};
+    uint8_t m_byEventState = 0;
+    // Null while the character has no animation.
+    const JHumanAnimation* m_pAnimation = nullptr;
+    uint8_t m_bNotAnimating = 0;
+    uint8_t m_bEventActive = 0;
     // Movement speed: 20 walking, 40 in the login and selection scenes.
     int8_t m_cMoveSpeed = 20;
+
+    // The own character's boat motion in move mode 24 and the time of its last motion change.
+    int8_t m_cBoatMotion = -1;
+    DWORD m_dwMotionChangeTime = 0;
+
+private:
+    // The skin type to build: for -2 the row 0 item's model index minus 1, else the skin type; never
+    // negative.
+    int SkinTypeToBuild() const;
+    // The body's time factor: 16 for skin type 22, 8 otherwise.
+    static int8_t TimeFactor(int nSkinType) { return nSkinType == 22 ? 16 : 8; }
+    void ApplyWeaponRenderFlags();
+    void SetSpawnTime(DWORD dwNow, int bFirstBuild);
+    void TakeOffMount(int nMode);
+    // The mount record's scale of a rider of classes 0..5; 1.0 otherwise.
+    float RiderScale() const;
+    // The hand kinds an item gives (left in the low byte, right in the high byte).
+    int HandKinds(const ItemRecord& item) const;
+    void StopHandles(int16_t* pHandles, int nCount);
+    // The animation table entry of (skin type, variant, motion); null outside the table.
+    const struct AniTableEntry* AnimationEntry(int nSkinType, int nVariant, int nMotion) const;
+    // The frame count of the playing animation (the mount's while riding); at least 1.
+    int PlayingFrames() const;
+    // Milliseconds into the playing animation, and one frame's length.
+    DWORD AnimationElapsed(DWORD dwNow) const;
+    DWORD FrameLengthMs() const;
+    void PlayIdle(int nMotion);
 };
+
+// Globals other parts of the client set.
+// Plays motion 0 at once when an idle cycle ends.
+extern int g_bQuickIdle;
+// Milliseconds an attack ends early.
+extern int g_nAttackEarlyEnd;
+// The siege-zone flags and the character-selection scene mode.
+extern int g_bSiegeZone;
+extern int g_bSiegeZone2;
+extern int g_bSelectSceneMode;
+// Keeps characters shown while their models load.
+extern int g_bShowAll;
+// The configurable stance effect id.
+extern int g_nStanceEffect;
+// Set when a model changed, for the renderer.
+extern std::atomic<int> g_bModelsChanged[3];

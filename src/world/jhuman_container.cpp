@@ -72,7 +72,7 @@ int JHumanContainer::FindIndexByKey(int nKey) {
 int JHumanContainer::FindIndexByNpcKey(int nNpc) {
     for (int i = 0; i < m_nCapacity; ++i) {
         const JHuman& human = m_pHumans[static_cast<size_t>(i)];
-        if (IsLive(i) && human.m_nId >= kFirstMonsterId && human.m_sSubType == nNpc && human.m_sSubType > 0)
+        if (IsLive(i) && human.m_nId >= kFirstMonsterId && human.m_sNpcIndex == nNpc && human.m_sNpcIndex > 0)
             return i;
     }
     return -1;
@@ -151,11 +151,10 @@ void JHumanContainer::ResetSlot(int nIndex) {
     human.m_nMotion = 0;
     human.m_cRedMarkFlag = 0;
     human.m_cEventMarkFlag = 0;
-    human.m_sSubType = 0;
+    human.m_sNpcIndex = 0;
     human.m_bPartyMember = 0;
     human.m_bForceHpBar = 0;
     human.m_byNameState = 0;
-    human.m_sSecondModel = 0;
     for (int16_t& item : human.m_sEquip) item = 0;
     if (g_pObjectManager != nullptr) {
         if (g_pObjectManager->m_sEventActorIndex == nIndex) g_pObjectManager->m_sEventActorIndex = -1;
@@ -170,9 +169,9 @@ void JHumanContainer::Remove(int nIndex, int bKeepSpawn) {
     auto* world = IsWorldScene(scene) ? dynamic_cast<JFieldSceneAB*>(scene) : nullptr;
     if (world != nullptr && world->m_pSelectedTarget == &human) world->m_pSelectedTarget = nullptr;
     human.ResetEffects();
-    if (human.m_cFootprint != 0) {
+    if (human.m_byBlocking != 0) {
         human.StampFootprint(0);
-        human.m_cFootprint = 0;
+        human.m_byBlocking = 0;
     }
     if (g_pMeshManager != nullptr && g_pMeshManager->FreeShadow(human.m_sShadowIndex) == 1)
         human.m_sShadowIndex = -1;
@@ -204,9 +203,9 @@ void JHumanContainer::Clear() {
         JHuman& human = m_pHumans[static_cast<size_t>(i)];
         human.m_sSkinType = -1;
         human.ResetEffects();
-        if (human.m_cFootprint != 0) {
+        if (human.m_byBlocking != 0) {
             human.StampFootprint(0);
-            human.m_cFootprint = 0;
+            human.m_byBlocking = 0;
         }
         ResetSlot(i);
     }

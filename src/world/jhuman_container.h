@@ -57,8 +57,9 @@ public:
     // The record of a slot; null outside the array.
     virtual JHuman* GetHuman(int nIndex);
 
+    // The live slot of the character with this id, or -1 (virtual for the same reason).
+    virtual int FindIndexById(int nId);
     // Look-ups over the live slots; -1 when none matches.
-    int FindIndexById(int nId);
     int FindIndexByKey(int nKey);
     int FindIndexByNpcKey(int nNpc);
     // A slot for a new character near (x, z), the own character's position; evicts one when the

@@ -94,10 +94,11 @@ void JHumanContainer::RenderOverlayOf(JHuman& human, int nSceneId, uint32_t /*dw
     const bool is_own = human.m_nId == own_id;
     const bool selected = field != nullptr && field->m_pSelectedTarget == &human;
     const bool hovered = scene->m_pPickedHuman == &human;
-    const bool near_enough =
-        d < 400 || (d < 900 && IsPlayer(human) && !is_own) || (IsPlayer(human) && d < 3600 && g_bZoneEvent) ||
-        (d < 1200 && human.m_nId >= kFirstMonsterId && human.m_nId < kFirstPranId && human.m_sSubType != 0) ||
-        hovered || selected || g_bObserverMode;
+    const bool near_enough = d < 400 || (d < 900 && IsPlayer(human) && !is_own) ||
+                             (IsPlayer(human) && d < 3600 && g_bZoneEvent) ||
+                             (d < 1200 && human.m_nId >= kFirstMonsterId && human.m_nId < kFirstPranId &&
+                              human.m_sNpcIndex != 0) ||
+                             hovered || selected || g_bObserverMode;
     if (!near_enough || d < 8) return;
     if (is_own) {
         if (d < 10) return;
@@ -110,7 +111,7 @@ void JHumanContainer::RenderOverlayOf(JHuman& human, int nSceneId, uint32_t /*dw
     if (selected) Draw(&human.m_NameLabel.m_BackgroundSprite);
     human.m_bHpBarShown = 0;
     if (world != nullptr) {
-        bool shown = human.m_dwDeathTime == 0 && (human.m_sSubType == 0 || human.m_sTeam != 0) &&
+        bool shown = human.m_dwDeathTime == 0 && (human.m_sNpcIndex == 0 || human.m_sTeam != 0) &&
                      (hovered || selected || (IsPlayer(human) && human.m_HpBar.dwColor == 0xaaff2200) ||
                       human.m_bForceHpBar || g_bObserverMode);
         if (g_bTeamHpBars && human.m_nId >= kFirstMonsterId && human.m_sTeam > 0) shown = true;
@@ -157,7 +158,7 @@ void JHumanContainer::RenderOverlayOf(JHuman& human, int nSceneId, uint32_t /*dw
 
     const bool labels_allowed = !interface_scene || phase0 < 0;
     if (labels_allowed) {
-        if (IsPlayer(human) && (human.m_sSubType == 3 || human.m_sSubType == 5)) {
+        if (IsPlayer(human) && (human.m_sNpcIndex == 3 || human.m_sNpcIndex == 5)) {
             Draw(&human.m_GuildLabel.m_BackgroundSprite);
             Draw(&human.m_GuildLabel.m_TextSprite);
         } else if (TextHeld(human.m_GuildLabel)) {
@@ -236,7 +237,7 @@ int JHumanContainer::PickByLabel(int nMessage, int /*nKeyState*/, int x, int y) 
     for (int i = 0; i < m_nCapacity; ++i) {
         JHuman& human = m_pHumans[static_cast<size_t>(i)];
         if (!IsDrawn(human) || human.m_nId == OwnCharacterId || !IsPlayer(human)) continue;
-        if (human.m_sSubType != 3 && human.m_sSubType != 5) continue;
+        if (human.m_sNpcIndex != 3 && human.m_sNpcIndex != 5) continue;
         const UISprite& box = human.m_GuildLabel.m_BackgroundSprite;
         const int left = static_cast<int>(box.fX);
         const int top = static_cast<int>(box.fY);
@@ -270,7 +271,7 @@ void JHumanContainer::UpdateNameColours() {
             } else if ((phase0 >= 0 && phase0 <= 5) || phase1 >= 0) {
                 human.m_NameLabel.SetColor(0xffffffff);
             } else {
-                human.m_NameLabel.SetColor(human.GetBaseNameColour());
+                human.m_NameLabel.SetColor(human.GetMeshColour());
             }
             if (human.m_byNameState != 0) human.m_NameLabel.SetColor(human.GetNameColor());
         }
@@ -297,7 +298,7 @@ void JHumanContainer::UpdateMonsterColours() {
     const int own_level = g_pObjectManager != nullptr ? g_pObjectManager->m_CharacterRecord.sLevel : 0;
     for (int i = 0; i < m_nCapacity; ++i) {
         JHuman& human = m_pHumans[static_cast<size_t>(i)];
-        if (!IsActive(i) || !human.m_bShown || human.m_nId < kFirstMonsterId || human.m_sSubType != 0)
+        if (!IsActive(i) || !human.m_bShown || human.m_nId < kFirstMonsterId || human.m_sNpcIndex != 0)
             continue;
         human.m_NameLabel.SetColor(GetLevelDiffColour(human.m_cLevel - own_level));
     }

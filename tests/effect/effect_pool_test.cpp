@@ -87,11 +87,11 @@ TEST_F(EffectStore, StopClearsTheOwnersHandles) {
     JEffect* effect = Start(kEffectGroupBillboard, 0, &handle);
     effect->m_sOwnerIndex = 3;
     effect->m_nAttachPoint = 4;
-    owner.m_sEffectHandles[4][7] = static_cast<int16_t>(handle);
-    owner.m_sSecondEffectHandles[4][0] = static_cast<int16_t>(handle);
+    owner.m_EffectHandles[4][7] = static_cast<int16_t>(handle);
+    owner.m_SecondEffectHandles[4][0] = static_cast<int16_t>(handle);
     effect->Stop();
-    EXPECT_EQ(owner.m_sEffectHandles[4][7], -1);
-    EXPECT_EQ(owner.m_sSecondEffectHandles[4][0], -1);
+    EXPECT_EQ(owner.m_EffectHandles[4][7], -1);
+    EXPECT_EQ(owner.m_SecondEffectHandles[4][0], -1);
     EXPECT_EQ(effect->m_bFree, 1);
     EXPECT_EQ(effect->m_sOwnerIndex, -1);
     EXPECT_EQ(effect->m_nAttachPoint, -1);
@@ -101,9 +101,9 @@ TEST_F(EffectStore, StopClearsTheOwnersHandles) {
     effect = Start(kEffectGroupBillboard, 0, &handle);
     effect->m_sOwnerIndex = 3;
     effect->m_nAttachPoint = 7;
-    owner.m_sEffectHandles[13][0] = static_cast<int16_t>(handle);
+    owner.m_EffectHandles[13][0] = static_cast<int16_t>(handle);
     effect->Stop();
-    EXPECT_EQ(owner.m_sEffectHandles[13][0], -1);
+    EXPECT_EQ(owner.m_EffectHandles[13][0], -1);
 }
 
 TEST_F(EffectStore, RenderFreesTheEffectsOfCharactersThatLeft) {

@@ -87,10 +87,11 @@ TEST_F(CutScene, DialogueStepPlaysTheMotionStartsTheDialogueAndWaitsItsDuration)
     SetStep(2, 0, dialogue);
 
     EXPECT_EQ(manager().PlayEventScene(3), 1);
-    EXPECT_THAT(
-        trace, ElementsAre("world2.BeginCinematic", "world2.ReleaseParty", "own.ReapplyWeaponEffects(1)",
-                           "own.ReapplyItemEffects(0)", "own.ReapplyItemEffects(1)",
-                           "world2.UpdateHotKeySkillStates", "own.SetMotion(7)", "world2.StartDialogue(33)"));
+    EXPECT_THAT(trace,
+                ElementsAre("world2.BeginCinematic", "world2.ReleaseParty", "own.ReapplyWeaponEffects(1)",
+                            "own.ReapplyItemEffects(0)", "own.ReapplyItemEffects(1)",
+                            "world2.UpdateHotKeySkillStates", "world2.StartDialogue(33)"));
+    EXPECT_EQ(own.m_cPendingMotion, 7);
     EXPECT_EQ(manager().m_pEventActor, &own);
     EXPECT_EQ(own.m_byEventState, 3);
     EXPECT_EQ(manager().m_byEventHide, 1);
@@ -140,7 +141,7 @@ TEST_F(CutScene, ActorOutOfViewIsTriedAgainUntilItArrives) {
     EXPECT_EQ(manager().m_pEventActor, &npc);
     EXPECT_EQ(manager().m_sEventActorIndex, 1);
     EXPECT_NE(std::find(trace.begin(), trace.end(), "world2.MarkParty"), trace.end());
-    EXPECT_NE(std::find(trace.begin(), trace.end(), "npc.SetMotion(3)"), trace.end());
+    EXPECT_EQ(npc.m_cPendingMotion, 3);
 }
 
 TEST_F(CutScene, OnlyTheWorldSceneRunsASequence) {
@@ -330,7 +331,7 @@ TEST_F(CutScene, PlacingStepPutsTheActorOnTheGroundWithoutWaiting) {
     EXPECT_NE(std::find(trace.begin(), trace.end(), "own.SetPosition(30,7,-40)"), trace.end());
     trace.clear();
     EXPECT_EQ(manager().AdvanceEventScene(), 1);
-    EXPECT_NE(std::find(trace.begin(), trace.end(), "own.SetMotion(6)"), trace.end());
+    EXPECT_EQ(own.m_cPendingMotion, 6);
 }
 
 TEST_F(CutScene, StopWithRestorePutsActorsAndInterfaceBack) {
@@ -347,11 +348,11 @@ TEST_F(CutScene, StopWithRestorePutsActorsAndInterfaceBack) {
     trace.clear();
 
     manager().StopEventScene(1);
-    EXPECT_THAT(
-        trace,
-        ElementsAre("npc.SetMotion(2)", "npc.ApplyItemEffect(9,1)", "npc.ReapplyWeaponEffects(1)",
-                    "npc.RemoveFromScene", "world2.ReleaseParty", "world2.EndCinematic",
-                    "world2.UpdateHotKeySkillStates", "own.ReapplyItemEffects(1)", "own.SetMotion(2)"));
+    EXPECT_THAT(trace, ElementsAre("npc.ApplyItemEffect(9,1)", "npc.ReapplyWeaponEffects(1)",
+                                   "npc.RemoveFromScene", "world2.ReleaseParty", "world2.EndCinematic",
+                                   "world2.UpdateHotKeySkillStates", "own.ReapplyItemEffects(1)"));
+    EXPECT_EQ(npc.m_cPendingMotion, 2);
+    EXPECT_EQ(own.m_cPendingMotion, 2);
     EXPECT_EQ(npc.m_byEventState, 0);
     EXPECT_EQ(manager().m_pEventActor, nullptr);
     EXPECT_EQ(manager().m_sEventActorIndex, -1);

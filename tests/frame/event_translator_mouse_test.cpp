@@ -141,12 +141,12 @@ TEST_F(MousePoll, KeyboardTurnsTwoRadiansASecond) {
     // Not turning, a moving character keeps its facing.
     input().m_dwTurnStart = 0;
     JHuman own;
-    own.m_byMotionState = 3;
+    own.m_nMotion = 3;
     Current()->m_pMyHuman = &own;
     camera().m_fMoveYaw = 0.5f;
     Frame();
     EXPECT_EQ(camera().m_fMoveYaw, 0.5f);
-    own.m_byMotionState = 1;
+    own.m_nMotion = 1;
     Frame();
     EXPECT_EQ(camera().m_fMoveYaw, camera().m_fYaw);
     Current()->m_pMyHuman = nullptr;

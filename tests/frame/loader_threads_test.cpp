@@ -49,7 +49,7 @@ protected:
         AppFixture::SetUp();
         g_nLoaderState = 1;
         g_nLoaderState2 = 1;
-        g_bObjectRequestSeen = 0;
+        g_bLoaderWorkedLastRound = 0;
         app.m_pTimerManager->SetServerTime(50000);
         scene = new StreamingScene(trace);
         g_pCurrentScene.store(scene);
@@ -87,13 +87,13 @@ TEST_F(LoaderThreads, ARequestIsServedOnceTheClockHasMovedOn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.request);
         scene->loads.clear();
-        g_bObjectRequestSeen = 0;
+        g_bLoaderWorkedLastRound = 0;
         Request(c.request);
         EXPECT_FALSE(ServeObjectRequest()) << "a request of this millisecond waits for the next pass";
         MoveClock(1);
         EXPECT_TRUE(ServeObjectRequest());
         EXPECT_EQ(scene->loads, c.loads);
-        EXPECT_EQ(g_bObjectRequestSeen.load(), 1);
+        EXPECT_EQ(g_bLoaderWorkedLastRound.load(), 1);
     }
 }
 
@@ -105,12 +105,12 @@ TEST_F(LoaderThreads, ARequestStillSetIsCheckedAgainstTheNeighbours) {
     EXPECT_EQ(scene->loads, (std::vector<std::string>{"B", "B"})) << "neighbours still missing";
 
     scene->neighbours = 0;
-    scene->m_bStreaming = 1;
+    scene->m_byZoneLoadState = 5;
     EXPECT_TRUE(ServeObjectRequest());
     EXPECT_EQ(scene->loads.size(), 2u) << "cancelled before any loading";
     EXPECT_EQ(scene->m_nLoadRequest.load(), 0);
     EXPECT_EQ(scene->m_dwLoadRequestTime.load(), 0u);
-    EXPECT_EQ(scene->m_bStreaming.load(), 0);
+    EXPECT_EQ(scene->m_byZoneLoadState.load(), 0);
     EXPECT_FALSE(ServeObjectRequest());
 }
 

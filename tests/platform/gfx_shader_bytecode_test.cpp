@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -166,6 +167,64 @@ TEST(GfxShaderBytecode, DamagedShadersAreRefusedWithTheReason) {
     }
     EXPECT_EQ(CheckShaderBytecode(nullptr, 4, false), 0u);
     EXPECT_EQ(CheckShaderBytecode(damaged_file.data(), 0, false), 0u);
+}
+
+// A vs_1_1 shader whose comment holds a constant table: one constant, a structure of one float4
+// member. Offsets count in bytes from the table's first word, the one after "CTAB".
+struct TableShader {
+    TableShader() {
+        // Header: size, creator, version, constant count, records, flags, target.
+        Add({28, 88, 0xFFFE0101, 1, 28, 0, 92});
+        // At 28, "m": float4 registers from c0, one of them, type at 48, no default.
+        Add({88, 2, 1, 48, 0});
+        // At 48, a structure of one member listed at 64; at 64, the member "m" of the type at 72.
+        Add({0x00000005, 0x00010001, 0x00010001, 64});
+        Add({88, 72});
+        // At 72, a float4 vector; at 88, "m" and "vs_1_1".
+        Add({0x00030001, 0x00040001, 0x00000001, 0});
+        Add({0x0000006D, 0x315F7376, 0x0000315F});
+        tokens[1] = 0xFFFEu | static_cast<DWORD>(tokens.size() - 2) << 16;
+        tokens.push_back(kEnd);
+    }
+    void Add(std::initializer_list<DWORD> words) { tokens.insert(tokens.end(), words); }
+    DWORD& At(size_t byte) { return tokens[kTable + byte / 4]; }
+
+    static constexpr size_t kTable = 3;
+    std::vector<DWORD> tokens{0xFFFE0101, 0, 0x42415443};
+};
+
+// The translator follows a constant table's offsets as they stand: every one has to stay inside its
+// comment, whatever wraps around 32 bits, and structure types may not refer back to themselves.
+TEST(GfxShaderBytecode, ConstantTablesStayInsideTheirComment) {
+    TableShader whole;
+    ASSERT_EQ(CheckShaderBytecode(whole.tokens.data(), whole.tokens.size(), false), whole.tokens.size());
+    struct Case {
+        const char* name;
+        size_t byte;
+        DWORD value;
+        const char* reason;
+    } cases[] = {
+        {"a header of another size", 0, 32, "header size"},
+        {"a creator past the table", 4, 100, "name outside"},
+        {"a target that wraps", 24, 0xFFFFFFFF, "name outside"},
+        {"records past the table", 12, 4, "records outside"},
+        {"a record count that wraps", 12, 0x0CCCCCCD, "records outside"},
+        {"a constant name past the table", 28, 0x7FFFFFFF, "constant name outside"},
+        {"an unknown register set", 32, 0x00000004, "register set"},
+        {"a type past the table", 40, 96, "type outside"},
+        {"members listed past the table", 60, 0xFFFFFFFC, "type outside"},
+        {"a member type past the table", 68, 0xFFFFFFF8, "type outside"},
+        {"a structure that is its own member", 68, 48, "type outside"},
+        {"a default value past the table", 44, 100, "default outside"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TableShader shader;
+        shader.At(c.byte) = c.value;
+        std::string error;
+        EXPECT_EQ(CheckShaderBytecode(shader.tokens.data(), shader.tokens.size(), false, &error), 0u);
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
 }
 
 // The devices take only what the check accepts, so the translator never sees the rest.

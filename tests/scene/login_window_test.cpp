@@ -22,6 +22,7 @@
 #include "frame/object_manager.h"
 #include "frame/options.h"
 #include "frame/veyl_app.h"
+#include "login_player.h"
 #include "platform/http/http_client.h"
 #include "platform/system/system.h"
 #include "platform/window/message_queue.h"
@@ -41,45 +42,8 @@
 namespace scene_test {
 namespace {
 
-constexpr uint32_t kLoginKey = 0x4B4B4B4B;
-constexpr int32_t kSession = 5;
 // Loading the sample folder takes most of it on a busy machine.
 constexpr uint32_t kGiveUpMs = 100000;
-
-// The login scene with a player's hand on the mouse: it clicks the server row once the list is
-// there, double-clicks the channel group once it is listed, then the first channel.
-class PlayerLogin : public JLoginScene {
-public:
-    int FrameMove(DWORD dwTime) override {
-        const int result = JLoginScene::FrameMove(dwTime);
-        if (step == 0 && m_pServerList != nullptr && m_pServerList->m_sCount > 0) {
-            if (on_step) on_step(0);
-            Click(m_pServerList, kLeftButtonDown);
-            Click(m_pServerList, kLeftButtonUp);
-            step = 1;
-        } else if (step == 1 && m_pGroupPanel->m_bVisible && m_pGroupList->m_sCount > 0) {
-            Click(m_pGroupList, kLeftButtonDoubleClick);
-            step = 2;
-        } else if (step == 2 && m_pChannelPanel->m_bVisible && m_pChannelList->m_sCount > 0) {
-            if (on_step) on_step(2);
-            Click(m_pChannelList, kLeftButtonDoubleClick);
-            step = 3;
-        }
-        return result;
-    }
-
-    int step = 0;
-    // Told before the clicks of steps 0 and 2 (the servers are asked to listen then).
-    std::function<void(int)> on_step;
-
-private:
-    // On the first row of the list.
-    void Click(SListBox* list, int message) {
-        int x = 0, y = 0;
-        list->GetAbsolutePosition(&x, &y);
-        m_pControlContainer->DispatchMouse(message, message == kLeftButtonUp ? 0 : 1, x + 5, y + 5);
-    }
-};
 
 std::string ChannelReply() {
     std::string reply = "10\r\n20\r\n";
@@ -102,6 +66,10 @@ protected:
         std::memset(StrDefTable, 0, sizeof(StrDefTable));
         std::memset(g_ServerTable, 0, sizeof(g_ServerTable));
         g_nHttpsPort = 8090;
+        // Closing the window asked the loaders to end; the next window in this process starts afresh.
+        g_bLoaderExitRequest.store(0);
+        g_nLoaderState.store(1);
+        g_nLoaderState2.store(1);
     }
 };
 
@@ -130,43 +98,13 @@ TEST_F(LoginWindow, ALauncherAccountReachesCharacterSelection) {
     std::snprintf(LauncherAccountId, sizeof(LauncherAccountId), "player");
     std::snprintf(LauncherPassword, sizeof(LauncherPassword), "token");
 
-    test_support::ScrambleTable table{};
-    std::memcpy(table.data(), GetMessageScrambleTable(), table.size());
-    test_support::ScriptedPeer login_peer(table);
-    test_support::ScriptedPeer game_peer(table);
-    login_peer.Redirect(kLoginServerPort);
-    game_peer.Redirect(kGameServerPort);
-    std::optional<test_support::PeerFrame> account;
-    std::optional<test_support::PeerFrame> game_login;
-    // The servers accept only once the client is about to connect: loading takes a while.
-    auto start_servers = [&](int step) {
-        if (step == 0) {
-            login_peer.Run([&](test_support::ScriptedPeer& peer) {
-                if (!peer.Accept() || !peer.ExpectGreeting()) return;
-                account = peer.ReadFrame();
-                std::vector<uint8_t> body(14, 0);
-                std::memcpy(body.data(), &kSession, 4);
-                std::memcpy(body.data() + 4, &kLoginKey, 4);
-                peer.SendFrame(kMsgAccountLoginResult, body);
-            });
-        } else {
-            game_peer.Run([&](test_support::ScriptedPeer& peer) {
-                if (!peer.Accept() || !peer.ExpectGreeting()) return;
-                game_login = peer.ReadFrame();
-                std::vector<uint8_t> list(336 - 12, 0);
-                list[12] = 'H';
-                test_support::FrameOptions options;
-                options.sender_id = 1234;
-                peer.SendFrame(kMsgCharacterList, list, options);
-            });
-        }
-    };
+    ScriptedLoginServers servers;
     test_support::Trace trace;
     std::atomic<int> reached{0};
     SetSceneFactory([&](int state) -> JScene* {
         if (state == kSceneLogin) {
             auto* login = new PlayerLogin;
-            login->on_step = start_servers;
+            login->on_step = [&servers](int step) { servers.Start(step); };
             return login;
         }
         auto* scene = new test_support::RecordingScene(trace, state, "select");
@@ -192,31 +130,10 @@ TEST_F(LoginWindow, ALauncherAccountReachesCharacterSelection) {
         ASSERT_NE(app.m_pObjectManager, nullptr);
         EXPECT_EQ(app.m_pObjectManager->m_nState, kSceneSelChar);
     }
-    login_peer.Join();
-    game_peer.Join();
+    servers.Join();
     EXPECT_EQ(reached, 1);
 
-    ASSERT_TRUE(account.has_value());
-    EXPECT_EQ(account->type, kMsgAccountLogin);
-    int16_t mode = 0;
-    std::memcpy(&mode, account->plain.data() + 1070, 2);
-    EXPECT_EQ(mode, kSignInHandOff);
-    EXPECT_STREQ(reinterpret_cast<const char*>(account->plain.data() + 12), "player");
-
-    ASSERT_TRUE(game_login.has_value());
-    EXPECT_EQ(game_login->type, kMsgGameLogin);
-    EXPECT_EQ(game_login->size, 1120);
-    int32_t session = 0;
-    uint32_t key = 0;
-    int16_t version = 0;
-    std::memcpy(&session, game_login->plain.data() + 12, 4);
-    std::memcpy(&key, game_login->plain.data() + 48, 4);
-    std::memcpy(&version, game_login->plain.data() + 66, 2);
-    EXPECT_EQ(session, kSession);
-    EXPECT_EQ(key, kLoginKey);
-    EXPECT_EQ(version, kProtocolVersion);
-    EXPECT_EQ(OwnCharacterId, 1234);
-    EXPECT_EQ(CharacterListRecord[24], 'H');
+    servers.ExpectHandOffSignIn("player");
     EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().text;
 }
 

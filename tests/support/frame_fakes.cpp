@@ -142,17 +142,13 @@ float RecordingScene::GetHeight(float x, float z, JGround**, int bUseNaviMesh, i
     return ground_height;
 }
 
-void RecordingHuman::SetMotion(int nMotion) {
-    trace_.push_back(name_ + ".SetMotion(" + std::to_string(nMotion) + ")");
-    m_nMotion = nMotion;
-}
 void RecordingHuman::SetScale(float fScale) {
     char text[48];
     std::snprintf(text, sizeof(text), ".SetScale(%g)", fScale);
     trace_.push_back(name_ + text);
     m_fScale = fScale;
 }
-void RecordingHuman::AddEffect(int nEffectId) {
+void RecordingHuman::AddEffect(int nEffectId, int, int, HumanEffectSlot*, int, float, int) {
     trace_.push_back(name_ + ".AddEffect(" + std::to_string(nEffectId) + ")");
 }
 void RecordingHuman::ReapplyItemEffects(int bRestore) {

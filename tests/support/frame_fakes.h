@@ -120,14 +120,17 @@ private:
     Trace& trace_;
 };
 
-// A character that records the cut-scene operations asked of it; SetMotion makes the motion
-// current, SetScale and SetPosition store what they are given.
+// A character that records the cut-scene operations asked of it; SetScale and SetPosition store
+// what they are given. Its model is never activated, so a motion asked of it waits as the pending
+// motion.
 class RecordingHuman : public JHuman {
 public:
-    RecordingHuman(Trace& trace, std::string name) : trace_(trace), name_(std::move(name)) {}
-    void SetMotion(int nMotion) override;
+    RecordingHuman(Trace& trace, std::string name) : trace_(trace), name_(std::move(name)) {
+        m_cLoadState = kModelQueued;
+    }
     void SetScale(float fScale) override;
-    void AddEffect(int nEffectId) override;
+    void AddEffect(int nEffectId, int nDuration, int nDelay, HumanEffectSlot* pSlot, int bRegisterOnly,
+                   float fScale, int nScaleMode) override;
     void ReapplyItemEffects(int bRestore) override;
     void ReapplyWeaponEffects(int bRestore) override;
     void ApplyItemEffect(int nItemEffectId, int nFlag) override;

@@ -91,7 +91,7 @@ TEST_F(Characters, LookUpsAndRemoval) {
     announced.m_sSkinType = -2;
     announced.m_cLoadState = 2;
     EXPECT_EQ(c->FindIndexById(4000), 2) << "an announced slot is found";
-    Place(3, 2100, 0, 0).m_sSubType = 7;
+    Place(3, 2100, 0, 0).m_sNpcIndex = 7;
     EXPECT_EQ(c->FindIndexByNpcKey(7), 3);
     c->GetHuman(3)->m_sEquip[6] = 1505;
     EXPECT_EQ(c->FindIndexByPair(0, 1505), 3);
@@ -155,7 +155,7 @@ TEST_F(Characters, DamageAllPlayersStopsAtZeroAndSparesTheOwnCharacterAndMonster
 TEST_F(Characters, PickByLabelOnlyTakesLeftClicksOnClickableLabels) {
     JHuman& player = Place(1, 30, 0, 0);
     player.m_bVisible = 1;
-    player.m_sSubType = 3;
+    player.m_sNpcIndex = 3;
     UISprite& box = player.m_GuildLabel.m_BackgroundSprite;
     box.fX = 10;
     box.fY = 10;
@@ -177,7 +177,7 @@ TEST_F(Characters, TheLoadingThreadBuildsAnAnnouncedCharacterThatTheMainThreadAc
     StartLoaderThreads();
     for (int i = 0; i < 400 && h.m_cLoadState.load() != 1; ++i) platform::SleepMs(5);
     ASSERT_EQ(h.m_cLoadState.load(), 1) << "built within a few loading steps";
-    EXPECT_EQ(h.m_sSkinType.load(), 0);
+    EXPECT_EQ(h.m_sSkinType, 0);
     EXPECT_EQ(h.m_bShown, 0) << "not shown until activated";
     c->FrameMove();
     StopLoaderThreads();

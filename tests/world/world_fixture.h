@@ -96,10 +96,7 @@ protected:
     }
     void StopObjects() {
         for (auto& row : scene.m_pObjectContainer) {
-            for (JObjectContainer*& block : row) {
-                delete block;
-                block = nullptr;
-            }
+            for (std::atomic<JObjectContainer*>& block : row) delete block.exchange(nullptr);
         }
         delete scene.m_pWaterRenderer;
         scene.m_pWaterRenderer = nullptr;

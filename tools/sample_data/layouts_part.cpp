@@ -1,6 +1,6 @@
 // The interface layouts of the sample folder: the control-name table and the login scene's layout
-// of edition 0 (its account form, logo, server, channel-group and channel panels and buttons), drawn as plain
-// coloured panels since the sample folder has no interface pictures for them.
+// of the chosen edition (its account form, logo, server, channel-group and channel panels and
+// buttons), drawn as plain coloured panels since the sample folder has no interface pictures for them.
 #include <string>
 #include <utility>
 #include <vector>
@@ -57,7 +57,8 @@ bool WriteLayouts(const std::filesystem::path& folder) {
         .Button(31, 17, -1, LayoutRect{195, 100, 85, 26}, kButtonColour, "Back")
         .Button(24, 0, -1, LayoutRect{924, 736, 90, 26}, kButtonColour, "Exit")
         .Button(25, 0, -1, LayoutRect{824, 736, 90, 26}, kButtonColour, "Home page");
-    return test_support::WriteFileBytes(folder, "UI/LoginScene0.bin", login.Bytes());
+    const std::string name = "UI/LoginScene" + std::to_string(sample_data::Options().edition) + ".bin";
+    return test_support::WriteFileBytes(folder, name, login.Bytes());
 }
 
 // After the tables part, whose empty control-name table this one replaces.

@@ -10,6 +10,14 @@ namespace sample_data {
 
 using PartWriter = std::function<bool(const std::filesystem::path& folder)>;
 
+// What the maker's command line chose; every part reads it.
+struct SampleOptions {
+    int edition = 0;
+    // Dotted IPv4 address of the login, game and channel-list servers the server list names.
+    std::string server = "127.0.0.1";
+};
+const SampleOptions& Options();
+
 // Appends lines to the folder's deployment settings file (the "deploy" part creates it first).
 bool AppendDeploySettings(const std::filesystem::path& folder, const std::string& lines);
 

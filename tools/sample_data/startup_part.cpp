@@ -1,5 +1,5 @@
 // What the client reads before its tables: "config.txt" with every option at its default, and
-// "Nation.bin" naming edition 0 so the sample does not depend on the locale of the machine.
+// "Nation.bin" naming the chosen edition so the sample does not depend on the locale of the machine.
 #include <string>
 
 #include "frame/options.h"
@@ -8,6 +8,10 @@
 
 namespace {
 
+// The layout code of each edition as the edition's detection reads it (characters 5 to 8).
+constexpr const char* kEditionCodes[] = {"0409", "0412", "0411", "0804", "0404", "0419",
+                                         "0416", "041E", "0000", "1004", "0421", "041f"};
+
 bool WriteStartupFiles(const std::filesystem::path& folder) {
     std::string config;
     const GameOptions defaults;
@@ -15,7 +19,9 @@ bool WriteStartupFiles(const std::filesystem::path& folder) {
         config += "[" + std::string(option.key) + "] " + std::to_string(defaults.*option.member) + "\n";
     }
     return test_support::WriteFileText(folder, kConfigFileName, config) &&
-           test_support::WriteFileText(folder, "Nation.bin", "00000409\r\n");
+           test_support::WriteFileText(
+               folder, "Nation.bin",
+               std::string("0000") + kEditionCodes[sample_data::Options().edition] + "\r\n");
 }
 
 VEYL_SAMPLE_DATA_PART("startup", 10, WriteStartupFiles);

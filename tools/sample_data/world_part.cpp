@@ -7,7 +7,7 @@
 namespace {
 
 bool WriteZoneCheckSums(const std::filesystem::path& folder) {
-    return test_support::WriteZoneCheckSums(folder, 0);
+    return test_support::WriteZoneCheckSums(folder, sample_data::Options().edition);
 }
 
 VEYL_SAMPLE_DATA_PART("world", 70, test_support::WriteSampleZone);

@@ -152,6 +152,29 @@ public:
     DamageArea m_DamageAreas[20];
     // The interface root window (control 8192); null until the interface is built.
     SControl* m_pRootWindow = nullptr;
+    // What the characters ask of the world scene. Seams: the in-game subsystems give them their
+    // effect.
+    // 1 when the id is a member of the scene's first four team records.
+    virtual int IsTeamMember(int /*nCharacterId*/) { return 0; }
+    // The own character died.
+    virtual void OnOwnDeath() {}
+    // The automatic action step; 1 when it took over the own character's next motion.
+    virtual int UpdateAutoAction() { return 0; }
+    // 1 when the own character's next attack may follow the one ending.
+    virtual int MayFollowAttack() { return 1; }
+    // Opens (1) or closes (0) the mount panel.
+    virtual void ShowMountPanel(int /*bShow*/) {}
+    // The own character's attack combo field; -1 none.
+    int32_t m_nComboState = -1;
+    // Boats (move mode 24) keep their own motion while set.
+    int32_t m_bBoatFlag = 0;
+    // Hides the weapon effects of every character.
+    int32_t m_bHideWeaponEffects = 0;
+    // 3: the siege mode in which the own death is always handled.
+    int32_t m_nSiegeMode = 0;
+    int32_t m_bBattleRunning = 0;
+    // The camera's height factor: 0.28 on foot, 0.38 riding.
+    float m_fCameraHeightFactor = 0.28f;
 };
 
 class JFieldScene : public JFieldSceneAB {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 namespace platform::gfx {
 namespace {
@@ -246,6 +247,77 @@ int RegisterNumberOf(DWORD token) {
     return static_cast<int>(token & 0x7FF);
 }
 
+// The constant table a compiler leaves in a comment ('CTAB', then the table; its offsets count from
+// the table's first byte). The translator follows every offset in it, so each must stay inside the
+// comment: the strings end within it, the constant records and type records lie within it, and
+// structure members nest only so deep and so often.
+constexpr DWORD kConstantTableId = 0x42415443;  // "CTAB"
+constexpr uint32_t kConstantTableHeader = 28;
+constexpr uint32_t kConstantInfoSize = 20;
+constexpr uint32_t kTypeInfoSize = 16;
+constexpr uint32_t kMemberInfoSize = 8;
+constexpr int kMaxTypeDepth = 8;
+constexpr int kMaxTypeVisits = 4096;
+constexpr uint16_t kLastRegisterSet = 3;  // bool, int4, float4, sampler
+
+class ConstantTable {
+public:
+    ConstantTable(const DWORD* words, size_t bytes)
+        : base_(reinterpret_cast<const uint8_t*>(words)), bytes_(bytes) {}
+
+    const char* Check() {
+        if (bytes_ < kConstantTableHeader) return "constant table shorter than its header";
+        if (Word(0) != kConstantTableHeader) return "constant table of an unknown header size";
+        if (!String(Word(4)) || !String(Word(24))) return "constant table name outside its comment";
+        const uint64_t count = Word(12);
+        const uint64_t info = Word(16);
+        if (info + count * kConstantInfoSize > bytes_) return "constant records outside their comment";
+        for (uint64_t c = 0; c < count; ++c) {
+            const uint64_t at = info + c * kConstantInfoSize;
+            if (!String(Word(at))) return "constant name outside its comment";
+            if (Half(at + 4) > kLastRegisterSet) return "constant of an unknown register set";
+            if (!Type(Word(at + 12), 0)) return "constant type outside its comment";
+            const uint32_t value = Word(at + 16);
+            if (value != 0 && value >= bytes_) return "constant default outside its comment";
+        }
+        return nullptr;
+    }
+
+private:
+    uint32_t Word(uint64_t at) const {
+        uint32_t v = 0;
+        std::memcpy(&v, base_ + at, sizeof v);
+        return v;
+    }
+    uint16_t Half(uint64_t at) const {
+        uint16_t v = 0;
+        std::memcpy(&v, base_ + at, sizeof v);
+        return v;
+    }
+
+    bool String(uint64_t at) const {
+        return at < bytes_ && std::memchr(base_ + at, 0, static_cast<size_t>(bytes_ - at)) != nullptr;
+    }
+
+    bool Type(uint64_t at, int depth) {
+        if (depth > kMaxTypeDepth || ++visits_ > kMaxTypeVisits) return false;
+        if (at + kTypeInfoSize > bytes_) return false;
+        const uint64_t members = Half(at + 10);
+        if (members == 0) return true;
+        const uint64_t first = Word(at + 12);
+        if (first + members * kMemberInfoSize > bytes_) return false;
+        for (uint64_t m = 0; m < members; ++m) {
+            const uint64_t member = first + m * kMemberInfoSize;
+            if (!String(Word(member)) || !Type(Word(member + 4), depth + 1)) return false;
+        }
+        return true;
+    }
+
+    const uint8_t* base_;
+    uint64_t bytes_;
+    int visits_ = 0;
+};
+
 class Walker {
 public:
     Walker(const DWORD* tokens, size_t max_tokens, Model model, std::string* error)
@@ -260,6 +332,11 @@ public:
                 if (token & kParameterBit) return Fail("malformed comment token");
                 const size_t length = (token >> 16) & 0x7FFF;
                 if (length >= max_ - at_) return Fail("comment runs past the end");
+                if (length > 0 && tokens_[at_ + 1] == kConstantTableId) {
+                    const char* fault =
+                        ConstantTable(tokens_ + at_ + 2, (length - 1) * sizeof(DWORD)).Check();
+                    if (fault != nullptr) return Fail(fault);
+                }
                 at_ += length + 1;
                 continue;
             }

@@ -3,8 +3,8 @@
 // number or declaration out of range gives it entries it never fills. So the bytecode is walked
 // token by token first: the version token (vs_1_1, vs_2_0, ps_1_1 to ps_1_4, ps_2_0, what the
 // device offers), every instruction's opcode and operand count as its shader model has them,
-// each register's type and number as that model allows them, declarations, comments, and the end
-// token within the bytes given.
+// each register's type and number as that model allows them, declarations, comments (a constant
+// table's offsets stay within its comment), and the end token within the bytes given.
 #pragma once
 
 #include <cstddef>

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "support/writers.h"
+#include "support/writers/skin_writers.h"
 #include "support/writers/static_mesh_writers.h"
 
 namespace test_support {
@@ -39,7 +40,13 @@ std::vector<uint8_t> BoneAniListFile(const std::vector<SkinKindSpec>& kinds) {
     for (const SkinKindSpec& kind : kinds) {
         const size_t at = static_cast<size_t>(kind.index) * kSkinKind;
         std::memcpy(bytes.data() + at, kind.name.data(), std::min<size_t>(kind.name.size(), 128));
+        Poke<int32_t>(bytes, at + 132, kind.parts);
         Poke<int32_t>(bytes, at + 140, kind.animations);
+        if (kind.index < 100) {
+            for (size_t b = 0; b < 4; ++b)
+                Poke<int16_t>(bytes, kSkinKind * kSkinKinds + static_cast<size_t>(kind.index) * 8 + b * 2,
+                              kind.weapon_bones[b]);
+        }
         Poke<int32_t>(bytes, at + 1192, kind.scale_keys ? 1 : 0);
         for (size_t i = 0; i < kind.frames.size(); ++i)
             Poke<uint32_t>(bytes, at + 144 + i * 4, kind.frames[i]);
@@ -223,7 +230,8 @@ std::vector<uint8_t> Ms2File() {
 }
 
 bool WriteMeshStoreFiles(const std::filesystem::path& folder) {
-    // One kind, "Human", with two animations of three frames over two bones.
+    // The kind "Human", with two animations of three frames over two bones, and the sample skinned
+    // model's kind.
     const An2Spec first{.version = 2, .frames = 3, .bones = 2, .value = 7, .seed = 1.0f};
     const An2Spec second{.version = 2, .frames = 3, .bones = 2, .value = 9, .seed = 50.0f};
     ChunkKind human;
@@ -251,12 +259,15 @@ bool WriteMeshStoreFiles(const std::filesystem::path& folder) {
                   .cell_z = 0,
                   .vertices = {{0, 5, 0}, {32, 5, 0}, {0, 5, 32}},
                   .indices = {0, 1, 2}};
-    return WriteFileBytes(folder, "Ani/BoneAniList.bin",
-                          BoneAniListFile({{.index = 0, .name = "Human", .animations = 2}})) &&
+    return WriteFileBytes(
+               folder, "Ani/BoneAniList.bin",
+               BoneAniListFile({{.index = 0, .name = "Human", .animations = 2}, SampleSkinKindSpec()})) &&
            WriteFileBytes(folder, "Ani/Human.bon", BonFile(16)) &&
+           WriteFileBytes(folder, "Ani/Knight.bon", SampleSkinBones()) &&
            WriteFileBytes(folder, "Ani/AniTable.bin",
                           AniTableFile({{0, 0, -1, 0, "Stand"}, {1, 1, -1, 0, "Walk"}})) &&
-           WriteFileBytes(folder, "Ani/An2Chunk.bin", An2ChunkFile({{0, human}})) &&
+           WriteFileBytes(folder, "Ani/An2Chunk.bin",
+                          An2ChunkFile({{0, human}, {kSampleSkinType, SampleSkinChunk()}})) &&
            WriteFileBytes(folder, "Ani/TreeScale.bin", tree_scales) &&
            WriteFileBytes(folder, "UI/Helm.bin", helmets) &&
            WriteFileBytes(folder, "Sound/DamSound.bin", damage_sounds) &&
@@ -265,7 +276,8 @@ bool WriteMeshStoreFiles(const std::filesystem::path& folder) {
            WriteFileBytes(folder, "Objects/LODList.bin", MeshListFile({{1, "Objects\\Deck.MS3"}})) &&
            WriteFileBytes(folder, "Objects/Deck.ms3", Ms3File(deck)) &&
            WriteFileBytes(folder, "Objects/Crate.ms2", Ms2File()) &&
-           WriteFileBytes(folder, "Effect/SwingEF.bin", SwingEFFile({{100000001, 12, 200, 7}})) &&
+           WriteFileBytes(folder, "Effect/SwingEF.bin",
+                          SwingEFFile({{100000001, 12, 200, 7}, SampleSkinSwing()})) &&
            WriteFileBytes(folder, "Env/NaviMeshData.nvi", NviFile({{floor}}));
 }
 

@@ -22,6 +22,9 @@ struct SkinKindSpec {
     bool scale_keys = false;
     // Frame counts the list itself holds for the first animations (normally 0).
     std::vector<uint32_t> frames;
+    int32_t parts = 0;
+    // Kinds 0..99: the weapon bones A, B, C and the attach bone D.
+    std::array<int16_t, 4> weapon_bones{};
 };
 // "Ani\BoneAniList.bin": 160 records of 22728 bytes, then 800 and 3360 bytes.
 std::vector<uint8_t> BoneAniListFile(const std::vector<SkinKindSpec>& kinds);

@@ -1,5 +1,6 @@
 #include "support/writers/table_writers.h"
 
+#include <array>
 #include <cstring>
 
 #include "data/item_record.h"
@@ -357,6 +358,29 @@ std::string EditionName(const char* pattern, int edition) {
 
 }  // namespace
 
+std::vector<uint8_t> SampleServerList(const std::array<uint8_t, 4>& address, int32_t population) {
+    char text[16];
+    std::snprintf(text, sizeof(text), "%u.%u.%u.%u", address[0], address[1], address[2], address[3]);
+    std::vector<uint8_t> servers(sizeof(ServerEntry) * kServerGroupCount * kServerChannelCount, 0);
+    auto put_entry = [&](int group, int channel, const char* entry_address, const char* name) {
+        ServerEntry entry{};
+        std::snprintf(entry.szAddress, sizeof(entry.szAddress), "%s", entry_address);
+        std::memcpy(entry.IP, address.data(), sizeof(entry.IP));
+        std::snprintf(entry.szName, sizeof(entry.szName), "%s", name);
+        entry.nCurrent = population;
+        entry.nNation = 1;
+        entry.nChannel = channel + 1;
+        std::memcpy(servers.data() + (group * kServerChannelCount + channel) * sizeof(ServerEntry), &entry,
+                    sizeof(entry));
+    };
+    put_entry(0, 0, text, "Sample 1");
+    put_entry(0, 27, "", "Sample");
+    // The channel-list service's host.
+    put_entry(0, 30, "", text);
+    put_entry(0, 31, text, "");
+    return servers;
+}
+
 bool WriteTableSet(const std::filesystem::path& folder, int edition) {
     bool ok = true;
     auto write = [&](const std::string& path, std::span<const uint8_t> bytes) {
@@ -376,25 +400,7 @@ bool WriteTableSet(const std::filesystem::path& folder, int edition) {
     texts[1076] = "Tip";
     texts[1825] = "The display does not support this screen mode.";
     write(EditionName("UI/strdef%d.bin", edition), TextBlock(texts, 128, 3096));
-    std::vector<uint8_t> servers(sizeof(ServerEntry) * kServerGroupCount * kServerChannelCount, 0);
-    auto put_entry = [&](int group, int channel, const char* address, const char* name) {
-        ServerEntry entry{};
-        std::snprintf(entry.szAddress, sizeof(entry.szAddress), "%s", address);
-        entry.IP[0] = 127;
-        entry.IP[3] = 1;
-        std::snprintf(entry.szName, sizeof(entry.szName), "%s", name);
-        entry.nCurrent = -1;
-        entry.nNation = 1;
-        entry.nChannel = channel + 1;
-        std::memcpy(servers.data() + (group * kServerChannelCount + channel) * sizeof(ServerEntry), &entry,
-                    sizeof(entry));
-    };
-    put_entry(0, 0, "127.0.0.1", "Sample 1");
-    put_entry(0, 27, "", "Sample");
-    // The channel-list service's host.
-    put_entry(0, 30, "", "127.0.0.1");
-    put_entry(0, 31, "127.0.0.1", "");
-    write("SL.bin", ScrambledFive(servers));
+    write("SL.bin", ScrambledFive(SampleServerList({127, 0, 0, 1}, -1)));
 
     // VeylApp::Create.
     write("UI/loadtext.bin", TextBlock({"A sample loading tip."}, 640, 30));

@@ -3,6 +3,7 @@
 // start-up tables (for tests and the sample program folder).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <span>
@@ -91,6 +92,10 @@ std::vector<uint8_t> ExpListFile(const std::vector<int64_t>& exp, const std::vec
                                  int32_t cap, bool new_layout);
 // AniSound2.txt: block k, line j holds a = k * 1000 + j, b = -j, c = k.
 std::string AniSoundText(int blocks);
+
+// The plain bytes of a server list: server 0 with channel 0 (its name "Sample 1", `population`
+// people), its name, and its login server, game server and channel-list service all at `address`.
+std::vector<uint8_t> SampleServerList(const std::array<uint8_t, 4>& address, int32_t population);
 
 // Writes every table of the start-up catalogue for `edition` into `folder`: small, valid, and
 // passing every check, so that the program entry, `VeylApp::Create` and the scene manager's

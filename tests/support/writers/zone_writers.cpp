@@ -1,11 +1,13 @@
 #include "support/writers/zone_writers.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 
+#include "data/map_attribute.h"
 #include "data/table_keys.h"
 #include "data/zone_checksum.h"
 #include "support/writers.h"
@@ -123,10 +125,34 @@ bool WriteZoneCheckSums(const std::filesystem::path& folder, int edition) {
     return WriteFileBytes(folder, "Env/CData.bin", CheckSumTableFile(sums, key));
 }
 
+namespace {
+
+// The hills die down smoothly toward the flat ground around the sample wall.
+float HillFactor(float u, float v) {
+    constexpr float kFlatX0 = kSampleWallWestX - kSampleOriginX - 9.0f;
+    constexpr float kFlatX1 = kSampleWallEastX - kSampleOriginX + 16.0f;
+    constexpr float kFlatZ0 = kSampleSpawnZ - kSampleOriginZ - 16.0f;
+    constexpr float kFlatZ1 = kSampleGoalZ - kSampleOriginZ + 18.0f;
+    constexpr float kBlend = 24.0f;
+    auto ramp = [](float outside) {
+        const float t = std::clamp(outside / kBlend, 0.0f, 1.0f);
+        return t * t * (3.0f - 2.0f * t);
+    };
+    const float du = std::max({kFlatX0 - u, u - kFlatX1, 0.0f});
+    const float dv = std::max({kFlatZ0 - v, v - kFlatZ1, 0.0f});
+    return std::max(ramp(du), ramp(dv));
+}
+
+}  // namespace
+
 float SampleZoneHeight(float x, float z) {
     const float u = x - kSampleOriginX;
     const float v = z - kSampleOriginZ;
-    return 6.0f + 4.0f * std::sin(kTwoPi * u / 128.0f) * std::cos(kTwoPi * v / 96.0f);
+    return 6.0f + 4.0f * HillFactor(u, v) * std::sin(kTwoPi * u / 128.0f) * std::cos(kTwoPi * v / 96.0f);
+}
+
+bool IsSampleWallCell(int x, int z) {
+    return z == kSampleWallZ && x >= kSampleWallWestX && x <= kSampleWallEastX;
 }
 
 bool WriteSampleZone(const std::filesystem::path& folder) {
@@ -153,7 +179,11 @@ bool WriteSampleZone(const std::filesystem::path& folder) {
     };
     return WriteFileBytes(folder, stem + ".akm", AkmFile(akm)) &&
            WriteFileBytes(folder, stem + ".hgt", GridFile(heights)) &&
-           WriteFileBytes(folder, stem + ".att", GridFile({})) &&
+           WriteFileBytes(folder, stem + ".att", GridFile([](int m, int k) {
+                              return IsSampleWallCell(kSampleZoneX * 256 + m, kSampleZoneZ * 256 + k)
+                                         ? kAttrBlocked
+                                         : uint16_t{0};
+                          })) &&
            WriteFileBytes(folder, stem + ".jit", texture(256, 0xFF4A8A3A)) &&
            WriteFileBytes(folder, "Env/MM" + stem.substr(4) + ".jit", texture(256, 0xFF5A9A4A)) &&
            WriteFileBytes(folder, "Env/S" + stem.substr(4) + ".jit", texture(512, 0xFFB0B0B0)) &&

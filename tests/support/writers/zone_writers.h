@@ -71,6 +71,17 @@ bool WriteZoneCheckSums(const std::filesystem::path& folder, int edition);
 // minimap and shadow textures. Its checksums are listed by WriteZoneCheckSums.
 inline constexpr int kSampleZoneX = 8;
 inline constexpr int kSampleZoneZ = 8;
+// The sample wall (world cells): a one-cell-thick row of blocked cells on flat ground across the
+// walk from the spawn to the goal, 5 cells from each; its open end lies 11 cells east of the walk,
+// its other end 45 cells west.
+inline constexpr int kSampleSpawnX = kSampleZoneX * 256 + 90;
+inline constexpr int kSampleSpawnZ = kSampleZoneZ * 256 + 180;
+inline constexpr int kSampleGoalX = kSampleSpawnX;
+inline constexpr int kSampleGoalZ = kSampleSpawnZ + 10;
+inline constexpr int kSampleWallZ = kSampleSpawnZ + 5;
+inline constexpr int kSampleWallWestX = kSampleSpawnX - 45;
+inline constexpr int kSampleWallEastX = kSampleSpawnX + 10;
+bool IsSampleWallCell(int x, int z);
 // The sample terrain's height at world (x, z) of its zone, in units.
 float SampleZoneHeight(float x, float z);
 bool WriteSampleZone(const std::filesystem::path& folder);

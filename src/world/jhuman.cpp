@@ -1,0 +1,213 @@
+#include "world/jhuman.h"
+
+#include "field/core/field_scene.h"
+#include "frame/fmod_manager.h"
+#include "frame/game_clock.h"
+#include "render/mesh_manager.h"
+#include "scene/jscene.h"
+
+int g_bQuickIdle = 0;
+int g_nAttackEarlyEnd = 0;
+int g_bSiegeZone = 0;
+int g_bSiegeZone2 = 0;
+int g_bSelectSceneMode = 0;
+int g_bShowAll = 0;
+int g_nStanceEffect = 0;
+std::atomic<int> g_bModelsChanged[3] = {};
+
+namespace {
+
+constexpr int16_t kLabelWidth = 110;
+constexpr int16_t kLabelHeight = 16;
+constexpr int kLabelStyle = 9;
+constexpr uint32_t kLabelBackground = 0x88000000;
+
+}  // namespace
+
+JHuman::JHuman(int nSkinType)
+    : m_NameLabel(-1, nullptr, 0x88FFFFFF, 0, 0, kLabelWidth, kLabelHeight, 1, kLabelBackground, kLabelStyle,
+                  0),
+      m_GuildLabel(-1, nullptr, 0xAAFFFFFF, 0, 0, kLabelWidth, kLabelHeight, 1, kLabelBackground, kLabelStyle,
+                   0),
+      m_TitleLabel(-1, nullptr, 0x88FFFFFF, 0, 0, kLabelWidth, kLabelHeight, 1, kLabelBackground, kLabelStyle,
+                   0),
+      m_BalloonLines{
+          {-1, nullptr, 0xFFFFFFFF, 0, 0, kLabelWidth, kLabelHeight, 1, kLabelBackground, kLabelStyle, 0},
+          {-1, nullptr, 0xFFFFFFFF, 0, 0, kLabelWidth, kLabelHeight, 1, kLabelBackground, kLabelStyle, 0}} {
+    m_nType = kCharacterType;
+    m_sSkinType = static_cast<int16_t>(nSkinType);
+    for (auto& point : m_EffectHandles) {
+        for (int16_t& handle : point) handle = kNoHandle;
+    }
+    for (auto& point : m_SecondEffectHandles) {
+        for (int16_t& handle : point) handle = kNoHandle;
+    }
+    for (auto& row : m_sSetEffects) {
+        for (int16_t& handle : row) handle = kNoHandle;
+    }
+    m_RadarMark.Init(14, 187, 0, 0, 15, 15, 0xFFFFFFFF);
+    m_HpBar.Init(6, 9, 0, 0, 0, 22, 0xAAFF2200);
+    m_GuildMarkSprite.Init(6, 84, 0, 0, 20, 20, 0xFFFFFFFF);
+    m_RedMark.Init(6, 116, 0, 0, 23, 19, 0xFFFFFFFF);
+    m_NationMark.Init(6, 254, 0, 0, 32, 22, 0xFFFFFFFF);
+    m_OwnerMark.Init(6, 609, 0, 0, 32, 32, 0xFFFFFFFF);
+}
+
+JHuman::~JHuman() {
+    if (m_sShadowIndex != -1 && g_pMeshManager != nullptr && g_pMeshManager->FreeShadow(m_sShadowIndex) == 1)
+        m_sShadowIndex = -1;
+    delete m_pSkinModel;
+    delete m_pAttachedModel;
+    delete m_pSecondModel;
+    delete m_pExtraModel;
+    delete m_pFifthModel;
+    if (m_sLoopSound >= 0 && g_pFModManager != nullptr) g_pFModManager->StopSound(m_sLoopSound);
+    m_pSkinModel = m_pAttachedModel = m_pSecondModel = m_pExtraModel = m_pFifthModel = nullptr;
+}
+
+int JHuman::MsgProc(int nType, char* pMsg) {
+    return JObject::MsgProc(nType, pMsg) == 1 ? 1 : 0;
+}
+
+void JHuman::ReleaseMesh() {
+    for (JSkinMesh* model : {m_pSkinModel, m_pAttachedModel, m_pSecondModel, m_pExtraModel}) {
+        if (model != nullptr) model->ReleaseParts();
+    }
+}
+
+// Placement, drawing, the screen test and picking belong to the movement and drawing work; until
+// then the character keeps its position and draws nothing.
+void JHuman::SetPosition(float x, float fHeight, float z) {
+    SetPositionRaw(x, fHeight, z);
+    m_fServerX = x;
+    m_fServerZ = z;
+    if (JSkinMesh* model = ReadyModel()) model->SetPosition(x, fHeight + m_fHeightOffset, z);
+}
+
+void JHuman::SetAngle(float a0, float a1, float a2) {
+    JObject::SetAngle(a0, a1, a2);
+    if (JSkinMesh* model = ReadyModel()) model->SetAngle(m_vAngle[0], m_vAngle[1], m_vAngle[2]);
+}
+
+void JHuman::SetAngleNow(float a0, float a1, float a2) {
+    JObject::SetAngleNow(a0, a1, a2);
+    if (JSkinMesh* model = ReadyModel()) model->SetAngle(m_vAngle[0], m_vAngle[1], m_vAngle[2]);
+}
+
+int JHuman::Render() {
+    return ReadyModel() != nullptr && !m_bBusy.load() && m_bShown.load() ? 1 : 0;
+}
+
+int JHuman::RenderLarge() {
+    return 0;
+}
+
+int JHuman::RenderNear() {
+    return 0;
+}
+
+int JHuman::IsInFrustum(int /*bReflectionPass*/) {
+    return 1;
+}
+
+int JHuman::IsPicked() {
+    return 0;
+}
+
+int JHuman::IsOwnCharacter() const {
+    const JScene* scene = g_pCurrentScene.load();
+    return scene != nullptr && scene->m_pMyHuman == this ? 1 : 0;
+}
+
+int JHuman::IsOwnOrTeamPran() const {
+    JScene* scene = g_pCurrentScene.load();
+    if (scene == nullptr || scene->m_pMyHuman == nullptr) return 0;
+    if (m_nId == scene->m_pMyHuman->m_nId + kFirstPranId) return 1;
+    if (scene->m_nSceneID != kSceneField || !IsPran()) return 0;
+    return static_cast<JFieldSceneAB*>(scene)->IsTeamMember(m_nId - kFirstPranId);
+}
+
+int JHuman::IsUnarmedSkin51(int nPacked) const {
+    if ((nPacked & 0xFFFF) != 51 || (nPacked & 0x8000) != 0) return 0;
+    return m_sEquip[6] == 0 || m_sEquip[6] == 1505 ? 1 : 0;
+}
+
+uint32_t JHuman::GetMeshColour() {
+    if (m_dwNameColour == 0) m_dwNameColour = 0xFFFFFFFF;
+    return m_dwNameColour;
+}
+
+uint32_t JHuman::GetNameColor() const {
+    switch (m_byNameState) {
+        case 3:
+            return 0xFFFF8888;
+        case 4:
+            return 0xFF000000;
+        case 1:
+        case 2:
+            return 0xFFAA8866;
+        default:
+            return 0xFFFFFFFF;
+    }
+}
+
+JSkinMesh* JHuman::ReadyModel() const {
+    if (m_pSkinModel == nullptr || m_cLoadState.load() != kModelReady || m_pSkinModel->m_bLoading.load() != 0)
+        return nullptr;
+    return m_pSkinModel;
+}
+
+int JHuman::Update(DWORD dwNow) {
+    if (m_cLoadState.load() == kModelLoaded) ActivateLoadedModel();
+    if (m_cLoadState.load() != kModelReady || m_bBusy.load()) return 1;
+    if (m_bMountPending) m_bMountPending = static_cast<uint8_t>(SetMount(-1, -1));
+    if (m_dwShapeStart != 0) UpdateBodyShape(dwNow);
+    UpdateEffectSlots(dwNow);
+    JSkinMesh* model = ReadyModel();
+    if (model == nullptr) return 1;
+    if (model->m_bRetryMotion) {
+        model->m_bRetryMotion = 0;
+        SetMotion(m_nMotion, 1);
+    }
+    UpdateMotionEnd(1.0f);
+    if (m_nMotion == 1) UpdateTimedMotionEffects(dwNow);
+    if (m_pAttachedModel != nullptr) UpdateAttachedModelFloat(dwNow);
+    return 1;
+}
+
+// ---- Seams of the appearance work -------------------------------------------------------------
+
+void JHuman::AddEffect(int nEffectId, int nDuration, int nDelay, HumanEffectSlot* pSlot,
+                       int /*bRegisterOnly*/, float /*fScale*/, int nScaleMode) {
+    // Until the appearance work starts parts, only the slot bookkeeping runs: a delayed slot is
+    // restarted once and its delay cleared.
+    if (nEffectId < 1 || nEffectId > kLastEffectId) return;
+    const DWORD now = GameTime();
+    if (pSlot != nullptr) {
+        pSlot->dwStartTime = now;
+        if (nDuration != -1) pSlot->nDuration = nDuration;
+        pSlot->nDelay = 0;
+        pSlot->byScaleMode = static_cast<uint8_t>(nScaleMode);
+        return;
+    }
+    for (HumanEffectSlot& slot : m_EffectSlots) {
+        if (slot.dwStartTime != 0) continue;
+        slot.nEffectId = static_cast<int16_t>(nEffectId);
+        slot.dwStartTime = now;
+        if (nDuration != -1) slot.nDuration = nDuration;
+        slot.nDelay = nDelay;
+        slot.byScaleMode = static_cast<uint8_t>(nScaleMode);
+        return;
+    }
+}
+
+int JHuman::StopEffectPart(int /*nEffectId*/, int /*nPart*/) {
+    return 0;
+}
+
+void JHuman::PlayMotionSound(int /*nMotion*/, float /*fVolume*/) {}
+
+void JHuman::SetScale(float fScale) {
+    m_fScale = fScale;
+    if (JSkinMesh* model = ReadyModel()) model->m_vScale = D3DXVECTOR3(fScale, fScale, fScale);
+}

@@ -1,0 +1,155 @@
+// The effects a character carries: the 36 effect slots that track running definitions with their
+// durations and delays, and the two handle tables of started pool effects by attachment point.
+#include <algorithm>
+#include <iterator>
+
+#include "data/set_item_record.h"
+#include "frame/game_clock.h"
+#include "world/jhuman.h"
+
+namespace {
+
+constexpr int kMaxEffectParts = 16;
+
+bool ValidEffectId(int nEffectId) {
+    return nEffectId >= 1 && nEffectId <= kLastEffectId;
+}
+
+}  // namespace
+
+void JHuman::StopHandles(int16_t* pHandles, int nCount) {
+    for (int i = 0; i < nCount; ++i) {
+        if (pHandles[i] < 0) continue;
+        StopPoolEffect(pHandles[i]);
+        pHandles[i] = kNoHandle;
+    }
+}
+
+int JHuman::AttachEffectHandle(int nPoint, int16_t sHandle, int bOnMount) {
+    if (sHandle < 0 || m_cLoadState.load() != kModelReady || m_sSkinType < 0 || m_sSkinType >= kSkinTypeCount)
+        return -1;
+    if (IsUnarmedSkin51(m_sSkinType)) {
+        if (nPoint == 7) nPoint = 13;
+        if (nPoint == 6) nPoint = 14;
+    }
+    if (nPoint < 0 || nPoint >= kHumanEffectPoints) return -1;
+    int16_t* row = bOnMount ? m_SecondEffectHandles[nPoint] : m_EffectHandles[nPoint];
+    const int count = bOnMount ? kHumanSecondEffectHandles : kHumanEffectHandles;
+    for (int i = 0; i < count; ++i) {
+        if (row[i] != kNoHandle) continue;
+        row[i] = sHandle;
+        return i;
+    }
+    // A full row gives up its oldest effect, but never a weapon glow.
+    const auto is_glow = [this](int16_t handle) {
+        return std::find(std::begin(m_sWeaponGlow), std::end(m_sWeaponGlow), handle) !=
+               std::end(m_sWeaponGlow);
+    };
+    for (int i = 0; i < count; ++i) {
+        if (is_glow(row[i])) continue;
+        StopPoolEffect(row[i]);
+        row[i] = sHandle;
+        return i;
+    }
+    return -1;
+}
+
+int JHuman::FindEffect(int nEffectId) const {
+    if (!ValidEffectId(nEffectId) || ReadyModel() == nullptr) return -1;
+    for (int i = 0; i < kHumanEffectSlots; ++i)
+        if (m_EffectSlots[i].nEffectId == nEffectId) return i;
+    return -1;
+}
+
+void JHuman::RemoveEffect(int nEffectId) {
+    if (!ValidEffectId(nEffectId)) return;
+    for (HumanEffectSlot& slot : m_EffectSlots) {
+        if (slot.nEffectId != nEffectId) continue;
+        slot = HumanEffectSlot{};
+        break;
+    }
+    for (int part = 0; part < kMaxEffectParts; ++part)
+        if (StopEffectPart(nEffectId, part) == 0) break;
+}
+
+void JHuman::ClearEffectTable() {
+    std::fill(std::begin(m_EffectSlots), std::end(m_EffectSlots), HumanEffectSlot{});
+    for (auto& row : m_EffectHandles) StopHandles(row, kHumanEffectHandles);
+    for (auto& row : m_SecondEffectHandles) StopHandles(row, kHumanSecondEffectHandles);
+}
+
+void JHuman::ResetEffects() {
+    std::fill(std::begin(m_sWeaponGlow), std::end(m_sWeaponGlow), kNoHandle);
+    std::fill(std::begin(m_Buffs), std::end(m_Buffs), int16_t{0});
+    ClearEffectTable();
+}
+
+void JHuman::UpdateEffectSlots(DWORD dwNow) {
+    for (HumanEffectSlot& slot : m_EffectSlots) {
+        if (!ValidEffectId(slot.nEffectId) || slot.dwStartTime == 0) continue;
+        const auto elapsed = static_cast<int64_t>(static_cast<int32_t>(dwNow - slot.dwStartTime));
+        if (slot.nDuration > 0 && slot.nDuration < elapsed) {
+            RemoveEffect(slot.nEffectId);
+            continue;
+        }
+        // A delayed slot starts its parts once; the start clears the delay.
+        if (slot.nDelay > 0 && slot.nDelay < elapsed) {
+            slot.bySlot = static_cast<uint8_t>(&slot - m_EffectSlots);
+            AddEffect(slot.nEffectId, slot.nDuration, slot.nDelay, &slot, 0, m_fScale, slot.byScaleMode);
+        }
+    }
+}
+
+void JHuman::ReapplyEffectSlots(DWORD dwNow) {
+    const bool any = std::any_of(std::begin(m_EffectSlots), std::end(m_EffectSlots),
+                                 [](const HumanEffectSlot& slot) { return slot.nEffectId != 0; });
+    if (!any) return;
+    HumanEffectSlot saved[kHumanEffectSlots];
+    std::copy(std::begin(m_EffectSlots), std::end(m_EffectSlots), saved);
+    ClearEffectTable();
+    const float scale = m_byMoveMode == 1 ? 1.0f : m_fScale;
+    for (const HumanEffectSlot& slot : saved) {
+        if (!ValidEffectId(slot.nEffectId) || slot.dwStartTime == 0) continue;
+        int remaining = 0;
+        if (slot.nDuration > 0) {
+            const auto left =
+                static_cast<int32_t>(slot.dwStartTime + static_cast<DWORD>(slot.nDuration) - dwNow);
+            if (left < 0) continue;
+            remaining = left;
+        }
+        AddEffect(slot.nEffectId, remaining, slot.nDelay, nullptr, 0, scale, slot.byScaleMode);
+    }
+}
+
+int JHuman::FindCompleteSet() const {
+    for (int id = 1; id < kSetItemCount; ++id) {
+        const SetItemRecord* set = game_tables::FindSet(id);
+        const int count = set != nullptr ? game_tables::SetPieceCount(*set) : 0;
+        if (count == 0) continue;
+        bool complete = true;
+        for (int piece = 0; piece < count && complete; ++piece) {
+            const int16_t item = set->sPiece[piece];
+            bool worn = false;
+            for (int row = 2; row < kEquipRows && !worn; ++row) {
+                const int16_t equipped =
+                    row == 2 && m_sAppearanceItem != 0 ? m_sAppearanceItem : m_sEquip[row];
+                worn = item > 0 && equipped == item;
+            }
+            complete = worn;
+        }
+        if (complete) return set->sCompleteEffect - 1;
+    }
+    return -1;
+}
+
+void JHuman::ApplySetEffects(int /*nSet*/) {
+    for (int group = 0; group < 3; ++group) {
+        for (int16_t& handle : m_sSetEffects[group]) {
+            if (handle < 0) continue;
+            for (auto& row : m_EffectHandles) std::replace(std::begin(row), std::end(row), handle, kNoHandle);
+            StopHandles(&handle, 1);
+        }
+    }
+    // The set's weapon effects come from the effect manager's set-effect table through the pool;
+    // until the pool exists none starts.
+}

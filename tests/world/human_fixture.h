@@ -1,0 +1,115 @@
+// What the character tests stand on: a game clock on a fake tick, a world scene that is the current
+// one (its character-facing hooks recorded), item and mount records a test writes (cleared after),
+// and characters that record the effects they start and stop.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "data/item_record.h"
+#include "data/mount_tables.h"
+#include "data/set_item_record.h"
+#include "field/core/field_scene.h"
+#include "frame/timer_manager.h"
+#include "scene/jscene.h"
+#include "support/fakes.h"
+#include "world/jhuman.h"
+
+namespace human_test {
+
+// The world scene; which ids are team members and how often the own death was handled.
+class WorldScene : public JFieldSceneAB {
+public:
+    WorldScene() { m_nSceneID = kSceneField; }
+    int OnControlEvent(int, int) override { return 0; }
+    int IsTeamMember(int nCharacterId) override {
+        for (int id : team)
+            if (id == nCharacterId) return 1;
+        return 0;
+    }
+    void OnOwnDeath() override { ++deaths; }
+    std::vector<int> team;
+    int deaths = 0;
+};
+
+// A character that writes down the effects it is asked to start and stop.
+class Human : public JHuman {
+public:
+    explicit Human(int nSkinType = kFreeSkinType) : JHuman(nSkinType) {}
+    void AddEffect(int nEffectId, int nDuration = 0, int nDelay = 0, HumanEffectSlot* pSlot = nullptr,
+                   int bRegisterOnly = 0, float fScale = 1.0f, int nScaleMode = 0) override {
+        started.push_back(nEffectId);
+        if (pSlot != nullptr) slot_starts.push_back(nEffectId);
+        JHuman::AddEffect(nEffectId, nDuration, nDelay, pSlot, bRegisterOnly, fScale, nScaleMode);
+    }
+    int StopEffectPart(int nEffectId, int nPart) override {
+        if (nPart == 0) removed.push_back(nEffectId);
+        return 0;
+    }
+    void StopPoolEffect(int16_t sHandle) override { stopped.push_back(sHandle); }
+    void ShowEquipmentEffects(int bShow) override { shown.push_back(bShow); }
+
+    std::vector<int> started;
+    std::vector<int> slot_starts;
+    std::vector<int> removed;
+    std::vector<int> stopped;
+    std::vector<int> shown;
+};
+
+class HumanWorld : public ::testing::Test {
+protected:
+    HumanWorld() {
+        clock.SetServerTime(100000);
+        g_pCurrentScene.store(&scene);
+    }
+    ~HumanWorld() override {
+        g_pCurrentScene.store(nullptr);
+        scene.m_pMyHuman = nullptr;
+        for (int id : items_) std::memset(&g_ItemList[id], 0, sizeof(ItemRecord));
+        for (int index : mounts_) std::memset(&g_Mount[index], 0, sizeof(MountRecord));
+        for (int id : sets_) std::memset(&g_SetItem[id], 0, sizeof(SetItemRecord));
+    }
+
+    DWORD Now() { return static_cast<DWORD>(clock.GetTime()); }
+    void Advance(uint32_t ms) {
+        tick.Advance(ms);
+        clock.Update();
+    }
+    // An item record for `id`; cleared when the test ends.
+    ItemRecord& Item(int id) {
+        items_.push_back(id);
+        return g_ItemList[id];
+    }
+    // A mount record at `index` for the mount item `item_id`, whose model gives skin type `skin`.
+    MountRecord& Mount(int index, int item_id, int skin) {
+        mounts_.push_back(index);
+        Item(item_id).sModel = static_cast<int16_t>(skin + 1);
+        g_Mount[index].nItemId = item_id;
+        return g_Mount[index];
+    }
+    SetItemRecord& Set(int id) {
+        sets_.push_back(id);
+        return g_SetItem[id];
+    }
+    // A character built at once with skin type `skin` (ids below 2048 are players).
+    static void Build(JHuman& human, int skin, int id = 5) {
+        human.m_nId = id;
+        human.m_sSkinType = static_cast<int16_t>(skin);
+        ASSERT_EQ(human.BuildModel(), 1);
+        ASSERT_NE(human.ReadyModel(), nullptr);
+    }
+
+    test_support::FakeClock tick{5000};
+    TimerManager clock;
+    WorldScene scene;
+
+private:
+    std::vector<int> items_;
+    std::vector<int> mounts_;
+    std::vector<int> sets_;
+};
+
+}  // namespace human_test

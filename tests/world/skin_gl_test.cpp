@@ -1,0 +1,119 @@
+// Skinned models on the OpenGL device (Mesa): a one-bone quad part drawn through the first
+// skinning shader follows its bone.
+#include <gtest/gtest.h>
+
+#include "skin_fixture.h"
+#include "support/gfx_devices.h"
+#include "support/process.h"
+#include "world/jeffect_swing.h"
+
+namespace world_test {
+namespace {
+
+constexpr D3DCOLOR kClear = 0xFF203040;
+constexpr int kType = 120;
+
+class SkinGl : public test_support::GlDeviceTest, protected ObjectWorld {
+protected:
+    void SetUp() override {
+        GlDeviceTest::SetUp();
+        ASSERT_NE(device_, nullptr);
+        device_->AddRef();
+    }
+    void TearDown() override {
+        StopObjects();
+        GlDeviceTest::TearDown();
+    }
+    template <typename Draw>
+    void Frame(Draw draw) {
+        ASSERT_EQ(device_->BeginScene(), D3D_OK);
+        device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kClear, 1.0f, 0);
+        render->ResetStateCache();
+        draw();
+        ASSERT_EQ(device_->EndScene(), D3D_OK);
+    }
+    bool Reddish(D3DCOLOR c) {
+        const int r = (c >> 16) & 0xFF;
+        const int g = (c >> 8) & 0xFF;
+        const int b = c & 0xFF;
+        return r > 64 && r > g + 32 && r > b + 32;
+    }
+};
+
+TEST_F(SkinGl, AOneBoneQuadFollowsItsBone) {
+    StartObjects(device_, kWidth, kHeight, {{"texture\\tst010100.jit", 0xFFFF0000}});
+    StartMeshes({{21, "Objects\\Sword.ms2"}});
+    DescribeSkinKind({.index = kType, .parts = 1});
+    test_support::SkinPartSpec quad = test_support::SkinQuadSpec(1.0f, 0, 0, 0, 1);
+    quad.influences = 1;
+    quad.double_sided = 1;
+    folder.Write("Mesh/tst010101.msh", test_support::SkinPartFileBytes(quad));
+    SkinAppearance appearance{};
+    appearance.wMesh[0] = 1;
+    JSkinMesh model(&appearance, kType, 4, 0, 0, 0);
+    ASSERT_EQ(model.Load(1), 0);
+    // Yaw pi undoes the half turn every model gets, so model x is world x.
+    model.SetAngle(3.14159265f, 0, 0);
+    model.m_bAnimated = 1;
+    LookFrom({0, 0, -3}, {0, 0, 0});
+    int right_x = 0;
+    int right_y = 0;
+    ASSERT_TRUE(render->WorldToScreen(1.0f, 0, 0, &right_x, &right_y));
+    ASSERT_GT(right_x, static_cast<int>(kWidth) / 2 + 4);
+
+    int result = 0;
+    Frame([&] { result = model.Render(0, 0, 1, nullptr, 0, 0, 0, 0, 0, 0); });
+    EXPECT_EQ(result, 1);
+    EXPECT_TRUE(Reddish(Pixel(kWidth / 2, kHeight / 2))) << std::hex << Pixel(kWidth / 2, kHeight / 2);
+    EXPECT_TRUE(test_support::ColorNear(Pixel(static_cast<UINT>(right_x), kHeight / 2), kClear, 2));
+
+    D3DXMatrixTranslation(&model.m_Bones[0].matLocal, 1, 0, 0);
+    Frame([&] { result = model.Render(0, 0, 1, nullptr, 0, 0, 0, 0, 0, 0); });
+    EXPECT_EQ(result, 1);
+    EXPECT_TRUE(test_support::ColorNear(Pixel(kWidth / 2 - 4, kHeight / 2), kClear, 2));
+    EXPECT_TRUE(Reddish(Pixel(static_cast<UINT>(right_x), kHeight / 2)))
+        << std::hex << Pixel(static_cast<UINT>(right_x), kHeight / 2);
+}
+
+TEST_F(SkinGl, TheSampleModelAnimatesAndHoldsItsWeapon) {
+    ASSERT_EQ(test_support::RunProgram(VEYL_SAMPLE_DATA_EXE, {folder.Path().string()}, folder.Path()), 0);
+    StartObjects(device_, kWidth, kHeight, {}, {}, false);
+    StartMeshes({});
+    SkinAppearance appearance{};
+    appearance.wMesh[0] = 1;
+    appearance.wMesh[9] = test_support::kSampleWeaponMesh;
+    JSkinMesh model(&appearance, test_support::kSampleSkinType, 4, 0, 1, 0);
+    ASSERT_NE(model.m_pTrails[0], nullptr);
+    EXPECT_EQ(model.m_pTrails[0]->m_cBone, 1) << "the swing record names the weapon bone";
+    ASSERT_EQ(model.Load(1), 0);
+    ASSERT_NE(model.m_pParts[0][2], nullptr) << "the part has all three levels";
+    model.SetWeaponTexture();
+    model.SetEffectTexture();
+    model.m_bDrawWeapons = 1;
+    model.m_nPhaseOffset = 0;
+    clock.m_nCurrentTime = 50000;
+    ASSERT_EQ(model.SetMotion(0, 1, 0, 0), 1);
+    clock.m_nCurrentTime = 50000 + 2 * 80;
+    model.Animate(-1);
+    EXPECT_NEAR(model.m_Bones[0].matLocal._42, 0.2f, 1e-5f) << "frame 2 of the first motion";
+    model.SetAngle(3.14159265f, 0, 0);
+    LookFrom({0, 0.5f, -5}, {0, 0.5f, 0});
+    // The character light falls on the part's face.
+    render->m_Light[0].Direction = D3DVECTOR{0, 0, -1};
+    int body_x = 0, body_y = 0, weapon_x = 0, weapon_y = 0;
+    ASSERT_TRUE(render->WorldToScreen(0, 0, 0, &body_x, &body_y));
+    ASSERT_TRUE(render->WorldToScreen(0, 1.9f, 0, &weapon_x, &weapon_y));
+    int result = 0;
+    Frame([&] { result = model.Render(4, 0, 1, nullptr, 0, 0, 0, 0, 0, 0); });
+    EXPECT_EQ(result, 1);
+    EXPECT_TRUE(Reddish(Pixel(static_cast<UINT>(body_x), static_cast<UINT>(body_y))))
+        << std::hex << Pixel(static_cast<UINT>(body_x), static_cast<UINT>(body_y));
+    EXPECT_FALSE(
+        test_support::ColorNear(Pixel(static_cast<UINT>(weapon_x), static_cast<UINT>(weapon_y)), kClear, 2))
+        << "the weapon at bone 1";
+    EXPECT_NEAR(model.m_matWeapon[0]._42, 1.2f, 1e-4f);
+    EXPECT_EQ(model.m_pTrails[0]->m_nFrame, 2) << "the trail was fed the weapon bone";
+}
+
+}  // namespace
+}  // namespace world_test
