@@ -64,7 +64,9 @@ DWORD JHuman::FrameLengthMs() const {
 }
 
 DWORD JHuman::AnimationElapsed(DWORD dwNow) const {
-    return m_pSkinModel != nullptr ? dwNow - m_pSkinModel->m_dwStartTime : 0;
+    if (m_pSkinModel == nullptr) return 0;
+    // The model's clock runs ahead of the game's by its phase offset, and its start time is on it.
+    return dwNow + static_cast<DWORD>(m_pSkinModel->PhaseOffset()) - m_pSkinModel->m_dwStartTime;
 }
 
 void JHuman::SetMotion(int nMotion, int bLoop, int bBlend, int bKeep, int bSound, int bTrail, float fVolume) {

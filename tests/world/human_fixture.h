@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "data/set_item_record.h"
 #include "field/core/field_scene.h"
 #include "frame/timer_manager.h"
+#include "render/mesh_manager.h"
 #include "scene/jscene.h"
 #include "support/fakes.h"
 #include "world/jhuman.h"
@@ -64,8 +66,11 @@ protected:
     HumanWorld() {
         clock.SetServerTime(100000);
         g_pCurrentScene.store(&scene);
+        for (size_t i = 0; i < std::size(kPlayedKinds); ++i) saved_kinds_[i] = g_SkinKinds[kPlayedKinds[i]];
+        ListMotions();
     }
     ~HumanWorld() override {
+        for (size_t i = 0; i < std::size(kPlayedKinds); ++i) g_SkinKinds[kPlayedKinds[i]] = saved_kinds_[i];
         g_pCurrentScene.store(nullptr);
         scene.m_pMyHuman = nullptr;
         for (int id : items_) std::memset(&g_ItemList[id], 0, sizeof(ItemRecord));
@@ -94,6 +99,16 @@ protected:
         sets_.push_back(id);
         return g_SetItem[id];
     }
+    // A model plays only the motions its skin kind lists: the characters' kinds (3, the companion
+    // form 90, the mount 120) and the attached figure's (7) list every motion, ten frames each. A
+    // new mesh store clears the kinds, so a test that makes one lists them again.
+    static void ListMotions() {
+        for (int skin : kPlayedKinds) {
+            SkinKind& kind = g_SkinKinds[skin];
+            kind.nAniCount = kMaxAnimations;
+            for (uint32_t& frames : kind.dwFrameCount) frames = 10;
+        }
+    }
     // A character built at once with skin type `skin` (ids below 2048 are players).
     static void Build(JHuman& human, int skin, int id = 5) {
         human.m_nId = id;
@@ -107,6 +122,8 @@ protected:
     WorldScene scene;
 
 private:
+    static constexpr int kPlayedKinds[] = {3, 7, 90, 120};
+    SkinKind saved_kinds_[std::size(kPlayedKinds)];
     std::vector<int> items_;
     std::vector<int> mounts_;
     std::vector<int> sets_;

@@ -185,6 +185,7 @@ TEST_F(HumanMotion, AMonsterStartsFadingWhenItDies) {
 TEST_F(HumanMotion, TheAnimationTableGivesLengthsAndAnimationsByVariant) {
     EXPECT_EQ(human.GetMotionLength(3), 0) << "no table loaded";
     MeshManager meshes(nullptr);
+    ListMotions();
     AniTableEntry& walk = meshes.m_AniTable[AniTableIndex(3, 2, 3)];
     walk.wAnimation = 17;
     walk.cValue = 9;
