@@ -2,4 +2,3 @@
 #include "effect/jblur.h"
 
 JBlur* g_pBlur = nullptr;
-EffectManager* g_pEffectManager = nullptr;

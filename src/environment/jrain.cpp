@@ -33,10 +33,6 @@ void InitQuad(EffectQuadVertex (&quad)[4], const float (&y)[4], const float (&x)
 
 }  // namespace
 
-JWeatherEffect::JWeatherEffect() {
-    D3DXMatrixIdentity(&m_matWorld);
-}
-
 namespace weather {
 
 int OptionCount(int full) {
@@ -104,7 +100,7 @@ JRain::JRain() {
 }
 
 int JRain::FrameMove(DWORD dwNow) {
-    if (m_bActive == 0) return 1;
+    if (m_bVisible == 0) return 1;
     const auto dt = static_cast<float>(dwNow - m_dwLastTime);
     JCamera* camera = CurrentCamera();
     JScene* scene = g_pCurrentScene.load();

@@ -7,39 +7,17 @@
 
 #include <cstdint>
 
+#include "effect/jeffect.h"
 #include "environment/jsky_vertex.h"
 #include "platform/gfx/dx/d3dx_math.h"
 #include "platform/win/win_types.h"
 
-// What the weather takes from the effect base: the kind (0), the on switch and the world matrix of
-// the particle being drawn, with the base's operations in their slot order. It stands where the
-// effect classes' base will, outside the effect pool.
-class JWeatherEffect {
-public:
-    JWeatherEffect();
-    virtual ~JWeatherEffect() = default;
-    JWeatherEffect(const JWeatherEffect&) = delete;
-    JWeatherEffect& operator=(const JWeatherEffect&) = delete;
-
-    // Never called for the weather.
-    virtual void Stop() {}
-    virtual int Render() { return 1; }
-    virtual int FrameMove(DWORD /*dwNow*/) { return 1; }
-    virtual int Enable() {
-        m_bActive = 1;
-        return 1;
-    }
-
-    int16_t m_sKind = 0;
-    // 0 hidden (neither moved nor drawn), 1 shown; the scenes switch it.
-    uint8_t m_bActive = 1;
-    D3DXMATRIX m_matWorld;
-};
-
 inline constexpr int kRainDrops = 200;
 inline constexpr int kRainSplashes = 30;
 
-class JRain : public JWeatherEffect {
+// Rain and snow are effects of kind 0 outside the effect pool: the effect store moves and draws
+// them from the scene's slots while their active flag (m_bVisible) is set.
+class JRain : public JEffect {
 public:
     // The drops scattered around the world origin with the shared rand (four draws a drop: x, z,
     // height, speed); shown.

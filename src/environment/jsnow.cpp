@@ -44,7 +44,7 @@ JSnow::JSnow(int n) : m_fFlakeSize(static_cast<float>(n) * 0.07f) {
 }
 
 int JSnow::FrameMove(DWORD dwNow) {
-    if (m_bActive == 0) return 1;
+    if (m_bVisible == 0) return 1;
     JCamera* camera = CurrentCamera();
     if (camera == nullptr) return 1;
     float dt = static_cast<float>(dwNow - m_dwLastTime) * 0.01f;
@@ -90,7 +90,7 @@ int JSnow::FrameMove(DWORD dwNow) {
 }
 
 int JSnow::Render() {
-    if (m_bActive == 0) return 1;
+    if (m_bVisible == 0) return 1;
     RenderDevice* rd = g_pRenderDevice;
     JCamera* camera = CurrentCamera();
     if (rd == nullptr || rd->m_pd3dDevice == nullptr || camera == nullptr) return 1;

@@ -8,7 +8,7 @@
 
 inline constexpr int kSnowFlakes = 800;
 
-class JSnow : public JWeatherEffect {
+class JSnow : public JEffect {
 public:
     // Flakes scattered around the world origin with the shared rand; quad size factor `n` (the
     // scenes pass 1); shown, calm.

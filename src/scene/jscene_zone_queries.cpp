@@ -537,8 +537,8 @@ void JScene::UpdateAreaFlags() {
     float x = 0, z = 0;
     ViewerPosition(&x, &z);
     const uint16_t attr = BASE_GetMapAttr(static_cast<int>(x), static_cast<int>(z));
-    const bool snowing = m_pSnow != nullptr && m_pSnow->m_bActive != 0;
-    const bool raining = m_pRain != nullptr && m_pRain->m_bActive != 0;
+    const bool snowing = m_pSnow != nullptr && m_pSnow->m_bVisible != 0;
+    const bool raining = m_pRain != nullptr && m_pRain->m_bVisible != 0;
     g_bSpecialArea = (attr & kSpecialAreaFlag) != 0 && !snowing && !raining ? 1 : 0;
 }
 

@@ -378,7 +378,7 @@ int JLoginScene::InitObject() {
     if (m_pSnow == nullptr) {
         // The backdrop has no weather: its snow stays off.
         m_pSnow = new JSnow(1);
-        m_pSnow->m_bActive = 0;
+        m_pSnow->m_bVisible = 0;
     }
     ShowControl(m_pBackdrop, false);
     if (g_nEdition == 6 && m_pBackdrop != nullptr) m_pBackdrop->SetColor(0x55FFFFFF);

@@ -137,6 +137,20 @@ uint32_t JHuman::GetMeshColour() {
     return m_dwNameColour;
 }
 
+uint32_t JHuman::GetNameColor() const {
+    switch (m_byNameState) {
+        case 3:
+            return 0xFFFF8888;
+        case 4:
+            return 0xFF000000;
+        case 1:
+        case 2:
+            return 0xFFAA8866;
+        default:
+            return 0xFFFFFFFF;
+    }
+}
+
 JSkinMesh* JHuman::ReadyModel() const {
     if (m_pSkinModel == nullptr || m_cLoadState.load() != kModelReady || m_pSkinModel->m_bLoading.load() != 0)
         return nullptr;

@@ -214,6 +214,24 @@ public:
         *pZ = m_fZ;
     }
 
+    // ---- What the character container and its overlays ask of a character ----
+    // The colour of the name state: 3 0xFFFF8888, 4 0xFF000000, 1 and 2 0xFFAA8866, else white.
+    uint32_t GetNameColor() const;
+    // 1 when the own character may attack this one.
+    virtual int IsHostile() { return 0; }
+    virtual void SetRelationFlag(int nValue) { m_byRelation = static_cast<uint8_t>(nValue); }
+    virtual void SetHitPoints(int nHP, int nMaxHP) {
+        m_nHP = nHP;
+        m_nHPMax = nMaxHP;
+    }
+    virtual void SetTeamColour() {}
+    // Marks (1) or clears (0) the blocking cells in the attribute grid. Seam: the movement work
+    // gives it its effect.
+    void StampFootprint(int /*bMark*/) {}
+    // The weapon swing trails of the model, drawn after the characters. Seam: the trails' drawing
+    // pass arrives with the swing effects.
+    void RenderSwingTrails() {}
+
     // ---- Fields, in declaration order ----
     int16_t m_sReserved0 = 0;
     int16_t m_sReserved1 = -1;
@@ -424,6 +442,21 @@ public:
     int8_t m_cEmotionColumn = 0;
     uint8_t m_bySeatState = 0;
     int16_t m_sSceneNotice = 0;
+
+    // ---- What the character container and its overlays read ----
+    // Battle or event team, 0 none.
+    int16_t m_sTeam = 0;
+    // 0 none.
+    uint8_t m_cNation = 0;
+    uint8_t m_cRedMarkFlag = 0;
+    uint8_t m_cEventMarkFlag = 0;
+    uint8_t m_bForceHpBar = 0;
+    // Level of a monster or NPC.
+    uint8_t m_cLevel = 0;
+    // Entity kind from the spawn message.
+    uint8_t m_cKind = 0;
+    // Set each frame by the overlay pass.
+    uint8_t m_bHpBarShown = 0;
 
     // ---- What the cut-scene steps read and raise ----
     float m_fHeading[3] = {};

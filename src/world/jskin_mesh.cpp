@@ -98,11 +98,12 @@ bool PartColour(int nCode, uint32_t* pColour, uint32_t* pPeriod) {
     *pColour = 0;
     *pPeriod = 0;
     if (nCode < 2 || nCode > 255 || g_pEffectManager == nullptr) return false;
-    if (g_pEffectManager->GetPartColour(nCode, pColour, pPeriod) == 0) {
+    uint16_t period = 0;
+    if (g_pEffectManager->GetPartColor(nCode, pColour, &period) == 0) {
         *pColour = 0;
-        *pPeriod = 0;
         return false;
     }
+    *pPeriod = period;
     return true;
 }
 

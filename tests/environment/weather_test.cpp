@@ -46,7 +46,7 @@ protected:
         for (const auto& draw : recorder->Draws()) count += draw->textures[0] == texture ? 1 : 0;
         return count;
     }
-    size_t Render(JWeatherEffect& weather) {
+    size_t Render(JEffect& weather) {
         render->ResetStateCache();
         recorder->ClearCalls();
         weather.Render();
@@ -63,7 +63,7 @@ TEST_F(Weather, RainIsBuiltFromTheSharedRandAroundTheOrigin) {
     EXPECT_FLOAT_EQ(rain.m_vDrop[0].y, 7.0f);
     EXPECT_FLOAT_EQ(rain.m_fDropSpeed[0], 0.08f);
     EXPECT_FLOAT_EQ(rain.m_fDropSpeed[1], 0.24f) << "a speed of 0 becomes 0.24";
-    EXPECT_EQ(rain.m_bActive, 1);
+    EXPECT_EQ(rain.m_bVisible, 1);
     EXPECT_EQ(rain.m_sKind, 0);
 }
 
@@ -196,7 +196,7 @@ TEST_F(Weather, FlakesFadeOverTheLastTwoUnitsAndSkipSpecialCells) {
     EXPECT_EQ(draws[1]->Vertices()[0].diffuse >> 24, 120u);
     EXPECT_EQ(draws[2]->Vertices()[0].diffuse >> 24, 0u);
     // Hidden snow draws nothing.
-    snow.m_bActive = 0;
+    snow.m_bVisible = 0;
     EXPECT_EQ(Render(snow), 0u);
 }
 

@@ -18,6 +18,7 @@
 #include "render/mesh_manager.h"
 #include "render/render_device.h"
 #include "support/gfx_devices.h"
+#include "support/writers/effect_writers.h"
 #include "support/writers/mesh_writers.h"
 #include "ui/tree_node.h"
 #include "world/jhuman.h"
@@ -225,6 +226,7 @@ TEST_F(IdleFacilities, BlockedCellsAroundTheCameraTargetAreDrawnAsQuads) {
 
 TEST_F(IdleFacilities, TheLoadStepWalksTheLoadingStagesWithoutAThread) {
     ASSERT_TRUE(test_support::WriteMeshStoreFiles(folder.Path()));
+    ASSERT_TRUE(test_support::WriteEffectTables(folder.Path(), false));
     g_Options.BlurEffect = 0;
     g_nBlurEffectAtStart = 0;
     g_nLoadingProgress = 0;

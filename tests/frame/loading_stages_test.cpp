@@ -6,20 +6,11 @@
 #include "frame_fixture.h"
 #include "platform/system/system.h"
 #include "render/mesh_manager.h"
+#include "support/writers/effect_writers.h"
 #include "support/writers/mesh_writers.h"
 
 namespace frame_test {
 namespace {
-
-class FailingEffects : public EffectManager {
-public:
-    explicit FailingEffects(int failing) : failing_(failing) {}
-    int LoadTailEffect() override { return failing_ == 1 ? 0 : 1; }
-    int LoadMobEffect() override { return failing_ == 2 ? 0 : 1; }
-
-private:
-    int failing_;
-};
 
 class FailingBlur : public JBlur {
 public:
@@ -31,6 +22,7 @@ protected:
     void SetUp() override {
         AppFixture::SetUp();
         ASSERT_TRUE(test_support::WriteMeshStoreFiles(folder.Path()));
+        ASSERT_TRUE(test_support::WriteEffectTables(folder.Path(), false));
         g_Options.SoundVolume = 0;
         g_Options.Music = 0;
         g_Options.BlurEffect = 0;
@@ -81,7 +73,7 @@ TEST_F(LoadingStages, AFailedStepSetsMinusOne) {
     } cases[] = {
         {"kind list missing", [this] { std::filesystem::remove(folder.Path() / "Ani/BoneAniList.bin"); }, 0},
         {"chunk missing", [this] { std::filesystem::remove(folder.Path() / "Ani/An2Chunk.bin"); }, 10},
-        {"effect table", [] { SetEffectManagerFactory([] { return new FailingEffects(1); }); }, 80},
+        {"effect table", [this] { std::filesystem::remove(folder.Path() / "Effect/TailEffect.bin"); }, 80},
         {"no effect manager", [] { SetEffectManagerFactory([] { return nullptr; }); }, 80},
         {"blur",
          [] {
@@ -94,6 +86,7 @@ TEST_F(LoadingStages, AFailedStepSetsMinusOne) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(test_support::WriteMeshStoreFiles(folder.Path()));
+        ASSERT_TRUE(test_support::WriteEffectTables(folder.Path(), false));
         delete g_pMeshManager;
         delete app.m_pEffectManager;
         app.m_pEffectManager = nullptr;
@@ -109,7 +102,8 @@ TEST_F(LoadingStages, AFailedStepSetsMinusOne) {
         SetBlurFactory({});
         g_Options.BlurEffect = 0;
     }
-    SetEffectManagerFactory([] { return new FailingEffects(2); });
+    std::filesystem::remove(folder.Path() / "Effect/MobEffect.bin");
+    std::filesystem::remove(folder.Path() / "Effect/Effects.bin");
     delete g_pMeshManager;
     delete app.m_pEffectManager;
     app.m_pEffectManager = nullptr;

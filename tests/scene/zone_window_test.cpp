@@ -425,10 +425,10 @@ TEST_F(ZoneWindow, RainOrSnowClearsTheSpecialAreaFlag) {
     scene->UpdateAreaFlags();  // no character, no camera: the point (0, 0)
     EXPECT_EQ(g_bSpecialArea, 1);
     scene->m_pRain = new JRain;
-    scene->m_pRain->m_bActive = 0;
+    scene->m_pRain->m_bVisible = 0;
     scene->UpdateAreaFlags();
     EXPECT_EQ(g_bSpecialArea, 1) << "rain that does not fall";
-    scene->m_pRain->m_bActive = 1;
+    scene->m_pRain->m_bVisible = 1;
     scene->UpdateAreaFlags();
     EXPECT_EQ(g_bSpecialArea, 0);
     g_bSpecialArea = 0;

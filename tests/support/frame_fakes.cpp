@@ -316,11 +316,13 @@ void RecordingBlur::Render() {
     trace_.push_back("blur.Render");
 }
 
-void RecordingEffects::Render() {
+int RecordingEffects::Render() {
     trace_.push_back("effects.Render");
+    return 1;
 }
-void RecordingEffects::FrameMove(DWORD dwTime) {
+int RecordingEffects::FrameMove(DWORD dwTime) {
     trace_.push_back("effects.FrameMove(" + std::to_string(dwTime) + ")");
+    return 1;
 }
 
 void RecordingFloatingTexts::UpdateAll() {

@@ -225,8 +225,8 @@ private:
 class RecordingEffects : public EffectManager {
 public:
     explicit RecordingEffects(Trace& trace) : trace_(trace) {}
-    void Render() override;
-    void FrameMove(DWORD dwTime) override;
+    int Render() override;
+    int FrameMove(DWORD dwTime) override;
 
 private:
     Trace& trace_;

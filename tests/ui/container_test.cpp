@@ -177,8 +177,9 @@ TEST_F(Dispatch, EachSceneNumbersItsControlsFromZero) {
     EXPECT_EQ(container().m_pCursor->GetSerial(), 0);
     EXPECT_EQ(container().m_pCursor->m_DragText.GetSerial(), 1);
     EXPECT_EQ(container().m_pRoot->GetSerial(), 2);
-    // Then the scene's two message boxes, and the scene's own controls after them.
-    EXPECT_EQ(scene().m_pMessageBox->GetSerial(), 3);
+    // Then the labels of the characters' slots (five to a character), the scene's two message boxes,
+    // and the scene's own controls after them.
+    EXPECT_EQ(scene().m_pMessageBox->GetSerial(), 3 + 5 * scene().m_pHumanContainer->Capacity());
     const int next = ControlSerialCounter;
     EXPECT_GT(next, scene().m_pMessageBox2->GetSerial());
     EXPECT_EQ(Add(new Probe(trace, "c"))->GetSerial(), next);

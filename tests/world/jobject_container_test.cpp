@@ -20,10 +20,11 @@ namespace {
 using test_support::MapObjectSpec;
 
 // Composite record 2198 (type 13499) and particle record 0 (type 13501) are in use.
-class TwoEffects : public EffectManager {
-public:
-    int IsEffectRecordUsed(int nKind, int nIndex) override {
-        return (nKind == 3 && nIndex == 2198) || (nKind == 4 && nIndex == 0);
+// Composite record 2198 and particle record 0 in use.
+struct TwoEffects : EffectManager {
+    TwoEffects() {
+        m_pTables->ContainEffect[2198].dwPeriod = 1000;
+        m_pTables->PartEffect[0].dwCycle = 1000;
     }
 };
 
@@ -89,7 +90,7 @@ TEST_F(Blocks, RecordsFollowTheFileLengthAndShortFilesAreEmpty) {
 }
 
 TEST_F(Blocks, TypeIdsPickTheClassAndTheList) {
-    TwoEffects effects;
+    auto effects = std::make_unique<TwoEffects>();
     int result = 0;
     JObjectContainer* block = Load(
         {At(8000), At(13500), At(17001), At(5210), At(4950), At(13499), At(13501), At(9501),

@@ -29,9 +29,18 @@
 
 int32_t g_bMovingServer = 0;
 int32_t g_bInterfaceShown = 1;
+int32_t g_bNpcTalkView = 0;
+int32_t g_nPranInteractionMode = 0;
+int32_t g_bObserverMode = 0;
+float g_fMinimapScale = 1.0f;
+int32_t g_bZoneEvent = 0;
+int32_t g_bBattleRunning = 0;
+int16_t g_sOwnBattleTeam = 0;
+int32_t g_nCurrentNation = 0;
+uint8_t g_bTeamHpBars = 0;
+int16_t g_sAlliedNation = 0;
 int32_t g_bConfirmClose = 0;
 int32_t g_nMinimapRegion = -1;
-int32_t g_nMinimapZoom = 1;
 int32_t g_nPrevChannel = -1;
 int32_t g_nPrevChannelAux = -1;
 int32_t g_nPendingItemRequest[2] = {-1, -1};

@@ -468,6 +468,41 @@ public:
     CMSGBox* m_pMsgBox = nullptr;
     SPanel* m_pWorldMapPicture = nullptr;
     SPanel* m_pRegionMapPicture = nullptr;
+
+    // What the character container reads and asks of the world scene. Seams: the in-game
+    // subsystems fill the values and give the operations their effect.
+    // Sends the service request (0x301A) for an NPC whose label was clicked.
+    virtual void RequestNpcAction(JHuman* /*pHuman*/) {}
+    // Drops the scene's references to a character being removed.
+    virtual void ForgetEntity(JHuman* pHuman) {
+        if (m_pSelectedTarget == pHuman) m_pSelectedTarget = nullptr;
+        if (m_pPickedHuman == pHuman) m_pPickedHuman = nullptr;
+    }
+    int16_t m_sLandNumber = 0;
+    // Negative while no event phase runs.
+    int8_t m_cEventPhase[2] = {-1, -1};
+    // The minimap's zoom (0..2, 1 by default) and its control's absolute position.
+    int32_t m_nMinimapZoom = 1;
+    int16_t m_sMinimapX = 0;
+    int16_t m_sMinimapY = 0;
+    // Radar pings set by the marker message: start time (0 none) and ground position.
+    struct RadarPing {
+        DWORD dwStartTime = 0;
+        float fX = 0;
+        float fZ = 0;
+        UISprite sprite;
+    };
+    RadarPing m_RadarPings[3];
+    // Damage areas of the area message: time word (0 none), half-size and centre.
+    struct DamageArea {
+        uint32_t dwTime = 0;
+        int16_t sHalfSize = 0;
+        int16_t sX = 0;
+        int16_t sZ = 0;
+    };
+    DamageArea m_DamageAreas[20];
+    // The interface root window (control 8192); null until the interface is built.
+    SControl* m_pRootWindow = nullptr;
     // What the characters ask of the world scene. Seams: the in-game subsystems give them their
     // effect.
     // 1 when the id is a member of the scene's first four team records.
@@ -585,6 +620,22 @@ private:
 
 // ---- globals of the in-game scene ----
 
+// World-scene values the character overlays and colours test (set by the in-game windows, the
+// camera modes and the message handlers): the NPC-talk view, the Pran interaction mode, observer
+// mode, the minimap size factor, the zone-event and battle-running flags, the own battle team,
+// the current-nation value and the edition flag that shows team monsters' HP bars.
+extern int32_t g_bNpcTalkView;
+extern int32_t g_nPranInteractionMode;
+extern int32_t g_bObserverMode;
+extern float g_fMinimapScale;
+extern int32_t g_bZoneEvent;
+extern int32_t g_bBattleRunning;
+extern int16_t g_sOwnBattleTeam;
+extern int32_t g_nCurrentNation;
+extern uint8_t g_bTeamHpBars;
+// The allied nation of the current server.
+extern int16_t g_sAlliedNation;
+
 // Set while the client moves to another server; losing the game connection then keeps the scene.
 extern int32_t g_bMovingServer;
 // Cleared by a cinematic camera action and set again at its end; the banner shows only while set.
@@ -593,7 +644,6 @@ extern int32_t g_bInterfaceShown;
 extern int32_t g_bConfirmClose;
 // The minimap's current region (-1: work it out again) and zoom level (0..2).
 extern int32_t g_nMinimapRegion;
-extern int32_t g_nMinimapZoom;
 // The remembered previous channel and its companion value (-1 none).
 extern int32_t g_nPrevChannel;
 extern int32_t g_nPrevChannelAux;

@@ -77,14 +77,14 @@ int JFieldScene::InitializeScene() {
     LoadActionText();
     g_PathGridMap.SetSize(kPathSearchCells, kPathSearchCells);
     g_PathSearchResult.Reset();
-    g_nMinimapZoom = 1;
+    m_nMinimapZoom = 1;
 
     if (m_pSun == nullptr && (m_pSun = new (std::nothrow) JSun) != nullptr) m_pSun->InitObject();
     if (m_pMoon == nullptr && (m_pMoon = new (std::nothrow) JMoon) != nullptr) m_pMoon->InitObject();
     if (m_pSky == nullptr) m_pSky = new (std::nothrow) JSky;
     // The weather stays off until the ground under the player asks for it.
-    if (m_pRain == nullptr && (m_pRain = new (std::nothrow) JRain) != nullptr) m_pRain->m_bActive = 0;
-    if (m_pSnow == nullptr && (m_pSnow = new (std::nothrow) JSnow(1)) != nullptr) m_pSnow->m_bActive = 0;
+    if (m_pRain == nullptr && (m_pRain = new (std::nothrow) JRain) != nullptr) m_pRain->m_bVisible = 0;
+    if (m_pSnow == nullptr && (m_pSnow = new (std::nothrow) JSnow(1)) != nullptr) m_pSnow->m_bVisible = 0;
     if (m_pMsgBox == nullptr) m_pMsgBox = new (std::nothrow) CMSGBox;
     if (m_pAutoHunting == nullptr) m_pAutoHunting = new (std::nothrow) AutoHunting(this);
     if (m_pSelectDecal == nullptr) {

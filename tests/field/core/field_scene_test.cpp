@@ -129,7 +129,7 @@ TEST_F(FieldCoreTest, EnteringTheWorldPreparesTheOwnCharacterAndTheCamera) {
     EXPECT_TRUE(g_PathSearchResult.m_bStraight);
     EXPECT_TRUE(g_PathSearchResult.m_Points.empty());
     EXPECT_EQ(g_nMinimapRegion, -1);
-    EXPECT_EQ(g_nMinimapZoom, 1);
+    EXPECT_EQ(world.m_nMinimapZoom, 1);
     EXPECT_NE(world.m_pSky, nullptr);
     EXPECT_NE(world.m_pRain, nullptr);
     EXPECT_NE(world.m_pMsgBox, nullptr);

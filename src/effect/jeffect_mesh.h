@@ -1,0 +1,18 @@
+// The mesh effect: a static mesh over a key cycle (pool group 0). The class's own start, update and drawing
+// arrive with its own work; until then the pool holds objects that carry the class's kind and the base's
+// behaviour.
+#pragma once
+
+#include <cstdint>
+
+#include "effect/effect_records.h"
+#include "effect/jeffect.h"
+
+class JEffectMesh : public JEffect {
+public:
+    JEffectMesh() { m_sKind = kEffectKindMesh; }
+
+    // Set by the character code on the weapon and set-item glows it starts: such an effect is not
+    // displaced from a full handle table. The pool's release clears it.
+    uint8_t m_bItemGlow = 0;
+};

@@ -1,0 +1,14 @@
+// The skinned-model effect (pool group 1). The class's own start, update and drawing arrive with
+// its own work; until then the pool holds objects that carry the class's kind and the base's
+// behaviour.
+#pragma once
+
+#include <cstdint>
+
+#include "effect/effect_records.h"
+#include "effect/jeffect.h"
+
+class JEffectSkin : public JEffect {
+public:
+    JEffectSkin() { m_sKind = kEffectKindSkin; }
+};

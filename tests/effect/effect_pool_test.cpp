@@ -1,0 +1,187 @@
+// The effect pool: slices, acquiring and eviction, travel, the owner check of the draw loop,
+// stopping by owner and by tag, and the base's blink value.
+#include <cmath>
+
+#include "effect/jeffect_billboard.h"
+#include "effect/jeffect_contain.h"
+#include "effect_fixture.h"
+#include "environment/jrain.h"
+
+namespace effect_test {
+namespace {
+
+constexpr int kBillboardBase = 1650;
+constexpr int kBillboardCount = 200;
+
+TEST_F(EffectStore, SlicesHoldTheirClassesAndGroupsOutsideGiveNothing) {
+    const int bases[] = {0, 300, 350, 450, 750, 1650, 1850};
+    const int kinds[] = {2, 4, 5, 6, 3, 1, 7};
+    for (int g = 0; g < 7; ++g) {
+        EXPECT_EQ(effects->m_pEffects[bases[g]]->m_sKind, kinds[g]) << g;
+        int32_t handle = -1;
+        JEffect* effect = effects->AcquireEffect(g, &handle, 0);
+        ASSERT_NE(effect, nullptr);
+        EXPECT_EQ(handle, bases[g] + 1) << "the first entry of a slice is never handed out";
+        EXPECT_EQ(effect->m_sKind, kinds[g]);
+    }
+    EXPECT_EQ(g_nEffectPoolTotal, 1950);
+    EXPECT_EQ(effects->AcquireEffect(7, nullptr, 0), nullptr);
+    EXPECT_EQ(effects->AcquireEffect(-1, nullptr, 0), nullptr);
+}
+
+TEST_F(EffectStore, AFullSliceEvictsOnlyBelowTheRequestAndNeverWorldEffects) {
+    test_support::ScriptedRand rand({5, 5, 5});
+    for (int i = 1; i < kBillboardCount; ++i) ASSERT_NE(Start(kEffectGroupBillboard), nullptr);
+    int32_t handle = -7;
+    EXPECT_EQ(effects->AcquireEffect(kEffectGroupBillboard, &handle, 0), nullptr);
+    EXPECT_EQ(handle, -7);
+    EXPECT_EQ(LiveCount(), kBillboardCount - 1) << "a request of priority 0 changes nothing";
+
+    // World effects are passed over whatever their priority.
+    effects->m_pEffects[kBillboardBase + 1]->m_bWorldEffect = 1;
+    effects->m_pEffects[kBillboardBase + 2]->m_bWorldEffect = 2;
+    JEffect* evicted = effects->AcquireEffect(kEffectGroupBillboard, &handle, 1);
+    ASSERT_NE(evicted, nullptr);
+    EXPECT_EQ(handle, kBillboardBase + 3) << "the first priority-0 entry in slice order that may go";
+    EXPECT_EQ(evicted->m_cPriority, 1);
+    EXPECT_EQ(evicted->m_bFree, 1) << "stopped, to be started again";
+    evicted->m_bFree = 0;
+
+    for (int i = 1; i < kBillboardCount; ++i) effects->m_pEffects[kBillboardBase + i]->m_bWorldEffect = 1;
+    EXPECT_EQ(effects->AcquireEffect(kEffectGroupBillboard, &handle, 5), nullptr);
+}
+
+TEST_F(EffectStore, TravelEasesTowardTheEndPoint) {
+    const float e = std::exp(1.0f);
+    for (float p : {0.0f, 0.3f, 0.6f}) {
+        EXPECT_NEAR(EffectManager::TravelFraction(10, p), (std::exp(1 + p) + e * p - e) / std::exp(1.9f),
+                    1e-5)
+            << p;
+    }
+    EXPECT_FLOAT_EQ(EffectManager::TravelFraction(10, 1.0f), 1.0f);
+    EXPECT_FLOAT_EQ(EffectManager::TravelFraction(0, 0.95f), 0.95f);
+    EXPECT_FLOAT_EQ(EffectManager::TravelFraction(0, 0.951f), 1.0f);
+    EXPECT_FLOAT_EQ(EffectManager::TravelFraction(-3, 0.7f), 0.0f);
+
+    ASSERT_EQ(effects->LoadBillEffect(), 1);
+    JEffect* effect = Start(kEffectGroupBillboard);
+    effect->m_nDefIndex = kSampleBillRecord;  // ease 0
+    effect->m_bTravelling = 1;
+    effect->m_vStartPos = {0, 0, 0};
+    effect->m_vEndPos = {10, 20, 30};
+    effect->m_fCycle = 0.5f;
+    effects->FrameMove(100);
+    EXPECT_FLOAT_EQ(effect->m_vPosition.x, 5);
+    EXPECT_FLOAT_EQ(effect->m_vPosition.z, 15);
+    effect->m_fCycle = 0.96f;
+    effects->FrameMove(200);
+    EXPECT_FLOAT_EQ(effect->m_vPosition.y, 20);
+}
+
+TEST_F(EffectStore, StopClearsTheOwnersHandles) {
+    JHumanContainer& characters = *scene->m_pHumanContainer;
+    JHuman& owner = *characters.GetHuman(3);
+    owner.m_nId = 5;
+    owner.m_sSkinType = 0;
+    int32_t handle = 0;
+    JEffect* effect = Start(kEffectGroupBillboard, 0, &handle);
+    effect->m_sOwnerIndex = 3;
+    effect->m_nAttachPoint = 4;
+    owner.m_EffectHandles[4][7] = static_cast<int16_t>(handle);
+    owner.m_SecondEffectHandles[4][0] = static_cast<int16_t>(handle);
+    effect->Stop();
+    EXPECT_EQ(owner.m_EffectHandles[4][7], -1);
+    EXPECT_EQ(owner.m_SecondEffectHandles[4][0], -1);
+    EXPECT_EQ(effect->m_bFree, 1);
+    EXPECT_EQ(effect->m_sOwnerIndex, -1);
+    EXPECT_EQ(effect->m_nAttachPoint, -1);
+
+    // A skin type 51 model without a weapon files point 7 under 13.
+    owner.m_sSkinType = 51;
+    effect = Start(kEffectGroupBillboard, 0, &handle);
+    effect->m_sOwnerIndex = 3;
+    effect->m_nAttachPoint = 7;
+    owner.m_EffectHandles[13][0] = static_cast<int16_t>(handle);
+    effect->Stop();
+    EXPECT_EQ(owner.m_EffectHandles[13][0], -1);
+}
+
+TEST_F(EffectStore, RenderFreesTheEffectsOfCharactersThatLeft) {
+    JHuman& owner = *scene->m_pHumanContainer->GetHuman(2);
+    owner.m_nId = 9;
+    owner.m_sSkinType = 0;
+    JEffect* kept = Start(kEffectGroupBillboard);
+    kept->m_sOwnerIndex = 2;
+    JEffect* orphan = Start(kEffectGroupBillboard);
+    orphan->m_sOwnerIndex = 5;  // slot 5 holds no character
+    effects->Render();
+    EXPECT_EQ(kept->m_bFree, 0);
+    EXPECT_EQ(orphan->m_bFree, 1);
+    EXPECT_EQ(orphan->m_sOwnerIndex, -1) << "a later start without an owner is not taken for the old one's";
+    JEffect* unowned = Start(kEffectGroupBillboard);
+    EXPECT_EQ(unowned, orphan);
+    effects->Render();
+    EXPECT_EQ(unowned->m_bFree, 0);
+}
+
+TEST_F(EffectStore, StopAllAndStopByOwnerTag) {
+    JEffect* tagged = Start(kEffectGroupParticle);
+    tagged->m_cOwnerTag = -3;
+    JEffect* world = Start(kEffectGroupParticle);
+    world->m_cOwnerTag = -3;
+    world->m_bWorldEffect = 1;
+    JEffect* other = Start(kEffectGroupParticle);
+    other->m_cOwnerTag = 4;
+    auto* contain = static_cast<JEffectContain*>(Start(kEffectGroupContain));
+    contain->m_bChildrenLive = 1;
+    contain->m_cOwnerTag = -3;
+    effects->StopByOwnerTag(-3);
+    EXPECT_EQ(tagged->m_bFree, 1);
+    EXPECT_EQ(world->m_bFree, 0);
+    EXPECT_EQ(other->m_bFree, 0);
+    EXPECT_EQ(contain->m_bChildrenLive, 0) << "a contain effect stops with its children";
+    effects->StopAll();
+    EXPECT_EQ(LiveCount(), 0);
+    Start(kEffectGroupMesh);
+    g_pCurrentScene.store(nullptr);
+    effects->StopAll();
+    EXPECT_EQ(LiveCount(), 0) << "also between scenes";
+}
+
+TEST_F(EffectStore, BlinkValueFlipsOnAPhaseWrapAndClamps) {
+    JEffectBillBoard blink;
+    blink.m_fFade = 0.5f;
+    EXPECT_EQ(blink.BlinkValue(0, 255, 0, 0, 0), 127);
+    blink.m_fFade = 0.25f;  // wrapped: the direction flips
+    EXPECT_EQ(blink.BlinkValue(0, 255, 0, 0, 0), 191);
+    EXPECT_EQ(blink.m_bFadeReverse, 1);
+    blink.m_fFade = 0.5f;
+    EXPECT_EQ(blink.BlinkValue(0, 255, 4.0f, 4.0f, 0.5f), 0) << "below 0 clamps to 0";
+    blink.m_fFade = 0.6f;
+    EXPECT_EQ(blink.BlinkValue(255, 0, 4.0f, 4.0f, 0.5f), 255) << "above 255 clamps to 255";
+}
+
+class CountingRain : public JRain {
+public:
+    int FrameMove(DWORD) override { return ++moves; }
+    int Render() override { return ++draws; }
+    int moves = 0;
+    int draws = 0;
+};
+
+TEST_F(EffectStore, RainAndSnowRunFromTheScenesSlotsWhileActive) {
+    auto* rain = new CountingRain;
+    scene->m_pRain = rain;
+    effects->FrameMove(10);
+    effects->Render();
+    EXPECT_EQ(rain->moves, 1);
+    EXPECT_EQ(rain->draws, 1);
+    rain->m_bVisible = 0;
+    effects->FrameMove(20);
+    effects->Render();
+    EXPECT_EQ(rain->moves, 1);
+    EXPECT_EQ(rain->m_sKind, kEffectKindWeather);
+}
+
+}  // namespace
+}  // namespace effect_test

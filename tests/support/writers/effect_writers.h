@@ -1,0 +1,35 @@
+// Writers of the effect tables: a table file of records of one kind (record n at n times the
+// record's size), and the whole set the effect store reads, with a few records that start
+// something, for tests and the sample program folder.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <vector>
+
+namespace test_support {
+
+// `count` records of T, zero but for the given ones.
+template <typename T>
+std::vector<uint8_t> EffectTableFile(const std::map<int, T>& records, size_t count) {
+    std::vector<uint8_t> bytes(count * sizeof(T));
+    for (const auto& [index, record] : records) {
+        if (index >= 0 && static_cast<size_t>(index) < count)
+            std::memcpy(bytes.data() + static_cast<size_t>(index) * sizeof(T), &record, sizeof(T));
+    }
+    return bytes;
+}
+
+// The sample definitions: 1 a composite effect at the character's position (point 23), 2 a
+// billboard and a particle part, 3 a skipped letter before a light map.
+inline constexpr int kSampleContainRecord = 1;
+inline constexpr int kSampleBillRecord = 1;
+
+// Writes the 15 effect tables into the folder's Effect and UI folders. `full` writes every table
+// at its whole size; otherwise the tables that may be short hold only their records up to the last
+// one used (the three exact-size tables are always whole).
+bool WriteEffectTables(const std::filesystem::path& folder, bool full);
+
+}  // namespace test_support
