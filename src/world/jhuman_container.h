@@ -16,6 +16,7 @@
 #include "platform/win/win_types.h"
 
 class JHuman;
+class JObject;
 
 class JHumanContainer {
 public:
@@ -84,6 +85,8 @@ public:
     void DamageAllPlayers(int nAmount);
 
     int Capacity() const { return m_nCapacity; }
+    // True when the object is one of this container's character records.
+    bool Holds(const JObject* pObject);
 
     // 0 none, 1 all, 2 only the characters the overlay rules name.
     uint8_t m_cOverlayMode = 1;

@@ -142,6 +142,10 @@ TEST_F(FieldCoreTest, EnteringTheWorldPreparesTheOwnCharacterAndTheCamera) {
     trace.clear();
     ASSERT_EQ(world.InitializeScene(), 1);
     EXPECT_EQ(world.m_pSky, sky);
+
+    // Leaving the world takes the followed character away from the camera, which outlives it.
+    app.m_pObjectManager->SetCurrentState(kSceneLogin, 0, 0);
+    EXPECT_EQ(camera->m_pTarget, nullptr);
 }
 
 TEST_F(FieldCoreTest, WithoutAFreeCharacterSlotTheWorldIsEnteredWithoutAnOwnCharacter) {
