@@ -22,8 +22,8 @@ JEffectContain::JEffectContain() {
 }
 
 // Stub: starts nothing.
-int JEffectContain::Start(int, uint32_t, float, float, float, DWORD, DWORD, float, float, float, float, int8_t,
-                          int32_t, float, float) {
+int JEffectContain::Start(int, uint32_t, float, float, float, DWORD, DWORD, float, float, float, float,
+                          int8_t, int32_t, float, float) {
     return 0;
 }
 
