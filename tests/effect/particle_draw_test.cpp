@@ -218,6 +218,7 @@ TEST_F(Drawing, MeshDrawModesGetTheirConstants) {
                 << "scroll x cycle";
         }
         EXPECT_FALSE(Constant(2).empty()) << "view x projection";
+        EXPECT_EQ(Draws(), 1u) << mode;
         e->Stop();
     }
 }

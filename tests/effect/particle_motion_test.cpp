@@ -133,3 +133,60 @@ TEST_F(Motion, TheScreenAngleOfAMovement) {
 
 }  // namespace
 }  // namespace particle_test
+
+namespace particle_test {
+namespace {
+
+TEST_F(Motion, AChildOfACompositeFollowsItsPlacementAndWaitsForIt) {
+    ContainEffectRecord& c = effects->m_pTables->ContainEffect[3];
+    c = {};
+    c.cFollowMode = 1;    // the parent attach kind
+    c.cRandomMotion = 1;  // the children's follow flag
+    c.fChildOffsetX[2] = 4;
+    int32_t parent_handle = -1;
+    auto* parent =
+        static_cast<JEffectContain*>(effects->AcquireEffect(kEffectGroupContain, &parent_handle, 0));
+    ASSERT_NE(parent, nullptr);
+    parent->m_nDefIndex = 3;
+    parent->m_bFree = 0;
+    parent->m_bChildrenLive = 1;
+    parent->m_fSizeScale = 2;
+    parent->SetPosition(3, 0, 10, 0);
+    D3DXMatrixTranslation(&parent->m_matPlacement, 7, 1, 10);
+
+    ParticleEffectRecord& r = Record() = QuadRecord();
+    r.fOffsetX[0][0] = r.fOffsetX[0][1] = 1;
+    int32_t handle = 0;
+    JEffectParticle* e = Take(&handle);
+    ASSERT_EQ(e->Start(handle, kRecord, 0, 0, 0, 0, 0, 0, 0, 0, 1.0f, 5000, 0, 1, 0, 1.0f, 1.0f, 0), 0)
+        << "a parent handle naming nothing";
+    e->m_nParentIndex = 0;
+    ASSERT_EQ(e->Start(handle, kRecord, 0, 0, 0, 0, 0, 0, 0, 0, 1.0f, parent_handle, 0, 1, 0, 1.0f, 1.0f, 0),
+              1);
+    EXPECT_EQ(e->m_vPosition.x, 3) << "the parent's position";
+    EXPECT_EQ(e->m_fSizeScale, 2) << "the parent's size scale";
+    e->m_cParentSlot = 2;
+
+    e->m_bVisible = 0;
+    EXPECT_EQ(Move(e, kStart + 100), 1);
+    EXPECT_EQ(e->m_bVisible, 0) << "not started by the parent: held back, not hidden";
+    e->m_bStartedByParent = 1;
+    Move(e, kStart + 200);
+    EXPECT_EQ(e->m_bVisible, 1);
+    const D3DVECTOR at = e->m_Particles[0].vPosition;
+    EXPECT_FLOAT_EQ(at.x, 12) << "the placement's point plus the offset and the slot's offset";
+    EXPECT_FLOAT_EQ(at.y, 1);
+    EXPECT_FLOAT_EQ(at.z, 10);
+
+    render->ResetStateCache();
+    recorder->ClearCalls();
+    parent->m_bChildrenLive = 0;
+    EXPECT_EQ(e->Render(), 1);
+    EXPECT_TRUE(Calls({Op::kDraw}).empty()) << "the parent has not started its children";
+    parent->m_bChildrenLive = 1;
+    EXPECT_EQ(e->Render(), 1);
+    EXPECT_EQ(Calls({Op::kDraw}).size(), 1u);
+}
+
+}  // namespace
+}  // namespace particle_test
