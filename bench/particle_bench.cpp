@@ -17,6 +17,7 @@
 #include "platform/gfx/rec/recording_device.h"
 #include "render/render_device.h"
 #include "render/texture_manager.h"
+#include "support/writers/effect_writers.h"
 
 namespace {
 
@@ -47,28 +48,16 @@ struct Folder {
     }
 };
 
-// A spray of 15 launched, additive, camera-facing quads.
+// The sample record as a spray of 15 launched, additive, camera-facing quads.
 ParticleEffectRecord Spray() {
-    ParticleEffectRecord r = {};
-    r.nMeshOrQuad = -1;
+    ParticleEffectRecord r = test_support::SampleParticleRecord(-1);
     r.nFirstFrame = 1;
-    r.nFrameCount = 1;
-    r.sBlend = 1;
     r.cMotionType = 1;
-    r.nKeyCount = 2;
     r.nParticleCount = kQuads;
-    r.dwCycle = 1000;
     r.fMotion[0] = 0.1f;
     r.fMotion[1] = 0.2f;
     r.fMotion[3] = 0.5f;
     r.fMotion[5] = 6.0f;
-    for (int p = 0; p < kQuads; ++p) {
-        r.fKeyTime[p][1] = 1;
-        r.dwKeyColour[p][0] = 0xFFFFFFFF;
-        r.dwKeyColour[p][1] = 0x00FF8040;
-        r.fWidth[p][0] = r.fHeight[p][0] = 0.5f;
-        r.fWidth[p][1] = r.fHeight[p][1] = 1.5f;
-    }
     return r;
 }
 
