@@ -281,10 +281,10 @@ std::vector<uint8_t> FieldLayoutFile(const std::vector<FieldLayoutEntry>& entrie
         written.insert(e.id);
         switch (e.kind) {
             case K::kPanel:
-                writer.Panel(e.id, e.parent, -1, e.rect, e.colour, 6, e.id == 8192 ? 0 : 1);
+                writer.Panel(e.id, e.parent, e.image, e.rect, e.colour, 6, e.id == 8192 ? 0 : 1);
                 break;
             case K::kButton:
-                writer.Button(e.id, e.parent, -1, e.rect, e.colour, std::to_string(e.id));
+                writer.Button(e.id, e.parent, e.image, e.rect, e.colour, std::to_string(e.id));
                 break;
             case K::kText:
                 writer.Text(e.id, e.parent, e.rect, "");
@@ -304,20 +304,21 @@ std::vector<uint8_t> FieldLayoutFile(const std::vector<FieldLayoutEntry>& entrie
 }
 
 std::vector<FieldLayoutEntry> SampleHudManifest() {
+    constexpr int32_t kWhiteImage = 5;
     std::vector<FieldLayoutEntry> hud = {
         {8192, 0, K::kPanel, {0, 0, 1024, 768}, 0x00000000},
-        {8193, 0, K::kPanel, {0, 0, 800, 60}, kMenuBarColour},
-        {8208, 0, K::kPanel, {0, 0, 10, 60}, kFillerColour},
-        {8209, 0, K::kPanel, {0, 0, 10, 60}, kFillerColour},
-        {8334, 8193, K::kGrid, {100, 10, 410, 41}},
-        {8335, 8193, K::kGrid, {100, 10, 410, 41}},
-        {8194, 0, K::kPanel, {0, 0, 420, 180}, kChatColour},
-        {8224, 8194, K::kList, {4, 4, 400, 150}, 0x00000000},
-        {8196, 0, K::kPanel, {0, 0, 420, 24}},
-        {8195, 8196, K::kEdit, {4, 4, 400, 16}},
-        {8221, 0, K::kList, {0, 0, 300, 120}, 0x80101010},
-        {8498, 0, K::kPanel, {0, 0, 250, 90}},
-        {8545, 0, K::kPanel, {0, 0, 300, 60}},
+        {8193, 0, K::kPanel, {0, 0, 300, 40}, kMenuBarColour, kWhiteImage},
+        {8208, 0, K::kPanel, {0, 0, 10, 40}, kFillerColour, kWhiteImage},
+        {8209, 0, K::kPanel, {0, 0, 10, 40}, kFillerColour, kWhiteImage},
+        {8334, 8193, K::kGrid, {40, 0, 205, 41}},
+        {8335, 8193, K::kGrid, {40, 0, 205, 41}},
+        {8194, 0, K::kPanel, {0, 0, 180, 120}, kChatColour, kWhiteImage},
+        {8224, 8194, K::kList, {4, 4, 172, 100}, 0x00000000},
+        {8196, 0, K::kPanel, {0, 0, 180, 20}, kChatColour, kWhiteImage},
+        {8195, 8196, K::kEdit, {4, 2, 172, 16}},
+        {8221, 0, K::kList, {0, 0, 120, 60}, 0x80101010},
+        {8498, 0, K::kPanel, {0, 0, 150, 16}, 0xC0202830, kWhiteImage},
+        {8545, 0, K::kPanel, {0, 0, 300, 60}, 0xC0202830, kWhiteImage},
     };
     return hud;
 }

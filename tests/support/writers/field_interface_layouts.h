@@ -19,6 +19,8 @@ struct FieldLayoutEntry {
     FieldControlKind kind;
     LayoutRect rect;
     uint32_t colour = 0xC0202830;
+    // Panels and buttons: the interface image (-1 none: a plain colour).
+    int32_t image = -1;
 };
 
 // Every window of the construction with its children, parents first. Windows stand at the top of
@@ -32,10 +34,11 @@ FieldLayoutEntry* FindFieldEntry(std::vector<FieldLayoutEntry>& manifest, int32_
 // The entries as one binary layout, in order; entries whose parent is absent are left out.
 std::vector<uint8_t> FieldLayoutFile(const std::vector<FieldLayoutEntry>& entries);
 
-// A small head-up display on plain colours: root 8192, menu bar 8193 (800 x 60, colour kMenuBarColour)
-// with its two fillers, the chat window 8194 (420 x 180, kChatColour) with its input bar and edit
-// box, the system list 8221, the status window 8498, two quick-slot grids and the target window
-// 8545 (hidden by the construction).
+// A small head-up display on the sample folder's white interface picture (image 5) tinted: root
+// 8192, menu bar 8193 (300 x 40, kMenuBarColour) with its two fillers (kFillerColour), the chat
+// window 8194 (180 x 120, kChatColour) with its list, input bar and edit box, the system list 8221
+// (120 x 60), the status window 8498 (150 x 16 at the top left), two quick-slot grids and the
+// target window 8545 (300 x 60, hidden by the construction).
 inline constexpr uint32_t kMenuBarColour = 0xFF2040C0;
 inline constexpr uint32_t kChatColour = 0xFF20A040;
 inline constexpr uint32_t kFillerColour = 0xFF802020;
