@@ -121,6 +121,15 @@ public:
     ItemInstance m_RelicStore[50] = {};
     // The Pran's hair choices: 8 rows of 3 items, item ids only.
     ItemInstance m_PranHairItems[24] = {};
+    // The emote table: a chat line holding an entry's word plays the entry's motion (motion 0 none).
+    struct EmoteEntry {
+        int32_t nMotion;
+        char szWord[320];
+    };
+    static_assert(sizeof(EmoteEntry) == 324);
+    EmoteEntry m_Emotes[11] = {};
+    // The two trade values; a trade's end and the interface construction set them to 0.
+    int32_t m_nTradeValues[2] = {};
     // Seam: zero until the combat code keeps the cool-downs.
     SkillCooldownDisplay m_SkillCooldowns = {};
 
