@@ -287,8 +287,8 @@ void JSelCharScene::OnPinDigit(int nDigit) {
             ContinueEnterWorld();
             break;
         case kPinVerifyMode:
-            SendEnterWorldRequest(kPinVerify, m_Pin, nullptr);
             m_dwLastEnterRequest = Now() != 0 ? Now() : 1;
+            SendEnterWorldRequest(kPinVerify, m_Pin, nullptr);
             if (m_pPinPanel != nullptr) m_pPinPanel->Show(0);
             break;
         case kPinDelete:
@@ -366,8 +366,9 @@ void JSelCharScene::SendEnterWorld() {
 void JSelCharScene::SendEnterWorldFlagged(int32_t nFlag) {
     const DWORD now = Now();
     if (m_dwLastEnterRequest != 0 && now - m_dwLastEnterRequest < kEnterWorldGuardMs) return;
-    SendEnterWorldRequest(nFlag, m_Pin, nullptr);
+    // Stamped first: building the world ahead draws a frame, whose story step asks again.
     m_dwLastEnterRequest = now != 0 ? now : 1;
+    SendEnterWorldRequest(nFlag, m_Pin, nullptr);
 }
 
 void JSelCharScene::SendEnterWorldRequest(int32_t nFlag, const char* pPin, const char* pCurrentPin) {
