@@ -321,6 +321,13 @@ static_assert(offsetof(MSG_EnterWorldData, BlockB) == 4676);
 static_assert(offsetof(MSG_EnterWorldData, byValues) == 4692);
 #pragma pack(pop)
 
+// The size field of a received message.
+inline uint16_t MessageSize(const char* pMsg) {
+    uint16_t size = 0;
+    __builtin_memcpy(&size, pMsg, sizeof(size));
+    return size;
+}
+
 // What the account login takes of the sign-in form; the launcher hand-off and the domain table are
 // read from their globals.
 struct AccountLoginForm {

@@ -244,6 +244,23 @@ void JSelCharScene::AskDelete() {
     Send(message, kMsgDeleteCheck);
 }
 
+void JSelCharScene::SendDeleteRequest(int32_t nCancel, const char* pPin) {
+    MSG_DeleteRequest message{};
+    message.dwAccountNumber = static_cast<uint32_t>(g_nAccountNumber);
+    message.nSlot = SelectedCharacterSlot;
+    message.nCancel = nCancel;
+    if (pPin != nullptr) std::memcpy(message.Pin, pPin, sizeof(message.Pin));
+    Send(message, kMsgDeleteRequest);
+}
+
+void JSelCharScene::SendDeleteCharacter(const void* pPin) {
+    MSG_DeleteCharacter message{};
+    message.dwAccountNumber = static_cast<uint32_t>(g_nAccountNumber);
+    message.nSlot = SelectedCharacterSlot;
+    std::memcpy(message.Pin, pPin, sizeof(message.Pin));
+    Send(message, kMsgDeleteCharacter);
+}
+
 void JSelCharScene::DeleteByNumber() {
     const CharacterListEntry* entry = SelectedEntry();
     if (entry == nullptr) return;
@@ -255,18 +272,10 @@ void JSelCharScene::DeleteByNumber() {
         NoticeText(kTextWrongNumber);
         return;
     }
-    if (entry->nDeleteTime != 0) {
-        MSG_DeleteCharacter message{};
-        message.dwAccountNumber = static_cast<uint32_t>(g_nAccountNumber);
-        message.nSlot = SelectedCharacterSlot;
-        std::memcpy(message.Pin, &LoginKey, sizeof(message.Pin));
-        Send(message, kMsgDeleteCharacter);
-    } else {
-        MSG_DeleteRequest message{};
-        message.dwAccountNumber = static_cast<uint32_t>(g_nAccountNumber);
-        message.nSlot = SelectedCharacterSlot;
-        Send(message, kMsgDeleteRequest);
-    }
+    if (entry->nDeleteTime != 0)
+        SendDeleteCharacter(&LoginKey);
+    else
+        SendDeleteRequest(0, nullptr);
     if (m_pDeleteNumberBox != nullptr) m_pDeleteNumberBox->SetText("");
     SelectedCharacterSlot = -1;
     for (int id : {kSelCharacterPanel, kSelDelete, kSelCancelDelete, kSelDeselect, kSelStart})
@@ -320,11 +329,7 @@ void JSelCharScene::OnMessageBoxAnswer(int nAnswer) {
         case kPurposeCancelDelete:
             if (entry == nullptr) return;
             if (!entry->bPinProtected) {
-                MSG_DeleteRequest message{};
-                message.dwAccountNumber = static_cast<uint32_t>(g_nAccountNumber);
-                message.nSlot = SelectedCharacterSlot;
-                message.nCancel = 1;
-                Send(message, kMsgDeleteRequest);
+                SendDeleteRequest(1, nullptr);
                 if (m_pDeleteNumberBox != nullptr) m_pDeleteNumberBox->SetText("");
                 SelectedCharacterSlot = -1;
                 for (int id : {kSelCharacterPanel, kSelDelete, kSelCancelDelete, kSelDeselect, kSelStart})

@@ -45,12 +45,6 @@ constexpr int16_t kSpeedCapValue = 45;
 // What the rename failure says; kept as the original's code page 949 bytes.
 constexpr char kRenameFailed[] = "\xBA\xAF\xB0\xE6\xBD\xC7\xC6\xD0";
 
-uint16_t MessageSize(const char* pMsg) {
-    uint16_t size = 0;
-    std::memcpy(&size, pMsg, sizeof(size));
-    return size;
-}
-
 // Copies `count` bytes from the message at `from` into the block at `to`.
 void CopyField(uint8_t* block, size_t to, const char* pMsg, size_t from, size_t count) {
     std::memcpy(block + to, pMsg + from, count);

@@ -293,25 +293,10 @@ void JSelCharScene::OnPinDigit(int nDigit) {
             break;
         case kPinDelete:
             if (entry != nullptr) {
-                if (entry->nDeleteTime != 0) {
-                    MSG_DeleteCharacter message{};
-                    message.Header.Size = sizeof(message);
-                    message.Header.Type = kMsgDeleteCharacter;
-                    message.dwAccountNumber = static_cast<uint32_t>(g_nAccountNumber);
-                    message.nSlot = SelectedCharacterSlot;
-                    std::memcpy(message.Pin, m_Pin, kPinLength);
-                    if (g_pApp != nullptr)
-                        g_pApp->SendPacket(reinterpret_cast<char*>(&message), sizeof(message));
-                } else {
-                    MSG_DeleteRequest message{};
-                    message.Header.Size = sizeof(message);
-                    message.Header.Type = kMsgDeleteRequest;
-                    message.dwAccountNumber = static_cast<uint32_t>(g_nAccountNumber);
-                    message.nSlot = SelectedCharacterSlot;
-                    std::memcpy(message.Pin, m_Pin, kPinLength);
-                    if (g_pApp != nullptr)
-                        g_pApp->SendPacket(reinterpret_cast<char*>(&message), sizeof(message));
-                }
+                if (entry->nDeleteTime != 0)
+                    SendDeleteCharacter(m_Pin);
+                else
+                    SendDeleteRequest(0, m_Pin);
             }
             ClearPin();
             if (m_pPinPanel != nullptr) m_pPinPanel->Show(0);
@@ -319,14 +304,7 @@ void JSelCharScene::OnPinDigit(int nDigit) {
             break;
         case kPinCancelDelete:
             if (entry != nullptr && entry->nDeleteTime != 0) {
-                MSG_DeleteRequest message{};
-                message.Header.Size = sizeof(message);
-                message.Header.Type = kMsgDeleteRequest;
-                message.dwAccountNumber = static_cast<uint32_t>(g_nAccountNumber);
-                message.nSlot = SelectedCharacterSlot;
-                message.nCancel = 1;
-                std::memcpy(message.Pin, m_Pin, kPinLength);
-                if (g_pApp != nullptr) g_pApp->SendPacket(reinterpret_cast<char*>(&message), sizeof(message));
+                SendDeleteRequest(1, m_Pin);
             } else {
                 NoticeText(kTextNoDeletion);
             }

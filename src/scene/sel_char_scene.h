@@ -218,6 +218,10 @@ public:
     int CheckName(const char* szName);
     // Deletion.
     void AskDelete();
+    // The deletion requests of the selected slot: ask (0) or cancel (1) with a PIN (null none), and
+    // delete a character whose deletion is pending with a PIN or the login key (4 bytes).
+    void SendDeleteRequest(int32_t nCancel, const char* pPin);
+    void SendDeleteCharacter(const void* pPin);
     void DeleteByNumber();
     void OpenRename();
 
