@@ -4,6 +4,7 @@
 // cap) and the rest becomes the file or the message's body, in a zeroed copy as the message road
 // hands it. The scene is made by the real scene manager in an empty program folder.
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <span>
@@ -47,7 +48,10 @@ ObjectManager& Manager() {
             if (state == kSceneSelChar) return new JSelCharScene;
             return new OtherScene(state);
         });
-        return new ObjectManager;
+        auto* made = new ObjectManager;
+        // The loader threads end with the manager, before the process tears its globals down.
+        std::atexit([] { delete g_pObjectManager; });
+        return made;
     }();
     return *manager;
 }

@@ -89,11 +89,9 @@ public:
                 game_login = peer.ReadFrame();
                 std::vector<uint8_t> list(336 - 12, 0);
                 list[12] = 'H';
-                if (!character_list.empty()) list = character_list;
                 test_support::FrameOptions options;
                 options.sender_id = kCharacterId;
                 peer.SendFrame(kMsgCharacterList, list, options);
-                if (after_list) after_list(peer);
             });
         }
     }
@@ -131,10 +129,6 @@ public:
 
     std::optional<test_support::PeerFrame> account;
     std::optional<test_support::PeerFrame> game_login;
-    // The character list's body the game server sends instead of its own, and what it does next
-    // (on its own thread).
-    std::vector<uint8_t> character_list;
-    std::function<void(test_support::ScriptedPeer&)> after_list;
 
 private:
     static test_support::ScrambleTable Table() {
