@@ -11,4 +11,9 @@
 class JEffectBillBoard : public JEffect {
 public:
     JEffectBillBoard() { m_sKind = kEffectKindBillboard; }
+
+    // Starts record `nDef` (0..1499) at (x, y, z): life and cycle 0 take the record's, elapsed
+    // milliseconds count as already run. 0 and the entry left free for a record outside the table.
+    int Start(int nHandle, int nDef, float x, float y, float z, uint32_t dwLife, uint32_t dwCycle,
+              float fPositionScale, int16_t sAttachType, float fSizeScale, uint32_t dwElapsed);
 };

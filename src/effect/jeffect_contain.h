@@ -12,6 +12,11 @@ class JEffectContain : public JEffect {
 public:
     JEffectContain() { m_sKind = kEffectKindContain; }
 
+    // Starts record `nDef` (0..2199) at (x, y, z); life and period 0 take the record's.
+    int Start(int32_t nHandle, uint32_t nDef, float x, float y, float z, uint32_t dwLife, uint32_t dwPeriod,
+              float fPositionScale, float dx, float dy, float dz, int8_t cWorldFlag, int32_t nTailValue,
+              float fSizeScale, float fMotionScale);
+
     // Stops the children and the effect itself.
     void StopChildren() {
         m_bChildrenLive = 0;

@@ -12,6 +12,10 @@ class JEffectLightMap : public JEffect {
 public:
     JEffectLightMap() { m_sKind = kEffectKindLightMap; }
 
+    // Starts record `nDef` (0..249) at (x, y, z); the size scale multiplies the record's size.
+    int Start(int nHandle, int nDef, float x, float y, float z, uint32_t dwLife, uint32_t dwCycle,
+              float fSizeScale, uint32_t dwElapsed);
+
     // Slot of the effect's decal in the mesh store's decal pool, -1 none.
     int8_t m_cDecalSlot = -1;
 };

@@ -11,4 +11,8 @@
 class JEffectSkin : public JEffect {
 public:
     JEffectSkin() { m_sKind = kEffectKindSkin; }
+
+    // Starts record `nDef` (0..49) at (x, y, z); 0 outside the table.
+    int Start(int nHandle, int nDef, float x, float y, float z, float fPositionScale, float fSizeScale,
+              uint32_t dwDelay);
 };
