@@ -27,6 +27,15 @@ bool IsTail(int16_t sHandle) {
     return effect != nullptr && effect->m_sKind == kEffectKindTail;
 }
 
+// A definition with a trailing ribbon is not restarted after a rebuild: its ribbon still runs.
+bool HasTailPart(int nEffectId) {
+    const EffectDefinition* definition =
+        g_pEffectManager != nullptr ? g_pEffectManager->GetDefinition(nEffectId) : nullptr;
+    if (definition == nullptr) return false;
+    return std::find(std::begin(definition->cPartKind), std::end(definition->cPartKind), 'T') !=
+           std::end(definition->cPartKind);
+}
+
 // Weapon and set glows keep their place in a full handle row.
 bool IsItemGlow(int16_t sHandle) {
     const JEffect* effect = PoolEffect(sHandle);
@@ -138,7 +147,7 @@ void JHuman::ReapplyEffectSlots(DWORD dwNow) {
     ClearEffectTable();
     const float scale = m_byMoveMode == 1 ? 1.0f : m_fScale;
     for (const HumanEffectSlot& slot : saved) {
-        if (!ValidEffectId(slot.nEffectId) || slot.dwStartTime == 0) continue;
+        if (!ValidEffectId(slot.nEffectId) || slot.dwStartTime == 0 || HasTailPart(slot.nEffectId)) continue;
         int remaining = 0;
         if (slot.nDuration > 0) {
             const auto left =

@@ -259,10 +259,14 @@ TEST_F(HumanEffectParts, ARebuildKeepsTrailingRibbonsAndALeavingCharacterStopsTh
     human->AddEffect(305);
     const int16_t tail = human->m_EffectHandles[4][0];
     ASSERT_EQ(At(tail)->m_sKind, kEffectKindTail);
-    human->ClearEffectTable();
-    EXPECT_EQ(LiveCount(), 1);
+    Define(309, {{'B', 6, 4, kAttachNone}});
+    human->AddEffect(309);
+    human->ReapplyEffectSlots(Now());
+    EXPECT_EQ(LiveCount(), 2) << "the ribbon runs on and only the other definition starts again";
     EXPECT_EQ(human->m_EffectHandles[4][0], tail);
     EXPECT_FALSE(At(tail)->m_bFree);
+    EXPECT_EQ(human->FindEffect(305), -1);
+    EXPECT_GE(human->FindEffect(309), 0);
     human->ResetEffects();
     EXPECT_EQ(LiveCount(), 0);
 }
