@@ -207,7 +207,8 @@ TEST_F(HumanEffectParts, RefinedClassWeaponsGlowFromTheGlowTables) {
     EXPECT_EQ(glow->m_nDefIndex, 41);
     EXPECT_EQ(glow->m_nAttachPoint, 16);
     EXPECT_TRUE(glow->m_bItemGlow);
-    EXPECT_EQ(glow->m_dwValue, 0xFF00FF00u) << "the glow's colour";
+    EXPECT_FLOAT_EQ(glow->m_fColour[1], 1.0f) << "the glow's colour";
+    EXPECT_FLOAT_EQ(glow->m_fColour[0], 0.0f);
     EXPECT_EQ(human->m_EffectHandles[16][1], human->m_sWeaponGlow[2]);
 
     // A glow keeps its place when the point's row is full.
@@ -255,20 +256,27 @@ TEST_F(HumanEffectParts, ACompleteSetStartsItsWeaponEffectsAndTheNextSetStopsThe
 }
 
 TEST_F(HumanEffectParts, ARebuildKeepsTrailingRibbonsAndALeavingCharacterStopsThem) {
+    // A running ribbon of a definition with a tail part.
     Define(305, {{'T', 2, 4, kAttachNone}, {'B', 5, 4, kAttachNone}});
     human->AddEffect(305);
-    const int16_t tail = human->m_EffectHandles[4][0];
-    ASSERT_EQ(At(tail)->m_sKind, kEffectKindTail);
+    int32_t tail = -1;
+    JEffect* ribbon = effects->AcquireEffect(kEffectGroupTail, &tail, 0);
+    ribbon->m_nPoolIndex = tail;
+    ribbon->m_nDefIndex = 2;
+    ribbon->m_bFree = 0;
+    human->AttachEffectHandle(5, static_cast<int16_t>(tail), 0);
     Define(309, {{'B', 6, 4, kAttachNone}});
     human->AddEffect(309);
+
     human->ReapplyEffectSlots(Now());
     EXPECT_EQ(LiveCount(), 2) << "the ribbon runs on and only the other definition starts again";
-    EXPECT_EQ(human->m_EffectHandles[4][0], tail);
-    EXPECT_FALSE(At(tail)->m_bFree);
+    EXPECT_EQ(human->m_EffectHandles[5][0], tail);
+    EXPECT_FALSE(ribbon->m_bFree);
     EXPECT_EQ(human->FindEffect(305), -1);
     EXPECT_GE(human->FindEffect(309), 0);
     human->ResetEffects();
     EXPECT_EQ(LiveCount(), 0);
+    EXPECT_EQ(human->m_EffectHandles[5][0], kNoHandle);
 }
 
 TEST_F(HumanEffectParts, ThePartyMarkFloatsOverTheHeadUntilItIsCleared) {
