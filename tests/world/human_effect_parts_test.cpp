@@ -10,6 +10,8 @@
 #include "effect/jeffect_contain.h"
 #include "effect/jeffect_mesh.h"
 #include "human_fixture.h"
+#include "support/gfx_devices.h"
+#include "world/jeffect_swing.h"
 #include "world/jhuman_container.h"
 
 namespace human_test {
@@ -290,6 +292,38 @@ TEST_F(HumanEffectParts, ThePartyMarkFloatsOverTheHeadUntilItIsCleared) {
     EXPECT_EQ(human->m_sPartyMarkEffect, kNoHandle);
     EXPECT_TRUE(mark->m_bFree);
     EXPECT_EQ(human->m_EffectHandles[6][0], kNoHandle);
+}
+
+// A trail that counts what the character asks of it.
+class CountingTrail : public JEffectSwing {
+public:
+    void BuildTrail(int) override { ++built; }
+    int Render() override { return ++drawn; }
+    int built = 0;
+    int drawn = 0;
+};
+
+TEST_F(HumanEffectParts, SwingTrailsRunForSwingingMotionsAndDrawAfterTheCharacter) {
+    JSkinMesh& model = *human->m_pSkinModel;
+    delete model.m_pTrails[0];
+    auto* trail = new CountingTrail;
+    model.m_pTrails[0] = trail;
+    human->SetMotion(5);
+    EXPECT_EQ(trail->m_bEnabled, 1);
+    human->SetMotion(26);
+    EXPECT_EQ(trail->m_bEnabled, 0);
+
+    human->RenderSwingTrails();
+    EXPECT_EQ(trail->drawn, 0) << "no render device";
+    test_support::RecordingRenderDevice device;
+    human->m_bVisible = 1;
+    model.m_bAnimated = 1;
+    human->RenderSwingTrails();
+    EXPECT_EQ(trail->built, 1);
+    EXPECT_EQ(trail->drawn, 1);
+    human->m_bVisible = 0;
+    human->RenderSwingTrails();
+    EXPECT_EQ(trail->drawn, 1) << "a character out of view";
 }
 
 TEST_F(HumanEffectParts, WeaponOffsetsRunAlongTheHandsWeapon) {
