@@ -11,3 +11,5 @@ char LoginPinPrefix[4] = {};
 int ServerSortMode = 0;
 int32_t ChannelValuesA[kChannelValueCount] = {};
 int32_t ChannelValuesB[kChannelValueCount] = {};
+int32_t g_nAccountNumber = 0;
+uint8_t g_nSelectedSlot = 0;

@@ -30,3 +30,7 @@ extern int ServerSortMode;
 inline constexpr int kChannelValueCount = 15;
 extern int32_t ChannelValuesA[kChannelValueCount];
 extern int32_t ChannelValuesB[kChannelValueCount];
+// The account number of the login; it names the quest-log file and marks its owner.
+extern int32_t g_nAccountNumber;
+// The character slot (0 to 2) chosen in the character selection.
+extern uint8_t g_nSelectedSlot;

@@ -112,6 +112,15 @@ public:
     uint8_t m_WorldEntry[kWorldEntryBlockSize] = {};
     char m_szNameSlot[kNameSlotCount][kNameSlotLength] = {};
     int32_t m_nNameSlotTime[kNameSlotCount] = {};
+    // What the world scene keeps here across its own lifetime: the account name, the tracked-quest
+    // block of the playing character, the war countdowns (three countdowns and the war time, in
+    // seconds) and the relic store.
+    char m_szAccountName[32] = {};
+    uint8_t m_TrackedQuests[132] = {};
+    int32_t m_nWarCounts[4] = {};
+    ItemInstance m_RelicStore[50] = {};
+    // The Pran's hair choices: 8 rows of 3 items, item ids only.
+    ItemInstance m_PranHairItems[24] = {};
     // Seam: zero until the combat code keeps the cool-downs.
     SkillCooldownDisplay m_SkillCooldowns = {};
 

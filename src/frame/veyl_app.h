@@ -172,6 +172,9 @@ public:
     int m_nBrowserHeight = 635;
     // 1 while the device framework is not paused.
     uint8_t m_bActive = 0;
+    // While set the effect store neither updates nor draws (the character selection sets it,
+    // entering the world clears it).
+    int32_t m_bEffectPause = 0;
     int m_nScreenWidth = 1024;
     int m_nScreenHeight = 768;
     int m_nDesktopWidth = 0;

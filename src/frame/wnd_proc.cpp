@@ -197,14 +197,14 @@ LRESULT VeylApp::OnClose(HWND hWnd, UINT uMessage, WPARAM wParam, LPARAM lParam)
     JScene* scene = g_pCurrentScene.load();
     if (scene != nullptr && scene->m_nSceneID == kSceneField) {
         if (auto* field = dynamic_cast<JFieldSceneAB*>(scene)) {
-            if (field->m_bPendingExit) {
+            if (g_bConfirmClose) {
                 // The in-game windows asked to confirm leaving: the confirmed action closes later.
-                field->m_bPendingExit = 0;
+                g_bConfirmClose = 0;
                 field->m_nMessageBoxPurpose = kPurposeExitGame;
                 field->OnMessageBoxOk();
                 return 0;
             }
-            if (field->m_dwCloseDelayTime != 0) return 0;
+            if (field->m_dwExitCountdownStart != 0) return 0;
             field->SaveQuestLog();
         }
     }

@@ -3,6 +3,8 @@
 // request-box work builds the manager behind this.
 #pragma once
 
+#include "platform/win/win_types.h"
+
 class SControl;
 
 inline constexpr int kRequestBoxCount = 3;
@@ -16,6 +18,9 @@ public:
     // Opens a box for a request of this type with its two values and button layout; the index of
     // the box (0..2), or -1 when none was opened.
     int ShowRequest(int nType, int nA, int nB, int nLayout);
+
+    // Counts down the open boxes' timed requests, given the game time.
+    void UpdateCountdowns(DWORD dwTime);
 
     // The box windows; null where the layout has none.
     SControl* m_pBox[kRequestBoxCount] = {};

@@ -4,3 +4,5 @@
 int CMSGBox::ShowRequest(int, int, int, int) {
     return -1;
 }
+
+void CMSGBox::UpdateCountdowns(DWORD) {}

@@ -196,6 +196,13 @@ JScene::~JScene() {
         }
     }
     m_pCurrentGround = nullptr;
+    // The camera outlives the scene: it must not keep following one of the scene's characters.
+    JCamera* camera = g_pObjectManager != nullptr ? g_pObjectManager->GetCamera() : nullptr;
+    if (camera != nullptr && camera->m_pTarget != nullptr) {
+        bool owned = m_pHumanContainer != nullptr && m_pHumanContainer->Holds(camera->m_pTarget);
+        for (const JObject* object : m_pObjectSlots) owned = owned || object == camera->m_pTarget;
+        if (owned) camera->m_pTarget = nullptr;
+    }
     for (JObject*& object : m_pObjectSlots) DeleteAndNull(&object);
     DeleteAndNull(&m_pHumanContainer);
     for (JVehicle*& vehicle : m_pVehicles) DeleteAndNull(&vehicle);

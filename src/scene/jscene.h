@@ -283,7 +283,13 @@ public:
     int m_nCameraPathEndAction = 0;
     DWORD m_dwCameraPathStart = 0;
     CameraPath m_CameraPath;
+    // The scene's start time: the world's first frame sets it and its fade-in counts from it.
     DWORD m_dwFadeStartTime = 0;
+    // The white screen flash: its start (0 none) and kind (1 growing, 2 fading).
+    DWORD m_dwFlashStartTime = 0;
+    int32_t m_nFlashKind = 0;
+    // The selected target; null when none.
+    JHuman* m_pSelectedTarget = nullptr;
     // Game time of the last input-method open or close.
     DWORD m_dwImeStatusTime = 0;
     D3DVECTOR m_vVehicleMoveTarget = {};

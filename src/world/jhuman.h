@@ -235,6 +235,8 @@ public:
     virtual int GetMotionKeyFrame(int /*nSlot*/) const { return 0; }
     // Starts a move to (x, z) with a move kind, a speed (0 walks) and flags.
     virtual void MoveTo(float /*x*/, float /*z*/, int /*nMoveKind*/, int /*nSpeed*/, int /*nFlags*/) {}
+    // The facing the character turns to (radians).
+    virtual void SetTargetAngle(float /*fAngle*/) {}
 
     // The position on the ground plane.
     void GetPosition(float* pX, float* pZ) const {
@@ -500,6 +502,17 @@ public:
     const JHumanAnimation* m_pAnimation = nullptr;
     uint8_t m_bNotAnimating = 0;
     uint8_t m_bEventActive = 0;
+    // The animation speed of the model (the movement speed, at most 20 while walking).
+    uint8_t m_byAnimSpeed = 0;
+    // The flag byte SetMotion keeps in the character's skinned model.
+    uint8_t m_byMotionFlag = 0;
+    // With the class it selects the character's rows of the motion table.
+    uint8_t m_byMotionSet = 0;
+    // The facing angle (radians).
+    float m_fFacing = 0;
+    // A body change (a value above 0 with a table index other than -1) widens the view.
+    int16_t m_sBodyChange = 0;
+    int16_t m_sBodyChangeIndex = -1;
     // Movement speed: 20 walking, 40 in the login and selection scenes.
     int8_t m_cMoveSpeed = 20;
 

@@ -41,6 +41,13 @@ JHuman* JHumanContainer::GetHuman(int nIndex) {
     return nIndex >= 0 && nIndex < m_nCapacity ? &m_pHumans[static_cast<size_t>(nIndex)] : nullptr;
 }
 
+bool JHumanContainer::Holds(const JObject* pObject) {
+    for (int i = 0; i < m_nCapacity; ++i) {
+        if (pObject == GetHuman(i)) return true;
+    }
+    return false;
+}
+
 bool JHumanContainer::IsActive(int nIndex) const {
     return m_pHumans[static_cast<size_t>(nIndex)].m_sSkinType >= 0;
 }

@@ -16,6 +16,7 @@
 #include "platform/win/win_types.h"
 
 class JHuman;
+class JObject;
 
 class JHumanContainer {
 public:
@@ -63,14 +64,14 @@ public:
     int FindIndexByKey(int nKey);
     int FindIndexByNpcKey(int nNpc);
     // A slot for a new character near (x, z), the own character's position; evicts one when the
-    // array is full; -1 when nothing may be evicted.
-    int FindFreeSlot(float x, float z);
+    // array is full; -1 when nothing may be evicted (virtual for the scene's entry tests).
+    virtual int FindFreeSlot(float x, float z);
     // Frees a slot with the scene's bookkeeping (selection, shadow, the world's references and,
     // on the special channel, the cached spawn record: only its in-use word when bKeepSpawn).
     void Remove(int nIndex, int bKeepSpawn);
     void RemoveById(int nId, int bKeepSpawn);
     // Frees every live slot without the scene's bookkeeping.
-    void Clear();
+    virtual void Clear();
 
     // Colour updates of the message handlers.
     void UpdateNameColours();
@@ -84,6 +85,8 @@ public:
     void DamageAllPlayers(int nAmount);
 
     int Capacity() const { return m_nCapacity; }
+    // True when the object is one of this container's character records.
+    bool Holds(const JObject* pObject);
 
     // 0 none, 1 all, 2 only the characters the overlay rules name.
     uint8_t m_cOverlayMode = 1;

@@ -12,6 +12,9 @@ public:
     // The per-frame update with the game time, and the drawing pass; each returns 1.
     virtual int FrameMove(DWORD /*dwNow*/) { return 1; }
     virtual int Draw() { return 1; }
+    // The deck height under (x, z) for a rider; -30000 off the deck. The world subsystem gives it
+    // the vehicle's deck.
+    virtual float FollowGround(float /*x*/, float /*z*/, int /*a*/, int /*b*/) { return -30000.0f; }
 
     // The deck's height under (x, z) (taken relative to the vehicle when bRelative is set), or
     // -30000 off the deck or, with bHoleTest, over a hole.

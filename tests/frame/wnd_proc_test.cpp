@@ -227,20 +227,20 @@ TEST_F(WindowProcedure, ClosingInTheWorld) {
     EnterWorld();
     auto* world = Current();
 
-    world->m_bPendingExit = 1;
+    g_bConfirmClose = 1;
     EXPECT_EQ(Send(WM_CLOSE), 0);
     EXPECT_THAT(trace, ElementsAre("world2.OnMessageBoxOk(12806)")) << "the exit is confirmed in the game";
-    EXPECT_EQ(world->m_bPendingExit, 0);
+    EXPECT_EQ(g_bConfirmClose, 0);
     EXPECT_TRUE(platform::IsWindow(app.m_hWnd));
     EXPECT_FALSE(QuitPosted());
 
     trace.clear();
-    world->m_dwCloseDelayTime = 5000;
+    world->m_dwExitCountdownStart = 5000;
     EXPECT_EQ(Send(WM_CLOSE), 0);
     EXPECT_THAT(trace, IsEmpty()) << "ignored while the close is delayed";
     EXPECT_TRUE(platform::IsWindow(app.m_hWnd));
 
-    world->m_dwCloseDelayTime = 0;
+    world->m_dwExitCountdownStart = 0;
     HWND window = app.m_hWnd;
     Send(WM_CLOSE);
     EXPECT_EQ(trace.front(), "world2.SaveQuestLog");

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "data/ui_tables.h"
+#include "environment/jcamera.h"
 #include "field/core/field_scene.h"
 #include "frame/edition.h"
 #include "frame/frame_fixture.h"
@@ -130,6 +131,10 @@ protected:
     }
     // Replaces the scene's characters with recording ones.
     TraceCharacters& RecordCharacters() {
+        JCamera* camera = app.m_pObjectManager->GetCamera();
+        if (camera != nullptr && scene().m_pHumanContainer != nullptr &&
+            scene().m_pHumanContainer->Holds(camera->m_pTarget))
+            camera->m_pTarget = nullptr;
         delete scene().m_pHumanContainer;
         auto* characters = new TraceCharacters(trace);
         scene().m_pHumanContainer = characters;

@@ -325,11 +325,14 @@ TEST_F(Notices, TheWorldListsNoticesInRows) {
 
 TEST_F(Notices, TheInformationBoxNeedsTheRequestBoxes) {
     Enter(kSceneField);
-    EXPECT_EQ(Send(4, "info"), 0) << "the world scene has no request boxes yet";
+    auto& world = dynamic_cast<JFieldSceneAB&>(scene());
+    CMSGBox* own = world.m_pMsgBox;
+    world.m_pMsgBox = nullptr;
+    EXPECT_EQ(Send(4, "info"), 0) << "without request boxes";
     CMSGBox boxes;
-    dynamic_cast<JFieldSceneAB&>(scene()).m_pMsgBox = &boxes;
+    world.m_pMsgBox = &boxes;
     EXPECT_EQ(Send(4, "info"), 1);
-    dynamic_cast<JFieldSceneAB&>(scene()).m_pMsgBox = nullptr;
+    world.m_pMsgBox = own;
 }
 
 TEST_F(Notices, TheSelectionSceneEnablesItsCreateButton) {

@@ -18,6 +18,7 @@
 #include "render/texture_manager.h"
 #include "ui/scontrol_container.h"
 #include "ui/smessage_box.h"
+#include "ui/smessage_panel.h"
 #include "ui/spanel.h"
 #include "ui/stext.h"
 #include "ui/tooltip_panels.h"
@@ -30,7 +31,12 @@ using test_support::Trace;
 // ticker step and the tooltip fills are recorded.
 class UiScene : public JFieldScene {
 public:
-    UiScene(Trace& trace, int nSceneId) : trace_(trace) { m_nSceneID = nSceneId; }
+    UiScene(Trace& trace, int nSceneId) : trace_(trace) {
+        m_nSceneID = nSceneId;
+        // The tests build their own trees: the world's notice panel would stand among them.
+        delete m_pNoticePanel;
+        m_pNoticePanel = nullptr;
+    }
 
     int OnControlEvent(int nControlId, int nEventCode) override {
         trace_.push_back("event(" + std::to_string(nControlId) + "," + std::to_string(nEventCode) + ")");

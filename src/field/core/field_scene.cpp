@@ -1,6 +1,31 @@
+// The in-game scene's layers: construction with the defaults of each layer, the objects they own,
+// destruction in the reverse order, and the relic count.
 #include "field/core/field_scene.h"
 
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "environment/jdecal.h"
+#include "environment/jsky.h"
+#include "field/windows/follow_target.h"
+#include "field/windows/preview_window.h"
+#include "frame/edition.h"
+#include "frame/event_translator.h"
+#include "frame/fmod_manager.h"
+#include "frame/msg_header.h"
+#include "frame/object_manager.h"
+#include "frame/options.h"
+#include "frame/veyl_app.h"
+#include "navigation/auto_hunting.h"
+#include "navigation/move_guard.h"
+#include "navigation/route_navigator.h"
+#include "platform/system/system.h"
+#include "render/jfont3_manager.h"
 #include "render/model_preview.h"
+#include "scene/cmsgbox.h"
+#include "ui/scontrol_container.h"
+#include "ui/smessage_panel.h"
 
 int32_t g_bMovingServer = 0;
 int32_t g_bInterfaceShown = 1;
@@ -14,19 +39,161 @@ int16_t g_sOwnBattleTeam = 0;
 int32_t g_nCurrentNation = 0;
 uint8_t g_bTeamHpBars = 0;
 int16_t g_sAlliedNation = 0;
+int32_t g_bConfirmClose = 0;
+int32_t g_nMinimapRegion = -1;
+int32_t g_nPrevChannel = -1;
+int32_t g_nPrevChannelAux = -1;
+int32_t g_nPendingItemRequest[2] = {-1, -1};
+int32_t g_nBlurBuffValue = 0;
+uint8_t g_bBattleTeamsStale = 0;
+int32_t g_bBattle = 0;
+
+const int32_t kPranTouchRangeDefaults[kPranTouchRangeCount] = {
+    500, 1500, 0, 60, 100, 0,  1000, 3000, 0, 0, 2,  3, 0, 5, 8, 0,  10, 7,
+    5,   5,    3, 1,  5,   10, 0,    1,    3, 0, 10, 2, 2, 3, 5, 10, 0};
+const int32_t kPranTouchValueDefaults[kPranTouchValueCount] = {20, 10, 15, 25, 30,  15,  130, 130, 70,
+                                                               30, 45, 50, 50, 130, 150, 130, 150};
+
+namespace {
+
+constexpr int kNoticePanelY = 40;
+constexpr int kNoticePanelHeight = 90;
+constexpr int kNoticePanelDuration = 2000;
+constexpr uint16_t kPartyMarkMessageType = 0x3038;
+// [MaxHuman] -> the visible-character limit.
+int VisibleCharacterLimit(int nOption) {
+    if (nOption < 0) return 210;
+    if (nOption >= 6) return 300;
+    return 120 + 30 * nOption;
+}
+
+}  // namespace
+
+BattleTeamEntry::BattleTeamEntry(int32_t id, const char* szSourceName, uint8_t a, uint8_t b, int32_t v0,
+                                 int32_t v1, int32_t v2, int32_t v3, uint8_t c)
+    : nCharacterId(id), byValue{a, b}, nValue{v0, v1, v2, v3}, byLast(c) {
+    std::snprintf(szName, sizeof(szName), "%s", szSourceName != nullptr ? szSourceName : "");
+}
+
+// ---- construction ----
+
+JFieldSceneABCD::~JFieldSceneABCD() = default;
+
+JFieldSceneABC::JFieldSceneABC() {
+    std::memcpy(m_PranTouchRanges, kPranTouchRangeDefaults, sizeof(m_PranTouchRanges));
+    std::memcpy(m_PranTouchValues, kPranTouchValueDefaults, sizeof(m_PranTouchValues));
+    m_nSceneID = kSceneFieldBuildB;
+    m_nTargetInFrontCount = 2 * VisibleCharacterLimit(g_Options.MaxHuman);
+    m_pTargetInFrontWork = new (std::nothrow) int16_t[m_nTargetInFrontCount]();
+}
+
+JFieldSceneABC::~JFieldSceneABC() {
+    delete[] m_pTargetInFrontWork;
+    m_pTargetInFrontWork = nullptr;
+}
 
 JFieldSceneAB::JFieldSceneAB() {
-    m_nSceneID = kSceneField;
-    m_pModelPreviews = nullptr;
+    m_nSceneID = kSceneFieldBuildA;
+    m_pFollowTarget = new (std::nothrow) FollowTarget;
+    m_pNaviGuide = new (std::nothrow) NaviGuideState;
+    m_pRouteNavigator = new (std::nothrow) RouteNavigator;
+    m_pMoveGuard = new (std::nothrow) MoveGuard;
+    if (m_pMoveGuard != nullptr) m_pMoveGuard->Init(0, 5, 0.2f);
 }
 
 JFieldSceneAB::~JFieldSceneAB() {
+    if (m_pPreviewWindow != nullptr) m_pPreviewWindow->Close();
+    DeleteAndNull(&m_pPreviewWindow);
+    DeleteAndNull(&m_pMoveGuard);
+    DeleteAndNull(&m_pRouteNavigator);
+    delete m_pNaviGuide;
+    m_pNaviGuide = nullptr;
+    DeleteAndNull(&m_pFollowTarget);
     if (m_pModelPreviews != nullptr) {
         m_pModelPreviews->Release();
         delete m_pModelPreviews;
         m_pModelPreviews = nullptr;
     }
+    g_nPendingItemRequest[0] = g_nPendingItemRequest[1] = -1;
+    g_nPrevChannel = g_nPrevChannelAux = -1;
 }
+
+JFieldSceneB::JFieldSceneB() {
+    m_nSceneID = kSceneFieldBuildC;
+    if (g_pEventTranslator != nullptr) g_pEventTranslator->m_bBattleHotKeyMode = 0;
+}
+
+JFieldSceneB::~JFieldSceneB() = default;
+
+JFieldScene::JFieldScene() {
+    m_nSceneID = kSceneField;
+
+    MSG_Header header{};
+    header.Size = sizeof(m_PartyMarkMessage);
+    header.Type = kPartyMarkMessageType;
+    std::memcpy(m_PartyMarkMessage, &header, sizeof(header));
+    m_bWindowPositionFlag = g_nEdition != 3 ? 1 : 0;
+    for (auto& position : m_WindowPositions) position[0] = position[1] = -1;
+
+    if (ObjectManager* manager = g_pObjectManager) {
+        std::memset(manager->m_TrackedQuests, 0, sizeof(manager->m_TrackedQuests));
+        std::memset(manager->m_szNameSlot, 0, sizeof(manager->m_szNameSlot));
+        std::memset(manager->m_nNameSlotTime, 0, sizeof(manager->m_nNameSlotTime));
+    }
+
+    // An earlier scene's panel in the tree is replaced, not kept beside the new one.
+    if (m_pNoticePanel != nullptr) {
+        delete m_pNoticePanel;
+        m_pNoticePanel = nullptr;
+    }
+    if (m_pControlContainer != nullptr) {
+        m_pNoticePanel = new (std::nothrow)
+            SMessagePanel(0, kNoticePanelY, ToControlCoord(BackBufferWidth()), kNoticePanelHeight);
+        if (m_pNoticePanel != nullptr) {
+            m_pNoticePanel->m_nDuration = kNoticePanelDuration;
+            m_pNoticePanel->Show(1);
+            m_pNoticePanel->m_bInteractive = 0;
+            m_pControlContainer->AddControl(m_pNoticePanel);
+        }
+    }
+    if (g_pFModManager != nullptr) g_pFModManager->StopAllVoices();
+    m_nHourlyNoticeOffset = 2 * (platform::Rand() % 10);
+    g_nBlurBuffValue = 0;
+
+    ResetFieldState();
+    ResetGaugeTimers();
+    ResetTransactionState();
+}
+
+// ---- destruction ----
+
+JFieldScene::~JFieldScene() {
+    // Positions are written only from a built interface: an unbuilt one would overwrite the
+    // player's saved places with the defaults.
+    if (m_bInterfaceBuilt) SaveWindowPositions();
+    DeleteAndNull(&m_pSun);
+    DeleteAndNull(&m_pMoon);
+    DeleteAndNull(&m_pSky);
+    DeleteAndNull(&m_pSelectDecal);
+    DeleteAndNull(&m_pAreaDecal);
+    DeleteAndNull(&m_pFloatingTexts);
+    DeleteAndNull(&m_pMsgBox);
+    DeleteAndNull(&m_pAutoHunting);
+    SaveQuestLog();
+}
+
+// ---- the relic store ----
+
+int16_t JFieldSceneAB::CountRelicItem(int nItemId) const {
+    if (g_pObjectManager == nullptr) return 0;
+    int total = 0;
+    for (const ItemInstance& item : g_pObjectManager->m_RelicStore) {
+        if (item.wItemId == nItemId) total += item.wCount;
+    }
+    return static_cast<int16_t>(total);
+}
+
+// ---- the model previews ----
 
 int JFieldSceneAB::AddModelPreview(JHuman* pModel, int nWidth, int nHeight, int nPreset) {
     if (m_pModelPreviews == nullptr) return 0;
@@ -39,33 +206,4 @@ void JFieldSceneAB::RotateModelPreview(int nId, float fAngle) {
 
 bool JFieldSceneAB::RemoveModelPreview(int nId) {
     return m_pModelPreviews != nullptr && m_pModelPreviews->Remove(nId);
-}
-
-void JFieldSceneAB::OnMessageBoxOk() {}
-
-void JFieldSceneAB::SaveQuestLog() {}
-
-void JFieldSceneAB::ClosePremiumShop() {
-    m_bPremiumShopShown = 0;
-}
-
-// The dispatcher, the capture and the head-up display are built by the in-game subsystems.
-int JFieldSceneAB::ProcessHotKey(int) {
-    return 0;
-}
-
-int JFieldSceneAB::OnNumberEntryKey(int) {
-    return 0;
-}
-
-int JFieldSceneAB::OnHotKeyCapture(int, int) {
-    return 0;
-}
-
-void JFieldSceneAB::ToggleHudButton8242() {}
-
-JFieldScene::JFieldScene() = default;
-
-int JFieldScene::OnControlEvent(int, int) {
-    return 0;
 }

@@ -1,28 +1,198 @@
-// The in-game scene as the application frame, the scene manager, the window procedure and the
-// message road reach it: the scene for state 30005, the flags they read and the actions they ask
-// for. The in-game subsystems build the layers of the scene on these declarations.
+// The in-game scene: one object of class JFieldScene, built on four layers over the scene base.
+// The layers divide the code, not the data: every member below belongs to the one record that all
+// layers read and write, and each layer's constructor gives part of it its defaults (everything not
+// named starts at zero, identifiers and indexes meaning "none" at -1). The application frame, the
+// scene manager, the window procedure and the message road reach the scene through these
+// declarations; the in-game subsystems build their operations on them.
+//
+// Operations whose subsystem is not built yet are stubs, one file per subsystem
+// (field_scene_stubs_<subsystem>.cpp), each saying what it stands in for.
 #pragma once
 
 #include <cstdint>
+#include <list>
+#include <map>
+#include <set>
+#include <utility>
 
+#include "data/character_record.h"
+#include "data/npc_sources.h"
 #include "render/ui_sprite.h"
 #include "scene/jscene.h"
+#include "scene/login_messages.h"
 
 // The message-box purpose whose confirmed action closes the client.
 inline constexpr int kPurposeExitGame = 12806;
 
+class AutoHunting;
 class CMSGBox;
+class FollowTarget;
+class JDecal;
 class JHuman;
 class ModelPreviewList;
+class MoveGuard;
+class PreviewWindow;
+class RouteNavigator;
+class SGridBox;
 class SListBox;
 class SPanel;
+class SProgressBar;
 class SText;
+struct NaviGuideState;
 
-class JFieldSceneAB : public JScene {
+// ---- records of the scene's own files ----
+
+inline constexpr int kActionTextHeaderSize = 48;
+inline constexpr int kActionTextGroups = 12;
+inline constexpr int kActionTextCaptions = 24;
+struct ActionCaption {
+    int32_t nTime;
+    char szText[128];
+};
+static_assert(sizeof(ActionCaption) == 132);
+static_assert(sizeof(ActionCaption) * kActionTextGroups * kActionTextCaptions == 38016);
+
+inline constexpr int kHelpPageCount = 80;
+struct HelpPage {
+    uint8_t Unused[4];
+    char szTitle[64];
+    char szBody[512];
+};
+static_assert(sizeof(HelpPage) == 580);
+
+inline constexpr int kNHEntryCount = 80;
+struct NHEntry {
+    int16_t sPicture[10];
+    char szTitle[16];
+    char szNames[10][16];
+    char szLines[10][6][128];
+};
+static_assert(sizeof(NHEntry) == 7876);
+static_assert(offsetof(NHEntry, szTitle) == 20);
+static_assert(offsetof(NHEntry, szNames) == 36);
+static_assert(offsetof(NHEntry, szLines) == 196);
+
+inline constexpr int kPranHairRows = 8;
+inline constexpr int kPranSoundTableSize = 616;
+inline constexpr int kPranTouchRangeCount = 35;
+inline constexpr int kPranTouchValueCount = 17;
+inline constexpr int kPranTouchRecordCount = 6;
+#pragma pack(push, 1)
+struct PranTouchRecord {
+    int16_t sLead;
+    uint8_t Body[16];
+    int32_t nTail;
+};
+#pragma pack(pop)
+static_assert(sizeof(PranTouchRecord) == 22);
+inline constexpr int kPranTouchPathPoints = 15;
+
+inline constexpr int kCodeKindCount = 20;
+struct CodeKind {
+    int32_t nNumber;
+    char szWord[128];
+};
+static_assert(sizeof(CodeKind) == 132);
+
+inline constexpr int kPartyMatchEntries = 51;
+struct PartyMatchEntry {
+    int16_t sRequirement;
+    int16_t sSubEntries;
+    char szName[32];
+};
+static_assert(sizeof(PartyMatchEntry) == 36);
+static_assert(sizeof(PartyMatchEntry) * kPartyMatchEntries == 1836);
+
+// ---- the quest log and the block list ----
+
+inline constexpr int kQuestLogBlockSize = 1452;
+inline constexpr int kTrackedQuestBlockSize = 132;
+struct QuestLogFile {
+    uint8_t Blocks[kCharacterSlots][kQuestLogBlockSize];
+    int32_t nOwner;
+    uint8_t Tracked[kCharacterSlots][kTrackedQuestBlockSize];
+};
+static_assert(sizeof(QuestLogFile) == 4756);
+static_assert(offsetof(QuestLogFile, nOwner) == 4356);
+static_assert(offsetof(QuestLogFile, Tracked) == 4360);
+
+inline constexpr int kBlockListFileSize = 1312;
+
+// ---- containers of the battle rooms ----
+
+// Twelve 20-byte entries and the tail; the file's records are 288 bytes.
+struct BattleCameraRecord {
+    uint8_t Entries[12][20];
+    uint8_t Tail[48];
+};
+static_assert(sizeof(BattleCameraRecord) == 288);
+
+struct BattleTeamEntry {
+    BattleTeamEntry() = default;
+    BattleTeamEntry(int32_t id, const char* szName, uint8_t a, uint8_t b, int32_t v0, int32_t v1, int32_t v2,
+                    int32_t v3, uint8_t c);
+    int32_t nCharacterId = 0;
+    char szName[260] = {};
+    uint8_t byValue[2] = {};
+    int32_t nValue[4] = {};
+    uint8_t byLast = 0;
+};
+static_assert(sizeof(BattleTeamEntry) == 288);
+
+// The companion-touch settings the scene starts with, until "UI\PranTouch.bin" replaces them.
+extern const int32_t kPranTouchRangeDefaults[kPranTouchRangeCount];
+extern const int32_t kPranTouchValueDefaults[kPranTouchValueCount];
+
+// ---- the layers ----
+
+class JFieldSceneABCD : public JScene {
+public:
+    JFieldSceneABCD() = default;
+    ~JFieldSceneABCD() override;
+};
+
+class JFieldSceneABC : public JFieldSceneABCD {
+public:
+    JFieldSceneABC();
+    ~JFieldSceneABC() override;
+
+    UISprite m_Sprites[3];
+    int32_t m_PranTouchRanges[kPranTouchRangeCount] = {};
+    int32_t m_PranTouchValues[kPranTouchValueCount] = {};
+    PranTouchRecord m_PranTouchRecords[kPranTouchRecordCount] = {};
+    BattleCameraRecord m_BattleCameras[16] = {};
+    // The battle-room bookkeeping, all keyed by character id.
+    std::set<int32_t> m_BattleRoomSeen;
+    std::set<int32_t> m_BattleRoomChanged;
+    std::map<int32_t, BattleTeamEntry> m_BattleTeams[2];
+    std::list<std::pair<int32_t, DWORD>> m_PendingMemberChecks;
+    std::map<int32_t, int32_t> m_BattleCameraMembers;
+    // Work space of the target-in-front test: 2 x the visible-character limit.
+    int16_t* m_pTargetInFrontWork = nullptr;
+    int32_t m_nTargetInFrontCount = 0;
+};
+
+class JFieldSceneAB : public JFieldSceneABC {
 public:
     JFieldSceneAB();
-    // Releases and deletes the model-preview list when one is set.
     ~JFieldSceneAB() override;
+
+    // Answers of this layer: the messages go to the scene base, the input is not taken.
+    int InitializeScene() override { return 1; }
+    int OnPacket(int nType, char* pMsg) override;
+    int OnKeyDown(int) override { return 0; }
+    int OnMouse(int nMessage, int nKeyState, int x, int y) override;
+    int OnKeyUp(int) override { return 0; }
+    int OnChar(int, int) override { return 0; }
+    int OnCommand(int) override { return 0; }
+    int OnWindowsKey() override { return 1; }
+    int OnControlEvent(int, int) override { return 0; }
+    int FrameMove(DWORD) override { return 1; }
+    void OnCameraPathEnd(int) override {}
+    int Render() override { return 1; }
+    void UpdateSpecialCamera() override {}
+    // Plays a motion on the object that message 0x3004 names.
+    virtual void OnPacketMotion(char* /*pMsg*/) {}
 
     // The preview window and the developer commands reach the model previews through these; each
     // does nothing (0, false) while the scene has no preview list.
@@ -30,13 +200,47 @@ public:
     void RotateModelPreview(int nId, float fAngle);
     bool RemoveModelPreview(int nId);
 
+    // The sum of the counts of the relic store's items with this id.
+    int16_t CountRelicItem(int nItemId) const;
+
+    // ---- data files of the scene ----
+    int LoadDialogRecord(uint32_t nIndex);
+    void LoadActionText();
+    void LoadHelp();
+    void LoadNH();
+    void LoadCompanionHair();
+    void LoadCompanionSound();
+    void LoadCompanionTouch();
+    void InitPranTouchPath();
+    void LoadTK();
+
+    // ---- queries and movement steps ----
+    int GetAreaKind();
+    int FindInventorySlotByKind(int nItemKind, int nValue);
+    int FindInventorySlotInBag(int nItemId);
+    int CountGroupItems(int nGroup);
+    int CountBagItemsOfKind(int nItemKind);
+    int FindPartyMemberIndex(int nCharacterId);
+    int GetKeyMovePoint(float fYaw, float* pOut, int bKeyChange, int bMoving, float fOffset, int nDivisor);
+    void WalkTo(float x, float z);
+    int StepAlongPath(DWORD dwTime, float x, float fHeight, float z);
+
+    // ---- entering the world ----
+    // The quest-log and block-list files of the account (read when the world is entered).
+    void ReadQuestLog();
+    void ReadBlockList();
+    // Sends 0x30A5 for a class whose code ends in 3; otherwise hides the class-family window.
+    void SendClassFamilyRequest();
+
+    // ---- operations of subsystems built elsewhere (stubs until then) ----
     // Runs the confirmed action of the scene message box's purpose.
     virtual void OnMessageBoxOk();
-    // Writes the tracked quests; run before the client closes.
+    // Writes the quest log when it is marked dirty.
     virtual void SaveQuestLog();
+    // Writes the window positions to "UI\UIPos.bin".
+    void SaveWindowPositions();
     // Closes the premium-shop window and the embedded browser.
     virtual void ClosePremiumShop();
-
     // The hot-key dispatcher: matches the key with the current modifier against the hot-key
     // table; 1 when it consumed the key.
     virtual int ProcessHotKey(int nKey);
@@ -47,6 +251,41 @@ public:
     virtual int OnHotKeyCapture(int nKey, int nModifier);
     // Toggles the head-up display's auto-run check button.
     virtual void ToggleHudButton8242();
+
+    // Per-frame steps of the head-up display, the windows and the combat code.
+    using JScene::UpdateMinimap;
+    void UpdateMinimap(DWORD dwTime);
+    void CheckZoneRegions();
+    void UpdateZoneAmbience();
+    void UpdateDevirSpots();
+    void UpdateHudClock(DWORD dwTime);
+    void UpdateCasting(DWORD dwTime);
+    void ApplyDueActionResults(DWORD dwTime);
+    void UpdateHourlyNotice(DWORD dwTime);
+    void UpdateActionProgressBar(DWORD dwTime);
+    void UpdateWindowTimers(DWORD dwTime);
+    void UpdateMoneyTexts(DWORD dwTime);
+    void UpdatePeriodicRequest(DWORD dwTime);
+    void SendFacing(DWORD dwTime);
+    void UpdateAutoAttack(DWORD dwTime);
+    void UpdateMovement(DWORD dwTime, int nFlag);
+    int UpdateKeyboardSteering(DWORD dwTime);
+    void UpdateFollowStep();
+    void UpdateCameraShake(DWORD dwTime);
+    void UpdateFocusTimer(DWORD dwTime);
+    void UpdateSelectionMarker();
+    void UpdateCountdownText(DWORD dwTime);
+    void UpdateUI(DWORD dwTime);
+    void ProcessMoveServer(DWORD dwTime);
+    void ResetFieldState();
+    void ResetTransactionState();
+    void RebuildNoticeList();
+    void ShowHelpPage(int nPage);
+    void RefreshPranHairWindow();
+    void MovePlayerTo(float x, float z, int nMoveKind);
+    // Sends the move request toward the point.
+    void SendMove(float x, float fHeight, float z, DWORD dwTime, int nFlag);
+    int FindMountedPartner(float x, float z);
 
     // What a cut-scene asks of the world scene; the in-game subsystems give them their effect.
     virtual void BeginCinematic() {}
@@ -66,16 +305,138 @@ public:
     // Fills the main tooltip panel for a grid cell's item or a list row, by its kind, with the id
     // of the grid or list that holds it. Seam: the in-game windows build the tooltips.
     virtual void ShowControlTooltip(SControl* /*pSource*/, int /*nControlId*/, int /*a*/, int /*b*/) {}
+    // The markers drawn right after the world map's picture and the current target's marker drawn
+    // right after the region map's picture. Seams: the in-game windows draw them.
+    virtual void DrawWorldMapMarkers() {}
+    virtual void DrawWorldMapTarget() {}
 
-    // Set by the in-game windows when the next close is to ask the player first.
-    int32_t m_bPendingExit = 0;
-    // While non-zero a close of the window is ignored.
-    DWORD m_dwCloseDelayTime = 0;
+    // ---- members shared by the layers ----
+
+    // Background music: when it was last started, how long until it is started again, a hold
+    // while a cut-scene or talk owns it, and the zone event whose music plays.
+    DWORD m_dwBgmStartTime = 0;
+    DWORD m_dwBgmInterval = 300000;
+    int32_t m_bBgmHold = 0;
+    int32_t m_nEventMusicKind = 0;
+    DWORD m_dwSkillBlockTime = 0;
+    DWORD m_dwNpcTalkStart = 0;
+    DWORD m_dwNpcTalkLength = 0;
+    uint8_t m_bCameraDistRestore = 0;
+    SControl* m_pPopupPanel = nullptr;
+    DWORD m_dwPopupTime = 0;
+    int32_t m_bAutoAttack = 0;
+    DWORD m_dwFacingSendTime = 0;
+    int32_t m_bFaceTarget = 0;
+    DWORD m_dwFocusTime = 0;
+    float m_fMoveGoalX = 0;
+    float m_fMoveGoalZ = 0;
+    int32_t m_bMoveToGoal = 0;
+    DWORD m_dwListRefreshTime = 0;
+    DWORD m_dwActionBusyTime = 0;
+    DWORD m_dwGaugeTime = 0;
+    // The logout or return-to-selection countdown: its start (while non-zero a close of the
+    // window is ignored), what it ends in, and whether it ends the program.
+    DWORD m_dwExitCountdownStart = 0;
+    int32_t m_nExitKind = 0;
+    int32_t m_bExitQuit = 0;
+    int16_t m_wCancelBuffId = 0;
+    DWORD m_dwServerMoveStart = 0;
+    int32_t m_nServerMoveChannel = 0;
+    int8_t m_cServerMovePhase = 0;
+    DWORD m_dwSlotWindowOpenTime = 0;
+    int8_t m_cCharSlot = 0;
+    QuestLogFile m_QuestLogFile = {};
+    uint8_t m_QuestLog[kQuestLogBlockSize] = {};
+    uint8_t m_bQuestLogDirty = 0;
+    int32_t m_EquippedSets[10] = {};
+    // Bag items of kind 233, for the skill checks.
+    uint8_t m_byKind233Count = 0;
+
+    // The timed map event of message 0x1094 (-2 none) and its gauge table (-1 none).
+    int8_t m_cEventMode1094 = -2;
+    int16_t m_wEventGaugeTable = -1;
+    int32_t m_bEventMapRevive = 1;
+    // The navigation marker of the world map; -1 none.
+    float m_fNaviMarkX = -1.0f;
+    float m_fNaviMarkZ = -1.0f;
+
+    // War countdowns (channel 15): their labels and ticks, and the war time's label, short label,
+    // gauge and tick. While the war mode is set the gauge spans one hour instead of eighteen.
+    SText* m_pWarTimerText[3] = {};
+    DWORD m_dwWarTimerTick[3] = {};
+    SText* m_pWarTimeText = nullptr;
+    SText* m_pWarTimeLabel = nullptr;
+    SProgressBar* m_pWarTimeGauge = nullptr;
+    DWORD m_dwWarTimeTick = 0;
+    int32_t m_bWarMode = 0;
+
+    // Keyboard movement.
+    DWORD m_dwMoveKeyReleaseTime = 0;
+    int32_t m_nTurnKey[2] = {};
+    int32_t m_nStrafeKey[2] = {};
+    int32_t m_bAutoRun = 0;
+    DWORD m_dwFishReelStart = 0;
+
+    // Owned objects.
+    AutoHunting* m_pAutoHunting = nullptr;
+    JDecal* m_pSelectDecal = nullptr;
+    JDecal* m_pAreaDecal = nullptr;
+    FollowTarget* m_pFollowTarget = nullptr;
+    NaviGuideState* m_pNaviGuide = nullptr;
+    RouteNavigator* m_pRouteNavigator = nullptr;
+    MoveGuard* m_pMoveGuard = nullptr;
+    PreviewWindow* m_pPreviewWindow = nullptr;
+    // The model previews; nothing in the client fills it.
+    ModelPreviewList* m_pModelPreviews = nullptr;
+
+    // The scene's own files.
+    int16_t m_nDialogIndex = -1;
+    DialogRecord m_DialogRecord = {};
+    int32_t m_nActionTextStep = 0;
+    uint8_t m_ActionTextHeader[kActionTextHeaderSize] = {};
+    ActionCaption m_ActionText[kActionTextGroups][kActionTextCaptions] = {};
+    HelpPage m_HelpPages[kHelpPageCount] = {};
+    int32_t m_nHelpPageCount = 0;
+    int32_t m_nHelpPage = 0;
+    NHEntry m_NHEntries[kNHEntryCount] = {};
+    int16_t m_PranHairTable[kPranHairRows][3] = {};
+    int32_t m_nPranHairPage = 0;
+    int32_t m_nPranHairLastRow = 0;
+    int16_t m_PranSoundTable[kPranSoundTableSize / 2] = {};
+    float m_PranTouchPath[kPranTouchPathPoints][2] = {};
+    float m_PranTouchPathLength[kPranTouchPathPoints - 1] = {};
+    float m_PranTouchPathTotal = 0;
+    int32_t m_PranTouchMarks[5] = {};
+    CodeKind m_CodeKinds[kCodeKindCount] = {};
+
+    // Queries and movement.
+    int16_t m_BuffItems[25] = {};
+    int16_t m_SecondBuffItems[25] = {};
+    int16_t m_wRaceShown = 0;
+    int32_t m_bTimedPromptActive = 0;
+    uint8_t m_PartyGroups[4][236] = {};
+    SGridBox* m_pBagPageGrids[kBagPageCount] = {};
+    int32_t m_nMoveSpeed = 45;
+    int16_t m_wMoveKind = 0;
+    float m_fServerPosX = 0;
+    float m_fServerPosZ = 0;
+    float m_fDeckPosX = 0;
+    float m_fDeckPosZ = 0;
+    float m_vDeckStep[3] = {};
+    int32_t m_nPathIndex = 0;
+    int32_t m_nPathCount = 0;
+    float m_PathPoints[64][2] = {};
+    int16_t m_wPathMoving = 0;
+    DWORD m_dwKeyMoveTime = 0;
+    int32_t m_bTypingRun = 0;
+    // The hot-key entry that makes the keyboard step walk; -1 none.
+    int32_t m_nWalkKey = -1;
+
+    // Interface state other subsystems read.
     int32_t m_nMessageBoxPurpose = 0;
     // 1: the third button of the title confirmation (purpose 12385) offers the other choice.
     int32_t m_bTitleChoiceCaption = 0;
     int32_t m_bPremiumShopShown = 0;
-
     // Full-screen input windows (the key settings and one more): while either is shown, key-downs
     // are dropped.
     SControl* m_pInputWindows[2] = {};
@@ -87,17 +448,12 @@ public:
     int32_t m_bNumberEntryPage = 0;
     // Game time from which the middle button may toggle auto-run again.
     DWORD m_dwNextAutoRunToggle = 0;
-
     // The scripted dialogue: its state (0 or 40 while none runs), and the dialogue a cut-scene
     // step starts later with the game time it starts at.
     int32_t m_nDialogueState = 0;
     int32_t m_nPendingDialogue = 0;
     DWORD m_dwPendingDialogueTime = 0;
     int32_t m_bCinematicPanelShown = 0;
-
-    // The model previews; nothing in the client fills it.
-    ModelPreviewList* m_pModelPreviews = nullptr;
-
     // What the scene base reads of the world's interface (the in-game windows set them; each may be
     // null): the system-message list, the event-notice panel (control 20774) with its two lines
     // (20775, 20776), the game time it was filled at and its colour, the amount dialog's purpose,
@@ -112,10 +468,6 @@ public:
     CMSGBox* m_pMsgBox = nullptr;
     SPanel* m_pWorldMapPicture = nullptr;
     SPanel* m_pRegionMapPicture = nullptr;
-    // The markers drawn right after the world map's picture and the current target's marker drawn
-    // right after the region map's picture. Seams: the in-game windows draw them.
-    virtual void DrawWorldMapMarkers() {}
-    virtual void DrawWorldMapTarget() {}
 
     // What the character container reads and asks of the world scene. Seams: the in-game
     // subsystems fill the values and give the operations their effect.
@@ -126,12 +478,11 @@ public:
         if (m_pSelectedTarget == pHuman) m_pSelectedTarget = nullptr;
         if (m_pPickedHuman == pHuman) m_pPickedHuman = nullptr;
     }
-    JHuman* m_pSelectedTarget = nullptr;
     int16_t m_sLandNumber = 0;
     // Negative while no event phase runs.
     int8_t m_cEventPhase[2] = {-1, -1};
-    // The minimap's zoom (0..2) and its control's absolute position.
-    int32_t m_nMinimapZoom = 0;
+    // The minimap's zoom (0..2, 1 by default) and its control's absolute position.
+    int32_t m_nMinimapZoom = 1;
     int16_t m_sMinimapX = 0;
     int16_t m_sMinimapY = 0;
     // Radar pings set by the marker message: start time (0 none) and ground position.
@@ -180,15 +531,97 @@ public:
     float m_fCameraHeightFactor = 0.28f;
 };
 
-class JFieldScene : public JFieldSceneAB {
+class JFieldSceneB : public JFieldSceneAB {
+public:
+    JFieldSceneB();
+    ~JFieldSceneB() override;
+
+    int OnPacket(int nType, char* pMsg) override;
+    int OnMouse(int nMessage, int nKeyState, int x, int y) override;
+    int OnControlEvent(int nControlId, int nEventCode) override;
+
+    // The party-matching categories.
+    void LoadPartyMatchData();
+    // Timers and gauges of this layer.
+    void UpdateTimers(DWORD dwTime);
+    void UpdateGauges(DWORD dwTime);
+    void ResetGaugeTimers();
+
+    int8_t m_cEventMode1099 = -1;
+    int8_t m_cEventMode10AA = -1;
+    int32_t m_bFishPulse = 1;
+    PartyMatchEntry m_PartyMatchTable[kPartyMatchEntries] = {};
+};
+
+inline constexpr int kWindowPositionCount = 128;
+
+class JFieldScene : public JFieldSceneB {
 public:
     JFieldScene();
+    ~JFieldScene() override;
 
+    int InitializeScene() override;
+    int Preload() override;
+    int OnPacket(int nType, char* pMsg) override;
+    int OnKeyDown(int nKey) override;
+    int OnMouse(int nMessage, int nKeyState, int x, int y) override;
+    int OnKeyUp(int nKey) override;
+    int OnChar(int nChar, int nKeyData) override;
+    int OnCommand(int nCommand) override;
     int OnControlEvent(int nControlId, int nEventCode) override;
+    int FrameMove(DWORD dwTime) override;
+    void OnCameraPathEnd(int nEndAction) override;
+    int OnMouseWheel(int nDelta) override;
+    int Render() override;
+    void UpdateSpecialCamera() override;
+    void OnPacketMotion(char* pMsg) override;
+
+    // Builds the in-game interface from the layouts.
+    void InitUI();
     // Advances the in-game ticker by one line; the ticker texts call it each time their scroll
     // reaches their height. Seam: the in-game windows give it its effect.
     virtual void ScrollTickerText() {}
+
+    // Per-frame steps of the windows.
+    void UpdateSpinSelection(DWORD dwTime);
+    void CheckBattleMemberDistance();
+    void ApplyBattleTeamsToCharacters();
+    void UpdateBattleTeamLists();
+    void UpdateBattleScorePanel();
+    void UpdateSelectionBar3F2F(DWORD dwTime);
+    void UpdateSelectionBar3F33(DWORD dwTime);
+    void FillListColumn(int nColumn);
+
+    // The stored party-mark message, its header preset.
+    uint8_t m_PartyMarkMessage[40] = {};
+    int32_t m_bStandingsFirst = 1;
+    int16_t m_wMinimapValues[2] = {512, 512};
+    int32_t m_nColourWindowState = 1;
+    // The window-position block of "UI\UIPos.bin".
+    int32_t m_nWindowPositionCount = 4;
+    float m_fWindowPositionScale = 1.0f;
+    int32_t m_bWindowPositionFlag = 1;
+    int16_t m_WindowPositions[kWindowPositionCount][2] = {};
+    float m_fBuffAttributeFactor = 1.0f;
+    float m_fIntroCameraValue = 0.15f;
+    int32_t m_bShopSearchHint = 1;
+    int16_t m_wTickerPage = 1;
+    // Twice a random number 0..9: the minute the hourly notice is shifted by.
+    int32_t m_nHourlyNoticeOffset = 0;
+    // 1 once the interface was built; window positions are saved only then.
+    int32_t m_bInterfaceBuilt = 0;
+
+private:
+    // Steps of the frame: the war countdowns of channel 15, the fade-in and the screen flash on the
+    // scene manager's fade panel, and the facing message after a turning step.
+    void UpdateWarTimers();
+    void UpdateFadeAndFlash(DWORD dwTime);
+    void UpdateFacing(DWORD dwTime);
+    // Editions whose war-time label stays hidden.
+    static bool WarLabelHidden();
 };
+
+// ---- globals of the in-game scene ----
 
 // World-scene values the character overlays and colours test (set by the in-game windows, the
 // camera modes and the message handlers): the NPC-talk view, the Pran interaction mode, observer
@@ -210,3 +643,17 @@ extern int16_t g_sAlliedNation;
 extern int32_t g_bMovingServer;
 // Cleared by a cinematic camera action and set again at its end; the banner shows only while set.
 extern int32_t g_bInterfaceShown;
+// Set by the in-game windows when the next close is to ask the player first.
+extern int32_t g_bConfirmClose;
+// The minimap's current region (-1: work it out again) and zoom level (0..2).
+extern int32_t g_nMinimapRegion;
+// The remembered previous channel and its companion value (-1 none).
+extern int32_t g_nPrevChannel;
+extern int32_t g_nPrevChannelAux;
+// The pending item request (-1 none).
+extern int32_t g_nPendingItemRequest[2];
+// The value the buff handling keeps for the screen blur.
+extern int32_t g_nBlurBuffValue;
+// Set when character models finish loading during an arena battle; the teams are marked again.
+extern uint8_t g_bBattleTeamsStale;
+extern int32_t g_bBattle;

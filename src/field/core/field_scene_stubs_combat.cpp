@@ -1,0 +1,28 @@
+// Stubs of combat, skills, movement and the Pran until they are built: the mouse goes to the scene
+// base, the per-frame steps do nothing, no move is ordered or sent. Resetting the field state
+// empties the dialogue cache, which the scene's own files rely on.
+#include <cstring>
+
+#include "field/core/field_scene.h"
+
+int JFieldSceneAB::OnMouse(int nMessage, int nKeyState, int x, int y) {
+    return JScene::OnMouse(nMessage, nKeyState, x, y);
+}
+
+void JFieldSceneAB::UpdateCasting(DWORD) {}
+void JFieldSceneAB::UpdateAutoAttack(DWORD) {}
+void JFieldSceneAB::UpdateMovement(DWORD, int) {}
+void JFieldSceneAB::UpdateFollowStep() {}
+void JFieldSceneAB::MovePlayerTo(float, float, int) {}
+void JFieldSceneAB::SendMove(float, float, float, DWORD, int) {}
+
+int JFieldSceneAB::FindMountedPartner(float, float) {
+    return 0;
+}
+
+void JFieldSceneAB::RefreshPranHairWindow() {}
+
+void JFieldSceneAB::ResetFieldState() {
+    m_nDialogIndex = -1;
+    std::memset(&m_DialogRecord, 0, sizeof(m_DialogRecord));
+}

@@ -1,0 +1,27 @@
+// The automatic hunting of the own character as the in-game scene owns and drives it: made with
+// the scene, stepped once a frame, offered the controls of its window. The navigation subsystem
+// builds the hunting behind these; until then it never runs and takes no control.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/win/win_types.h"
+
+class JFieldSceneAB;
+
+class AutoHunting {
+public:
+    explicit AutoHunting(JFieldSceneAB* pScene) : m_pScene(pScene) {}
+    virtual ~AutoHunting() = default;
+    AutoHunting(const AutoHunting&) = delete;
+    AutoHunting& operator=(const AutoHunting&) = delete;
+
+    // One step of the hunting, given the game time.
+    virtual void FrameMove(DWORD /*dwTime*/) {}
+    // A control of the auto-hunting window (24959..25461); 1 when taken.
+    virtual int OnEvent(int /*nControlId*/, int /*nEventCode*/) { return 0; }
+
+    JFieldSceneAB* m_pScene = nullptr;
+    // Non-zero while the hunting runs; the head-up display's hunting toggles are ignored meanwhile.
+    int32_t m_bRunning = 0;
+};
