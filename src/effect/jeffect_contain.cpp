@@ -185,7 +185,7 @@ int JEffectContain::FrameMove(DWORD dwNow) {
                     u * record.fOffsetZ[0] + record.fOffsetZ[1] + m_vEndPos.z};
         }
         // A base that truncates to zero in every component is taken as an offset from here.
-        if (static_cast<int>(base.x) == 0 && static_cast<int>(base.y) == 0 && static_cast<int>(base.z) == 0) {
+        if (std::fabs(base.x) < 1 && std::fabs(base.y) < 1 && std::fabs(base.z) < 1) {
             GetPosition(&position);
             base = Add(base, position);
         }
@@ -195,8 +195,9 @@ int JEffectContain::FrameMove(DWORD dwNow) {
             if (m_bSpawned[k] || !(record.fChildStart[k] < m_fCycleProgress) || m_byFinishState != 0)
                 continue;
             if (record.byRandomMode == 1) random = Add(random, RandomOffset(record));
-            const auto delay = static_cast<DWORD>((m_fCycleProgress - record.fChildStart[k]) *
-                                                  static_cast<float>(m_dwCycleLength));
+            const double late =
+                (static_cast<double>(m_fCycleProgress) - record.fChildStart[k]) * m_dwCycleLength;
+            const auto delay = static_cast<DWORD>(std::clamp(late, 0.0, 4294967295.0));
             if (StartChild(record, k, base, delay, random, owner.pHuman, second_model ? 1 : 0) == 0) return 0;
         }
     }

@@ -329,7 +329,8 @@ int JEffectContain::StartChild(const ContainEffectRecord& record, int k, const D
         child->m_fYaw = m_fYaw;
 
     m_bChildrenLive = 1;
-    child->m_bStartedByParent = 1;
+    // An entry its class left free keeps nothing of this composite for its next user.
+    if (!child->m_bFree) child->m_bStartedByParent = 1;
     m_bSpawned[k] = 1;
 
     const uint32_t colour = record.dwChildColour[k];
