@@ -1,10 +1,15 @@
 #include "world/jhuman.h"
 
+#include "data/map_attribute.h"
+#include "effect/effect_manager.h"
+#include "effect/jeffect.h"
 #include "field/core/field_scene.h"
 #include "frame/fmod_manager.h"
 #include "frame/game_clock.h"
 #include "render/mesh_manager.h"
+#include "render/render_device.h"
 #include "scene/jscene.h"
+#include "world/jeffect_swing.h"
 
 int g_bQuickIdle = 0;
 int g_nAttackEarlyEnd = 0;
@@ -177,10 +182,10 @@ int JHuman::Update(DWORD dwNow) {
 
 // ---- Seams of the appearance work -------------------------------------------------------------
 
-void JHuman::AddEffect(int nEffectId, int nDuration, int nDelay, HumanEffectSlot* pSlot,
-                       int /*bRegisterOnly*/, float /*fScale*/, int nScaleMode) {
-    // Until the appearance work starts parts, only the slot bookkeeping runs: a delayed slot is
-    // restarted once and its delay cleared.
+void JHuman::AddEffect(int nEffectId, int nDuration, int nDelay, HumanEffectSlot* pSlot, int bRegisterOnly,
+                       float fScale, int nScaleMode) {
+    // The slot bookkeeping and the parts' start; the appearance work adds reusing a running slot
+    // and the monster scales. A delayed slot is restarted once and its delay cleared.
     if (nEffectId < 1 || nEffectId > kLastEffectId) return;
     const DWORD now = GameTime();
     if (pSlot != nullptr) {
@@ -188,6 +193,7 @@ void JHuman::AddEffect(int nEffectId, int nDuration, int nDelay, HumanEffectSlot
         if (nDuration != -1) pSlot->nDuration = nDuration;
         pSlot->nDelay = 0;
         pSlot->byScaleMode = static_cast<uint8_t>(nScaleMode);
+        if (!bRegisterOnly) StartDefinitionParts(nEffectId, fScale);
         return;
     }
     for (HumanEffectSlot& slot : m_EffectSlots) {
@@ -197,12 +203,46 @@ void JHuman::AddEffect(int nEffectId, int nDuration, int nDelay, HumanEffectSlot
         if (nDuration != -1) slot.nDuration = nDuration;
         slot.nDelay = nDelay;
         slot.byScaleMode = static_cast<uint8_t>(nScaleMode);
+        if (nDelay == 0 && !bRegisterOnly) StartDefinitionParts(nEffectId, fScale);
         return;
     }
 }
 
-int JHuman::StopEffectPart(int /*nEffectId*/, int /*nPart*/) {
-    return 0;
+void JHuman::StartDefinitionParts(int nEffectId, float fScale) {
+    const EffectDefinition* definition =
+        g_pEffectManager != nullptr ? g_pEffectManager->GetDefinition(nEffectId) : nullptr;
+    if (definition == nullptr || ReadyModel() == nullptr) return;
+    for (int part = 0; part < kEffectParts && definition->cPartKind[part] != 0; ++part)
+        StartEffectPart(nEffectId, part, definition->sPartIndex[part], definition->byAttachPoint[part],
+                        definition->bySecondAttachPoint[part], 0, fScale);
+}
+
+int JHuman::StopEffectPart(int nEffectId, int nPart) {
+    const EffectDefinition* definition =
+        g_pEffectManager != nullptr && nEffectId >= 1 ? g_pEffectManager->GetDefinition(nEffectId) : nullptr;
+    if (definition == nullptr || nPart < 0 || nPart >= kEffectParts || definition->cPartKind[nPart] == 0)
+        return 0;
+    const int letter_kind = EffectManager::KindOfLetter(definition->cPartKind[nPart]);
+    const int kind = letter_kind < 0 ? kEffectKindContain : letter_kind;
+    const int index = definition->sPartIndex[nPart];
+    const auto stop_row = [&](int16_t* row, int count) {
+        for (int i = 0; i < count; ++i) {
+            const JEffect* effect = g_pEffectManager->GetEffect(row[i]);
+            if (effect == nullptr || effect->m_sKind != kind || effect->m_nDefIndex != index) continue;
+            const int16_t handle = row[i];
+            StopPoolEffect(handle);
+            row[i] = kNoHandle;
+        }
+    };
+    int point = definition->byAttachPoint[nPart];
+    if (m_sSkinType >= 0 && point < kHumanEffectPoints) {
+        if (IsUnarmedSkin51(m_sSkinType) && (point == 7 || point == 6)) point = point == 7 ? 13 : 14;
+        stop_row(m_EffectHandles[point], kHumanEffectHandles);
+    }
+    const int second = definition->bySecondAttachPoint[nPart];
+    if (m_sSecondSkinType >= 0 && second < kHumanEffectPoints)
+        stop_row(m_SecondEffectHandles[second], kHumanSecondEffectHandles);
+    return 1;
 }
 
 void JHuman::PlayMotionSound(int /*nMotion*/, float /*fVolume*/) {}
@@ -210,4 +250,39 @@ void JHuman::PlayMotionSound(int /*nMotion*/, float /*fVolume*/) {}
 void JHuman::SetScale(float fScale) {
     m_fScale = fScale;
     if (JSkinMesh* model = ReadyModel()) model->m_vScale = D3DXVECTOR3(fScale, fScale, fScale);
+}
+
+void JHuman::RenderSwingTrails() {
+    JSkinMesh* model = ReadyModel();
+    if (model == nullptr || !m_bVisible || !model->m_bAnimated || m_sSkinType >= 100) return;
+    RenderDevice* rd = g_pRenderDevice;
+    if (rd == nullptr || rd->m_pd3dDevice == nullptr) return;
+    rd->m_pd3dDevice->SetVertexShader(nullptr);
+    rd->SetTexture(1, nullptr);
+    rd->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+    rd->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    rd->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    for (JEffectSwing* trail : model->m_pTrails) {
+        if (trail == nullptr) continue;
+        trail->BuildTrail(0);
+        trail->Render();
+    }
+}
+
+void JHuman::StampFootprint(int bMark) {
+    // Marking needs the footprint patterns, which no table of the client holds; clearing writes the
+    // empty pattern.
+    if (bMark != 0) return;
+    if (!(m_fX >= 0 && m_fX < 4096.0f && m_fZ >= 0 && m_fZ < 4096.0f)) return;
+    const int column = static_cast<int>(m_fX) - g_nWindowOriginX;
+    const int row = static_cast<int>(m_fZ) - g_nWindowOriginZ;
+    for (int dz = -8; dz < 8; ++dz) {
+        for (int dx = -8; dx < 8; ++dx) {
+            const int x = column + dx;
+            const int z = row + dz;
+            if (x < 0 || x >= kWindowSize || z < 0 || z >= kWindowSize) continue;
+            WindowAttributeGrid[static_cast<size_t>(z) * kWindowSize + static_cast<size_t>(x)] &=
+                static_cast<uint16_t>(~kAttrWall);
+        }
+    }
 }

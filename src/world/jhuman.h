@@ -24,6 +24,7 @@
 #include "world/jskin_mesh.h"
 
 struct ItemRecord;
+struct MobEffectRecord;
 struct MountRecord;
 
 // Character ids: players 1..2047, monsters and NPCs 2048..10239, Prans their owner's id + 10240.
@@ -177,19 +178,48 @@ public:
     void ClearEffectTable();
     // The first equipment set worn completely (rows 2..9): its result value minus 1, or -1.
     int FindCompleteSet() const;
-    // Stops the set-effect handles; the set's weapon effects start through the effect pool.
+    // Stops the set-effect handles; a set of 0 or more starts its weapon effects from the set-effect
+    // table.
     void ApplySetEffects(int nSet);
+    // Starts one part of a definition: on the body at nBodyPoint when nMountPoint is 24, on the
+    // riding model at nMountPoint when nBodyPoint is 24. The priority flag raises the pool priority
+    // by 3. pTarget: the character a contain part aims its tails at, or a skin part follows. 1, or 0
+    // when the part could not be placed or started.
+    int StartEffectPart(int nEffectId, int nPart, int nPartIndex, int nBodyPoint, int nMountPoint,
+                        int bPriority = 0, float fScale = 1.0f, float fOffsetScale = 1.0f,
+                        JHuman* pTarget = nullptr);
+    int StartContainPart(int nPartIndex, int nBodyPoint, int nMountPoint, int bPriority = 0,
+                         float fScale = 1.0f, float fOffsetScale = 1.0f, JHuman* pTarget = nullptr);
+    int StartParticlePart(int nPartIndex, int nBodyPoint, int nMountPoint, int bPriority = 0,
+                          float fScale = 1.0f, float fOffsetScale = 1.0f);
+    // A weapon glow or set mesh effect of mesh record nRecord on weapon point 16..18 or 20..22,
+    // marked as an item glow and recorded at the point. The handle, or -1.
+    int16_t StartWeaponMeshEffect(int nRecord, int nPoint, uint32_t dwColour, float fScale);
+    // Moves the attached effects to their points (while drawing); point 19 only with bKeepGround.
+    void UpdateEffectPositions(int bWater, int bKeepGround);
+    // Places the effect of one handle-table entry at its point; a finished effect frees the entry.
+    void PlaceAttachedEffect(int nPoint, int16_t* pEntry, int nSkinType, int bOnMount, int bWater);
+    // Stops the party mark; a mark of 0 or more starts billboard 101 + mark over the head.
+    void SetPartyMarkEffect(int nMark);
+    // The point `fLength` along the weapon of hand 0 (right) or 1 (left); zero without a finished
+    // model or for another hand.
+    D3DXVECTOR3* GetWeaponOffset(D3DXVECTOR3* pOut, int nHand, float fLength) const;
     // The mount's record while riding; null otherwise.
     const MountRecord* RiddenMount() const;
 
     // ---- Seams of the appearance, movement and drawing work ----
-    // The effect starter and the part stopper of the appearance work; nothing runs until it exists.
+    // Takes a slot for a definition and starts its parts (at once, or after the delay); the
+    // appearance work adds reusing a running slot and the monster scales.
     virtual void AddEffect(int nEffectId, int nDuration = 0, int nDelay = 0, HumanEffectSlot* pSlot = nullptr,
                            int bRegisterOnly = 0, float fScale = 1.0f, int nScaleMode = 0);
+    // Stops the running objects of one part of a definition found in the part's rows of both
+    // handle tables; 0 once the part number is past the definition's parts.
     virtual int StopEffectPart(int nEffectId, int nPart);
+    // Starts every part of a definition at its points.
+    void StartDefinitionParts(int nEffectId, float fScale);
     virtual void PlayMotionSound(int nMotion, float fVolume);
     // Stops one pool effect (a contain effect with its children).
-    virtual void StopPoolEffect(int16_t /*sHandle*/) {}
+    virtual void StopPoolEffect(int16_t sHandle);
     virtual void SetScale(float fScale);
     // 1 restores, 0 suppresses.
     virtual void ReapplyItemEffects(int /*bRestore*/) {}
@@ -225,12 +255,19 @@ public:
         m_nHPMax = nMaxHP;
     }
     virtual void SetTeamColour() {}
-    // Marks (1) or clears (0) the blocking cells in the attribute grid. Seam: the movement work
-    // gives it its effect.
-    void StampFootprint(int /*bMark*/) {}
-    // The weapon swing trails of the model, drawn after the characters. Seam: the trails' drawing
-    // pass arrives with the swing effects.
-    void RenderSwingTrails() {}
+    // Clears (0) the blocked bit of the 16 x 16 cells around the character in the attribute grid.
+    // Marking (1) takes the footprint's pattern, which no table of the client holds yet: nothing.
+    void StampFootprint(int bMark);
+    // The weapon swing trails of the model, drawn after the characters.
+    void RenderSwingTrails();
+    // Turns the model's swing trails on for the swinging motions and off for the others; bForce
+    // takes the motion's swing windows again.
+    void UpdateSwingTrails(int nMotion, int bForce);
+    // The character's slot in the current scene's character array, or -1.
+    int ArrayIndex() const;
+    // The model height effects and the attached model are placed by: the body item's height
+    // override (tenths), else 2.0.
+    float BodyHeight() const;
 
     // ---- Fields, in declaration order ----
     int16_t m_sReserved0 = 0;
@@ -484,6 +521,20 @@ public:
     DWORD m_dwMotionChangeTime = 0;
 
 private:
+    // The point a part goes to (an unarmed skin 51's points 7 and 6 remapped to 13 and 14) and
+    // whether on the riding model; false when the pair names no place or the model is not there.
+    bool ResolvePartPlace(int nBodyPoint, int nMountPoint, int* pPoint, bool* pOnMount) const;
+    // What the part starters share: a pool entry of the letter's group placed at the point, started
+    // and recorded. 1, or 0 when nothing started.
+    int StartPartAt(char cLetter, int nPartIndex, int nBodyPoint, int nMountPoint, int bPriority,
+                    float fScale, float fOffsetScale, JHuman* pTarget, int32_t* pHandle = nullptr);
+    // A particle or contain effect of a set on a weapon point with the set's value (a particle
+    // count, a contain colour); the handle, or -1.
+    int16_t StartSetPart(char cLetter, int nRecord, int nPoint, uint32_t dwValue);
+    // The matrix and position of an attachment point on the body or the riding model of skin
+    // type nSkinType; bWater puts points 15 and 19 on the water surface.
+    void PointFrame(int nPoint, bool bOnMount, int nSkinType, int bWater, D3DXMATRIX* pMatrix,
+                    D3DXVECTOR3* pPosition) const;
     // The skin type to build: for -2 the row 0 item's model index minus 1, else the skin type; never
     // negative.
     int SkinTypeToBuild() const;
@@ -496,7 +547,8 @@ private:
     float RiderScale() const;
     // The hand kinds an item gives (left in the low byte, right in the high byte).
     int HandKinds(const ItemRecord& item) const;
-    void StopHandles(int16_t* pHandles, int nCount);
+    // Stops the handles' effects and empties them; with bKeepTails trailing ribbons run on.
+    void StopHandles(int16_t* pHandles, int nCount, bool bKeepTails = false);
     // The animation table entry of (skin type, variant, motion); null outside the table.
     const struct AniTableEntry* AnimationEntry(int nSkinType, int nVariant, int nMotion) const;
     // The frame count of the playing animation (the mount's while riding); at least 1.
@@ -505,6 +557,8 @@ private:
     DWORD AnimationElapsed(DWORD dwNow) const;
     DWORD FrameLengthMs() const;
     void PlayIdle(int nMotion);
+    // The monster-effect record of a character whose NPC row is 1..4095; null otherwise.
+    const MobEffectRecord* MonsterEffects() const;
 };
 
 // Globals other parts of the client set.
@@ -520,5 +574,7 @@ extern int g_bSelectSceneMode;
 extern int g_bShowAll;
 // The configurable stance effect id.
 extern int g_nStanceEffect;
+// The height of the water surface the character stands in, for effects placed on it.
+extern float g_fWaterHeight;
 // Set when a model changed, for the renderer.
 extern std::atomic<int> g_bModelsChanged[3];

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <iterator>
 
+#include "data/item_record.h"
 #include "data/set_item_record.h"
+#include "effect/effect_manager.h"
+#include "effect/jeffect_mesh.h"
 #include "frame/game_clock.h"
 #include "world/jhuman.h"
 
@@ -15,11 +18,37 @@ bool ValidEffectId(int nEffectId) {
     return nEffectId >= 1 && nEffectId <= kLastEffectId;
 }
 
+JEffect* PoolEffect(int16_t sHandle) {
+    return g_pEffectManager != nullptr ? g_pEffectManager->GetEffect(sHandle) : nullptr;
+}
+
+bool IsTail(int16_t sHandle) {
+    const JEffect* effect = PoolEffect(sHandle);
+    return effect != nullptr && effect->m_sKind == kEffectKindTail;
+}
+
+// A definition with a trailing ribbon is not restarted after a rebuild: its ribbon still runs.
+bool HasTailPart(int nEffectId) {
+    const EffectDefinition* definition =
+        g_pEffectManager != nullptr ? g_pEffectManager->GetDefinition(nEffectId) : nullptr;
+    if (definition == nullptr) return false;
+    return std::find(std::begin(definition->cPartKind), std::end(definition->cPartKind), 'T') !=
+           std::end(definition->cPartKind);
+}
+
+// Weapon and set glows keep their place in a full handle row.
+bool IsItemGlow(int16_t sHandle) {
+    const JEffect* effect = PoolEffect(sHandle);
+    return effect != nullptr && effect->m_sKind == kEffectKindMesh &&
+           static_cast<const JEffectMesh*>(effect)->m_bItemGlow;
+}
+
 }  // namespace
 
-void JHuman::StopHandles(int16_t* pHandles, int nCount) {
+void JHuman::StopHandles(int16_t* pHandles, int nCount, bool bKeepTails) {
     for (int i = 0; i < nCount; ++i) {
         if (pHandles[i] < 0) continue;
+        if (bKeepTails && IsTail(pHandles[i])) continue;
         StopPoolEffect(pHandles[i]);
         pHandles[i] = kNoHandle;
     }
@@ -32,24 +61,30 @@ int JHuman::AttachEffectHandle(int nPoint, int16_t sHandle, int bOnMount) {
         if (nPoint == 7) nPoint = 13;
         if (nPoint == 6) nPoint = 14;
     }
+    JEffect* effect = PoolEffect(sHandle);
+    if (effect != nullptr) {
+        const int index = ArrayIndex();
+        if (index >= 0) effect->m_sOwnerIndex = static_cast<int16_t>(index);
+    }
     if (nPoint < 0 || nPoint >= kHumanEffectPoints) return -1;
     int16_t* row = bOnMount ? m_SecondEffectHandles[nPoint] : m_EffectHandles[nPoint];
     const int count = bOnMount ? kHumanSecondEffectHandles : kHumanEffectHandles;
-    for (int i = 0; i < count; ++i) {
-        if (row[i] != kNoHandle) continue;
+    const auto record = [&](int i) {
         row[i] = sHandle;
+        if (effect != nullptr) effect->m_nAttachPoint = nPoint;
         return i;
-    }
+    };
+    for (int i = 0; i < count; ++i)
+        if (row[i] == kNoHandle) return record(i);
     // A full row gives up its oldest effect, but never a weapon glow.
     const auto is_glow = [this](int16_t handle) {
-        return std::find(std::begin(m_sWeaponGlow), std::end(m_sWeaponGlow), handle) !=
-               std::end(m_sWeaponGlow);
+        return IsItemGlow(handle) || std::find(std::begin(m_sWeaponGlow), std::end(m_sWeaponGlow), handle) !=
+                                         std::end(m_sWeaponGlow);
     };
     for (int i = 0; i < count; ++i) {
         if (is_glow(row[i])) continue;
         StopPoolEffect(row[i]);
-        row[i] = sHandle;
-        return i;
+        return record(i);
     }
     return -1;
 }
@@ -74,14 +109,17 @@ void JHuman::RemoveEffect(int nEffectId) {
 
 void JHuman::ClearEffectTable() {
     std::fill(std::begin(m_EffectSlots), std::end(m_EffectSlots), HumanEffectSlot{});
-    for (auto& row : m_EffectHandles) StopHandles(row, kHumanEffectHandles);
-    for (auto& row : m_SecondEffectHandles) StopHandles(row, kHumanSecondEffectHandles);
+    // Trailing ribbons survive a model rebuild; their slots are not restarted.
+    for (auto& row : m_EffectHandles) StopHandles(row, kHumanEffectHandles, true);
+    for (auto& row : m_SecondEffectHandles) StopHandles(row, kHumanSecondEffectHandles, true);
 }
 
 void JHuman::ResetEffects() {
     std::fill(std::begin(m_sWeaponGlow), std::end(m_sWeaponGlow), kNoHandle);
     std::fill(std::begin(m_Buffs), std::end(m_Buffs), int16_t{0});
-    ClearEffectTable();
+    std::fill(std::begin(m_EffectSlots), std::end(m_EffectSlots), HumanEffectSlot{});
+    for (auto& row : m_EffectHandles) StopHandles(row, kHumanEffectHandles);
+    for (auto& row : m_SecondEffectHandles) StopHandles(row, kHumanSecondEffectHandles);
 }
 
 void JHuman::UpdateEffectSlots(DWORD dwNow) {
@@ -109,7 +147,7 @@ void JHuman::ReapplyEffectSlots(DWORD dwNow) {
     ClearEffectTable();
     const float scale = m_byMoveMode == 1 ? 1.0f : m_fScale;
     for (const HumanEffectSlot& slot : saved) {
-        if (!ValidEffectId(slot.nEffectId) || slot.dwStartTime == 0) continue;
+        if (!ValidEffectId(slot.nEffectId) || slot.dwStartTime == 0 || HasTailPart(slot.nEffectId)) continue;
         int remaining = 0;
         if (slot.nDuration > 0) {
             const auto left =
@@ -142,7 +180,7 @@ int JHuman::FindCompleteSet() const {
     return -1;
 }
 
-void JHuman::ApplySetEffects(int /*nSet*/) {
+void JHuman::ApplySetEffects(int nSet) {
     for (int group = 0; group < 3; ++group) {
         for (int16_t& handle : m_sSetEffects[group]) {
             if (handle < 0) continue;
@@ -150,6 +188,40 @@ void JHuman::ApplySetEffects(int /*nSet*/) {
             StopHandles(&handle, 1);
         }
     }
-    // The set's weapon effects come from the effect manager's set-effect table through the pool;
-    // until the pool exists none starts.
+    const SetItemEffectRecord* set =
+        g_pEffectManager != nullptr ? g_pEffectManager->GetSetItemEffect(nSet) : nullptr;
+    if (set == nullptr) return;
+    const ItemRecord* right = m_sEquip[6] > 0 ? game_tables::FindItem(m_sEquip[6]) : nullptr;
+    // A weapon held in both hands shows the set's effects on the second weapon part too.
+    const bool both_hands = right != nullptr && right->sKind == 1005;
+    int used[3] = {};
+    // Each started effect takes the next of the group's eight handles.
+    const auto keep = [&](int group, int16_t handle, int point) {
+        if (handle < 0 || used[group] >= 8) return;
+        m_sSetEffects[group][used[group]] = handle;
+        m_bySetEffectPoint[group][used[group]++] = static_cast<uint8_t>(point);
+    };
+    const auto other_hand = [](int point) { return point < 20 ? point + 4 : point - 4; };
+    for (int i = 0; i < 4; ++i) {
+        for (int copy = 0; copy < (both_hands ? 2 : 1); ++copy) {
+            if (set->sMesh[i] > 0) {
+                const int point = copy == 0 ? set->byMeshPoint[i] : other_hand(set->byMeshPoint[i]);
+                const auto colour = static_cast<uint32_t>(set->nMeshValue[i]);
+                keep(0, StartWeaponMeshEffect(set->sMesh[i], point, colour, 1.0f), point);
+            }
+            if (set->sParticle[i] > 0) {
+                const int point = copy == 0 ? set->byParticlePoint[i] : other_hand(set->byParticlePoint[i]);
+                keep(1,
+                     StartSetPart('P', set->sParticle[i], point,
+                                  static_cast<uint32_t>(set->nParticleValue[i])),
+                     point);
+            }
+            if (set->sContain[i] > 0) {
+                const int point = copy == 0 ? set->byContainPoint[i] : other_hand(set->byContainPoint[i]);
+                keep(2,
+                     StartSetPart('C', set->sContain[i], point, static_cast<uint32_t>(set->nContainValue[i])),
+                     point);
+            }
+        }
+    }
 }

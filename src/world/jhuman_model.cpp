@@ -7,6 +7,7 @@
 #include "data/mount_tables.h"
 #include "data/shared_rules.h"
 #include "data/skill_record.h"
+#include "effect/effect_manager.h"
 #include "field/core/field_scene.h"
 #include "frame/fmod_manager.h"
 #include "frame/game_clock.h"
@@ -20,6 +21,9 @@ namespace {
 constexpr DWORD kShapeEaseMs = 5000;
 // Weapon entries of the part record.
 constexpr int kRightWeaponEntry = 9;
+// The base points of the first and second weapon parts.
+constexpr int kFirstWeaponBase = 16;
+constexpr int kSecondWeaponBase = 20;
 constexpr int kLeftWeaponEntry = 10;
 // Handle-table rows of the right and left weapon parts.
 constexpr int kRightWeaponPoint = 16;
@@ -366,14 +370,32 @@ int JHuman::HandKinds(const ItemRecord& item) const {
     }
 }
 
-void JHuman::UpdateWeaponGlow(int /*nRightItem*/, int /*nSkinType*/) {
+void JHuman::UpdateWeaponGlow(int nRightItem, int nSkinType) {
     for (int16_t& glow : m_sWeaponGlow) {
         if (glow < 0) continue;
         for (auto& point : m_EffectHandles) std::replace(std::begin(point), std::end(point), glow, kNoHandle);
         StopHandles(&glow, 1);
     }
-    // The glow effects themselves come from the effect manager's glow tables, which start them
-    // through the effect pool; until the pool exists no glow runs.
+    // Only the playable classes glow, from refine level 5 up, by their weapon's class.
+    const ItemRecord* item = Item(nRightItem);
+    if (g_pEffectManager == nullptr || item == nullptr || nSkinType < 0 || nSkinType >= kWeaponGlowVariants ||
+        m_byRightRefine < 5 || m_byRightRefine > kWeaponGlowLevels || item->nEquipValue < 1 ||
+        item->nEquipValue > kWeaponGlowTypes)
+        return;
+    const EffectTables& tables = *g_pEffectManager->m_pTables;
+    const int type = item->nEquipValue - 1;
+    const int level = m_byRightRefine - 1;
+    // The first class holds its glowing weapon in the second weapon part.
+    const int point = nSkinType == 0 ? kSecondWeaponBase : kFirstWeaponBase;
+    for (int i = 0; i < kWeaponGlowEntries; ++i) {
+        const int16_t record = tables.WeaponGlowEffect[nSkinType][type][level][i];
+        if (record <= 0) continue;
+        const auto colour = static_cast<uint32_t>(tables.WeaponGlowColour[type][level][i]);
+        m_sWeaponGlow[point == kFirstWeaponBase ? i : 4 + i] =
+            StartWeaponMeshEffect(record, point, colour, 1.0f);
+        if (item->sKind == 1005)
+            m_sWeaponGlow[4 + i] = StartWeaponMeshEffect(record, kSecondWeaponBase, colour, 1.0f);
+    }
 }
 
 void JHuman::SetAttachedModel(int nKind) {
@@ -561,8 +583,7 @@ int JHuman::ShadowSizeClass(float fSize) {
 void JHuman::UpdateShadow() {
     if (m_sShadowIndex != -1 || g_pMeshManager == nullptr) return;
     // The body item's height override (tenths) stands for the skin's size.
-    const ItemRecord* body = Item(m_sEquip[0]);
-    float size = body != nullptr && body->nLevel > 0 ? body->nLevel / 10.0f : 2.0f;
+    float size = BodyHeight();
     if (m_pSecondModel != nullptr) size += 2.0f;
     g_pMeshManager->AllocShadow(ShadowSizeClass(size), &m_sShadowIndex, static_cast<int16_t>(m_nId));
     if (m_sShadowIndex >= 0) UpdateBodyShape(GameTime());

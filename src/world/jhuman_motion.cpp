@@ -6,11 +6,13 @@
 #include "data/item_record.h"
 #include "data/mount_tables.h"
 #include "data/skill_record.h"
+#include "effect/effect_manager.h"
 #include "field/core/field_scene.h"
 #include "frame/fmod_manager.h"
 #include "frame/game_clock.h"
 #include "render/mesh_manager.h"
 #include "scene/jscene.h"
+#include "world/jeffect_swing.h"
 #include "world/jhuman.h"
 
 namespace {
@@ -149,7 +151,9 @@ void JHuman::SetMotion(int nMotion, int bLoop, int bBlend, int bKeep, int bSound
     if (current == 30 && m != 30 && m != 31 && m_nHP == 0) return;
     // 10. Dying, and the transformed.
     if ((m == 30 && current != 30) || (m == 29 && m_nHP == 0)) {
-        if (m_sDeathEffect > 0) AddEffect(m_sDeathEffect);
+        const MobEffectRecord* monster = IsMonsterOrNpc() ? MonsterEffects() : nullptr;
+        const int death = monster != nullptr ? monster->DieEffect : m_sDeathEffect;
+        if (death > 0) AddEffect(death);
     }
     if (m_bTransformed && (Between(m, 26, 29) || m == 23)) m = 35;
     // 11. The own death.
@@ -243,7 +247,7 @@ void JHuman::SetMotion(int nMotion, int bLoop, int bBlend, int bKeep, int bSound
     const int started = model->SetMotion(animation, looping, bBlend, static_cast<uint16_t>(std::max(v, 1)));
     if (!started && looping && (m == 0 || m == 2)) model->m_bRetryMotion = 1;
     // 25.
-    (void)bTrail;
+    UpdateSwingTrails(m, bTrail);
     if (bSound && m != m_nPrevMotion) PlayMotionSound(m, fVolume);
     // 26. The attached figure walks along.
     if (m_pAttachedModel != nullptr)
@@ -513,6 +517,25 @@ int JHuman::UpdateWeaponVisibility(int nSkinType, int nMotion) {
     return 1;
 }
 
+const MobEffectRecord* JHuman::MonsterEffects() const {
+    if (g_pEffectManager == nullptr || m_sNpcIndex < 1 || m_sNpcIndex >= kMobEffectCount) return nullptr;
+    return g_pEffectManager->GetMobEffect(m_sNpcIndex);
+}
+
+void JHuman::UpdateSwingTrails(int nMotion, int bForce) {
+    JSkinMesh* model = ReadyModel();
+    if (model == nullptr) return;
+    const bool swinging = Between(nMotion, 5, 12) || nMotion == 16 || Between(nMotion, 54, 58);
+    bool changed = false;
+    for (JEffectSwing* trail : model->m_pTrails) {
+        if (trail == nullptr) continue;
+        changed = changed || trail->m_bEnabled != (swinging ? 1 : 0);
+        trail->m_bEnabled = swinging ? 1 : 0;
+    }
+    // The trails draw within the swing windows of the motion the model now plays.
+    if (swinging && (changed || bForce)) model->UpdateSwingTrails();
+}
+
 void JHuman::UpdateTimedMotionEffects(DWORD dwNow) {
     const MountRecord* mount = RiddenMount();
     if (mount == nullptr) return;
@@ -530,9 +553,7 @@ void JHuman::UpdateAttachedModelFloat(DWORD dwNow) {
         m_vAttachedOffset[1] = std::cos(p / 2) * 0.1f + 1.0f;
         return;
     }
-    // The body item's height override (tenths) stands for the skin's height.
-    const ItemRecord* body = m_sEquip[0] > 0 ? game_tables::FindItem(m_sEquip[0]) : nullptr;
-    const float height = body != nullptr && body->nLevel > 0 ? body->nLevel / 10.0f : 2.0f;
+    const float height = BodyHeight();
     m_vAttachedOffset[0] = std::cos(p) * 0.5f;
     m_vAttachedOffset[2] = std::sin(p);
     m_vAttachedOffset[1] = m_fScale * height * 0.9f + std::cos(p / 2) * 0.5f;

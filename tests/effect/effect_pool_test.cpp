@@ -1,11 +1,14 @@
 // The effect pool: slices, acquiring and eviction, travel, the owner check of the draw loop,
-// stopping by owner and by tag, and the base's blink value.
+// stopping by owner, by map object and by tag, and the base's blink value.
 #include <cmath>
 
 #include "effect/jeffect_billboard.h"
 #include "effect/jeffect_contain.h"
 #include "effect_fixture.h"
+#include "environment/jground.h"
 #include "environment/jrain.h"
+#include "world/jobject.h"
+#include "world/jobject_container.h"
 
 namespace effect_test {
 namespace {
@@ -104,6 +107,47 @@ TEST_F(EffectStore, StopClearsTheOwnersHandles) {
     owner.m_EffectHandles[13][0] = static_cast<int16_t>(handle);
     effect->Stop();
     EXPECT_EQ(owner.m_EffectHandles[13][0], -1);
+}
+
+TEST_F(EffectStore, StopClearsTheMapObjectsPairInTheBlockOfItsCoordinates) {
+    // The block at (2, 3) in the window's corner holds a wall list whose second object owns the
+    // effect; wall index 0 is never a link.
+    auto* block = new JObjectContainer(nullptr);
+    block->m_cBlockX = 2;
+    block->m_cBlockZ = 3;
+    block->m_bLoaded = 1;
+    block->m_Walls.Add(new JObject, kWallLimit);
+    auto* wall = new JObject;
+    block->m_Walls.Add(wall, kWallLimit);
+    scene->m_pGround[0][0] = new JGround;
+    scene->m_pObjectContainer[0][0] = block;
+
+    int32_t handle = 0;
+    JEffect* effect = Start(kEffectGroupBillboard, 0, &handle);
+    effect->m_nDefIndex = 7;
+    effect->m_sMapObjIndex = 1;
+    effect->m_byBlockX = 2;
+    effect->m_byBlockZ = 3;
+    wall->m_Effects[4].sEffect = 7;
+    wall->m_Effects[4].sHandle = static_cast<int16_t>(handle);
+    wall->m_Effects[5].sEffect = 8;  // another definition on the same handle keeps it
+    wall->m_Effects[5].sHandle = static_cast<int16_t>(handle);
+    ASSERT_EQ(effect->FindMapObject(), wall);
+    effect->Stop();
+    EXPECT_EQ(wall->m_Effects[4].sHandle, -1);
+    EXPECT_EQ(wall->m_Effects[5].sHandle, handle);
+    EXPECT_EQ(effect->m_bFree, 1);
+    EXPECT_EQ(effect->m_sMapObjIndex, -1);
+
+    // A link to a block that is not loaded finds no object, and the effect still goes idle.
+    effect = Start(kEffectGroupBillboard, 0, &handle);
+    effect->m_sMapObjIndex = 1;
+    effect->m_byBlockX = 2;
+    effect->m_byBlockZ = 3;
+    block->m_bLoaded = 0;
+    EXPECT_EQ(effect->FindMapObject(), nullptr);
+    effect->Stop();
+    EXPECT_EQ(effect->m_bFree, 1);
 }
 
 TEST_F(EffectStore, RenderFreesTheEffectsOfCharactersThatLeft) {

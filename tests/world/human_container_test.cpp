@@ -2,8 +2,10 @@
 // overlay distance rules, radar pings, label clicks, monster colours and damage.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 
+#include "data/map_attribute.h"
 #include "effect/effect_manager.h"
 #include "field/core/field_scene.h"
 #include "frame/loader_threads.h"
@@ -12,11 +14,14 @@
 #include "frame/options.h"
 #include "frame/timer_manager.h"
 #include "platform/system/system.h"
+#include "render/jfont3_manager.h"
 #include "render/mesh_manager.h"
 #include "support/fakes.h"
 #include "support/temp_folder.h"
+#include "ui/scontrol.h"
 #include "world/jhuman.h"
 #include "world/jhuman_container.h"
+#include "world/jshadow.h"
 
 namespace world_test {
 namespace {
@@ -150,6 +155,79 @@ TEST_F(Characters, DamageAllPlayersStopsAtZeroAndSparesTheOwnCharacterAndMonster
     EXPECT_EQ(player.m_nHP, 0);
     EXPECT_EQ(own.m_nHP, 30);
     EXPECT_EQ(monster.m_nHP, 30);
+}
+
+TEST_F(Characters, DamageShowsItsAmountOverTheName) {
+    JFont3Manager texts;
+    SControl root(0, 0, 800, 600);
+    world->m_pFloatingTexts = &texts;
+    world->m_pRootWindow = &root;
+    JHuman& player = Place(1, 30, 0, 0);
+    player.m_nHP = 80;
+    player.m_NameLabel.m_TextSprite.fX = 200;
+    player.m_NameLabel.m_TextSprite.fY = 300;
+    c->DamageAllPlayers(50);
+    EXPECT_EQ(player.m_nHP, 30);
+    const JFont3& text = texts.m_pFonts[0];
+    EXPECT_TRUE(text.bActive);
+    EXPECT_EQ(text.dwGlyphColor, 0xFFFFFFFFu);
+    EXPECT_EQ(text.dwDuration, 1600u) << "shown for twice the 800 ms it is given";
+    EXPECT_EQ(text.nKind, 130u);
+    EXPECT_EQ(text.nAnchorX, 200);
+    // Without a shown interface the damage still counts, silently.
+    root.m_bVisible = 0;
+    c->DamageAllPlayers(10);
+    EXPECT_EQ(player.m_nHP, 20);
+    EXPECT_FALSE(texts.m_pFonts[1].bActive);
+    world->m_pFloatingTexts = nullptr;
+    world->m_pRootWindow = nullptr;
+}
+
+TEST_F(Characters, RemovalFreesTheShadowTheFootprintAndOnTheSpecialChannelTheSpawnRecord) {
+    // The shadow pool is sized by the option's character count, not by this small container.
+    g_nCharacterSlots = 210;
+    MeshManager meshes(nullptr);
+    g_nCharacterSlots = 6;
+    JHuman& monster = Place(1, 3000, 1000, 2000);
+    ASSERT_NE(meshes.AllocShadow(0, &monster.m_sShadowIndex, 1), nullptr);
+    const int16_t shadow = monster.m_sShadowIndex;
+    monster.m_byBlocking = 5;
+    g_nWindowOriginX = 900;
+    g_nWindowOriginZ = 1900;
+    const size_t cell = (2000 - 1900 + 7) * static_cast<size_t>(kWindowSize) + (1000 - 900 - 8);
+    const size_t outside = (2000 - 1900 + 8) * static_cast<size_t>(kWindowSize) + (1000 - 900);
+    WindowAttributeGrid[cell] = kAttrWall | kAttrBlocked;
+    WindowAttributeGrid[outside] = kAttrWall;
+    // The cached spawn message names the character's id at byte 4.
+    SpawnRecordEntry* spawn = meshes.AllocSpawnRecord(5000);
+    ASSERT_NE(spawn, nullptr);
+    const uint16_t id = 3000;
+    std::memcpy(spawn->byMessage + 4, &id, 2);
+    spawn->dwStoredTime = 5000;
+    spawn->dwHold = 1;
+    CurrentChannelIndex = 16;
+
+    c->Remove(1, 0);
+    EXPECT_EQ(monster.m_sShadowIndex, -1);
+    EXPECT_EQ(meshes.GetShadow(shadow)->m_sOwner, -1);
+    EXPECT_EQ(monster.m_byBlocking, 0);
+    EXPECT_EQ(WindowAttributeGrid[cell], kAttrBlocked) << "only the footprint's bit goes";
+    EXPECT_EQ(WindowAttributeGrid[outside], kAttrWall) << "16 cells from -8 to +7";
+    EXPECT_EQ(spawn->dwStoredTime, 0u);
+    EXPECT_EQ(spawn->dwHold, 0u);
+
+    // Kept for a return: only its in-use word is cleared.
+    JHuman& again = Place(2, 3000, 0, 0);
+    std::memcpy(spawn->byMessage + 4, &id, 2);
+    spawn->dwStoredTime = 6000;
+    spawn->dwHold = 1;
+    c->Remove(c->FindIndexById(3000), 1);
+    EXPECT_EQ(again.m_nId, -1);
+    EXPECT_EQ(spawn->dwStoredTime, 6000u);
+    EXPECT_EQ(spawn->dwHold, 0u);
+    CurrentChannelIndex = 0;
+    WindowAttributeGrid[cell] = WindowAttributeGrid[outside] = 0;
+    g_nWindowOriginX = g_nWindowOriginZ = 0;
 }
 
 TEST_F(Characters, PickByLabelOnlyTakesLeftClicksOnClickableLabels) {

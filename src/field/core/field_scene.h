@@ -536,6 +536,9 @@ public:
     // 3: the siege mode in which the own death is always handled.
     int32_t m_nSiegeMode = 0;
     int32_t m_bBattleRunning = 0;
+    // The battle mode of the battle-state message; -1 until one sets it. Weapon glows are not
+    // started in modes 1 to 5.
+    int8_t m_cBattleState = -1;
     // The camera's height factor: 0.28 on foot, 0.38 riding.
     float m_fCameraHeightFactor = 0.28f;
 
