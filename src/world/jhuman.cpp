@@ -51,6 +51,8 @@ JHuman::JHuman(int nSkinType)
     m_RedMark.Init(6, 116, 0, 0, 23, 19, 0xFFFFFFFF);
     m_NationMark.Init(6, 254, 0, 0, 32, 22, 0xFFFFFFFF);
     m_OwnerMark.Init(6, 609, 0, 0, 32, 32, 0xFFFFFFFF);
+    // No balloon until the character speaks.
+    m_BalloonLines[0].Show(0);
 }
 
 JHuman::~JHuman() {

@@ -248,6 +248,8 @@ public:
     static int ScaledPoints(int nHP, int nMax, int nFull);
     // 0 none, 1 for faction values 1..1000, 2 for 1001..2000.
     static int SideOf(int nFaction);
+    // The death animation's length (frames x frame time x time factor), 1000 ms without one.
+    DWORD DeathAnimationLength() const;
 
     // ---- Pending hits (jhuman_hits.cpp) ----
     // Applies every pending hit record whose landing frame has come, in index order.

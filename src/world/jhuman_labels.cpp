@@ -17,6 +17,7 @@
 #include "frame/object_manager.h"
 #include "frame/veyl_app.h"
 #include "platform/text/code_page.h"
+#include "render/mesh_manager.h"
 #include "render/render_device.h"
 #include "scene/jscene.h"
 #include "ui/smessage_box.h"
@@ -177,6 +178,19 @@ void JHuman::SetChatBalloon(const char* szText) {
 
 // ---- points -------------------------------------------------------------------------------------
 
+DWORD JHuman::DeathAnimationLength() const {
+    const AniTableEntry* entry = AnimationEntry(m_sSkinType, m_cVariant, 31);
+    if (entry == nullptr || m_pSkinModel == nullptr || m_sSkinType < 0 || m_sSkinType >= kSkinKindCount)
+        return 1000;
+    const SkinKind& kind = g_SkinKinds[m_sSkinType];
+    if (entry->wAnimation >= kMaxAnimations || static_cast<int>(entry->wAnimation) >= kind.nAniCount)
+        return 1000;
+    const DWORD frames = kind.dwFrameCount[entry->wAnimation];
+    if (frames == 0) return 1000;
+    return frames * m_pSkinModel->m_wFrameTime *
+           static_cast<DWORD>(std::max<int>(m_pSkinModel->m_cTicksPerKey, 1));
+}
+
 void JHuman::SetHitPoints(int nHP, int nMaxHP) {
     const bool own = IsOwnCharacter() != 0;
     if (own && g_bObserverMode && nHP < 1) return;
@@ -211,10 +225,8 @@ void JHuman::SetHitPoints(int nHP, int nMaxHP) {
             record.nHPMax[member] = m_nHPMax;
         }
     }
-    if (IsMonsterOrNpc() && nHP < 1 && m_dwDeathTime == 0) {
-        const int length = GetMotionLength(31);
-        m_dwDeathTime = GameTime() + static_cast<DWORD>(length > 0 ? length : 1000);
-    }
+    if (IsMonsterOrNpc() && nHP < 1 && m_dwDeathTime == 0)
+        m_dwDeathTime = GameTime() + DeathAnimationLength();
     if (nHP < 1 && world->m_pSelectedTarget == this) {
         world->StopSkillCast(1);
         world->SelectTarget(nullptr);
