@@ -8,5 +8,5 @@ class JHuman;
 // The character the camera follows: its followed object when that is a character, else the own
 // one; null without either.
 JHuman* CameraTargetHuman();
-// The camera's eye; the origin without a camera.
+// The camera's eye; the render device's without a camera, the origin without either.
 D3DXVECTOR3 CameraEye();

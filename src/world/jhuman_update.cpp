@@ -13,6 +13,7 @@
 #include "frame/object_manager.h"
 #include "frame/veyl_app.h"
 #include "render/mesh_manager.h"
+#include "render/render_device.h"
 #include "scene/jscene.h"
 #include "world/jhuman.h"
 #include "world/jhuman_container.h"
@@ -79,6 +80,7 @@ JHuman* CameraTargetHuman() {
 
 D3DXVECTOR3 CameraEye() {
     if (JCamera* camera = CurrentCamera()) return {camera->m_vEye.x, camera->m_vEye.y, camera->m_vEye.z};
+    if (g_pRenderDevice != nullptr) return g_pRenderDevice->m_vEye;
     return {0, 0, 0};
 }
 

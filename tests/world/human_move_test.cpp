@@ -3,9 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <memory>
 
 #include "field/core/field_scene.h"
+#include "frame/loader_threads.h"
+#include "frame/object_manager.h"
+#include "frame/packet_recorder.h"
+#include "frame/veyl_app.h"
 #include "human_fixture.h"
+#include "support/temp_folder.h"
 #include "world/jhuman_container.h"
 
 namespace human_test {
@@ -201,6 +208,47 @@ TEST_F(HumanMove, TheHideTimerHidesAndObserversSeeAgain) {
     g_bObserverMode = 2;
     human.Update(Now());
     EXPECT_EQ(human.m_bShown.load(), 1);
+}
+
+TEST_F(HumanMove, RemovingTheEventActorSendsTheStopMessageOnce) {
+    test_support::TempProgramFolder folder;
+    VeylApp app;
+    EnableLoaderThreads(false);
+    SetSceneFactory([](int) -> JScene* { return nullptr; });
+    auto manager = std::make_unique<ObjectManager>();
+    g_pCurrentScene.store(&ground);
+    std::FILE* record = std::tmpfile();
+    ASSERT_NE(record, nullptr);
+    g_PacketRecorder.pRecordFile = record;
+
+    JHuman& actor = Slot(400);
+    manager->m_pEventActor = &actor;
+    manager->m_bEventObject = 1;
+    actor.RemoveFromScene();
+    EXPECT_FALSE(Present(400));
+    EXPECT_EQ(manager->m_bEventObject, 0);
+    JHuman& second = Slot(401);
+    manager->m_pEventActor = &second;
+    second.RemoveFromScene();
+
+    std::fflush(record);
+    std::rewind(record);
+    int messages = 0;
+    uint8_t head[16];
+    while (std::fread(head, 1, 16, record) == 16) {
+        ++messages;
+        EXPECT_EQ(head[4] | head[5] << 8, 12) << "a header only";
+        EXPECT_EQ(head[10] | head[11] << 8, 0x305C);
+    }
+    EXPECT_EQ(messages, 1);
+    g_PacketRecorder.pRecordFile = nullptr;
+    std::fclose(record);
+    // The manager deletes the current scene, which the test owns.
+    g_pCurrentScene.store(nullptr);
+    manager.reset();
+    SetSceneFactory({});
+    EnableLoaderThreads(true);
+    g_pCurrentScene.store(&ground);
 }
 
 }  // namespace
