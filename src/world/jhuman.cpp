@@ -56,6 +56,8 @@ JHuman::JHuman(int nSkinType)
     m_RedMark.Init(6, 116, 0, 0, 23, 19, 0xFFFFFFFF);
     m_NationMark.Init(6, 254, 0, 0, 32, 22, 0xFFFFFFFF);
     m_OwnerMark.Init(6, 609, 0, 0, 32, 32, 0xFFFFFFFF);
+    // No balloon until the character speaks.
+    m_BalloonLines[0].Show(0);
 }
 
 JHuman::~JHuman() {
@@ -78,45 +80,6 @@ void JHuman::ReleaseMesh() {
     for (JSkinMesh* model : {m_pSkinModel, m_pAttachedModel, m_pSecondModel, m_pExtraModel}) {
         if (model != nullptr) model->ReleaseParts();
     }
-}
-
-// Placement, drawing, the screen test and picking belong to the movement and drawing work; until
-// then the character keeps its position and draws nothing.
-void JHuman::SetPosition(float x, float fHeight, float z) {
-    SetPositionRaw(x, fHeight, z);
-    m_fServerX = x;
-    m_fServerZ = z;
-    if (JSkinMesh* model = ReadyModel()) model->SetPosition(x, fHeight + m_fHeightOffset, z);
-}
-
-void JHuman::SetAngle(float a0, float a1, float a2) {
-    JObject::SetAngle(a0, a1, a2);
-    if (JSkinMesh* model = ReadyModel()) model->SetAngle(m_vAngle[0], m_vAngle[1], m_vAngle[2]);
-}
-
-void JHuman::SetAngleNow(float a0, float a1, float a2) {
-    JObject::SetAngleNow(a0, a1, a2);
-    if (JSkinMesh* model = ReadyModel()) model->SetAngle(m_vAngle[0], m_vAngle[1], m_vAngle[2]);
-}
-
-int JHuman::Render() {
-    return ReadyModel() != nullptr && !m_bBusy.load() && m_bShown.load() ? 1 : 0;
-}
-
-int JHuman::RenderLarge() {
-    return 0;
-}
-
-int JHuman::RenderNear() {
-    return 0;
-}
-
-int JHuman::IsInFrustum(int /*bReflectionPass*/) {
-    return 1;
-}
-
-int JHuman::IsPicked() {
-    return 0;
 }
 
 int JHuman::IsOwnCharacter() const {
@@ -160,24 +123,6 @@ JSkinMesh* JHuman::ReadyModel() const {
     if (m_pSkinModel == nullptr || m_cLoadState.load() != kModelReady || m_pSkinModel->m_bLoading.load() != 0)
         return nullptr;
     return m_pSkinModel;
-}
-
-int JHuman::Update(DWORD dwNow) {
-    if (m_cLoadState.load() == kModelLoaded) ActivateLoadedModel();
-    if (m_cLoadState.load() != kModelReady || m_bBusy.load()) return 1;
-    if (m_bMountPending) m_bMountPending = static_cast<uint8_t>(SetMount(-1, -1));
-    if (m_dwShapeStart != 0) UpdateBodyShape(dwNow);
-    UpdateEffectSlots(dwNow);
-    JSkinMesh* model = ReadyModel();
-    if (model == nullptr) return 1;
-    if (model->m_bRetryMotion) {
-        model->m_bRetryMotion = 0;
-        SetMotion(m_nMotion, 1);
-    }
-    UpdateMotionEnd(1.0f);
-    if (m_nMotion == 1) UpdateTimedMotionEffects(dwNow);
-    if (m_pAttachedModel != nullptr) UpdateAttachedModelFloat(dwNow);
-    return 1;
 }
 
 // ---- Seams of the appearance work -------------------------------------------------------------

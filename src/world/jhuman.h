@@ -23,6 +23,7 @@
 #include "world/jobject.h"
 #include "world/jskin_mesh.h"
 
+class JGround;
 struct ItemRecord;
 struct MobEffectRecord;
 struct MountRecord;
@@ -101,7 +102,8 @@ public:
     // The per-frame update: activates a model the loader thread built, then the motion and model
     // steps of the frame. Returns 1.
     virtual int Update(DWORD dwNow);
-    virtual void UpdateCameraDistance() {}
+    // Distances to the camera and the visible flag; returns the visible flag.
+    virtual int UpdateCameraDistance();
 
     // ---- Identity ----
     int IsPlayer() const { return m_nId < kFirstMonsterId; }
@@ -227,33 +229,28 @@ public:
     // Shows (1) or hides (0) the weapon glow and set effects.
     virtual void ShowEquipmentEffects(int /*bShow*/) {}
     virtual void ApplyItemEffect(int /*nItemEffectId*/, int /*nFlag*/) {}
-    virtual void RemoveFromScene() {}
+    // Removes a character that left: its scene references, its looping sound, its slot.
+    virtual void RemoveFromScene();
     virtual void Turn(float /*fHeading*/) {}
     // Draws the character into a model preview's target.
     virtual void RenderPreview() {}
     // The frame of key frame `nSlot` of the current motion in the skin type's animation table.
     virtual int GetMotionKeyFrame(int /*nSlot*/) const { return 0; }
     // Starts a move to (x, z) with a move kind, a speed (0 walks) and flags.
-    virtual void MoveTo(float /*x*/, float /*z*/, int /*nMoveKind*/, int /*nSpeed*/, int /*nFlags*/) {}
+    virtual void MoveTo(float x, float z, int nMoveKind, int nSpeed, int nFlags);
     // The facing the character turns to (radians).
     virtual void SetTargetAngle(float /*fAngle*/) {}
 
-    // The position on the ground plane.
-    void GetPosition(float* pX, float* pZ) const {
-        *pX = m_fX;
-        *pZ = m_fZ;
-    }
+    // The position on the ground plane, relative to the vehicle the character stands on.
+    void GetPosition(float* pX, float* pZ) const;
 
     // ---- What the character container and its overlays ask of a character ----
     // The colour of the name state: 3 0xFFFF8888, 4 0xFF000000, 1 and 2 0xFFAA8866, else white.
     uint32_t GetNameColor() const;
     // 1 when the own character may attack this one.
-    virtual int IsHostile() { return 0; }
-    virtual void SetRelationFlag(int nValue) { m_byRelation = static_cast<uint8_t>(nValue); }
-    virtual void SetHitPoints(int nHP, int nMaxHP) {
-        m_nHP = nHP;
-        m_nHPMax = nMaxHP;
-    }
+    virtual int IsHostile();
+    virtual void SetRelationFlag(int nValue);
+    virtual void SetHitPoints(int nHP, int nMaxHP);
     virtual void SetTeamColour() {}
     // Clears (0) the blocked bit of the 16 x 16 cells around the character in the attribute grid.
     // Marking (1) takes the footprint's pattern, which no table of the client holds yet: nothing.
@@ -268,6 +265,100 @@ public:
     // The model height effects and the attached model are placed by: the body item's height
     // override (tenths), else 2.0.
     float BodyHeight() const;
+
+    // ---- Labels, status and relations (jhuman_labels.cpp) ----
+    // Underscores become spaces; null gives an empty name. The label is at least 110 wide.
+    void SetName(const char* szName, uint32_t dwColour, int nNpcIndex);
+    void SetGuildIndex(int nIndex);
+    void SetChatBalloon(const char* szText);
+    void SetManaPoints(int nMP, int nMaxMP);
+    void SetHostileMark(int nValue);
+    // The per-frame battle colours and side texts; 0 without a scene.
+    int UpdateNameColor();
+    // 1 when the own character may select this one.
+    int IsTargetable();
+    // Sends 0x3029 for one of the own character's active buffs; 1 when sent.
+    int SendActiveBuffMessage(int nBuffId);
+    // The name label's width for a text of this many pixels: 110 below 110, else the width + 8.
+    static int NameLabelWidth(int nTextWidth);
+    // hp x nFull / max in 64 bits; 0 for a maximum of 0 or less.
+    static int ScaledPoints(int nHP, int nMax, int nFull);
+    // 0 none, 1 for faction values 1..1000, 2 for 1001..2000.
+    static int SideOf(int nFaction);
+    // The death animation's length (frames x frame time x time factor), 1000 ms without one.
+    DWORD DeathAnimationLength() const;
+
+    // ---- Pending hits (jhuman_hits.cpp) ----
+    // Applies every pending hit record whose landing frame has come, in index order.
+    void ApplyPendingHits(DWORD dwNow);
+    // The floating text of one record: the damage, or a letter for misses, blocks and immunity.
+    void ShowHitText(int nRecord, uint8_t byFlags, int nDamage);
+    // Starts a hit effect at a world position. Seam of the effect work: the slot bookkeeping only.
+    virtual void StartHitEffect(int nEffectId, const float* pPos);
+    // The hit effect of an attacker class (0..5) and hit kind, of an NPC effect row and hit kind,
+    // and of a skill; 0 none. Seams until the class hit-effect tables and the skills' effect
+    // columns are read.
+    virtual int ClassHitEffect(int /*nClass*/, int /*nKind*/, int /*nHitClass*/) { return 0; }
+    virtual int NpcHitEffect(int /*nRow*/, int /*nKind*/) { return 0; }
+    virtual int SkillHitEffect(int /*nSkillId*/) { return 0; }
+    // The sound set's hit sound (bWeapon 0) or weapon sound (1). Seam until the sound sets are read.
+    virtual void PlayHitSound(int /*nSoundSet*/, int /*bWeapon*/, float /*fVolume*/) {}
+    // The hiding flag of an equipped item: hit effects are then not started. Seam of the
+    // appearance work.
+    virtual int HasFlaggedItem() { return 0; }
+    // The war costume's item ids of rows 2..7 for a body item's costume code and a side; null when
+    // none. Seam until the war costume table is read.
+    virtual const int16_t* WarCostumeItems(int /*nCostumeCode*/, int /*nSide*/) { return nullptr; }
+
+    // ---- Movement and the per-frame update (jhuman_update.cpp) ----
+    void SetPositionNow(float x, float z);
+    // Stores the placed position and moves the models there. Seam of the vehicle work for the deck.
+    void SetPositionEx(float x, float fHeight, float z);
+    void UpdateTurn(DWORD dwNow);
+    void UpdateLighting(DWORD dwNow);
+    void UpdateHeadLook(DWORD dwNow);
+    // Marks (1) or clears the blocking pattern. Seam until the cell grid is reachable.
+    void SetBlockingPattern(int bOn) { StampFootprint(bOn); }
+
+    // ---- Picking, labels on screen, detail and drawing (jhuman_draw.cpp) ----
+    void UpdateDetailLevel();
+    // 1 when it handled a rider.
+    int UpdateRiderDetailLevel();
+    void PlaceShadow(float x, float z, JGround* pGround);
+    // The label layout from the screen point of the character's first visible box point.
+    void PlaceLabels(float sx, float sy);
+    // The model's height and radius for the screen test, the pick and the labels.
+    float ModelHeight() const;
+    float ModelRadius() const;
+    // Draws the shadow, projected (1) or simple (0). Seam of the shadow work.
+    virtual void DrawShadow(int /*bProjected*/) {}
+
+    // Set by the per-frame update for the drawing and the labels.
+    // The chat balloon's size, and whether it has two lines.
+    int16_t m_sBalloonWidth = 0;
+    int16_t m_sBalloonHeight = 0;
+    uint8_t m_bBalloonTwoLines = 0;
+    // The war costume was applied in battle mode 4.
+    uint8_t m_bWarDress = 0;
+    // A delayed model rebuild was asked for at this time (0 none).
+    DWORD m_dwRebuildTime = 0;
+    // The ground under the start and the target of the move.
+    float m_fMoveStartGround = 0;
+    float m_fMoveTargetGround = 0;
+    // Where the head looks (toward the camera's eye).
+    float m_vLookPoint[3] = {};
+    // Set once the model's detail and lighting were applied: the alpha the body draws with.
+    float m_fAlpha = 1.0f;
+    // The squared distance to the camera's eye.
+    float m_fEyeDistSq = 0;
+    // 0 full, 1 near, 2 far.
+    int8_t m_cDetail = 0;
+    // The motion a landing hit plays (29 and 30 knock-downs, 33..38 special reactions) and the speed
+    // of the move it makes.
+    int16_t m_sHitReaction = 0;
+    uint8_t m_byHitSpeed = 0;
+    // The hit effect ids already started this frame (one per distinct id).
+    int16_t m_sFrameHitEffects[kHumanHitRecords] = {};
 
     // ---- Fields, in declaration order ----
     int16_t m_sReserved0 = 0;
@@ -578,3 +669,30 @@ extern int g_nStanceEffect;
 extern float g_fWaterHeight;
 // Set when a model changed, for the renderer.
 extern std::atomic<int> g_bModelsChanged[3];
+
+// ---- Globals the labels, the update and the drawing read (set by the options and the frame) ----
+// Names as "%s-%d" with the id.
+extern int g_bNumberedNames;
+// The move easing option (1 at start).
+extern int g_bMoveEasing;
+// 0 eases the height to the ground; 1 takes it at once.
+extern int g_nGroundMode;
+extern int g_bDarkMode;
+extern int g_bSelectPreview;
+extern int g_bDrawOwnCharacter;
+extern int g_bDrawModels;
+// 100 at start.
+extern int g_nHitSound;
+// 1 at start.
+extern int g_bHitSpark;
+// The two combat-text options.
+extern int g_bCombatText;
+extern int g_bCombatText2;
+extern float g_fScreenScaleX;
+extern float g_fScreenScaleY;
+// The own faction value (0 none), and the battle, player-killing and faction-zone flags.
+extern int16_t g_sOwnFaction;
+extern int g_bPlayerKilling;
+extern int g_bFactionZone;
+// The global pulse flag the party marks blink with while it is clear.
+extern int g_bPulseBlock;

@@ -175,6 +175,9 @@ TEST_F(HumanModel, TwoStepLoadWaitsForActivationAndThenPlaysThePendingMotion) {
     human.m_cLoadState = kModelQueued;
     human.SetMotion(3, 1);
     EXPECT_EQ(human.m_cPendingMotion, 3) << "asked before activation: pending";
+    // On a long walk, so the update keeps the walking motion.
+    human.m_dwMoveStartTime = Now();
+    human.m_fMoveDuration = 1.0e9f;
 
     human.FinishModelLoad();
     EXPECT_EQ(human.m_cLoadState.load(), kModelLoaded);
@@ -193,7 +196,7 @@ TEST_F(HumanModel, TwoStepLoadWaitsForActivationAndThenPlaysThePendingMotion) {
     EXPECT_EQ(human.m_bShown.load(), 1);
     EXPECT_EQ(human.m_nMotion, 3);
     EXPECT_EQ(human.m_cPendingMotion, -1);
-    EXPECT_EQ(human.Render(), 1);
+    EXPECT_NE(human.ReadyModel(), nullptr) << "drawn from now on";
 }
 
 TEST_F(HumanModel, AMountWaitsForTheModelAndAnUnknownMountBuildsNothing) {

@@ -856,6 +856,60 @@ public:
     int32_t m_PranSlotRects[2][5][4] = {};
     int32_t m_PranDialogRects[6][4] = {};
     // ---- end of the in-game interface ----
+
+    // ---- What the characters' relations, update and hit feedback read and ask ----
+    // One team record: six member ids with their faction values, points and positions.
+    struct TeamRecord {
+        int32_t nMemberId[6] = {};
+        int16_t sFaction[6] = {};
+        int32_t nHP[6] = {};
+        int32_t nHPMax[6] = {};
+        int32_t nMP[6] = {};
+        int32_t nMPMax[6] = {};
+        float fPos[6][2] = {};
+    };
+    // The first four are the party teams (the first is the own one); names read all eight.
+    TeamRecord m_TeamRecords[8];
+    // The own team's leader, then the other teams' leaders.
+    int32_t m_nTeamLeaderId[4] = {};
+    // The battle mode and the second battle byte; negative while no battle runs.
+    int8_t m_cBattleMode = -1;
+    int8_t m_cBattleMode2 = -1;
+    // Zone kinds 0..5 and 7..9 protect players.
+    int32_t m_nZoneKind = -1;
+    int32_t m_nDuelPartnerId = -1;
+    uint8_t m_bDuelRunning = 0;
+    // The own relation value, compared with the characters' relation flags.
+    uint8_t m_byOwnRelation = 0;
+    // The own character's active buff ids.
+    int16_t m_ActiveBuffs[60] = {};
+    // 0: heights of a move between start and target that differ much are climbed slowly.
+    int32_t m_nWorldState = 1;
+    // Boats (move mode 24) in boat mode 4.
+    int32_t m_nBoatMode = 0;
+    int32_t m_bArrivalPending = 0;
+    // The far-character cleanup: its time stamp (0 none) and the flag set when it removed one.
+    DWORD m_dwFarCleanupTime = 0;
+    int32_t m_bFarCleanup = 0;
+    int32_t m_bPickBlocked = 0;
+    int32_t m_bHuntingOn = 0;
+    int32_t m_bHalfAlpha = 0;
+    // The own character's position relative to the vehicle it stands on.
+    float m_fVehicleLocalX = 0;
+    float m_fVehicleLocalZ = 0;
+    // The region (0..63) that holds the own character; -1 outside.
+    virtual int GetPlayerRegion() { return -1; }
+    // Makes the character the target (null clears it) and fills the target panel.
+    virtual void SelectTarget(JHuman* pHuman) { m_pSelectedTarget = pHuman; }
+    virtual void RefreshHpMpText() {}
+    virtual void CancelTimedAction() {}
+    // Told 500 ms after a death time for characters holding a scene notice.
+    virtual void OnDeathTimeNotice() {}
+    // The target panel's hit-point bar (0..200) and the hit-point orb (0..127).
+    int32_t m_nTargetBar = 0;
+    int32_t m_nHpOrb = 0;
+    // Stops following the character when it is followed.
+    virtual void StopFollowing(JHuman* /*pHuman*/) {}
 };
 
 class JFieldSceneB : public JFieldSceneAB {

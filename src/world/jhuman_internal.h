@@ -1,0 +1,12 @@
+// What the character's update and drawing files share.
+#pragma once
+
+#include "platform/gfx/dx/d3dx_math.h"
+
+class JHuman;
+
+// The character the camera follows: its followed object when that is a character, else the own
+// one; null without either.
+JHuman* CameraTargetHuman();
+// The camera's eye; the render device's without a camera, the origin without either.
+D3DXVECTOR3 CameraEye();
