@@ -204,7 +204,9 @@ public:
 
     // ---- message handlers of this layer, by area ----
     // The dispatch chain calls them with the received message (a zeroed 20000-byte copy, header
-    // first). Virtual, so that the scene's tests can watch which handler a message reaches.
+    // first). Virtual, so that the scene's tests can watch which handler a message reaches. Those
+    // answering an int answer 1 when they took the message; the chain hands it on otherwise.
+
     // cut-scene and party effect messages
     virtual void OnPacketPlayEventScene(char* pMsg);
     virtual void OnPacketPartyEffectStart(char* pMsg);
@@ -588,7 +590,9 @@ public:
 
     // ---- message handlers of this layer, by area ----
     // The dispatch chain calls them with the received message (a zeroed 20000-byte copy, header
-    // first). Virtual, so that the scene's tests can watch which handler a message reaches.
+    // first). Virtual, so that the scene's tests can watch which handler a message reaches. Those
+    // answering an int answer 1 when they took the message; the chain hands it on otherwise.
+
     // character information window messages
     virtual void OnPacketCharacterInfo(char* pMsg);
     virtual void OnPacketCharacterBag(char* pMsg);
@@ -700,7 +704,9 @@ public:
 
     // ---- message handlers of this layer, by area ----
     // The dispatch chain calls them with the received message (a zeroed 20000-byte copy, header
-    // first). Virtual, so that the scene's tests can watch which handler a message reaches.
+    // first). Virtual, so that the scene's tests can watch which handler a message reaches. Those
+    // answering an int answer 1 when they took the message; the chain hands it on otherwise.
+
     // action results
     virtual void OnPacketObjectAction(char* pMsg);
     // arena battle countdown, status and member messages
