@@ -20,6 +20,11 @@ public:
     virtual void FrameMove(DWORD /*dwTime*/) {}
     // A control of the auto-hunting window (24959..25461); 1 when taken.
     virtual int OnEvent(int /*nControlId*/, int /*nEventCode*/) { return 0; }
+    // The in-game scene offers it each message its first link did not take: it takes the
+    // hunting state 0x3097 and the object value update 0x1014 (1), nothing else (0).
+    virtual int OnPacket(int nType, char* pMsg);
+    // The hunting state message 0x3097.
+    virtual void OnStatePacket(char* /*pMsg*/) {}
 
     JFieldSceneAB* m_pScene = nullptr;
     // Non-zero while the hunting runs; the head-up display's hunting toggles are ignored meanwhile.

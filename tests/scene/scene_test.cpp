@@ -71,14 +71,14 @@ TEST_F(Scenes, ASceneThatIsNotCurrentIgnoresInputAndMessages) {
     char msg[kMessageCopySize] = {};
     MSG_Header header{16, 0, 0, 0, kMsgLoginNotice, 0};
     std::memcpy(msg, &header, sizeof(header));
-    EXPECT_EQ(ahead->OnPacket(kMsgLoginNotice, msg), 0);
+    EXPECT_EQ(ahead->JScene::OnPacket(kMsgLoginNotice, msg), 0);
     EXPECT_EQ(g_nPendingLoginNotice, 0);
     EXPECT_EQ(ahead->OnKeyDown('A'), 0);
     EXPECT_EQ(ahead->OnChar('a', 0), 0);
     EXPECT_EQ(ahead->OnMouse(kLeftButtonDown, 1, 10, 10), 0);
     char composition[] = "x";
     EXPECT_EQ(ahead->OnImeComposition(composition), 0);
-    EXPECT_EQ(old_scene.OnPacket(kMsgLoginNotice, msg), 1);
+    EXPECT_EQ(old_scene.JScene::OnPacket(kMsgLoginNotice, msg), 1);
     EXPECT_EQ(g_nPendingLoginNotice, 4);
     app.m_pObjectManager->DiscardPreloadedScene();
 }
@@ -225,7 +225,8 @@ protected:
         scene().m_pNoticePanel = panel;
     }
     // A system notice of `size` bytes with its text field filled from `text` (no terminator when
-    // the text fills it).
+    // the text fills it), given to the scene base's own entry: its answer is what is tested (the
+    // world's chain answers 1 for every message).
     int Send(uint8_t flags, const std::string& text, int16_t value = 0, uint16_t size = 144,
              int8_t colour = 0) {
         std::memset(msg, 0, sizeof(msg));
@@ -235,7 +236,7 @@ protected:
         msg[13] = static_cast<char>(flags);
         std::memcpy(msg + 14, &value, 2);
         std::memcpy(msg + 16, text.data(), std::min<size_t>(text.size(), 144 - 16));
-        return scene().OnPacket(kMsgSystemNotice, msg);
+        return scene().JScene::OnPacket(kMsgSystemNotice, msg);
     }
     std::string Row(int i) { return panel->m_pPlainRows[i]->GetText(); }
     SListBox* AddSystemList() {
@@ -372,7 +373,7 @@ TEST_F(Notices, TableNoticesInTheWorld) {
         const MSG_Header header{16, 0, 0, 0, kMsgTableNotice, 0};
         std::memcpy(msg, &header, sizeof(header));
         std::memcpy(msg + 12, &index, 2);
-        return scene().OnPacket(kMsgTableNotice, msg);
+        return scene().JScene::OnPacket(kMsgTableNotice, msg);
     };
     EXPECT_EQ(send(3), 0);
     ASSERT_EQ(list->m_sCount, 2);

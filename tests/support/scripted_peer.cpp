@@ -11,8 +11,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 
+#include "field/messages/message_catalogue.h"
 #include "support/loopback.h"
 
 namespace test_support {
@@ -217,7 +219,14 @@ std::optional<PeerFrame> ScriptedPeer::ReadFrame() {
     std::vector<uint8_t> rest;
     if (!ReadExact(size - 4, rest)) return std::nullopt;
     head.insert(head.end(), rest.begin(), rest.end());
-    return DecodeFrame(table_, head);
+    PeerFrame frame = DecodeFrame(table_, head);
+    if (check_catalogue_ && !IsCataloguedClientMessage(frame.type, frame.size)) {
+        char line[96];
+        std::snprintf(line, sizeof(line), "type 0x%04X of %u bytes is not a client message of the catalogue",
+                      frame.type, frame.size);
+        catalogue_flags.emplace_back(line);
+    }
+    return frame;
 }
 
 bool ScriptedPeer::WaitForClientClose() {

@@ -106,6 +106,12 @@ public:
     // Abortive close: the client sees a reset.
     void Reset();
 
+    // From now on every message read is held against the client's rows of the in-game message
+    // catalogue: a type the client never sends, or a size its senders never use, adds a line to
+    // `catalogue_flags`. Off at first: the login messages are not in that catalogue.
+    void CheckAgainstCatalogue(bool on = true) { check_catalogue_ = on; }
+    std::vector<std::string> catalogue_flags;
+
     // Runs `script` on the peer's own thread; Join waits for it.
     void Run(std::function<void(ScriptedPeer&)> script);
     void Join();
@@ -121,6 +127,7 @@ private:
     uint16_t port_ = 0;
     std::vector<uint16_t> redirected_;
     std::thread thread_;
+    bool check_catalogue_ = false;
 };
 
 }  // namespace test_support

@@ -195,6 +195,53 @@ public:
     // Plays a motion on the object that message 0x3004 names.
     virtual void OnPacketMotion(char* /*pMsg*/) {}
 
+    // ---- in-game message dispatch ----
+    // The last link of the chain: takes its types and drops every other type silently.
+    int OnPacketMore(int nType, char* pMsg);
+    // Sends the 12-byte ping 0x3CBE and keeps its send time, which the reply measures.
+    void SendPing();
+    // The game time the ping was sent at; 0 while none is outstanding.
+    DWORD m_dwPingSendTime = 0;
+
+    // ---- message handlers of this layer, by area ----
+    // The dispatch chain calls them with the received message (a zeroed 20000-byte copy, header
+    // first). Virtual, so that the scene's tests can watch which handler a message reaches. Those
+    // answering an int answer 1 when they took the message; the chain hands it on otherwise.
+
+    // cut-scene and party effect messages
+    virtual void OnPacketPlayEventScene(char* pMsg);
+    virtual void OnPacketPartyEffectStart(char* pMsg);
+    virtual void OnPacketPartyEffectEnd(char* pMsg);
+    virtual void OnPacketStopEventScene(char* pMsg);
+    // event stage and mini-game messages
+    virtual void OnPacketStepTrackStart(char* pMsg);
+    virtual void OnPacketStepTrackStep(char* pMsg);
+    virtual void OnPacketStepTrackReset(char* pMsg);
+    virtual void OnPacketEventSweep(char* pMsg);
+    virtual void OnPacketEventStage(char* pMsg);
+    virtual void OnPacketEventValue(char* pMsg);
+    virtual void OnPacketEventMarker(char* pMsg);
+    virtual void OnPacketEventCounter(char* pMsg);
+    virtual void OnPacketEventStageOpened(char* pMsg);
+    // quests, social and guild
+    virtual void OnPacketTitlePoints(char* pMsg);
+    virtual void OnPacketActiveTitles(char* pMsg);
+    virtual void OnPuzzleState(char* pMsg);
+    // sale list messages
+    virtual void OnPacketSaleSlotClosed(char* pMsg);
+    virtual void OnPacketSalePageEntryGone(char* pMsg);
+    virtual void OnPacketSalePage(char* pMsg);
+    virtual void OnPacketOwnSaleEntryGone(char* pMsg);
+    virtual void OnPacketSaleList(char* pMsg);
+    // small messages taken by the dispatchers
+    virtual void OnPacketConsentRequest(char* pMsg);
+    // titles, skill presets and character values
+    virtual void OnPacketSkillPresets(char* pMsg);
+    virtual void OnPacketTitleGained(char* pMsg);
+    virtual void OnPacketCharacterValue(char* pMsg);
+    virtual void OnPacketTitleFlags(char* pMsg);
+    virtual void OnPacketObjectTitleText(char* pMsg);
+
     // The preview window and the developer commands reach the model previews through these; each
     // does nothing (0, false) while the scene has no preview list.
     int AddModelPreview(JHuman* pModel, int nWidth, int nHeight, int nPreset);
@@ -921,6 +968,82 @@ public:
     int OnMouse(int nMessage, int nKeyState, int x, int y) override;
     int OnControlEvent(int nControlId, int nEventCode) override;
 
+    // ---- in-game message dispatch ----
+    // The event panel link, asked after the scene base did not take a message.
+    int OnPacketDefault(int nType, char* pMsg);
+
+    // ---- message handlers of this layer, by area ----
+    // The dispatch chain calls them with the received message (a zeroed 20000-byte copy, header
+    // first). Virtual, so that the scene's tests can watch which handler a message reaches. Those
+    // answering an int answer 1 when they took the message; the chain hands it on otherwise.
+
+    // character information window messages
+    virtual void OnPacketCharacterInfo(char* pMsg);
+    virtual void OnPacketCharacterBag(char* pMsg);
+    virtual void OnPacketInspectCharacter(char* pMsg);
+    virtual void OnPacketInspectedPran(char* pMsg);
+    // event panel messages
+    virtual void OnPacketEventGroundEffect(char* pMsg);
+    virtual void OnPacketEventGauge(char* pMsg);
+    virtual int OnPacketEventStatus(char* pMsg);
+    virtual void OnPacketEventItem(char* pMsg);
+    virtual void OnPacketEventScoreValue(char* pMsg);
+    virtual void OnPacketEventBoost(char* pMsg);
+    virtual void OnPacketEventPanelReset(char* pMsg);
+    virtual void OnPacketEventScorePair(char* pMsg);
+    virtual void OnPacketEventBonus(char* pMsg);
+    virtual int OnPacketEventMode(char* pMsg);
+    virtual void OnPacketZoneEventFlag(char* pMsg);
+    virtual void OnPacketEventPhaseBar(char* pMsg);
+    virtual void OnPacketEventSecondBonus(char* pMsg);
+    virtual int OnPacketEventBurst(char* pMsg);
+    virtual int OnPacketEventValue2(char* pMsg);
+    virtual void OnPacketEventAnnounce(char* pMsg);
+    virtual void OnPacketEventValues(char* pMsg);
+    virtual void OnPacketEventTimer(char* pMsg);
+    virtual void OnPacketEventAppearance(char* pMsg);
+    virtual void OnPacketEventRewardSlot(char* pMsg);
+    // gauge skill messages
+    virtual void OnPacketGaugeSkillLevel(char* pMsg);
+    virtual void OnPacketGaugeSkillStart(char* pMsg);
+    virtual void OnPacketGaugeSkillResult(char* pMsg);
+    // party match messages
+    virtual void OnPacketZoneCheck(char* pMsg);
+    virtual void OnPacketPartyMatchRemoved(char* pMsg);
+    virtual int OnPacketPartyMatchState(char* pMsg);
+    virtual void OnPacketMatchIcon(char* pMsg);
+    virtual void OnPacketMatchMode(char* pMsg);
+    virtual void OnPacketMatchStart(char* pMsg);
+    virtual void OnPacketMatchState(char* pMsg);
+    virtual void OnPacketMatchModeAnnounce(char* pMsg);
+    virtual void OnPacketMatchEntryAccepted(char* pMsg);
+    virtual void OnPacketPartyMatchList(char* pMsg);
+    virtual void OnPacketPartyMatchMembers(char* pMsg);
+    virtual void OnPacketPartyMatchEntry(char* pMsg);
+    virtual void OnPacketPartyMatchSettings(char* pMsg);
+    virtual void OnPacketMatchOffer(char* pMsg);
+    virtual void OnPacketMatchOpponent(char* pMsg);
+    virtual void OnPacketMatchEntryRefused(char* pMsg);
+    virtual void OnPacketMatchEntryResult(char* pMsg);
+    virtual void OnPacketMatchEntryOpened(char* pMsg);
+    virtual void OnPacketItemRequestPrompt(char* pMsg);
+    // small messages taken by the dispatchers
+    virtual void OnPacketTimedQuestion(char* pMsg);
+    virtual int OnPacketTableNotice(char* pMsg);
+    virtual void OnPacketScorePair4250(char* pMsg);
+    virtual void OnPacketScorePair4251(char* pMsg);
+    virtual void OnPacketEventAFlag(char* pMsg);
+    virtual void OnPacketEventNotice(char* pMsg);
+    virtual void OnPacketArrange(char* pMsg);
+    virtual void OnPacketPanelSwitch(char* pMsg);
+    virtual void OnPacketScorePair4267(char* pMsg);
+    virtual void OnPacketScorePair4268(char* pMsg);
+    // zone event rounds
+    virtual int OnPacketEventRoundStart(char* pMsg);
+    virtual void OnPacketEventRoundTimer(char* pMsg);
+    virtual void OnPacketEventObjects(char* pMsg);
+    virtual void OnPacketEventEnd(char* pMsg);
+
     // The party-matching categories.
     void LoadPartyMatchData();
     // Timers and gauges of this layer.
@@ -959,6 +1082,302 @@ public:
     int Render() override;
     void UpdateSpecialCamera() override;
     void OnPacketMotion(char* pMsg) override;
+
+    // ---- in-game message dispatch ----
+    // The link after the scene's own switch; its result is not used.
+    int OnPacketMore(int nType, char* pMsg);
+    // The ping reply: measures the round trip of the outstanding ping.
+    void OnPacketPing(char* pMsg);
+
+    // ---- message handlers of this layer, by area ----
+    // The dispatch chain calls them with the received message (a zeroed 20000-byte copy, header
+    // first). Virtual, so that the scene's tests can watch which handler a message reaches. Those
+    // answering an int answer 1 when they took the message; the chain hands it on otherwise.
+
+    // action results
+    virtual void OnPacketObjectAction(char* pMsg);
+    // arena battle countdown, status and member messages
+    virtual void OnPacketBattleRoomListClear(char* pMsg);
+    virtual void OnPacketCountdown(char* pMsg);
+    virtual void OnPacketBattleStatus(char* pMsg);
+    virtual void OnPacketBattleMembers(char* pMsg);
+    virtual void OnPacketBattleProgress(char* pMsg);
+    // auction messages
+    virtual void OnPacketAuctionRefresh(char* pMsg);
+    virtual void OnPacketAuctionMoney(char* pMsg);
+    virtual void OnPacketAuctionSlot(char* pMsg);
+    virtual void OnPacketAuctionList(char* pMsg);
+    // battle room and battle messages
+    virtual void OnPacketBattleRoomLeft(char* pMsg);
+    virtual void OnPacketBattleStart(char* pMsg);
+    virtual void OnPacketBattleRoomMaster(char* pMsg);
+    virtual void OnPacketBattleTeams(char* pMsg);
+    virtual void OnPacketBattleRoomChat(char* pMsg);
+    virtual void OnPacketBattleRoomReady(char* pMsg);
+    virtual void OnPacketBattleRoomFull(char* pMsg);
+    virtual void OnPacketBattleResult(char* pMsg);
+    virtual void OnPacketBattleRoomSlotMove(char* pMsg);
+    // battle-room lobby and room messages
+    virtual void OnPacketBattleRoomList(char* pMsg);
+    virtual void OnPacketBattleRoomJoined(char* pMsg);
+    virtual void OnPacketBattleRoomCreated(char* pMsg);
+    virtual void OnPacketBattleRoomSlot(char* pMsg);
+    virtual void OnPacketBattleRoomSlotClear(char* pMsg);
+    virtual void OnPacketBattleRoomInfo(char* pMsg);
+    virtual void OnPacketBattleRoomOwnSlot(char* pMsg);
+    virtual void OnPacketBattleTimer(char* pMsg);
+    virtual void OnPacketBattleMemberValue(char* pMsg);
+    // buff records
+    virtual void OnPacketObjectBuffs(char* pMsg);
+    virtual void OnPacketObjectBuffsShort(char* pMsg);
+    virtual void OnPacketObjectBuffsMini(char* pMsg);
+    virtual void OnPacketObjectBuffsSmall(char* pMsg);
+    // chat messages
+    virtual void OnPacketChatMessageEx(char* pMsg);
+    virtual void OnPacketChatMessage(char* pMsg);
+    // crafting results, relics, boards and the puzzle shuffle
+    virtual void OnPacketSlotList(char* pMsg);
+    virtual void OnPacketRandomBoard(char* pMsg);
+    virtual void OnPacketRoulette(char* pMsg);
+    virtual void OnPacketRelicList(char* pMsg);
+    virtual void OnPacketCraftResultA(char* pMsg);
+    virtual void OnPacketCraftResultB(char* pMsg);
+    virtual void OnPacketCraftResultC(char* pMsg);
+    virtual void OnPacketWindowResult(char* pMsg);
+    virtual void OnPacketRelicData(char* pMsg);
+    // event stage and mini-game messages
+    virtual void OnPacketRoundWindowReset(char* pMsg);
+    virtual void OnPacketValue(char* pMsg);
+    virtual void OnPacketIndex(char* pMsg);
+    virtual void OnPacketRoundCleared(char* pMsg);
+    // friend list and chat room messages
+    virtual void OnPacketFriendAdded(char* pMsg);
+    virtual void OnPacketChatRoomMemberJoined(char* pMsg);
+    virtual void OnPacketChatRoomMemberLeft(char* pMsg);
+    virtual void OnPacketFriendLogin(char* pMsg);
+    virtual void OnPacketFriendLogout(char* pMsg);
+    virtual void OnPacketFriendInfo(char* pMsg);
+    virtual void OnPacketChatInvitation(char* pMsg);
+    virtual void OnPacketMessengerNotes(char* pMsg);
+    virtual void OnPacketMessengerNotesGone(char* pMsg);
+    virtual void OnPacketChatLine(char* pMsg);
+    virtual void OnPacketChatRoomOpened(char* pMsg);
+    virtual void OnPacketChatRoomClosed(char* pMsg);
+    virtual void OnPacketFriendRemoved(char* pMsg);
+    // gauge skill messages
+    virtual void OnPacketItemWindowTimer(char* pMsg);
+    // guild messages
+    virtual void OnPacketGuildNoticeText(char* pMsg);
+    virtual void OnPacketGuildSecondValue(char* pMsg);
+    virtual void OnPacketGuildInfo(char* pMsg);
+    virtual void OnPacketGuildMemberLogin(char* pMsg);
+    virtual void OnPacketGuildMemberLogout(char* pMsg);
+    virtual void OnPacketGuildPopup(char* pMsg);
+    virtual void OnPacketGuildMemberList(char* pMsg);
+    virtual void OnPacketGuildFunds(char* pMsg);
+    virtual void OnPacketGuildMemberPoints(char* pMsg);
+    virtual void OnPacketGuildStorageList(char* pMsg);
+    virtual void OnPacketGuildStorageOpened(char* pMsg);
+    virtual void OnPacketGuildMemberNotice(char* pMsg);
+    virtual void OnPacketGuildLeft(char* pMsg);
+    virtual void OnPacketGuildMemberLevel(char* pMsg);
+    virtual void OnPacketGuildRecord(char* pMsg);
+    virtual void OnPacketGuildNotice(char* pMsg);
+    virtual void OnPacketGuildValues(char* pMsg);
+    virtual void OnPacketGuildStorageClosed(char* pMsg);
+    virtual void OnPacketGuildStorageContents(char* pMsg);
+    // guild, nation, relic and gain notices
+    virtual void OnPacketGuildMemberAdded(char* pMsg);
+    virtual void OnPacketExpGained(char* pMsg);
+    virtual void OnPacketAllianceSummary(char* pMsg);
+    virtual void OnPacketLeaderNames(char* pMsg);
+    virtual void OnPacketAllDevirInfo(char* pMsg);
+    virtual void OnPacketRelicMaterials(char* pMsg);
+    virtual void OnPacketQuestNotice(char* pMsg);
+    virtual void OnPacketTradeOffer(char* pMsg);
+    // hot-key slots, Pran skill values and party member entries
+    virtual void OnPacketPartyMemberState(char* pMsg);
+    virtual void OnPacketPranSkillState(char* pMsg);
+    virtual void OnPacketPartyMemberValue(char* pMsg);
+    virtual void OnPacketHotkeySlot(char* pMsg);
+    virtual void OnPacketPartyInvite(char* pMsg);
+    virtual void OnPacketPartyGroup(char* pMsg);
+    // item slots, storage, money and durability
+    virtual void OnPacketEquipDurability(char* pMsg);
+    virtual void OnPacketStorageList(char* pMsg);
+    virtual void OnPacketMoney(char* pMsg);
+    virtual void OnPacketTradeContents(char* pMsg);
+    virtual void OnPacketTradeEnd(char* pMsg);
+    virtual void OnPacketRepairResult(char* pMsg);
+    virtual void OnPacketItemSlot(char* pMsg);
+    // item-use and combination windows
+    virtual void OnPacketCombine5Answer(char* pMsg);
+    virtual void OnPacketCombine10Answer(char* pMsg);
+    // mail messages
+    virtual void OnPacketMailClosed(char* pMsg);
+    virtual void OnPacketMailSendResult(char* pMsg);
+    virtual void OnPacketMailList(char* pMsg);
+    virtual void OnPacketMailView(char* pMsg);
+    virtual void OnPacketMailDeleted(char* pMsg);
+    virtual void OnPacketMailAttachmentTaken(char* pMsg);
+    virtual void OnPacketMailCount(char* pMsg);
+    // nPC dialogue messages
+    virtual void OnPacketNpcTalkEnd(char* pMsg);
+    virtual void OnPacketDialogueCleared(char* pMsg);
+    virtual void OnPacketDialogueOpen(char* pMsg);
+    virtual void OnPacketDialogueChoice(char* pMsg);
+    // nation government, alliance, rates and cash points
+    virtual void OnPacketNationGovernment(char* pMsg);
+    virtual void OnPacketAllianceName(char* pMsg);
+    virtual void OnPacketRates(char* pMsg);
+    virtual void OnPacketAllianceInfo(char* pMsg);
+    virtual void OnPacketCashPoints(char* pMsg);
+    // nation, territory and schedule messages
+    virtual void OnPacketNationStandings(char* pMsg);
+    virtual void OnPacketCurNationInfo(char* pMsg);
+    virtual void OnPacketTerritoryOwners(char* pMsg);
+    virtual void OnPacketRankingLists(char* pMsg);
+    virtual void OnPacketSiegeRecord(char* pMsg);
+    virtual void OnPacketTerritoryUpgrades(char* pMsg);
+    virtual void OnPacketWarCountdown(char* pMsg);
+    virtual void OnPacketNationCleared(char* pMsg);
+    virtual void OnPacketDevirInfo(char* pMsg);
+    virtual void OnPacketSiegeValue(char* pMsg);
+    virtual void OnPacketSiegeBytes(char* pMsg);
+    virtual void OnPacketColourRecord(char* pMsg);
+    virtual void OnPacketSwitches(char* pMsg);
+    virtual void OnPacketPanelFlag(char* pMsg);
+    virtual void OnPacketNationRequest(char* pMsg);
+    virtual void OnPacketEventSchedule(char* pMsg);
+    // object motion, rotation and cast messages
+    virtual void OnPacketObjectRotate(char* pMsg);
+    virtual void OnPacketSetMotion(char* pMsg);
+    virtual void OnPacketCast(char* pMsg);
+    // object movement, state and vitals
+    virtual void OnPacketObjectHpMp(char* pMsg);
+    virtual void OnPacketObjectStance(char* pMsg);
+    virtual void OnPacketItemUseEffect(char* pMsg);
+    virtual void OnPacketObjectGuildName(char* pMsg);
+    virtual void OnPacketSpecialCooldown(char* pMsg);
+    virtual void OnPacketStateIcon(char* pMsg);
+    virtual void OnPacketObjectMode(char* pMsg);
+    virtual void OnPacketObjectMove(char* pMsg);
+    // objects entering and leaving view
+    virtual void OnPacketRemoveObject(char* pMsg);
+    virtual void OnPacketObjectStateByte(char* pMsg);
+    virtual void OnPacketObjectValues(char* pMsg);
+    virtual void OnPacketObjectTitle(char* pMsg);
+    virtual void OnPacketSpecialObjectGone(char* pMsg);
+    virtual void OnPacketSpawnObject(char* pMsg);
+    virtual void OnPacketSpawnObjectShort(char* pMsg);
+    // own character values and small messages
+    virtual void OnPacketExpGoldGain(char* pMsg);
+    virtual void OnPacketInteractionReset(char* pMsg);
+    virtual void OnPacketOwnValues(char* pMsg);
+    virtual void OnPacketCooldownBlock(char* pMsg);
+    virtual void OnPacketAreaEffectSwitch(char* pMsg);
+    virtual void OnPacketClassChange(char* pMsg);
+    virtual void OnPacketServiceRecord(char* pMsg);
+    virtual void OnPacketTargetSelection(char* pMsg);
+    virtual void OnPacketMarker(char* pMsg);
+    // own character values and the Pran record
+    virtual void OnPacketLearnedSkills(char* pMsg);
+    virtual void OnPacketCharacterPoints(char* pMsg);
+    virtual void OnPacketExpLevel(char* pMsg);
+    virtual void OnPacketCharacterAttributes(char* pMsg);
+    virtual void OnPacketPranRecord(char* pMsg);
+    // party matching messages
+    virtual void OnPacketMatchingWindow(char* pMsg);
+    virtual void OnPacketMatchingGroup(char* pMsg);
+    virtual void OnPacketMatchingState(char* pMsg);
+    virtual void OnPacketMatchingAccepted(char* pMsg);
+    // prompts, confirmations and item results
+    virtual void OnPacketNotice2349(char* pMsg);
+    virtual void OnPacketRequestName(char* pMsg);
+    virtual void OnPacketTimedPrompt(char* pMsg);
+    virtual void OnPacketPromptCancelled(char* pMsg);
+    virtual void OnPacketConfirmPrompt(char* pMsg);
+    virtual void OnPacketNotice999(char* pMsg);
+    // quest progress messages
+    virtual void OnPacketQuestFinished(char* pMsg);
+    virtual void OnPacketQuestRemoved(char* pMsg);
+    virtual void OnPacketQuestUpdate(char* pMsg);
+    // quests, social and guild
+    virtual void OnPacketPartyTargetMarks(char* pMsg);
+    // results, requests, popups and sounds
+    virtual void OnPacketPlaySound(char* pMsg);
+    virtual void OnPacketPopup(char* pMsg);
+    virtual void OnPacketRequestFrom(char* pMsg);
+    virtual void OnPacketResult(char* pMsg);
+    virtual void OnPacketConfirmRequest(char* pMsg);
+    virtual void OnPacketRequestFrom2(char* pMsg);
+    virtual void OnPacketProgress(char* pMsg);
+    // server move login and server table check
+    virtual void OnPacketCharacterMoveServerLogin(char* pMsg);
+    virtual void OnPacketServerTableCheckSum(char* pMsg);
+    // server move order and return to character selection
+    virtual void OnPacketBackToCharacterSelect(char* pMsg);
+    virtual void OnPacketGiveMoveServer(char* pMsg);
+    // service windows opened and closed by the server
+    virtual void OnPacketNpcMenu(char* pMsg);
+    virtual void OnPacketNpcTalk(char* pMsg);
+    virtual void OnPacketOpenWindow(char* pMsg);
+    virtual void OnPacketCloseWindow(char* pMsg);
+    // small Pran, guild and list messages
+    virtual void OnPacketPranSlotValue(char* pMsg);
+    virtual void OnPacketPranVitals(char* pMsg);
+    virtual void OnPacketPranPortraits(char* pMsg);
+    virtual void OnPacketGuildByte(char* pMsg);
+    virtual void OnPacketCashShopList(char* pMsg);
+    virtual void OnPacketCounterText(char* pMsg);
+    virtual void OnPacketPranStep(char* pMsg);
+    virtual void OnPacketAuctionSearch(char* pMsg);
+    virtual void OnPacketPranStage(char* pMsg);
+    virtual void OnPacketGuildMemberRank(char* pMsg);
+    virtual void OnPacketBodyShape(char* pMsg);
+    virtual void OnPacketPagedList(char* pMsg);
+    virtual void OnPacketZonePair(char* pMsg);
+    virtual void OnPacketGuildMemberByte1(char* pMsg);
+    virtual void OnPacketRequestBox(char* pMsg);
+    virtual void OnPacketEventEntryFlags(char* pMsg);
+    // small messages taken by the dispatchers
+    virtual void OnPacketSkillRestrictionOff(char* pMsg);
+    virtual void OnPacketChatChannelOff(char* pMsg);
+    virtual void OnPacketExtractEvent(char* pMsg);
+    virtual void OnPacketExchangeAnnouncement(char* pMsg);
+    virtual void OnPacketPranName(char* pMsg);
+    virtual void OnPacketBattleRoomWindow(char* pMsg);
+    virtual void OnPacketPeriodicRequestOff(char* pMsg);
+    virtual void OnPacketVerificationPrompt(char* pMsg);
+    // special skills and special slots
+    virtual void OnPacketSpecialBuffApplied(char* pMsg);
+    virtual void OnPacketSpecialPoints(char* pMsg);
+    virtual void OnPacketSpecialTotal(char* pMsg);
+    virtual void OnPacketSpecialWindowMode(char* pMsg);
+    virtual void OnPacketSpecialSkillLearned(char* pMsg);
+    virtual void OnPacketSpecialSkillsReset(char* pMsg);
+    virtual void OnPacketSpecialBuffRemoved(char* pMsg);
+    // spell start, spell cancel and cooldowns
+    virtual void OnPacketSkillCooldown(char* pMsg);
+    virtual void OnPacketSpellStart(char* pMsg);
+    virtual void OnPacketSpellCancel(char* pMsg);
+    // vehicles, zone records and timed panels
+    virtual void OnPacketZoneValues(char* pMsg);
+    virtual void OnPacketSpeedLimit(char* pMsg);
+    virtual void OnPacketTimedState(char* pMsg);
+    virtual void OnPacketVehicle(char* pMsg);
+    virtual void OnPacketQuestRewardChoice(char* pMsg);
+    virtual void OnPacketPremiumValues(char* pMsg);
+    virtual void OnPacketNoticeGuard(char* pMsg);
+    virtual void OnPacketTimeLimits(char* pMsg);
+    virtual void OnPacketEventReset(char* pMsg);
+    virtual void OnPacketEventPhase(char* pMsg);
+    // war server messages
+    virtual void OnPacketWarGauges(char* pMsg);
+    virtual void OnPacketWarState(char* pMsg);
+    virtual void OnPacketWarMode(char* pMsg);
+    virtual void OnPacketWarPercent(char* pMsg);
+    virtual void OnPacketWarInfo(char* pMsg);
 
     // Builds the in-game interface from the layouts.
     void InitUI();
