@@ -56,3 +56,10 @@ void JFieldSceneB::ResetGaugeTimers() {}
 bool JFieldScene::WarLabelHidden() {
     return false;
 }
+
+// The cooldown reduction of the movement-step queries is 0 and the service-window closers release
+// no self effects until they are built.
+int JFieldSceneAB::GetCooldownReduction() {
+    return 0;
+}
+void JFieldSceneAB::ReleaseSelfEffects() {}

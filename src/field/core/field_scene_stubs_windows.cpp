@@ -56,3 +56,20 @@ int JFieldScene::Render() {
 }
 
 void JFieldScene::UpdateSpecialCamera() {}
+
+// What the action checks ask of the windows: no information request, teleport choice, entry list
+// or mailbox opens, no slot combination takes an item move over, the player stands in no region
+// rectangle, and no work slot is taken.
+void JFieldSceneAB::RequestEntityInfo(int, int) {}
+void JFieldSceneAB::OpenTeleportChoice(int) {}
+void JFieldSceneAB::BuildEntryList(SControl*, int) {}
+void JFieldSceneAB::OpenMailbox() {}
+int JFieldSceneAB::CanCombineItemSlots(const char*) {
+    return 0;
+}
+int JFieldSceneAB::GetPlayerRegion() {
+    return 0;
+}
+int JFieldSceneAB::IsWorkSlotInUse(int) {
+    return 0;
+}
