@@ -40,6 +40,7 @@ constexpr int kMsgStopCast = 0x3027;
 constexpr int kMsgNpcTalk = 0x300F;
 constexpr int kFishingCursor = 17;
 constexpr int kTalkRepeatMs = 500;
+constexpr DWORD kLongTalkMs = 2000;
 // Character ids above this are Prans.
 constexpr unsigned kLastNpcId = 10240;
 // The quick-slot grids, 8 slots each, in the order their slot numbers count.
@@ -384,6 +385,7 @@ int JFieldSceneAB::TalkToNpc(unsigned int nId) {
     JHuman* npc = FindHumanById(static_cast<int>(nId));
     if (npc == nullptr || npc->m_sNpcIndex == 0) return 0;
     const int number = npc->m_sNpcIndex;
+    const DWORD talkLength = (npc->m_byNpcFlags & 0x4) != 0 ? kLongTalkMs : 300;
     if (nId <= kLastNpcId) {
         if (nId < kFirstMonsterId) return 0;
         if (number > kFirstMonsterId) {
@@ -397,8 +399,10 @@ int JFieldSceneAB::TalkToNpc(unsigned int nId) {
             if (sign == 278 && CheckChannelEntry(16) == 0) return 0;
             if (sign == 279 && CheckChannelEntry(15) == 0) return 0;
         }
-    } else if (g_bPranTalkLock != 0 && nId - kLastNpcId != OwnCharacterId) {
-        return 0;
+        m_dwNpcTalkLength = talkLength;
+    } else {
+        m_dwNpcTalkLength = talkLength;
+        if (g_bPranTalkLock != 0 && nId - kLastNpcId != OwnCharacterId) return 0;
     }
     const int edition = g_nEdition;
     if ((edition == 0 || edition == 2 || edition == 4 || edition == 5) && m_nRegionId == 4) {

@@ -121,6 +121,22 @@ TEST_F(ChannelEntryTest, WithTheServiceDownThePreviousPopulationsDecide) {
     EXPECT_EQ(g_ServerTable[0][15].nCurrent, 1001);
 }
 
+TEST_F(ChannelEntryTest, TheWarChannelsNpcsTalkOnlyWhenTheChannelCanBeEntered) {
+    test_support::PacketSink sink(app);
+    ASSERT_TRUE(sink.Connected()) << sink.peer.last_error;
+    HostileHuman* guide = Human(3000);
+    guide->m_sNpcIndex = 2048 + 279;
+    guide->m_byNpcFlags = 0x4;
+    web.SetReplyBody(ChannelReply(1001, 0));
+    EXPECT_EQ(scene->TalkToNpc(3000), 0);
+    EXPECT_EQ(Notice(), "T43");
+    EXPECT_TRUE(sink.Drain().empty());
+    web.SetReplyBody(ChannelReply(1000, 0));
+    EXPECT_EQ(scene->TalkToNpc(3000), 1);
+    EXPECT_EQ(scene->m_dwNpcTalkLength, 2000u);
+    EXPECT_EQ(sink.Drain().size(), 1u);
+}
+
 // ---- cooldowns ----
 
 // Family 1: the line at position 17 (skill 977) is learned once, so its highest level is 977, group 1.
