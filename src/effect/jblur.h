@@ -14,6 +14,8 @@ public:
     virtual void BeginCapture2() {}
     virtual void UpdateColour() {}
     virtual void Render() {}
+    // Switches a running blur off (entering the world starts without it).
+    virtual void Disable() {}
 
     // The capture switch and the second switch the blur option sets.
     int32_t m_bGlow = 0;

@@ -32,6 +32,9 @@ struct RowDragSource {
 // False for a row that cannot be dragged.
 bool GetRowDragSource(SListBoxItem* pRow, RowDragSource* pSource);
 
+// The signed mark byte of an icon row (0 none); 0 for any other row.
+int GetIconRowMark(SListBoxItem* pRow);
+
 // The sort modes' comparisons (negative: a before b): guild members, battlefield results, auction
 // and sale rows, premium shop rows. They read the shared sort column and its direction.
 int CompareGuildRows(const SListBoxItem* a, const SListBoxItem* b);

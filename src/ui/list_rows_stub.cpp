@@ -1,6 +1,7 @@
 // Stub: the row classes that answer these (hot-key, mount hot-key and icon rows; guild, battlefield
 // result, auction, sale and premium rows) come with the list rows. Until then no cell has a
-// cool-down shade, no row can be dragged and every sort comparison finds the rows equal.
+// cool-down shade, no row can be dragged or carries a mark, and every sort comparison finds the
+// rows equal.
 #include "ui/list_rows.h"
 
 bool GetCellCooldownKey(SListBoxItem*, CellCooldownKey*) {
@@ -9,6 +10,10 @@ bool GetCellCooldownKey(SListBoxItem*, CellCooldownKey*) {
 
 bool GetRowDragSource(SListBoxItem*, RowDragSource*) {
     return false;
+}
+
+int GetIconRowMark(SListBoxItem*) {
+    return 0;
 }
 
 int CompareGuildRows(const SListBoxItem*, const SListBoxItem*) {

@@ -220,7 +220,18 @@ public:
     int FindInventorySlotInBag(int nItemId);
     int CountGroupItems(int nGroup);
     int CountBagItemsOfKind(int nItemKind);
+    // The mark byte of the bag slot's icon (0..79), 0 when none.
+    int GetInventorySlotMark(int nSlot);
+    // The percentage skill cooldowns are shortened by (the cooldown code caps it).
+    int GetCooldownReduction();
+    int SumBuffListAbility(int nAbility);
+    int SumSecondBuffListAbility(int nAbility);
+    // The first non-zero icon (1 or 2) of the relic rows of that key, 0 when none.
+    int GetReliqueIcon(int nKey, int nIcon);
     int FindPartyMemberIndex(int nCharacterId);
+    // The own model's animation state (nine values), and putting it back after a rebuild.
+    void GetOwnModelState(int32_t* pOut);
+    void SetOwnModelState(const int32_t* pState);
     int GetKeyMovePoint(float fYaw, float* pOut, int bKeyChange, int bMoving, float fOffset, int nDivisor);
     void WalkTo(float x, float z);
     int StepAlongPath(DWORD dwTime, float x, float fHeight, float z);

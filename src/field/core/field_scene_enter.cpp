@@ -7,6 +7,7 @@
 #include <new>
 
 #include "data/abilities.h"
+#include "effect/jblur.h"
 #include "environment/jcamera.h"
 #include "environment/jdecal.h"
 #include "environment/jrain.h"
@@ -73,6 +74,7 @@ int JFieldScene::InitializeScene() {
             label->SetText(name);
         }
     }
+    if (g_pBlur != nullptr) g_pBlur->Disable();
     g_nMinimapRegion = -1;
     LoadActionText();
     g_PathGridMap.SetSize(kPathSearchCells, kPathSearchCells);
@@ -104,6 +106,7 @@ int JFieldScene::InitializeScene() {
         camera->m_fLookAtX = static_cast<float>(x);
         camera->m_fLookAtZ = static_cast<float>(z);
         camera->SetDistance(5.0f);
+        camera->m_fEyeHeightOffset = 0.2f;
         camera->m_fMoveYaw = camera->m_fYaw = kPi / 2;
         camera->m_fPitch = 0.1f;
         D3DVECTOR eye{};

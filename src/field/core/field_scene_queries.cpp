@@ -4,14 +4,22 @@
 #include <cmath>
 #include <cstring>
 
+#include "data/abilities.h"
+#include "data/battle_tables.h"
 #include "data/character_record.h"
 #include "data/item_record.h"
+#include "data/item_values.h"
 #include "data/map_attribute.h"
 #include "data/map_tables.h"
+#include "data/relic_records.h"
 #include "field/core/field_scene.h"
 #include "frame/event_translator.h"
 #include "frame/hot_keys.h"
+#include "ui/list_rows.h"
+#include "ui/scontrol_container.h"
+#include "ui/sgrid_box.h"
 #include "world/jhuman.h"
+#include "world/jskin_mesh.h"
 #include "world/jvehicle.h"
 
 namespace {
@@ -21,6 +29,9 @@ constexpr int kWideWalkMask = 26;
 constexpr int kSpecialMoveKind = 25;
 constexpr int kFirstItemId = 1;
 constexpr int kLastItemId = 25999;
+constexpr int kSecondBuffWindow = 10576;
+constexpr int kCooldownAbility = 48;
+constexpr int kBuffListCooldownAbility = 212;
 
 bool Inside(const MapRect& rect, int x, int z) {
     return rect.nLeft <= x && x < rect.nRight && rect.nTop <= z && z < rect.nBottom;
@@ -117,6 +128,124 @@ int JFieldSceneAB::CountBagItemsOfKind(int nItemKind) {
         if (item != nullptr && item->sKind == nItemKind) ++count;
     }
     return count;
+}
+
+int JFieldSceneAB::GetInventorySlotMark(int nSlot) {
+    const CharacterRecord* record = g_pCharacterRecord;
+    if (record == nullptr || nSlot < 0 || nSlot >= kBagSlotCount) return 0;
+    if (SlotItem(record->Bag[nSlot]) == nullptr) return 0;
+    SGridBox* grid = m_pBagPageGrids[nSlot / kBagPageSize];
+    if (grid == nullptr) return 0;
+    SListBoxItem* icon = grid->GetIconAt(nSlot % 5, (nSlot % kBagPageSize) / 5);
+    return icon != nullptr ? GetIconRowMark(icon) : 0;
+}
+
+int JFieldSceneAB::GetCooldownReduction() {
+    const CharacterRecord* record = g_pCharacterRecord;
+    if (record == nullptr) return 0;
+    // Points of the cooldown stat above the class family's base buy a reduction of their own.
+    int from_points = 0;
+    if (const StatRow* base = game_tables::FindStat(record->cClass / 10)) {
+        const int above = record->sStat[2] - base->sValue[2];
+        if (above >= 1 && above <= kStatusPointCount - 1) {
+            if (const StatusPointRow* row = game_tables::FindStatusPoint(above))
+                from_points = row->nValue[12];
+        }
+    }
+    int sets[kSetListLength] = {};
+    BASE_CollectEquippedSets(record, sets, kSetListLength, g_pPranRecord);
+    const int total = BASE_GetTotalAbility(record, g_pPranRecord, kCooldownAbility, sets);
+    return total + SumSecondBuffListAbility(kBuffListCooldownAbility) +
+           SumBuffListAbility(kBuffListCooldownAbility) + from_points;
+}
+
+namespace {
+
+// The ability an item of that id carries on its own (no refine, no options).
+int BareItemAbility(int16_t sItemId, int nAbility) {
+    ItemInstance item{};
+    item.wItemId = static_cast<uint16_t>(sItemId);
+    return BASE_GetItemAbility(&item, nAbility, 0, 0, 0);
+}
+
+}  // namespace
+
+int JFieldSceneAB::SumBuffListAbility(int nAbility) {
+    int sum = 0;
+    for (const int16_t id : m_BuffItems) sum += BareItemAbility(id, nAbility);
+    return sum;
+}
+
+int JFieldSceneAB::SumSecondBuffListAbility(int nAbility) {
+    SControlContainer* container = GetControlContainer();
+    SControl* window = container != nullptr ? container->FindControl(kSecondBuffWindow) : nullptr;
+    if (window == nullptr || !window->m_bVisible) return 0;
+    const SafetimeValueRecord* bonuses = game_tables::FindSafetimeValue(nAbility);
+    int sum = 0;
+    for (const int16_t id : m_SecondBuffItems) {
+        const int v = BareItemAbility(id, nAbility);
+        if (m_wRaceShown == 1) {
+            sum = 0;
+        } else if (m_wRaceShown == 2) {
+            const ItemRecord* item =
+                id >= kFirstItemId && id <= kLastItemId ? game_tables::FindItem(id) : nullptr;
+            const int k = item != nullptr ? item->sReqLevel : -1;
+            if (v == 0 || bonuses == nullptr || k < 0 || k > 2) continue;
+            if (bonuses->byKind[k] == 1) sum += v + bonuses->sValue[k];
+            if (bonuses->byKind[k] == 2)
+                sum += static_cast<int>(v + static_cast<int64_t>(v) * bonuses->sValue[k] / 100);
+        } else {
+            sum += v;
+        }
+    }
+    return sum;
+}
+
+int JFieldSceneAB::GetReliqueIcon(int nKey, int nIcon) {
+    if (nIcon != 1 && nIcon != 2) return 0;
+    for (const ReliqueIconRow& row : g_ReliqueIcon) {
+        if (row.nItemId == nKey && row.nValue[nIcon - 1] != 0) return row.nValue[nIcon - 1];
+    }
+    return 0;
+}
+
+namespace {
+
+// The model whose motion must survive an equipment rebuild: the ride model while one is ridden.
+JSkinMesh* OwnAnimatedModel(JHuman* own) {
+    if (own == nullptr) return nullptr;
+    if (own->m_pSecondModel != nullptr && own->m_sMountIndex >= 0) return own->m_pSecondModel;
+    return own->m_pSkinModel;
+}
+
+}  // namespace
+
+void JFieldSceneAB::GetOwnModelState(int32_t* pOut) {
+    JSkinMesh* model = OwnAnimatedModel(m_pMyHuman);
+    if (model == nullptr || pOut == nullptr || model->m_bLoading.load() != 0) return;
+    pOut[0] = model->m_nStartFrame;
+    pOut[1] = model->m_nMotion;
+    pOut[2] = model->m_nBlendMotion;
+    pOut[3] = model->m_nBlendKeyBase;
+    pOut[4] = model->m_nPhaseOffset;
+    pOut[5] = model->m_nFrame;
+    pOut[6] = static_cast<int32_t>(model->m_dwChangeTime);
+    pOut[7] = static_cast<int32_t>(model->m_dwStartTime);
+    pOut[8] = model->m_wFrameTime;
+}
+
+void JFieldSceneAB::SetOwnModelState(const int32_t* pState) {
+    JSkinMesh* model = OwnAnimatedModel(m_pMyHuman);
+    if (model == nullptr || pState == nullptr || model->m_bLoading.load() != 0) return;
+    model->m_nStartFrame = pState[0];
+    model->m_nMotion = pState[1];
+    model->m_nBlendMotion = pState[2];
+    model->m_nBlendKeyBase = pState[3];
+    model->m_nPhaseOffset = pState[4];
+    model->m_nFrame = pState[5];
+    model->m_dwChangeTime = static_cast<uint32_t>(pState[6]);
+    model->m_dwStartTime = static_cast<uint32_t>(pState[7]);
+    model->m_wFrameTime = static_cast<uint16_t>(pState[8]);
 }
 
 int JFieldSceneAB::FindPartyMemberIndex(int nCharacterId) {

@@ -1,12 +1,17 @@
 // The in-game scene's own files and the AB layer's queries and movement steps.
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 
+#include "data/battle_tables.h"
 #include "data/map_attribute.h"
 #include "data/map_tables.h"
+#include "data/relic_records.h"
 #include "field_core_fixture.h"
 #include "support/writers/field_scene_writers.h"
+#include "world/jskin_mesh.h"
 
 namespace field_core_test {
 namespace {
@@ -242,6 +247,65 @@ TEST_F(SceneQueries, BagSearchesLookOnlyAtEnabledPagesAndValidItems) {
     std::memcpy(&scene->m_PartyGroups[2][4], &id, 2);
     EXPECT_EQ(scene->FindPartyMemberIndex(321), 14);
     EXPECT_EQ(scene->FindPartyMemberIndex(322), -1);
+    EXPECT_EQ(scene->GetInventorySlotMark(80), 0);
+    EXPECT_EQ(scene->GetInventorySlotMark(-1), 0);
+}
+
+TEST_F(SceneQueries, RelicIconsSkipMatchingRowsWithoutAnIcon) {
+    const auto saved = std::to_array(g_ReliqueIcon);
+    std::memset(g_ReliqueIcon, 0, sizeof(g_ReliqueIcon));
+    g_ReliqueIcon[3] = {900, {}, {0, 0}};
+    g_ReliqueIcon[9] = {900, {}, {7, 8}};
+    EXPECT_EQ(scene->GetReliqueIcon(900, 1), 7);
+    EXPECT_EQ(scene->GetReliqueIcon(900, 2), 8);
+    EXPECT_EQ(scene->GetReliqueIcon(900, 3), 0);
+    EXPECT_EQ(scene->GetReliqueIcon(901, 1), 0);
+    std::copy(saved.begin(), saved.end(), g_ReliqueIcon);
+}
+
+TEST_F(SceneQueries, CooldownStatPointsCountOnlyWithinTheTable) {
+    const StatRow saved_stat = g_Stat[2];
+    const StatusPointRow saved_points = g_StatusPoint[5];
+    Record().cClass = 23;  // family 2
+    g_Stat[2].sValue[2] = 10;
+    g_StatusPoint[5].nValue[12] = 7;
+    struct Case {
+        int16_t stat;
+        int reduction;
+    } cases[] = {{15, 7}, {10, 0}, {9, 0}, {10 + 2001, 0}};
+    for (const Case& c : cases) {
+        Record().sStat[2] = c.stat;
+        EXPECT_EQ(scene->GetCooldownReduction(), c.reduction) << c.stat;
+    }
+    g_Stat[2] = saved_stat;
+    g_StatusPoint[5] = saved_points;
+}
+
+TEST_F(SceneQueries, TheOwnMotionStateSurvivesARebuildOfTheModel) {
+    SkinAppearance appearance{};
+    JSkinMesh model(&appearance, 5, 4, 0, 0, 0);
+    model.m_bLoading.store(0);
+    model.m_nMotion = 4;
+    model.m_nFrame = 37;
+    model.m_dwStartTime = 123456;
+    model.m_wFrameTime = 33;
+    own.m_pSkinModel = &model;
+    int32_t state[9] = {};
+    scene->GetOwnModelState(state);
+    JSkinMesh rebuilt(&appearance, 5, 4, 0, 0, 0);
+    rebuilt.m_bLoading.store(0);
+    own.m_pSkinModel = &rebuilt;
+    scene->SetOwnModelState(state);
+    EXPECT_EQ(rebuilt.m_nMotion, 4);
+    EXPECT_EQ(rebuilt.m_nFrame, 37);
+    EXPECT_EQ(rebuilt.m_dwStartTime, 123456u);
+    EXPECT_EQ(rebuilt.m_wFrameTime, 33);
+    // A model still loading gives nothing.
+    int32_t untouched[9] = {-5, -5, -5, -5, -5, -5, -5, -5, -5};
+    rebuilt.m_bLoading.store(1);
+    scene->GetOwnModelState(untouched);
+    EXPECT_EQ(untouched[1], -5);
+    own.m_pSkinModel = nullptr;
 }
 
 }  // namespace

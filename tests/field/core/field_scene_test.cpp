@@ -122,6 +122,7 @@ TEST_F(FieldCoreTest, EnteringTheWorldPreparesTheOwnCharacterAndTheCamera) {
     EXPECT_FLOAT_EQ(g_fFieldOfView, 0.28f);
     JCamera* camera = app.m_pObjectManager->GetCamera();
     EXPECT_EQ(camera->m_fDistance, 5.0f);
+    EXPECT_FLOAT_EQ(camera->m_fEyeHeightOffset, 0.2f);
     EXPECT_FLOAT_EQ(camera->m_fYaw, kPi / 2);
     EXPECT_FLOAT_EQ(camera->m_fPitch, 0.1f);
     EXPECT_EQ(camera->m_pTarget, &humans->human);
