@@ -636,7 +636,6 @@ public:
     void ApplyPartyTargetMarks(const uint8_t* pMarks);
     int CanCombineItemSlots(const char* pMsg);
     int GetPlayerRegion();
-    int GetCooldownReduction();
     void GetPranStageIcon(int nStage);
     void SetPranCameraZoom(float fZoom);
     void SetPranCaptionLines(int nLines);

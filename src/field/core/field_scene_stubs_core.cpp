@@ -57,9 +57,5 @@ bool JFieldScene::WarLabelHidden() {
     return false;
 }
 
-// The cooldown reduction of the movement-step queries is 0 and the service-window closers release
-// no self effects until they are built.
-int JFieldSceneAB::GetCooldownReduction() {
-    return 0;
-}
+// The service-window closers release no self effects until they are built.
 void JFieldSceneAB::ReleaseSelfEffects() {}

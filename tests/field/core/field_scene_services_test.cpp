@@ -201,6 +201,32 @@ TEST_F(CooldownTest, TheServersRemainingTimeMovesOnlyTheGroupsEnd) {
     EXPECT_EQ(scene->m_dwGroupStart[1], 0u);
 }
 
+TEST_F(CooldownTest, TheReductionShortensTheCooldownWithinItsLimits) {
+    Skill(41).nBuffAbility[0] = 48;
+    Skill(41).nBuffValue[0] = 90;
+    Record().sBuff1[0] = 41;
+    ASSERT_EQ(scene->GetCooldownReduction(), 90);
+    struct Case {
+        const char* name;
+        int cooldown;
+        bool full;
+        DWORD end;
+    } cases[] = {
+        {"shortened by 70 % at most", 5000, false, 500},  // 1500 ms from the group's start
+        {"never below a second", 3100, false, 0},
+        {"ability 181 keeps the whole cooldown", 5000, true, 4000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Record().nSkillCheck[2] = 3;
+        Skill(977).nCooldown = c.cooldown;
+        Skill(977).nEffectAbility[0] = c.full ? 181 : 0;
+        Skill(977).nEffectValue[0] = c.full ? 1 : 0;
+        scene->ApplyServerCooldowns();
+        EXPECT_EQ(scene->m_dwGroupEnd[1], now + c.end);
+    }
+}
+
 TEST_F(ActionsTest, PranCooldownsEndTheirRemainingSecondsFromNow) {
     PranRecord& pran = g_pObjectManager->m_PranRecord;
     pran.cClass = 60;
