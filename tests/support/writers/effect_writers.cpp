@@ -41,7 +41,7 @@ EffectDefinition Definition(uint32_t life, const char* letters, std::initializer
 bool WriteEffectTables(const std::filesystem::path& folder, bool full) {
     const std::filesystem::path effect = folder / "Effect";
     BillEffectRecord bill = {};
-    bill.nFirstFrame = 1;
+    bill.nFirstFrame = 0;
     bill.nFrameCount = 1;
     bill.nBillType = 1;
     bill.nKeyCount = 2;
@@ -50,11 +50,16 @@ bool WriteEffectTables(const std::filesystem::path& folder, bool full) {
     bill.fKeyTime[1] = 1.0f;
     bill.dwKeyColour[0] = bill.dwKeyColour[1] = 0xFFFFFFFF;
     bill.fKeyWidth[0] = bill.fKeyWidth[1] = bill.fKeyHeight[0] = bill.fKeyHeight[1] = 1.0f;
+    // The sample mesh store's quad (mesh 2) in the first effect texture.
     MeshEffectRecord mesh = {};
-    mesh.nMeshId = 1;
+    mesh.nMeshId = 2;
+    mesh.nFrameCount = 1;
     mesh.dwCycle = 1000;
     mesh.dwFramePeriod = 100;
-    mesh.nKeyCount = 1;
+    mesh.nKeyCount = 2;
+    mesh.fKeyTime[1] = 1.0f;
+    mesh.dwKeyColour[0] = mesh.dwKeyColour[1] = 0xFFFFFFFF;
+    mesh.fKeyScaleXZ[0] = mesh.fKeyScaleXZ[1] = mesh.fKeyScaleY[0] = mesh.fKeyScaleY[1] = 1.0f;
     ParticleEffectRecord particle = {};
     particle.nMeshOrQuad = -1;
     particle.nKeyCount = 2;
@@ -71,10 +76,14 @@ bool WriteEffectTables(const std::filesystem::path& folder, bool full) {
     ContainEffectRecord contain = {};
     contain.dwPeriod = 1000;
     contain.cChildrenSwitch = 1;
-    contain.cChildCount = 1;
+    contain.cChildCount = 2;
     contain.byRepeatMode = 1;
+    contain.fChildStart[0] = 0.1f;
     contain.cChildKind[0] = 'B';
     contain.nChildIndex[0] = kSampleBillRecord;
+    contain.fChildStart[1] = 0.2f;
+    contain.cChildKind[1] = 'M';
+    contain.nChildIndex[1] = kSampleMeshRecord;
     SwingClassRecord swing = {};
     swing.nHitEffect = 2;
     MobEffectRecord mob = {};
@@ -95,8 +104,8 @@ bool WriteEffectTables(const std::filesystem::path& folder, bool full) {
     bool ok =
         WriteTable(effect / "BillEffect.bin", std::map<int, BillEffectRecord>{{kSampleBillRecord, bill}},
                    kBillEffectCount, full) &&
-        WriteTable(effect / "MeshEffects.bin", std::map<int, MeshEffectRecord>{{1, mesh}}, kMeshEffectCount,
-                   full) &&
+        WriteTable(effect / "MeshEffects.bin", std::map<int, MeshEffectRecord>{{kSampleMeshRecord, mesh}},
+                   kMeshEffectCount, full) &&
         WriteTable(effect / "SkinEffect.bin", std::map<int, SkinEffectRecord>{{1, skin}}, kSkinEffectCount,
                    full) &&
         WriteTable(effect / "TailEffect.bin", std::map<int, TailEffectRecord>{{1, tail}}, kTailEffectCount,

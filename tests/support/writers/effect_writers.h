@@ -22,10 +22,12 @@ std::vector<uint8_t> EffectTableFile(const std::map<int, T>& records, size_t cou
     return bytes;
 }
 
-// The sample definitions: 1 a composite effect at the character's position (point 23), 2 a
-// billboard and a particle part, 3 a skipped letter before a light map.
+// The sample definitions: 1 a composite effect at the character's position (point 23) that starts
+// a billboard and a mesh effect each second, 2 a billboard and a particle part, 3 a skipped letter
+// before a light map.
 inline constexpr int kSampleContainRecord = 1;
 inline constexpr int kSampleBillRecord = 1;
+inline constexpr int kSampleMeshRecord = 1;
 
 // Writes the 15 effect tables into the folder's Effect and UI folders. `full` writes every table
 // at its whole size; otherwise the tables that may be short hold only their records up to the last

@@ -188,11 +188,48 @@ std::string SkyShader() {
            "mov oD0, c12\n";
 }
 
+// The blended modes as mesh effects draw them: the vertex colour times the effect colour c12, the
+// coordinates through the texture matrix rows c30..c31 and moved by the scroll c0.yz.
+std::string EffectColourShader() {
+    return "vs_1_1\n"
+           "def c96, 1.0, 0.0, 0.0, 0.0\n"
+           "dcl_position v0\n"
+           "dcl_color v1\n"
+           "dcl_texcoord0 v4\n"
+           "dcl_texcoord1 v5\n"
+           "dp4 r1.x, v0, c9\n"
+           "dp4 r1.y, v0, c10\n"
+           "dp4 r1.z, v0, c11\n"
+           "mov r1.w, c96.x\n"
+           "dp4 oPos.x, r1, c2\n"
+           "dp4 oPos.y, r1, c3\n"
+           "dp4 oPos.z, r1, c4\n"
+           "dp4 oPos.w, r1, c5\n"
+           "mul oD0, v1, c12\n"
+           "mov r2, c96.yyyy\n"
+           "mov r2.xy, v4\n"
+           "mov r2.z, c96.x\n"
+           "dp4 r3.x, r2, c30\n"
+           "dp4 r3.y, r2, c31\n"
+           "add oT0.xy, r3, c0.yzzz\n"
+           "mov oT1.xy, v5\n" +
+           std::string(kDistanceFog);
+}
+
+// The selected light-mapped mode: its own colour, the coordinates moved by the scroll c80.
+std::string ScrolledShader() {
+    std::string s = ColouredShader(false);
+    const std::string plain = "mov oT0.xy, v4\n";
+    s.replace(s.find(plain), plain.size(), "add oT0.xy, v4, c80\n");
+    return s;
+}
+
 std::string EffectVertexShader(int n) {
     if (n == 4) return ColouredShader(true);
     if (n == 7) return SkyShader();
     if (n == 19) return WaterShader();
-    if (n == 6 || n == 15 || n == 17 || n == 23) return ColouredShader(false);
+    if (n == 15) return ScrolledShader();
+    if (n == 6 || n == 17 || n == 23) return EffectColourShader();
     return StaticShader();
 }
 
