@@ -35,13 +35,3 @@ extern int32_t g_nAccountNumber;
 // The character slot (0 to 2) chosen in the character selection.
 extern uint8_t g_nSelectedSlot;
 
-// The last round trip of the ping (ms, as measured: negative when the clock went back) and the
-// allowance the attack timing and the motion update subtract from the time a blow lands: 0 until
-// a round trip is known. Entering the world and the in-game ping reply both measure it.
-extern int PingRoundTrip;
-extern int LatencyAllowance;
-// The allowance a round trip gives: 0 for a negative one, else 2 x round trip + 10 held within
-// 150..200 (worked in 64 bits, so no round trip wraps).
-int LatencyAllowanceFor(int nRoundTrip);
-// Stores a measured round trip and the allowance it gives.
-void SetPingRoundTrip(int nRoundTrip);

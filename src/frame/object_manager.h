@@ -39,6 +39,7 @@ struct SkillCooldownDisplay {
 inline constexpr int kNameSlotCount = 64;
 inline constexpr int kNameSlotLength = 16;
 inline constexpr int kWorldEntryBlockSize = 40;
+inline constexpr int kStorageSlotCount = 84;
 
 class ObjectManager : public ObjectManagerTables {
 public:
@@ -135,6 +136,18 @@ public:
     int32_t m_nTradeValues[2] = {};
     // Seam: zero until the combat code keeps the cool-downs.
     SkillCooldownDisplay m_SkillCooldowns = {};
+    // The per-group cooldown values kept beside the world scene's group tables, cleared with them.
+    int32_t m_nGroupCooldown[kCooldownGroupCount] = {};
+    // The storage: 80 slots, then the four page items (80..83).
+    ItemInstance m_Storage[kStorageSlotCount] = {};
+    // The relic work item of the relic windows.
+    ItemInstance m_RelicWorkItem = {};
+    // The war side of the own nation and the rates the rate and war messages bring: the war rate
+    // (channel 15), the own-nation rate and the rate for foreigners.
+    uint8_t m_byWarSide = 0;
+    uint8_t m_byWarRate = 0;
+    uint8_t m_byOwnRate = 0;
+    uint8_t m_byForeignRate = 0;
 
     // Cut-scene state.
     DWORD m_dwEventStepStart = 0;

@@ -84,6 +84,11 @@ int ParseChannelListReply(const char* reply, int32_t* values, int count);
 // The HTTPS port of the channel list and account services (80 in edition 1).
 extern int g_nHttpsPort;
 
+// Asks the web service of server group `nServerIndex` for its channel populations and channel
+// values (a blocking POST within the HTTP layer's time limits) and stores the whole numbers of the
+// reply; values the reply lacks keep what they were, as they do when the request fails.
+void QueryChannelPopulations(int nServerIndex);
+
 class JLoginScene : public JScene, public WebLoginData {
 public:
     JLoginScene();

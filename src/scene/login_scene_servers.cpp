@@ -118,6 +118,28 @@ int ParseChannelListReply(const char* reply, int32_t* values, int count) {
     return read;
 }
 
+void QueryChannelPopulations(int nServerIndex) {
+    if (nServerIndex < 0 || nServerIndex >= kServerCount) return;
+    ServerEntry* entries = g_ServerTable[nServerIndex];
+    char host[sizeof(ServerEntry::szName) + 1];
+    EntryText(host, sizeof(host), entries[kChannelHostEntry].szName, sizeof(ServerEntry::szName));
+    char path[256];
+    FormatTableText(path, sizeof(path), StrDef(29), nServerIndex);
+    char reply[kChannelReplySize + 1] = {};
+    if (g_nEdition == 7)
+        HttpPostForm(host, path, "", reply, sizeof(reply), kEdition7ChannelPort);
+    else
+        HttpsPost(host, path, "", reply, sizeof(reply), g_nHttpsPort);
+    int32_t values[kChannelReplyValues];
+    for (int c = 0; c < kPopulationEntries; ++c) values[c] = entries[c].nCurrent;
+    std::memcpy(values + kPopulationEntries, ChannelValuesA, sizeof(ChannelValuesA));
+    std::memcpy(values + kPopulationEntries + kChannelValueCount, ChannelValuesB, sizeof(ChannelValuesB));
+    ParseChannelListReply(reply, values, kChannelReplyValues);
+    for (int c = 0; c < kPopulationEntries; ++c) entries[c].nCurrent = values[c];
+    std::memcpy(ChannelValuesA, values + kPopulationEntries, sizeof(ChannelValuesA));
+    std::memcpy(ChannelValuesB, values + kPopulationEntries + kChannelValueCount, sizeof(ChannelValuesB));
+}
+
 const char* JLoginScene::ServerWebHost(int index) const {
     if (index < 0 || index >= kServerCount) return nullptr;
     EntryText(m_szWebHost, sizeof(m_szWebHost), g_ServerTable[index][kChannelHostEntry].szName,
@@ -292,22 +314,7 @@ void JLoginScene::ShowChannelList(int nGroup) {
     ServerEntry* entries = g_ServerTable[s];
 
     // The populations and channel values, over what is known.
-    const char* host = ServerWebHost(s);
-    char path[256];
-    FormatTableText(path, sizeof(path), StrDef(29), s);
-    char reply[kChannelReplySize + 1] = {};
-    if (g_nEdition == 7)
-        HttpPostForm(host, path, "", reply, sizeof(reply), kEdition7ChannelPort);
-    else
-        HttpsPost(host, path, "", reply, sizeof(reply), g_nHttpsPort);
-    int32_t values[kChannelReplyValues];
-    for (int c = 0; c < kPopulationEntries; ++c) values[c] = entries[c].nCurrent;
-    std::memcpy(values + kPopulationEntries, ChannelValuesA, sizeof(ChannelValuesA));
-    std::memcpy(values + kPopulationEntries + kChannelValueCount, ChannelValuesB, sizeof(ChannelValuesB));
-    ParseChannelListReply(reply, values, kChannelReplyValues);
-    for (int c = 0; c < kPopulationEntries; ++c) entries[c].nCurrent = values[c];
-    std::memcpy(ChannelValuesA, values + kPopulationEntries, sizeof(ChannelValuesA));
-    std::memcpy(ChannelValuesB, values + kPopulationEntries + kChannelValueCount, sizeof(ChannelValuesB));
+    QueryChannelPopulations(s);
 
     int64_t totals[kGroupCount] = {};
     for (int c = 0; c < kListedChannels; ++c) {

@@ -482,6 +482,8 @@ public:
     int16_t m_sSecondSkinType = -1;
     // NPC table row, 0 for players.
     int16_t m_sNpcIndex = 0;
+    // NPC flags; bit 0x4 holds the keyboard steering longer after a talk request.
+    uint8_t m_byNpcFlags = 0;
     // The skill in use, 0 none.
     int16_t m_sSkill = 0;
     int16_t m_sMountIndex = -1;

@@ -307,8 +307,8 @@ int16_t JHuman::StartSetPart(char cLetter, int nRecord, int nPoint, uint32_t dwV
         !StartPartAt(cLetter, nRecord, nPoint, kAttachNone, 0, 1.0f, 1.0f, nullptr, &handle))
         return kNoHandle;
     JEffect* effect = g_pEffectManager->GetEffect(handle);
-    if (cLetter == 'P')
-        static_cast<JEffectParticle*>(effect)->SetParticleCount(0xFFFFFFFF, static_cast<int>(dwValue));
+    // A set's particles keep their own colours: the tint is white whatever the set's value.
+    if (cLetter == 'P') static_cast<JEffectParticle*>(effect)->SetColour(0xFFFFFFFF);
     if (cLetter == 'C') static_cast<JEffectContain*>(effect)->m_dwColour = dwValue;
     return static_cast<int16_t>(handle);
 }

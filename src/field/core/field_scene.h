@@ -359,7 +359,7 @@ public:
     // its handle stops the own skill cast in progress, and is offered to the route navigator's
     // minimap handler (which acts only for the minimap control). Seams: the combat and navigation
     // subsystems give them their effect.
-    virtual void StopSkillCast(int /*bNotify*/) {}
+    virtual void StopSkillCast(int bSendStop);
     virtual void OnMinimapClick(SPanel* /*pPanel*/, int /*x*/, int /*y*/) {}
     // Fills the main tooltip panel for a grid cell's item or a list row, by its kind, with the id
     // of the grid or list that holds it. Seam: the in-game windows build the tooltips.
@@ -411,8 +411,11 @@ public:
     // Bag items of kind 233, for the skill checks.
     uint8_t m_byKind233Count = 0;
 
-    // The timed map event of message 0x1094 (-2 none) and its gauge table (-1 none).
+    // The timed map event of message 0x1094 (-2 none) and its gauge table (-1 none); the modes of the
+    // timed map events of messages 0x1099 and 0x10AA (-1 or -2 while they do not run).
     int8_t m_cEventMode1094 = -2;
+    int8_t m_cEventMode1099 = -1;
+    int8_t m_cEventMode10AA = -1;
     int16_t m_wEventGaugeTable = -1;
     int32_t m_bEventMapRevive = 1;
     // The navigation marker of the world map; -1 none.
@@ -568,8 +571,9 @@ public:
     virtual int IsTeamMember(int /*nCharacterId*/) { return 0; }
     // The own character died.
     virtual void OnOwnDeath() {}
-    // The automatic action step; 1 when it took over the own character's next motion.
-    virtual int UpdateAutoAction() { return 0; }
+    // The automatic action step at the game time; 1 when it took over the own character's next
+    // motion.
+    virtual int UpdateAutoAction();
     // 1 when the own character's next attack may follow the one ending.
     virtual int MayFollowAttack() { return 1; }
     // Opens (1) or closes (0) the mount panel.
@@ -590,10 +594,8 @@ public:
     float m_fCameraHeightFactor = 0.28f;
 
     // ---- the in-game interface: construction, members and utilities ----
-    // The AB layer's share of the interface build; the head-up display's pop-up menus shown one at
-    // a time (null hides all eight); a button's selected or unselected look.
+    // The AB layer's share of the interface build; a button's selected or unselected look.
     void InitUIAB();
-    void ShowOnePanel(SControl* pPanel);
     void SetTabButtonLook(SButton* pButton, int bSelected);
     // The coloured line of dialogue step `nStep` with its placeholders filled in; empty when the
     // dialogue or step is out of range or has no text.
@@ -944,12 +946,7 @@ public:
     // The own character's position relative to the vehicle it stands on.
     float m_fVehicleLocalX = 0;
     float m_fVehicleLocalZ = 0;
-    // The region (0..63) that holds the own character; -1 outside.
-    virtual int GetPlayerRegion() { return -1; }
-    // Makes the character the target (null clears it) and fills the target panel.
-    virtual void SelectTarget(JHuman* pHuman) { m_pSelectedTarget = pHuman; }
     virtual void RefreshHpMpText() {}
-    virtual void CancelTimedAction() {}
     // Told 500 ms after a death time for characters holding a scene notice.
     virtual void OnDeathTimeNotice() {}
     // The target panel's hit-point bar (0..200) and the hit-point orb (0..127).
@@ -957,6 +954,185 @@ public:
     int32_t m_nHpOrb = 0;
     // Stops following the character when it is followed.
     virtual void StopFollowing(JHuman* /*pHuman*/) {}
+
+    // ---- action checks, attack, skill and NPC requests, cooldowns and small services ----
+    // Checks answer 1 allowed and 0 refused unless said otherwise; a refusal usually tells the
+    // player why with a notice. None sends anything.
+    int CheckActionAllowed(int nUnused, bool bQuiet);
+    int CheckSkillBlockedByState(int nSkillId);
+    // Skill 0 is the basic attack.
+    int CanUseSkill(int nSkillId);
+    // 2 when the skill sets no health condition, else 1 when the target's health (in percent) is
+    // within it, 0 when not or without a target.
+    int CanUseSkillOnTargetHp(int nSkillId);
+    // 1 (refused) for a passive skill: the held icon is dropped with a notice.
+    int RefusePassiveSkill(int nSkillId);
+    int IsItemKindRestricted(int nItemId);
+    // 1 when taking the item must be refused for want of room, else 0.
+    int CheckItemUsable(int nItemId);
+    // 0 when the item in that container slot may be equipped or used now, 1 when refused.
+    int IsItemUseRefused(int16_t sContainer, int16_t sSlot);
+
+    // True when the target may be attacked now with the skill (0 the basic attack); selects it.
+    bool CheckAttackTarget(int nTargetId, int nSkillId);
+    int CanStartSkill(int nSkillId);
+    int IsOwnMotionReady(int nSkillId);
+    int IsAttackPaceOver(DWORD dwNow);
+    int IsActionReady(DWORD dwNow, int nSkillId);
+    // 1 when the talk request went out.
+    int TalkToNpc(unsigned int nId);
+    int UpdateAutoAction(DWORD dwNow);
+    // 0 while the own record still lists a remaining cooldown; else ends the running groups of the
+    // learned skill lines and answers 1.
+    int ClearLearnedCooldowns();
+    // 1 when the move to that channel may be asked for, after asking the group's web service for
+    // the populations; 0 with a notice when refused.
+    int CheckChannelEntry(int nChannel);
+
+    void ApplyServerCooldowns();
+    void SyncPranSkillCooldowns();
+    void StartPranInteraction();
+    int BindMenuHotKeyControls();
+    void MarkMailRead(const char* pMail);
+    // Hides every main-menu pop-up but `pKeep` (null hides all eight).
+    void ShowOnePanel(SControl* pKeep);
+    // 1 when window 17990 was shown and has been reset, else 0.
+    int ResetRelicWindow17990();
+
+    void UpdateDurabilityWarning();
+    void RefreshMenuButtons();
+    void WarnExpiringPageItems();
+    // The standings message (0x1021) before the handler stores it.
+    void AnnounceStandingChanges(const char* pMsg);
+    void UpdateNationRaceWindow(DWORD dwNow);
+
+    void RemoveMail(const char* pMail);
+    // Clears memo `nIndex` (none for an index outside 0..511) and writes all memos.
+    void SaveMemo(int nIndex);
+    void RemovePartyTargetMark(int nId);
+    void DropBagPageItem();
+    // 0 no row or too low a value, 1 nothing asked, 3 a material short, 2 everything held.
+    int CheckRelicRequirement(int16_t sRelicId, int nValue, int, int, int, int);
+
+    // What these operations share: the notice panel's text n, a grey row of the system list, a
+    // control by id whether shown or not (null when the layout lacks it), whether a control is
+    // shown, the held cursor icon dropped, the own record and family, the cooldown group of a
+    // skill (-1 outside 0..42) and a target found by id.
+    void ShowNoticeText(int nText);
+    void AddSystemRow(const char* szText);
+    SControl* ControlById(int nId);
+    bool IsControlShown(int nId);
+    void DropHeldIcon();
+    CharacterRecord& OwnRecord();
+    int OwnFamily();
+    static int CooldownGroupOf(int nSkillId);
+    JHuman* FindHumanById(int nId);
+    // The ground ring's colour under the selected target (see the ring colours below).
+    void SetRingColor(uint32_t dwColor);
+    // All four quick-slot grids lose their selection.
+    void ClearQuickSlotSelection();
+
+    // Operations of the combat, item, window and social subsystems these call (stubs until built).
+    void SelectTarget(JHuman* pTarget);
+    void StopMovement();
+    int BeginSkillCast(int nSkillId);
+    void UseSkillOnTarget(int nSkillId, JHuman* pTarget);
+    void ApproachTarget(JHuman* pTarget);
+    void AutoTargetOnClick(int nFlag);
+    int CheckClassSkill(int nSkillId);
+    int IsRestrictedSkill(int nSkillId);
+    void RequestEntityInfo(int nId, int nKind);
+    void OpenTeleportChoice(int nSkillId);
+    void CancelTimedAction();
+    void BuildEntryList(SControl* pWindow, int nRecord);
+    void OpenMailbox();
+    void ApplyPartyTargetMarks(const uint8_t* pMarks);
+    int CanCombineItemSlots(const char* pMsg);
+    // The first region rectangle (0..63) that holds the own character; -1 outside or without one.
+    int GetPlayerRegion();
+    void GetPranStageIcon(int nStage);
+    void SetPranCameraZoom(float fZoom);
+    void SetPranCaptionLines(int nLines);
+    void ReleaseSelfEffects();
+    // 1 while the slot of that kind of work is taken (see kWork*).
+    int IsWorkSlotInUse(int nWork);
+
+    // Scene state of the checks and requests.
+    int16_t m_nRegionId = 0;
+    int16_t m_wBuffStateBits = 0;
+    int32_t m_bActionLockBuff = 0;
+    int32_t m_bInputLockBuff = 0;
+    int32_t m_nAutoReviveState = 0;
+    int32_t m_bAutoReviveArmed = 0;
+    int32_t m_bAutoRevived = 0;
+    int32_t m_nBattleRoomKind = 0;
+    int32_t m_bBattleRoomFlag = 0;
+    DWORD m_dwLastTargetActionTime = 0;
+    DWORD m_dwLastSpellTime = 0;
+    DWORD m_dwLastItemActionTime = 0;
+    int8_t m_cAutoMode = 0;
+    int32_t m_bAutoAttackOn = 0;
+    int32_t m_nLastAutoSkill = 0;
+    int32_t m_nCastingSkill = 0;
+    int32_t m_nCastTarget = 0;
+    DWORD m_dwLastAttackTime = 0;
+    int32_t m_nAttackMotionIndex = 0;
+    DWORD m_dwLastSkillRequestTime = 0;
+    int16_t m_wFishSkill = 0;
+    int32_t m_bFishCastCursor = 0;
+    int8_t m_cMapState3C81 = 0;
+    int32_t m_nPendingInteraction = 0;
+    // The timed action of the timed-action dialog (control 8337): its type and length.
+    int32_t m_nTimedActionType = 0;
+    int32_t m_nTimedActionLength = 0;
+    // The cast bar's caption time (shown 2000 ms by the window timers).
+    DWORD m_dwCastCaptionTime = 0;
+    // 1 while the fishing reel phase runs; the free-reagent byte.
+    int32_t m_bFishReelPhase = 0;
+    int8_t m_cFreeReagent = 0;
+    // Guild war: the own side's byte and the war flag.
+    int8_t m_cGuildWarSide = 0;
+    int32_t m_bGuildWar = 0;
+    // The ground ring's colour.
+    uint32_t m_dwRingColor = 0;
+    // The cooldown groups of the own family: start and end game times, 0 idle.
+    DWORD m_dwGroupStart[43] = {};
+    DWORD m_dwGroupEnd[43] = {};
+    // The Pran's ten skill cooldowns.
+    DWORD m_dwPranSkillStart[10] = {};
+    DWORD m_dwPranSkillEnd[10] = {};
+    JHuman* m_pOwnPran = nullptr;
+    int32_t m_nPranTouchStep = 0;
+    float m_fPranTouchAccum = 0;
+    SControl* m_pHotKeyCaptionCtrls[67] = {};
+    // The mail table (two-part id in the first two int32, the unread byte at 77) and its count.
+    uint8_t m_Mails[32][80] = {};
+    int16_t m_wMailCount = 0;
+    int16_t m_sMailPage = 0;
+    // The mail the reading window 17345 shows.
+    int32_t m_nReadMailId[2] = {};
+    // The relic sub-window 17990's stored value.
+    int32_t m_nRelicWnd17990Value = 0;
+    // The memos, written whole to "UI\Memo.bin".
+    uint8_t m_Memos[512][192] = {};
+    int16_t m_wPartyLeader = 0;
+    uint8_t m_bPartyMarksOn = 0;
+    // The standings message as last received (0x1021).
+    uint8_t m_Standings[28] = {};
+    // Expiry times of the 38 time-limited services.
+    int32_t m_dwServiceExpiry[38] = {};
+    // The nation race window.
+    int16_t m_wRaceState = 0;
+    int16_t m_wRacePrize = 0;
+    int16_t m_wRaceLeft[5] = {};
+    int16_t m_wRaceLeftPrev[5] = {};
+    int32_t m_dwRaceEnd[5] = {};
+    int32_t m_dwRaceWinTime = 0;
+    int16_t m_wRaceWinner = -1;
+    // The stored party-mark message (its header preset by the scene) and whether no standings
+    // message has been stored yet.
+    uint8_t m_PartyMarkMessage[40] = {};
+    int32_t m_bStandingsFirst = 1;
 };
 
 class JFieldSceneB : public JFieldSceneAB {
@@ -1056,6 +1232,7 @@ public:
 
     int8_t m_cEventMode1099 = -1;
     int8_t m_cEventMode10AA = -1;
+
     int32_t m_bFishPulse = 1;
     PartyMatchEntry m_PartyMatchTable[kPartyMatchEntries] = {};
 };
@@ -1405,9 +1582,6 @@ public:
     void UpdateSelectionBar3F33(DWORD dwTime);
     void FillListColumn(int nColumn);
 
-    // The stored party-mark message, its header preset.
-    uint8_t m_PartyMarkMessage[40] = {};
-    int32_t m_bStandingsFirst = 1;
     int16_t m_wMinimapValues[2] = {512, 512};
     int32_t m_nColourWindowState = 1;
     // The window-position block of "UI\UIPos.bin".
@@ -1433,6 +1607,33 @@ private:
     // Editions whose war-time label stays hidden.
     static bool WarLabelHidden();
 };
+
+// ---- action checks and requests ----
+
+// Kinds of work whose slot keeps items from being used or moved (IsWorkSlotInUse).
+inline constexpr int kWorkItemProcessing = 0;  // a work slot of the item processing window
+inline constexpr int kWork13233 = 1;           // the slot of window 13233
+inline constexpr int kWork13233Second = 2;     // its second selection
+inline constexpr int kWork26113 = 3;
+inline constexpr int kWork26417 = 4;  // the item-type-change window
+inline constexpr int kWorkCrafting = 5;
+inline constexpr int kWorkMailAttachment = 6;  // any of the five attachment slots
+inline constexpr int kWorkPersonalShop = 7;    // a personal-shop slot 0..79 selected
+
+// The ground ring's colours: attacking, orange, hostile, friendly.
+inline constexpr uint32_t kRingRed = 0xFFFF2E12;
+inline constexpr uint32_t kRingOrange = 0xFFFF8000;
+inline constexpr uint32_t kRingYellow = 0xFFFFD234;
+inline constexpr uint32_t kRingGreen = 0xFF75FF2A;
+
+// The last ping reply's round trip (ms) and the latency allowance derived from it (0 before any
+// reply; else 2 x ping + 10, kept within 150..200).
+// Set at start for the editions that have team battles.
+extern uint8_t g_bTeamBattleEdition;
+// The chosen Pran interaction tool 0..5 (6 none chosen, -1 outside the mode).
+extern int32_t g_nPranTool;
+// While set, another player's Pran cannot be talked to.
+extern int32_t g_bPranTalkLock;
 
 // ---- globals of the in-game scene ----
 

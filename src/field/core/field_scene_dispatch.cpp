@@ -8,6 +8,7 @@
 #include "frame/edition.h"
 #include "frame/game_clock.h"
 #include "frame/login_state.h"
+#include "frame/world_entry.h"
 #include "frame/msg_header.h"
 #include "frame/veyl_app.h"
 #include "navigation/auto_hunting.h"
@@ -17,7 +18,6 @@ namespace {
 // The edition switch under which the timed question 0x1090 is shown (editions 1 and 3).
 constexpr int kSwitchTimedQuestion = 8;
 constexpr uint16_t kMsgSkillPresets = 0x1032;
-constexpr uint16_t kMsgPing = 0x3CBE;
 
 uint16_t PacketType(const char* pMsg) {
     uint16_t type = 0;

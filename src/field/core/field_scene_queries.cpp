@@ -78,6 +78,16 @@ int JFieldSceneAB::GetAreaKind() {
     return 2;
 }
 
+int JFieldSceneAB::GetPlayerRegion() {
+    if (m_pMyHuman == nullptr) return -1;
+    const int x = static_cast<int>(m_pMyHuman->m_fX);
+    const int z = static_cast<int>(m_pMyHuman->m_fZ);
+    for (int region = 0; region < kMapRegionCount; ++region) {
+        if (Inside(g_MapRegionRect[region], x, z)) return region;
+    }
+    return -1;
+}
+
 int JFieldSceneAB::FindInventorySlotByKind(int nItemKind, int nValue) {
     const CharacterRecord* record = g_pCharacterRecord;
     if (record == nullptr) return -1;

@@ -26,3 +26,26 @@ void JFieldSceneAB::ResetFieldState() {
     m_nDialogIndex = -1;
     std::memset(&m_DialogRecord, 0, sizeof(m_DialogRecord));
 }
+
+// Targeting, skill casts, movement orders and the Pran interaction's panel: the selection is
+// only remembered, no cast or move starts, every class may use every skill, and nothing is
+// restricted.
+void JFieldSceneAB::SelectTarget(JHuman* pTarget) {
+    m_pSelectedTarget = pTarget;
+}
+void JFieldSceneAB::StopMovement() {}
+int JFieldSceneAB::BeginSkillCast(int) {
+    return 0;
+}
+void JFieldSceneAB::UseSkillOnTarget(int, JHuman*) {}
+void JFieldSceneAB::ApproachTarget(JHuman*) {}
+void JFieldSceneAB::AutoTargetOnClick(int) {}
+int JFieldSceneAB::CheckClassSkill(int) {
+    return 1;
+}
+int JFieldSceneAB::IsRestrictedSkill(int) {
+    return 0;
+}
+void JFieldSceneAB::GetPranStageIcon(int) {}
+void JFieldSceneAB::SetPranCameraZoom(float) {}
+void JFieldSceneAB::SetPranCaptionLines(int) {}

@@ -55,3 +55,6 @@ void JFieldSceneB::ResetGaugeTimers() {}
 bool JFieldScene::WarLabelHidden() {
     return false;
 }
+
+// The service-window closers release no self effects until they are built.
+void JFieldSceneAB::ReleaseSelfEffects() {}

@@ -115,3 +115,16 @@ void JFieldScene::InitWindow28932() {
     field_ui::Centre(window, field_ui::CurrentScreen());
     field_ui::Hide(window);
 }
+
+// What the action checks ask of the windows: no information request, teleport choice, entry list
+// or mailbox opens, no slot combination takes an item move over and no work slot is taken.
+void JFieldSceneAB::RequestEntityInfo(int, int) {}
+void JFieldSceneAB::OpenTeleportChoice(int) {}
+void JFieldSceneAB::BuildEntryList(SControl*, int) {}
+void JFieldSceneAB::OpenMailbox() {}
+int JFieldSceneAB::CanCombineItemSlots(const char*) {
+    return 0;
+}
+int JFieldSceneAB::IsWorkSlotInUse(int) {
+    return 0;
+}

@@ -122,12 +122,6 @@ void JFieldScene::InitUI() {
 
 // ---- small services of the head-up display ----
 
-void JFieldSceneAB::ShowOnePanel(SControl* pPanel) {
-    for (SControl* popup : m_pMenuPopup) {
-        if (popup != nullptr && popup != pPanel) popup->Show(0);
-    }
-}
-
 void JFieldSceneAB::SetTabButtonLook(SButton* pButton, int bSelected) {
     if (pButton == nullptr) return;
     if (bSelected) {

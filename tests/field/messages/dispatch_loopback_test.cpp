@@ -12,6 +12,7 @@
 #include "field/messages/message_catalogue.h"
 #include "frame/cpsock.h"
 #include "frame/login_state.h"
+#include "frame/world_entry.h"
 #include "frame/veyl_app.h"
 #include "platform/net/winsock.h"
 #include "support/loopback.h"

@@ -6,6 +6,7 @@
 
 #include "dispatch_fixture.h"
 #include "frame/login_state.h"
+#include "frame/world_entry.h"
 
 namespace field_messages_test {
 namespace {
