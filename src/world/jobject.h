@@ -111,6 +111,8 @@ public:
     void LinkMapEffects(int nEffectCount, JTree* pTree);
     void AttachEffect(int nKind, int nIndex, int nVariant);
     void UpdateAttachedEffects(JObject* pOwner);
+    // Stops the running effects whose slot left range.
+    void StopOutOfRangeEffects();
     void ReleaseEffects();
     void UpdateAmbientSound();
     int EffectFacingTest(int nKind, int nIndex);

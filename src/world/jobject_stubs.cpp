@@ -9,6 +9,8 @@ void JObject::AttachEffect(int, int, int) {}
 
 void JObject::UpdateAttachedEffects(JObject*) {}
 
+void JObject::StopOutOfRangeEffects() {}
+
 // No effect can run yet, so freeing the records is all there is to do.
 void JObject::ReleaseEffects() {
     for (MapEffectSlot& slot : m_Effects) slot = MapEffectSlot{};
