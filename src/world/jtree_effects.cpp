@@ -18,6 +18,7 @@
 #include "render/mesh_manager.h"
 #include "world/jskin_mesh.h"
 #include "world/jtree.h"
+#include "world/map_effects.h"
 
 namespace {
 
@@ -36,38 +37,6 @@ constexpr float kDefaultCompositeRangeSq = 6400.0f;
 const EffectDefinition* Definition(int nDef) {
     if (g_pEffectManager == nullptr || nDef < kFirstDefinition || nDef > kLastDefinition) return nullptr;
     return g_pEffectManager->GetDefinition(nDef);
-}
-
-// The view distance of record n of a kind letter; 0 when there is none.
-float ViewDistance(char cLetter, int n) {
-    const EffectManager* m = g_pEffectManager;
-    const float* distance = nullptr;
-    switch (cLetter) {
-        case 'B':
-            if (const auto* r = m->GetBillRecord(n)) distance = &r->fViewDistance;
-            break;
-        case 'M':
-            if (const auto* r = m->GetMeshRecord(n)) distance = &r->fViewDistance;
-            break;
-        case 'P':
-            if (const auto* r = m->GetParticleRecord(n)) distance = &r->fViewDistance;
-            break;
-        case 'S':
-            if (const auto* r = m->GetSkinRecord(n)) distance = &r->fViewDistance;
-            break;
-        case 'D':
-            if (const auto* r = m->GetDecalRecord(n)) distance = &r->fViewDistance;
-            break;
-        case 'T':
-            if (const auto* r = m->GetTailRecord(n)) distance = &r->fViewDistance;
-            break;
-        case 'C':
-            if (const auto* r = m->GetContainRecord(n)) distance = &r->fViewDistance;
-            break;
-        default:
-            break;
-    }
-    return distance != nullptr ? *distance : 0.0f;
 }
 
 // The attach mode of a billboard, mesh or particle record; -1 for other kinds or no record.
@@ -128,7 +97,7 @@ void JTree::LinkTreeEffects() {
         slot.sHandle = -1;
         slot.sKind = static_cast<int16_t>(group);
         slot.sEffect = def->sPartIndex[i];
-        const float range = ViewDistance(letter, def->sPartIndex[i]);
+        const float range = MapEffectViewDistance(letter, def->sPartIndex[i]);
         slot.fRangeSq = range * range;
         slot.byVariant = static_cast<uint8_t>(m_cEffectVariant);
     }
@@ -248,10 +217,10 @@ int JTree::StartTreeEffects() {
         if (group < 0) continue;
 
         if (letter == 'B' || letter == 'M' || letter == 'P') {
-            const float range = ViewDistance(letter, n);
+            const float range = MapEffectViewDistance(letter, n);
             if (effect_common::EyeDistanceSq(D3DVECTOR{m_fX, m_fHeight, m_fZ}) > range * range) continue;
         } else if (letter == 'C') {
-            const float range = ViewDistance(letter, n);
+            const float range = MapEffectViewDistance(letter, n);
             if (m_fDistSq > (range > 0 ? range * range : kDefaultCompositeRangeSq)) continue;
         }
         int32_t handle = -1;
