@@ -303,14 +303,32 @@ struct ParticleEffectRecord {
     float fFadeWeight[15][8];
 };
 static_assert(sizeof(ParticleEffectRecord) == 6820);
+static_assert(offsetof(ParticleEffectRecord, cScrollU) == 12);
+static_assert(offsetof(ParticleEffectRecord, sTextureSpin) == 14);
+static_assert(offsetof(ParticleEffectRecord, byRandomRotation) == 16);
+static_assert(offsetof(ParticleEffectRecord, byDriftMode) == 19);
+static_assert(offsetof(ParticleEffectRecord, sBlend) == 22);
+static_assert(offsetof(ParticleEffectRecord, cZWrite) == 24);
 static_assert(offsetof(ParticleEffectRecord, byColourSource) == 26);
+static_assert(offsetof(ParticleEffectRecord, cMotionType) == 28);
+static_assert(offsetof(ParticleEffectRecord, cStretchFactor) == 30);
 static_assert(offsetof(ParticleEffectRecord, fMotion) == 32);
+static_assert(offsetof(ParticleEffectRecord, sFadeMode) == 64);
 static_assert(offsetof(ParticleEffectRecord, sTravelEase) == 66);
 static_assert(offsetof(ParticleEffectRecord, nAttachMode) == 68);
+static_assert(offsetof(ParticleEffectRecord, sFadePeriod) == 72);
+static_assert(offsetof(ParticleEffectRecord, sFadeAlpha) == 74);
 static_assert(offsetof(ParticleEffectRecord, nKeyCount) == 76);
+static_assert(offsetof(ParticleEffectRecord, nParticleCount) == 80);
 static_assert(offsetof(ParticleEffectRecord, fViewDistance) == 84);
+static_assert(offsetof(ParticleEffectRecord, dwLife) == 88);
 static_assert(offsetof(ParticleEffectRecord, dwCycle) == 92);
+static_assert(offsetof(ParticleEffectRecord, dwFramePeriod) == 96);
 static_assert(offsetof(ParticleEffectRecord, fKeyTime) == 100);
+static_assert(offsetof(ParticleEffectRecord, dwKeyColour) == 580);
+static_assert(offsetof(ParticleEffectRecord, fWidth) == 2500);
+static_assert(offsetof(ParticleEffectRecord, fRotationA) == 3460);
+static_assert(offsetof(ParticleEffectRecord, fSpiralX) == 4900);
 static_assert(offsetof(ParticleEffectRecord, fFadeWeight) == 6340);
 
 // "Effect\DecalEffect.bin": a patch of light on the ground over a key cycle of 8 keys.

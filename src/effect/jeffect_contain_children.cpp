@@ -360,9 +360,9 @@ int JEffectContain::StartChild(const ContainEffectRecord& record, int k, const D
             break;
         case 'P':
             if (colour != 0)
-                static_cast<JEffectParticle*>(child)->SetParticleCount(colour, 15);
+                static_cast<JEffectParticle*>(child)->SetColour(colour);
             else if (child_record.byColourSource != 0)
-                static_cast<JEffectParticle*>(child)->SetParticleCount(inherited, 15);
+                static_cast<JEffectParticle*>(child)->SetColour(inherited);
             break;
         default:
             break;

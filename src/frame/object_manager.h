@@ -39,7 +39,6 @@ struct SkillCooldownDisplay {
 inline constexpr int kNameSlotCount = 64;
 inline constexpr int kNameSlotLength = 16;
 inline constexpr int kWorldEntryBlockSize = 40;
-inline constexpr int kAccountBlockSize = 2028;
 
 class ObjectManager : public ObjectManagerTables {
 public:
@@ -104,10 +103,14 @@ public:
     // turned to fHeading; 0 without a usable file (the step runs without a path).
     int LoadEventPath(int nPath, float x, float y, float z, float fHeading);
 
-    // The own character and its Pran; filled on entering the world.
+    // The own character and its Pran. The Pran's record is the account block the game server sends
+    // in character selection (both login scenes clear it), followed by the block's last word; the
+    // in-game block and its two bytes come with the enter-world data.
     CharacterRecord m_CharacterRecord = {};
     PranRecord m_PranRecord = {};
+    uint32_t m_dwPranRecordWord = 0;
     uint8_t m_InGameBlock[32] = {};
+    uint8_t m_byInGameValues[2] = {};
     // Cleared on entering the world.
     uint8_t m_WorldEntry[kWorldEntryBlockSize] = {};
     char m_szNameSlot[kNameSlotCount][kNameSlotLength] = {};
@@ -121,6 +124,15 @@ public:
     ItemInstance m_RelicStore[50] = {};
     // The Pran's hair choices: 8 rows of 3 items, item ids only.
     ItemInstance m_PranHairItems[24] = {};
+    // The emote table: a chat line holding an entry's word plays the entry's motion (motion 0 none).
+    struct EmoteEntry {
+        int32_t nMotion;
+        char szWord[320];
+    };
+    static_assert(sizeof(EmoteEntry) == 324);
+    EmoteEntry m_Emotes[11] = {};
+    // The two trade values; a trade's end and the interface construction set them to 0.
+    int32_t m_nTradeValues[2] = {};
     // Seam: zero until the combat code keeps the cool-downs.
     SkillCooldownDisplay m_SkillCooldowns = {};
 
@@ -142,8 +154,6 @@ public:
     uint8_t m_byEventHide = 0;
     uint8_t m_byEventSecond = 0;
 
-    // The account block the game server sends in character selection; both login scenes clear it.
-    uint8_t m_AccountBlock[kAccountBlockSize] = {};
     // Set when the world sent the player back to the login; the login scene tells the player once.
     int32_t m_bReturnedFromWorld = 0;
 

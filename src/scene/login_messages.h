@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "data/character_record.h"
 #include "frame/msg_header.h"
 
 inline constexpr int kMsgAccountLogin = 129;
@@ -26,6 +27,10 @@ inline constexpr int kMsgRenameCharacter = 15452;
 inline constexpr int kMsgDeleteCheck = 16179;
 inline constexpr int kMsgSpeedCap = 4169;
 inline constexpr int kMsgReturnToSelection = 4242;
+// Entering the world: the request and its answer share a type; the data follows; the client pings.
+inline constexpr int kMsgEnterWorld = 15362;
+inline constexpr int kMsgEnterWorldData = 6181;
+inline constexpr int kMsgPing = 15550;
 
 // The client's protocol version, sent in the game login.
 inline constexpr int kProtocolVersion = 308;
@@ -268,7 +273,60 @@ struct MSG_SpeedCap {
     int32_t nValue;
 };
 static_assert(sizeof(MSG_SpeedCap) == 16);
+
+// PIN flags of the enter-world request.
+inline constexpr int32_t kPinNone = 0;
+inline constexpr int32_t kPinVerify = 1;
+inline constexpr int32_t kPinChange = 2;
+inline constexpr int kPinLength = 4;
+
+// The request (slot, PIN flag and PINs) and the answer (its result at +28) of the same type.
+struct MSG_EnterWorld {
+    MSG_Header Header;
+    int32_t nSlot;
+    int32_t nPinFlag;
+    char Pin[kPinLength];         // the change's new PIN
+    char CurrentPin[kPinLength];  // the change only
+    int32_t nResult;              // 0 in the request
+};
+static_assert(sizeof(MSG_EnterWorld) == 32);
+static_assert(offsetof(MSG_EnterWorld, nPinFlag) == 16);
+static_assert(offsetof(MSG_EnterWorld, Pin) == 20);
+static_assert(offsetof(MSG_EnterWorld, CurrentPin) == 24);
+static_assert(offsetof(MSG_EnterWorld, nResult) == 28);
+
+// The own character's state on entering the world; the header's time stamp is the server's game
+// clock.
+struct MSG_EnterWorldData {
+    MSG_Header Header;
+    int32_t nSession;
+    uint16_t wOwnId;
+    uint8_t Unread18[6];
+    CharacterRecord Record;
+    uint8_t Unread4640[4];
+    int32_t nServerTime;  // seconds since 1970
+    uint8_t Unread4648[12];
+    uint8_t BlockA[16];
+    uint8_t BlockB[16];
+    uint8_t byValues[2];
+    uint8_t Unread4694[2];
+};
+static_assert(sizeof(MSG_EnterWorldData) == 4696);
+static_assert(offsetof(MSG_EnterWorldData, nSession) == 12);
+static_assert(offsetof(MSG_EnterWorldData, wOwnId) == 16);
+static_assert(offsetof(MSG_EnterWorldData, Record) == 24);
+static_assert(offsetof(MSG_EnterWorldData, nServerTime) == 4644);
+static_assert(offsetof(MSG_EnterWorldData, BlockA) == 4660);
+static_assert(offsetof(MSG_EnterWorldData, BlockB) == 4676);
+static_assert(offsetof(MSG_EnterWorldData, byValues) == 4692);
 #pragma pack(pop)
+
+// The size field of a received message.
+inline uint16_t MessageSize(const char* pMsg) {
+    uint16_t size = 0;
+    __builtin_memcpy(&size, pMsg, sizeof(size));
+    return size;
+}
 
 // What the account login takes of the sign-in form; the launcher hand-off and the domain table are
 // read from their globals.

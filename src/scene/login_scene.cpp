@@ -389,7 +389,8 @@ int JLoginScene::InitObject() {
     if (result == -2) return 0;
 
     if (g_pObjectManager != nullptr) {
-        std::memset(g_pObjectManager->m_AccountBlock, 0, sizeof(g_pObjectManager->m_AccountBlock));
+        std::memset(&g_pObjectManager->m_PranRecord, 0, sizeof(g_pObjectManager->m_PranRecord));
+        g_pObjectManager->m_dwPranRecordWord = 0;
         if (JCamera* camera = g_pObjectManager->GetCamera()) {
             camera->m_fLookAtX = static_cast<float>(x);
             camera->m_fLookAtZ = static_cast<float>(z);

@@ -98,12 +98,6 @@ void Wipe(T& record) {
     for (size_t i = 0; i < sizeof(T); ++i) bytes[i] = 0;
 }
 
-uint16_t MessageSize(const char* pMsg) {
-    uint16_t size = 0;
-    std::memcpy(&size, pMsg, sizeof(size));
-    return size;
-}
-
 }  // namespace
 
 int ParseChannelListReply(const char* reply, int32_t* values, int count) {

@@ -8,6 +8,7 @@
 
 #include "environment/jdecal.h"
 #include "environment/jsky.h"
+#include "field/ui/interface_steps.h"
 #include "field/windows/follow_target.h"
 #include "field/windows/preview_window.h"
 #include "frame/edition.h"
@@ -180,6 +181,8 @@ JFieldScene::~JFieldScene() {
     DeleteAndNull(&m_pMsgBox);
     DeleteAndNull(&m_pAutoHunting);
     SaveQuestLog();
+    // The tooltip panels this scene's interface made go with it.
+    field_ui::ReleaseTooltipPanels(this);
 }
 
 // ---- the relic store ----

@@ -1,5 +1,5 @@
 // Stubs of the in-game scene's own operations that later work builds: input, control events,
-// interface construction and update, hit-damage queue, keyboard steering, zone ambience, gauges,
+// interface update, hit-damage queue, keyboard steering, zone ambience, gauges,
 // timers and the logout and server-move machine. Input goes to the scene base so the interface
 // still answers; everything else does nothing.
 #include "field/core/field_scene.h"
@@ -36,7 +36,6 @@ int JFieldSceneB::OnControlEvent(int, int) {
     return 0;
 }
 
-void JFieldScene::InitUI() {}
 void JFieldSceneAB::UpdateUI(DWORD) {}
 void JFieldSceneAB::ProcessMoveServer(DWORD) {}
 void JFieldSceneAB::ResetTransactionState() {}

@@ -2,6 +2,7 @@
 // the head-up display and the windows do nothing, the positions are not written, the hot-key
 // dispatcher takes no key, and drawing and the wheel are the scene base's.
 #include "field/core/field_scene.h"
+#include "field/ui/interface_binding.h"
 
 void JFieldSceneAB::SaveWindowPositions() {}
 void JFieldSceneAB::OnMessageBoxOk() {}
@@ -56,3 +57,61 @@ int JFieldScene::Render() {
 }
 
 void JFieldScene::UpdateSpecialCamera() {}
+
+// ---- stubs the interface construction calls ----
+// The AB and B layers' shares of the build, the saved interface data and the windows' own fillers do
+// nothing until their windows are built; the window builders bind, place and hide their windows
+// and no more.
+
+void JFieldSceneAB::InitUIAB() {}
+void JFieldSceneB::InitUIB() {}
+void JFieldSceneAB::LoadDevirDesc() {}
+void JFieldSceneAB::LoadBFCamPos() {}
+void JFieldSceneAB::FillItemWindowSelectors() {}
+void JFieldSceneAB::OnColourWindowButton15731(int) {}
+void JFieldSceneAB::SelectColourSlot(int) {}
+void JFieldSceneAB::OnColourWindowButton15763(int) {}
+void JFieldSceneAB::OnColourWindowButton15828(int) {}
+void JFieldSceneAB::RefreshColourWindow() {}
+void JFieldScene::RefreshBattleRoomList(int) {}
+void JFieldScene::LayoutWindow8577() {}
+void JFieldScene::LoadWindowPositions() {}
+
+void JFieldScene::InitWindow28870() {
+    const field_ui::Binder binder(m_pControlContainer);
+    binder.Bind(m_pWnd28870, 28870);
+    binder.BindRange(m_pWnd28870Controls, 28871);
+    binder.Bind(m_pWnd28893, 28893);
+    field_ui::Hide(m_pWnd28870);
+    field_ui::Hide(m_pWnd28893);
+}
+
+void JFieldScene::InitStatusPanel() {
+    const field_ui::Binder binder(m_pControlContainer);
+    binder.Bind(m_pStatusPanel, 28915);
+    binder.BindRange(m_pStatusPanelControls, 28916);
+    field_ui::CentreAtY(m_pStatusPanel, field_ui::CurrentScreen(), 30);
+}
+
+void JFieldScene::InitWindow28913() {
+    const field_ui::Binder binder(m_pControlContainer);
+    if (binder.Bind(m_pWnd28913, 28913) != nullptr) {
+        field_ui::Place(m_pWnd28913, 20, 200);
+        field_ui::Hide(m_pWnd28913);
+    }
+    binder.Bind(m_pWnd28895, 28895);
+    binder.BindIds(m_pWnd28895Controls, {28897, 28898, 28900, 28901, 28902});
+    field_ui::Hide(m_pWnd28895);
+}
+
+void JFieldScene::InitWindow28932() {
+    const field_ui::Binder binder(m_pControlContainer);
+    SControl* window = binder.Bind(m_pWnd28932, 28932);
+    binder.BindIds(m_pWnd28932Controls, {28936, 28937, 28934});
+    field_ui::SetImage(m_pWnd28932Controls[2], 6);
+    field_ui::SetFrame(m_pWnd28932Controls[2], 126);
+    if (window == nullptr) return;
+    field_ui::RegisterSlot(m_pControlContainer, window, 35);
+    field_ui::Centre(window, field_ui::CurrentScreen());
+    field_ui::Hide(window);
+}

@@ -60,11 +60,8 @@ bool WriteEffectTables(const std::filesystem::path& folder, bool full) {
     mesh.fKeyTime[1] = 1.0f;
     mesh.dwKeyColour[0] = mesh.dwKeyColour[1] = 0xFFFFFFFF;
     mesh.fKeyScaleXZ[0] = mesh.fKeyScaleXZ[1] = mesh.fKeyScaleY[0] = mesh.fKeyScaleY[1] = 1.0f;
-    ParticleEffectRecord particle = {};
-    particle.nMeshOrQuad = -1;
-    particle.nKeyCount = 2;
-    particle.nParticleCount = 1;
-    particle.dwCycle = 1000;
+    const ParticleEffectRecord particle = SampleParticleRecord(-1);
+    const ParticleEffectRecord mesh_particle = SampleParticleRecord(2);
     SkinEffectRecord skin = {};
     skin.dwCycle = 1000;
     TailEffectRecord tail = {};
@@ -110,8 +107,9 @@ bool WriteEffectTables(const std::filesystem::path& folder, bool full) {
                    full) &&
         WriteTable(effect / "TailEffect.bin", std::map<int, TailEffectRecord>{{1, tail}}, kTailEffectCount,
                    full) &&
-        WriteTable(effect / "PartEffect.bin", std::map<int, ParticleEffectRecord>{{1, particle}},
-                   kPartEffectCount, full) &&
+        WriteTable(effect / "PartEffect.bin",
+                   std::map<int, ParticleEffectRecord>{{1, particle}, {2, mesh_particle}}, kPartEffectCount,
+                   full) &&
         WriteTable(effect / "DecalEffect.bin", std::map<int, DecalEffectRecord>{{1, decal}},
                    kDecalEffectCount, full) &&
         Write(effect / "SkillEffect.bin", EffectTableFile(definitions, kSkillEffectCount)) &&
@@ -132,6 +130,31 @@ bool WriteEffectTables(const std::filesystem::path& folder, bool full) {
         Write(effect / "SetitemEffect.bin",
               EffectTableFile(std::map<int, SetItemEffectRecord>{{0, set}}, kSetItemEffectCount));
     return ok;
+}
+
+ParticleEffectRecord SampleParticleRecord(int32_t nMeshOrQuad) {
+    ParticleEffectRecord r = {};
+    r.nMeshOrQuad = nMeshOrQuad;
+    r.nFirstFrame = 0;
+    r.nFrameCount = 1;
+    r.sBlend = 1;
+    r.cMotionType = 2;
+    r.nKeyCount = 2;
+    r.nParticleCount = 4;
+    r.dwCycle = 1000;
+    r.byRandomRotation[0] = 1;
+    r.byDriftMode = 1;
+    r.byDriftRangeXZ = 5;
+    for (int p = 0; p < 15; ++p) {
+        r.fKeyTime[p][0] = 0.05f * static_cast<float>(p);
+        r.fKeyTime[p][1] = 1.0f;
+        r.dwKeyColour[p][0] = 0xFFFFC060;
+        r.dwKeyColour[p][1] = 0x00FF4000;
+        r.fOffsetY[p][1] = 2.0f;
+        r.fWidth[p][0] = r.fHeight[p][0] = 0.3f;
+        r.fWidth[p][1] = r.fHeight[p][1] = 0.8f;
+    }
+    return r;
 }
 
 }  // namespace test_support

@@ -9,6 +9,8 @@
 #include <map>
 #include <vector>
 
+#include "effect/effect_records.h"
+
 namespace test_support {
 
 // `count` records of T, zero but for the given ones.
@@ -33,5 +35,9 @@ inline constexpr int kSampleMeshRecord = 1;
 // at its whole size; otherwise the tables that may be short hold only their records up to the last
 // one used (the three exact-size tables are always whole).
 bool WriteEffectTables(const std::filesystem::path& folder, bool full);
+
+// The sample particle records in the first effect texture: 1 four additive quads rising and fading
+// over a second, 2 the same as meshes of the sample mesh store's quad (mesh 2).
+ParticleEffectRecord SampleParticleRecord(int32_t nMeshOrQuad);
 
 }  // namespace test_support

@@ -1,0 +1,47 @@
+// The in-game interface's layouts for tests and the sample data: a manifest of the controls the
+// world scene's interface construction binds (id, parent, kind and box), written as the layout files
+// "UI\FieldScene<edition>.bin" and "UI\FieldSceneB<edition>.bin", full or empty, and the small
+// head-up display of the sample folder.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "support/writers/layout_writers.h"
+
+namespace test_support {
+
+enum class FieldControlKind { kPanel, kButton, kText, kList, kGrid, kEdit };
+
+struct FieldLayoutEntry {
+    int32_t id;
+    int32_t parent;
+    FieldControlKind kind;
+    LayoutRect rect;
+    uint32_t colour = 0xC0202830;
+    // Panels and buttons: the interface image (-1 none: a plain colour).
+    int32_t image = -1;
+};
+
+// Every window of the construction with its children, parents first. Windows stand at the top of
+// the tree (menu pop-ups too: their boxes are relative to the menu bar); the head-up display's
+// root 8192 is a transparent 1024 x 768 panel that takes no input.
+std::vector<FieldLayoutEntry> FieldInterfaceManifest();
+
+// The entry of an id in the manifest, to change its kind or box before writing; null when absent.
+FieldLayoutEntry* FindFieldEntry(std::vector<FieldLayoutEntry>& manifest, int32_t id);
+
+// The entries as one binary layout, in order; entries whose parent is absent are left out.
+std::vector<uint8_t> FieldLayoutFile(const std::vector<FieldLayoutEntry>& entries);
+
+// A small head-up display on the sample folder's white interface picture (image 5) tinted: root
+// 8192, menu bar 8193 (300 x 40, kMenuBarColour) with its two fillers (kFillerColour), the chat
+// window 8194 (180 x 120, kChatColour) with its list, input bar and edit box, the system list 8221
+// (120 x 60), the status window 8498 (150 x 16 at the top left), two quick-slot grids and the
+// target window 8545 (300 x 60, hidden by the construction).
+inline constexpr uint32_t kMenuBarColour = 0xFF2040C0;
+inline constexpr uint32_t kChatColour = 0xFF20A040;
+inline constexpr uint32_t kFillerColour = 0xFF802020;
+std::vector<FieldLayoutEntry> SampleHudManifest();
+
+}  // namespace test_support
