@@ -5,8 +5,8 @@
 // placement, the visibility and frustum tests and the per-frame update of attached effects.
 //
 // The 22 virtual operations keep their order: subclasses append theirs from slot 22 on. Drawing
-// and fading (slots 14 and 15) are in jobject_draw.cpp; the attached-effect operations are filled
-// in by the effect code, and their stand-ins live in jobject_stubs.cpp.
+// and fading (slots 14 and 15) are in jobject_draw.cpp; the attached effects and the ambient sound
+// in jobject_effects.cpp.
 #pragma once
 
 #include <cstdint>
@@ -47,6 +47,10 @@ struct MapEffectSlot {
 };
 
 inline constexpr int kMapEffectSlots = 10;
+
+// Object types whose map effects are kept out of range (the scene manager's list; 0 empty).
+inline constexpr int kSuppressedEffectTypes = 5;
+extern int32_t g_nSuppressedEffectTypes[kSuppressedEffectTypes];
 
 class JObject {
 public:
@@ -111,7 +115,11 @@ public:
     void LinkMapEffects(int nEffectCount, JTree* pTree);
     void AttachEffect(int nKind, int nIndex, int nVariant);
     void UpdateAttachedEffects(JObject* pOwner);
+    // Stops the running effects whose slot left range.
+    void StopOutOfRangeEffects();
     void ReleaseEffects();
+    void UpdateEffectRanges();
+    void StartEffects(JObject* pOwner);
     void UpdateAmbientSound();
     int EffectFacingTest(int nKind, int nIndex);
     int BoxFacesCamera(int nMeshId);
