@@ -34,4 +34,3 @@ extern int32_t ChannelValuesB[kChannelValueCount];
 extern int32_t g_nAccountNumber;
 // The character slot (0 to 2) chosen in the character selection.
 extern uint8_t g_nSelectedSlot;
-

@@ -91,8 +91,9 @@ int JHuman::IsOwnOrTeamPran() const {
     JScene* scene = g_pCurrentScene.load();
     if (scene == nullptr || scene->m_pMyHuman == nullptr) return 0;
     if (m_nId == scene->m_pMyHuman->m_nId + kFirstPranId) return 1;
-    if (scene->m_nSceneID != kSceneField || !IsPran()) return 0;
-    return static_cast<JFieldSceneAB*>(scene)->IsTeamMember(m_nId - kFirstPranId);
+    JFieldSceneAB* world = scene->m_nSceneID == kSceneField ? CurrentWorldScene() : nullptr;
+    if (world == nullptr || !IsPran()) return 0;
+    return world->IsTeamMember(m_nId - kFirstPranId);
 }
 
 int JHuman::IsUnarmedSkin51(int nPacked) const {

@@ -160,11 +160,11 @@ void JHuman::PlaceLabels(float sx, float sy) {
 
 int JHuman::IsPicked() {
     JScene* scene = g_pCurrentScene.load();
-    const bool world = scene != nullptr && IsWorldSceneId(scene->m_nSceneID);
+    const JFieldSceneAB* world = CurrentWorldScene();
     bool pickable = ReadyModel() != nullptr && m_sSkinType >= 0 && m_bShown.load() != 0 &&
                     !((m_sSkinType == 21 || m_sSkinType == 23) && m_nMotion == 33) && !IsPran() &&
                     (m_byControl & 2) == 0 && g_pRenderDevice != nullptr;
-    if (pickable && world && static_cast<JFieldSceneAB*>(scene)->m_bPickBlocked) pickable = false;
+    if (pickable && world != nullptr && world->m_bPickBlocked) pickable = false;
     bool hit = false;
     if (pickable) {
         const float half = ModelRadius() * m_fScale / 1.5f;

@@ -316,10 +316,8 @@ int16_t JHuman::StartSetPart(char cLetter, int nRecord, int nPoint, uint32_t dwV
 int16_t JHuman::StartWeaponMeshEffect(int nRecord, int nPoint, uint32_t dwColour, float fScale) {
     if (g_pEffectManager == nullptr || nRecord < 0 || !IsWeaponPoint(nPoint) || ReadyModel() == nullptr)
         return kNoHandle;
-    JScene* scene = g_pCurrentScene.load();
-    if (scene != nullptr && scene->m_nSceneID == kSceneField) {
-        const int mode = static_cast<JFieldSceneAB*>(scene)->m_cBattleState;
-        if (mode >= 1 && mode <= 5) return kNoHandle;
+    if (const JFieldSceneAB* world = CurrentWorldScene()) {
+        if (world->m_cBattleState >= 1 && world->m_cBattleState <= 5) return kNoHandle;
     }
     const int hand = WeaponHand(nPoint);
     float length = m_fTrailLength[hand];

@@ -37,12 +37,6 @@ bool Between(int value, int first, int last) {
     return value >= first && value <= last;
 }
 
-JFieldSceneAB* WorldScene() {
-    JScene* scene = g_pCurrentScene.load();
-    return scene != nullptr && IsWorldSceneId(scene->m_nSceneID) ? static_cast<JFieldSceneAB*>(scene)
-                                                                 : nullptr;
-}
-
 // A floating text of the scene's pool; nothing when the pool is full or missing.
 void FloatText(const char* szText, float x, float y, DWORD dwColour, float fScale, DWORD dwDuration,
                DWORD dwStyle) {
@@ -69,7 +63,7 @@ void JHuman::ApplyPendingHits(DWORD dwNow) {
     if (m_sSkinType >= 100 || m_cVariant >= 20 || m_nMotion >= kHumanMotions) return;
 
     JScene* scene = g_pCurrentScene.load();
-    JFieldSceneAB* world = WorldScene();
+    JFieldSceneAB* world = CurrentWorldScene();
     const bool own = IsOwnCharacter() != 0;
     const JHuman* own_human = scene != nullptr ? scene->m_pMyHuman : nullptr;
     const bool targets_own =

@@ -68,12 +68,6 @@ bool Between(int value, int first, int last) {
     return value >= first && value <= last;
 }
 
-JFieldSceneAB* WorldScene() {
-    JScene* scene = g_pCurrentScene.load();
-    return scene != nullptr && IsWorldSceneId(scene->m_nSceneID) ? static_cast<JFieldSceneAB*>(scene)
-                                                                 : nullptr;
-}
-
 bool ProtectingZone(int nKind) {
     return Between(nKind, 0, 5) || Between(nKind, 7, 9);
 }
@@ -198,7 +192,7 @@ void JHuman::SetHitPoints(int nHP, int nMaxHP) {
     m_nHPCopy = nHP;
     m_nHPMax = std::max(nMaxHP, nHP);
     m_HpBar.fWidth = static_cast<float>(ScaledPoints(m_nHP, m_nHPMax, m_sLabelWidth));
-    JFieldSceneAB* world = WorldScene();
+    JFieldSceneAB* world = CurrentWorldScene();
     if (world == nullptr) return;
     if (own) {
         SMessageBox* box = world->m_pMessageBox;
@@ -237,7 +231,7 @@ void JHuman::SetHitPoints(int nHP, int nMaxHP) {
 void JHuman::SetManaPoints(int nMP, int nMaxMP) {
     m_nMP = nMP;
     m_nMPMax = nMaxMP;
-    JFieldSceneAB* world = WorldScene();
+    JFieldSceneAB* world = CurrentWorldScene();
     if (world == nullptr) return;
     for (int team = 0; team < 4; ++team) {
         JFieldSceneAB::TeamRecord& record = world->m_TeamRecords[team];
@@ -253,7 +247,7 @@ void JHuman::SetManaPoints(int nMP, int nMaxMP) {
 
 void JHuman::SetRelationFlag(int nValue) {
     m_byRelation = static_cast<uint8_t>(nValue);
-    JFieldSceneAB* world = WorldScene();
+    JFieldSceneAB* world = CurrentWorldScene();
     JScene* scene = g_pCurrentScene.load();
     const JHuman* own = scene != nullptr ? scene->m_pMyHuman : nullptr;
     const int own_allegiance = own != nullptr ? own->m_byAllegiance : 0;
@@ -311,7 +305,7 @@ void JHuman::SetRelationFlag(int nValue) {
 void JHuman::SetHostileMark(int nValue) {
     const uint8_t before = m_byHostileMark;
     m_byHostileMark = static_cast<uint8_t>(nValue);
-    JFieldSceneAB* world = WorldScene();
+    JFieldSceneAB* world = CurrentWorldScene();
     if (nValue == 0) {
         m_HpBar.dwColor = IsHostile() ? kHostileBar : kFriendlyBar;
         if (IsPlayer() && g_bBattle) m_NameLabel.SetColor(GetMeshColour());
@@ -328,7 +322,7 @@ void JHuman::SetHostileMark(int nValue) {
 int JHuman::UpdateNameColor() {
     JScene* scene = g_pCurrentScene.load();
     if (scene == nullptr) return 0;
-    JFieldSceneAB* world = WorldScene();
+    JFieldSceneAB* world = CurrentWorldScene();
     if (world == nullptr) return 1;
     const int mode = world->m_cBattleMode;
     const int own_side = SideOf(g_sOwnFaction);
@@ -401,7 +395,7 @@ int JHuman::UpdateNameColor() {
 }
 
 int JHuman::SendActiveBuffMessage(int nBuffId) {
-    JFieldSceneAB* world = WorldScene();
+    JFieldSceneAB* world = CurrentWorldScene();
     if (world == nullptr || nBuffId <= 0) return 0;
     if (std::find(std::begin(world->m_ActiveBuffs), std::end(world->m_ActiveBuffs), nBuffId) ==
         std::end(world->m_ActiveBuffs))
@@ -425,7 +419,7 @@ int JHuman::IsHostile() {
     JScene* scene = g_pCurrentScene.load();
     const JHuman* own = scene != nullptr ? scene->m_pMyHuman : nullptr;
     if (own == this || m_sModeCode != 0) return 0;
-    JFieldSceneAB* world = WorldScene();
+    JFieldSceneAB* world = CurrentWorldScene();
     const bool battle = g_bBattle != 0;
     const int own_side = SideOf(g_sOwnFaction);
     if (world != nullptr) {
@@ -469,7 +463,7 @@ int JHuman::IsTargetable() {
     if ((m_bHidden && !g_bShowAll) || m_sSkinType < 0) return 0;
     JScene* scene = g_pCurrentScene.load();
     const JHuman* own = scene != nullptr ? scene->m_pMyHuman : nullptr;
-    JFieldSceneAB* world = WorldScene();
+    JFieldSceneAB* world = CurrentWorldScene();
     const bool alive = m_nHP > 0;
     const int own_side = SideOf(g_sOwnFaction);
     if (world != nullptr) {

@@ -60,8 +60,8 @@ float WeaponLength(int nMeshType) {
 // The own character in the world scene gets the scene; null otherwise.
 JFieldSceneAB* OwnWorldScene(const JHuman& human) {
     JScene* scene = g_pCurrentScene.load();
-    if (scene == nullptr || scene->m_nSceneID != kSceneField || scene->m_pMyHuman != &human) return nullptr;
-    return static_cast<JFieldSceneAB*>(scene);
+    if (scene == nullptr || scene->m_pMyHuman != &human) return nullptr;
+    return CurrentWorldScene();
 }
 
 }  // namespace

@@ -36,12 +36,6 @@ bool IsSpecialPose(int nMotion) {
     return nMotion == 36 || nMotion == 40 || nMotion == 41;
 }
 
-JFieldSceneAB* WorldScene() {
-    JScene* scene = g_pCurrentScene.load();
-    return scene != nullptr && scene->m_nSceneID == kSceneField ? static_cast<JFieldSceneAB*>(scene)
-                                                                : nullptr;
-}
-
 }  // namespace
 
 const AniTableEntry* JHuman::AnimationEntry(int nSkinType, int nVariant, int nMotion) const {
@@ -89,7 +83,7 @@ void JHuman::SetMotion(int nMotion, int bLoop, int bBlend, int bKeep, int bSound
 
     const DWORD now = GameTime();
     const int current = m_nMotion;
-    JFieldSceneAB* world = WorldScene();
+    JFieldSceneAB* world = CurrentWorldScene();
     const bool own = IsOwnCharacter() != 0;
     const float effect_scale = m_byMoveMode == 1 ? 1.0f : m_fScale;
     bool seat_changed = false;
@@ -287,7 +281,7 @@ void JHuman::UpdateMotionEnd(float fMoveProgress) {
         return elapsed >= static_cast<DWORD>(std::max(frames, 0)) * frame;
     };
     const bool own = IsOwnCharacter() != 0;
-    JFieldSceneAB* world = own ? WorldScene() : nullptr;
+    JFieldSceneAB* world = own ? CurrentWorldScene() : nullptr;
     if (world != nullptr && Between(m, 0, 2) && elapsed > 300) world->m_nComboState = -1;
 
     // Attacks end a little early; the scene may chain the next one.
@@ -365,7 +359,7 @@ void JHuman::UpdateMotionEnd(float fMoveProgress) {
 }
 
 void JHuman::FinishAttackMotion(DWORD dwEndTime) {
-    JFieldSceneAB* world = IsOwnCharacter() ? WorldScene() : nullptr;
+    JFieldSceneAB* world = IsOwnCharacter() ? CurrentWorldScene() : nullptr;
     if (world != nullptr && world->UpdateAutoAction()) return;
     if (AnimationElapsed(dwEndTime) < static_cast<DWORD>(PlayingFrames() - 1) * FrameLengthMs()) return;
     const int m = m_nMotion;
@@ -482,7 +476,7 @@ void JHuman::SetSeatEffects(int bOn) {
 }
 
 void JHuman::UpdateComboState(int nMotion) {
-    JFieldSceneAB* world = IsOwnCharacter() ? WorldScene() : nullptr;
+    JFieldSceneAB* world = IsOwnCharacter() ? CurrentWorldScene() : nullptr;
     if (world != nullptr && Between(nMotion, 5, 12)) world->m_nComboState = nMotion - 5;
 }
 
@@ -512,7 +506,7 @@ int JHuman::UpdateWeaponVisibility(int nSkinType, int nMotion) {
         ShowEquipmentEffects(0);
         return 1;
     }
-    JFieldSceneAB* world = WorldScene();
+    JFieldSceneAB* world = CurrentWorldScene();
     if (world == nullptr || !world->m_bHideWeaponEffects) ShowEquipmentEffects(1);
     return 1;
 }

@@ -43,12 +43,6 @@ constexpr int kMotionWalk = 3;
 constexpr int kMotionRun = 4;
 constexpr int kMotionJump = 25;
 
-JFieldSceneAB* WorldScene() {
-    JScene* scene = g_pCurrentScene.load();
-    return scene != nullptr && IsWorldSceneId(scene->m_nSceneID) ? static_cast<JFieldSceneAB*>(scene)
-                                                                 : nullptr;
-}
-
 float Elapsed(DWORD dwNow, DWORD dwStart) {
     return static_cast<float>(static_cast<int32_t>(dwNow - dwStart));
 }
@@ -121,7 +115,7 @@ void JHuman::SetPositionEx(float x, float fHeight, float z) {
     if (m_pAttachedModel != nullptr && m_pAttachedModel->m_bLoading.load() == 0)
         m_pAttachedModel->SetPosition(x + m_vAttachedOffset[0], raised + m_vAttachedOffset[1],
                                       z + m_vAttachedOffset[2]);
-    JFieldSceneAB* world = WorldScene();
+    JFieldSceneAB* world = CurrentWorldScene();
     if (world == nullptr || !m_bPartyMember || m_nId <= 0) return;
     for (int team = 0; team < 4; ++team) {
         JFieldSceneAB::TeamRecord& record = world->m_TeamRecords[team];
@@ -214,7 +208,7 @@ void JHuman::MoveTo(float x, float z, int nMoveKind, int nSpeed, int nFlags) {
 }
 
 void JHuman::UpdateTurn(DWORD dwNow) {
-    JFieldSceneAB* world = WorldScene();
+    JFieldSceneAB* world = CurrentWorldScene();
     if (world != nullptr && IsOwnCharacter() && (m_nMotion == kMotionWalk || m_nMotion == kMotionRun) &&
         (world->m_nTurnKey[0] != 0 || world->m_nTurnKey[1] != 0))
         return;
@@ -238,7 +232,7 @@ int JHuman::Update(DWORD dwNow) {
     if (m_pSkinModel == nullptr || m_pSkinModel->m_bLoading.load() != 0) return 0;
     if (m_bBusy.load()) return 1;
     JScene* scene = g_pCurrentScene.load();
-    JFieldSceneAB* world = WorldScene();
+    JFieldSceneAB* world = CurrentWorldScene();
     const bool own = IsOwnCharacter() != 0;
     if (m_pSkinModel->m_bRetryMotion) {
         m_pSkinModel->m_bRetryMotion = 0;
@@ -439,7 +433,7 @@ int JHuman::UpdateCameraDistance() {
 
 void JHuman::UpdateLighting(DWORD dwNow) {
     JScene* scene = g_pCurrentScene.load();
-    JFieldSceneAB* world = WorldScene();
+    JFieldSceneAB* world = CurrentWorldScene();
     JSkinMesh* body = m_pSkinModel;
     if (body == nullptr) return;
     // The hit pause: the animation holds for the pause and then goes on where it stopped.
@@ -551,8 +545,7 @@ void JHuman::RemoveFromScene() {
         g_pFModManager->StopSound(m_sLoopSound);
         m_sLoopSound = -1;
     }
-    auto* world = static_cast<JFieldSceneAB*>(scene);
-    world->ForgetEntity(this);
+    if (JFieldSceneAB* world = CurrentWorldScene()) world->ForgetEntity(this);
     // Last: the container resets this record.
     if (scene->m_pHumanContainer != nullptr) scene->m_pHumanContainer->RemoveById(m_nId, 0);
 }

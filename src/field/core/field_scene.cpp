@@ -93,6 +93,12 @@ JFieldSceneABC::~JFieldSceneABC() {
     m_pTargetInFrontWork = nullptr;
 }
 
+JFieldSceneAB* CurrentWorldScene() {
+    JScene* scene = g_pCurrentScene.load();
+    return scene != nullptr && IsWorldSceneId(scene->m_nSceneID) ? dynamic_cast<JFieldSceneAB*>(scene)
+                                                                 : nullptr;
+}
+
 JFieldSceneAB::JFieldSceneAB() {
     m_nSceneID = kSceneFieldBuildA;
     m_pFollowTarget = new (std::nothrow) FollowTarget;

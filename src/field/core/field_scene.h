@@ -1653,6 +1653,9 @@ extern uint8_t g_bTeamHpBars;
 // The allied nation of the current server.
 extern int16_t g_sAlliedNation;
 
+// The current scene when it is the world scene; null otherwise.
+JFieldSceneAB* CurrentWorldScene();
+
 // Set while the client moves to another server; losing the game connection then keeps the scene.
 extern int32_t g_bMovingServer;
 // Cleared by a cinematic camera action and set again at its end; the banner shows only while set.

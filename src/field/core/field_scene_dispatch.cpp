@@ -8,9 +8,9 @@
 #include "frame/edition.h"
 #include "frame/game_clock.h"
 #include "frame/login_state.h"
-#include "frame/world_entry.h"
 #include "frame/msg_header.h"
 #include "frame/veyl_app.h"
+#include "frame/world_entry.h"
 #include "navigation/auto_hunting.h"
 
 namespace {
