@@ -3,6 +3,7 @@
 // scripted server over loopback reaches its notice panel through the connection and the scene
 // manager, and the interface pass draws both, seen through pixel probes.
 #include <gmock/gmock.h>
+#include <utility>
 
 #include <cstring>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "platform/window/main_window.h"
 #include "render/render_device.h"
 #include "scene_fixture.h"
+#include "support/gfx_devices.h"
 #include "support/loopback.h"
 #include "support/scripted_peer.h"
 #include "support/writers/shader_writers.h"
@@ -107,26 +109,9 @@ protected:
         ReadBack();
     }
     void ReadBack() {
-        IDirect3DDevice9* d3d = g_pRenderDevice->m_pd3dDevice;
-        IDirect3DSurface9* target = nullptr;
-        ASSERT_EQ(d3d->GetRenderTarget(0, &target), D3D_OK);
-        D3DSURFACE_DESC desc{};
-        target->GetDesc(&desc);
-        IDirect3DSurface9* copy = nullptr;
-        ASSERT_EQ(d3d->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM,
-                                                   &copy, nullptr),
-                  D3D_OK);
-        EXPECT_EQ(d3d->GetRenderTargetData(target, copy), D3D_OK);
-        D3DLOCKED_RECT locked{};
-        ASSERT_EQ(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY), D3D_OK);
-        pixels.assign(static_cast<size_t>(desc.Width) * desc.Height, 0);
-        for (UINT y = 0; y < desc.Height; ++y)
-            std::memcpy(&pixels[y * desc.Width], static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch,
-                        desc.Width * 4);
-        copy->UnlockRect();
-        copy->Release();
-        target->Release();
-        width = static_cast<int>(desc.Width);
+        test_support::TargetImage image = test_support::ReadRenderTarget(g_pRenderDevice->m_pd3dDevice);
+        pixels = std::move(image.pixels);
+        width = image.width;
     }
     D3DCOLOR Pixel(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x] | 0xFF000000; }
     int LitPixels(int left, int top, int right, int bottom) const {

@@ -90,17 +90,17 @@ void GlDeviceTest::TearDown() {
     if (d3d_) d3d_->Release();
 }
 
-std::vector<D3DCOLOR> GlDeviceTest::ReadBack(IDirect3DSurface9* surface) {
+std::vector<D3DCOLOR> ReadBackSurface(IDirect3DDevice9* device, IDirect3DSurface9* surface) {
     std::vector<D3DCOLOR> out;
     D3DSURFACE_DESC desc{};
     surface->GetDesc(&desc);
     IDirect3DSurface9* copy = nullptr;
-    if (FAILED(device_->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM,
-                                                    &copy, nullptr))) {
+    if (FAILED(device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM,
+                                                   &copy, nullptr))) {
         ADD_FAILURE() << "no system-memory surface";
         return out;
     }
-    EXPECT_EQ(device_->GetRenderTargetData(surface, copy), D3D_OK);
+    EXPECT_EQ(device->GetRenderTargetData(surface, copy), D3D_OK);
     D3DLOCKED_RECT locked{};
     if (SUCCEEDED(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY))) {
         for (UINT y = 0; y < desc.Height; ++y) {
@@ -114,6 +114,25 @@ std::vector<D3DCOLOR> GlDeviceTest::ReadBack(IDirect3DSurface9* surface) {
     }
     copy->Release();
     return out;
+}
+
+TargetImage ReadRenderTarget(IDirect3DDevice9* device) {
+    TargetImage image;
+    IDirect3DSurface9* target = nullptr;
+    if (device == nullptr || device->GetRenderTarget(0, &target) != D3D_OK || target == nullptr) {
+        ADD_FAILURE() << "no render target";
+        return image;
+    }
+    D3DSURFACE_DESC desc{};
+    target->GetDesc(&desc);
+    image.pixels = ReadBackSurface(device, target);
+    image.width = image.pixels.empty() ? 0 : static_cast<int>(desc.Width);
+    target->Release();
+    return image;
+}
+
+std::vector<D3DCOLOR> GlDeviceTest::ReadBack(IDirect3DSurface9* surface) {
+    return ReadBackSurface(device_, surface);
 }
 
 D3DCOLOR GlDeviceTest::Pixel(UINT x, UINT y) {

@@ -15,6 +15,16 @@ class RenderDevice;
 
 namespace test_support {
 
+// A surface's pixels read back through a system-memory copy, row after row (alpha forced on for
+// X8R8G8B8); empty, with a test failure, when the copy cannot be made.
+std::vector<D3DCOLOR> ReadBackSurface(IDirect3DDevice9* device, IDirect3DSurface9* surface);
+// The device's current render target, read back.
+struct TargetImage {
+    std::vector<D3DCOLOR> pixels;
+    int width = 0;
+};
+TargetImage ReadRenderTarget(IDirect3DDevice9* device);
+
 // While alive, Direct3DCreate9 makes recording Direct3D objects describing `machine`; the devices
 // they create are remembered here (borrowed: the code under test owns them).
 class RecordingGraphics {

@@ -5,6 +5,7 @@
 // code page 949 reaches a focused edit box and a key answers a message box the same way.
 #include <SDL2/SDL.h>
 #include <gmock/gmock.h>
+#include <utility>
 
 #include <cstring>
 #include <memory>
@@ -78,26 +79,9 @@ protected:
         ReadBack();
     }
     void ReadBack() {
-        IDirect3DDevice9* device = render->m_pd3dDevice;
-        IDirect3DSurface9* target = nullptr;
-        ASSERT_EQ(device->GetRenderTarget(0, &target), D3D_OK);
-        D3DSURFACE_DESC desc{};
-        target->GetDesc(&desc);
-        IDirect3DSurface9* copy = nullptr;
-        ASSERT_EQ(device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM,
-                                                      &copy, nullptr),
-                  D3D_OK);
-        EXPECT_EQ(device->GetRenderTargetData(target, copy), D3D_OK);
-        D3DLOCKED_RECT locked{};
-        ASSERT_EQ(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY), D3D_OK);
-        pixels.assign(static_cast<size_t>(desc.Width) * desc.Height, 0);
-        for (UINT y = 0; y < desc.Height; ++y)
-            std::memcpy(&pixels[y * desc.Width], static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch,
-                        desc.Width * 4);
-        copy->UnlockRect();
-        copy->Release();
-        target->Release();
-        width = static_cast<int>(desc.Width);
+        test_support::TargetImage image = test_support::ReadRenderTarget(render->m_pd3dDevice);
+        pixels = std::move(image.pixels);
+        width = image.width;
     }
     D3DCOLOR Pixel(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x] | 0xFF000000; }
     // Pixels of the rectangle bright in every channel (text in white).
