@@ -14,7 +14,7 @@
 #include <memory>
 #include <vector>
 
-#include "field_core_fixture.h"
+#include "field_window_fixture.h"
 #include "frame/cpsock.h"
 #include "frame/frame_device.h"
 #include "frame/msg_header.h"
@@ -32,34 +32,13 @@
 namespace field_core_test {
 namespace {
 
-constexpr int kWidth = 320;
-constexpr int kHeight = 240;
 constexpr uint16_t kEnterWorldRequest = 15362;
 constexpr uint16_t kEnterWorldData = 6181;
 
-class EnterWorld : public FieldCoreTest {
+class EnterWorld : public FieldWindowTest {
 protected:
     void SetUp() override {
-        FieldCoreTest::SetUp();
-        store.reset();  // the render device brings its own texture store
-        ASSERT_TRUE(test_support::WriteClientShaders(folder.Path()));
-        ASSERT_TRUE(test_support::WriteClientTextures(folder.Path()));
-        platform::MainWindowDesc desc;
-        desc.title = "VeylClient";
-        desc.client_width = kWidth;
-        desc.client_height = kHeight;
-        window = platform::CreateMainWindow(desc);
-        ASSERT_NE(window, nullptr);
-        std::unique_ptr<FrameDevice> real = CreateFrameDevice(kWidth, kHeight, 32, 0);
-        ASSERT_NE(real, nullptr);
-        ASSERT_EQ(real->Create(window), 1);
-        delete app.m_pFrameDevice;
-        device = nullptr;
-        app.m_pFrameDevice = real.release();
-        g_pFrameDevice = app.m_pFrameDevice;
-        app.m_nScreenWidth = kWidth;
-        app.m_nScreenHeight = kHeight;
-
+        FieldWindowTest::SetUp();
         open_before = platform::net::OpenSocketCount();
         SetMessageScrambleTable(test_support::TestScrambleTable().data());
         g_hSocketWindow = app.m_hWnd;
@@ -71,13 +50,7 @@ protected:
         if (app.m_pSock != nullptr) app.m_pSock->CloseSocket();
         g_hSocketWindow = nullptr;
         EXPECT_EQ(platform::net::OpenSocketCount(), open_before) << "a socket was left open";
-        delete app.m_pObjectManager;
-        app.m_pObjectManager = nullptr;
-        g_pFrameDevice = nullptr;
-        delete app.m_pFrameDevice;
-        app.m_pFrameDevice = nullptr;
-        if (window != nullptr) platform::DestroyWindow(window);
-        FieldCoreTest::TearDown();
+        FieldWindowTest::TearDown();
     }
     JScene* MakeScene(int state) override {
         if (state != kSceneSelChar) return FieldCoreTest::MakeScene(state);
@@ -91,21 +64,8 @@ protected:
         return select;
     }
 
-    // One frame of the application; the back buffer is read back afterwards.
-    void Frame(uint32_t ms) {
-        Tick(ms);
-        ASSERT_EQ(app.RenderFrame(), 1);
-        test_support::TargetImage image = test_support::ReadRenderTarget(g_pRenderDevice->m_pd3dDevice);
-        pixels = std::move(image.pixels);
-        width = image.width;
-    }
-    D3DCOLOR Pixel(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x] | 0xFF000000; }
-
-    HWND window = nullptr;
     test_support::ScriptedPeer peer;
     int open_before = 0;
-    std::vector<D3DCOLOR> pixels;
-    int width = 0;
 };
 
 TEST_F(EnterWorld, TheWorldFadesInAfterTheServersAnswerAndTheConnectionsEndLeadsToLogin) {
