@@ -14,6 +14,7 @@
 #include "data/text_format.h"
 #include "data/text_tables.h"
 #include "field/core/field_scene.h"
+#include "field/core/field_scene_rules.h"
 #include "frame/game_clock.h"
 #include "frame/login_state.h"
 #include "frame/msg_header.h"
@@ -25,6 +26,8 @@
 #include "ui/stext.h"
 #include "world/jhuman.h"
 #include "world/jskin_mesh.h"
+
+using field_rules::SendRequest;
 
 namespace {
 
@@ -67,14 +70,6 @@ static_assert(offsetof(MSG_CodeRequest, bySlot) == 16);
 static_assert(sizeof(MSG_ItemRequest) == 16);
 static_assert(sizeof(MSG_FishingAnswer) == 16);
 
-template <typename Message>
-void SendMessage(Message& msg, int nType) {
-    msg.Header.Size = sizeof(Message);
-    msg.Header.SenderId = OwnCharacterId;
-    msg.Header.Type = static_cast<uint16_t>(nType);
-    if (g_pApp != nullptr) g_pApp->SendPacket(reinterpret_cast<char*>(&msg), sizeof(Message));
-}
-
 bool Shown(const SControl* pControl) {
     return pControl != nullptr && pControl->m_bVisible != 0;
 }
@@ -115,7 +110,7 @@ void JFieldSceneB::EnterKeypadDigit(int nDigit) {
         MSG_CodeRequest msg{};
         std::memcpy(msg.Code, m_szKeypadCode, kCodeDigits);
         msg.bySlot = static_cast<uint8_t>(m_nItemDialogSlot);
-        SendMessage(msg, kMsgCodeRequest);
+        SendRequest(msg, kMsgCodeRequest);
     }
     if (m_pKeypadWnd != nullptr) m_pKeypadWnd->Show(0);
 }
@@ -136,7 +131,7 @@ void JFieldSceneB::ConfirmItemDialog(int nGroup) {
         if (CheckBagForItemRequest() == 1) {
             MSG_ItemRequest msg{};
             msg.bySlot = static_cast<uint8_t>(m_nItemDialogSlot);
-            SendMessage(msg, kMsgItemRequest);
+            SendRequest(msg, kMsgItemRequest);
         } else {
             ShowNoticeText(1939);
         }
@@ -220,7 +215,7 @@ void JFieldSceneAB::SendScenePacket12296() {
         struct {
             MSG_Header Header;
         } msg{};
-        SendMessage(msg, kMsgTimedWindowClosed);
+        SendRequest(msg, kMsgTimedWindowClosed);
     }
     m_pWnd19472->Show(0);
     m_dwTimedWindowEnd = 0;
@@ -229,7 +224,7 @@ void JFieldSceneAB::SendScenePacket12296() {
 void JFieldSceneAB::SendRequest3063(int nValue) {
     MSG_FishingAnswer msg{};
     msg.nValue = nValue;
-    SendMessage(msg, kMsgFishingAnswer);
+    SendRequest(msg, kMsgFishingAnswer);
 }
 
 // ---- the ground markers ----

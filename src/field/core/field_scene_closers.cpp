@@ -13,6 +13,7 @@
 #include "effect/effect_manager.h"
 #include "effect/jeffect.h"
 #include "field/core/field_scene.h"
+#include "field/core/field_scene_rules.h"
 #include "frame/embedded_browser.h"
 #include "frame/fmod_manager.h"
 #include "frame/login_state.h"
@@ -34,6 +35,8 @@
 uint8_t g_PendingTrade[kPendingTradeSize] = {};
 int32_t g_nCashShopSortKey = 0;
 int32_t g_bCashShopSortFlag = 0;
+
+using field_rules::SendRequest;
 
 namespace {
 
@@ -78,19 +81,11 @@ constexpr int kTradeSlotC = 220;
 constexpr int kTradeMoney = 224;
 constexpr int kTradeLastWord = 234;
 
-template <typename Message>
-void SendMessage(Message& msg, int nType) {
-    msg.Header.Size = sizeof(Message);
-    msg.Header.SenderId = OwnCharacterId;
-    msg.Header.Type = static_cast<uint16_t>(nType);
-    if (g_pApp != nullptr) g_pApp->SendPacket(reinterpret_cast<char*>(&msg), sizeof(Message));
-}
-
 void SendHeaderOnly(int nType) {
     struct {
         MSG_Header Header;
     } msg{};
-    SendMessage(msg, nType);
+    SendRequest(msg, nType);
 }
 
 bool Shown(const SControl* pControl) {
@@ -129,7 +124,7 @@ void ClearTooltip() {
 
 void SendExchangeCancel() {
     MSG_CancelExchange msg{};
-    SendMessage(msg, kMsgCancelExchange);
+    SendRequest(msg, kMsgCancelExchange);
 }
 
 }  // namespace
@@ -139,7 +134,7 @@ void SendExchangeCancel() {
 void JFieldSceneAB::SendCloseNotice(int nWindowKind) {
     CloseWindowNotice notice{};
     notice.nWindowKind = nWindowKind;
-    SendMessage(notice, kMsgCloseWindow);
+    SendRequest(notice, kMsgCloseWindow);
 }
 
 int JFieldSceneAB::SendCloseNotice34() {

@@ -15,6 +15,7 @@
 #include "data/strdef_table.h"
 #include "data/text_format.h"
 #include "field/core/field_scene.h"
+#include "field/core/field_scene_rules.h"
 #include "frame/cpsock.h"
 #include "frame/fmod_manager.h"
 #include "frame/login_state.h"
@@ -26,6 +27,8 @@
 #include "ui/slist_box.h"
 #include "ui/slist_box_item.h"
 #include "ui/smessage_panel.h"
+
+using field_rules::SendRequest;
 
 namespace {
 
@@ -55,14 +58,6 @@ struct MSG_CancelBuff {
 };
 #pragma pack(pop)
 static_assert(sizeof(MSG_CancelBuff) == 16);
-
-template <typename Message>
-void SendMessage(Message& msg, int nType) {
-    msg.Header.Size = sizeof(Message);
-    msg.Header.SenderId = OwnCharacterId;
-    msg.Header.Type = static_cast<uint16_t>(nType);
-    if (g_pApp != nullptr) g_pApp->SendPacket(reinterpret_cast<char*>(&msg), sizeof(Message));
-}
 
 // Whole seconds left of a five-second wait begun at `dwStart`; negative once a late frame overshot.
 int SecondsLeft(DWORD dwNow, DWORD dwStart) {
@@ -152,7 +147,7 @@ bool JFieldSceneAB::StepExitCountdown(DWORD dwTime) {
         struct {
             MSG_Header Header;
         } msg{};
-        SendMessage(msg, kMsgBackToSelection);
+        SendRequest(msg, kMsgBackToSelection);
         return false;
     }
     g_bConfirmClose = 0;
@@ -164,7 +159,7 @@ bool JFieldSceneAB::StepExitCountdown(DWORD dwTime) {
 void JFieldSceneAB::SendBuffCancellation() {
     MSG_CancelBuff msg{};
     msg.nBuffId = m_wCancelBuffId;
-    SendMessage(msg, kMsgCancelBuff);
+    SendRequest(msg, kMsgCancelBuff);
     const SkillRecord* skill = game_tables::FindSkill(m_wCancelBuffId);
     char text[kStrDefLength * 2];
     FormatTableText(text, sizeof(text), StrDef(1917), skill != nullptr ? skill->szName : "");
@@ -257,5 +252,5 @@ void JFieldSceneAB::SendMoveServerLogin() {
         msg.szAccount[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(LoginAccountName[i])));
     msg.nLoginValue1 = static_cast<int32_t>(LoginKey);
     msg.nLoginValue2 = g_nSessionNumber;
-    SendMessage(msg, kMsgMoveServerLogin);
+    SendRequest(msg, kMsgMoveServerLogin);
 }
