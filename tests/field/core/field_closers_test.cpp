@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <numeric>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/premium_record.h"
@@ -288,6 +290,159 @@ TEST_F(ClosersTest, TheAmountDialogIsLaidOutForItsDigitsLabelAndMaximum) {
     EXPECT_EQ(label->m_sW, 42);
     EXPECT_EQ(field->m_sX, 6 * 4 + 4);
     EXPECT_EQ(button->m_bVisible, 0);
+}
+
+// The type of each message and, for the close-window notice, its kind (-1 for other messages).
+std::vector<std::pair<int, int>> Messages(const std::vector<test_support::PeerFrame>& sent) {
+    std::vector<std::pair<int, int>> out;
+    for (const test_support::PeerFrame& frame : sent)
+        out.emplace_back(frame.type, frame.type == kCloseWindow ? Int32At(frame.plain, 12) : -1);
+    return out;
+}
+
+TEST_F(ClosersTest, SingleClosersTellTheirKindOnlyWhenTheirWindowWasShown) {
+    test_support::PacketSink sink(app);
+    ASSERT_TRUE(sink.Connected()) << sink.peer.last_error;
+    scene->m_pWnd10833 = Window(10833, false);
+    scene->m_pWnd9217 = Window(9217, false);
+    Window(17153, false);
+    Window(14849, false);
+    Window(29597, false);
+    Window(10512, false);
+    Window(21841, false);
+    struct Case {
+        const char* name;
+        int window;
+        std::function<void(JFieldScene&)> close;
+        std::vector<std::pair<int, int>> shown;
+        std::vector<std::pair<int, int>> hidden;
+    } cases[] = {
+        {"auction", 17153, [](JFieldScene& s) { s.CloseWindow17153(); }, {{kCloseWindow, 26}}, {}},
+        {"10833",
+         10833,
+         [](JFieldScene& s) { s.CloseWindow10833(); },
+         {{0x3C2F, -1}, {kCloseWindow, 10}},
+         {}},
+        {"10833 silent",
+         10833,
+         [](JFieldScene& s) {
+             s.m_bWnd10833Silent = 1;
+             s.CloseWindow10833();
+         },
+         {{kCloseWindow, 10}},
+         {}},
+        {"Pran slots", 14849, [](JFieldScene& s) { s.CloseWindow14849(); }, {{kCloseWindow, 2}}, {}},
+        {"NPC menu", 29597, [](JFieldScene& s) { s.CloseWindow29597(); }, {{kCloseWindow, 28}}, {}},
+        {"9217", 9217, [](JFieldScene& s) { s.CloseWindow9217(); }, {{kCloseWindow, 1}}, {}},
+        {"trainer 11",
+         10512,
+         [](JFieldScene& s) {
+             s.m_cNpcMenuKind = 11;
+             s.CloseWindow10241();
+         },
+         {{kCloseWindow, 29}},
+         {}},
+        {"trainer 14",
+         10512,
+         [](JFieldScene& s) {
+             s.m_cNpcMenuKind = 14;
+             s.CloseWindow10241();
+         },
+         {{kCloseWindow, 30}},
+         {}},
+        {"trainer 3",
+         10512,
+         [](JFieldScene& s) {
+             s.m_cNpcMenuKind = 3;
+             s.CloseWindow10241();
+         },
+         {},
+         {}},
+        {"service 21841",
+         21841,
+         [](JFieldScene& s) { s.CloseWindow21841(); },
+         {{kCloseWindow, 7}},
+         {{kCloseWindow, 7}}},
+        {"kind 34",
+         0,
+         [](JFieldScene& s) { EXPECT_EQ(s.SendCloseNotice34(), 1); },
+         {{kCloseWindow, 34}},
+         {{kCloseWindow, 34}}},
+        {"0x2025",
+         0,
+         [](JFieldScene& s) { EXPECT_EQ(s.SendRequest2025(), 1); },
+         {{0x2025, -1}},
+         {{0x2025, -1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (bool shown : {true, false}) {
+            SControl* window = c.window != 0 ? scene->ControlById(c.window) : nullptr;
+            if (window != nullptr) window->Show(shown ? 1 : 0);
+            c.close(*scene);
+            EXPECT_EQ(Messages(sink.Drain()), shown ? c.shown : c.hidden);
+            if (window != nullptr) {
+                EXPECT_EQ(window->m_bVisible, 0);
+            }
+        }
+        scene->m_bWnd10833Silent = 0;
+    }
+}
+
+TEST_F(ClosersTest, TheRelicWindowsCloseTogetherAndThePremiumShopSaysSo) {
+    test_support::PacketSink sink(app);
+    ASSERT_TRUE(sink.Connected()) << sink.peer.last_error;
+    SPanel* sub = Window(17999);
+    SPanel* work = Window(17990);
+    SPanel* materials = Window(18022);
+    SPanel* relic = Window(17969);
+    scene->m_pInventoryWnd = Window(29585);
+    scene->m_wRelicWorkValue = 3;
+    scene->m_nRelicWnd17990Value = 8;
+    scene->CloseWindow17999();
+    EXPECT_EQ(Messages(sink.Drain()), (std::vector<std::pair<int, int>>{{kCloseWindow, 22}}));
+    for (SControl* window : std::vector<SControl*>{sub, work, materials, relic, scene->m_pInventoryWnd})
+        EXPECT_EQ(window->m_bVisible, 0);
+    EXPECT_EQ(scene->m_wRelicWorkValue, -1);
+    EXPECT_EQ(scene->m_nRelicWnd17990Value, 0);
+
+    SPanel* shop = Window(17473);
+    EXPECT_TRUE(scene->PremiumShopOpen());
+    scene->ClosePremiumShop();
+    EXPECT_FALSE(scene->PremiumShopOpen());
+    EXPECT_EQ(shop->m_bVisible, 0);
+    EXPECT_EQ(Messages(sink.Drain()), (std::vector<std::pair<int, int>>{{0x200A, -1}}));
+}
+
+TEST_F(ClosersTest, ClosingEverythingAndResettingAlsoClosesTheOwnWindows) {
+    scene->m_pCharacterWnd = Window(8449);
+    for (int id : {14081, 11793, 16641, 12289, 15185, 11921, 10065}) Window(id);
+    scene->m_pControlContainer->m_pActiveWindow = scene->m_pCharacterWnd;
+    EXPECT_EQ(scene->CloseAllAndReset(), 1);
+    EXPECT_EQ(scene->m_pCharacterWnd->m_bVisible, 0);
+    for (int id : {14081, 11793, 16641, 12289, 15185, 11921, 10065}) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(scene->ControlById(id)->m_bVisible, 0);
+    }
+    EXPECT_EQ(scene->m_pControlContainer->m_pActiveWindow, nullptr);
+}
+
+TEST_F(ClosersTest, ANewSceneStartsWithEmptyTransactionsAndOwnEffectsAreReleased) {
+    const JFieldScene fresh;
+    EXPECT_EQ(fresh.m_nProcessMode, -1);
+    EXPECT_EQ(Int32At(std::vector<uint8_t>(g_PendingTrade, g_PendingTrade + 240), 212), -1);
+    for (int entry = 0; entry < kRequest3019Entries; ++entry) {
+        int16_t first = 0;
+        std::memcpy(&first, fresh.m_Request3019 + kRequest3019EntryOffset + entry * kRequest3019EntrySize, 2);
+        EXPECT_EQ(first, -1);
+    }
+    scene->m_wSelfEffects[0] = 3;
+    scene->m_wSelfEffects[5] = -2;
+    scene->m_bSelfEffectsOn = 1;
+    scene->ReleaseSelfEffects();
+    EXPECT_EQ(scene->m_wSelfEffects[0], 0);
+    EXPECT_EQ(scene->m_wSelfEffects[5], -2) << "only handles above 0 are released";
+    EXPECT_EQ(scene->m_bSelfEffectsOn, 0);
 }
 
 }  // namespace
