@@ -8,6 +8,7 @@
 
 #include "data/map_attribute.h"
 #include "data/map_tables.h"
+#include "data/startup_records.h"
 #include "data/text_tables.h"
 #include "field_actions_fixture.h"
 #include "frame/game_clock.h"
@@ -281,6 +282,80 @@ TEST_F(BWindowsTest, TheEventPanelShowsProgressAndTheCountdownInMinutesOrSeconds
     scene->m_nRegionId = 100;
     scene->RefreshEventPanel();
     EXPECT_EQ(scene->m_pWnd20768->m_bVisible, 0) << "instance regions hide the panel";
+}
+
+TEST_F(BWindowsTest, TheRegionMarkShowsAwayFromTheMarkedPointInRegion59Only) {
+    g_MapRegionRect[59] = MapRect{0, 0, 400, 400};
+    scene->m_cMapState3C81 = 2;
+    scene->m_bRegionMark = 1;
+    scene->m_fRegionMarkX = 300;
+    scene->m_fRegionMarkZ = 300;
+    scene->m_dwRegionMarkHold = 5;
+    scene->UpdateRegionMarker();
+    EXPECT_TRUE(MarkerOn());
+    EXPECT_EQ(scene->m_fMarkerX, 300.0f);
+
+    // Within the 25 x 25 square around the mark the marker goes, the mark stays.
+    own->m_fPathStartX = own->m_fPathStartZ = 310;
+    scene->UpdateRegionMarker();
+    EXPECT_FALSE(MarkerOn());
+    EXPECT_EQ(scene->m_bRegionMark, 1);
+
+    // Another map state clears the mark.
+    own->m_fPathStartX = own->m_fPathStartZ = kOwnX;
+    scene->UpdateRegionMarker();
+    EXPECT_TRUE(MarkerOn());
+    scene->m_cMapState3C81 = 4;
+    scene->UpdateRegionMarker();
+    EXPECT_FALSE(MarkerOn());
+    EXPECT_EQ(scene->m_bRegionMark, 0);
+    EXPECT_EQ(scene->m_fRegionMarkX, -1.0f);
+    EXPECT_EQ(scene->m_dwRegionMarkHold, 0u);
+}
+
+TEST_F(BWindowsTest, TheTeamEventsEndWithTheServerNameBackAndTheBannerGone) {
+    std::memset(g_ServerTable, 0, sizeof(g_ServerTable));
+    std::snprintf(g_ServerTable[0][3].szName, sizeof(ServerEntry::szName), "Harbour");
+    CurrentChannelIndex = 3;
+    SText* name = Text(11786);
+    SPanel* banner = Window(20774);
+    SPanel* line = Window(20777);
+    JHuman* target = Human(900);
+    for (int event : {0x10AA, 0x1099}) {
+        SCOPED_TRACE(event);
+        name->SetText("");
+        banner->Show(1);
+        line->Show(1);
+        scene->m_pSelectedTarget = target;
+        scene->m_dwBannerStart = 50;
+        scene->m_bEntryWait = 1;
+        own->m_sTeam = 2;
+        if (event == 0x10AA) {
+            scene->m_cEventMode10AA = 1;
+            scene->m_bInEvent10AA = 1;
+            scene->EndEvent10AA();
+            EXPECT_EQ(scene->m_cEventMode10AA, -1);
+            EXPECT_EQ(scene->m_bInEvent10AA, 0);
+            EXPECT_EQ(scene->m_pSelectedTarget, nullptr);
+            EXPECT_EQ(scene->m_bEntryWait, 0);
+            EXPECT_EQ(own->m_sTeam, 2);
+        } else {
+            scene->m_cEventMode1099 = 1;
+            scene->m_bInEvent1099 = 1;
+            scene->EndEvent1099();
+            EXPECT_EQ(scene->m_cEventMode1099, -1);
+            EXPECT_EQ(scene->m_bInEvent1099, 0);
+            EXPECT_EQ(scene->m_pSelectedTarget, target) << "the target stays";
+            EXPECT_EQ(scene->m_bEntryWait, 1);
+            EXPECT_EQ(own->m_sTeam, 0);
+        }
+        EXPECT_STREQ(name->GetText(), "Harbour");
+        EXPECT_EQ(banner->m_bVisible, 0);
+        EXPECT_EQ(banner->GetSprite()->dwColor, 0xFFFF4742u);
+        EXPECT_EQ(line->m_bVisible, 0);
+        EXPECT_EQ(scene->m_dwBannerStart, 0u);
+    }
+    std::memset(g_ServerTable, 0, sizeof(g_ServerTable));
 }
 
 }  // namespace

@@ -17,7 +17,9 @@
 #include "frame/object_manager.h"
 #include "frame/world_entry.h"
 #include "support/packet_sink.h"
+#include "ui/scontrol_container.h"
 #include "ui/smessage_panel.h"
+#include "ui/spanel.h"
 #include "ui/stext.h"
 
 namespace field_core_test {
@@ -72,6 +74,10 @@ protected:
 TEST_F(LeaveWorldTest, ALogoutCountsDownFiveSecondsThenClosesTheConnectionForTheLogin) {
     test_support::PacketSink sink(app);
     ASSERT_TRUE(sink.Connected()) << sink.peer.last_error;
+    // The premium shop is open: it is closed, and the server told, before the connection ends.
+    auto* shop = new SPanel(0, 0, 0, 10, 10, 0xFFFFFFFF, 6, 0, 0);
+    shop->m_nId = 17473;
+    world->m_pControlContainer->AddControl(shop);
     StartExit(0);
     Frame(0);
     EXPECT_EQ(Notice(), "leaving in 5");
@@ -83,6 +89,10 @@ TEST_F(LeaveWorldTest, ALogoutCountsDownFiveSecondsThenClosesTheConnectionForThe
     Frame(1);
     EXPECT_EQ(app.m_pObjectManager->m_nState, kSceneLogin);
     EXPECT_EQ(static_cast<int64_t>(app.m_pSock->m_Sock), 0) << "the game connection is closed";
+    const std::optional<test_support::PeerFrame> closed = sink.Next();
+    ASSERT_TRUE(closed.has_value()) << sink.peer.last_error;
+    EXPECT_EQ(closed->type, 0x200A);
+    EXPECT_EQ(closed->size, 12);
     EXPECT_TRUE(sink.peer.WaitForClientClose());
 }
 
