@@ -69,6 +69,7 @@ protected:
 TEST_F(BWindowsTest, TheFourthDigitSendsTheCodeOnceAndFurtherDigitsAreIgnored) {
     test_support::PacketSink sink(app);
     ASSERT_TRUE(sink.Connected()) << sink.peer.last_error;
+    sink.peer.CheckAgainstCatalogue();
     scene->m_pWnd24665 = Window(24665);
     scene->m_pKeypadWnd = Window(81, false);
     scene->m_nItemDialogSlot = 0x1234;
@@ -90,6 +91,7 @@ TEST_F(BWindowsTest, TheFourthDigitSendsTheCodeOnceAndFurtherDigitsAreIgnored) {
     EXPECT_EQ(sent[0].Body(), (std::vector<uint8_t>{'1', '2', '3', '4', 0x34, 0, 0, 0}));
     EXPECT_STREQ(scene->m_szKeypadCode, "1234");
     EXPECT_EQ(scene->m_pKeypadWnd->m_bVisible, 0);
+    EXPECT_TRUE(sink.peer.catalogue_flags.empty());
 }
 
 TEST_F(BWindowsTest, TheCodeRequestIsRefusedWithItsNotice) {
@@ -158,6 +160,7 @@ TEST_F(BWindowsTest, TheCodeRequestIsRefusedWithItsNotice) {
 TEST_F(BWindowsTest, TheItemRequestGoesOutUnlessAnEnabledBagPageHoldsAGuardedItem) {
     test_support::PacketSink sink(app);
     ASSERT_TRUE(sink.Connected()) << sink.peer.last_error;
+    sink.peer.CheckAgainstCatalogue();
     scene->m_pWnd24665 = Window(24665);
     scene->m_nItemDialogSlot = 7;
     BagItem(25, 4529, 1);  // page 2, not enabled
@@ -175,11 +178,13 @@ TEST_F(BWindowsTest, TheItemRequestGoesOutUnlessAnEnabledBagPageHoldsAGuardedIte
     scene->ConfirmItemDialog(2);
     EXPECT_TRUE(sink.Drain().empty());
     EXPECT_EQ(Notice(), "T1939");
+    EXPECT_TRUE(sink.peer.catalogue_flags.empty());
 }
 
 TEST_F(BWindowsTest, TheTimedWindowTellsTheServerExceptOnChannel15) {
     test_support::PacketSink sink(app);
     ASSERT_TRUE(sink.Connected()) << sink.peer.last_error;
+    sink.peer.CheckAgainstCatalogue();
     scene->m_pWnd19472 = Window(19472);
     scene->m_dwTimedWindowEnd = 99;
     CurrentChannelIndex = 15;
@@ -195,6 +200,7 @@ TEST_F(BWindowsTest, TheTimedWindowTellsTheServerExceptOnChannel15) {
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].type, 0x3008);
     EXPECT_EQ(sent[0].size, 12);
+    EXPECT_TRUE(sink.peer.catalogue_flags.empty());
 }
 
 TEST_F(BWindowsTest, TheNavigationMarkerFollowsTheRegionAndTheGoal) {

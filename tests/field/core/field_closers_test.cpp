@@ -183,6 +183,7 @@ TEST_F(ClosersTest, AnOpenMailboxRunsTheWholeClosingOnceMore) {
 TEST_F(ClosersTest, CancellingATradeResetsThePendingOfferAndTellsTheServerOnlyWhenOneIsShown) {
     test_support::PacketSink sink(app);
     ASSERT_TRUE(sink.Connected()) << sink.peer.last_error;
+    sink.peer.CheckAgainstCatalogue();
     app.m_pObjectManager->m_nTradeValues[0] = 5;
     app.m_pObjectManager->m_nTradeValues[1] = 6;
     std::memset(g_PendingTrade, 0x55, sizeof(g_PendingTrade));
@@ -214,6 +215,7 @@ TEST_F(ClosersTest, CancellingATradeResetsThePendingOfferAndTellsTheServerOnlyWh
     EXPECT_EQ(std::count(trade.begin() + 224, trade.begin() + 232, 0), 8);
     EXPECT_EQ(trade[234], 0);
     EXPECT_EQ(trade[235], 0);
+    EXPECT_TRUE(sink.peer.catalogue_flags.empty());
 }
 
 TEST_F(ClosersTest, PremiumRowsSortByKeyAndDirectionAndTiesKeepTableOrder) {
@@ -303,6 +305,7 @@ std::vector<std::pair<int, int>> Messages(const std::vector<test_support::PeerFr
 TEST_F(ClosersTest, SingleClosersTellTheirKindOnlyWhenTheirWindowWasShown) {
     test_support::PacketSink sink(app);
     ASSERT_TRUE(sink.Connected()) << sink.peer.last_error;
+    sink.peer.CheckAgainstCatalogue();
     scene->m_pWnd10833 = Window(10833, false);
     scene->m_pWnd9217 = Window(9217, false);
     Window(17153, false);
@@ -387,6 +390,7 @@ TEST_F(ClosersTest, SingleClosersTellTheirKindOnlyWhenTheirWindowWasShown) {
         }
         scene->m_bWnd10833Silent = 0;
     }
+    EXPECT_TRUE(sink.peer.catalogue_flags.empty());
 }
 
 TEST_F(ClosersTest, TheRelicWindowsCloseTogetherAndThePremiumShopSaysSo) {

@@ -99,6 +99,7 @@ TEST_F(LeaveWorldTest, ALogoutCountsDownFiveSecondsThenClosesTheConnectionForThe
 TEST_F(LeaveWorldTest, BackToSelectionAsksTheServerAndAPendingBuffCancellationGoesFirst) {
     test_support::PacketSink sink(app);
     ASSERT_TRUE(sink.Connected()) << sink.peer.last_error;
+    sink.peer.CheckAgainstCatalogue();
     OwnCharacterId = 42;
     world->m_wCancelBuffId = 970;
     StartExit(1);
@@ -116,6 +117,7 @@ TEST_F(LeaveWorldTest, BackToSelectionAsksTheServerAndAPendingBuffCancellationGo
     EXPECT_EQ(sent[1].type, 0x2468);
     EXPECT_EQ(sent[1].size, 12);
     EXPECT_EQ(sent[1].sender_id, 42);
+    EXPECT_TRUE(sink.peer.catalogue_flags.empty());
 }
 
 TEST_F(LeaveWorldTest, QuittingPostsTheCloseAndALateFrameStillEnds) {
@@ -181,6 +183,7 @@ TEST_F(ServerMoveTest, TheNewServerGetsTheMoveLoginAndSilenceEndsAtTheLoginAfter
     ASSERT_TRUE(sink.Connected()) << sink.peer.last_error;
     test_support::ScriptedPeer next_server;
     next_server.Redirect(kGameServerPort);
+    next_server.CheckAgainstCatalogue();
     OwnCharacterId = 42;
     CurrentChannelIndex = 2;
     std::snprintf(LoginAccountName, sizeof(LoginAccountName), "MixedCase");
@@ -206,6 +209,7 @@ TEST_F(ServerMoveTest, TheNewServerGetsTheMoveLoginAndSilenceEndsAtTheLoginAfter
     EXPECT_EQ(static_cast<uint32_t>(Int32At(login->plain, 48)), 0xA1B2C3D4u);
     EXPECT_EQ(Int32At(login->plain, 52), 77);
     EXPECT_EQ(Int32At(login->plain, 56), 0);
+    EXPECT_TRUE(next_server.catalogue_flags.empty());
     EXPECT_EQ(world->m_cServerMovePhase, 10);
     EXPECT_EQ(g_nPrevChannel, 2);
     EXPECT_EQ(g_nPrevChannelAux, -1);
