@@ -15,7 +15,9 @@
 #include "frame/log.h"
 #include "frame/login_state.h"
 #include "frame/object_manager.h"
+#include "ui/list_rows.h"
 #include "ui/row_parts.h"
+#include "ui/slist_box.h"
 #include "ui/spanel.h"
 #include "ui/tooltip_panels.h"
 
@@ -589,4 +591,42 @@ void SListBoxGiveRankingItem::Draw(UISpriteLayer* pLayers, float fParentX, float
     PlaceSprite(pLayers, m_BackgroundSprite, fParentX + 1, fParentY + 1, m_sW, m_sH, nLayer);
     DrawChild(m_pRankName, pLayers, fParentX, fParentY, nLayer, 0);
     DrawChild(m_pValue, pLayers, fParentX, fParentY, nLayer, 0);
+}
+
+int CompareGuildRows(const SListBoxItem* a, const SListBoxItem* b) {
+    const auto* ra = dynamic_cast<const SListBoxGuildItem*>(a);
+    const auto* rb = dynamic_cast<const SListBoxGuildItem*>(b);
+    const auto entry = [](const SListBoxGuildItem* row) -> const GuildMemberEntry* {
+        if (row == nullptr || row->m_pEntries == nullptr || row->m_sIndex < 0) return nullptr;
+        return &row->m_pEntries[row->m_sIndex];
+    };
+    const GuildMemberEntry* ea = entry(ra);
+    const GuildMemberEntry* eb = entry(rb);
+    if (ea == nullptr || eb == nullptr) return 0;
+    // Members who are not online sort after the others, whatever the column.
+    const bool off_a = ea->cOnline < 1;
+    const bool off_b = eb->cOnline < 1;
+    if (off_a != off_b) return off_a ? 1 : -1;
+    const int column = g_nSortColumn;
+    int result;
+    switch (column) {
+        case 0:
+            result = strncmp(ea->szName, eb->szName, sizeof(ea->szName));
+            break;
+        case 1:
+            result = eb->cLevel - ea->cLevel;
+            break;
+        case 2:
+            result = eb->cRank - ea->cRank;
+            break;
+        case 3:
+            result = eb->cClass - ea->cClass;
+            break;
+        case 4:
+            result = eb->nContribution < ea->nContribution ? -1 : eb->nContribution > ea->nContribution ? 1 : 0;
+            break;
+        default:
+            return 0;
+    }
+    return result * g_nSortDirection[column];
 }
