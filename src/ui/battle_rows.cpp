@@ -68,7 +68,9 @@ int BattleRoomSideSize(int nKind, int nSizeCode) {
 // ---- room ----
 
 SListBoxBFRoomItem::SListBoxBFRoomItem(const BattleRoomEntry* pEntries, int nIndex)
-    : SListBoxItem("", kRowColor, 0, 0, 756, 36, 1, 0, 0, kAlignLeft), m_nIndex(nIndex), m_pEntries(pEntries) {
+    : SListBoxItem("", kRowColor, 0, 0, 756, 36, 1, 0, 0, kAlignLeft),
+      m_nIndex(nIndex),
+      m_pEntries(pEntries) {
     m_pBack = new SPanel(303, 0, 0, m_sW, m_sH, kWhite, kSpriteFrameType, 0, 0);
     BattleRoomEntry room = {};
     if (pEntries != nullptr && nIndex >= 0) room = pEntries[nIndex];
@@ -110,7 +112,8 @@ SListBoxBFRoomItem::~SListBoxBFRoomItem() {
         DeleteAndNull(text);
 }
 
-void SListBoxBFRoomItem::Draw(UISpriteLayer* pLayers, float fParentX, float fParentY, int nLayer, int bSelected) {
+void SListBoxBFRoomItem::Draw(UISpriteLayer* pLayers, float fParentX, float fParentY, int nLayer,
+                              int bSelected) {
     const float left = m_sX + fParentX;
     const float top = m_sY + fParentY;
     m_pBack->Draw(pLayers, fParentX, fParentY, nLayer, bSelected);
@@ -135,8 +138,8 @@ void SListBoxBFRoomItem::Draw(UISpriteLayer* pLayers, float fParentX, float fPar
 
 // ---- member slot ----
 
-SListBoxBFMemberItem::SListBoxBFMemberItem(const BattleMemberEntry* pEntries, int nIndex, uint32_t dwNameColor,
-                                           uint8_t bAlternate)
+SListBoxBFMemberItem::SListBoxBFMemberItem(const BattleMemberEntry* pEntries, int nIndex,
+                                           uint32_t dwNameColor, uint8_t bAlternate)
     : SListBoxItem("", 0xFFDED9AE, 0, 0, 126, 22, 1, 0, 0, kAlignLeft),
       m_nIndex(nIndex),
       m_pEntries(pEntries),
@@ -255,10 +258,10 @@ void SListBoxBFPartyItem::Draw(UISpriteLayer* pLayers, float fParentX, float fPa
         m_HpBar.dwColor = 0xFFFF0000;
         m_MpBar.dwColor = 0xFF5555FF;
     }
-    PlaceSprite(pLayers, m_HpBar, px + 51, py + 15, static_cast<float>(BarWidth(member.nHP, member.nHPMax)), 6,
-                nLayer);
-    PlaceSprite(pLayers, m_MpBar, px + 51, py + 22, static_cast<float>(BarWidth(member.nMP, member.nMPMax)), 5,
-                nLayer);
+    PlaceSprite(pLayers, m_HpBar, px + 51, py + 15, static_cast<float>(BarWidth(member.nHP, member.nHPMax)),
+                6, nLayer);
+    PlaceSprite(pLayers, m_MpBar, px + 51, py + 22, static_cast<float>(BarWidth(member.nMP, member.nMPMax)),
+                5, nLayer);
     if (m_nMode == 2) {
         PlaceSprite(pLayers, m_Badge, px - 6, py + 4, 27, 24, nLayer);
         if (m_pNumber != nullptr) {
@@ -275,7 +278,9 @@ void SListBoxBFPartyItem::Draw(UISpriteLayer* pLayers, float fParentX, float fPa
 
 SListBoxBFResultItem::SListBoxBFResultItem(const BattleResultEntry* pEntries, int nIndex, int nPlace,
                                            uint32_t dwNameColor, int nMode)
-    : SListBoxItem("", 0xFFDED9AE, 0, 0, 368, 22, 1, 0, 0, kAlignLeft), m_nIndex(nIndex), m_pEntries(pEntries) {
+    : SListBoxItem("", 0xFFDED9AE, 0, 0, 368, 22, 1, 0, 0, kAlignLeft),
+      m_nIndex(nIndex),
+      m_pEntries(pEntries) {
     char text[256];
     FormatTableText(text, sizeof(text), StrDef(972), nPlace);
     SetText(text);
@@ -295,7 +300,8 @@ SListBoxBFResultItem::SListBoxBFResultItem(const BattleResultEntry* pEntries, in
     }
     std::snprintf(text, sizeof(text), "%d/%d", entry.sScore1, entry.sScore2);
     m_pScores = new SText(-1, text, dwNameColor, 230, 0, 75, 22, 0, 0, 3, kAlignCentre);
-    if (entry.sKind >= 1 && entry.sKind <= kGroupNames && g_nServerGroup >= 0 && g_nServerGroup < kServerGroups) {
+    if (entry.sKind >= 1 && entry.sKind <= kGroupNames && g_nServerGroup >= 0 &&
+        g_nServerGroup < kServerGroups) {
         char group[33];
         const char* field = g_szNationName[g_nServerGroup * kGroupNames + entry.sKind - 1];
         CopyField(group, sizeof(group), field, sizeof(g_szNationName[0]));

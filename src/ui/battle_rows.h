@@ -43,7 +43,8 @@ public:
 
 class SListBoxBFMemberItem : public SListBoxItem {
 public:
-    SListBoxBFMemberItem(const BattleMemberEntry* pEntries, int nIndex, uint32_t dwNameColor, uint8_t bAlternate);
+    SListBoxBFMemberItem(const BattleMemberEntry* pEntries, int nIndex, uint32_t dwNameColor,
+                         uint8_t bAlternate);
     ~SListBoxBFMemberItem() override;
 
     void Draw(UISpriteLayer* pLayers, float fParentX, float fParentY, int nLayer, int bSelected) override;
@@ -61,9 +62,9 @@ private:
 
 class SListBoxBFPartyItem : public SListBoxItem {
 public:
-    SListBoxBFPartyItem(const BattlePartyMember* pMember, int nMode, int nBackgroundFrame, int16_t x, int16_t y,
-                        int16_t w, int16_t h, uint8_t bHasBackground, uint32_t dwBackgroundColor, int nStyle,
-                        uint8_t byAlignment);
+    SListBoxBFPartyItem(const BattlePartyMember* pMember, int nMode, int nBackgroundFrame, int16_t x,
+                        int16_t y, int16_t w, int16_t h, uint8_t bHasBackground, uint32_t dwBackgroundColor,
+                        int nStyle, uint8_t byAlignment);
     ~SListBoxBFPartyItem() override;
 
     void Draw(UISpriteLayer* pLayers, float fParentX, float fParentY, int nLayer, int bSelected) override;
@@ -85,7 +86,8 @@ public:
 
 class SListBoxBFResultItem : public SListBoxItem {
 public:
-    SListBoxBFResultItem(const BattleResultEntry* pEntries, int nIndex, int nPlace, uint32_t dwNameColor, int nMode);
+    SListBoxBFResultItem(const BattleResultEntry* pEntries, int nIndex, int nPlace, uint32_t dwNameColor,
+                         int nMode);
     ~SListBoxBFResultItem() override;
 
     // Never shows a selection.

@@ -52,8 +52,8 @@ void PlaceRowText(SText& row, UISpriteLayer* pLayers, float x, float y, int nLay
 
 // ---- quest ----
 
-SListBoxQuestItem::SListBoxQuestItem(int nQuestIndex, int nValue, const char* szText, uint32_t dwColor, int16_t x,
-                                     int16_t y, int16_t w, int16_t h, uint8_t bHasBackground,
+SListBoxQuestItem::SListBoxQuestItem(int nQuestIndex, int nValue, const char* szText, uint32_t dwColor,
+                                     int16_t x, int16_t y, int16_t w, int16_t h, uint8_t bHasBackground,
                                      uint32_t dwBackgroundColor, int nStyle, uint8_t byAlignment)
     : SListBoxItem(szText, dwColor, x, y, w, h, bHasBackground, dwBackgroundColor, nStyle, byAlignment),
       m_sQuestIndex(static_cast<int16_t>(nQuestIndex)),
@@ -72,7 +72,8 @@ SListBoxQuestItem::~SListBoxQuestItem() {
     DeleteAndNull(&m_pTrackButton);
 }
 
-void SListBoxQuestItem::Draw(UISpriteLayer* pLayers, float fParentX, float fParentY, int nLayer, int bSelected) {
+void SListBoxQuestItem::Draw(UISpriteLayer* pLayers, float fParentX, float fParentY, int nLayer,
+                             int bSelected) {
     SetStyle(m_byStyle);
     const float left = m_sX + fParentX;
     const float top = m_sY + fParentY;
@@ -103,8 +104,8 @@ void SListBoxQuestItem::Draw(UISpriteLayer* pLayers, float fParentX, float fPare
 
 // ---- quest information ----
 
-SListBoxQuestInfoItem::SListBoxQuestInfoItem(int nValue, const char* szText, uint32_t dwColor, int16_t x, int16_t y,
-                                             int16_t w, int16_t h, uint8_t bHasBackground,
+SListBoxQuestInfoItem::SListBoxQuestInfoItem(int nValue, const char* szText, uint32_t dwColor, int16_t x,
+                                             int16_t y, int16_t w, int16_t h, uint8_t bHasBackground,
                                              uint32_t dwBackgroundColor, int nStyle, uint8_t byAlignment)
     : SListBoxItem(szText, dwColor, x, y, w, h, bHasBackground, dwBackgroundColor, nStyle, byAlignment),
       m_sValue(static_cast<int16_t>(nValue)) {
@@ -172,7 +173,8 @@ SListBoxTeleportItem::~SListBoxTeleportItem() {
     DeleteAndNull(&m_pBack);
 }
 
-void SListBoxTeleportItem::Draw(UISpriteLayer* pLayers, float fParentX, float fParentY, int nLayer, int bSelected) {
+void SListBoxTeleportItem::Draw(UISpriteLayer* pLayers, float fParentX, float fParentY, int nLayer,
+                                int bSelected) {
     m_pBack->Draw(pLayers, fParentX, fParentY, nLayer, bSelected);
     DrawChild(m_pCoordinates, pLayers, fParentX, fParentY, nLayer, bSelected);
     SListBoxItem::Draw(pLayers, fParentX, fParentY, nLayer, bSelected);
@@ -199,8 +201,8 @@ SListBoxPuzzleItem::SListBoxPuzzleItem(int nItemId, int nCoupon, int nCount)
     // A coupon outside the coupon table has no reward text.
     char coupon[kCouponTextSize + 1] = {};
     if (nCoupon >= 0 && nCoupon < static_cast<int>(sizeof(g_PuzzleCoupon)) / kCouponTextSize) {
-        CopyField(coupon, sizeof(coupon), reinterpret_cast<const char*>(&g_PuzzleCoupon[nCoupon * kCouponTextSize]),
-                  kCouponTextSize);
+        CopyField(coupon, sizeof(coupon),
+                  reinterpret_cast<const char*>(&g_PuzzleCoupon[nCoupon * kCouponTextSize]), kCouponTextSize);
     }
     m_pCoupon = new SText(0, coupon, 0xFFF0F0F0, 255, 10, 30, 18, 0, 0, 1, kAlignCentre);
     char count[16];
@@ -221,7 +223,8 @@ SListBoxPuzzleItem::~SListBoxPuzzleItem() {
     delete m_pItem;
 }
 
-void SListBoxPuzzleItem::Draw(UISpriteLayer* pLayers, float fParentX, float fParentY, int nLayer, int bSelected) {
+void SListBoxPuzzleItem::Draw(UISpriteLayer* pLayers, float fParentX, float fParentY, int nLayer,
+                              int bSelected) {
     SListBoxItem::Draw(pLayers, fParentX + 42, fParentY, nLayer, bSelected);
     m_BackgroundSprite.nImageSet = 208;
     m_BackgroundSprite.dwColor = kWhite;

@@ -63,10 +63,10 @@ float BuffRowY(int k) {
 
 // ---- party member ----
 
-SListBoxPartyItem::SListBoxPartyItem(PartyGroupRecord* pGroup, std::map<int16_t, int32_t>* pNumbers, int nMode,
-                                     int nMember, const int16_t* pMemberFlags, int16_t x, int16_t y, int16_t w,
-                                     int16_t h, uint8_t bHasBackground, uint32_t dwBackgroundColor, int,
-                                     uint8_t byAlignment)
+SListBoxPartyItem::SListBoxPartyItem(PartyGroupRecord* pGroup, std::map<int16_t, int32_t>* pNumbers,
+                                     int nMode, int nMember, const int16_t* pMemberFlags, int16_t x,
+                                     int16_t y, int16_t w, int16_t h, uint8_t bHasBackground,
+                                     uint32_t dwBackgroundColor, int, uint8_t byAlignment)
     : SListBoxItem("", kWhite, x, y, w, h, bHasBackground, dwBackgroundColor, 2, byAlignment),
       m_pGroup(pGroup),
       m_sMember(static_cast<int16_t>(nMember)),
@@ -179,7 +179,8 @@ void SListBoxPartyItem::Draw(UISpriteLayer* pLayers, float fParentX, float fPare
             m_BuffIcons[i].dwColor = kWhite;
             const float x = px + BuffColumnX(k);
             const float y = py + BuffRowY(k);
-            if (m_BuffFrames[i].dwColor != 0) PlaceSprite(pLayers, m_BuffFrames[i], x - 1, y - 1, 20, 20, nLayer);
+            if (m_BuffFrames[i].dwColor != 0)
+                PlaceSprite(pLayers, m_BuffFrames[i], x - 1, y - 1, 20, 20, nLayer);
             PlaceSprite(pLayers, m_BuffIcons[i], x, y, 18, 18, nLayer);
             ++k;
         }
@@ -197,7 +198,8 @@ void SListBoxPartyItem::Draw(UISpriteLayer* pLayers, float fParentX, float fPare
     }
 }
 
-void SListBoxPartyItem::DrawCell(UISpriteLayer* pLayers, float fParentX, float fParentY, int nLayer, int nState) {
+void SListBoxPartyItem::DrawCell(UISpriteLayer* pLayers, float fParentX, float fParentY, int nLayer,
+                                 int nState) {
     m_bHasBackground = nState == kCellSelected ? 1 : 0;
     SetStyle(nState == kCellSelected ? 7 : 1);
     SText::Draw(pLayers, fParentX, fParentY, nLayer, nState);
@@ -215,7 +217,8 @@ int SListBoxPartyItem::OnMouse(int32_t, int32_t, int32_t x, int32_t y) {
         ++k;
         if (x < left || x >= left + 20 || y < top || y >= top + 20) continue;
         if (TooltipSource != this || TooltipStale == 1) {
-            if (JFieldSceneAB* world = CurrentWorldScene()) world->ShowControlTooltip(this, m_sBuffIds[i], 0, 0);
+            if (JFieldSceneAB* world = CurrentWorldScene())
+                world->ShowControlTooltip(this, m_sBuffIds[i], 0, 0);
         }
         PlaceTooltipAtCursor();
         break;
@@ -270,8 +273,8 @@ void SListBoxDimensionalItem::Draw(UISpriteLayer* pLayers, float fParentX, float
 // ---- party matching ----
 
 SListBoxPMATCHItem::SListBoxPMATCHItem(const PartyMatchRoom* pRoom, int, int16_t x, int16_t y, int16_t w,
-                                       int16_t h, uint8_t bHasBackground, uint32_t dwBackgroundColor, int nStyle,
-                                       uint8_t byAlignment)
+                                       int16_t h, uint8_t bHasBackground, uint32_t dwBackgroundColor,
+                                       int nStyle, uint8_t byAlignment)
     : SListBoxItem("", kWhite, x, y, w, h, bHasBackground, dwBackgroundColor, nStyle, byAlignment) {
     m_nKind = kControlKindPartyMatchRow;
     PartyMatchRoom room = {};
@@ -302,9 +305,9 @@ SListBoxPMATCHItem::SListBoxPMATCHItem(const PartyMatchRoom* pRoom, int, int16_t
     m_pTexts[4] = new SText(0, title, kMatchColor, 302, 0, 131, 18, 0, 0, 1, kAlignCentre);
 }
 
-SListBoxPMATCHItem::SListBoxPMATCHItem(const PartyMatchMember* pMember, int bLeader, int, int16_t x, int16_t y,
-                                       int16_t w, int16_t h, uint8_t bHasBackground, uint32_t dwBackgroundColor,
-                                       int nStyle, uint8_t byAlignment)
+SListBoxPMATCHItem::SListBoxPMATCHItem(const PartyMatchMember* pMember, int bLeader, int, int16_t x,
+                                       int16_t y, int16_t w, int16_t h, uint8_t bHasBackground,
+                                       uint32_t dwBackgroundColor, int nStyle, uint8_t byAlignment)
     : SListBoxItem("", kWhite, x, y, w, h, bHasBackground, dwBackgroundColor, nStyle, byAlignment) {
     m_nKind = kControlKindPartyMatchRow;
     PartyMatchMember member = {};
@@ -315,7 +318,8 @@ SListBoxPMATCHItem::SListBoxPMATCHItem(const PartyMatchMember* pMember, int bLea
     char level[16];
     std::snprintf(level, sizeof(level), "%d", member.sLevel + 1);
     m_pTexts[0] = new SText(0, name, kMatchColor, 0, 0, 107, 15, 0, 0, 1, kAlignCentre);
-    m_pTexts[1] = new SText(0, ClassNameText(member.cClass), kMatchColor, 112, 0, 77, 15, 0, 0, 1, kAlignCentre);
+    m_pTexts[1] =
+        new SText(0, ClassNameText(member.cClass), kMatchColor, 112, 0, 77, 15, 0, 0, 1, kAlignCentre);
     m_pTexts[2] = new SText(0, level, kMatchColor, 194, 0, 29, 15, 0, 0, 1, kAlignCentre);
     m_LeaderMark.Init(kSpriteFrameType, kLeaderMarkImage, 0, 0, 17, 18, bLeader != 0 ? kWhite : kHiddenWhite);
 }
@@ -325,9 +329,11 @@ SListBoxPMATCHItem::~SListBoxPMATCHItem() {
     for (SText*& text : m_pTexts) DeleteAndNull(&text);
 }
 
-void SListBoxPMATCHItem::Draw(UISpriteLayer* pLayers, float fParentX, float fParentY, int nLayer, int bSelected) {
+void SListBoxPMATCHItem::Draw(UISpriteLayer* pLayers, float fParentX, float fParentY, int nLayer,
+                              int bSelected) {
     for (SText* text : m_pTexts) DrawChild(text, pLayers, fParentX, fParentY, nLayer, bSelected);
-    PlaceSprite(pLayers, m_LeaderMark, fParentX - 20, fParentY, m_LeaderMark.fWidth, m_LeaderMark.fHeight, nLayer);
+    PlaceSprite(pLayers, m_LeaderMark, fParentX - 20, fParentY, m_LeaderMark.fWidth, m_LeaderMark.fHeight,
+                nLayer);
     SText::Draw(pLayers, fParentX, fParentY, nLayer, bSelected);
 }
 
@@ -381,7 +387,8 @@ void SListBoxGuildItem::Refresh() {
     Fill();
 }
 
-void SListBoxGuildItem::Draw(UISpriteLayer* pLayers, float fParentX, float fParentY, int nLayer, int bSelected) {
+void SListBoxGuildItem::Draw(UISpriteLayer* pLayers, float fParentX, float fParentY, int nLayer,
+                             int bSelected) {
     SListBoxItem::Draw(pLayers, fParentX, fParentY, nLayer, bSelected);
     DrawChild(m_pLevel, pLayers, fParentX, fParentY, nLayer, bSelected);
     DrawChild(m_pRank, pLayers, fParentX, fParentY, nLayer, bSelected);
@@ -437,7 +444,8 @@ void SListBoxBuddyItem::SetBuddy(const FriendEntry* pEntries, int nIndex, int nC
                 CopyField(location, sizeof(location), channel.szName, sizeof(channel.szName));
             }
             char region_name[29];
-            CopyField(region_name, sizeof(region_name), g_szMapRegionName[region], sizeof(g_szMapRegionName[0]));
+            CopyField(region_name, sizeof(region_name), g_szMapRegionName[region],
+                      sizeof(g_szMapRegionName[0]));
             std::snprintf(text, sizeof(text), "%s (%s) - %s", name, location, region_name);
             color = 0xFFF0F0F0;
             char level[16];
@@ -460,7 +468,8 @@ void SListBoxBuddyItem::SetBuddy(const FriendEntry* pEntries, int nIndex, int nC
     m_nIndex = nIndex;
 }
 
-void SListBoxBuddyItem::Draw(UISpriteLayer* pLayers, float fParentX, float fParentY, int nLayer, int bSelected) {
+void SListBoxBuddyItem::Draw(UISpriteLayer* pLayers, float fParentX, float fParentY, int nLayer,
+                             int bSelected) {
     if (m_ClassIcon.nImageSet == kClassIconImage) {
         SListBoxItem::Draw(pLayers, fParentX + 26, fParentY, nLayer, bSelected);
         PlaceSprite(pLayers, m_ClassIcon, fParentX + 5, fParentY - 10, 15, 15, nLayer);
@@ -489,7 +498,8 @@ SListBoxBlockListItem::SListBoxBlockListItem(int nIndex, int16_t x, int16_t y, i
     // A time before 1970 is one the local-time conversion refuses.
     if (when >= 0) {
         const std::tm t = EditionLocalTime(&when);
-        if (t.tm_mday != 0) std::snprintf(date, sizeof(date), "%d/%02d/%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
+        if (t.tm_mday != 0)
+            std::snprintf(date, sizeof(date), "%d/%02d/%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
     }
     m_pDate = new SText(0, date, 0xFFAAAAAA, 100, -3, 80, 12, 0, 0, 2, kAlignRight);
 }
@@ -499,7 +509,8 @@ SListBoxBlockListItem::~SListBoxBlockListItem() {
     DeleteAndNull(&m_pDate);
 }
 
-void SListBoxBlockListItem::Draw(UISpriteLayer* pLayers, float fParentX, float fParentY, int nLayer, int bSelected) {
+void SListBoxBlockListItem::Draw(UISpriteLayer* pLayers, float fParentX, float fParentY, int nLayer,
+                                 int bSelected) {
     SText::Draw(pLayers, fParentX, fParentY, nLayer, bSelected);
     if (m_pDate == nullptr) return;
     m_pDate->Draw(pLayers, fParentX, fParentY, nLayer, bSelected);
@@ -544,12 +555,14 @@ void SListBoxMailItem::SetMail(const MailEntry* pEntries, int nIndex) {
     CopyField(second, sizeof(second), mail.szSecond, sizeof(mail.szSecond));
     text[0] = '\0';
     if (sender[0] != '\0')
-        std::snprintf(text, sizeof(text), "%s [%s : %s]", sender, StrDef(mail.bKind != 0 ? 1451 : 1491), second);
+        std::snprintf(text, sizeof(text), "%s [%s : %s]", sender, StrDef(mail.bKind != 0 ? 1451 : 1491),
+                      second);
     m_pSubLine->SetText(text);
     m_pAttachment->Show(mail.bAttachment != 0 ? 1 : 0);
 }
 
-void SListBoxMailItem::Draw(UISpriteLayer* pLayers, float fParentX, float fParentY, int nLayer, int bSelected) {
+void SListBoxMailItem::Draw(UISpriteLayer* pLayers, float fParentX, float fParentY, int nLayer,
+                            int bSelected) {
     m_BackgroundSprite.nImageSet = 313;
     m_BackgroundSprite.nFrame = bSelected;
     m_BackgroundSprite.dwColor = kWhite;
@@ -562,8 +575,8 @@ void SListBoxMailItem::Draw(UISpriteLayer* pLayers, float fParentX, float fParen
 
 // ---- ranking ----
 
-SListBoxGiveRankingItem::SListBoxGiveRankingItem(const char* szName, int nValue, int nRank, int16_t x, int16_t y,
-                                                 int16_t w, int16_t h, uint8_t bHasBackground,
+SListBoxGiveRankingItem::SListBoxGiveRankingItem(const char* szName, int nValue, int nRank, int16_t x,
+                                                 int16_t y, int16_t w, int16_t h, uint8_t bHasBackground,
                                                  uint32_t dwBackgroundColor, int, uint8_t byAlignment)
     : SListBoxItem("", kWhite, x, y, w, h, bHasBackground, dwBackgroundColor, 2, byAlignment),
       m_nValue(nValue),
@@ -623,7 +636,9 @@ int CompareGuildRows(const SListBoxItem* a, const SListBoxItem* b) {
             result = eb->cClass - ea->cClass;
             break;
         case 4:
-            result = eb->nContribution < ea->nContribution ? -1 : eb->nContribution > ea->nContribution ? 1 : 0;
+            result = eb->nContribution < ea->nContribution   ? -1
+                     : eb->nContribution > ea->nContribution ? 1
+                                                             : 0;
             break;
         default:
             return 0;

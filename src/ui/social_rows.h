@@ -59,7 +59,8 @@ private:
 class SListBoxDimensionalItem : public SListBoxItem {
 public:
     SListBoxDimensionalItem(PartyGroupRecord* pGroup, int nMember, int16_t x, int16_t y, int16_t w, int16_t h,
-                            uint8_t bHasBackground, uint32_t dwBackgroundColor, int nStyle, uint8_t byAlignment);
+                            uint8_t bHasBackground, uint32_t dwBackgroundColor, int nStyle,
+                            uint8_t byAlignment);
     ~SListBoxDimensionalItem() override;
 
     void Draw(UISpriteLayer* pLayers, float fParentX, float fParentY, int nLayer, int bSelected) override;
@@ -158,8 +159,9 @@ public:
 
 class SListBoxGiveRankingItem : public SListBoxItem {
 public:
-    SListBoxGiveRankingItem(const char* szName, int nValue, int nRank, int16_t x, int16_t y, int16_t w, int16_t h,
-                            uint8_t bHasBackground, uint32_t dwBackgroundColor, int nStyle, uint8_t byAlignment);
+    SListBoxGiveRankingItem(const char* szName, int nValue, int nRank, int16_t x, int16_t y, int16_t w,
+                            int16_t h, uint8_t bHasBackground, uint32_t dwBackgroundColor, int nStyle,
+                            uint8_t byAlignment);
     ~SListBoxGiveRankingItem() override;
 
     void Draw(UISpriteLayer* pLayers, float fParentX, float fParentY, int nLayer, int bSelected) override;

@@ -21,7 +21,7 @@ struct FriendEntry {
     int8_t cChannel;
     uint8_t Unused22[2];
     int8_t cClass;
-    int8_t cRegion;  // 1..64
+    int8_t cRegion;   // 1..64
     uint8_t byLevel;  // level minus one
     uint8_t Unused27;
 };

@@ -90,7 +90,8 @@ int64_t PranAmountB(int64_t llAmount) {
     int largest = 0;
     if (base != 0) {
         for (int bit = 0; bit < static_cast<int>(sizeof(pran->LearnedSkillBits)) * 8; ++bit) {
-            if (LearnedPranBit(*pran, bit)) largest = std::max(largest, BASE_GetSkillPassiveValue(base + bit, 303));
+            if (LearnedPranBit(*pran, bit))
+                largest = std::max(largest, BASE_GetSkillPassiveValue(base + bit, 303));
         }
     }
     int step_bit = 55;
@@ -166,7 +167,8 @@ int AddSkillTooltipLines(int16_t sSkillId, int nFirstLine, uint8_t bCheck) {
             WriteLine(line++, text, kWhite);
         }
         if (record->nField176 > 0) {
-            FormatTableText(text, sizeof(text), StrDef(1419), static_cast<int>(PranAmountB(record->nField176)));
+            FormatTableText(text, sizeof(text), StrDef(1419),
+                            static_cast<int>(PranAmountB(record->nField176)));
             WriteLine(line++, text, kWhite);
         }
     } else {
