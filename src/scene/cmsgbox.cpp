@@ -215,6 +215,20 @@ void CenterAndRegister(SControlContainer* pContainer, SControl* pWindow, int nSl
         pContainer->m_pWindowSlots[nSlot] = pWindow;
 }
 
+// A line shows only its tagged runs: a text without colour tags is shown whole in white.
+void SetMarkedText(SMulitColorText* pLine, const char* szText) {
+    if (pLine == nullptr) return;
+    int index = 0;
+    int length = 0;
+    if (szText[0] == '\0' || FindFirstColorTag(szText, &index, &length) != nullptr) {
+        pLine->SetText(szText);
+        return;
+    }
+    char text[256];
+    std::snprintf(text, sizeof(text), "<W>%.240s</W>", szText);
+    pLine->SetText(text);
+}
+
 }  // namespace
 
 CMSGBox::CMSGBox(JFieldSceneAB* pOwner) : m_pOwner(pOwner) {
@@ -291,8 +305,8 @@ void CMSGBox::HideBox(int nBox) {
 }
 
 void CMSGBox::SetLine(int nBox, int nLine, const char* szText) {
-    if (nLine < 0 || nLine >= kRequestLineCount || m_pLines[nBox][nLine] == nullptr) return;
-    m_pLines[nBox][nLine]->SetText(szText);
+    if (nLine < 0 || nLine >= kRequestLineCount) return;
+    SetMarkedText(m_pLines[nBox][nLine], szText);
 }
 
 void CMSGBox::WriteCountdown(int nBox, int nLine, int nSeconds, bool bOpening) {
@@ -866,9 +880,7 @@ int CMSGBox::ShowInfo(int nType, int nValue, int nValue1, int nValue2) {
     m_nInfoValues[1] = nValue2;
     for (SMulitColorText* line : m_pInfoLines)
         if (line != nullptr) line->SetText("");
-    const auto set = [this](int nLine, const char* szText) {
-        if (m_pInfoLines[nLine] != nullptr) m_pInfoLines[nLine]->SetText(szText);
-    };
+    const auto set = [this](int nLine, const char* szText) { SetMarkedText(m_pInfoLines[nLine], szText); };
     int lines = kRequestLineCount;
     char text[256];
     if (nType == 17427 && nValue >= 1 && nValue < kPremiumItemCount) {
