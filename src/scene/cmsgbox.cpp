@@ -1,6 +1,7 @@
 #include "scene/cmsgbox.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -198,6 +199,11 @@ int OwnHitPoints() {
 
 uint32_t SystemSeconds() {
     return platform::GetTickMs() / 1000;
+}
+
+// The seconds from `now` to a server's end time of any sign, kept within an int.
+int SecondsLeft(int nEnd, uint32_t now) {
+    return static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(nEnd) - now, INT32_MIN, INT32_MAX));
 }
 
 bool IsDigit(char c) {
@@ -466,8 +472,7 @@ int CMSGBox::ShowCodeRequest(int nType, int nLength, int nA, int nB, int nLayout
             FormatTableText(text, sizeof(text), StrDef(1976), name, value);
             SetLine(box, 2, text);
             SetLine(box, 3, StrDef(1977));
-            FormatTableText(text, sizeof(text), StrDef(1978),
-                            static_cast<int>(nB - static_cast<int>(now / 1000)));
+            FormatTableText(text, sizeof(text), StrDef(1978), SecondsLeft(nB, now / 1000));
             SetLine(box, 4, text);
             m_dwCountdownEnd[box] = static_cast<DWORD>(nB) * 1000u;
             lines = 7;
@@ -477,8 +482,7 @@ int CMSGBox::ShowCodeRequest(int nType, int nLength, int nA, int nB, int nLayout
             SetLine(box, 0, StrDef(1986));
             SetLine(box, 1, StrDef(1987));
             SetLine(box, 2, StrDef(1988));
-            FormatTableText(text, sizeof(text), StrDef(1989),
-                            static_cast<int>(nB - static_cast<int>(SystemSeconds())));
+            FormatTableText(text, sizeof(text), StrDef(1989), SecondsLeft(nB, SystemSeconds()));
             SetLine(box, 3, text);
             SetLine(box, 4, StrDef(1990));
             SetLine(box, 5, StrDef(1991));

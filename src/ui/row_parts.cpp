@@ -17,6 +17,8 @@ constexpr int kLevelPrefixEdition = 5;
 }  // namespace
 
 const char* ClassNameText(int nClass) {
+    // A negative code is no class: it would name some other text.
+    if (nClass < 0) return "";
     return StrDef(kClassNameBase + 3 * (nClass / 10) + nClass % 10);
 }
 

@@ -9,7 +9,7 @@
 
 class SText;
 
-// Text 59 + 3 x family + stage of the text table ("" for a code that names no text).
+// Text 59 + 3 x family + stage of the text table ("" for a negative code).
 const char* ClassNameText(int nClass);
 // "<prefix><level>" with the row's own prefix format ("L%d", "LV%d", "%d"); edition 5 uses text
 // 1704 and the number instead.

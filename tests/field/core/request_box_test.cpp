@@ -243,6 +243,12 @@ TEST_F(RequestBoxTest, CodeBoxesTakeFourDigits) {
 
     world->m_RequestInputs.nZoneNumber = 100;
     EXPECT_EQ(boxes->ShowCodeRequest(24945, 4, 0, 1000, 0), kNoRequestBox);
+    // End times of any sign from the server: the box opens and its countdown declines it.
+    world->m_RequestInputs.nZoneNumber = 0;
+    EXPECT_EQ(boxes->ShowCodeRequest(24945, 4, 0, -5, 0), 0);
+    EXPECT_EQ(boxes->ShowCodeRequest(24736, 4, 0, INT32_MIN, 0), 1);
+    boxes->UpdateCountdowns(Advance(16));
+    EXPECT_FALSE(Shown(0)) << "an end in the past";
 }
 
 TEST_F(RequestBoxTest, KeyReassignmentMovesTheKeyAndNeverWritesPastTheTable) {

@@ -43,7 +43,7 @@ TEST_F(RequestBoxWindow, AClickOnAcceptSendsTheReply) {
     ASSERT_NE(boxes.m_pBox[0], nullptr);
     ASSERT_NE(boxes.m_pAccept[0], nullptr);
     EXPECT_EQ(boxes.m_pBox[0]->m_bVisible, 0);
-    EXPECT_EQ(container().m_pWindowSlots[23], boxes.m_pBox[0]);
+    EXPECT_EQ(world.m_pControlContainer->m_pWindowSlots[23], boxes.m_pBox[0]);
 
     test_support::PacketSink sink(app);
     ASSERT_TRUE(sink.Connected()) << sink.peer.last_error;
