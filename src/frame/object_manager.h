@@ -142,6 +142,8 @@ public:
     ItemInstance m_Storage[kStorageSlotCount] = {};
     // The relic work item of the relic windows.
     ItemInstance m_RelicWorkItem = {};
+    // The item the item request panel shows; cleared when the panel closes.
+    ItemInstance m_PendingItem = {};
     // The war side of the own nation and the rates the rate and war messages bring: the war rate
     // (channel 15), the own-nation rate and the rate for foreigners.
     uint8_t m_byWarSide = 0;

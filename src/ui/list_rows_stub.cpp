@@ -1,7 +1,7 @@
-// Stub: the row classes that answer these (hot-key, mount hot-key and icon rows; guild, battlefield
-// result, auction, sale and premium rows) come with the list rows. Until then no cell has a
-// cool-down shade, no row can be dragged or carries a mark, and every sort comparison finds the
-// rows equal.
+// Stub: the row classes that answer these (hot-key, mount hot-key and icon rows; auction, sale and
+// premium rows) come with the item and shop rows. Until then no cell has a cool-down shade, no row
+// can be dragged or carries a mark, and those sort comparisons find the rows equal. (The guild and
+// battlefield result comparisons stand with their rows.)
 #include "ui/list_rows.h"
 
 bool GetCellCooldownKey(SListBoxItem*, CellCooldownKey*) {
@@ -17,14 +17,6 @@ int GetIconRowMark(SListBoxItem*) {
 }
 
 void SetIconRowMark(SListBoxItem*, int) {}
-
-int CompareGuildRows(const SListBoxItem*, const SListBoxItem*) {
-    return 0;
-}
-
-int CompareBattleResultRows(const SListBoxItem*, const SListBoxItem*) {
-    return 0;
-}
 
 int CompareAuctionRows(const SListBoxItem*, const SListBoxItem*) {
     return 0;

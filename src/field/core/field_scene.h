@@ -600,6 +600,54 @@ public:
     // The camera's height factor: 0.28 on foot, 0.38 riding.
     float m_fCameraHeightFactor = 0.28f;
 
+    // ---- what the request boxes read and ask of the world scene ----
+    // The openers fill these before they open a box; the boxes read them when the player answers.
+    struct RequestBoxInputs {
+        // The five-per-page list of request types 3 and 4 (and the rows of 18197), and its page.
+        int16_t sListIds[100] = {};
+        int32_t nListPage = 0;
+        // Type 2 is refused while this is below 1.
+        int32_t nPending2 = 0;
+        // The key-binding page's pending target and source slots (255 none) and its page (0..4).
+        int32_t nHotKeyTarget = 255;
+        int32_t nHotKeySource = 255;
+        int32_t nKeyPage = 0;
+        // The text of 18216 and 19235, the name of 17492 (and of 24945's line), values of 18354,
+        // 20798, 27029, 28697, 28813 and 28849/28991.
+        char szText[120] = {};
+        char szName[32] = {};
+        uint8_t byNameValue = 0;
+        int16_t sValues[6] = {};
+        uint8_t byValues[6] = {};
+        int16_t sInfoValues[2] = {};
+        uint8_t byDigits[4] = {};
+        int32_t nWorldState = 0;
+        uint8_t bySlot = 0;
+        // The zone number and the state byte the code boxes test; 12049's restricted skill mode.
+        int32_t nZoneNumber = 0;
+        int8_t cStateByte = -1;
+        // The window that asked (hidden by the answers that close it); none when null.
+        SControl* pAsker = nullptr;
+    };
+    RequestBoxInputs m_RequestInputs;
+    // What the answers leave: the time an answer was noted, the revival flag of 18645 and the
+    // start of 28849's wait.
+    DWORD m_dwRequestAnswerTime = 0;
+    int32_t m_bRevivalAccepted = 0;
+    DWORD m_dwRequestWaitStart = 0;
+    // What the answers ask of the windows, the items and the social code. Seams: those subsystems
+    // give them their effect.
+    virtual void OnEscapeKey() {}
+    virtual void StartTimedAction(int /*nType*/, int /*nDuration*/, int /*a*/, int /*b*/) {}
+    virtual void FinishAnswerPanel(const char* /*szText*/) {}
+    virtual void RefreshPartyMatchMembers() {}
+    // Rewrites the captions that show hot-key entry `nSlot` (0..98).
+    virtual void UpdateHotKeyCaption(int /*nSlot*/) {}
+    // Gives row `nRow` of the key-binding page the key code; 0 when the row refuses it.
+    virtual int SetKeyBindingRow(int /*nRow*/, uint16_t /*wCode*/) { return 1; }
+    // The third button of request 13085.
+    virtual void OnRequest13085Third() {}
+
     // ---- the in-game interface: construction, members and utilities ----
     // The AB layer's share of the interface build; a button's selected or unselected look.
     void InitUIAB();
@@ -1145,9 +1193,9 @@ public:
     // Each closer hides its window, clears the state that belonged to it and tells the server
     // (mostly with the close-window notice); a window that is missing or hidden is skipped.
     // 0 when refused (a timed action or an item processing result is pending), else 1.
-    int CloseAllWindows();
+    virtual int CloseAllWindows();
     // CloseAllWindows, then the player's own windows too; 1.
-    int CloseAllAndReset();
+    virtual int CloseAllAndReset();
     void CloseItemServiceWindow();
     void CancelTrade();
     int CloseWindow17153();

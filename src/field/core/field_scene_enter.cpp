@@ -87,7 +87,7 @@ int JFieldScene::InitializeScene() {
     // The weather stays off until the ground under the player asks for it.
     if (m_pRain == nullptr && (m_pRain = new (std::nothrow) JRain) != nullptr) m_pRain->m_bVisible = 0;
     if (m_pSnow == nullptr && (m_pSnow = new (std::nothrow) JSnow(1)) != nullptr) m_pSnow->m_bVisible = 0;
-    if (m_pMsgBox == nullptr) m_pMsgBox = new (std::nothrow) CMSGBox;
+    if (m_pMsgBox == nullptr) m_pMsgBox = new (std::nothrow) CMSGBox(this);
     if (m_pAutoHunting == nullptr) m_pAutoHunting = new (std::nothrow) AutoHunting(this);
     if (m_pSelectDecal == nullptr) {
         m_pSelectDecal = new (std::nothrow) JDecal;

@@ -3,6 +3,7 @@
 // timers. Input goes to the scene base so the interface
 // still answers; everything else does nothing.
 #include "field/core/field_scene.h"
+#include "scene/cmsgbox.h"
 
 int JFieldScene::OnKeyDown(int nKey) {
     return JScene::OnKeyDown(nKey);
@@ -24,7 +25,9 @@ int JFieldScene::OnCommand(int nCommand) {
     return JScene::OnCommand(nCommand);
 }
 
-int JFieldScene::OnControlEvent(int, int) {
+int JFieldScene::OnControlEvent(int nControlId, int nEventCode) {
+    // The request boxes see every control event first.
+    if (m_pMsgBox != nullptr && m_pMsgBox->OnControlEvent(nControlId, nEventCode) != 0) return 1;
     return 0;
 }
 

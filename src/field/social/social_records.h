@@ -1,0 +1,87 @@
+// The records the friend, guild, party and relic windows keep: a friend of the friend list, a
+// member of the guild's member list, a party group of the party window and a relic of the relic
+// window. The social subsystem fills them; the social rows show them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+inline constexpr int kFriendEntryCount = 50;
+inline constexpr int kPartyGroupMembers = 6;
+
+// Friend state flags.
+inline constexpr uint8_t kFriendOnline = 0x01;
+inline constexpr uint8_t kFriendListed = 0x02;
+
+#pragma pack(push, 1)
+struct FriendEntry {
+    char szName[16];
+    int32_t nId;  // above 0: a used entry
+    uint8_t byState;
+    int8_t cChannel;
+    uint8_t Unused22[2];
+    int8_t cClass;
+    int8_t cRegion;   // 1..64
+    uint8_t byLevel;  // level minus one
+    uint8_t Unused27;
+};
+
+struct GuildMemberEntry {
+    uint8_t Unused0[4];
+    char szName[16];
+    int32_t nContribution;
+    int8_t cRank;
+    int8_t cClass;
+    int8_t cLevel;   // level minus one
+    int8_t cOnline;  // above 0: online
+    uint8_t Unused28[36];
+};
+
+struct PartyGroupRecord {
+    char szNames[kPartyGroupMembers][16];
+    int16_t sIds[kPartyGroupMembers];
+    int8_t cClass[kPartyGroupMembers];
+    uint8_t byLevel[kPartyGroupMembers];  // level minus one
+    int32_t nHP[kPartyGroupMembers];
+    int32_t nHPMax[kPartyGroupMembers];
+    int32_t nMP[kPartyGroupMembers];
+    int32_t nMPMax[kPartyGroupMembers];
+    int16_t sLeaderId;
+    uint8_t Tail[18];
+};
+
+struct RelicRecord {
+    int16_t sItemId;
+    uint8_t bHasRelic;
+    uint8_t bActive;
+    int32_t nValue;
+};
+#pragma pack(pop)
+static_assert(sizeof(FriendEntry) == 28);
+static_assert(offsetof(FriendEntry, nId) == 16);
+static_assert(offsetof(FriendEntry, byState) == 20);
+static_assert(offsetof(FriendEntry, cChannel) == 21);
+static_assert(offsetof(FriendEntry, cClass) == 24);
+static_assert(offsetof(FriendEntry, cRegion) == 25);
+static_assert(offsetof(FriendEntry, byLevel) == 26);
+static_assert(sizeof(GuildMemberEntry) == 64);
+static_assert(offsetof(GuildMemberEntry, szName) == 4);
+static_assert(offsetof(GuildMemberEntry, nContribution) == 20);
+static_assert(offsetof(GuildMemberEntry, cRank) == 24);
+static_assert(offsetof(GuildMemberEntry, cClass) == 25);
+static_assert(offsetof(GuildMemberEntry, cLevel) == 26);
+static_assert(offsetof(GuildMemberEntry, cOnline) == 27);
+// The scene keeps four party groups of this size.
+static_assert(sizeof(PartyGroupRecord) == 236);
+static_assert(offsetof(PartyGroupRecord, sIds) == 96);
+static_assert(offsetof(PartyGroupRecord, cClass) == 108);
+static_assert(offsetof(PartyGroupRecord, byLevel) == 114);
+static_assert(offsetof(PartyGroupRecord, nHP) == 120);
+static_assert(offsetof(PartyGroupRecord, nHPMax) == 144);
+static_assert(offsetof(PartyGroupRecord, nMP) == 168);
+static_assert(offsetof(PartyGroupRecord, nMPMax) == 192);
+static_assert(offsetof(PartyGroupRecord, sLeaderId) == 216);
+static_assert(sizeof(RelicRecord) == 8);
+static_assert(offsetof(RelicRecord, bHasRelic) == 2);
+static_assert(offsetof(RelicRecord, bActive) == 3);
+static_assert(offsetof(RelicRecord, nValue) == 4);
