@@ -5,6 +5,7 @@
 int g_nServerGroup = 0;
 uint16_t OwnCharacterId = 0;
 int CurrentChannelIndex = 0;
+int32_t g_nMoveKey = 0;
 int32_t LoginSessionId = 0;
 uint32_t LoginKey = 0;
 char LoginAccountName[kLoginAccountNameSize] = {};

@@ -18,6 +18,8 @@ extern uint32_t LoginKey;
 // The account as the game login sent it.
 inline constexpr int kLoginAccountNameSize = 32;
 extern char LoginAccountName[kLoginAccountNameSize];
+// The move key of the server's move order, sent back in the login on the new server.
+extern int32_t g_nMoveKey;
 // The character list the game server answered the login with; character selection reads it.
 inline constexpr int kCharacterListRecordSize = 336;
 extern uint8_t CharacterListRecord[kCharacterListRecordSize];

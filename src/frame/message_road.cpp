@@ -9,7 +9,6 @@
 
 #include "field/core/field_scene.h"
 #include "frame/cpsock.h"
-#include "frame/embedded_browser.h"
 #include "frame/msg_header.h"
 #include "frame/object_manager.h"
 #include "frame/packet_recorder.h"
@@ -126,8 +125,7 @@ LRESULT VeylApp::OnMainSocket(HWND hWnd, UINT uMessage, WPARAM wParam, LPARAM lP
     }
     if (manager->m_nState == kSceneField) {
         if (auto* field = dynamic_cast<JFieldSceneAB*>(g_pCurrentScene.load())) {
-            bool browser_shown = m_pBrowser != nullptr && m_pBrowser->IsShown();
-            if (browser_shown || field->m_bPremiumShopShown) field->ClosePremiumShop();
+            if (field->PremiumShopOpen()) field->ClosePremiumShop();
         }
     }
     manager->SetCurrentState(kSceneLogin, 0, 0);

@@ -22,6 +22,9 @@ public:
     // Counts down the open boxes' timed requests, given the game time.
     void UpdateCountdowns(DWORD dwTime);
 
+    // Closes the first open box, declining it (or else its extra panel); 0 when none was open.
+    int CloseTopmost();
+
     // The box windows; null where the layout has none.
     SControl* m_pBox[kRequestBoxCount] = {};
 };

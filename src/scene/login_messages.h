@@ -31,6 +31,8 @@ inline constexpr int kMsgReturnToSelection = 4242;
 inline constexpr int kMsgEnterWorld = 15362;
 inline constexpr int kMsgEnterWorldData = 6181;
 inline constexpr int kMsgPing = 15550;
+// A server move: the login on the new game server.
+inline constexpr int kMsgMoveServerLogin = 0x3C06;
 
 // The client's protocol version, sent in the game login.
 inline constexpr int kProtocolVersion = 308;
@@ -319,6 +321,23 @@ static_assert(offsetof(MSG_EnterWorldData, nServerTime) == 4644);
 static_assert(offsetof(MSG_EnterWorldData, BlockA) == 4660);
 static_assert(offsetof(MSG_EnterWorldData, BlockB) == 4676);
 static_assert(offsetof(MSG_EnterWorldData, byValues) == 4692);
+
+// The login on the new game server of a server move: the move key of the move order, the account
+// lower-cased, and the login's key and session number.
+struct MSG_MoveServerLogin {
+    MSG_Header Header;
+    int32_t nMoveKey;
+    char szAccount[kAccountFieldSize];
+    int32_t nLoginValue1;
+    int32_t nLoginValue2;
+    int32_t nZero;
+};
+static_assert(sizeof(MSG_MoveServerLogin) == 60);
+static_assert(offsetof(MSG_MoveServerLogin, nMoveKey) == 12);
+static_assert(offsetof(MSG_MoveServerLogin, szAccount) == 16);
+static_assert(offsetof(MSG_MoveServerLogin, nLoginValue1) == 48);
+static_assert(offsetof(MSG_MoveServerLogin, nLoginValue2) == 52);
+static_assert(offsetof(MSG_MoveServerLogin, nZero) == 56);
 #pragma pack(pop)
 
 // The size field of a received message.

@@ -34,6 +34,8 @@ bool GetRowDragSource(SListBoxItem* pRow, RowDragSource* pSource);
 
 // The signed mark byte of an icon row (0 none); 0 for any other row.
 int GetIconRowMark(SListBoxItem* pRow);
+// Sets an icon row's mark byte; nothing for any other row.
+void SetIconRowMark(SListBoxItem* pRow, int nMark);
 
 // The sort modes' comparisons (negative: a before b): guild members, battlefield results, auction
 // and sale rows, premium shop rows. They read the shared sort column and its direction.

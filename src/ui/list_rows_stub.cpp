@@ -16,6 +16,8 @@ int GetIconRowMark(SListBoxItem*) {
     return 0;
 }
 
+void SetIconRowMark(SListBoxItem*, int) {}
+
 int CompareGuildRows(const SListBoxItem*, const SListBoxItem*) {
     return 0;
 }

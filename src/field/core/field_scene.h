@@ -14,6 +14,7 @@
 #include <map>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "data/character_record.h"
 #include "data/npc_sources.h"
@@ -143,6 +144,12 @@ static_assert(sizeof(BattleTeamEntry) == 288);
 // The companion-touch settings the scene starts with, until "UI\PranTouch.bin" replaces them.
 extern const int32_t kPranTouchRangeDefaults[kPranTouchRangeCount];
 extern const int32_t kPranTouchValueDefaults[kPranTouchValueCount];
+
+// The request of window 9809 (0x3019): a header, then ten 32-byte entries from byte 56.
+inline constexpr int kRequest3019EntryOffset = 56;
+inline constexpr int kRequest3019Entries = 10;
+inline constexpr int kRequest3019EntrySize = 32;
+inline constexpr int kRequest3019Size = kRequest3019EntryOffset + kRequest3019Entries * kRequest3019EntrySize;
 
 // ---- the layers ----
 
@@ -1133,6 +1140,157 @@ public:
     // message has been stored yet.
     uint8_t m_PartyMarkMessage[40] = {};
     int32_t m_bStandingsFirst = 1;
+
+    // ---- closing service windows ----
+    // Each closer hides its window, clears the state that belonged to it and tells the server
+    // (mostly with the close-window notice); a window that is missing or hidden is skipped.
+    // 0 when refused (a timed action or an item processing result is pending), else 1.
+    int CloseAllWindows();
+    // CloseAllWindows, then the player's own windows too; 1.
+    int CloseAllAndReset();
+    void CloseItemServiceWindow();
+    void CancelTrade();
+    int CloseWindow17153();
+    int CancelWindow9841();
+    int CancelWindow9825();
+    void CloseWindow9809();
+    void CloseWindow11953();
+    int CloseWindow13233(int nUnused);
+    int CloseWindow26113(int nUnused);
+    void CloseWindow10833();
+    void CloseWindow21841();
+    void CloseWindow14849();
+    void CloseWindow29597();
+    void CloseWindow9217();
+    void CloseWindow10241();
+    void CloseWindow17297();
+    void CloseWindow8196();
+    int CloseWindow17990();
+    void CloseWindow17999();
+    int SendCloseNotice34();
+    int SendRequest2025();
+    // Sends the close-window notice (0x3048) for a window kind.
+    void SendCloseNotice(int nWindowKind);
+    // Clears the mark of every bag slot but `nKeep` (-1 keeps none); nothing while the bag shows
+    // its highlight.
+    void ClearInventoryMarks(int nKeep);
+    void ClearPendingItem();
+    // Lays the amount dialog out for `nDigits` digits, an optional label (beside the field, or
+    // under text 8323 with bBelow) and a maximum (above 0 shows the maximum button).
+    void LayoutAmountDialog(int nDigits, const char* szText, int bBelow, int nMaximum);
+    // Whether the premium shop's page or window is open.
+    bool PremiumShopOpen();
+    // What the closers share: the processing state emptied, the highlighted items and bag marks
+    // cleared, the topmost request box closed, and a window by its newer or older layout id.
+    void ResetProcessState();
+    void ClearHighlights();
+    void CloseTopmostRequest();
+    SControl* NewerOrOlder(int nNewerId, int nOlderId);
+
+    // Closers of the item, window and social subsystems these call (stubs until built).
+    void CloseRepairWindow();
+    void CloseItemProcessSubWindow(int nMode);
+    void CloseItemTypeChangeWindow(int nResult);
+    void CloseShopSlotSelection();
+    void OpenWindow13233(int nWorkType, int nBagRow);
+    void OpenWindow26113(int nWorkType, int nBagRow);
+    // Panels 1..8.
+    void CloseOptionChangePanel(int nPanel);
+    void RefreshInventorySlot(int nSlot, int nFlag);
+    void ClearInventoryHighlight();
+    void OnMailboxTabs(int nTabId);
+    void OnWindow28704Button(int nButton);
+    void RefreshPartyList();
+    void RefreshGuildInfo();
+    int ToggleCharacterWindow();
+    int ToggleFriendWindow();
+    int ToggleQuestInfoWindow();
+    int ToggleWindow16641();
+    int ToggleQuestWindow();
+    int ToggleCashShopWindow();
+    int TogglePranPanel15185();
+    int TogglePranWindow();
+    int OnVisibleWorldMap();
+    // Answers the slot-selection window (17834 declines it with 0x3055).
+    void SendSlotSelection(int nButtonId);
+
+    // The item processing window 13057: its mode (0..4, 5 window 13233 instead, 11, 12, 13, 24;
+    // -1 none), the bag slots of its items, the game time its result arrived (0 none) and whether
+    // it shows a finished result.
+    int32_t m_nProcessMode = -1;
+    int32_t m_nProcessSlot[3] = {-1, -1, -1};
+    DWORD m_dwProcessStart = 0;
+    int32_t m_bProcessLocked = 0;
+    // The bag slot of the service item that opened the current item service; -1 none.
+    int16_t m_wServiceItemSlot = -1;
+    // The item placed in an option-change panel, the type change window or window 26113; -1 none.
+    int32_t m_nWorkItemSlot = -1;
+    // Work types of item work windows 13233 and 26113 (-1 none) and their work values.
+    int32_t m_nItemWork13233Kind = -1;
+    int32_t m_nItemWork26113Kind = -1;
+    int32_t m_nWnd13233Work = -1;
+    int32_t m_nWnd26113Work = -1;
+    int16_t m_wWnd26113Companion = -1;
+    // The mode the description window 11953 was opened in; -1 none.
+    int32_t m_nWnd11953Mode = -1;
+    // Set when window 10833 was opened without the 0x3C2F notice.
+    int32_t m_bWnd10833Silent = 0;
+    // The kind of NPC service the NPC menu message opened.
+    uint8_t m_cNpcMenuKind = 0;
+    // The bag slot of the item in the auction window's sale grid; -1 none.
+    int32_t m_nAuctionItemSlot = -1;
+    // Set while the bag shows the highlight of matching items, and the items highlighted.
+    int32_t m_bBagHighlight = 0;
+    std::vector<int32_t> m_HighlightedItems;
+    // The stored values of windows 9841 and 9825.
+    int32_t m_nWnd9841Value = 0;
+    int32_t m_nWnd9825Values[2] = {};
+    // The relic work value of the relic windows; -1 none.
+    int16_t m_wRelicWorkValue = -1;
+    // The game time the server's result for item window 28999 arrived (0 none), and the
+    // countdowns (ms left) of windows 28835 and 28967.
+    DWORD m_dwItemWnd28999ResultTime = 0;
+    int32_t m_nItemWnd28835Countdown = 0;
+    int32_t m_nItemWnd28967Countdown = 0;
+    // The amount dialog's maximum.
+    int32_t m_nAmountMax = 0;
+    // The request window 9809's confirmation sends (0x3019): header and ten 32-byte entries from
+    // byte 56, an entry empty when its first 16-bit field is -1.
+    uint8_t m_Request3019[kRequest3019Size] = {};
+    // The timed action (progress window 8337): its start (0 none).
+    DWORD m_dwTimedActionStart = 0;
+    // The own effects (pool handles, 0 none) and whether they are on.
+    int16_t m_wSelfEffects[16] = {};
+    int32_t m_bSelfEffectsOn = 0;
+    // The chat mode (0..10) and the five guild setting bytes of the guild information message.
+    int32_t m_nChatMode = 0;
+    uint8_t m_GuildSettings[5] = {};
+
+    // ---- logout and server move ----
+    // The fishing game's times the exit cancels.
+    DWORD m_dwFishSwingStart = 0;
+    DWORD m_dwFishRecastWait = 0;
+    DWORD m_dwFishGaugeFade = 0;
+    // A skill waiting for its ground target: the skill and its hot-key slot (0 none).
+    int32_t m_nGroundTargetSkill = 0;
+    int32_t m_nGroundTargetSlot = 0;
+    // Closes the timed notice window 19472, telling the server unless channel 15 is involved.
+    void SendScenePacket12296();
+    // Sends the fishing answer 0x3063.
+    void SendRequest3063(int nValue);
+    // The timed notice window and the end of its countdown in game seconds (0 none).
+    SControl* m_pWnd19472 = nullptr;
+    DWORD m_dwTimedWindowEnd = 0;
+    // The login of a server move, sent on the new connection.
+    void SendMoveServerLogin();
+    // The machines' steps: false when the exit countdown ended the frame's work.
+    bool StepExitCountdown(DWORD dwTime);
+    void StepServerMove(DWORD dwTime);
+    void SendBuffCancellation();
+    // Back to the login scene (the scene is retired: nothing may touch it afterwards); the failed
+    // move also leaves the login scene its message.
+    void LeaveToLogin();
+    void FailServerMove();
 };
 
 class JFieldSceneB : public JFieldSceneAB {
@@ -1230,8 +1388,67 @@ public:
     // ---- the in-game interface: the B layer's share of the build ----
     void InitUIB();
 
-    int8_t m_cEventMode1099 = -1;
-    int8_t m_cEventMode10AA = -1;
+    // ---- window operations of the B layer ----
+    // A keypad digit button (0..9); the fourth digit sends the code request.
+    void EnterKeypadDigit(int nDigit);
+    // The agreement dialog's confirm with its text group (0 the keypad, 2 the item request).
+    void ConfirmItemDialog(int nGroup);
+    // 1 when the bag may ask for the item (silent), 1 when the code may be sent (with a notice).
+    int CheckBagForItemRequest();
+    int CheckCodeRequest();
+    // The navigation marker and the region marker, once a frame.
+    void UpdateNaviArea();
+    void UpdateRegionMarker();
+    // The ends of the team events of messages 0x10AA and 0x1099.
+    void EndEvent10AA();
+    void EndEvent1099();
+    // Redraws the event panel 20768 from the stored values.
+    void RefreshEventPanel();
+    // What these call of the windows (stubs until built): the keypad display and its shuffle.
+    void UpdateMaskedCode();
+    void ShuffleKeypad();
+    // What these share: the ground marker started on the own character for a point, whether the
+    // own character carries an effect, the current server's name, and the banner's end.
+    void AddMarkerEffect(float x, float z);
+    bool HasEffectSlot(int nEffectId) const;
+    void ShowServerName();
+    void EndTeamEventDisplay();
+
+    // The item agreement dialog, its text group and the bag slot it was opened for; the keypad
+    // window with the typed digits and their count.
+    SControl* m_pWnd24665 = nullptr;
+    int32_t m_nItemDialogGroup = 0;
+    int32_t m_nItemDialogSlot = 0;
+    SControl* m_pKeypadWnd = nullptr;
+    char m_szKeypadCode[6] = {};
+    int32_t m_nKeypadCount = 0;
+    // The navigation window 22465 (22469 its button), the chosen navigation entry (-1 none),
+    // whether the entry's NPC is listed, the marker shown, and the button allowed.
+    SControl* m_pNaviWnd = nullptr;
+    int16_t m_sNaviEntry = -1;
+    uint8_t m_bNaviNpcListed = 0;
+    uint8_t m_bNaviMarker = 0;
+    uint8_t m_bNaviButtonOn = 0;
+    // Where the ground marker was last put (the character's effect is started without a point).
+    float m_fMarkerX = -1.0f;
+    float m_fMarkerZ = -1.0f;
+    // The region mark: its point (-1 none), whether set, and the game time its hold began.
+    float m_fRegionMarkX = -1.0f;
+    float m_fRegionMarkZ = -1.0f;
+    uint8_t m_bRegionMark = 0;
+    DWORD m_dwRegionMarkHold = 0;
+    // Whether the own character takes part in the team events, and an entry awaiting its end.
+    int32_t m_bInEvent10AA = 0;
+    int32_t m_bInEvent1099 = 0;
+    uint8_t m_bEntryWait = 0;
+    // The sliding banner's start (0 none).
+    DWORD m_dwBannerStart = 0;
+    // The event panel and its values.
+    SControl* m_pWnd20768 = nullptr;
+    int32_t m_nEventProgress = -1;
+    int32_t m_nEventItem = 0;
+    DWORD m_dwEventEndC = 0;
+    int8_t m_cEventPercent = 0;
 
     int32_t m_bFishPulse = 1;
     PartyMatchEntry m_PartyMatchTable[kPartyMatchEntries] = {};
@@ -1674,6 +1891,17 @@ extern int32_t g_nBlurBuffValue;
 // Set when character models finish loading during an arena battle; the teams are marked again.
 extern uint8_t g_bBattleTeamsStale;
 extern int32_t g_bBattle;
+
+// The pending trade message 0x3017 the trade code keeps: the offer (bytes 12-211), two int32 slot
+// fields at 212 and 216 and an int16 at 220 (-1 empty), the 64-bit money at 224, an int16 at 234.
+inline constexpr int kPendingTradeSize = 240;
+extern uint8_t g_PendingTrade[kPendingTradeSize];
+// The premium shop's sort key (0..3, a sort button id - 20480) and its direction flag.
+extern int32_t g_nCashShopSortKey;
+extern int32_t g_bCashShopSortFlag;
+// The premium shop's row order for the standard sort: rows are indexes of the premium item table;
+// negative when a goes before b, ties by the index so equal rows keep the table order.
+int CompareCashShopRows(const int* a, const int* b);
 
 // ---- the in-game interface: text utilities ----
 

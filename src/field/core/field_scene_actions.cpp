@@ -64,14 +64,6 @@ struct MSG_NpcTalk {
 static_assert(sizeof(MSG_StopCast) == 16);
 static_assert(sizeof(MSG_NpcTalk) == 24);
 
-template <typename Message>
-void Send(Message& msg, int nType) {
-    msg.Header.Size = sizeof(Message);
-    msg.Header.SenderId = OwnCharacterId;
-    msg.Header.Type = static_cast<uint16_t>(nType);
-    if (g_pApp != nullptr) g_pApp->SendPacket(reinterpret_cast<char*>(&msg), sizeof(Message));
-}
-
 // The playing animation's length and current frame; an animation-less character counts as done.
 int MotionLengthMs(const JHuman& human) {
     const JHumanAnimation* animation = human.m_pAnimation;
@@ -346,7 +338,7 @@ void JFieldSceneAB::StopSkillCast(int bSendStop) {
     if (bSendStop != 0 && m_nCastingSkill > 0) {
         MSG_StopCast msg{};
         msg.nSkillId = m_nCastingSkill;
-        Send(msg, kMsgStopCast);
+        SendRequest(msg, kMsgStopCast);
         const SkillView skill(m_nCastingSkill);
         const int group = CooldownGroupOf(m_nCastingSkill);
         if (skill.CostKind() != 4 && group >= 0) {
@@ -421,7 +413,7 @@ int JFieldSceneAB::TalkToNpc(unsigned int nId) {
     StopMovement();
     MSG_NpcTalk msg{};
     msg.nTargetId = static_cast<int32_t>(nId);
-    Send(msg, kMsgNpcTalk);
+    SendRequest(msg, kMsgNpcTalk);
     return 1;
 }
 

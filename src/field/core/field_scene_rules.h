@@ -7,12 +7,24 @@
 
 #include "data/item_record.h"
 #include "data/skill_record.h"
+#include "frame/login_state.h"
+#include "frame/msg_header.h"
+#include "frame/veyl_app.h"
 #include "platform/win/win_types.h"
 
 class JFieldSceneAB;
 class JHuman;
 
 namespace field_rules {
+
+// Fills the header of a request (its size, the own id as sender, the type) and sends it.
+template <typename Message>
+void SendRequest(Message& msg, int nType) {
+    msg.Header.Size = sizeof(Message);
+    msg.Header.SenderId = OwnCharacterId;
+    msg.Header.Type = static_cast<uint16_t>(nType);
+    if (g_pApp != nullptr) g_pApp->SendPacket(reinterpret_cast<char*>(&msg), sizeof(Message));
+}
 
 // Skill ids: 960 per class family, 16 per cooldown group.
 inline constexpr int kSkillsPerFamily = 960;

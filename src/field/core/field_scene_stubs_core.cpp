@@ -1,6 +1,6 @@
 // Stubs of the in-game scene's own operations that later work builds: input, control events,
 // interface update, hit-damage queue, keyboard steering, zone ambience, gauges,
-// timers and the logout and server-move machine. Input goes to the scene base so the interface
+// timers. Input goes to the scene base so the interface
 // still answers; everything else does nothing.
 #include "field/core/field_scene.h"
 
@@ -37,8 +37,6 @@ int JFieldSceneB::OnControlEvent(int, int) {
 }
 
 void JFieldSceneAB::UpdateUI(DWORD) {}
-void JFieldSceneAB::ProcessMoveServer(DWORD) {}
-void JFieldSceneAB::ResetTransactionState() {}
 void JFieldSceneAB::ApplyDueActionResults(DWORD) {}
 void JFieldSceneAB::UpdateCameraShake(DWORD) {}
 
@@ -55,6 +53,3 @@ void JFieldSceneB::ResetGaugeTimers() {}
 bool JFieldScene::WarLabelHidden() {
     return false;
 }
-
-// The service-window closers release no self effects until they are built.
-void JFieldSceneAB::ReleaseSelfEffects() {}

@@ -7,10 +7,6 @@
 void JFieldSceneAB::SaveWindowPositions() {}
 void JFieldSceneAB::OnMessageBoxOk() {}
 
-void JFieldSceneAB::ClosePremiumShop() {
-    m_bPremiumShopShown = 0;
-}
-
 int JFieldSceneAB::ProcessHotKey(int) {
     return 0;
 }
@@ -127,4 +123,44 @@ int JFieldSceneAB::CanCombineItemSlots(const char*) {
 }
 int JFieldSceneAB::IsWorkSlotInUse(int) {
     return 0;
+}
+
+// What the service-window closers and the window operations ask of the windows: a slot redraw,
+// the bag highlight, the mailbox tab, window 28704's close, the slot-selection answer and the
+// keypad do nothing or only hide; the toggles only show or hide their window.
+void JFieldSceneAB::RefreshInventorySlot(int, int) {}
+void JFieldSceneAB::ClearInventoryHighlight() {
+    m_bBagHighlight = 0;
+}
+void JFieldSceneAB::OnMailboxTabs(int) {}
+void JFieldSceneAB::OnWindow28704Button(int) {
+    if (SControl* window = ControlById(28704)) window->Show(0);
+}
+void JFieldSceneAB::SendSlotSelection(int) {}
+void JFieldSceneB::UpdateMaskedCode() {}
+void JFieldSceneB::ShuffleKeypad() {}
+
+namespace {
+
+int ToggleShown(SControl* pWindow) {
+    if (pWindow != nullptr) pWindow->Show(pWindow->m_bVisible != 0 ? 0 : 1);
+    return 1;
+}
+
+}  // namespace
+
+int JFieldSceneAB::ToggleCharacterWindow() {
+    return ToggleShown(m_pCharacterWnd);
+}
+int JFieldSceneAB::ToggleWindow16641() {
+    return ToggleShown(ControlById(16641));
+}
+int JFieldSceneAB::TogglePranPanel15185() {
+    return ToggleShown(ControlById(15185));
+}
+int JFieldSceneAB::TogglePranWindow() {
+    return ToggleShown(ControlById(15105));
+}
+int JFieldSceneAB::OnVisibleWorldMap() {
+    return ToggleShown(ControlById(11921));
 }
