@@ -201,10 +201,28 @@ struct SkinEffectRecord {
     uint32_t dwKeyFrameTime[5][24];
 };
 static_assert(sizeof(SkinEffectRecord) == 4852);
+static_assert(offsetof(SkinEffectRecord, nPartId) == 4);
+static_assert(offsetof(SkinEffectRecord, nPartVariant) == 8);
+static_assert(offsetof(SkinEffectRecord, sBlend) == 12);
+static_assert(offsetof(SkinEffectRecord, cZWrite) == 14);
+static_assert(offsetof(SkinEffectRecord, cAlphaTest) == 15);
+static_assert(offsetof(SkinEffectRecord, fScale) == 16);
 static_assert(offsetof(SkinEffectRecord, sTravelEase) == 22);
+static_assert(offsetof(SkinEffectRecord, nCameraFollow) == 24);
 static_assert(offsetof(SkinEffectRecord, fViewDistance) == 32);
+static_assert(offsetof(SkinEffectRecord, nModelCount) == 36);
+static_assert(offsetof(SkinEffectRecord, nKeyCount) == 40);
+static_assert(offsetof(SkinEffectRecord, dwLife) == 44);
 static_assert(offsetof(SkinEffectRecord, dwCycle) == 48);
 static_assert(offsetof(SkinEffectRecord, fKeyTime) == 52);
+static_assert(offsetof(SkinEffectRecord, dwKeyColour) == 532);
+static_assert(offsetof(SkinEffectRecord, nKeyMotion) == 1012);
+static_assert(offsetof(SkinEffectRecord, fKeyOffsetX) == 1492);
+static_assert(offsetof(SkinEffectRecord, fKeyOffsetY) == 1972);
+static_assert(offsetof(SkinEffectRecord, fKeyOffsetZ) == 2452);
+static_assert(offsetof(SkinEffectRecord, fKeyAngle1) == 2932);
+static_assert(offsetof(SkinEffectRecord, fKeyAngle2) == 3412);
+static_assert(offsetof(SkinEffectRecord, fKeyAngle3) == 3892);
 static_assert(offsetof(SkinEffectRecord, dwKeyFrameTime) == 4372);
 
 // "Effect\TailEffect.bin": two ribbons over key tracks of 12 keys.
@@ -245,13 +263,35 @@ struct TailEffectRecord {
     float reserved884[12];
 };
 static_assert(sizeof(TailEffectRecord) == 932);
+static_assert(offsetof(TailEffectRecord, nPointCount) == 8);
+static_assert(offsetof(TailEffectRecord, sMode) == 12);
+static_assert(offsetof(TailEffectRecord, cAlphaMode) == 14);
+static_assert(offsetof(TailEffectRecord, cBlend) == 15);
+static_assert(offsetof(TailEffectRecord, sPulsePeriod) == 16);
+static_assert(offsetof(TailEffectRecord, sPulseAlpha) == 18);
 static_assert(offsetof(TailEffectRecord, fViewDistance) == 20);
+static_assert(offsetof(TailEffectRecord, nKeyCount) == 28);
+static_assert(offsetof(TailEffectRecord, dwLife) == 32);
 static_assert(offsetof(TailEffectRecord, dwCycle) == 36);
 static_assert(offsetof(TailEffectRecord, fKeyTime) == 44);
+static_assert(offsetof(TailEffectRecord, dwKeyColour) == 92);
+static_assert(offsetof(TailEffectRecord, nStartBone) == 140);
+static_assert(offsetof(TailEffectRecord, nEndBone) == 188);
+static_assert(offsetof(TailEffectRecord, fStartOffsetX) == 236);
+static_assert(offsetof(TailEffectRecord, fStartOffsetY) == 284);
+static_assert(offsetof(TailEffectRecord, fStartOffsetZ) == 332);
+static_assert(offsetof(TailEffectRecord, fEndOffsetX) == 380);
+static_assert(offsetof(TailEffectRecord, fEndOffsetY) == 428);
+static_assert(offsetof(TailEffectRecord, fEndOffsetZ) == 476);
 static_assert(offsetof(TailEffectRecord, cShape) == 524);
 static_assert(offsetof(TailEffectRecord, fAmplitudeX) == 536);
+static_assert(offsetof(TailEffectRecord, fAmplitudeY) == 584);
+static_assert(offsetof(TailEffectRecord, fAmplitudeZ) == 632);
 static_assert(offsetof(TailEffectRecord, cStep) == 680);
 static_assert(offsetof(TailEffectRecord, fWidth) == 692);
+static_assert(offsetof(TailEffectRecord, nSamplePeriod) == 740);
+static_assert(offsetof(TailEffectRecord, dwRate) == 788);
+static_assert(offsetof(TailEffectRecord, nFadeTime) == 836);
 static_assert(offsetof(TailEffectRecord, reserved884) == 884);
 
 // "Effect\PartEffect.bin": a particle emitter of up to 15 particles with 8-key curves each.

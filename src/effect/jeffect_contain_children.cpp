@@ -296,9 +296,11 @@ int JEffectContain::StartChild(const ContainEffectRecord& record, int k, const D
                     started = false;
             }
             if (started) {
+                // The composite's tail value is a number, never a model: the child has no bones of
+                // its own.
                 const bool world = row == Row::kWorld;
                 static_cast<JEffectTail*>(child)->Start(handle, index, at.x, at.y, at.z, 0, 0, target,
-                                                        world ? 0 : m_nTailValue, world ? 0 : dwDelay);
+                                                        nullptr, world ? 0 : dwDelay);
             }
             break;
         }

@@ -146,8 +146,8 @@ inline constexpr int kTreeScaleCount = 140;
 // One weapon swing-trail definition of "Effect\SwingEF.bin".
 struct SwingEffectRecord {
     uint64_t qwKey;
-    // The bones of trails A, B and C (1..159 set).
-    uint8_t byClass[3];
+    // The bones of trails A, B and C (1..159 set; 0 and 160 up no trail).
+    uint8_t byBone[3];
     // Which of trails A and B lends trail C its swing windows; -1 none.
     int8_t cWindowSource;
     // Start and end point of trails A, B and C, in the bone's space.
@@ -155,7 +155,10 @@ struct SwingEffectRecord {
     uint8_t byUnused84[4];
 };
 static_assert(sizeof(SwingEffectRecord) == 88);
+static_assert(offsetof(SwingEffectRecord, byBone) == 8);
+static_assert(offsetof(SwingEffectRecord, cWindowSource) == 11);
 static_assert(offsetof(SwingEffectRecord, fPoint) == 12);
+static_assert(offsetof(SwingEffectRecord, byUnused84) == 84);
 
 // One entry of the spawn-record cache.
 struct SpawnRecordEntry {

@@ -210,9 +210,9 @@ const SwingEffectRecord* MeshManager::FindSwingEffect(uint64_t qwKey, int64_t nC
     const SwingEffectRecord* record = FindSwingRecord(qwKey);
     if (record == nullptr) return nullptr;
     if (static_cast<int64_t>(qwKey) / 100000000 != nClassNumber) return nullptr;
-    const uint8_t p0 = record->byClass[0];
-    const uint8_t p1 = record->byClass[1];
-    const uint8_t p2 = record->byClass[2];
+    const uint8_t p0 = record->byBone[0];
+    const uint8_t p1 = record->byBone[1];
+    const uint8_t p2 = record->byBone[2];
     if (p0 == 0 || p1 == 0 || p2 == 0) return nullptr;
     // Each byte is either set (1..159) or high (160..255); the pattern names the kind.
     static constexpr int kKinds[8] = {6, 1, 2, 0, 4, 3, 5, -1};

@@ -284,9 +284,9 @@ int JHuman::StartPartAt(char cLetter, int nPartIndex, int nBodyPoint, int nMount
                                                              0, fOffsetScale, -1, 0, 0, 0, fScale, 1.0f, 0);
             break;
         case 'T':
-            started = static_cast<JEffectTail*>(effect)->Start(
-                handle, nPartIndex, at.x, at.y, at.z, 0, 0, this,
-                reinterpret_cast<intptr_t>(on_mount ? m_pSecondModel : m_pSkinModel), 0);
+            started =
+                static_cast<JEffectTail*>(effect)->Start(handle, nPartIndex, at.x, at.y, at.z, 0, 0, this,
+                                                         on_mount ? m_pSecondModel : m_pSkinModel, 0);
             break;
         default:
             break;

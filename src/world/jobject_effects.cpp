@@ -210,10 +210,13 @@ void JObject::StartEffects(JObject* pOwner) {
                 static_cast<JEffectSkin*>(e)->Start(handle, index, x, y, z, 1.0f, 1.0f, 0);
                 place(false);
                 break;
-            case kTail:
+            case kTail: {
+                // The owner lends its model's bones when it has one (a tree); other objects none.
+                auto* tree = dynamic_cast<JTree*>(pOwner);
                 static_cast<JEffectTail*>(e)->Start(handle, index, x, y, z, 0, 0, nullptr,
-                                                    reinterpret_cast<intptr_t>(pOwner), 0);
+                                                    tree != nullptr ? tree->m_pModel : nullptr, 0);
                 break;
+            }
             case kComposite:
                 static_cast<JEffectContain*>(e)->Start(
                     handle, static_cast<uint32_t>(index), x, y, z, 0, 0, 1.0f, 0, 0, 0, 1,

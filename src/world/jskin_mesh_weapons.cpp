@@ -60,7 +60,7 @@ void JSkinMesh::CreateSwingTrails(int8_t cWeapon10, int8_t cWeapon9, int nFallba
     }
     if (record == nullptr) return;
     auto configure = [&](int t, bool wanted) {
-        const uint8_t bone = record->byClass[t];
+        const uint8_t bone = record->byBone[t];
         if (!wanted || !TrailBone(bone)) return;
         JEffectSwing& trail = *m_pTrails[t];
         trail.m_cBone = static_cast<int8_t>(bone);

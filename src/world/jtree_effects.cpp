@@ -289,8 +289,7 @@ int JTree::StartTreeEffects() {
                 static_cast<JEffectLightMap*>(e)->Start(handle, n, x, y, z, 0, 0, 1.0f, 0);
                 break;
             case 'T':
-                static_cast<JEffectTail*>(e)->Start(handle, n, x, y, z, 0, 0, nullptr,
-                                                    reinterpret_cast<intptr_t>(m_pModel), 0);
+                static_cast<JEffectTail*>(e)->Start(handle, n, x, y, z, 0, 0, nullptr, m_pModel, 0);
                 break;
             case 'C':
                 static_cast<JEffectContain*>(e)->Start(

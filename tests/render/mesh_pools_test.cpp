@@ -166,7 +166,7 @@ TEST_F(MeshPools, SwingEffectKindsFromTheirThreeNumbers) {
             EXPECT_EQ(kind, c.kind);
         }
     }
-    EXPECT_EQ(store.FindSwingRecord(100000001)->byClass[0], 12) << "the first record under a key stays";
+    EXPECT_EQ(store.FindSwingRecord(100000001)->byBone[0], 12) << "the first record under a key stays";
 }
 
 TEST_F(MeshPools, SwingTableCountsPastItsRecordsReadTheRecordsThere) {

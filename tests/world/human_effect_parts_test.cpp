@@ -297,7 +297,7 @@ TEST_F(HumanEffectParts, ThePartyMarkFloatsOverTheHeadUntilItIsCleared) {
 // A trail that counts what the character asks of it.
 class CountingTrail : public JEffectSwing {
 public:
-    void BuildTrail(int) override { ++built; }
+    int BuildTrail(int) override { return ++built; }
     int Render() override { return ++drawn; }
     int built = 0;
     int drawn = 0;

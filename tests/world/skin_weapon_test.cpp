@@ -21,7 +21,7 @@ D3DXMATRIX Translation(float x, float y, float z) {
 SwingEffectRecord Record(uint64_t key, std::array<uint8_t, 3> bones, int8_t window_source) {
     SwingEffectRecord record{};
     record.qwKey = key;
-    for (int i = 0; i < 3; ++i) record.byClass[i] = bones[static_cast<size_t>(i)];
+    for (int i = 0; i < 3; ++i) record.byBone[i] = bones[static_cast<size_t>(i)];
     record.cWindowSource = window_source;
     for (int p = 0; p < 6; ++p) {
         for (int a = 0; a < 3; ++a) record.fPoint[p][a] = static_cast<float>(p * 10 + a);

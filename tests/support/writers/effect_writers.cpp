@@ -4,6 +4,7 @@
 #include <string>
 
 #include "effect/effect_manager.h"
+#include "support/writers/tail_skin_writers.h"
 
 namespace test_support {
 namespace {
@@ -103,10 +104,15 @@ bool WriteEffectTables(const std::filesystem::path& folder, bool full) {
                    kBillEffectCount, full) &&
         WriteTable(effect / "MeshEffects.bin", std::map<int, MeshEffectRecord>{{kSampleMeshRecord, mesh}},
                    kMeshEffectCount, full) &&
-        WriteTable(effect / "SkinEffect.bin", std::map<int, SkinEffectRecord>{{1, skin}}, kSkinEffectCount,
-                   full) &&
-        WriteTable(effect / "TailEffect.bin", std::map<int, TailEffectRecord>{{1, tail}}, kTailEffectCount,
-                   full) &&
+        WriteTable(
+            effect / "SkinEffect.bin",
+            std::map<int, SkinEffectRecord>{{1, skin}, {kSampleSkinEffectRecord, SampleSkinEffectRecord()}},
+            kSkinEffectCount, full) &&
+        WriteTable(effect / "TailEffect.bin",
+                   std::map<int, TailEffectRecord>{{1, tail},
+                                                   {kSampleTrailRecord, SampleTrailRecord()},
+                                                   {kSampleBeamRecord, SampleBeamRecord()}},
+                   kTailEffectCount, full) &&
         WriteTable(effect / "PartEffect.bin",
                    std::map<int, ParticleEffectRecord>{{1, particle}, {2, mesh_particle}}, kPartEffectCount,
                    full) &&
