@@ -306,11 +306,12 @@ int RecordingBlur::BeginCapture() {
 void RecordingBlur::EndCapture() {
     trace_.push_back("blur.EndCapture");
 }
-void RecordingBlur::BeginCapture2() {
+int RecordingBlur::BeginCapture2() {
     trace_.push_back("blur.BeginCapture2");
+    return 1;
 }
-void RecordingBlur::UpdateColour() {
-    trace_.push_back("blur.UpdateColour");
+void RecordingBlur::Composite() {
+    trace_.push_back("blur.Composite");
 }
 void RecordingBlur::Render() {
     trace_.push_back("blur.Render");

@@ -212,8 +212,8 @@ public:
     explicit RecordingBlur(Trace& trace) : trace_(trace) {}
     int BeginCapture() override;
     void EndCapture() override;
-    void BeginCapture2() override;
-    void UpdateColour() override;
+    int BeginCapture2() override;
+    void Composite() override;
     void Render() override;
 
     int capture_result = 1;
