@@ -47,9 +47,10 @@ std::vector<uint8_t> Seed(const WaterFields& fields, const std::vector<uint8_t>&
 }
 
 std::vector<std::vector<uint8_t>> MakeSeeds() {
-    return {Seed({100, 0, 100, 8, 8, 408, 3, 1, 100, 100, 1}, test_support::WaterScaleFile({{2, 3}})),
-            Seed({10, 5, 20, 1e9f, -3e38f, 7, 0, 2, 10, 20, 0x203}, test_support::WaterScaleFile({{1, 1}}, 9)),
-            Seed({0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0}, {})};
+    return {
+        Seed({100, 0, 100, 8, 8, 408, 3, 1, 100, 100, 1}, test_support::WaterScaleFile({{2, 3}})),
+        Seed({10, 5, 20, 1e9f, -3e38f, 7, 0, 2, 10, 20, 0x203}, test_support::WaterScaleFile({{1, 1}}, 9)),
+        Seed({0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0}, {})};
 }
 
 void Prepare() {
@@ -77,7 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     g_Options.ObjectDistance = static_cast<int>(f.options & 3);
     g_Options.Reflection = static_cast<int>((f.options >> 8) & 3);
 
-    JWater2 animated(f.kind, f.x, f.height, f.z, f.size_x, f.size_z, 0xFFFFFFFF, f.extra1 & 0xFF, f.extra2 & 0xFF);
+    JWater2 animated(f.kind, f.x, f.height, f.z, f.size_x, f.size_z, 0xFFFFFFFF, f.extra1 & 0xFF,
+                     f.extra2 & 0xFF);
     animated.m_sExtra1 = f.extra1;
     animated.m_sExtra2 = f.extra2;
     animated.Init();

@@ -52,7 +52,8 @@ protected:
         std::vector<std::string> effects;
         for (int i = 0; i < 410; ++i) {
             effects.push_back("effect\\w" + std::to_string(i) + ".jit");
-            folder.Write("effect/w" + std::to_string(i) + ".jit", SolidJit(0xFF000000u | static_cast<uint32_t>(i)));
+            folder.Write("effect/w" + std::to_string(i) + ".jit",
+                         SolidJit(0xFF000000u | static_cast<uint32_t>(i)));
         }
         folder.Write("Effect/EffectTextureList.bin", test_support::TextureNameList(effects, 2048));
         ASSERT_TRUE(textures->ReadEffectTextureLists());
@@ -61,7 +62,9 @@ protected:
         quad.second_sets = 1;
         quad.materials = {{"", {"water.tga"}}};
         quad.positions = {{-10, 0, -10}, {-10, 0, 10}, {10, 0, 10}, {10, 0, -10}};
-        quad.vertices = {{0, 0, 0, 0, 0, 0x66FFFFFF}, {1, 0, 1, 0, 1, 0x66FFFFFF}, {2, 1, 1, 1, 1, 0x66FFFFFF},
+        quad.vertices = {{0, 0, 0, 0, 0, 0x66FFFFFF},
+                         {1, 0, 1, 0, 1, 0x66FFFFFF},
+                         {2, 1, 1, 1, 1, 0x66FFFFFF},
                          {3, 1, 0, 1, 0, 0x66FFFFFF}};
         quad.indices = {0, 1, 2, 0, 2, 3};
         quad.subsets = {{0, 2, 0, 4, 0, {10, -10, 0, 0, 10, -10}}};
@@ -170,8 +173,8 @@ TEST_F(WaterTest, AnimatedWaterDrawsTwoLayersAndSwitches408To409) {
     water.m_bVisible = 1;
     recorder->ClearCalls();
     EXPECT_EQ(water.Render(), 1);
-    EXPECT_EQ(DrawnTextures(0), (std::vector<const void*>{textures->GetEffectTexture(408),
-                                                            textures->GetEffectTexture(409)}));
+    EXPECT_EQ(DrawnTextures(0),
+              (std::vector<const void*>{textures->GetEffectTexture(408), textures->GetEffectTexture(409)}));
     const auto draws = Calls({Op::kDraw});
     ASSERT_EQ(draws.size(), 2u);
     EXPECT_EQ(draws[0].draw->primitive_count, 2u * 4 * 4) << "a 5 x 5 grid";

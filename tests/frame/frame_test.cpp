@@ -315,8 +315,8 @@ TEST_F(Water, NearestVisibleWaterReflectsAndEachPlaceIsDrawnOnce) {
     done->m_bDrawn = 1;
     app.RenderFrame();
     world->m_pMyHuman = nullptr;
-    EXPECT_THAT(WaterTrace(), ElementsAre("reflection.Render(2)", "waterA.DrawSurface(0)", "waterB.DrawSurface(0)",
-                                          "waterC.DrawSurface(1)"));
+    EXPECT_THAT(WaterTrace(), ElementsAre("reflection.Render(2)", "waterA.DrawSurface(0)",
+                                          "waterB.DrawSurface(0)", "waterC.DrawSurface(1)"));
     EXPECT_EQ(renderer->m_fHeight, 2) << "the nearest by its distance to the own character";
     EXPECT_EQ(renderer->m_bPending, 1) << "a visible water asks for the next frame's reflection";
     for (JWater* water : world->m_pWaterList) {
@@ -345,7 +345,8 @@ TEST_F(Water, TheFirstFrameDrawsTheFixedTextureAndTheNextTheReflection) {
         if (water != nullptr) water->m_bDrawn = 0;
     }
     app.RenderFrame();
-    EXPECT_THAT(WaterTrace(), ElementsAre("reflection.Render(4)", "waterA.DrawSurface(0)", "waterB.DrawSurface(1)"));
+    EXPECT_THAT(WaterTrace(),
+                ElementsAre("reflection.Render(4)", "waterA.DrawSurface(0)", "waterB.DrawSurface(1)"));
 }
 
 TEST_F(Water, WithoutPixelShadersNoWaterIsDrawn) {

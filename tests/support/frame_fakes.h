@@ -265,7 +265,8 @@ private:
 // A reflecting water whose visibility the test sets and whose draw is recorded.
 class RecordingWater : public JWater {
 public:
-    RecordingWater(Trace& trace, std::string name) : JWater(0, 0, 0, 0, 0, -1, 0, 0, 0), trace_(trace), name_(std::move(name)) {}
+    RecordingWater(Trace& trace, std::string name)
+        : JWater(0, 0, 0, 0, 0, -1, 0, 0, 0), trace_(trace), name_(std::move(name)) {}
     int DrawSurface(int bNearest) override;
     int CheckVisible() override { return m_bVisible = visible ? 1 : 0; }
 

@@ -194,7 +194,8 @@ bool WriteSampleWorldObjects(const std::filesystem::path& folder) {
                                      {kSamplePlantType, "Objects\\SamplePlant.ms2"},
                                      {kSampleReflectingWaterType, "Objects\\SampleWater.ms3"}}) &&
            WriteFileBytes(folder, "Objects/SampleWater.ms3", Ms3MeshFile(WaterSquare())) &&
-           AddEffectTextures(folder, {{3, 0xFF3060A0}, {23, 0xFF406080}, {408, 0xFF2080C0}, {409, 0xFF60A0E0}}) &&
+           AddEffectTextures(folder,
+                             {{3, 0xFF3060A0}, {23, 0xFF406080}, {408, 0xFF2080C0}, {409, 0xFF60A0E0}}) &&
            WriteFileBytes(folder, ZoneStem(0, kSampleZoneX, kSampleZoneZ).replace(4, 1, "z") + ".scl",
                           WaterScaleFile({{1.0f, 1.0f}})) &&
            AddModelTextureNames(folder, {"texture\\samplequad.jit", "texture\\samplewall.jit",
