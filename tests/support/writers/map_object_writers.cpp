@@ -93,7 +93,8 @@ Ms3MeshSpec WaterSquare() {
 bool AddEffectTextures(const std::filesystem::path& folder, const std::map<int, uint32_t>& colours) {
     constexpr size_t kRecord = 260;
     std::vector<uint8_t> list = ReadAll(folder / "Effect/EffectTextureList.bin");
-    for (const auto& [index, argb] : colours) {
+    for (const auto& [index, colour] : colours) {
+        const uint32_t argb = colour;
         const std::string name = "effect\\water" + std::to_string(index) + ".jit";
         const size_t at = static_cast<size_t>(index) * kRecord;
         if (at + kRecord > list.size()) return false;
