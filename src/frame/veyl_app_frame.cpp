@@ -103,7 +103,7 @@ int VeylApp::RenderFrame() {
                 blur->EndCapture();
             }
             blur->BeginCapture2();
-            blur->UpdateColour();
+            blur->Composite();
             blur->Render();
         } else {
             if (blur != nullptr) blur->BeginCapture2();
@@ -162,44 +162,44 @@ void VeylApp::RenderWaters() {
     JScene* scene = g_pCurrentScene.load();
     if (scene == nullptr) return;
     JWaterRenderer* renderer = scene->m_pWaterRenderer;
-    JWater* nearest = nullptr;
-    if (renderer != nullptr && renderer->m_bRequest) {
-        float best = kNoWaterDistance;
-        for (JWater* water : scene->m_pWaterList) {
-            if (water == nullptr || !water->IsVisible()) continue;
-            float distance = 0;
-            if (const JHuman* me = scene->m_pMyHuman) {
-                distance = water->DistanceTo(me->m_fX, me->m_fHeight, me->m_fZ);
-            } else {
-                distance = water->DistanceToViewer();
+    int nearest = -1;
+    if (renderer != nullptr) {
+        // A reflection is made only in frames whose previous step saw a visible water.
+        if (renderer->m_bPending == 1) {
+            float best = kNoWaterDistance;
+            for (int slot = 0; slot < kWaterSlots; ++slot) {
+                JWater* water = scene->m_pWaterList[slot];
+                if (water == nullptr || water->CheckVisible() == 0) continue;
+                const JHuman* me = scene->m_pMyHuman;
+                const float distance = me != nullptr ? water->DistanceTo(me->m_fX, me->m_fZ, me->m_fHeight)
+                                                     : water->DistanceToViewer();
+                if (distance < best) {
+                    best = distance;
+                    nearest = slot;
+                }
             }
-            if (distance < best) {
-                best = distance;
-                nearest = water;
-            }
+            if (nearest >= 0) renderer->m_fHeight = scene->m_pWaterList[nearest]->m_fHeight;
+            renderer->RenderReflection();
         }
-        if (nearest != nullptr) renderer->m_fReflectionHeight = nearest->m_fHeight;
-        renderer->RenderReflection();
-        renderer->m_bRequest = 0;
+        renderer->m_bPending = 0;
     }
 
     if (m_pFrameDevice == nullptr || !m_pFrameDevice->HasPixelShader11()) return;
     for (int slot = 0; slot < kWaterSlots; ++slot) {
         JWater* water = scene->m_pWaterList[slot];
         if (water == nullptr) continue;
-        if (renderer != nullptr) water->m_matTexture = renderer->m_matTexture;
-        bool repeated = false;
-        for (int earlier = 0; earlier < slot && !repeated; ++earlier) {
+        if (renderer != nullptr) water->m_matReflectView = renderer->m_matView;
+        bool duplicate = false;
+        for (int earlier = 0; earlier < slot && !duplicate; ++earlier) {
             const JWater* other = scene->m_pWaterList[earlier];
             if (other == nullptr) continue;
-            float dx = other->m_fX - water->m_fX;
-            float dz = other->m_fZ - water->m_fZ;
-            repeated = dx * dx + dz * dz < kSameWaterSquared;
+            const float dx = other->m_fX - water->m_fX;
+            const float dz = other->m_fZ - water->m_fZ;
+            duplicate = dx * dx + dz * dz < kSameWaterSquared;
         }
-        if (repeated) continue;
-        if (!water->m_bHidden) water->DrawSurface(water == nearest ? 1 : 0);
-        if (renderer != nullptr && !renderer->m_bRequest && water->m_bWantsReflection)
-            renderer->m_bRequest = 1;
+        if (water->m_bDrawn == 0 && !duplicate) water->DrawSurface(slot == nearest ? 1 : 0);
+        if (renderer != nullptr && renderer->m_bPending == 0 && water->m_bVisible == 1)
+            renderer->m_bPending = 1;
     }
 }
 

@@ -15,6 +15,7 @@
 #include "frame/log.h"
 #include "frame/options.h"
 #include "platform/fs/path_resolver.h"
+#include "platform/gfx/shader_assembler.h"
 #include "platform/gfx/shader_bytecode.h"
 #include "render/framework_utils.h"
 #include "render/jfont.h"
@@ -370,7 +371,42 @@ int RenderDevice::LoadVertexShaders() {
                 m_pEffectDecl[n - 1] = nullptr;
         }
     }
+    CreateBlurPassShader();
     return 1;
+}
+
+// The blur passes' own vertex shader: the quad's position through c4..c7 (a transposed
+// orthographic projection) and four coordinate pairs moved by the sample offsets c0..c3. It is no
+// data file: effect shader 4 belongs to draw mode 4. A refusal leaves the passes without it.
+void RenderDevice::CreateBlurPassShader() {
+    if (m_pBlurPassShader != nullptr) return;
+    static constexpr const char* kSource =
+        "vs_1_1\n"
+        "dcl_position v0\n"
+        "dcl_texcoord0 v1\n"
+        "dcl_texcoord1 v2\n"
+        "dcl_texcoord2 v3\n"
+        "dcl_texcoord3 v4\n"
+        "dp4 oPos.x, v0, c4\n"
+        "dp4 oPos.y, v0, c5\n"
+        "dp4 oPos.z, v0, c6\n"
+        "dp4 oPos.w, v0, c7\n"
+        "add oT0.xy, v1, c0\n"
+        "add oT1.xy, v2, c1\n"
+        "add oT2.xy, v3, c2\n"
+        "add oT3.xy, v4, c3\n";
+    std::vector<uint8_t> bytecode;
+    std::string error;
+    if (!platform::gfx::AssembleShader(kSource, bytecode, &error)) {
+        DebugTrace("Blur pass shader: %s\r\n", error.c_str());
+        return;
+    }
+    if (FAILED(m_pd3dDevice->CreateVertexShader(reinterpret_cast<const DWORD*>(bytecode.data()),
+                                                &m_pBlurPassShader)))
+        m_pBlurPassShader = nullptr;
+    if (FAILED(m_pd3dDevice->CreateVertexDeclaration(
+            DeclarationOf(D3DFVF_XYZ | (4 << D3DFVF_TEXCOUNT_SHIFT)).data(), &m_pBlurPassDecl)))
+        m_pBlurPassDecl = nullptr;
 }
 
 int RenderDevice::LoadPixelShaders() {
@@ -503,6 +539,8 @@ void RenderDevice::Release() {
     }
     for (IDirect3DVertexShader9*& shader : m_pEffectShader) SafeRelease(shader);
     for (IDirect3DVertexDeclaration9*& declaration : m_pEffectDecl) SafeRelease(declaration);
+    SafeRelease(m_pBlurPassShader);
+    SafeRelease(m_pBlurPassDecl);
     for (IDirect3DPixelShader9*& shader : m_pPixelShader) SafeRelease(shader);
     ReleaseDeviceAndObjects();
     m_TextSurfaces.Release();

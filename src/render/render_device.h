@@ -97,6 +97,7 @@ public:
     int InitMeshManager();
     int LoadVertexShaders();
     int LoadPixelShaders();
+    void CreateBlurPassShader();
     // The Bright option (50 = unchanged) through the device's gamma ramp.
     void ApplyBrightness();
 
@@ -200,6 +201,9 @@ public:
     // number.
     IDirect3DVertexDeclaration9* m_pEffectDecl[kEffectShaderCount] = {};
     IDirect3DPixelShader9* m_pPixelShader[kEffectPixelShaderCount] = {};
+    // The blur passes' vertex shader and its layout (BlurPassVertex), made with the effect shaders.
+    IDirect3DVertexShader9* m_pBlurPassShader = nullptr;
+    IDirect3DVertexDeclaration9* m_pBlurPassDecl = nullptr;
     D3DCOLORVALUE m_LightColor[2]{};
     ID3DXSprite* m_pSprite = nullptr;
     JFont* m_pLabelFont = nullptr;
@@ -251,6 +255,24 @@ private:
 
     // The label services (g_pLabelDevice) while the device exists.
     std::unique_ptr<LabelDevice> m_pLabelServices;
+};
+
+// ---- Saved render target ----
+// What a render-target pass puts back when it ends: colour target 0, the depth surface and the
+// viewport bound when Save ran, not the back buffer, so a pass inside another pass (a reflection
+// inside a glow capture) leaves the outer pass's target bound. Each surface holds a reference
+// until Restore or Release.
+struct SavedRenderTarget {
+    IDirect3DSurface9* pColor = nullptr;
+    IDirect3DSurface9* pDepth = nullptr;
+    D3DVIEWPORT9 viewport{};
+
+    // False when colour target 0 could not be read (nothing is held then).
+    bool Save(IDirect3DDevice9* pDevice);
+    // Binds what was saved and drops the references; nothing when nothing was saved.
+    void Restore(IDirect3DDevice9* pDevice);
+    void Release();
+    bool IsSaved() const { return pColor != nullptr; }
 };
 
 // The one render device while it exists (its constructor sets it, its destructor clears it).

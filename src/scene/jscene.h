@@ -146,6 +146,8 @@ public:
     void RenderTerrainPass();
     // The object pass of the loaded blocks, drawn by the frame after Render and the effects.
     void RenderBlockObjectPass();
+    // The object blocks of the window's near tiles: the main pass (0) or the water-reflection pass.
+    void RenderZoneContainers(int nPass);
     // Moves the own character, standing on a vehicle, toward a world point.
     void MovePlayerOnVehicle(float x, float y, float z);
     // The memory status, which also lets the texture store release textures idle for long.
@@ -340,8 +342,6 @@ private:
     void UpdateGroundTiles();
     // The tile of a window slot is near enough to be updated and drawn; its near flag follows.
     int UpdateTileVisibility(int nRow, int nColumn);
-    // The object blocks of the window's near tiles: the main pass (0) or the water-reflection pass.
-    void RenderZoneContainers(int nPass);
     // The point the world is seen around: the own character, or the camera's target.
     void ViewerPosition(float* pX, float* pZ) const;
     // The character the camera paths follow: the camera's followed object or the own character.

@@ -12,6 +12,7 @@
 #include "data/shared_rules.h"
 #include "data/strdef_table.h"
 #include "data/ui_tables.h"
+#include "effect/jblur.h"
 #include "environment/jcamera.h"
 #include "environment/jsky.h"
 #include "environment/jsun_moon.h"
@@ -153,7 +154,14 @@ int JSelCharScene::InitializeScene() {
     LoadSlotPositions();
     TakeCharacterList(reinterpret_cast<const char*>(CharacterListRecord));
     JScene::InitializeScene();
+    JBlur* blur = g_pBlur;
+    if (blur != nullptr && g_Options.Effect != 0 && g_Options.BlurEffect != 0) blur->Enable();
     if (g_Options.Music != 0 && g_pFModManager != nullptr) g_pFModManager->PlayBGM(kSelectionMusic, 1);
+    // The trail of a death in the world does not follow the player here.
+    if (blur != nullptr) {
+        blur->m_bTrailWanted = 0;
+        blur->m_nStrength = 0;
+    }
     SetLightDirection(-5.0f, -1.0f, 5.0f);
     if (g_pObjectManager != nullptr && g_pObjectManager->m_pFadePanel != nullptr)
         g_pObjectManager->m_pFadePanel->Show(0);

@@ -9,10 +9,12 @@
 #include "data/zone_checksum.h"
 #include "environment/jsky.h"
 #include "environment/jsun_moon.h"
+#include "environment/jwater.h"
 #include "frame/deploy_settings.h"
 #include "support/process.h"
 #include "support/writers/sky_writers.h"
 #include "support/writers/zone_writers.h"
+#include "world/jobject_container.h"
 #include "world/world_fixture.h"
 
 namespace ground_gl_test {
@@ -122,6 +124,51 @@ TEST_F(SampleWorldGl, TheSkysDomeCoversTheView) {
     // Texture + diffuse - 0.5 with the diffuse at 0.5: the dome's texture as it is, under the
     // faint clouds of the first two layers.
     EXPECT_TRUE(ColorNear(Pixel(kWidth / 2, kHeight / 2), test_support::kSampleDomeColour, 24));
+}
+
+// The sample zone's reflecting water: the reflection pass draws the sky seen from below the water
+// into the reflection target, and the water, as the nearest, shows it blended over the world.
+TEST_F(SampleWorldGl, TheNearestWaterShowsTheMirroredSky) {
+    JGround* tile = LoadSampleZone();
+    render->m_bPixelShader11 = 1;
+    g_Options.Reflection = 1;
+    ASSERT_TRUE(textures->CreateRenderTargets());
+    auto* block = new JObjectContainer(tile);
+    scene.m_pObjectContainer[1][1] = block;
+    char path[64] = "Env\\Z010808.dat";
+    ASSERT_EQ(block->Load(path, sizeof path), 1);
+    JWater* water = scene.m_pWaterList[0];
+    ASSERT_NE(water, nullptr);
+    ASSERT_NE(water->m_pBumpTexture, nullptr);
+    JWaterRenderer* renderer = scene.m_pWaterRenderer;
+    ASSERT_NE(renderer, nullptr);
+    JSky sky;
+    scene.m_pSky = &sky;
+    JCamera& camera = Camera();
+    const D3DVECTOR eye = {water->m_fX, water->m_fHeight + 12, water->m_fZ - 12};
+    camera.m_fYaw = std::numbers::pi_v<float> / 2;
+    camera.m_fPitch = -std::numbers::pi_v<float> / 4;
+    LookFrom(eye, {water->m_fX, water->m_fHeight, water->m_fZ});
+    clock.SetServerTime(5000);
+    ASSERT_EQ(sky.FrameMove(), 1);
+    render->m_dwFogColor = 0xFF000000;
+
+    // The first step saw the water visible; the second renders the reflection at its height.
+    water->FrameMove();
+    ASSERT_EQ(water->m_bVisible, 1);
+    Frame([&] {
+        renderer->m_fHeight = water->m_fHeight;
+        renderer->RenderReflection();
+        water->m_matReflectView = renderer->m_matView;
+        water->m_bVisible = 1;
+        EXPECT_EQ(water->DrawSurface(1), 1);
+    });
+    scene.m_pSky = nullptr;
+    const std::vector<D3DCOLOR> reflection = ReadBack(textures->m_pReflectionSurface);
+    ASSERT_EQ(reflection.size(), 512u * 512u);
+    EXPECT_TRUE(ColorNear(reflection[256 * 512 + 256] | 0xFF000000, test_support::kSampleDomeColour, 24));
+    // 0x66 of the reflection over the clear colour.
+    EXPECT_TRUE(ColorNear(Pixel(kWidth / 2, kHeight / 2), 0xFF3A567A, 24));
 }
 
 }  // namespace

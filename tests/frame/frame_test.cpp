@@ -125,13 +125,13 @@ TEST_F(Frame, BlurBracketsTheWorld) {
         {"capture", true, 1, true, 1,
          Join({{"blur.BeginCapture", "device.Clear"},
                World(true),
-               {"blur.EndCapture", "blur.BeginCapture2", "blur.UpdateColour", "blur.Render"}})},
+               {"blur.EndCapture", "blur.BeginCapture2", "blur.Composite", "blur.Render"}})},
         {"capture refused: no world this frame",
          true,
          1,
          true,
          0,
-         {"blur.BeginCapture", "blur.BeginCapture2", "blur.UpdateColour", "blur.Render"}},
+         {"blur.BeginCapture", "blur.BeginCapture2", "blur.Composite", "blur.Render"}},
         {"capture without pixel shaders", true, 1, false, 1,
          Join({{"blur.BeginCapture2", "device.Clear"}, World(false), {"blur.Render"}})},
     };
@@ -269,9 +269,13 @@ TEST_F(Frame, FailedLoadingEndsTheProgram) {
 
 class Water : public Frame {
 protected:
-    test_support::RecordingWater* AddWater(int slot, const char* name, D3DVECTOR position, float height) {
+    // A water at (x, height, z) whose last squared eye distance is `dist_sq`.
+    test_support::RecordingWater* AddWater(int slot, const char* name, D3DVECTOR position, float height,
+                                           float dist_sq = 1e6f) {
         auto* water = new test_support::RecordingWater(trace, name);
         water->SetPositionRaw(position.x, height, position.z);
+        water->m_fDistSq = dist_sq;
+        water->m_bVisible = 1;  // as the block's update left it
         world->m_pWaterList[slot] = water;
         return water;
     }
@@ -293,45 +297,68 @@ protected:
 
 TEST_F(Water, NearestVisibleWaterReflectsAndEachPlaceIsDrawnOnce) {
     auto* renderer = new test_support::RecordingWaterRenderer(trace);
-    renderer->m_bRequest = 1;
-    renderer->m_matTexture.m[2][1] = 0.5f;
+    renderer->m_bPending = 1;
+    renderer->m_matView.m[2][1] = 0.5f;
     world->m_pWaterRenderer = renderer;
     JHuman me;
     world->m_pMyHuman = &me;
     AddWater(0, "waterA", {10, 0, 0}, 1);
     AddWater(1, "waterB", {3, 0, 0}, 3)->visible = false;
     AddWater(2, "waterC", {0, 0, 8}, 2);
-    AddWater(3, "waterD", {11, 0, 1}, 4);  // within 4 units of A: the same water
-    auto* far_hidden = AddWater(4, "waterE", {50, 0, 50}, 5);
-    far_hidden->m_bHidden = 1;
-    far_hidden->m_bWantsReflection = 1;
+    AddWater(3, "waterD", {11, 0, 1}, 0);  // within 4 units of A: the same water, lower but later
+    auto* done = AddWater(4, "waterE", {50, 0, 50}, 5);
 
+    // The per-frame update clears the drawn marks; E was offered already this frame.
+    for (JWater* water : world->m_pWaterList) {
+        if (water != nullptr) water->m_bDrawn = 0;
+    }
+    done->m_bDrawn = 1;
     app.RenderFrame();
     world->m_pMyHuman = nullptr;
-    EXPECT_THAT(WaterTrace(), ElementsAre("waterA.DistanceTo", "waterC.DistanceTo", "waterD.DistanceTo",
-                                          "waterE.DistanceTo", "reflection.Render(2)", "waterA.Render(0)",
-                                          "waterB.Render(0)", "waterC.Render(1)"));
-    EXPECT_EQ(renderer->m_fReflectionHeight, 2);
-    EXPECT_EQ(renderer->m_bRequest, 1) << "asked again for the next frame by the hidden water";
+    EXPECT_THAT(WaterTrace(), ElementsAre("reflection.Render(2)", "waterA.DrawSurface(0)",
+                                          "waterB.DrawSurface(0)", "waterC.DrawSurface(1)"));
+    EXPECT_EQ(renderer->m_fHeight, 2) << "the nearest by its distance to the own character";
+    EXPECT_EQ(renderer->m_bPending, 1) << "a visible water asks for the next frame's reflection";
     for (JWater* water : world->m_pWaterList) {
         if (water != nullptr) {
-            EXPECT_EQ(water->m_matTexture.m[2][1], 0.5f);
+            EXPECT_EQ(water->m_matReflectView.m[2][1], 0.5f);
         }
     }
     // The world pass draws the water after the scene and before the unlit preset.
     EXPECT_THAT(Between(trace, "world2.Render", "device.ApplyRenderPreset(0)"),
-                testing::Contains("waterA.Render(0)"));
+                testing::Contains("waterA.DrawSurface(0)"));
+}
+
+TEST_F(Water, TheFirstFrameDrawsTheFixedTextureAndTheNextTheReflection) {
+    auto* renderer = new test_support::RecordingWaterRenderer(trace);
+    world->m_pWaterRenderer = renderer;
+    // Without an own character the viewer distances decide: A is measured by its corner, B by its
+    // centre.
+    AddWater(0, "waterA", {0, 0, 0}, 1, 900);
+    AddWater(1, "waterB", {100, 0, 0}, 4, 400);
+    app.RenderFrame();
+    EXPECT_THAT(WaterTrace(), ElementsAre("waterA.DrawSurface(0)", "waterB.DrawSurface(0)"));
+    EXPECT_EQ(renderer->m_bPending, 1);
+
+    trace.clear();
+    for (JWater* water : world->m_pWaterList) {
+        if (water != nullptr) water->m_bDrawn = 0;
+    }
+    app.RenderFrame();
+    EXPECT_THAT(WaterTrace(),
+                ElementsAre("reflection.Render(4)", "waterA.DrawSurface(0)", "waterB.DrawSurface(1)"));
 }
 
 TEST_F(Water, WithoutPixelShadersNoWaterIsDrawn) {
     auto* renderer = new test_support::RecordingWaterRenderer(trace);
-    renderer->m_bRequest = 1;
+    renderer->m_bPending = 1;
+    renderer->m_fHeight = 7;
     world->m_pWaterRenderer = renderer;
-    AddWater(0, "waterA", {10, 0, 0}, 1)->viewer_distance = 70000;  // farther than any water counts
+    AddWater(0, "waterA", {10, 0, 0}, 1, 70000);  // farther than any water counts
     device->pixel_shader_11 = false;
     app.RenderFrame();
-    EXPECT_THAT(WaterTrace(), ElementsAre("reflection.Render(0)"));
-    EXPECT_EQ(renderer->m_bRequest, 0);
+    EXPECT_THAT(WaterTrace(), ElementsAre("reflection.Render(7)")) << "rendered at the last height";
+    EXPECT_EQ(renderer->m_bPending, 0);
 }
 
 class Banner : public AppFixture {};

@@ -306,11 +306,12 @@ int RecordingBlur::BeginCapture() {
 void RecordingBlur::EndCapture() {
     trace_.push_back("blur.EndCapture");
 }
-void RecordingBlur::BeginCapture2() {
+int RecordingBlur::BeginCapture2() {
     trace_.push_back("blur.BeginCapture2");
+    return 1;
 }
-void RecordingBlur::UpdateColour() {
-    trace_.push_back("blur.UpdateColour");
+void RecordingBlur::Composite() {
+    trace_.push_back("blur.Composite");
 }
 void RecordingBlur::Render() {
     trace_.push_back("blur.Render");
@@ -341,18 +342,17 @@ void RecordingObjects::RenderSpecialObjects() {
     trace_.push_back("objects.RenderSpecialObjects");
 }
 
-void RecordingWater::DrawSurface(int bNearest) {
-    trace_.push_back(name_ + ".Render(" + std::to_string(bNearest) + ")");
-}
-float RecordingWater::DistanceTo(float x, float y, float z) {
-    trace_.push_back(name_ + ".DistanceTo");
-    return JWater::DistanceTo(x, y, z);
+int RecordingWater::DrawSurface(int bNearest) {
+    m_bDrawn = 1;
+    trace_.push_back(name_ + ".DrawSurface(" + std::to_string(bNearest) + ")");
+    return 1;
 }
 
-void RecordingWaterRenderer::RenderReflection() {
+int RecordingWaterRenderer::RenderReflection() {
     char text[64];
-    std::snprintf(text, sizeof(text), "reflection.Render(%g)", m_fReflectionHeight);
+    std::snprintf(text, sizeof(text), "reflection.Render(%g)", m_fHeight);
     trace_.push_back(text);
+    return 1;
 }
 
 void RecordingTranslator::OnKeyDown(int nKey) {

@@ -212,8 +212,8 @@ public:
     explicit RecordingBlur(Trace& trace) : trace_(trace) {}
     int BeginCapture() override;
     void EndCapture() override;
-    void BeginCapture2() override;
-    void UpdateColour() override;
+    int BeginCapture2() override;
+    void Composite() override;
     void Render() override;
 
     int capture_result = 1;
@@ -262,16 +262,15 @@ private:
     Trace& trace_;
 };
 
+// A reflecting water whose visibility the test sets and whose draw is recorded.
 class RecordingWater : public JWater {
 public:
-    RecordingWater(Trace& trace, std::string name) : trace_(trace), name_(std::move(name)) {}
-    bool IsVisible() override { return visible; }
-    void DrawSurface(int bNearest) override;
-    float DistanceTo(float x, float y, float z) override;
-    float DistanceToViewer() override { return viewer_distance; }
+    RecordingWater(Trace& trace, std::string name)
+        : JWater(0, 0, 0, 0, 0, -1, 0, 0, 0), trace_(trace), name_(std::move(name)) {}
+    int DrawSurface(int bNearest) override;
+    int CheckVisible() override { return m_bVisible = visible ? 1 : 0; }
 
     bool visible = true;
-    float viewer_distance = 0;
 
 private:
     Trace& trace_;
@@ -281,7 +280,7 @@ private:
 class RecordingWaterRenderer : public JWaterRenderer {
 public:
     explicit RecordingWaterRenderer(Trace& trace) : trace_(trace) {}
-    void RenderReflection() override;
+    int RenderReflection() override;
 
 private:
     Trace& trace_;

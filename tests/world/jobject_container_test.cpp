@@ -209,7 +209,7 @@ TEST_F(Blocks, ReflectingWatersTakeFreeSlotsAndLeaveThemWithTheirBlock) {
     EXPECT_EQ(water.m_fRecordSizeX, 2.0f);
     EXPECT_FLOAT_EQ(water.m_fX, 8 * 256 + 20);
     ASSERT_NE(scene.m_pWaterRenderer, nullptr);
-    EXPECT_EQ(scene.m_pWaterRenderer->m_fReflectionHeight, 3.0f);
+    EXPECT_EQ(scene.m_pWaterRenderer->m_fHeight, 3.0f);
     delete block;
     scene.m_pObjectContainer[1][1] = nullptr;
     for (JWater* slot : scene.m_pWaterList) EXPECT_EQ(slot, nullptr) << "deleted waters clear their slots";

@@ -72,7 +72,7 @@ TEST_F(StaticMeshGl, TheSampleZonesBlockShowsItsQuad) {
     scene.m_pObjectContainer[1][1] = block;
     char path[64] = "Env\\Z010808.dat";
     ASSERT_EQ(block->Load(path, sizeof path), 1);
-    EXPECT_EQ(block->m_Walls.Count(), 1u);
+    EXPECT_EQ(block->m_Walls.Count(), 2u) << "the wall and the reflecting water";
     size_t plants = 0;
     for (const PlacedList& list : block->m_QuadPlants) plants += list.Count();
     EXPECT_EQ(plants, 1u);

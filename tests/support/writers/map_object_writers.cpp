@@ -72,6 +72,41 @@ Ms3MeshSpec LightMappedWall() {
     return spec;
 }
 
+// The reflecting water's mesh: a flat 24 x 24 square of the waters' translucent colour, its
+// second coordinate set equal to the first.
+Ms3MeshSpec WaterSquare() {
+    Ms3MeshSpec spec;
+    spec.diffuse = 1;
+    spec.second_sets = 1;
+    spec.materials = {{"", {"SampleWater.tga"}}};
+    spec.positions = {{-12, 0, -12}, {-12, 0, 12}, {12, 0, 12}, {12, 0, -12}};
+    spec.vertices = {{0, 0, 1, 0, 1, 0x66FFFFFF},
+                     {1, 0, 0, 0, 0, 0x66FFFFFF},
+                     {2, 1, 0, 1, 0, 0x66FFFFFF},
+                     {3, 1, 1, 1, 1, 0x66FFFFFF}};
+    spec.indices = {0, 1, 2, 0, 2, 3};
+    spec.subsets = {{0, 2, 0, 4, 0, {12, -12, 0, 0, 12, -12}}};
+    return spec;
+}
+
+// Names records of the folder's effect-texture list and writes their pictures.
+bool AddEffectTextures(const std::filesystem::path& folder, const std::map<int, uint32_t>& colours) {
+    constexpr size_t kRecord = 260;
+    std::vector<uint8_t> list = ReadAll(folder / "Effect/EffectTextureList.bin");
+    for (const auto& [index, colour] : colours) {
+        const uint32_t argb = colour;
+        const std::string name = "effect\\water" + std::to_string(index) + ".jit";
+        const size_t at = static_cast<size_t>(index) * kRecord;
+        if (at + kRecord > list.size()) return false;
+        std::memset(&list[at], 0, 255);
+        std::memcpy(&list[at], name.data(), name.size());
+        const auto pixels = MakePixels(8, 8, [argb](uint32_t, uint32_t) { return argb; });
+        if (!WriteFileBytes(folder, "Effect/water" + std::to_string(index) + ".jit", MakeJitTga(pixels, 32)))
+            return false;
+    }
+    return WriteFileBytes(folder, "Effect/EffectTextureList.bin", list);
+}
+
 }  // namespace
 
 bool AddMeshListNames(const std::filesystem::path& folder, const std::map<int, std::string>& names) {
@@ -115,6 +150,11 @@ std::vector<uint8_t> WaterScaleFile(const std::vector<std::pair<float, float>>& 
     return out.Data();
 }
 
+float SampleWaterHeight() {
+    // Above the ground under its middle, so the terrain shows around it and not through it.
+    return SampleZoneHeight(kSampleQuadX + kSampleWaterOffsetX, kSampleQuadZ + kSampleWaterOffsetZ) + 0.3f;
+}
+
 float SampleQuadHeight() {
     return SampleZoneHeight(kSampleQuadX, kSampleQuadZ) + 3.0f;
 }
@@ -135,10 +175,30 @@ bool WriteSampleWorldObjects(const std::filesystem::path& folder) {
          .x = kLocalQuadX - 8,
          .z = kLocalQuadZ + 4,
          .height = SampleZoneHeight(kSampleQuadX - 8, kSampleQuadZ + 4) + 1},
+        {.type = kSampleReflectingWaterType,
+         .x = kLocalQuadX + kSampleWaterOffsetX,
+         .z = kLocalQuadZ + kSampleWaterOffsetZ,
+         .height = SampleWaterHeight(),
+         .scale = 3,
+         .size_z = 3},
+        {.type = kSampleAnimatedWaterType,
+         .x = kLocalQuadX - 24,
+         .z = kLocalQuadZ + 24,
+         .height = SampleZoneHeight(kSampleQuadX - 24, kSampleQuadZ + 24) + 0.5f,
+         .extra1 = 408,
+         .extra2 = 3,
+         .scale = 2,
+         .size_z = 2},
     };
     return AddMeshListNames(folder, {{kSampleQuadType, "Objects\\SampleQuad.ms2"},
                                      {kSampleWallType, "Objects\\SampleWall.ms3"},
-                                     {kSamplePlantType, "Objects\\SamplePlant.ms2"}}) &&
+                                     {kSamplePlantType, "Objects\\SamplePlant.ms2"},
+                                     {kSampleReflectingWaterType, "Objects\\SampleWater.ms3"}}) &&
+           WriteFileBytes(folder, "Objects/SampleWater.ms3", Ms3MeshFile(WaterSquare())) &&
+           AddEffectTextures(folder,
+                             {{3, 0xFF3060A0}, {23, 0xFF406080}, {408, 0xFF2080C0}, {409, 0xFF60A0E0}}) &&
+           WriteFileBytes(folder, ZoneStem(0, kSampleZoneX, kSampleZoneZ).replace(4, 1, "z") + ".scl",
+                          WaterScaleFile({{1.0f, 1.0f}})) &&
            AddModelTextureNames(folder, {"texture\\samplequad.jit", "texture\\samplewall.jit",
                                          "texture\\samplewalllm.jit", "texture\\plant.jit"}) &&
            WriteFileBytes(folder, "Objects/SampleQuad.ms2",

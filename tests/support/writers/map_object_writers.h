@@ -49,6 +49,13 @@ inline constexpr float kSampleQuadX = 2048.0f + 128.0f;
 inline constexpr float kSampleQuadZ = 2048.0f + 128.0f;
 inline constexpr uint32_t kSampleQuadColour = 0xFFFF00FF;
 float SampleQuadHeight();
+// A reflecting water (type 5208, a 24 x 24 mesh) beside the quad and an animated water (type 5202,
+// textures 408 and 3) with the zone's water file; effect textures 3, 23, 408 and 409.
+inline constexpr int kSampleReflectingWaterType = 5208;
+inline constexpr int kSampleAnimatedWaterType = 5202;
+inline constexpr float kSampleWaterOffsetX = 24.0f;
+inline constexpr float kSampleWaterOffsetZ = -20.0f;
+float SampleWaterHeight();
 bool WriteSampleWorldObjects(const std::filesystem::path& folder);
 
 }  // namespace test_support

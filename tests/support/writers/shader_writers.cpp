@@ -148,10 +148,13 @@ std::string ColouredShader(bool bLitByMaterial) {
 }
 
 // Reflecting water: c2..c5 the rows of world x view x projection and c8..c11 the rows of the
-// reflection texture matrix as they stand, c20 and c21 the two scroll offsets.
+// reflection texture matrix, as they stand (a row vector times them); c20 and c21 the two scroll
+// offsets. The bump picture takes the scrolled first set (oT0), the reflection the projected
+// position (oT1, divided per pixel), the vertex colour its alpha.
 std::string WaterShader() {
     return "vs_1_1\n"
            "dcl_position v0\n"
+           "dcl_color v1\n"
            "dcl_texcoord v4\n"
            "mul r1, v0.x, c2\n"
            "mad r1, v0.y, c3, r1\n"
@@ -160,9 +163,10 @@ std::string WaterShader() {
            "mul r2, v0.x, c8\n"
            "mad r2, v0.y, c9, r2\n"
            "mad r2, v0.z, c10, r2\n"
-           "add oT0, c11, r2\n"
-           "add oT1.xy, v4, c20\n"
-           "add oT2.xy, v4, c21\n";
+           "add oT1, c11, r2\n"
+           "add oT0.xy, v4, c20\n"
+           "add oT2.xy, v4, c21\n"
+           "mov oD0, v1\n";
 }
 
 // The sky: c9..c11 the world rows, c2..c5 view x projection, c0.x 1.0, c30..c32 the texture
