@@ -76,6 +76,8 @@ public:
     float m_fLastZ = 0;
     int16_t m_sTexture = -1;
     int16_t m_sOwner = -1;
+    // Set by the character when its last rendered-band fit was a ground quad or terrain fit.
+    uint8_t m_bLastFitOnGround = 0;
 
 private:
     ground_clip::ClippedMesh Mesh();
