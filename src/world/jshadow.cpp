@@ -289,6 +289,7 @@ int JShadow::RenderToTexture() {
     if (FAILED(device->GetRenderTarget(0, &target))) target = nullptr;
     if (FAILED(device->GetDepthStencilSurface(&depth))) depth = nullptr;
     D3DVIEWPORT9 viewport = rd->m_Viewport;
+    if (FAILED(device->GetViewport(&viewport))) viewport = rd->m_Viewport;
     if (FAILED(device->SetRenderTarget(0, textures->m_pShadowSurface[0]))) {
         if (target != nullptr) target->Release();
         if (depth != nullptr) depth->Release();

@@ -487,7 +487,10 @@ void JVehicle::StampDeck(int bMark) {
     }
     const int band = bMark ? kStampBand : 0;
     auto cell = [](float v, int origin) {
-        return static_cast<int>(std::clamp(std::floor(v) - static_cast<float>(origin), -1.0e6f, 1.0e6f));
+        const double c = std::floor(static_cast<double>(v)) - origin;
+        // Far off the grid (or not a number) is simply outside it.
+        if (!(c >= -1.0e6)) return -1000000;
+        return c > 1.0e6 ? 1000000 : static_cast<int>(c);
     };
     // The rectangle is held to the grid: nothing is written outside it.
     const int x0 = std::max(cell(min_x, g_nWindowOriginX) - band, 0);
