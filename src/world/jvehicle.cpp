@@ -486,19 +486,23 @@ void JVehicle::StampDeck(int bMark) {
         max_z = c == 0 ? p.z : std::max(max_z, p.z);
     }
     const int band = bMark ? kStampBand : 0;
-    auto cell = [](float v, int origin) {
-        const double c = std::floor(static_cast<double>(v)) - origin;
+    // The cells the rectangle covers: from the one holding its low edge to the one ending at its
+    // high edge.
+    auto cell = [](double v, int origin) {
+        const double c = std::floor(v) - origin;
         // Far off the grid (or not a number) is simply outside it.
         if (!(c >= -1.0e6)) return -1000000;
         return c > 1.0e6 ? 1000000 : static_cast<int>(c);
     };
     // The rectangle is held to the grid: nothing is written outside it.
-    const int x0 = std::max(cell(min_x, g_nWindowOriginX) - band, 0);
-    const int x1 = std::min(cell(max_x, g_nWindowOriginX) + band, kWindowSize - 1);
-    const int z0 = std::max(cell(min_z, g_nWindowOriginZ) - band, 0);
-    const int z1 = std::min(cell(max_z, g_nWindowOriginZ) + band, kWindowSize - 1);
-    const int inner_x0 = cell(min_x, g_nWindowOriginX), inner_x1 = cell(max_x, g_nWindowOriginX);
-    const int inner_z0 = cell(min_z, g_nWindowOriginZ), inner_z1 = cell(max_z, g_nWindowOriginZ);
+    const int inner_x0 = cell(min_x, g_nWindowOriginX);
+    const int inner_x1 = cell(std::ceil(static_cast<double>(max_x)) - 1, g_nWindowOriginX);
+    const int inner_z0 = cell(min_z, g_nWindowOriginZ);
+    const int inner_z1 = cell(std::ceil(static_cast<double>(max_z)) - 1, g_nWindowOriginZ);
+    const int x0 = std::max(inner_x0 - band, 0);
+    const int x1 = std::min(inner_x1 + band, kWindowSize - 1);
+    const int z0 = std::max(inner_z0 - band, 0);
+    const int z1 = std::min(inner_z1 + band, kWindowSize - 1);
     for (int gz = z0; gz <= z1; ++gz) {
         for (int gx = x0; gx <= x1; ++gx) {
             uint16_t& value = WindowAttributeGrid[gz * kWindowSize + gx];

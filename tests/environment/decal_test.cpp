@@ -118,7 +118,7 @@ TEST_F(Decals, TrianglesSteeperThanAboutEightyOneDegreesAreNotCovered) {
 
 TEST_F(Decals, AFloorFitOfSizeTwelveCoversOnlySixUnitsAroundTheCentre) {
     decal.Reset(5, 12.0f, 0, 0xFFFFFFFF);
-    decal.SetPosition({300.5f, 5, 300.5f}, 0, 0, 0, 1);
+    decal.SetPosition({300, 5, 300}, 0, 0, 0, 1);
     ASSERT_GT(decal.TriangleCount(), 0);
     float x = 0, z = 0;
     Reach(&x, &z);

@@ -8,6 +8,7 @@
 #include "data/map_attribute.h"
 #include "data/mount_tables.h"
 #include "effect/effect_manager.h"
+#include "effect/jeffect.h"
 #include "world/jvehicle.h"
 #include "world_fixture.h"
 
@@ -131,7 +132,9 @@ TEST_F(Vehicles, ATripVisitsWaypointsZeroToThreeAndUnbindsTwoFramesAfterTheLast)
             EXPECT_NEAR(vehicle.m_fX, record.fWaypoint[before][0], 1e-3f);
             EXPECT_FLOAT_EQ(vehicle.m_fHeight, record.fWaypoint[before][1]);
         }
-        if (before == 4) EXPECT_EQ(vehicle.m_cWaypoint, -1);
+        if (before == 4) {
+            EXPECT_EQ(vehicle.m_cWaypoint, -1);
+        }
     }
     EXPECT_EQ(visited, (std::vector<int>{0, 1, 2, 3}));
     EXPECT_EQ(vehicle.m_cKey, -1);
