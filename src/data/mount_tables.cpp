@@ -1,4 +1,7 @@
 #include "data/mount_tables.h"
+
+#include <cstring>
+
 #include "data/table_file.h"
 #include "data/table_readers.h"
 #include "frame/log.h"
@@ -13,6 +16,21 @@ MountChangeEntry g_MountChange[kMountChangeGroups][kMountChangeEntries];
 PranDrawEntry g_PranDraw[kPranDrawBlocks][kPranDrawEntries];
 uint8_t g_VehicleInfo[1440];
 uint8_t g_MeshVehicleInfo[100];
+
+bool GetVehicleInfo(int nKey, VehicleInfoRecord* pOut) {
+    *pOut = VehicleInfoRecord{};
+    if (nKey < 0 || nKey >= kVehicleKeys) return false;
+    std::memcpy(pOut, g_VehicleInfo + nKey * sizeof(VehicleInfoRecord), sizeof(VehicleInfoRecord));
+    return true;
+}
+
+bool GetMeshVehicleInfo(int nType, MeshVehicleInfoRecord* pOut) {
+    *pOut = MeshVehicleInfoRecord{};
+    if (nType < 0 || nType >= kVehicleTypes) return false;
+    std::memcpy(pOut, g_MeshVehicleInfo + nType * sizeof(MeshVehicleInfoRecord),
+                sizeof(MeshVehicleInfoRecord));
+    return true;
+}
 uint8_t g_AdultPranWing[30];
 
 int BASE_LoadMount(const char* source_name, const char* table_name) {

@@ -78,6 +78,45 @@ extern MountChangeEntry g_MountChange[kMountChangeGroups][kMountChangeEntries];
 extern PranDrawEntry g_PranDraw[kPranDrawBlocks][kPranDrawEntries];
 extern uint8_t g_VehicleInfo[1440];
 extern uint8_t g_MeshVehicleInfo[100];
+
+// UI/VehicleInfo.bin: one 96-byte record per vehicle key 0..14.
+inline constexpr int kVehicleKeys = 15;
+struct VehicleInfoRecord {
+    uint8_t byType;         // record of UI/MeshVehicleInfo.bin, 0..4; 0..2 have a deck
+    uint8_t byUnused1;      //
+    int16_t sLegTime;       // seconds every leg of a move takes, whatever its length
+    float fYaw;             // initial yaw, radians
+    float fNearBase;        // squared near distance base; for type 0 also the fade distance
+    uint8_t byUnused12[4];  //
+    float fHomeX;           // the home point
+    float fHomeZ;           //
+    float fStartX;          // the start point
+    float fStartHeight;     //
+    float fStartZ;          //
+    float fWaypoint[5][3];  // x, height, z
+};
+static_assert(sizeof(VehicleInfoRecord) == 96);
+static_assert(offsetof(VehicleInfoRecord, sLegTime) == 2);
+static_assert(offsetof(VehicleInfoRecord, fNearBase) == 8);
+static_assert(offsetof(VehicleInfoRecord, fHomeX) == 16);
+static_assert(offsetof(VehicleInfoRecord, fStartX) == 24);
+static_assert(offsetof(VehicleInfoRecord, fWaypoint) == 36);
+
+// UI/MeshVehicleInfo.bin: one 20-byte record per vehicle type 0..4.
+inline constexpr int kVehicleTypes = 5;
+struct MeshVehicleInfoRecord {
+    int16_t sSkinType;     // of the vehicle's skinned model; negative: the type cannot be used
+    int16_t sNavi[5];      // deck navigation values of the mesh store (bytes 6 and 8 of record 0)
+    int16_t sMeshType[4];  // object type ids of the static meshes, which also select the effects
+};
+static_assert(sizeof(MeshVehicleInfoRecord) == 20);
+static_assert(offsetof(MeshVehicleInfoRecord, sMeshType) == 12);
+
+// Copies of a key's and a type's record; false (a zeroed record) outside the tables.
+bool GetVehicleInfo(int nKey, VehicleInfoRecord* pOut);
+bool GetMeshVehicleInfo(int nType, MeshVehicleInfoRecord* pOut);
+static_assert(sizeof g_VehicleInfo == kVehicleKeys * sizeof(VehicleInfoRecord));
+static_assert(sizeof g_MeshVehicleInfo == kVehicleTypes * sizeof(MeshVehicleInfoRecord));
 extern uint8_t g_AdultPranWing[30];
 
 namespace game_tables {

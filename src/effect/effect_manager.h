@@ -126,12 +126,13 @@ public:
     // The pool, filled in group order; each group one contiguous slice.
     JEffect* m_pEffects[kEffectPoolSize] = {};
 
-private:
-    // The four tables the constructor reads.
-    void LoadConstructorTables();
     // First pool index and count of a group.
     int GroupBase(int nGroup) const;
     int GroupCount(int nGroup) const;
+
+private:
+    // The four tables the constructor reads.
+    void LoadConstructorTables();
     // The travel ease of an effect by its own or its contain parent's record.
     int TravelEase(const JEffect& effect) const;
     // The display restrictions of the in-game scene; true when the effect is to be drawn.

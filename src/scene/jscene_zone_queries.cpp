@@ -226,18 +226,6 @@ const VehicleNavi* VehicleMesh(int nIndex) {
     return mesh.nTriangleCount > 0 && !mesh.Indices.empty() ? &mesh : nullptr;
 }
 
-// The vehicle's world matrix: its rotation, scale and position (the device's base matrix is the
-// identity here).
-D3DXMATRIX VehicleMatrix(const JVehicle& vehicle) {
-    D3DXMATRIX rotation, scale, translation, out;
-    D3DXMatrixRotationYawPitchRoll(&rotation, vehicle.m_fYaw, vehicle.m_fPitch, vehicle.m_fRoll);
-    D3DXMatrixScaling(&scale, vehicle.m_fScale, vehicle.m_fScale, vehicle.m_fScale);
-    D3DXMatrixTranslation(&translation, vehicle.m_fX, vehicle.m_fHeight, vehicle.m_fZ);
-    D3DXMatrixMultiply(&out, &rotation, &scale);
-    D3DXMatrixMultiply(&out, &out, &translation);
-    return out;
-}
-
 // Whether segments (a, b) and (c, d) of the ground plane cross: the point where their lines meet
 // lies in both bounding boxes, each widened a little.
 bool SegmentsCross(float ax, float az, float bx, float bz, float cx, float cz, float dx, float dz) {
@@ -431,7 +419,7 @@ D3DXVECTOR3* JScene::PickNaviPos(D3DXVECTOR3* pOut) {
         const bool riding = me->m_byRideState == 1 || me->m_byRideState == 2;
         if (riding && me->m_cVehicleKey != vehicle->m_cKey) continue;
         if (kind != 0 || deck == nullptr) continue;
-        const D3DXMATRIX matrix = VehicleMatrix(*vehicle);
+        const D3DXMATRIX matrix = vehicle->GetMatrix();
         D3DXVECTOR3 corner[4];
         for (int k = 0; k < 4; ++k) {
             const D3DXVECTOR3 local(vehicle->m_vDeck[k][0], vehicle->m_vDeck[k][1], vehicle->m_vDeck[k][2]);

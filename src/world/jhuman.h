@@ -330,8 +330,11 @@ public:
     // The model's height and radius for the screen test, the pick and the labels.
     float ModelHeight() const;
     float ModelRadius() const;
-    // Draws the shadow, projected (1) or simple (0). Seam of the shadow work.
-    virtual void DrawShadow(int /*bProjected*/) {}
+    // Draws the shadow after the models (jhuman_shadow.cpp): the rendered silhouette near the
+    // camera (bProjected 1), else the plain shadow.
+    virtual void DrawShadow(int bProjected);
+    // The shadow's size, projection and grid divisions from the shadow base size.
+    void ConfigureShadow(float fBaseSize);
 
     // Set by the per-frame update for the drawing and the labels.
     // The chat balloon's size, and whether it has two lines.

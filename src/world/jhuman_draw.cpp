@@ -309,17 +309,3 @@ int JHuman::RenderNear() {
         if (model != nullptr) model->ReservedSlot0();
     return 1;
 }
-
-void JHuman::PlaceShadow(float x, float z, JGround* /*pGround*/) {
-    JScene* scene = g_pCurrentScene.load();
-    if (scene != nullptr && m_cVehicleKey > 0) {
-        for (const JVehicle* vehicle : scene->m_pVehicles) {
-            if (vehicle == nullptr || vehicle->m_cKey != m_cVehicleKey) continue;
-            x += vehicle->m_fX;
-            z += vehicle->m_fZ;
-        }
-    }
-    const float ground = scene != nullptr ? scene->GetHeight(x, z, nullptr, 0, -1) : m_fHeight;
-    const uint8_t on_ground = ground > -999.0f && m_fHeight + m_fHeightOffset - ground <= 0.5f ? 1 : 0;
-    m_bShadowAboveGround = on_ground;
-}

@@ -14,6 +14,7 @@
 #include "render/mesh_manager.h"
 #include "scene/jscene.h"
 #include "world/jhuman.h"
+#include "world/jhuman_container.h"
 #include "world/jmesh.h"
 
 namespace {
@@ -585,8 +586,14 @@ void JHuman::UpdateShadow() {
     // The body item's height override (tenths) stands for the skin's size.
     float size = BodyHeight();
     if (m_pSecondModel != nullptr) size += 2.0f;
-    g_pMeshManager->AllocShadow(ShadowSizeClass(size), &m_sShadowIndex, static_cast<int16_t>(m_nId));
+    // The shadow's owner is the character's slot in the scene's array.
+    const JScene* scene = g_pCurrentScene.load();
+    const int slot = scene != nullptr && scene->m_pHumanContainer != nullptr
+                         ? scene->m_pHumanContainer->FindIndexById(m_nId)
+                         : -1;
+    g_pMeshManager->AllocShadow(ShadowSizeClass(size), &m_sShadowIndex, static_cast<int16_t>(slot));
     if (m_sShadowIndex >= 0) UpdateBodyShape(GameTime());
+    if (m_sShadowIndex >= 0) ConfigureShadow(size);
 }
 
 float JHuman::GetScaleFactor(int nSkinType, int bFlag) const {

@@ -39,14 +39,6 @@ enum MapEffectKind {
     kTail = 6
 };
 
-// Effect number ranges of the object-effect table, by kind.
-struct NumberRange {
-    int first, last;
-};
-constexpr NumberRange kRanges[7] = {{9501, 11000},  {11001, 11050}, {11051, 11300}, {11301, 13500},
-                                    {13501, 17000}, {8001, 9500},   {17001, 17100}};
-
-constexpr int kBannerIndex = 139;
 constexpr float kWideRangeSq = 10000.0f;
 constexpr float kWideLimitSq = 90000.0f;
 constexpr float kDefaultParticleRangeSq = 6400.0f;
@@ -77,10 +69,6 @@ char Letter(int nKind) {
     return nKind >= 0 && nKind < 7 ? kMapEffectLetters[nKind] : 0;
 }
 
-int BannerBase() {
-    return g_nEdition == 3 ? 139 : 1232;
-}
-
 void StopPooled(JEffect* pEffect) {
     EffectManager::StopEffect(pEffect);
 }
@@ -98,23 +86,16 @@ void JObject::LinkMapEffects(int nEffectCount, JTree* pTree) {
             pTree->LinkTreeEffects();
             continue;
         }
-        for (int kind = 0; kind < 7; ++kind) {
-            if (record.nEffect < kRanges[kind].first || record.nEffect > kRanges[kind].last) continue;
-            if (nEffectCount <= kCrowdedBlockEffects)
-                AttachEffect(kind, record.nEffect - kRanges[kind].first, record.nVariant);
-            break;
-        }
+        int index = 0;
+        const int kind = MapEffectKindOf(record.nEffect, &index);
+        if (kind >= 0 && nEffectCount <= kCrowdedBlockEffects) AttachEffect(kind, index, record.nVariant);
     }
 }
 
 void JObject::AttachEffect(int nKind, int nIndex, int nVariant) {
     for (MapEffectSlot& slot : m_Effects) {
         if (slot.sKind >= 0) continue;
-        slot.sKind = static_cast<int16_t>(nKind);
-        slot.sEffect = static_cast<int16_t>(nIndex == kBannerIndex ? BannerBase() : nIndex);
-        slot.byVariant = static_cast<uint8_t>(nVariant);
-        const float range = MapEffectViewDistance(Letter(nKind), slot.sEffect);
-        slot.fRangeSq = range * range;
+        FillMapEffectSlot(slot, nKind, nIndex, nVariant);
         return;
     }
 }

@@ -2,6 +2,43 @@
 
 #include "effect/effect_manager.h"
 #include "effect/effect_records.h"
+#include "frame/edition.h"
+#include "world/jobject.h"
+
+namespace {
+
+// Effect number ranges of the object-effect table, by kind.
+struct NumberRange {
+    int first, last;
+};
+constexpr NumberRange kRanges[7] = {{9501, 11000},  {11001, 11050}, {11051, 11300}, {11301, 13500},
+                                    {13501, 17000}, {8001, 9500},   {17001, 17100}};
+
+constexpr int kBannerIndex = 139;
+
+int BannerBase() {
+    return g_nEdition == 3 ? 139 : 1232;
+}
+
+}  // namespace
+
+int MapEffectKindOf(int nEffectNumber, int* pIndex) {
+    for (int kind = 0; kind < 7; ++kind) {
+        if (nEffectNumber < kRanges[kind].first || nEffectNumber > kRanges[kind].last) continue;
+        *pIndex = nEffectNumber - kRanges[kind].first;
+        return kind;
+    }
+    return -1;
+}
+
+void FillMapEffectSlot(MapEffectSlot& slot, int nKind, int nIndex, int nVariant) {
+    slot.sKind = static_cast<int16_t>(nKind);
+    slot.sEffect = static_cast<int16_t>(nIndex == kBannerIndex ? BannerBase() : nIndex);
+    slot.byVariant = static_cast<uint8_t>(nVariant);
+    const float range =
+        nKind >= 0 && nKind < 7 ? MapEffectViewDistance(kMapEffectLetters[nKind], slot.sEffect) : 0;
+    slot.fRangeSq = range * range;
+}
 
 // The view distance of record n of a kind letter; 0 when there is none.
 float MapEffectViewDistance(char cLetter, int n) {

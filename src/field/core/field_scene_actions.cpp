@@ -10,6 +10,7 @@
 #include "data/map_tables.h"
 #include "data/startup_records.h"
 #include "data/strdef_table.h"
+#include "environment/jdecal.h"
 #include "field/core/field_scene.h"
 #include "field/core/field_scene_rules.h"
 #include "frame/edition.h"
@@ -141,6 +142,7 @@ void HideStealthedTarget(JHuman& human, DWORD dwNow) {
 
 void JFieldSceneAB::SetRingColor(uint32_t dwColor) {
     m_dwRingColor = dwColor;
+    if (m_pSelectDecal != nullptr) m_pSelectDecal->SetColor(dwColor);
 }
 
 void JFieldSceneAB::ClearQuickSlotSelection() {

@@ -38,6 +38,10 @@ constexpr int kClassFamilyWindow = 29621;
 constexpr uint16_t kClassFamilyRequest = 0x30A5;
 constexpr int kPathSearchCells = 128;
 constexpr int kDecalCapacity = 1000;
+// The target ring: effect texture 5, turning once every 12 s.
+constexpr int kRingTexture = 5;
+constexpr float kRingSize = 1.4f;
+constexpr int16_t kRingSpin = 10;
 constexpr float kPi = 3.14159265358979f;
 constexpr D3DCOLOR kOpaqueBlack = 0xFF000000;
 constexpr int kBodySlotsDressed = 7;
@@ -89,13 +93,16 @@ int JFieldScene::InitializeScene() {
     if (m_pSnow == nullptr && (m_pSnow = new (std::nothrow) JSnow(1)) != nullptr) m_pSnow->m_bVisible = 0;
     if (m_pMsgBox == nullptr) m_pMsgBox = new (std::nothrow) CMSGBox(this);
     if (m_pAutoHunting == nullptr) m_pAutoHunting = new (std::nothrow) AutoHunting(this);
-    if (m_pSelectDecal == nullptr) {
-        m_pSelectDecal = new (std::nothrow) JDecal;
-        if (m_pSelectDecal != nullptr) m_pSelectDecal->AllocateBuffers(kDecalCapacity);
+    if (m_pSelectDecal == nullptr && (m_pSelectDecal = new (std::nothrow) JDecal) != nullptr) {
+        m_pSelectDecal->AllocateBuffers(kDecalCapacity);
+        m_pSelectDecal->Reset(kRingTexture, kRingSize, 0, 0xFFFFFFFF);
+        m_pSelectDecal->m_sSpin = kRingSpin;
+        m_pSelectDecal->m_sPoolIndex = m_pSelectDecal->m_sOwner = JDecal::kTargetRingSlot;
     }
-    if (m_pAreaDecal == nullptr) {
-        m_pAreaDecal = new (std::nothrow) JDecal;
-        if (m_pAreaDecal != nullptr) m_pAreaDecal->AllocateBuffers(kDecalCapacity);
+    if (m_pAreaDecal == nullptr && (m_pAreaDecal = new (std::nothrow) JDecal) != nullptr) {
+        m_pAreaDecal->AllocateBuffers(kDecalCapacity);
+        m_pAreaDecal->m_sPoolIndex = m_pAreaDecal->m_sOwner = JDecal::kAreaCursorSlot;
+        m_pAreaDecal->m_sFlatQuad = 1;
     }
 
     const int x = record != nullptr ? record->sSavedX : 0;

@@ -68,9 +68,17 @@ bool WriteEffectTables(const std::filesystem::path& folder, bool full) {
     TailEffectRecord tail = {};
     tail.nPointCount = 2;
     tail.dwCycle = 1000;
+    // A warm patch of light on effect texture 5, fading in and out over its cycle.
     DecalEffectRecord decal = {};
+    decal.nFirstFrame = 5;
+    decal.nFrameCount = 1;
     decal.fSize = 1.0f;
     decal.dwCycle = 1000;
+    decal.nKeyCount = 3;
+    decal.fKeyTime[1] = 0.5f;
+    decal.fKeyTime[2] = 1.0f;
+    decal.dwKeyColour[0] = decal.dwKeyColour[2] = 0x40FFE080;
+    decal.dwKeyColour[1] = 0xC0FFE080;
     ContainEffectRecord contain = {};
     contain.dwPeriod = 1000;
     contain.cChildrenSwitch = 1;

@@ -207,6 +207,18 @@ ArgbPixels Logo() {
     });
 }
 
+// A square of the colour whose alpha is opaque between the inner and outer radius (fractions of the
+// half side) and fades to nothing beyond: the ring and the round shadows.
+ArgbPixels Round(uint32_t side, float inner, float outer, uint32_t rgb) {
+    return MakePixels(side, side, [=](uint32_t x, uint32_t y) -> uint32_t {
+        const float h = static_cast<float>(side) / 2;
+        const float dx = (static_cast<float>(x) + 0.5f - h) / h, dy = (static_cast<float>(y) + 0.5f - h) / h;
+        const float r = std::sqrt(dx * dx + dy * dy);
+        const float a = r < inner || r > outer ? 0.0f : 1.0f - (r - inner) / (outer - inner) * 0.5f;
+        return (static_cast<uint32_t>(a * 255.0f) << 24) | rgb;
+    });
+}
+
 ArgbPixels Solid(uint32_t width, uint32_t height, uint32_t argb) {
     return MakePixels(width, height, [=](uint32_t, uint32_t) { return argb; });
 }
@@ -251,6 +263,11 @@ bool WriteClientTextures(const std::filesystem::path& folder) {
     ui[kLoadingTexture] = "UI\\Loading.jit";
     ui[kLogoTexture] = "UI\\Logo.jit";
     std::vector<std::string> effects = {"Effect\\Spark.jit"}, small_effects = {"Effect\\SSpark.jit"};
+    // The target ring (5) and the shadows' mask (9) and plain shadow (10).
+    effects.resize(11);
+    effects[5] = "Effect\\Ring.jit";
+    effects[9] = "Effect\\ShadowMask.jit";
+    effects[10] = "Effect\\Shadow.jit";
     std::vector<std::string> models = {"Texture\\ch0101.jit"};
 
     const auto loading = LoadingBlocks(256);
@@ -267,6 +284,10 @@ bool WriteClientTextures(const std::filesystem::path& folder) {
            WriteFileBytes(folder, "UI/blank.jit", MakeJitTga(Solid(8, 8, 0), 32)) &&
            WriteFileBytes(folder, "Effect/Spark.jit", MakeJitTga(Solid(16, 16, 0xFFFFE080), 32)) &&
            WriteFileBytes(folder, "Effect/SSpark.jit", MakeJitTga(Solid(8, 8, 0xFFFFE080), 32)) &&
+           WriteFileBytes(folder, "Effect/Ring.jit", MakeJitTga(Round(32, 0.7f, 1.0f, 0x00FFFFFF), 32)) &&
+           WriteFileBytes(folder, "Effect/ShadowMask.jit",
+                          MakeJitTga(Round(32, 0.0f, 1.0f, 0x00FFFFFF), 32)) &&
+           WriteFileBytes(folder, "Effect/Shadow.jit", MakeJitTga(Round(32, 0.0f, 1.0f, 0x00000000), 32)) &&
            WriteFileBytes(folder, "Texture/ch0101.jit", MakeJitTga(Solid(32, 32, 0xFFC09070), 24)) &&
            WriteFileBytes(folder, "Env/Blank.jit", MakeJitTga(Solid(4, 4, 0xFF808080), 24));
 }
