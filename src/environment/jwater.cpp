@@ -57,3 +57,17 @@ JWater2::JWater2(int nKind, float x, float fHeight, float z, float fSizeX, float
       m_dwColor(dwColor) {
     SetPositionRaw(x, fHeight, z);
 }
+
+int JWater2::ContainsPoint(float x, float z) const {
+    if (m_bVisible == 0) return 0;
+    // Positions and sizes come from files and messages: keep the conversions to int defined.
+    for (float value : {x, z, m_fX, m_fZ, m_fSizeX, m_fSizeZ})
+        if (!(std::fabs(value) < 1.0e8f)) return 0;
+    const int left = static_cast<int>(m_fX - m_fSizeX + 2);
+    const int top = static_cast<int>(m_fZ - m_fSizeZ + 2);
+    const int right = static_cast<int>(m_fX + m_fSizeX - 2);
+    const int bottom = static_cast<int>(m_fZ + m_fSizeZ - 2);
+    const int px = static_cast<int>(x);
+    const int pz = static_cast<int>(z);
+    return px >= left && px < right && pz >= top && pz < bottom ? m_sExtra1 : 0;
+}

@@ -52,6 +52,9 @@ public:
     // nKind 1 added, 2 blended; zone (x, z) of the block's file picks the zone's water scales.
     JWater2(int nKind, float x, float fHeight, float z, float fSizeX, float fSizeZ, uint32_t dwColor,
             int nZoneX, int nZoneZ);
+    // The first texture number when the water is shown and (x, z) lies on it, else 0. The surface
+    // is shrunk by 2 units on each side; its left and top edges count as on it.
+    int ContainsPoint(float x, float z) const;
 
     int32_t m_nZoneX = 0;
     int32_t m_nZoneZ = 0;

@@ -24,6 +24,7 @@
 #include "world/jskin_mesh.h"
 
 class JGround;
+class JWater2;
 struct ItemRecord;
 struct MobEffectRecord;
 struct MountRecord;
@@ -319,6 +320,21 @@ public:
     void UpdateHeadLook(DWORD dwNow);
     // Marks (1) or clears the blocking pattern. Seam until the cell grid is reachable.
     void SetBlockingPattern(int bOn) { StampFootprint(bOn); }
+
+    // ---- Footsteps, water and passengers (jhuman_footsteps.cpp) ----
+    // The animated water the character stands in (a surface above its feet), or null; its height
+    // becomes g_fWaterHeight. None while the scene shifts its zone window.
+    JWater2* FindWaterSurface();
+    // The step sounds and effects of the frame: water splashes, the step frames of walking,
+    // running and riding.
+    void UpdateFootsteps(DWORD dwNow);
+    // Links the character at array index nIndex as this one's passenger; an index outside the
+    // array unlinks the current one.
+    void SetPassenger(int nIndex);
+    // Water steps of monsters follow their table's footstep scale (at least 0.5); Prans 0.7.
+    float FootstepScale() const;
+    // The footstep ground class (0..3, 2 where unknown) under (x, z) and the ground kind there.
+    int GroundClassAt(float x, float z, int* pKind) const;
 
     // ---- Picking, labels on screen, detail and drawing (jhuman_draw.cpp) ----
     void UpdateDetailLevel();
@@ -696,5 +712,8 @@ extern float g_fScreenScaleY;
 extern int16_t g_sOwnFaction;
 extern int g_bPlayerKilling;
 extern int g_bFactionZone;
+// The allegiance owning each zone (0..31) on each server group (0..6); 0 none.
+inline constexpr int kOwnedZones = 32;
+extern int32_t g_nZoneOwner[kOwnedZones][7];
 // The global pulse flag the party marks blink with while it is clear.
 extern int g_bPulseBlock;

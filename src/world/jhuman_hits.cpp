@@ -33,10 +33,6 @@ constexpr int kSparkExtraEffect = 1648;
 constexpr int kSoundSkin31 = 517;
 constexpr int kSoundHunting = 65;
 
-bool Between(int value, int first, int last) {
-    return value >= first && value <= last;
-}
-
 // A floating text of the scene's pool; nothing when the pool is full or missing.
 void FloatText(const char* szText, float x, float y, DWORD dwColour, float fScale, DWORD dwDuration,
                DWORD dwStyle) {

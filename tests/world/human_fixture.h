@@ -33,8 +33,11 @@ public:
         return 0;
     }
     void OnOwnDeath() override { ++deaths; }
+    void OnMessageBoxOk() override { confirmed.push_back(m_nMessageBoxPurpose); }
     std::vector<int> team;
     int deaths = 0;
+    // The purposes the message box was confirmed with.
+    std::vector<int> confirmed;
 };
 
 // A character that writes down the effects it is asked to start and stop.
