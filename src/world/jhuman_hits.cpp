@@ -161,7 +161,7 @@ void JHuman::ApplyPendingHits(DWORD dwNow) {
                 if (skill_effect > 0) effect = skill_effect;
             }
             if (!missed) {
-                if (!HasFlaggedItem()) StartHitEffect(effect, m_vHitPos[i]);
+                if (!HasBuffAbility241()) StartHitEffect(effect, m_vHitPos[i]);
                 m_dwHitPauseTime = dwNow;
             }
             // f. Floating text.

@@ -303,7 +303,7 @@ void JHuman::SetRelationFlag(int nValue) {
         if (side == own_side) {
             m_HpBar.dwColor = kFriendlyBar;
             m_RadarMark.nFrame = kFrameFriendly;
-            m_NameLabel.SetColor(running ? kWhite : GetMeshColour());
+            m_NameLabel.SetColor(running ? kWhite : GetBaseNameColour());
         } else {
             m_HpBar.dwColor = kHostileBar;
             m_RadarMark.nFrame = kFrameHostile;
@@ -316,7 +316,7 @@ void JHuman::SetRelationFlag(int nValue) {
         m_NameLabel.SetColor(GetNameColor());
     if (g_bObserverMode && (m_sFaction == 1 || m_sFaction == 2)) {
         m_HpBar.dwColor = kObserverBar[m_sFaction - 1];
-        m_NameLabel.SetColor(GetMeshColour());
+        m_NameLabel.SetColor(GetBaseNameColour());
     }
 }
 
@@ -326,14 +326,14 @@ void JHuman::SetHostileMark(int nValue) {
     JFieldSceneAB* world = CurrentWorldScene();
     if (nValue == 0) {
         m_HpBar.dwColor = IsHostile() ? kHostileBar : kFriendlyBar;
-        if (IsPlayer() && g_bBattle) m_NameLabel.SetColor(GetMeshColour());
+        if (IsPlayer() && g_bBattle) m_NameLabel.SetColor(GetBaseNameColour());
         if (m_bPartyMember) m_NameLabel.SetColor(kPartyName);
         if (before != 0 && !m_bPartyMember) m_NameLabel.SetColor(GetNameColor());
         if (world != nullptr && world->m_pSelectedTarget == this) world->SelectTarget(this);
     }
     if (g_bObserverMode && (m_sFaction == 1 || m_sFaction == 2)) {
         m_HpBar.dwColor = kObserverBar[m_sFaction - 1];
-        m_NameLabel.SetColor(GetMeshColour());
+        m_NameLabel.SetColor(GetBaseNameColour());
     }
 }
 

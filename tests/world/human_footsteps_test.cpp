@@ -5,12 +5,7 @@
 #include <memory>
 
 #include "environment/jwater.h"
-#include "frame/fmod_manager.h"
-#include "frame/game_clock.h"
 #include "human_fixture.h"
-#include "support/recording_sound_backend.h"
-#include "support/temp_folder.h"
-#include "support/writers/sound_writers.h"
 #include "world/jhuman_container.h"
 #include "world/jobject_container.h"
 
@@ -103,24 +98,10 @@ TEST_F(HumanFootsteps, WaterSplashesEvery200MsMovingAnd1800Standing) {
 }
 
 TEST_F(HumanFootsteps, WalkingStepsTwicePerStrideOnTheGroundClassSound) {
-    test_support::TempProgramFolder folder;
-    folder.Write("Sound/soundlist.bin", test_support::SoundListFile({{12, "Sound\\step.wav", 10.0f}}));
-    folder.Write("Sound/EnvIndex.bin", test_support::EnvIndexFile({}));
-    test_support::RecordingSoundBackend backend;
-    FModLink link;
-    link.now = [] { return GameTime(); };
-    link.sound_volume = [] { return 100; };
-    FModManager sound(nullptr, link);
-    ASSERT_EQ(sound.LoadSoundLists(), 1);
+    RecordedSound recorded({{12, "Sound\\step.wav", 10.0f}});
     JSkinMesh* body = walker.ReadyModel();
-    // Every start of a sound on a channel raises that channel's serial.
-    const auto plays = [&] {
-        int n = 0;
-        for (const auto& channel : backend.channels) n += channel.serial;
-        return n;
-    };
     const auto steps_at = [&](int motion, std::initializer_list<int> frames) {
-        const int before = plays();
+        const int before = recorded.Plays();
         walker.m_nMotion = motion;
         walker.m_bStep = 0;
         for (int frame : frames) {
@@ -128,14 +109,14 @@ TEST_F(HumanFootsteps, WalkingStepsTwicePerStrideOnTheGroundClassSound) {
             walker.UpdateFootsteps(Now());
             Advance(100);
         }
-        return plays() - before;
+        return recorded.Plays() - before;
     };
     EXPECT_EQ(steps_at(3, {3, 4, 5, 6, 7, 12, 13, 15, 0, 3}), 3)
         << "frames 3..6, 12..15, then the next stride";
     EXPECT_EQ(steps_at(4, {1, 2, 3, 7, 8, 9, 1}), 3) << "running: frames 1..3 and 7..8";
     EXPECT_EQ(steps_at(0, {3, 12}), 0) << "standing makes no steps";
     // Without a ground under the character its class is 2: sound 10 + 2, the only one listed.
-    for (const auto& channel : backend.channels)
+    for (const auto& channel : recorded.backend.channels)
         if (channel.sample != nullptr) {
             EXPECT_EQ(channel.sample->name, "Sound\\step.wav");
         }
