@@ -178,8 +178,8 @@ int ObjectManager::AdvanceEventScene() {
     }
     m_byEventHide = step.byEffectBits & 1;
     actor->ReapplyWeaponEffects((step.byEffectBits & 2) ? 0 : 1);
-    if (scene->m_pMyHuman != nullptr) scene->m_pMyHuman->ReapplyItemEffects((step.byEffectBits & 4) ? 0 : 1);
-    actor->ReapplyItemEffects((step.byEffectBits & 8) ? 0 : 1);
+    if (scene->m_pMyHuman != nullptr) scene->m_pMyHuman->ReapplyBuffEffects((step.byEffectBits & 4) ? 0 : 1);
+    actor->ReapplyBuffEffects((step.byEffectBits & 8) ? 0 : 1);
     m_byEventSecond = step.sSecondKey1 != 0 ? 1 : 0;
     if (m_pCamera != nullptr) m_pCamera->SaveState(0);
     scene->UpdateHotKeySkillStates();
@@ -386,7 +386,7 @@ void ObjectManager::StopEventScene(int bRestore) {
             if (ValidSequence(sequence) && ValidStep(index)) {
                 const EventStepRecord step = StepOf(*this, sequence, index);
                 for (uint16_t effect : step.wEffect) {
-                    if (effect != 0) actor->ApplyItemEffect(effect, 1);
+                    if (effect != 0) actor->ExpireEffect(effect);
                 }
             }
             actor->ReapplyWeaponEffects(1);
@@ -410,7 +410,7 @@ void ObjectManager::StopEventScene(int bRestore) {
             m_byEventPathRunning = 0;
             scene->UpdateHotKeySkillStates();
             if (scene->m_pMyHuman != nullptr) {
-                scene->m_pMyHuman->ReapplyItemEffects(1);
+                scene->m_pMyHuman->ReapplyBuffEffects(1);
                 scene->m_pMyHuman->SetMotion(kStandMotion);
             }
             scene->m_nDialogueState = 0;

@@ -101,7 +101,7 @@ int JHuman::IsUnarmedSkin51(int nPacked) const {
     return m_sEquip[6] == 0 || m_sEquip[6] == 1505 ? 1 : 0;
 }
 
-uint32_t JHuman::GetMeshColour() {
+uint32_t JHuman::GetBaseNameColour() {
     if (m_dwNameColour == 0) m_dwNameColour = 0xFFFFFFFF;
     return m_dwNameColour;
 }
@@ -124,78 +124,6 @@ JSkinMesh* JHuman::ReadyModel() const {
     if (m_pSkinModel == nullptr || m_cLoadState.load() != kModelReady || m_pSkinModel->m_bLoading.load() != 0)
         return nullptr;
     return m_pSkinModel;
-}
-
-// ---- Seams of the appearance work -------------------------------------------------------------
-
-void JHuman::AddEffect(int nEffectId, int nDuration, int nDelay, HumanEffectSlot* pSlot, int bRegisterOnly,
-                       float fScale, int nScaleMode) {
-    // The slot bookkeeping and the parts' start; the appearance work adds reusing a running slot
-    // and the monster scales. A delayed slot is restarted once and its delay cleared.
-    if (nEffectId < 1 || nEffectId > kLastEffectId) return;
-    const DWORD now = GameTime();
-    if (pSlot != nullptr) {
-        pSlot->dwStartTime = now;
-        if (nDuration != -1) pSlot->nDuration = nDuration;
-        pSlot->nDelay = 0;
-        pSlot->byScaleMode = static_cast<uint8_t>(nScaleMode);
-        if (!bRegisterOnly) StartDefinitionParts(nEffectId, fScale);
-        return;
-    }
-    for (HumanEffectSlot& slot : m_EffectSlots) {
-        if (slot.dwStartTime != 0) continue;
-        slot.nEffectId = static_cast<int16_t>(nEffectId);
-        slot.dwStartTime = now;
-        if (nDuration != -1) slot.nDuration = nDuration;
-        slot.nDelay = nDelay;
-        slot.byScaleMode = static_cast<uint8_t>(nScaleMode);
-        if (nDelay == 0 && !bRegisterOnly) StartDefinitionParts(nEffectId, fScale);
-        return;
-    }
-}
-
-void JHuman::StartDefinitionParts(int nEffectId, float fScale) {
-    const EffectDefinition* definition =
-        g_pEffectManager != nullptr ? g_pEffectManager->GetDefinition(nEffectId) : nullptr;
-    if (definition == nullptr || ReadyModel() == nullptr) return;
-    for (int part = 0; part < kEffectParts && definition->cPartKind[part] != 0; ++part)
-        StartEffectPart(nEffectId, part, definition->sPartIndex[part], definition->byAttachPoint[part],
-                        definition->bySecondAttachPoint[part], 0, fScale);
-}
-
-int JHuman::StopEffectPart(int nEffectId, int nPart) {
-    const EffectDefinition* definition =
-        g_pEffectManager != nullptr && nEffectId >= 1 ? g_pEffectManager->GetDefinition(nEffectId) : nullptr;
-    if (definition == nullptr || nPart < 0 || nPart >= kEffectParts || definition->cPartKind[nPart] == 0)
-        return 0;
-    const int letter_kind = EffectManager::KindOfLetter(definition->cPartKind[nPart]);
-    const int kind = letter_kind < 0 ? kEffectKindContain : letter_kind;
-    const int index = definition->sPartIndex[nPart];
-    const auto stop_row = [&](int16_t* row, int count) {
-        for (int i = 0; i < count; ++i) {
-            const JEffect* effect = g_pEffectManager->GetEffect(row[i]);
-            if (effect == nullptr || effect->m_sKind != kind || effect->m_nDefIndex != index) continue;
-            const int16_t handle = row[i];
-            StopPoolEffect(handle);
-            row[i] = kNoHandle;
-        }
-    };
-    int point = definition->byAttachPoint[nPart];
-    if (m_sSkinType >= 0 && point < kHumanEffectPoints) {
-        if (IsUnarmedSkin51(m_sSkinType) && (point == 7 || point == 6)) point = point == 7 ? 13 : 14;
-        stop_row(m_EffectHandles[point], kHumanEffectHandles);
-    }
-    const int second = definition->bySecondAttachPoint[nPart];
-    if (m_sSecondSkinType >= 0 && second < kHumanEffectPoints)
-        stop_row(m_SecondEffectHandles[second], kHumanSecondEffectHandles);
-    return 1;
-}
-
-void JHuman::PlayMotionSound(int /*nMotion*/, float /*fVolume*/) {}
-
-void JHuman::SetScale(float fScale) {
-    m_fScale = fScale;
-    if (JSkinMesh* model = ReadyModel()) model->m_vScale = D3DXVECTOR3(fScale, fScale, fScale);
 }
 
 void JHuman::RenderSwingTrails() {

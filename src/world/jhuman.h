@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 
 #include "platform/gfx/d3d9_types.h"
 #include "platform/win/win_types.h"
@@ -23,7 +24,9 @@
 #include "world/jobject.h"
 #include "world/jskin_mesh.h"
 
+class JEffect;
 class JGround;
+class JWater2;
 struct ItemRecord;
 struct MobEffectRecord;
 struct MountRecord;
@@ -115,8 +118,8 @@ public:
     int IsOwnOrTeamPran() const;
     // Skin type 51 (low 16 bits, sign bit clear) without a right-hand weapon (none or item 1505).
     int IsUnarmedSkin51(int nPacked) const;
-    // The name colour; a stored 0 reads as white.
-    uint32_t GetMeshColour();
+    // The base name colour; a stored 0 reads as white.
+    uint32_t GetBaseNameColour();
     // The body model when it is there and finished; null otherwise.
     JSkinMesh* ReadyModel() const;
 
@@ -209,26 +212,47 @@ public:
     // The mount's record while riding; null otherwise.
     const MountRecord* RiddenMount() const;
 
-    // ---- Seams of the appearance, movement and drawing work ----
-    // Takes a slot for a definition and starts its parts (at once, or after the delay); the
-    // appearance work adds reusing a running slot and the monster scales.
+    // ---- Appearance and attached effects (jhuman_appearance.cpp) ----
+    // Takes a slot for a definition (the running slot of the id, a free one, or the slot given by
+    // the per-frame update for a delayed start) and starts its parts, with the monster scales of
+    // the scale mode. A delay starts nothing now; register-only refreshes a running slot's time.
     virtual void AddEffect(int nEffectId, int nDuration = 0, int nDelay = 0, HumanEffectSlot* pSlot = nullptr,
                            int bRegisterOnly = 0, float fScale = 1.0f, int nScaleMode = 0);
     // Stops the running objects of one part of a definition found in the part's rows of both
-    // handle tables; 0 once the part number is past the definition's parts.
+    // handle tables (and any object of the pool still owned by this character); 0 once the part
+    // number is past the definition's parts.
     virtual int StopEffectPart(int nEffectId, int nPart);
-    // Starts every part of a definition at its points.
-    void StartDefinitionParts(int nEffectId, float fScale);
+    // Starts every part of a definition at its points with the scale mode's monster scales.
+    void StartDefinitionParts(int nEffectId, float fScale, int nScaleMode = 0);
+    // The part scale, offset scale and particle scale of a definition for this character.
+    void EffectScales(int nEffectId, float fScale, int nScaleMode, float* pScale, float* pOffsetScale,
+                      float* pThirdScale) const;
     virtual void PlayMotionSound(int nMotion, float fVolume);
     // Stops one pool effect (a contain effect with its children).
     virtual void StopPoolEffect(int16_t sHandle);
     virtual void SetScale(float fScale);
-    // 1 restores, 0 suppresses.
-    virtual void ReapplyItemEffects(int /*bRestore*/) {}
-    virtual void ReapplyWeaponEffects(int /*bRestore*/) {}
+    // The appearance parts an equipment row (0..6) shows; the caller rebuilds the model.
+    void SetEquipPart(int nRow, int nItemId);
+    // The swing trails' lengths for a model class and the right-hand item.
+    void SetSwingTrailLengths(int nClass);
+    // A swing trail's length over its base length; 0 without that trail.
+    float TrailFactor(int nTrail) const;
+    void SetLabelText(const char* szText, uint32_t dwColour);
+    // Title 0 (or one outside the title table) empties the title label.
+    void SetTitleText(int nTitle, int nGrade);
+    void SetBaseNameColour(uint32_t dwColour);
+    // Applies the set effect of a completely worn set (not during an event phase). Returns 1.
+    int UpdateSetItemEffect();
+    // 1 restarts, 0 only removes.
+    virtual void ReapplyBuffEffects(int bRestart);
+    virtual void ReapplyWeaponEffects(int bRestart);
+    // Re-adds weapon effect nWhich (0 or 1) and removes the other.
+    void SwitchWeaponEffect(int nWhich);
     // Shows (1) or hides (0) the weapon glow and set effects.
-    virtual void ShowEquipmentEffects(int /*bShow*/) {}
-    virtual void ApplyItemEffect(int /*nItemEffectId*/, int /*nFlag*/) {}
+    virtual void ShowEquipmentEffects(int bShow);
+    // Lets a definition run out: its slot is cleared, composites finish, endless parts get 100 ms.
+    // 0 for an id outside 1..2559 or without an effect manager.
+    virtual int ExpireEffect(int nEffectId);
     // Removes a character that left: its scene references, its looping sound, its slot.
     virtual void RemoveFromScene();
     virtual void Turn(float /*fHeading*/) {}
@@ -238,8 +262,8 @@ public:
     virtual int GetMotionKeyFrame(int /*nSlot*/) const { return 0; }
     // Starts a move to (x, z) with a move kind, a speed (0 walks) and flags.
     virtual void MoveTo(float x, float z, int nMoveKind, int nSpeed, int nFlags);
-    // The facing the character turns to (radians).
-    virtual void SetTargetAngle(float /*fAngle*/) {}
+    // The facing the character turns to (radians), the shorter way round.
+    virtual void SetTargetAngle(float fAngle);
 
     // The position on the ground plane, relative to the vehicle the character stands on.
     void GetPosition(float* pX, float* pZ) const;
@@ -251,7 +275,8 @@ public:
     virtual int IsHostile();
     virtual void SetRelationFlag(int nValue);
     virtual void SetHitPoints(int nHP, int nMaxHP);
-    virtual void SetTeamColour() {}
+    // Observer mode: teams 1 and 2 take their bar colours and a white name.
+    virtual void SetTeamColour();
     // Clears (0) the blocked bit of the 16 x 16 cells around the character in the attribute grid.
     // Marking (1) takes the footprint's pattern, which no table of the client holds yet: nothing.
     void StampFootprint(int bMark);
@@ -303,9 +328,8 @@ public:
     virtual int SkillHitEffect(int /*nSkillId*/) { return 0; }
     // The sound set's hit sound (bWeapon 0) or weapon sound (1). Seam until the sound sets are read.
     virtual void PlayHitSound(int /*nSoundSet*/, int /*bWeapon*/, float /*fVolume*/) {}
-    // The hiding flag of an equipped item: hit effects are then not started. Seam of the
-    // appearance work.
-    virtual int HasFlaggedItem() { return 0; }
+    // 1 when a buff hides the effects started on this character (never for the own character).
+    virtual int HasBuffAbility241();
     // The war costume's item ids of rows 2..7 for a body item's costume code and a side; null when
     // none. Seam until the war costume table is read.
     virtual const int16_t* WarCostumeItems(int /*nCostumeCode*/, int /*nSide*/) { return nullptr; }
@@ -319,6 +343,21 @@ public:
     void UpdateHeadLook(DWORD dwNow);
     // Marks (1) or clears the blocking pattern. Seam until the cell grid is reachable.
     void SetBlockingPattern(int bOn) { StampFootprint(bOn); }
+
+    // ---- Footsteps, water and passengers (jhuman_footsteps.cpp) ----
+    // The animated water the character stands in (a surface above its feet), or null; its height
+    // becomes g_fWaterHeight. None while the scene shifts its zone window.
+    JWater2* FindWaterSurface();
+    // The step sounds and effects of the frame: water splashes, the step frames of walking,
+    // running and riding.
+    void UpdateFootsteps(DWORD dwNow);
+    // Links the character at array index nIndex as this one's passenger; an index outside the
+    // array unlinks the current one.
+    void SetPassenger(int nIndex);
+    // Water steps of monsters follow their table's footstep scale (at least 0.5); Prans 0.7.
+    float FootstepScale() const;
+    // The footstep ground class (0..3, 2 where unknown) under (x, z) and the ground kind there.
+    int GroundClassAt(float x, float z, int* pKind) const;
 
     // ---- Picking, labels on screen, detail and drawing (jhuman_draw.cpp) ----
     void UpdateDetailLevel();
@@ -612,6 +651,20 @@ public:
     // Movement speed: 20 walking, 40 in the login and selection scenes.
     int8_t m_cMoveSpeed = 20;
 
+    // ---- Appearance ----
+    // The title label's title (0 none) and grade.
+    int16_t m_sTitle = 0;
+    int8_t m_cTitleGrade = 0;
+    // The two weapon effect ids; state 1 uses the switch, 2 switched.
+    int16_t m_sWeaponEffect[2] = {};
+    uint8_t m_cWeaponEffectState = 0;
+    // The entity flag byte of the last flags message.
+    uint8_t m_cEntityFlags = 0;
+    // A monster or mount whose motion sounds loop.
+    uint8_t m_bLoopMotionSound = 0;
+    // The character's size, passed as the effect scale.
+    float m_fSizeScale = 1.0f;
+
     // The own character's boat motion in move mode 24 and the time of its last motion change.
     int8_t m_cBoatMotion = -1;
     DWORD m_dwMotionChangeTime = 0;
@@ -655,6 +708,11 @@ private:
     void PlayIdle(int nMotion);
     // The monster-effect record of a character whose NPC row is 1..4095; null otherwise.
     const MobEffectRecord* MonsterEffects() const;
+    // Calls fn for every handle of the part's rows (the body's and the mount's) whose pool object
+    // is of the part's kind and record; the row is the body's attachment point, -1 on the mount.
+    void ForEachPartHandle(int nEffectId, int nPart, const std::function<void(int16_t&, JEffect&, int)>& fn);
+    // The effect scale of buffs and weapon effects: 1.0 for ordinary characters, else the size.
+    float EffectScaleValue() const;
 };
 
 // Globals other parts of the client set.
@@ -699,5 +757,8 @@ extern float g_fScreenScaleY;
 extern int16_t g_sOwnFaction;
 extern int g_bPlayerKilling;
 extern int g_bFactionZone;
+// The allegiance owning each zone (0..31) on each server group (0..6); 0 none.
+inline constexpr int kOwnedZones = 32;
+extern int32_t g_nZoneOwner[kOwnedZones][7];
 // The global pulse flag the party marks blink with while it is clear.
 extern int g_bPulseBlock;

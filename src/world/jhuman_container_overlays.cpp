@@ -271,7 +271,7 @@ void JHumanContainer::UpdateNameColours() {
             } else if ((phase0 >= 0 && phase0 <= 5) || phase1 >= 0) {
                 human.m_NameLabel.SetColor(0xffffffff);
             } else {
-                human.m_NameLabel.SetColor(human.GetMeshColour());
+                human.m_NameLabel.SetColor(human.GetBaseNameColour());
             }
             if (human.m_byNameState != 0) human.m_NameLabel.SetColor(human.GetNameColor());
         }

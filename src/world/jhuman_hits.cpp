@@ -33,10 +33,6 @@ constexpr int kSparkExtraEffect = 1648;
 constexpr int kSoundSkin31 = 517;
 constexpr int kSoundHunting = 65;
 
-bool Between(int value, int first, int last) {
-    return value >= first && value <= last;
-}
-
 // A floating text of the scene's pool; nothing when the pool is full or missing.
 void FloatText(const char* szText, float x, float y, DWORD dwColour, float fScale, DWORD dwDuration,
                DWORD dwStyle) {
@@ -165,7 +161,7 @@ void JHuman::ApplyPendingHits(DWORD dwNow) {
                 if (skill_effect > 0) effect = skill_effect;
             }
             if (!missed) {
-                if (!HasFlaggedItem()) StartHitEffect(effect, m_vHitPos[i]);
+                if (!HasBuffAbility241()) StartHitEffect(effect, m_vHitPos[i]);
                 m_dwHitPauseTime = dwNow;
             }
             // f. Floating text.

@@ -1,4 +1,4 @@
-// What the character's update and drawing files share.
+// What the character's files share.
 #pragma once
 
 #include "platform/gfx/dx/d3dx_math.h"
@@ -10,3 +10,8 @@ class JHuman;
 JHuman* CameraTargetHuman();
 // The camera's eye; the render device's without a camera, the origin without either.
 D3DXVECTOR3 CameraEye();
+
+// value in first..last, both included.
+inline bool Between(int value, int first, int last) {
+    return value >= first && value <= last;
+}

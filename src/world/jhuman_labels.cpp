@@ -16,12 +16,14 @@
 #include "frame/msg_header.h"
 #include "frame/object_manager.h"
 #include "frame/veyl_app.h"
+#include "navigation/route_navigator.h"
 #include "platform/text/code_page.h"
 #include "render/mesh_manager.h"
 #include "render/render_device.h"
 #include "scene/jscene.h"
 #include "ui/smessage_box.h"
 #include "world/jhuman.h"
+#include "world/jhuman_internal.h"
 
 int g_bNumberedNames = 0;
 int g_bMoveEasing = 1;
@@ -39,6 +41,7 @@ float g_fScreenScaleY = 1.0f;
 int16_t g_sOwnFaction = 0;
 int g_bPlayerKilling = 0;
 int g_bFactionZone = 0;
+int32_t g_nZoneOwner[kOwnedZones][7] = {};
 int g_bPulseBlock = 0;
 
 namespace {
@@ -64,10 +67,6 @@ constexpr int kMessageBoxPurposeConfirm = 5;
 constexpr uint16_t kActiveBuffMessage = 0x3029;
 constexpr size_t kBalloonTextLimit = 255;
 
-bool Between(int value, int first, int last) {
-    return value >= first && value <= last;
-}
-
 bool ProtectingZone(int nKind) {
     return Between(nKind, 0, 5) || Between(nKind, 7, 9);
 }
@@ -87,6 +86,19 @@ bool AllegianceFreeZone(int nZoneX) {
 
 int ZoneXOf(const JHuman& human) {
     return static_cast<int>(human.m_fX) / 256;
+}
+
+// Guards (move mode 10) of a zone held by the own side or its ally are neither attacked nor
+// selected; in zone 17 they always serve the own allegiance.
+bool GuardsOwnZone(const JHuman& human, int nOwnAllegiance) {
+    if (human.m_byMoveMode != 10) return false;
+    const int zone = ZoneXOf(human);
+    int owner = 0;
+    if (zone == 17)
+        owner = nOwnAllegiance;
+    else if (zone >= 0 && zone < kOwnedZones && g_nServerGroup >= 0 && g_nServerGroup < 7)
+        owner = g_nZoneOwner[zone][g_nServerGroup];
+    return owner != 0 && (owner == nOwnAllegiance || owner == g_sAlliedNation);
 }
 
 // The war buffs the own character reports when a battle ends.
@@ -203,6 +215,12 @@ void JHuman::SetHitPoints(int nHP, int nMaxHP) {
                 world->CancelTimedAction();
             m_bTransformed = 0;
             world->OnOwnDeath();
+            // An armed self-revival answers the revive choice on the player's behalf.
+            if (world->m_bAutoReviveArmed != 0) {
+                world->m_nMessageBoxPurpose = kMessageBoxPurposeConfirm;
+                world->OnMessageBoxOk();
+            }
+            if (world->m_pRouteNavigator != nullptr) world->m_pRouteNavigator->StartRoute(0, 0, 0, 0, 0);
         }
         if (g_pCharacterRecord != nullptr) g_pCharacterRecord->nHP = nHP;
         world->RefreshHpMpText();
@@ -285,7 +303,7 @@ void JHuman::SetRelationFlag(int nValue) {
         if (side == own_side) {
             m_HpBar.dwColor = kFriendlyBar;
             m_RadarMark.nFrame = kFrameFriendly;
-            m_NameLabel.SetColor(running ? kWhite : GetMeshColour());
+            m_NameLabel.SetColor(running ? kWhite : GetBaseNameColour());
         } else {
             m_HpBar.dwColor = kHostileBar;
             m_RadarMark.nFrame = kFrameHostile;
@@ -298,7 +316,7 @@ void JHuman::SetRelationFlag(int nValue) {
         m_NameLabel.SetColor(GetNameColor());
     if (g_bObserverMode && (m_sFaction == 1 || m_sFaction == 2)) {
         m_HpBar.dwColor = kObserverBar[m_sFaction - 1];
-        m_NameLabel.SetColor(GetMeshColour());
+        m_NameLabel.SetColor(GetBaseNameColour());
     }
 }
 
@@ -308,14 +326,14 @@ void JHuman::SetHostileMark(int nValue) {
     JFieldSceneAB* world = CurrentWorldScene();
     if (nValue == 0) {
         m_HpBar.dwColor = IsHostile() ? kHostileBar : kFriendlyBar;
-        if (IsPlayer() && g_bBattle) m_NameLabel.SetColor(GetMeshColour());
+        if (IsPlayer() && g_bBattle) m_NameLabel.SetColor(GetBaseNameColour());
         if (m_bPartyMember) m_NameLabel.SetColor(kPartyName);
         if (before != 0 && !m_bPartyMember) m_NameLabel.SetColor(GetNameColor());
         if (world != nullptr && world->m_pSelectedTarget == this) world->SelectTarget(this);
     }
     if (g_bObserverMode && (m_sFaction == 1 || m_sFaction == 2)) {
         m_HpBar.dwColor = kObserverBar[m_sFaction - 1];
-        m_NameLabel.SetColor(GetMeshColour());
+        m_NameLabel.SetColor(GetBaseNameColour());
     }
 }
 
@@ -447,6 +465,7 @@ int JHuman::IsHostile() {
         m_byAllegiance == 0 || own_allegiance == 0 || m_byAllegiance == own_allegiance;
     if (same_allegiance) {
         if (!g_bPlayerKilling && !battle && (IsPlayer() || ProtectedNpc(m_sNpcIndex))) return 0;
+        if (GuardsOwnZone(*this, own_allegiance)) return 0;
     } else if (g_sAlliedNation != 0) {
         const bool in_siege =
             world != nullptr && world->GetPlayerRegion() >= 0 && Between(world->m_nSiegeMode, 2, 5);
@@ -493,6 +512,7 @@ int JHuman::IsTargetable() {
                        : 0;
         return 0;
     }
+    if (GuardsOwnZone(*this, own_allegiance)) return 0;
     if (!g_bPlayerKilling && IsPlayer()) return 0;
     const bool candidate = g_bPlayerKilling == 1 ? m_nId < kFirstPranId : IsMonsterOrNpc() && !IsPran();
     return candidate && alive && shown_and_visible && !ProtectedNpc(m_sNpcIndex) && m_sModeCode == 0 ? 1 : 0;

@@ -14,6 +14,7 @@
 #include "scene/jscene.h"
 #include "world/jeffect_swing.h"
 #include "world/jhuman.h"
+#include "world/jhuman_internal.h"
 
 namespace {
 
@@ -23,10 +24,6 @@ constexpr DWORD kArmedStandMs = 5000;
 constexpr DWORD kIdleRestartMs = 6000;
 constexpr DWORD kIdleVariantMs = 10000;
 constexpr DWORD kIdleVariantCycleMs = 15000;
-
-bool Between(int value, int first, int last) {
-    return value >= first && value <= last;
-}
 
 bool IsEmote(int nMotion) {
     return Between(nMotion, 39, 43) || Between(nMotion, 59, 71);

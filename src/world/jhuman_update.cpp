@@ -381,6 +381,7 @@ int JHuman::Update(DWORD dwNow) {
     if (!UpdateRiderDetailLevel()) UpdateDetailLevel();
     UpdateTurn(dwNow);
     UpdateMotionEnd(t);
+    UpdateFootsteps(dwNow);
     if (m_pAttachedModel != nullptr) UpdateAttachedModelFloat(dwNow);
     UpdateTimedMotionEffects(dwNow);
     if (t >= 1.0f && (m_nMotion == kMotionWalk || m_nMotion == kMotionRun)) SetIdleMotion();

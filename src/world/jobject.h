@@ -122,6 +122,9 @@ public:
     void StartEffects(JObject* pOwner);
     void UpdateAmbientSound();
     int EffectFacingTest(int nKind, int nIndex);
+    // The zone the visibility rules use: the current ground tile's, else the scene's; -1 without
+    // a scene.
+    static void ViewZone(int* pX, int* pZ);
     int BoxFacesCamera(int nMeshId);
 
     int32_t m_nId = -1;

@@ -4,6 +4,8 @@
 // their own skeleton-attached handling.
 #include <cmath>
 
+#include "data/character_record.h"
+#include "data/startup_records.h"
 #include "effect/effect_manager.h"
 #include "effect/effect_records.h"
 #include "effect/jeffect.h"
@@ -17,6 +19,7 @@
 #include "environment/jcamera.h"
 #include "frame/edition.h"
 #include "frame/fmod_manager.h"
+#include "frame/login_state.h"
 #include "frame/object_manager.h"
 #include "render/mesh_manager.h"
 #include "scene/jscene.h"
@@ -67,6 +70,29 @@ bool InFront(float x, float y, float z) {
 
 char Letter(int nKind) {
     return nKind >= 0 && nKind < 7 ? kMapEffectLetters[nKind] : 0;
+}
+
+constexpr int kBannerType = 2659;
+constexpr int kOwnNationServer = 17;
+
+// The banner of the current server's nation: base + n. n is the server's nation - 1 (the own
+// nation - 1 on the server every nation shares), 0 reading as 3 in edition 2; -1 when there is no
+// banner to show (outside 0..4 the index would name another effect).
+int BannerNationOffset() {
+    int nation = 0;
+    if (CurrentChannelIndex == kOwnNationServer) {
+        nation = g_pCharacterRecord != nullptr ? g_pCharacterRecord->cNation : 0;
+    } else if (g_nServerGroup >= 0 && g_nServerGroup < kServerGroupCount && CurrentChannelIndex >= 0 &&
+               CurrentChannelIndex < kServerChannelCount) {
+        nation = g_ServerTable[g_nServerGroup][CurrentChannelIndex].nNation;
+    }
+    int n = nation - 1;
+    if (n == 0 && g_nEdition == 2) n = 3;
+    return n >= 0 && n <= 4 ? n : -1;
+}
+
+bool IsBanner(int nIndex) {
+    return nIndex >= BannerBase() && nIndex <= BannerBase() + 4;
 }
 
 void StopPooled(JEffect* pEffect) {
@@ -149,6 +175,11 @@ void JObject::StartEffects(JObject* pOwner) {
     const float x = m_fX, y = m_fHeight, z = m_fZ;
     for (MapEffectSlot& slot : m_Effects) {
         if (slot.sKind < 0 || slot.bInRange != 1 || slot.sHandle >= 0) continue;
+        if (slot.sKind == kComposite && IsBanner(slot.sEffect)) {
+            const int n = BannerNationOffset();
+            if (n < 0) continue;
+            slot.sEffect = static_cast<int16_t>(BannerBase() + n);
+        }
         const int index = slot.sEffect;
         const float r = MapEffectViewDistance(Letter(slot.sKind), index);
         const float d2 = EyeDistanceSq(x, y, z);
@@ -221,6 +252,17 @@ void JObject::StopOutOfRangeEffects() {
         if (e != nullptr && e->m_nDefIndex == slot.sEffect) StopPooled(e);
         slot.sHandle = -1;
     }
+    // A server change gives the banner object another nation: the running banner stops and the
+    // next frame starts the new one.
+    MapEffectSlot& first = m_Effects[0];
+    if (m_nType != kBannerType || first.sKind != kComposite || first.sHandle < 0 ||
+        first.sHandle >= kEffectPoolSize)
+        return;
+    const int n = BannerNationOffset();
+    if (n >= 0 && first.sEffect == BannerBase() + n) return;
+    if (auto* banner = static_cast<JEffectContain*>(pool->GetEffect(first.sHandle))) banner->StopChildren();
+    first.bInRange = 0;
+    first.sHandle = -1;
 }
 
 void JObject::ReleaseEffects() {
@@ -232,7 +274,8 @@ void JObject::ReleaseEffects() {
 }
 
 int JObject::EffectFacingTest(int nKind, int nIndex) {
-    const int zone_x = static_cast<int>(m_fX / 256.0f), zone_z = static_cast<int>(m_fZ / 256.0f);
+    int zone_x = -1, zone_z = -1;
+    ViewZone(&zone_x, &zone_z);
     if (g_bSpecialArea != 0 && m_nType >= 2001 && zone_z == 12 && (zone_x == 11 || zone_x == 12)) return 1;
     if (InFront(m_fX, m_fHeight, m_fZ)) return 1;
     const EffectManager* pool = g_pEffectManager;

@@ -111,16 +111,24 @@ int JObject::UpdateVisibility(int bReflectionPass) {
     return 0;
 }
 
-float JObject::FogLimitSq() const {
+void JObject::ViewZone(int* pX, int* pZ) {
+    *pX = *pZ = -1;
     JScene* scene = g_pCurrentScene.load();
-    int zone_x = scene->m_nZoneX;
-    int zone_z = scene->m_nZoneZ;
+    if (scene == nullptr) return;
+    *pX = scene->m_nZoneX;
+    *pZ = scene->m_nZoneZ;
     const JGround* tile = scene->m_pCurrentGround;
     if (!scene->m_bShiftingWindow && tile != nullptr && tile->m_bValid.load(std::memory_order_acquire) &&
         tile->m_nZoneX >= 0 && tile->m_nZoneZ >= 0) {
-        zone_x = tile->m_nZoneX;
-        zone_z = tile->m_nZoneZ;
+        *pX = tile->m_nZoneX;
+        *pZ = tile->m_nZoneZ;
     }
+}
+
+float JObject::FogLimitSq() const {
+    int zone_x = -1;
+    int zone_z = -1;
+    ViewZone(&zone_x, &zone_z);
     // Zones outside the map (before the first warp) have no view distance of their own.
     float view = 0;
     if (zone_x >= 0 && zone_x < 16 && zone_z >= 0 && zone_z < 16)

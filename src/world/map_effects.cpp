@@ -16,11 +16,11 @@ constexpr NumberRange kRanges[7] = {{9501, 11000},  {11001, 11050}, {11051, 1130
 
 constexpr int kBannerIndex = 139;
 
+}  // namespace
+
 int BannerBase() {
     return g_nEdition == 3 ? 139 : 1232;
 }
-
-}  // namespace
 
 int MapEffectKindOf(int nEffectNumber, int* pIndex) {
     for (int kind = 0; kind < 7; ++kind) {

@@ -12,6 +12,8 @@ float MapEffectViewDistance(char cLetter, int n);
 // The kind (pool group) of an effect number of the object-effect table, with its index in the
 // kind's table; -1 for a number outside every range.
 int MapEffectKindOf(int nEffectNumber, int* pIndex);
+// The first of the five nation banners' composite effects (the map files name it 139).
+int BannerBase();
 // Fills a free slot with the kind, index (the banner's index names the edition's banner),
 // variant and squared view distance.
 void FillMapEffectSlot(MapEffectSlot& slot, int nKind, int nIndex, int nVariant);

@@ -89,7 +89,7 @@ TEST_F(CutScene, DialogueStepPlaysTheMotionStartsTheDialogueAndWaitsItsDuration)
     EXPECT_EQ(manager().PlayEventScene(3), 1);
     EXPECT_THAT(trace,
                 ElementsAre("world2.BeginCinematic", "world2.ReleaseParty", "own.ReapplyWeaponEffects(1)",
-                            "own.ReapplyItemEffects(0)", "own.ReapplyItemEffects(1)",
+                            "own.ReapplyBuffEffects(0)", "own.ReapplyBuffEffects(1)",
                             "world2.UpdateHotKeySkillStates", "world2.StartDialogue(33)"));
     EXPECT_EQ(own.m_cPendingMotion, 7);
     EXPECT_EQ(manager().m_pEventActor, &own);
@@ -348,9 +348,9 @@ TEST_F(CutScene, StopWithRestorePutsActorsAndInterfaceBack) {
     trace.clear();
 
     manager().StopEventScene(1);
-    EXPECT_THAT(trace, ElementsAre("npc.ApplyItemEffect(9,1)", "npc.ReapplyWeaponEffects(1)",
+    EXPECT_THAT(trace, ElementsAre("npc.ExpireEffect(9)", "npc.ReapplyWeaponEffects(1)",
                                    "npc.RemoveFromScene", "world2.ReleaseParty", "world2.EndCinematic",
-                                   "world2.UpdateHotKeySkillStates", "own.ReapplyItemEffects(1)"));
+                                   "world2.UpdateHotKeySkillStates", "own.ReapplyBuffEffects(1)"));
     EXPECT_EQ(npc.m_cPendingMotion, 2);
     EXPECT_EQ(own.m_cPendingMotion, 2);
     EXPECT_EQ(npc.m_byEventState, 0);

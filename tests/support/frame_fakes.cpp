@@ -151,15 +151,15 @@ void RecordingHuman::SetScale(float fScale) {
 void RecordingHuman::AddEffect(int nEffectId, int, int, HumanEffectSlot*, int, float, int) {
     trace_.push_back(name_ + ".AddEffect(" + std::to_string(nEffectId) + ")");
 }
-void RecordingHuman::ReapplyItemEffects(int bRestore) {
-    trace_.push_back(name_ + ".ReapplyItemEffects(" + std::to_string(bRestore) + ")");
+void RecordingHuman::ReapplyBuffEffects(int bRestart) {
+    trace_.push_back(name_ + ".ReapplyBuffEffects(" + std::to_string(bRestart) + ")");
 }
 void RecordingHuman::ReapplyWeaponEffects(int bRestore) {
     trace_.push_back(name_ + ".ReapplyWeaponEffects(" + std::to_string(bRestore) + ")");
 }
-void RecordingHuman::ApplyItemEffect(int nItemEffectId, int nFlag) {
-    trace_.push_back(name_ + ".ApplyItemEffect(" + std::to_string(nItemEffectId) + "," +
-                     std::to_string(nFlag) + ")");
+int RecordingHuman::ExpireEffect(int nEffectId) {
+    trace_.push_back(name_ + ".ExpireEffect(" + std::to_string(nEffectId) + ")");
+    return 1;
 }
 void RecordingHuman::RemoveFromScene() {
     trace_.push_back(name_ + ".RemoveFromScene");

@@ -131,9 +131,9 @@ public:
     void SetScale(float fScale) override;
     void AddEffect(int nEffectId, int nDuration, int nDelay, HumanEffectSlot* pSlot, int bRegisterOnly,
                    float fScale, int nScaleMode) override;
-    void ReapplyItemEffects(int bRestore) override;
+    void ReapplyBuffEffects(int bRestart) override;
     void ReapplyWeaponEffects(int bRestore) override;
-    void ApplyItemEffect(int nItemEffectId, int nFlag) override;
+    int ExpireEffect(int nEffectId) override;
     void RemoveFromScene() override;
     void SetPosition(float x, float y, float z) override;
     void Turn(float fHeading) override;

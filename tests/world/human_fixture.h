@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,10 +15,15 @@
 #include "data/mount_tables.h"
 #include "data/set_item_record.h"
 #include "field/core/field_scene.h"
+#include "frame/fmod_manager.h"
+#include "frame/game_clock.h"
 #include "frame/timer_manager.h"
 #include "render/mesh_manager.h"
 #include "scene/jscene.h"
 #include "support/fakes.h"
+#include "support/recording_sound_backend.h"
+#include "support/temp_folder.h"
+#include "support/writers/sound_writers.h"
 #include "world/jhuman.h"
 
 namespace human_test {
@@ -33,8 +39,11 @@ public:
         return 0;
     }
     void OnOwnDeath() override { ++deaths; }
+    void OnMessageBoxOk() override { confirmed.push_back(m_nMessageBoxPurpose); }
     std::vector<int> team;
     int deaths = 0;
+    // The purposes the message box was confirmed with.
+    std::vector<int> confirmed;
 };
 
 // A character that writes down the effects it is asked to start and stop.
@@ -59,6 +68,29 @@ public:
     std::vector<int> removed;
     std::vector<int> stopped;
     std::vector<int> shown;
+};
+
+// The sound manager over a recording backend, with the listed sounds in a program folder of its own.
+struct RecordedSound {
+    explicit RecordedSound(const std::vector<test_support::SoundListItem>& items) {
+        folder.Write("Sound/soundlist.bin", test_support::SoundListFile(items));
+        folder.Write("Sound/EnvIndex.bin", test_support::EnvIndexFile({}));
+        FModLink link;
+        link.now = [] { return GameTime(); };
+        link.sound_volume = [] { return 100; };
+        sound = std::make_unique<FModManager>(nullptr, link);
+        EXPECT_EQ(sound->LoadSoundLists(), 1);
+    }
+    // Sounds started so far: every start on a channel raises that channel's serial.
+    int Plays() const {
+        int n = 0;
+        for (const auto& channel : backend.channels) n += channel.serial;
+        return n;
+    }
+
+    test_support::TempProgramFolder folder;
+    test_support::RecordingSoundBackend backend;
+    std::unique_ptr<FModManager> sound;
 };
 
 class HumanWorld : public ::testing::Test {

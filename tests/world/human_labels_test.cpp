@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "frame/packet_recorder.h"
 #include "frame/veyl_app.h"
 #include "human_fixture.h"
+#include "navigation/route_navigator.h"
 #include "support/temp_folder.h"
 
 namespace human_test {
@@ -111,6 +113,34 @@ TEST_F(HumanLabels, HitPointBarsSurviveZeroAndHugeMaxima) {
     EXPECT_EQ(scene.m_TeamRecords[2].nMPMax[4], 9);
     other.SetHitPoints(0, 60);
     EXPECT_EQ(scene.m_pSelectedTarget, nullptr) << "a dead target is let go";
+}
+
+// Records whether the automatic movement was stopped (a start with all zeros).
+class RecordingNavigator : public RouteNavigator {
+public:
+    void StartRoute(int bEnabled, float, float, float, float) override { starts.push_back(bEnabled); }
+    std::vector<int> starts;
+};
+
+TEST_F(HumanLabels, TheOwnDeathConfirmsAnArmedRevivalAndStopsTheRoute) {
+    auto* navigator = new RecordingNavigator;
+    delete scene.m_pRouteNavigator;
+    scene.m_pRouteNavigator = navigator;
+    own.m_bTransformed = 1;
+    own.SetHitPoints(0, 100);
+    EXPECT_EQ(own.m_bTransformed, 0);
+    EXPECT_EQ(scene.deaths, 1);
+    EXPECT_TRUE(scene.confirmed.empty()) << "nothing is confirmed without the armed revival";
+    EXPECT_EQ(navigator->starts, std::vector<int>{0});
+
+    scene.m_bAutoReviveArmed = 1;
+    own.SetHitPoints(0, 100);
+    EXPECT_EQ(scene.confirmed, std::vector<int>{5});
+    own.SetHitPoints(40, 100);
+    EXPECT_EQ(scene.confirmed.size(), 1u) << "only a death confirms";
+    EXPECT_EQ(navigator->starts.size(), 2u);
+    other.SetHitPoints(0, 100);
+    EXPECT_EQ(navigator->starts.size(), 2u) << "another character's death moves nothing of ours";
 }
 
 TEST_F(HumanLabels, ADeadMonsterWithoutADeathAnimationDiesInOneSecond) {
@@ -256,6 +286,35 @@ TEST_F(HumanLabels, AttackingAndSelectingDecisions) {
         {"NPC record 611", &monster, [&] { monster.m_sNpcIndex = 611; }, 0, 0},
         {"NPC record 626", &monster, [&] { monster.m_sNpcIndex = 626; }, 0, 0},
         {"NPC record 627", &monster, [&] { monster.m_sNpcIndex = 627; }, 1, 1},
+        {"a guard of a zone the own allegiance holds", &monster,
+         [&] {
+             monster.m_byMoveMode = 10;
+             own.m_byAllegiance = 2;
+             g_nZoneOwner[0][g_nServerGroup] = 2;
+         },
+         0, 0},
+        {"a guard of a zone the ally holds", &monster,
+         [&] {
+             monster.m_byMoveMode = 10;
+             own.m_byAllegiance = 2;
+             g_sAlliedNation = 3;
+             g_nZoneOwner[0][g_nServerGroup] = 3;
+         },
+         0, 0},
+        {"a guard of a zone another allegiance holds", &monster,
+         [&] {
+             monster.m_byMoveMode = 10;
+             own.m_byAllegiance = 2;
+             g_nZoneOwner[0][g_nServerGroup] = 4;
+         },
+         1, 1},
+        {"a guard in zone 17 serves the own allegiance", &monster,
+         [&] {
+             monster.m_byMoveMode = 10;
+             monster.m_fX = 17 * 256 + 10;
+             own.m_byAllegiance = 2;
+         },
+         0, 0},
         {"a Pran", &pran, [] {}, 1, 0},
         {"the own character", &own, [&] { g_bPlayerKilling = 1; }, 0, 0},
     };
@@ -274,7 +333,12 @@ TEST_F(HumanLabels, AttackingAndSelectingDecisions) {
             h->m_byHostileMark = 0;
             h->m_sFaction = 0;
             h->m_sNpcIndex = 0;
+            h->m_byMoveMode = 0;
+            h->m_byAllegiance = 0;
+            h->m_fX = 0;
         }
+        g_sAlliedNation = 0;
+        std::memset(g_nZoneOwner, 0, sizeof(g_nZoneOwner));
         row.set();
         EXPECT_EQ(row.who->IsHostile(), row.hostile);
         EXPECT_EQ(row.who->IsTargetable(), row.targetable);

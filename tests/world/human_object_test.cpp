@@ -53,9 +53,9 @@ TEST_F(HumanObject, IdRangesTellPlayersMonstersAndPrans) {
 
 TEST_F(HumanObject, AStoredNameColourOfZeroReadsAsWhite) {
     JHuman human;
-    EXPECT_EQ(human.GetMeshColour(), 0xFFFFFFFFu);
+    EXPECT_EQ(human.GetBaseNameColour(), 0xFFFFFFFFu);
     human.m_dwNameColour = 0xFF102030;
-    EXPECT_EQ(human.GetMeshColour(), 0xFF102030u);
+    EXPECT_EQ(human.GetBaseNameColour(), 0xFF102030u);
 }
 
 TEST_F(HumanObject, TeamPransCountOnlyInTheWorldScene) {

@@ -132,7 +132,7 @@ bool HasStealthBuff(const JHuman& human) {
 void HideStealthedTarget(JHuman& human, DWORD dwNow) {
     human.m_dwHideTime = dwNow;
     for (int effect = 111; effect <= 116; ++effect) human.RemoveEffect(effect);
-    human.ReapplyItemEffects(0);
+    human.ReapplyBuffEffects(0);
     human.RemoveEffect(1378);
     human.RemoveEffect(1379);
     human.m_bHidden = 1;
