@@ -1526,6 +1526,8 @@ public:
     virtual int CheckMoveLand(float /*x*/, float /*z*/);
     virtual void ShowLandLoadingPicture(int /*nPicture*/);
     virtual void ApplyEntityFlags(JHuman* /*pHuman*/, int /*nFlags*/, int /*nSecondFlags*/);
+    // Whether the character-load thread runs (models of far characters wait for it).
+    virtual bool CharacterLoaderRunning();
 
 private:
     // Steps of the spawn (spawn_messages.cpp).

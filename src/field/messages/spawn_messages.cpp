@@ -143,6 +143,13 @@ int EditionAura(int nId, bool bFirst) {
     return nId;
 }
 
+// A monster of body model 73 holding item 1501 in body slot 6 comes without the appear effect.
+bool AppearsQuietly(const JHuman& human, const MSG_SpawnObject& rec) {
+    if (human.IsPlayer()) return false;
+    const ItemRecord* body = ValidItem(rec.sEquip[0]) ? game_tables::FindItem(rec.sEquip[0]) : nullptr;
+    return body != nullptr && body->sModel == 73 && rec.sEquip[6] == 1501;
+}
+
 }  // namespace
 
 // ---- record helpers ----
@@ -202,6 +209,10 @@ void JFieldSceneAB::SendScenePacket12296() {
 }
 
 // ---- the spawn ----
+
+bool JFieldScene::CharacterLoaderRunning() {
+    return LoaderThreadsRunning();
+}
 
 void JFieldScene::OnPacketSpawnObjectShort(char* pMsg) {
     MSG_SpawnObjectShort shortForm;
@@ -264,7 +275,6 @@ void JFieldScene::OnPacketSpawnObject(char* pMsg) {
             if (cacheable) StoreSpawnRecord(rec, now, 0);
             return;
         }
-        if (cacheable) StoreSpawnRecord(rec, now, 1);
     }
     if (human == nullptr) return;
 
@@ -290,6 +300,8 @@ void JFieldScene::OnPacketSpawnObject(char* pMsg) {
             human->RemoveFromScene();
         }
     }
+    // Stored after the slot was cleared, which would drop the entry again.
+    if (!own && cacheable) StoreSpawnRecord(rec, now, 1);
     human->SetPriority(static_cast<uint8_t>(priority));
     human->m_bNewObject = isNew ? 1 : 0;
     human->m_bSpecialObject = special ? 1 : 0;
@@ -495,10 +507,8 @@ bool JFieldScene::ReviveInPlace(JHuman& human, const MSG_SpawnObject& rec, int p
         human.SetManaPoints(rec.nMP, rec.nMaxMP);
         if (rec.cMotion != kLyingMotion && rec.cMotion >= 0 && rec.cMotion < kHumanMotions)
             human.SetMotion(rec.cMotion);
-        const ItemRecord* body = game_tables::FindItem(rec.sEquip[0]);
-        const bool quiet =
-            !human.IsPlayer() && body != nullptr && body->sModel == 73 && rec.sEquip[6] == 1501;
-        if (!quiet) human.AddEffect(human.IsPlayer() ? kPlayerAppearEffect : kObjectAppearEffect);
+        if (!AppearsQuietly(human, rec))
+            human.AddEffect(human.IsPlayer() ? kPlayerAppearEffect : kObjectAppearEffect);
     } else {
         human.MoveTo(rec.fX, rec.fZ, 4, 0, 0);
     }
@@ -561,7 +571,7 @@ void JFieldScene::SetUpCharacter(JHuman& human, const MSG_SpawnObject& rec, int 
     // The model: at once, or by the loader thread.
     const int body = rec.sEquip[0];
     const bool now_load = body == 221 || body == 465 || body == 466 || body == 467 ||
-                          !LoaderThreadsRunning() || special || rec.byKind == 2 ||
+                          !CharacterLoaderRunning() || special || rec.byKind == 2 ||
                           (rec.bySecondFlags & 2) != 0 || priority > 1 ||
                           (m_bOwnSpawned && now - m_dwFirstSpawnTime < kDeferredLoadWindowMs);
     if (now_load) {
@@ -673,7 +683,7 @@ void JFieldScene::SetUpCharacter(JHuman& human, const MSG_SpawnObject& rec, int 
     ApplyEntityFlags(&human, rec.byAppearFlags, rec.bySecondFlags);
     human.m_bySecondFlags = rec.bySecondFlags;
     if ((rec.byAppearFlags & 1) != 0 && human.m_byBlocking == 0) {
-        human.AddEffect(player ? kPlayerAppearEffect : kObjectAppearEffect);
+        if (!AppearsQuietly(human, rec)) human.AddEffect(player ? kPlayerAppearEffect : kObjectAppearEffect);
         human.SetMotion(kAppearMotion);
     }
     if ((rec.byAppearFlags & 2) != 0 && g_Options.Pran == 1) {
