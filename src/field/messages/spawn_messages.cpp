@@ -502,7 +502,7 @@ bool JFieldScene::ReviveInPlace(JHuman& human, const MSG_SpawnObject& rec, int p
             x += travel[0];
             z += travel[1];
         }
-        human.SetPositionNow(x, z);
+        human.SetPosition(x, GetHeight(x, z, nullptr, m_bUseNaviMesh, human.m_nId), z);
         human.SetHitPoints(rec.nHP, rec.nMaxHP);
         human.SetManaPoints(rec.nMP, rec.nMaxMP);
         if (rec.cMotion != kLyingMotion && rec.cMotion >= 0 && rec.cMotion < kHumanMotions)
@@ -566,7 +566,7 @@ void JFieldScene::SetUpCharacter(JHuman& human, const MSG_SpawnObject& rec, int 
         x += travel[0];
         z += travel[1];
     }
-    human.SetPositionNow(x, z);
+    human.SetPosition(x, GetHeight(x, z, nullptr, m_bUseNaviMesh, human.m_nId), z);
 
     // The model: at once, or by the loader thread.
     const int body = rec.sEquip[0];

@@ -177,5 +177,256 @@ TEST_F(SpawnTest, PositionsOutsideTheLoadedZonesOrTheMapAreDropped) {
     }
 }
 
+// ---- the own character ----
+
+TEST_F(SpawnTest, OwnPointsGoToTheRecordAndSizeTheGauges) {
+    SControl* hp = AddControl(NewPanel(), 8501);
+    SControl* mp = AddControl(NewPanel(), 8502);
+    SpawnFields fields = Own();
+    fields.hp = 80;
+    fields.max_hp = 100;
+    fields.mp = 90;
+    fields.max_mp = 180;
+    fields.speed = 90;
+    Spawn(fields);
+    EXPECT_EQ(Record().nMaxHP, 100);
+    EXPECT_EQ(Record().nHP, 80);
+    EXPECT_EQ(Record().nMaxMP, 180);
+    EXPECT_EQ(Record().nMP, 90);
+    EXPECT_EQ(hp->m_sW, 101);
+    EXPECT_EQ(hp->m_sH, 11);
+    EXPECT_EQ(mp->m_sW, 67);
+    EXPECT_EQ(mp->m_sH, 7);
+    EXPECT_EQ(world->m_nMoveSpeed, 70) << "the own speed is at most 70";
+    EXPECT_EQ(own->m_cLevel, fields.level);
+
+    world->m_nSlowDownState = 1;
+    Spawn(fields);
+    EXPECT_EQ(world->m_nMoveSpeed, 45) << "slowed by the server";
+}
+
+TEST_F(SpawnTest, OwnSpawnWithAMaximumOfZeroStopsAfterTheRecordValues) {
+    SpawnFields fields = Own();
+    fields.max_mp = 0;
+    fields.hp = 70;
+    fields.level = 33;
+    fields.facing = 45;
+    Spawn(fields);
+    EXPECT_EQ(Record().nHP, 70);
+    EXPECT_EQ(Record().nMaxMP, 0);
+    EXPECT_NE(own->m_cLevel, 33);
+    EXPECT_EQ(world->m_sOwnFacing, 0);
+    EXPECT_EQ(world->m_bOwnSpawned, 0);
+
+    // Off the map the same holds.
+    fields.max_mp = 100;
+    fields.x = std::nanf("");
+    Spawn(fields);
+    EXPECT_EQ(Record().nMaxMP, 100);
+    EXPECT_NE(own->m_cLevel, 33);
+}
+
+TEST_F(SpawnTest, FirstOwnSpawnSetsTheClockAndReaimsTheReminder) {
+    const struct {
+        int32_t due_from_server_time;  // the reminder's due time relative to the record's time stamp
+        int32_t expected_from_now;
+    } cases[] = {
+        {-1000, 3599000},     // passed by a second: the rest of the hour
+        {4000000, 0},         // more than an hour ahead: now
+        {1000, 1000},         // within the hour: kept
+        {-4000000, -4000000}  // passed by more than an hour: kept
+    };
+    for (const auto& c : cases) {
+        world->m_bOwnSpawned = 0;
+        world->time_texts = 0;
+        SpawnFields fields = Own();
+        fields.time = 5000000;
+        world->m_dwHourlyReminderDue = fields.time + static_cast<DWORD>(c.due_from_server_time);
+        Spawn(fields);
+        EXPECT_EQ(GameTime(), 5000000u) << "the clock takes the record's time";
+        EXPECT_EQ(world->m_dwFirstSpawnTime, 5000000u);
+        EXPECT_EQ(world->m_dwHourlyReminderDue, 5000000u + static_cast<DWORD>(c.expected_from_now))
+            << c.due_from_server_time;
+        EXPECT_EQ(world->time_texts, 1);
+
+        fields.time = 9000000;
+        Spawn(fields);
+        EXPECT_EQ(GameTime(), 5000000u) << "a second own spawn leaves the clock";
+        EXPECT_EQ(world->time_texts, 1);
+    }
+}
+
+TEST_F(SpawnTest, OwnNationNamesTheNationControls) {
+    SText* name = AddControl(NewText(), 8562);
+    SPanel* frame = AddControl(NewPanel(), 8531);
+    SText* copy = AddControl(NewText(), 11028);
+    std::snprintf(g_szNationName[7], 32, "Seventh");
+    g_nServerGroup = 1;
+    SpawnFields fields = Own();
+    fields.nation = 3;
+    Spawn(fields);
+    EXPECT_STREQ(name->GetText(), "Seventh") << "group 1, nation 3: name 1 x 5 + 3 - 1";
+    EXPECT_STREQ(copy->GetText(), "Seventh");
+    EXPECT_EQ(frame->m_sX, name->m_sX + 7 * 8 + 8);
+    EXPECT_EQ(Record().cNation, 3);
+
+    fields.nation = 7;
+    Spawn(fields);
+    EXPECT_STREQ(name->GetText(), "") << "no fifth nation beyond five";
+
+    fields.nation = 0;
+    Spawn(fields);
+    EXPECT_STREQ(name->GetText(), "T276");
+    EXPECT_EQ(frame->m_bVisible, 0);
+    g_nServerGroup = 0;
+}
+
+// ---- slots and the spawn-record cache ----
+
+TEST_F(SpawnTest, SpawnRecordsAreCachedOnTheSpecialServerBelowRegion100) {
+    MeshManager meshes(nullptr);
+    CurrentChannelIndex = 16;
+    Spawn(Near(40));
+    SpawnRecordEntry* placed = g_pMeshManager->FindSpawnRecord(40);
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->dwHold, 1u) << "placed";
+    EXPECT_EQ(placed->dwStoredTime, GameTime());
+
+    humans->full = true;
+    Spawn(Near(41));
+    EXPECT_EQ(Find(41), nullptr);
+    SpawnRecordEntry* parked = g_pMeshManager->FindSpawnRecord(41);
+    ASSERT_NE(parked, nullptr);
+    EXPECT_EQ(parked->dwHold, 0u) << "parked for lack of a slot";
+
+    world->m_sLandNumber = 100;
+    Spawn(Near(42));
+    EXPECT_EQ(g_pMeshManager->FindSpawnRecord(42), nullptr) << "dropped in a region of 100 or more";
+    world->m_sLandNumber = 0;
+    CurrentChannelIndex = 2;
+    Spawn(Near(43));
+    EXPECT_EQ(g_pMeshManager->FindSpawnRecord(43), nullptr) << "dropped on another server";
+
+    // A region change of the own character on server 16 empties the cache.
+    CurrentChannelIndex = 16;
+    world->region = 3;
+    Spawn(Own());
+    EXPECT_EQ(world->m_sLandNumber, 3);
+    EXPECT_EQ(g_pMeshManager->FindSpawnRecord(40), nullptr);
+    EXPECT_EQ(g_pMeshManager->FindSpawnRecord(41), nullptr);
+}
+
+TEST_F(SpawnTest, LeavingAnEventRegionTellsTheServer) {
+    world->m_sLandNumber = 0;
+    world->region = 120;
+    world->m_nRegionRequest[0] = 4;
+    SentTypes();
+    Spawn(Own());
+    EXPECT_THAT(SentTypes(), testing::ElementsAre(0x3091, 0x3008));
+    EXPECT_EQ(world->m_nRegionRequest[0], -1);
+    Spawn(Own());
+    EXPECT_THAT(SentTypes(), testing::ElementsAre(0x3008)) << "no request pending any more";
+}
+
+// ---- lying, revival and walking in ----
+
+TEST_F(SpawnTest, MonsterWithoutHitPointsLiesDeadAndIsRevivedInPlace) {
+    SpawnFields fields = Near(3000);
+    fields.name = "12";
+    fields.hp = 0;
+    Spawn(fields);
+    JHuman* monster = Find(3000);
+    ASSERT_NE(monster, nullptr);
+    EXPECT_EQ(monster->m_nMotion, 31);
+    EXPECT_EQ(monster->m_bDeadFade, 1);
+
+    fields.hp = 50;
+    fields.appear_flags = 1;
+    fields.level = 9;
+    fields.x = 330;
+    world->priority = 6;
+    Spawn(fields);
+    EXPECT_EQ(monster->m_bDeadFade, 0);
+    EXPECT_EQ(monster->m_nHP, 50);
+    EXPECT_FLOAT_EQ(monster->m_fX, 330);
+    EXPECT_TRUE(HasEffect(*monster, 28)) << "the appear effect of others";
+    EXPECT_EQ(monster->m_byPriority, 6);
+    EXPECT_NE(monster->m_cLevel, 9) << "same name and items: only the eviction level";
+}
+
+TEST_F(SpawnTest, LyingMonsterWithOtherItemsIsSetUpAgain) {
+    SpawnFields fields = Near(3000);
+    fields.name = "12";
+    fields.hp = 0;
+    Spawn(fields);
+    fields.hp = 50;
+    fields.appear_flags = 2;
+    fields.items[1] = 77;
+    fields.level = 9;
+    Spawn(fields);
+    JHuman* monster = Find(3000);
+    ASSERT_NE(monster, nullptr);
+    EXPECT_EQ(monster->m_cLevel, 9);
+    EXPECT_EQ(monster->m_sEquip[1], 77);
+    EXPECT_FALSE(HasEffect(*monster, 28)) << "walked in, not revived";
+}
+
+TEST_F(SpawnTest, AppearFlagStartsTheAppearEffect) {
+    SpawnFields player = Near(8);
+    player.appear_flags = 1;
+    Spawn(player);
+    SpawnFields monster = Near(3000);
+    monster.name = "12";
+    monster.appear_flags = 1;
+    Spawn(monster);
+    ASSERT_NE(Find(8), nullptr);
+    ASSERT_NE(Find(3000), nullptr);
+    EXPECT_TRUE(HasEffect(*Find(8), 14));
+    EXPECT_TRUE(HasEffect(*Find(3000), 28));
+    EXPECT_EQ(Find(8)->m_nMotion, 24);
+}
+
+// ---- model loading ----
+
+TEST_F(SpawnTest, ModelsLoadNowOrWaitForTheLoader) {
+    SpawnFields first = Own();
+    first.time = 7000000;
+    Spawn(first);  // the first own spawn sets the clock and starts the 5000 ms window
+    struct Case {
+        const char* what;
+        int16_t body;
+        uint8_t kind;
+        uint8_t second_flags;
+        int priority;
+        uint32_t since_first_spawn;
+        bool loader;
+        bool now;
+    };
+    const Case cases[] = {
+        {"item 221", 221, 0, 0, 1, 9000, true, true},
+        {"kind 2", 11, 2, 0, 1, 9000, true, true},
+        {"second flags bit 1", 11, 0, 2, 1, 9000, true, true},
+        {"level 2", 11, 0, 0, 2, 9000, true, true},
+        {"no loader thread", 11, 0, 0, 1, 9000, false, true},
+        {"4999 ms after the first own spawn", 11, 0, 0, 1, 4999, true, true},
+        {"5000 ms after it", 11, 0, 0, 1, 5000, true, false},
+    };
+    uint16_t id = 500;
+    for (const Case& c : cases) {
+        world->m_dwFirstSpawnTime = GameTime() - c.since_first_spawn;
+        world->loader_running = c.loader;
+        SpawnFields fields = Near(++id);
+        fields.items[0] = c.body;
+        fields.kind = c.kind;
+        fields.second_flags = c.second_flags;
+        world->priority = c.priority;
+        Spawn(fields);
+        JHuman* human = Find(id);
+        ASSERT_NE(human, nullptr) << c.what;
+        EXPECT_EQ(human->m_dwDelayedSpawnTime == 0, c.now) << c.what;
+        EXPECT_EQ(human->m_cLoadState.load() == kModelQueued, !c.now) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace field_messages_test
