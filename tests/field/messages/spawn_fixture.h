@@ -16,6 +16,7 @@
 #include "data/item_record.h"
 #include "data/strdef_table.h"
 #include "data/text_tables.h"
+#include "effect/effect_manager.h"
 #include "environment/jground.h"
 #include "field/core/field_core_fixture.h"
 #include "field/core/field_scene.h"
@@ -25,11 +26,13 @@
 #include "render/mesh_manager.h"
 #include "support/packet_sink.h"
 #include "support/spawn_writers.h"
+#include "support/writers.h"
 #include "ui/scontrol_container.h"
 #include "ui/spanel.h"
 #include "ui/stext.h"
 #include "world/jhuman.h"
 #include "world/jhuman_container.h"
+#include "world/jvehicle.h"
 
 namespace field_messages_test {
 

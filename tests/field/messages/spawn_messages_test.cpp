@@ -428,5 +428,234 @@ TEST_F(SpawnTest, ModelsLoadNowOrWaitForTheLoader) {
     }
 }
 
+// ---- removal ----
+
+TEST_F(SpawnTest, RemovalKindsRemoveAtOnceOrFade) {
+    const struct {
+        uint16_t id;
+        int32_t kind;
+        DWORD fade;  // 0: removed at once
+        int effect;
+    } cases[] = {
+        {3000, 0, 0, 0},  {3001, 1, 3000, 0}, {3002, 2, 10000, 0}, {3003, 3, 1000, 28}, {9, 3, 1000, 14},
+        {3004, -1, 0, 0}, {3005, 4, 0, 0},    {3006, 255, 0, 0},   {3007, 5, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SpawnFields fields = Near(c.id);
+        fields.name = "12";
+        Spawn(fields);
+        ASSERT_NE(Find(c.id), nullptr);
+        Remove(c.id, c.kind);
+        JHuman* human = Find(c.id);
+        if (c.fade == 0) {
+            EXPECT_EQ(human, nullptr) << "kind " << c.kind;
+            continue;
+        }
+        ASSERT_NE(human, nullptr) << "kind " << c.kind;
+        EXPECT_EQ(human->m_bDeadFade, 1);
+        EXPECT_EQ(human->m_dwRemoveFadeStart, GameTime());
+        EXPECT_EQ(human->m_dwRemoveFadeDuration, c.fade) << "kind " << c.kind;
+        if (c.effect != 0) {
+            EXPECT_TRUE(HasEffect(*human, c.effect)) << c.id;
+        }
+    }
+}
+
+TEST_F(SpawnTest, CharacterWaitingForItsModelFadesForTenSeconds) {
+    world->loader_running = true;
+    SpawnFields first = Own();
+    first.time = 7000000;
+    Spawn(first);
+    Tick(6000);
+    Spawn(Near(20));
+    ASSERT_NE(Find(20), nullptr);
+    ASSERT_NE(Find(20)->m_dwDelayedSpawnTime, 0u);
+    Remove(20, 1);
+    EXPECT_EQ(Find(20)->m_dwRemoveFadeDuration, 10000u);
+}
+
+TEST_F(SpawnTest, InABattleRemovalIsImmediateButForTheGateMonster) {
+    g_bBattleRunning = 1;
+    world->m_nBattleRoomKind = 2;
+    SpawnFields gate = Near(3000);
+    gate.name = "1757";
+    Spawn(gate);
+    EXPECT_EQ(world->m_nBattleGateRequest, 1);
+    EXPECT_EQ(world->m_bBattleRoomFlag, 1);
+    Spawn(Near(10));
+    Remove(10, 2);
+    EXPECT_EQ(Find(10), nullptr);
+    EXPECT_EQ(world->m_RecentlyGone.count(10), 1u);
+    Remove(3000, 0);
+    ASSERT_NE(Find(3000), nullptr);
+    EXPECT_EQ(Find(3000)->m_dwRemoveFadeDuration, 3000u);
+    EXPECT_EQ(world->m_nBattleGateRequest, 2);
+    EXPECT_EQ(world->m_bBattleRoomFlag, 0);
+}
+
+TEST_F(SpawnTest, RemovalIgnoresIdZeroTheOwnIdAndStrangers) {
+    Remove(0, 0);
+    Remove(kOwnId, 0);
+    Remove(1234, 0);
+    EXPECT_EQ(Find(kOwnId), own);
+}
+
+TEST_F(SpawnTest, RemovingTheOwnPranHidesItsControls) {
+    std::vector<SPanel*> controls;
+    for (int id : {8529, 8530, 8550, 8551}) controls.push_back(AddControl(NewPanel(), id));
+    Record().Equip[kEquipSlotPran].wItemId = 110;
+    const uint16_t pran = kOwnId + kFirstPranId;
+    Spawn(Near(pran));
+    ASSERT_EQ(world->m_pOwnPran, Find(pran));
+    Remove(pran, 0);
+    EXPECT_EQ(world->m_pOwnPran, nullptr);
+    EXPECT_EQ(Find(pran), nullptr);
+    for (SPanel* control : controls) EXPECT_EQ(control->m_bVisible, 0);
+    ASSERT_FALSE(world->portraits.empty());
+    EXPECT_EQ(world->portraits.back(), (std::array<int, 3>{93, 100, 0}));
+}
+
+// ---- party marks ----
+
+TEST_F(SpawnTest, PartyMembersGetTheirMarkAndTheMarksAreSent) {
+    world->m_TeamRecords[0].nMemberId[1] = 40;
+    world->m_nTeamLeaderId[0] = 40;
+    world->m_TeamRecords[2].nMemberId[3] = 41;
+    world->m_bPartyOutOfView[0][1] = 1;
+    SentTypes();
+    Spawn(Near(40));
+    Spawn(Near(41));
+    JHuman* leader = Find(40);
+    JHuman* member = Find(41);
+    ASSERT_NE(leader, nullptr);
+    ASSERT_NE(member, nullptr);
+    EXPECT_EQ(leader->m_byMarkKind, 2);
+    EXPECT_EQ(leader->m_dwMarkColour, 0xFF4DABE4u);
+    EXPECT_EQ(leader->m_byPriority, 4);
+    EXPECT_EQ(leader->m_bPartyMember, 1);
+    EXPECT_EQ(world->m_bPartyOutOfView[0][1], 0);
+    EXPECT_EQ(member->m_byMarkKind, 8);
+    EXPECT_EQ(member->m_dwMarkColour, 0xAAAAFFAAu);
+    EXPECT_EQ(member->m_byPriority, 3);
+    EXPECT_EQ(world->party_rows, 2);
+
+    const std::vector<test_support::PeerFrame> sent = sink->Drain();
+    ASSERT_EQ(sent.size(), 2u);
+    int32_t named = 0;
+    std::memcpy(&named, sent[0].plain.data() + 12, sizeof(named));
+    EXPECT_EQ(sent[0].type, 0x3038);
+    EXPECT_EQ(sent[0].size, 40);
+    EXPECT_EQ(named, 40);
+    int32_t kept = -1;
+    std::memcpy(&kept, world->m_PartyMarkMessage + 12, sizeof(kept));
+    EXPECT_EQ(kept, 0) << "the stored marks name nobody afterwards";
+
+    Remove(41, 0);
+    EXPECT_EQ(world->m_bPartyOutOfView[2][3], 1);
+}
+
+// ---- auras ----
+
+TEST_F(SpawnTest, AurasByEdition) {
+    std::unique_ptr<EffectManager> effects;
+    if (g_pEffectManager == nullptr) effects = std::make_unique<EffectManager>();
+    g_pEffectManager->m_pTables->MobEffect[12].Ani1Effect1 = 1512;
+    g_pEffectManager->m_pTables->MobEffect[12].Ani1Effect2 = 1514;
+    g_pEffectManager->m_pTables->MobEffect[13].Ani1Effect1 = 1510;
+    g_pEffectManager->m_pTables->MobEffect[13].Ani1Effect2 = 1514;
+    const struct {
+        int edition;
+        const char* mob;
+        int16_t first, second;
+    } cases[] = {{0, "12", 1529, 1531}, {1, "12", 1512, 1514}, {8, "13", 1530, 1531}, {8, "12", 1512, 1531}};
+    uint16_t id = 3000;
+    for (const auto& c : cases) {
+        g_nEdition = c.edition;
+        SpawnFields fields = Near(++id);
+        fields.name = c.mob;
+        fields.aura = 0x0203;
+        Spawn(fields);
+        ASSERT_NE(Find(id), nullptr);
+        EXPECT_EQ(Find(id)->m_sAura[0], c.first) << c.edition << " " << c.mob;
+        EXPECT_EQ(Find(id)->m_sAura[1], c.second) << c.edition << " " << c.mob;
+        EXPECT_EQ(Find(id)->m_byAuraLevel, 3);
+    }
+    // Players carry their weapon aura from the record.
+    g_nEdition = 0;
+    SpawnFields player = Near(9);
+    player.aura = 1513;
+    Spawn(player);
+    EXPECT_EQ(Find(9)->m_sAura[0], 1530);
+    EXPECT_EQ(Find(9)->m_sAura[1], 0);
+    EXPECT_EQ(Find(9)->m_byAuraLevel, 0);
+    std::memset(g_pEffectManager->m_pTables->MobEffect, 0, sizeof(g_pEffectManager->m_pTables->MobEffect));
+}
+
+// ---- one value of a character in view ----
+
+TEST_F(SpawnTest, SmallMessagesChangeOneValue) {
+    Spawn(Near(9));
+    JHuman* human = Find(9);
+    ASSERT_NE(human, nullptr);
+
+    test_support::ByteWriter relation;
+    relation.U32(9);
+    relation.U32(0x1234);
+    Deliver(test_support::WithHead(0x101C, 0, 0, relation.Data()));
+    EXPECT_EQ(human->m_byRelation, 0x34);
+    std::vector<uint8_t> wrong = test_support::WithHead(0x101C, 0, 0, relation.Data());
+    wrong[0] = 19;
+    human->SetRelationFlag(0);
+    Deliver(wrong);
+    EXPECT_EQ(human->m_byRelation, 0) << "0x101C of another size is ignored";
+
+    test_support::ByteWriter own_relation;
+    own_relation.U32(kOwnId);
+    own_relation.U32(7);
+    Deliver(test_support::WithHead(0x101C, 0, 0, own_relation.Data()));
+    EXPECT_EQ(world->m_byOwnRelation, 7);
+
+    test_support::ByteWriter values;
+    values.U16(9);
+    values.U16(0xBEEF);
+    values.U8(3);
+    Deliver(test_support::WithHead(0x1027, 0, 0, values.Data()));
+    EXPECT_EQ(human->m_wDisplayValue, 0xBEEF);
+    EXPECT_EQ(human->m_byAttackFlags, 3);
+
+    test_support::ByteWriter band;
+    band.U32(kOwnId);
+    band.U32(0x10006);
+    Deliver(test_support::WithHead(0x1034, 0, 0, band.Data()));
+    EXPECT_EQ(Record().sBandCount, 6);
+    EXPECT_EQ(own->m_byBand, 4) << "the band reads the whole count, the record its low 16 bits";
+
+    // Ids beyond 16 bits name nobody.
+    test_support::ByteWriter far;
+    far.U32(0x10009);
+    far.U32(8);
+    Deliver(test_support::WithHead(0x1034, 0, 0, far.Data()));
+    EXPECT_NE(human->m_byBand, 4);
+}
+
+TEST_F(SpawnTest, VehicleGoneReleasesItsRidersAndIsTakenAtAnySize) {
+    JVehicle vehicle;
+    vehicle.m_cKey = 4;
+    world->m_pVehicles[2] = &vehicle;
+    SpawnFields rider = Near(9);
+    rider.vehicle_key = 2;
+    Spawn(rider);
+    ASSERT_NE(Find(9), nullptr);
+    Find(9)->m_byRideState = 1;
+    test_support::ByteWriter key;
+    key.U16(4);
+    key.U16(0);
+    EXPECT_EQ(Deliver(test_support::WithHead(0x105C, 0, 0, key.Data())), 1);
+    EXPECT_EQ(Find(9)->m_byRideState, 0) << "riders of the vehicle's slot number are released";
+    std::vector<uint8_t> shortOne = test_support::WithHead(0x105C, 0, 0, {});
+    EXPECT_EQ(Deliver(shortOne), 1);
+    world->m_pVehicles[2] = nullptr;
+}
+
 }  // namespace
 }  // namespace field_messages_test
