@@ -1172,6 +1172,9 @@ public:
     int32_t m_nBattleEntryState = 0;
     int32_t m_nBattleSecondsLeft = 0;
     DWORD m_dwBattleCountdownEnd = 0;
+    int32_t m_nBattleCounters[4] = {};
+    // The result byte of the 180-second countdown panel (255: closed without a result).
+    uint8_t m_byBattleCountdownResult = 0;
     // Where the minimap window stood before an event moved it away.
     int16_t m_sMinimapSavedPos[2] = {};
     // The own Pran's model kind.

@@ -12,7 +12,9 @@
 #include "data/abilities.h"
 #include "data/item_record.h"
 #include "data/shared_rules.h"
+#include "data/startup_records.h"
 #include "data/strdef_table.h"
+#include "data/text_format.h"
 #include "data/text_tables.h"
 #include "effect/effect_manager.h"
 #include "effect/effect_records.h"
@@ -73,6 +75,8 @@ constexpr int kRegionRequestWindows[] = {22272, 22273};
 constexpr int kMinimapWindow = 11777;
 constexpr int kMinimapPointer = 11782;
 constexpr int kPartyHint = 16129;
+constexpr int kScoreboard = 17809;
+constexpr int kBattleCountdown = 18645;
 constexpr int kRootWindow = 8192;
 constexpr int kOwnWindowsToHide[] = {17921, 28855};
 constexpr int kPranPortraits[] = {8529,  8530,  12063, 12064, 8550,  8551,
@@ -94,6 +98,9 @@ bool Shown(SControl* pControl) {
 }
 void SetText(SControl* pControl, const char* szText) {
     if (auto* text = dynamic_cast<SText*>(pControl)) text->SetText(szText);
+}
+void SetTextColour(SControl* pControl, uint32_t dwColour) {
+    if (auto* text = dynamic_cast<SText*>(pControl)) text->SetColor(dwColour);
 }
 void SetFrame(SControl* pControl, int nFrame) {
     if (auto* panel = dynamic_cast<SPanel*>(pControl)) panel->SetFrame(nFrame);
@@ -732,8 +739,22 @@ void JFieldScene::ApplyOwnSpawnValues(const MSG_SpawnObject& rec) {
     }
     record.sBandCount = rec.cBandCount;
     g_sOwnFaction = rec.sFaction;
+    SControl* scoreboard = Find(*this, kScoreboard);
+    SControl* countdown = Find(*this, kBattleCountdown);
     if (rec.sFaction == 0) {
         m_nBattleEntryState = 0;
+        if (Shown(scoreboard)) {
+            Show(scoreboard, false);
+            m_nBattleSecondsLeft = 0;
+        }
+        const bool groupOk = g_nServerGroup >= 0 && g_nServerGroup < kServerGroupCount;
+        const bool channelOk = CurrentChannelIndex >= 0 && CurrentChannelIndex < kServerChannelCount;
+        const int serverNation =
+            groupOk && channelOk ? g_ServerTable[g_nServerGroup][CurrentChannelIndex].nNation : 0;
+        if (record.cNation != serverNation) {
+            Show(countdown, false);
+            m_byBattleCountdownResult = 255;
+        }
         return;
     }
     SendScenePacket12296();
@@ -741,36 +762,69 @@ void JFieldScene::ApplyOwnSpawnValues(const MSG_SpawnObject& rec) {
         Show(Find(*this, kMoneyInputPanel), false);
         SetText(Find(*this, kMoneyInput), "");
     }
+    if (Shown(countdown)) {
+        Show(countdown, false);
+        m_byBattleCountdownResult = 255;
+    }
     if (!g_bBattleRunning && m_nBattleEntryState == 1) {
         RequestToggleCharacterState(0, 1);
         m_nBattleEntryState = 2;
+        std::memset(m_nBattleCounters, 0, sizeof(m_nBattleCounters));
         m_dwBattleCountdownEnd = GameTime() + static_cast<DWORD>((m_nBattleSecondsLeft + 60) * 1000);
+        if (scoreboard != nullptr && !Shown(scoreboard)) {
+            Show(scoreboard, true);
+            SetText(Find(*this, 17814), StrDef(1221));
+            Show(Find(*this, 17816), true);
+            Show(Find(*this, 17817), true);
+            SetText(Find(*this, 17810), StrDef(1225));
+            SetText(Find(*this, 17812), StrDef(1226));
+            if (SControl* marker = Find(*this, 17818)) marker->SetPosition(rec.sFaction == 1 ? 8 : 189, 19);
+            Show(Find(*this, 17811), true);
+            Show(Find(*this, 17813), true);
+        }
+    } else if (m_cEventMode1099 >= 0 && m_cEventMode1099 <= 4) {
+        const bool second = rec.sFaction >= 1001 && rec.sFaction <= 2000;
+        const uint32_t gold = 0xFFFFD144;
+        const uint32_t white = 0xFFFFFFFF;
+        SetTextColour(Find(*this, 24738), second ? gold : white);
+        SetTextColour(Find(*this, 24740), second ? gold : white);
+        SetTextColour(Find(*this, 24739), second ? white : gold);
+        SetTextColour(Find(*this, 24741), second ? white : gold);
     }
 }
 
 void JFieldScene::SetGuildLabel(JHuman& human, const MSG_SpawnObject& rec) {
     const int id = rec.Header.SenderId;
-    char label[40] = {};
+    char guild[sizeof(rec.szGuildName)];
+    std::memcpy(guild, rec.szGuildName, sizeof(guild));
+    char label[sizeof(guild) + 8] = {};
     const bool eventFlag = m_bEventAFlag != 0 || m_bEventBFlag != 0;
-    if (rec.szGuildName[0] != '\0') {
+    if (guild[0] != '\0') {
         if (id < kFirstPranId || !eventFlag) {
             const bool hide =
                 id < kFirstMonsterId && rec.sFaction != 0 && (m_bEventAFlag != 0 || m_cEventMode10AA >= 0);
-            if (!hide) std::snprintf(label, sizeof(label), "<%s>", rec.szGuildName);
+            if (!hide) std::snprintf(label, sizeof(label), "<%s>", guild);
         } else {
-            // A Pran of an owner out of view has no side to show.
-            const JHuman* owner = FindHumanById(id - kFirstPranId);
-            if (owner != nullptr && !g_bBattleRunning && owner->m_sFaction != 0) {
-                char side[64] = {};
-                const int faction = owner->m_sFaction;
+            // A Pran's label names its owner's side; an owner out of view gives an empty side.
+            JHuman* owner = FindHumanById(id - kFirstPranId);
+            if (!g_bBattleRunning && (owner == nullptr || owner->m_sFaction != 0)) {
+                char side[256] = {};
+                const int faction = owner != nullptr ? owner->m_sFaction : 0;
                 const bool eventA = m_cEventMode1099 >= 0;
                 const bool eventB = m_cEventMode10AA >= 0;
-                if (faction >= 1 && faction <= 1000 && (eventA || eventB))
-                    std::snprintf(side, sizeof(side), "%s", StrDef(eventA ? 1998 : 2115));
-                else if (faction >= 1001 && faction <= 2000 && (eventA || eventB))
-                    std::snprintf(side, sizeof(side), "%s", StrDef(eventA ? 1999 : 2116));
-                std::snprintf(label, sizeof(label), "<%s>", side);
+                if (owner != nullptr && (eventA || eventB) && faction >= 1 && faction <= 2000) {
+                    const bool first = faction <= 1000;
+                    if (g_nEdition == 6)
+                        std::snprintf(side, sizeof(side), "%s",
+                                      first && !eventA ? owner->m_NameLabel.GetText() : rec.szName);
+                    else if (first)
+                        FormatTableText(side, sizeof(side), StrDef(eventA ? 1998 : 2115), faction);
+                    else
+                        FormatTableText(side, sizeof(side), StrDef(eventA ? 1999 : 2116), faction - 1000);
+                }
+                FormatTableText(guild, sizeof(guild), StrDef(2003), static_cast<const char*>(side));
             }
+            std::snprintf(label, sizeof(label), "<%s>", guild);
         }
     }
     human.m_GuildLabel.SetText(label);

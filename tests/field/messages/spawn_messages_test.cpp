@@ -177,6 +177,45 @@ TEST_F(SpawnTest, PositionsOutsideTheLoadedZonesOrTheMapAreDropped) {
     }
 }
 
+TEST_F(SpawnTest, GuildLabelsDuringEvents) {
+    std::snprintf(StrDefTable[2003], kStrDefLength, "[%%s]");
+    std::snprintf(StrDefTable[1998], kStrDefLength, "side %%d");
+    std::snprintf(StrDefTable[2116], kStrDefLength, "second %%d");
+    SpawnFields owner = Near(9);
+    owner.faction = 300;
+    owner.guild = "Oaks";
+    Spawn(owner);
+    const uint16_t pranId = 9 + kFirstPranId;
+    SpawnFields pran = Near(pranId);
+    pran.guild = "Oaks";
+
+    Spawn(pran);
+    EXPECT_STREQ(Find(pranId)->m_GuildLabel.GetText(), "<Oaks>") << "no event";
+    EXPECT_STREQ(Find(9)->m_GuildLabel.GetText(), "<Oaks>");
+
+    world->m_bEventAFlag = 1;
+    world->m_cEventMode1099 = 0;
+    Spawn(owner);
+    Spawn(pran);
+    EXPECT_STREQ(Find(9)->m_GuildLabel.GetText(), "")
+        << "a player with a faction shows no guild in the event";
+    EXPECT_STREQ(Find(pranId)->m_GuildLabel.GetText(), "<[side 300]>");
+
+    world->m_cEventMode1099 = -1;
+    world->m_cEventMode10AA = 1;
+    owner.faction = 1200;
+    Spawn(owner);
+    Spawn(pran);
+    EXPECT_STREQ(Find(pranId)->m_GuildLabel.GetText(), "<[second 200]>");
+
+    const uint16_t strayId = 11 + kFirstPranId;
+    SpawnFields stray = Near(strayId);
+    stray.guild = "Elms";
+    Spawn(stray);
+    EXPECT_STREQ(Find(strayId)->m_GuildLabel.GetText(), "<[]>") << "an owner out of view gives no side";
+    world->m_cEventMode10AA = -1;
+}
+
 // ---- the own character ----
 
 TEST_F(SpawnTest, OwnPointsGoToTheRecordAndSizeTheGauges) {
