@@ -631,6 +631,11 @@ public:
     // effect the character's attacks start.
     uint16_t m_wDisplayValue = 0;
     uint8_t m_byAttackFlags = 0;
+    // The fixed arena point the character stands on (-1 none), its value, and until when it lies
+    // still there.
+    int8_t m_cArenaPoint = -1;
+    int32_t m_nArenaValue = 0;
+    DWORD m_dwStillUntil = 0;
 
     // ---- What the cut-scene steps read and raise ----
     float m_fHeading[3] = {};

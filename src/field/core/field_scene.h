@@ -1549,6 +1549,8 @@ private:
     void ShowPranPortraits(int nPranItem);
     void ApplyPartyMarks(JHuman& human);
     void ApplyAura(JHuman& human, const MSG_SpawnObject& rec);
+    // During the timed map event's state 2 a monster on a fixed arena point stands still there.
+    void MarkArenaPoint(JHuman& human);
 
 public:
     // own character values and small messages

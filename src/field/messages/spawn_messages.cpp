@@ -157,7 +157,20 @@ bool AppearsQuietly(const JHuman& human, const MSG_SpawnObject& rec) {
     return body != nullptr && body->sModel == 73 && rec.sEquip[6] == 1501;
 }
 
+// The index of the fixed point the character stands on (whole units); -1 none.
+int FixedPointAt(const std::vector<FixedPoint>& points, size_t limit, const JHuman& human) {
+    const int x = static_cast<int>(human.m_fX);
+    const int z = static_cast<int>(human.m_fZ);
+    for (size_t i = 0; i < points.size() && i < limit; ++i) {
+        if (points[i].x == x && points[i].z == z) return static_cast<int>(i);
+    }
+    return -1;
+}
+
 }  // namespace
+
+std::vector<FixedPoint> g_ArenaPoints;
+std::vector<FixedPoint> g_AuraPositions[2];
 
 // ---- record helpers ----
 
@@ -300,6 +313,7 @@ void JFieldScene::OnPacketSpawnObject(char* pMsg) {
         human->m_dwRemoveFadeDuration = 0;
         human->m_bRemoved = 0;
         human->m_dwDelayedSpawnTime = 0;
+        human->m_cArenaPoint = -1;
     } else if (human->m_bDeadFade) {
         if (!human->m_bRemoved) {
             if (ReviveInPlace(*human, rec, priority)) return;
@@ -516,6 +530,7 @@ bool JFieldScene::ReviveInPlace(JHuman& human, const MSG_SpawnObject& rec, int p
             human.SetMotion(rec.cMotion);
         if (!AppearsQuietly(human, rec))
             human.AddEffect(human.IsPlayer() ? kPlayerAppearEffect : kObjectAppearEffect);
+        MarkArenaPoint(human);
     } else {
         human.MoveTo(rec.fX, rec.fZ, 4, 0, 0);
     }
@@ -643,6 +658,7 @@ void JFieldScene::SetUpCharacter(JHuman& human, const MSG_SpawnObject& rec, int 
         human.m_bDeadFade = 0;
         human.m_dwRemoveFadeDuration = 0;
     }
+    MarkArenaPoint(human);
 
     // The own Pran.
     if (id == OwnCharacterId + kFirstPranId) {
@@ -889,6 +905,12 @@ void JFieldScene::ApplyAura(JHuman& human, const MSG_SpawnObject& rec) {
     }
     aura[0] = static_cast<int16_t>(EditionAura(aura[0], true));
     aura[1] = static_cast<int16_t>(EditionAura(aura[1], false));
+    if (rec.sEquip[0] == 221) {
+        for (const std::vector<FixedPoint>& list : g_AuraPositions) {
+            const int index = FixedPointAt(list, kAuraPositionLimit, human);
+            if (index >= 0) aura[0] = static_cast<int16_t>(91 + index);
+        }
+    }
     if (aura[0] != human.m_sAura[0] || aura[1] != human.m_sAura[1]) {
         for (int16_t old : human.m_sAura) {
             if (old > 0) human.RemoveEffect(old);
@@ -902,6 +924,15 @@ void JFieldScene::ApplyAura(JHuman& human, const MSG_SpawnObject& rec) {
         human.RemoveEffect(kStageEffect);
         human.AddEffect(kStageEffect);
     }
+}
+
+void JFieldScene::MarkArenaPoint(JHuman& human) {
+    if (m_cEventMode1094 != 2 || human.IsPlayer()) return;
+    const int point = FixedPointAt(g_ArenaPoints, kArenaPointLimit, human);
+    if (point < 0) return;
+    human.m_cArenaPoint = static_cast<int8_t>(point);
+    human.m_nArenaValue = g_ArenaPoints[static_cast<size_t>(point)].value;
+    human.m_dwStillUntil = GameTime() + 5000;
 }
 
 // ---- leaving view ----
@@ -944,6 +975,8 @@ void JFieldScene::OnPacketRemoveObject(char* pMsg) {
             kind = 0;
         }
     }
+
+    if (human->m_cArenaPoint >= 0 && FixedPointAt(g_ArenaPoints, kArenaPointLimit, *human) >= 0) kind = 0;
 
     const DWORD now = GameTime();
     auto removeNow = [&]() {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "frame/msg_header.h"
 
@@ -200,3 +201,16 @@ int SpawnNation(const MSG_SpawnObject& record);
 int SpawnTitleIndex(const MSG_SpawnObject& record);
 // The refine nibble of a body slot (0..9).
 int SpawnRefine(const MSG_SpawnObject& record, int nSlot);
+
+// A fixed place with a value: the twenty arena points where a monster revived during the timed map
+// event stands still, and the two lists of seven positions whose item-221 objects take the auras
+// 91 + index. No table of the client fills them yet; they hold no entries until one does.
+struct FixedPoint {
+    int32_t x;
+    int32_t z;
+    int32_t value;
+};
+inline constexpr size_t kArenaPointLimit = 20;
+inline constexpr size_t kAuraPositionLimit = 7;
+extern std::vector<FixedPoint> g_ArenaPoints;
+extern std::vector<FixedPoint> g_AuraPositions[2];

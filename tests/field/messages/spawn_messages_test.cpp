@@ -630,6 +630,38 @@ TEST_F(SpawnTest, AurasByEdition) {
     std::memset(g_pEffectManager->m_pTables->MobEffect, 0, sizeof(g_pEffectManager->m_pTables->MobEffect));
 }
 
+TEST_F(SpawnTest, FixedArenaPointsAndAuraPositions) {
+    g_ArenaPoints = {{500, 500, 1}, {330, 320, 77}};
+    g_AuraPositions[1] = {{1, 1, 0}, {2, 2, 0}, {340, 320, 0}};
+    world->m_cEventMode1094 = 2;
+    SpawnFields fields = Near(3000);
+    fields.name = "12";
+    fields.hp = 0;
+    Spawn(fields);
+    fields.hp = 40;
+    fields.appear_flags = 1;
+    fields.x = 330.7f;
+    Spawn(fields);
+    JHuman* monster = Find(3000);
+    ASSERT_NE(monster, nullptr);
+    EXPECT_EQ(monster->m_cArenaPoint, 1);
+    EXPECT_EQ(monster->m_nArenaValue, 77);
+    EXPECT_EQ(monster->m_dwStillUntil, GameTime() + 5000);
+    Remove(3000, 2);
+    EXPECT_EQ(Find(3000), nullptr) << "removed at once from an arena point";
+
+    SpawnFields marker = Near(3001);
+    marker.name = "12";
+    marker.items[0] = 221;
+    marker.x = 340.2f;
+    Spawn(marker);
+    ASSERT_NE(Find(3001), nullptr);
+    EXPECT_EQ(Find(3001)->m_sAura[0], 93) << "91 + the position's index in its list";
+    g_ArenaPoints.clear();
+    g_AuraPositions[1].clear();
+    world->m_cEventMode1094 = -2;
+}
+
 // ---- one value of a character in view ----
 
 TEST_F(SpawnTest, SmallMessagesChangeOneValue) {
