@@ -399,8 +399,7 @@ bool JFieldScene::SpawnOwnCharacter(const MSG_SpawnObject& rec, int nation, bool
         SetText(label, name != nullptr ? name : "");
         if (SControl* frame = Find(*this, kNationFrame)) {
             const int width = name != nullptr ? static_cast<int>(std::strlen(name)) * 8 : 0;
-            if (label != nullptr)
-                frame->SetPosition(static_cast<int16_t>(label->m_sX + width + 8), frame->m_sY);
+            if (label != nullptr) frame->SetPosition(static_cast<int16_t>(label->m_sX + width), frame->m_sY);
             SetFrame(frame, nation - 1);
             Show(frame, true);
         }

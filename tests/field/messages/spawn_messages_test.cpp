@@ -306,7 +306,7 @@ TEST_F(SpawnTest, OwnNationNamesTheNationControls) {
     Spawn(fields);
     EXPECT_STREQ(name->GetText(), "Seventh") << "group 1, nation 3: name 1 x 5 + 3 - 1";
     EXPECT_STREQ(copy->GetText(), "Seventh");
-    EXPECT_EQ(frame->m_sX, name->m_sX + 7 * 8 + 8);
+    EXPECT_EQ(frame->m_sX, name->m_sX + 7 * 8) << "8 pixels a character after the name";
     EXPECT_EQ(Record().cNation, 3);
 
     fields.nation = 7;
