@@ -630,6 +630,55 @@ public:
     // Set each frame by the overlay pass.
     uint8_t m_bHpBarShown = 0;
 
+    // ---- What the spawn and removal messages keep with the character ----
+    // The mob number of a monster's or NPC's name (0 for players and Prans).
+    int16_t m_sMobNumber = 0;
+    // The item that stands in for body slot 2 when the character's item sets are matched; 0 none.
+    int16_t m_sSetItem = 0;
+    // Taken away by the server while still fading out; the next spawn clears the slot first.
+    uint8_t m_bRemoved = 0;
+    // Set by the spawn that took a free slot for the character.
+    uint8_t m_bNewObject = 0;
+    // The object that may take the camera (kind 1 with item 359 in body slot 0).
+    uint8_t m_bSpecialObject = 0;
+    // When the character was spawned for the loader thread to build; 0 once it shows at once.
+    DWORD m_dwDelayedSpawnTime = 0;
+    // The weapon aura pair (effect ids, 0 none) and its level.
+    int16_t m_sAura[2] = {};
+    uint8_t m_byAuraLevel = 0;
+    // The cell attribute kind 1..63 the character stands for; 0 none.
+    uint8_t m_byCellKind = 0;
+    uint8_t m_bySecondFlags = 0;
+    // The band (0..4) that colours the name, from the band count.
+    uint8_t m_byBand = 0;
+    // The party mark's kind and colour.
+    uint8_t m_byMarkKind = 0;
+    uint32_t m_dwMarkColour = 0;
+    int16_t m_sTitleIndex = 0;
+    uint8_t m_byTitleText[2] = {};
+    // The stance to take once the model is built; -1 none.
+    int8_t m_cPendingStance = -1;
+    // Values the server keeps with the character; the client only holds them.
+    uint16_t m_wSpawnValue66 = 0;
+    int16_t m_sSpawnValue84 = 0;
+    uint16_t m_wPlayerValue490 = 0;
+    uint16_t m_wObjectValue490 = 0;
+    uint8_t m_bySpawnValue501 = 0;
+    // The name plate's fixed mark (254) and nation - 1.
+    uint8_t m_byNamePlateMark = 0;
+    int8_t m_cNamePlateNation = 0;
+    // The battle member value of an arena battle.
+    int32_t m_nBattleMemberValue = 0;
+    // The two display values of message 0x1027; bits 0 and 1 of the second choose the travelling
+    // effect the character's attacks start.
+    uint16_t m_wDisplayValue = 0;
+    uint8_t m_byAttackFlags = 0;
+    // The fixed arena point the character stands on (-1 none), its value, and until when it lies
+    // still there.
+    int8_t m_cArenaPoint = -1;
+    int32_t m_nArenaValue = 0;
+    DWORD m_dwStillUntil = 0;
+
     // ---- What the cut-scene steps read and raise ----
     float m_fHeading[3] = {};
     uint8_t m_byEventState = 0;

@@ -41,6 +41,7 @@ class SPanel;
 class SProgressBar;
 class SText;
 struct NaviGuideState;
+struct MSG_SpawnObject;
 
 // ---- records of the scene's own files ----
 
@@ -1339,6 +1340,74 @@ public:
     // move also leaves the login scene its message.
     void LeaveToLogin();
     void FailServerMove();
+
+    // ---- What the spawn and removal of characters keep and ask ----
+    // The server's slow-down state (above 0: the own speed is 45).
+    int32_t m_nSlowDownState = 0;
+    // The key of the vehicle the own character stands still on; 0 none.
+    int32_t m_nStandingVehicleKey = 0;
+    // The own character's facing in degrees as last spawned.
+    int16_t m_sOwnFacing = 0;
+    // 1: the next own spawn loads the zones around it.
+    int32_t m_bWarpOnSpawn = 0;
+    // Set by the first own spawn after entering the world, with the game time it came at.
+    int32_t m_bOwnSpawned = 0;
+    DWORD m_dwFirstSpawnTime = 0;
+    // When the hourly reminder is due next (game time; 0 not aimed).
+    DWORD m_dwHourlyReminderDue = 0;
+    // The event stage (message 0x1073) and the flags of the stage and of events A and B.
+    int8_t m_cEventStage = 0;
+    int32_t m_bStageFlag = 0;
+    int32_t m_bEventAFlag = 0;
+    int32_t m_bEventBFlag = 0;
+    // The cut-scene event flag cleared on leaving a region of code 100 or more.
+    int32_t m_bRegionEventFlag = 0;
+    // The region event indicator (0 none; 5, 6, 7), the two counters that show control 20803, and
+    // the pending region request (three values, -1 none).
+    int32_t m_nEventIndicator = 0;
+    int32_t m_nRegionCounters[2] = {};
+    int32_t m_bRegionIndicatorFlag = 0;
+    int32_t m_nRegionRequest[3] = {-1, -1, -1};
+    // Per party list and member place: out of view; and the party list shown as active.
+    uint8_t m_bPartyOutOfView[4][6] = {};
+    int32_t m_nActivePartyList = 0;
+    // The arena gate request (1 open, 2 closed) and the characters gone in a battle, by id.
+    int32_t m_nBattleGateRequest = 0;
+    std::map<int32_t, DWORD> m_RecentlyGone;
+    // The battle-entry state (0 none, 1 entered, 2 counting) and its countdown.
+    int32_t m_nBattleEntryState = 0;
+    int32_t m_nBattleSecondsLeft = 0;
+    DWORD m_dwBattleCountdownEnd = 0;
+    int32_t m_nBattleCounters[4] = {};
+    // The result byte of the 180-second countdown panel (255: closed without a result).
+    uint8_t m_byBattleCountdownResult = 0;
+    // Where the minimap window stood before an event moved it away.
+    int16_t m_sMinimapSavedPos[2] = {};
+    // The own Pran's model kind.
+    int32_t m_nPranModelKind = 0;
+    // 0: the special object may take the camera.
+    int32_t m_nSpecialCameraState = 0;
+
+    // Seams of the hot-key bars, the Pran windows, the party rows, the camera, the character window
+    // and the effects: the in-game windows and the combat subsystem give them their effect.
+    virtual void RefreshHotKeyBars(int /*nIndex*/);
+    virtual void RefreshAllHotKeys(int /*nMode*/);
+    virtual void SetPranPortraitImages(int /*nImage*/, int /*nItemId*/, int /*nValue*/);
+    virtual void RefreshPartyRowColours();
+    virtual void ShowMountInfo(int /*nIndex*/);
+    virtual void UpdateStatDetailText();
+    virtual void RequestToggleCharacterState(int /*nState*/, int /*nFlag*/);
+    virtual void PlayIntroCamera();
+    virtual void FocusCameraOnEntity(JHuman* /*pHuman*/);
+    virtual void SetCameraFocusEntity(JHuman* /*pHuman*/);
+    // The texts that depend on the game time, after the clock was set by the first own spawn.
+    virtual void RefreshTimeTexts();
+    // Switches off the full-screen blur's death darkening.
+    virtual void ClearDeathBlur();
+    // The vehicle's current displacement and travel offset (x, z each).
+    virtual void GetVehicleOffsets(const JVehicle* /*pVehicle*/, float* pDisplacement, float* pTravel);
+    // Marks the vehicle's footprint in the walk grid and restarts its motion timer.
+    virtual void MarkVehicleFootprint(JVehicle* /*pVehicle*/);
 };
 
 class JFieldSceneB : public JFieldSceneAB {
@@ -1712,6 +1781,41 @@ public:
     virtual void OnPacketSpecialObjectGone(char* pMsg);
     virtual void OnPacketSpawnObject(char* pMsg);
     virtual void OnPacketSpawnObjectShort(char* pMsg);
+    // What the spawn asks of the buff records and of the interface helpers. Seams: the buff and
+    // interface work gives them their effect.
+    virtual void ApplyBuffRecord(char* /*pRecord*/, int /*bNewObject*/);
+    // The eviction level (0..9) of a character the record describes.
+    virtual int GetSpawnPriority(const MSG_SpawnObject& /*record*/);
+    // The name colour of a character (setting its relation code and title colour).
+    virtual uint32_t GetNameColor(JHuman* /*pHuman*/);
+    // The region code of a position (kept by the scene as m_sLandNumber).
+    virtual int CheckMoveLand(float /*x*/, float /*z*/);
+    virtual void ShowLandLoadingPicture(int /*nPicture*/);
+    virtual void ApplyEntityFlags(JHuman* /*pHuman*/, int /*nFlags*/, int /*nSecondFlags*/);
+    // Whether the character-load thread runs (models of far characters wait for it).
+    virtual bool CharacterLoaderRunning();
+
+private:
+    // Steps of the spawn (spawn_messages.cpp).
+    bool SpawnOwnCharacter(const MSG_SpawnObject& rec, int nation, bool bPlaceable);
+    void UpdateOwnRegion(float x, float z);
+    bool InLoadedZones(const MSG_SpawnObject& rec);
+    JVehicle* VehicleOfKey(int nKey);
+    void StoreSpawnRecord(const MSG_SpawnObject& rec, DWORD dwNow, uint32_t dwHold);
+    // A lying or fading character comes back; true when nothing else of it changed.
+    bool ReviveInPlace(JHuman& human, const MSG_SpawnObject& rec, int priority);
+    void SetUpCharacter(JHuman& human, const MSG_SpawnObject& rec, int nation, int title, int priority,
+                        bool special, bool isNew, DWORD now);
+    void RestoreMinimapWindow();
+    void ApplyOwnSpawnValues(const MSG_SpawnObject& rec);
+    void SetGuildLabel(JHuman& human, const MSG_SpawnObject& rec);
+    void ShowPranPortraits(int nPranItem);
+    void ApplyPartyMarks(JHuman& human);
+    void ApplyAura(JHuman& human, const MSG_SpawnObject& rec);
+    // During the timed map event's state 2 a monster on a fixed arena point stands still there.
+    void MarkArenaPoint(JHuman& human);
+
+public:
     // own character values and small messages
     virtual void OnPacketExpGoldGain(char* pMsg);
     virtual void OnPacketInteractionReset(char* pMsg);

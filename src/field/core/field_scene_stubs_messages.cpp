@@ -253,13 +253,6 @@ void JFieldScene::OnPacketSpecialCooldown(char*) {}
 void JFieldScene::OnPacketStateIcon(char*) {}
 void JFieldScene::OnPacketObjectMode(char*) {}
 void JFieldScene::OnPacketObjectMove(char*) {}
-void JFieldScene::OnPacketRemoveObject(char*) {}
-void JFieldScene::OnPacketObjectStateByte(char*) {}
-void JFieldScene::OnPacketObjectValues(char*) {}
-void JFieldScene::OnPacketObjectTitle(char*) {}
-void JFieldScene::OnPacketSpecialObjectGone(char*) {}
-void JFieldScene::OnPacketSpawnObject(char*) {}
-void JFieldScene::OnPacketSpawnObjectShort(char*) {}
 void JFieldScene::OnPacketExpGoldGain(char*) {}
 void JFieldScene::OnPacketInteractionReset(char*) {}
 void JFieldScene::OnPacketOwnValues(char*) {}

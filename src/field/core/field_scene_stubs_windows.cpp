@@ -164,3 +164,44 @@ int JFieldSceneAB::TogglePranWindow() {
 int JFieldSceneAB::OnVisibleWorldMap() {
     return ToggleShown(ControlById(11921));
 }
+
+// ---- Seams the spawn and removal of characters call ----
+// Stand-ins until the hot-key bars, the Pran windows, the party rows, the camera modes, the
+// character window, the buff records and the interface helpers are built: none changes anything,
+// the eviction level is 1, names are white and the region code stays what it is.
+void JFieldSceneAB::RefreshHotKeyBars(int) {}
+void JFieldSceneAB::RefreshAllHotKeys(int) {}
+void JFieldSceneAB::SetPranPortraitImages(int, int, int) {}
+void JFieldSceneAB::RefreshPartyRowColours() {}
+void JFieldSceneAB::ShowMountInfo(int) {}
+void JFieldSceneAB::UpdateStatDetailText() {}
+void JFieldSceneAB::RequestToggleCharacterState(int, int) {}
+void JFieldSceneAB::PlayIntroCamera() {}
+void JFieldSceneAB::FocusCameraOnEntity(JHuman*) {}
+void JFieldSceneAB::SetCameraFocusEntity(JHuman*) {}
+void JFieldSceneAB::RefreshTimeTexts() {}
+void JFieldSceneAB::ClearDeathBlur() {}
+
+void JFieldSceneAB::GetVehicleOffsets(const JVehicle*, float* pDisplacement, float* pTravel) {
+    pDisplacement[0] = pDisplacement[1] = 0;
+    pTravel[0] = pTravel[1] = 0;
+}
+
+void JFieldSceneAB::MarkVehicleFootprint(JVehicle*) {}
+
+void JFieldScene::ApplyBuffRecord(char*, int) {}
+
+int JFieldScene::GetSpawnPriority(const MSG_SpawnObject&) {
+    return 1;
+}
+
+uint32_t JFieldScene::GetNameColor(JHuman*) {
+    return 0xFFFFFFFF;
+}
+
+int JFieldScene::CheckMoveLand(float, float) {
+    return m_sLandNumber;
+}
+
+void JFieldScene::ShowLandLoadingPicture(int) {}
+void JFieldScene::ApplyEntityFlags(JHuman*, int, int) {}
