@@ -22,6 +22,9 @@ public:
     // Counts down the open boxes' timed requests, given the game time.
     void UpdateCountdowns(DWORD dwTime);
 
+    // A control of the boxes (their buttons and the manager's own controls); 1 when taken.
+    virtual int OnControlEvent(int nControlId, int nEventCode);
+
     // The box windows; null where the layout has none.
     SControl* m_pBox[kRequestBoxCount] = {};
 };

@@ -6,3 +6,7 @@ int CMSGBox::ShowRequest(int, int, int, int) {
 }
 
 void CMSGBox::UpdateCountdowns(DWORD) {}
+
+int CMSGBox::OnControlEvent(int, int) {
+    return 0;
+}
