@@ -434,8 +434,9 @@ public:
 
     // Keyboard movement.
     DWORD m_dwMoveKeyReleaseTime = 0;
-    int32_t m_nTurnKey[2] = {};
-    int32_t m_nStrafeKey[2] = {};
+    // The hot-key entries of the two turn keys and the two side-step keys.
+    int32_t m_nTurnKey[2] = {4, 5};
+    int32_t m_nStrafeKey[2] = {2, 3};
     int32_t m_bAutoRun = 0;
     DWORD m_dwFishReelStart = 0;
 

@@ -213,7 +213,9 @@ int JFieldScene::OnKeyUp(int nKey) {
             return 1;
         }
         const JCamera* camera = CurrentCamera();
-        if (m_pMyHuman != nullptr && camera != nullptr && camera->m_pTarget == m_pMyHuman) {
+        // A camera without a target follows the own character.
+        if (m_pMyHuman != nullptr && camera != nullptr &&
+            (camera->m_pTarget == nullptr || camera->m_pTarget == m_pMyHuman)) {
             CycleViewMode();
         } else if (g_pObjectManager != nullptr && !g_pObjectManager->EventBlocksInput() &&
                    g_pObjectManager->m_cEventSequence < 0) {
