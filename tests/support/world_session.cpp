@@ -70,7 +70,6 @@ void Move(int x, int y) {
 
 namespace {
 
-constexpr char kPin[] = "1357";
 constexpr uint32_t kAccountNumber = 4242;
 
 ScrambleTable ClientTable() {
@@ -78,53 +77,6 @@ ScrambleTable ClientTable() {
     std::memcpy(table.data(), GetMessageScrambleTable(), table.size());
     return table;
 }
-
-// The selection with a player's hand on the mouse: once the camera has come to rest it clicks the
-// first character's model where the camera shows it, then the start button, then the PIN's digits
-// wherever the shuffled keypad put them.
-class SessionSelect : public JSelCharScene {
-public:
-    int FrameMove(DWORD dwTime) override {
-        const int result = JSelCharScene::FrameMove(dwTime);
-        if (first_frame_ == 0) first_frame_ = dwTime;
-        if (step_ == 0 && dwTime - first_frame_ > 1500 && g_pRenderDevice != nullptr) {
-            JHuman* model = Model(kSlotModel0);
-            D3DXVECTOR3 feet(model->m_fX, model->m_fHeight + 0.5f, model->m_fZ);
-            D3DXVECTOR3 screen;
-            D3DXMATRIX world;
-            D3DXMatrixIdentity(&world);
-            D3DXVec3Project(&screen, &feet, &g_pRenderDevice->m_Viewport, &g_pRenderDevice->m_matProj,
-                            &g_pRenderDevice->m_matView, &world);
-            // The model under the projected point is the picked one, should the pick miss it.
-            if (m_pPickedHuman == nullptr) m_pPickedHuman = model;
-            g_pObjectManager->ForwardMouse(kLeftButtonUp, 0, static_cast<int>(screen.x),
-                                           static_cast<int>(screen.y));
-            step_ = SelectedCharacterSlot == 0 ? 1 : 9;
-        } else if (step_ == 1) {
-            Press(kSelStart);
-            step_ = 2;
-        } else if (step_ == 2 && m_pPinPanel != nullptr && m_pPinPanel->m_bVisible) {
-            for (const char* p = kPin; *p != '\0'; ++p) Press(kSelPinDigit0 + (*p - '0'));
-            step_ = 3;
-        }
-        return result;
-    }
-
-private:
-    void Press(int id) {
-        SControl* control = Find(id);
-        if (control == nullptr) return;
-        int x = 0, y = 0;
-        control->GetAbsolutePosition(&x, &y);
-        x += control->m_sW / 2;
-        y += control->m_sH / 2;
-        g_pObjectManager->ForwardMouse(kLeftButtonDown, 1, x, y);
-        g_pObjectManager->ForwardMouse(kLeftButtonUp, 0, x, y);
-    }
-
-    int step_ = 0;
-    DWORD first_frame_ = 0;
-};
 
 // The world as the client builds it, handing each frame to the test's step.
 class SessionWorld : public JFieldScene {
@@ -169,6 +121,70 @@ private:
 
 }  // namespace
 
+void ResetStartupGlobals() {
+    g_bLoaderExitRequest.store(0);
+    g_nLoaderState.store(1);
+    g_nLoaderState2.store(1);
+    SetSceneFactory({});
+    g_Options = GameOptions{};
+    ResetTextStyleTable();
+    DeploySettings().Clear();
+    platform::ResetMessageQueue();
+    platform::text::SetActiveCodePage(platform::text::CodePageForEdition(0));
+    std::memset(LauncherAccountId, 0, sizeof(LauncherAccountId));
+    std::memset(LauncherUserId, 0, sizeof(LauncherUserId));
+    std::memset(LauncherPassword, 0, sizeof(LauncherPassword));
+    std::memset(LoginAccountName, 0, sizeof(LoginAccountName));
+    std::memset(StrDefTable, 0, sizeof(StrDefTable));
+    std::memset(g_ServerTable, 0, sizeof(g_ServerTable));
+    g_nEdition = 0;
+    MaxLevel = 70;
+    ChannelFullLimit = 600;
+    ChannelFullLimitSpecial = 800;
+    ChannelCapacity = 1200;
+    ChannelEffectBase = 139;
+    ServiceWindowSwitch = 1;
+    for (auto& s : EditionSwitches) s = 0;
+    std::memset(CharacterListRecord, 0, sizeof(CharacterListRecord));
+}
+
+int PinSelectPlayer::FrameMove(DWORD dwTime) {
+    const int result = JSelCharScene::FrameMove(dwTime);
+    if (first_frame_ == 0) first_frame_ = dwTime;
+    if (step_ == 0 && dwTime - first_frame_ > 1500 && g_pRenderDevice != nullptr) {
+        JHuman* model = Model(kSlotModel0);
+        D3DXVECTOR3 feet(model->m_fX, model->m_fHeight + 0.5f, model->m_fZ);
+        D3DXVECTOR3 screen;
+        D3DXMATRIX world;
+        D3DXMatrixIdentity(&world);
+        D3DXVec3Project(&screen, &feet, &g_pRenderDevice->m_Viewport, &g_pRenderDevice->m_matProj,
+                        &g_pRenderDevice->m_matView, &world);
+        // The model under the projected point is the picked one, should the pick miss it.
+        if (m_pPickedHuman == nullptr) m_pPickedHuman = model;
+        g_pObjectManager->ForwardMouse(kLeftButtonUp, 0, static_cast<int>(screen.x),
+                                       static_cast<int>(screen.y));
+        step_ = SelectedCharacterSlot == 0 ? 1 : 9;
+    } else if (step_ == 1) {
+        Press(kSelStart);
+        step_ = 2;
+    } else if (step_ == 2 && m_pPinPanel != nullptr && m_pPinPanel->m_bVisible) {
+        for (const char* p = kPin; *p != '\0'; ++p) Press(kSelPinDigit0 + (*p - '0'));
+        step_ = 3;
+    }
+    return result;
+}
+
+void PinSelectPlayer::Press(int id) {
+    SControl* control = Find(id);
+    if (control == nullptr) return;
+    int x = 0, y = 0;
+    control->GetAbsolutePosition(&x, &y);
+    x += control->m_sW / 2;
+    y += control->m_sH / 2;
+    g_pObjectManager->ForwardMouse(kLeftButtonDown, 1, x, y);
+    g_pObjectManager->ForwardMouse(kLeftButtonUp, 0, x, y);
+}
+
 WorldSession::WorldSession(const char* szSampleDataExe) : record(std::make_unique<CharacterRecord>()) {
     g_bLoaderExitRequest.store(0);
     g_nLoaderState.store(1);
@@ -193,24 +209,7 @@ WorldSession::~WorldSession() {
     closing_ = true;
     if (login_) login_->Join();
     if (game_) game_->Join();
-    g_bLoaderExitRequest.store(0);
-    g_nLoaderState.store(1);
-    g_nLoaderState2.store(1);
-    SetSceneFactory({});
-    g_Options = GameOptions{};
-    ResetTextStyleTable();
-    DeploySettings().Clear();
-    platform::ResetMessageQueue();
-    platform::text::SetActiveCodePage(platform::text::CodePageForEdition(0));
-    std::memset(LauncherAccountId, 0, sizeof(LauncherAccountId));
-    std::memset(LauncherUserId, 0, sizeof(LauncherUserId));
-    std::memset(LauncherPassword, 0, sizeof(LauncherPassword));
-    std::memset(LoginAccountName, 0, sizeof(LoginAccountName));
-    std::memset(StrDefTable, 0, sizeof(StrDefTable));
-    std::memset(g_ServerTable, 0, sizeof(g_ServerTable));
-    std::memset(CharacterListRecord, 0, sizeof(CharacterListRecord));
-    g_nEdition = 0;
-    for (auto& s : EditionSwitches) s = 0;
+    ResetStartupGlobals();
 }
 
 void WorldSession::ServeLogin(ScriptedPeer& peer) {
@@ -287,7 +286,7 @@ bool WorldSession::Run(WorldStep step, uint32_t give_up_ms) {
             };
             return login;
         }
-        if (state == kSceneSelChar) return new SessionSelect;
+        if (state == kSceneSelChar) return new PinSelectPlayer;
         if (state == kSceneField) {
             auto* field = new SessionWorld(step);
             world = field;

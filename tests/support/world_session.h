@@ -19,6 +19,8 @@
 #include "support/scripted_peer.h"
 #include "support/temp_folder.h"
 
+#include "scene/sel_char_scene.h"
+
 class JFieldScene;
 
 namespace test_support {
@@ -30,6 +32,25 @@ void Key(int nScancode, bool bDown);
 void Button(int x, int y, bool bDown, int nButton = 1);
 void Move(int x, int y);
 }  // namespace sdl_input
+
+// Puts back what a run of the client's start-up changed: the loaders' flags, the scene factory,
+// options, styles, settings, the message queue, the code page, the launcher and login words, the
+// tables start-up read and the edition.
+void ResetStartupGlobals();
+
+// The selection with a player's hand on the mouse: once the camera has come to rest it clicks the
+// first character's model where the camera shows it, then the start button, then the PIN's digits
+// wherever the shuffled keypad put them.
+class PinSelectPlayer : public JSelCharScene {
+public:
+    static constexpr const char* kPin = "1357";
+    int FrameMove(DWORD dwTime) override;
+
+private:
+    void Press(int id);
+    int step_ = 0;
+    DWORD first_frame_ = 0;
+};
 
 class WorldSession {
 public:
