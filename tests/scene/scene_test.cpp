@@ -73,9 +73,9 @@ TEST_F(Scenes, ASceneThatIsNotCurrentIgnoresInputAndMessages) {
     std::memcpy(msg, &header, sizeof(header));
     EXPECT_EQ(ahead->JScene::OnPacket(kMsgLoginNotice, msg), 0);
     EXPECT_EQ(g_nPendingLoginNotice, 0);
-    EXPECT_EQ(ahead->OnKeyDown('A'), 0);
-    EXPECT_EQ(ahead->OnChar('a', 0), 0);
-    EXPECT_EQ(ahead->OnMouse(kLeftButtonDown, 1, 10, 10), 0);
+    EXPECT_EQ(ahead->JScene::OnKeyDown('A'), 0);
+    EXPECT_EQ(ahead->JScene::OnChar('a', 0), 0);
+    EXPECT_EQ(ahead->JScene::OnMouse(kLeftButtonDown, 1, 10, 10), 0);
     char composition[] = "x";
     EXPECT_EQ(ahead->OnImeComposition(composition), 0);
     EXPECT_EQ(old_scene.JScene::OnPacket(kMsgLoginNotice, msg), 1);
@@ -86,14 +86,14 @@ TEST_F(Scenes, ASceneThatIsNotCurrentIgnoresInputAndMessages) {
 TEST_F(Scenes, MouseGoesToTheInterfaceThenToTheNameLabels) {
     SwitchTo(kSceneField);
     TraceCharacters& characters = RecordCharacters();
-    EXPECT_EQ(scene().OnMouse(kLeftButtonDown, 1, 300, 400), 0);
+    EXPECT_EQ(scene().JScene::OnMouse(kLeftButtonDown, 1, 300, 400), 0);
     EXPECT_THAT(trace, ElementsAre("PickByLabel(513,300,400)"));
     characters.pick_result = 1;
-    EXPECT_EQ(scene().OnMouse(kLeftButtonDown, 1, 300, 400), 1);
+    EXPECT_EQ(scene().JScene::OnMouse(kLeftButtonDown, 1, 300, 400), 1);
     // A modal message box takes every message first.
     trace.clear();
     scene().m_pMessageBox->SControl::Show(1);
-    EXPECT_EQ(scene().OnMouse(kLeftButtonDown, 1, 5, 5), 1);
+    EXPECT_EQ(scene().JScene::OnMouse(kLeftButtonDown, 1, 5, 5), 1);
     EXPECT_TRUE(trace.empty());
 }
 
