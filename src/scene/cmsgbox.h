@@ -47,7 +47,7 @@ public:
     int ShowInfo(int nType, int nValue, int nValue1, int nValue2);
     int ShowItemRequest(int nMode, const ItemInstance* pItem, int nItemId, int nCount);
     // 1 when the id is one of the manager's controls.
-    int OnControlEvent(int nControlId, int nEventCode);
+    virtual int OnControlEvent(int nControlId, int nEventCode);
     // 1 when the box answered and closed; 0 for another id or when a check kept it open.
     int OnAnswer(int nAcceptId);
     // A decline button's id, or -1 with the box index; 1 when a box was closed.

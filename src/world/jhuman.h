@@ -264,6 +264,8 @@ public:
     virtual void MoveTo(float x, float z, int nMoveKind, int nSpeed, int nFlags);
     // The facing the character turns to (radians), the shorter way round.
     virtual void SetTargetAngle(float fAngle);
+    // Refreshes the model's pose now (1) before a pick reads it. Seam of the model work.
+    virtual void UpdateAnimation(int /*bFlag*/) {}
 
     // The position on the ground plane, relative to the vehicle the character stands on.
     void GetPosition(float* pX, float* pZ) const;
@@ -717,6 +719,16 @@ public:
     // The own character's boat motion in move mode 24 and the time of its last motion change.
     int8_t m_cBoatMotion = -1;
     DWORD m_dwMotionChangeTime = 0;
+
+    // ---- What the in-game input and keyboard steering read and write ----
+    // Non-zero while buffs hold the character (no movement from keys).
+    uint8_t m_byDisabled = 0;
+    // Set by buff abilities 219 and 235: the model stands still.
+    uint8_t m_bFrozen = 0;
+    // The model is steered by the movement keys; the body and the mount lean into side-steps.
+    uint8_t m_bKeySteered = 0;
+    float m_fLean = 0;
+    float m_fMountLean = 0;
 
 private:
     // The point a part goes to (an unarmed skin 51's points 7 and 6 remapped to 13 and 14) and

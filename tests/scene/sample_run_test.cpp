@@ -34,6 +34,7 @@
 #include "support/process.h"
 #include "support/scripted_peer.h"
 #include "support/temp_folder.h"
+#include "support/world_session.h"
 
 namespace scene_test {
 namespace {
@@ -69,31 +70,7 @@ protected:
         g_nLoaderState.store(1);
         g_nLoaderState2.store(1);
     }
-    void TearDown() override {
-        g_bLoaderExitRequest.store(0);
-        g_nLoaderState.store(1);
-        g_nLoaderState2.store(1);
-        SetSceneFactory({});
-        g_Options = GameOptions{};
-        ResetTextStyleTable();
-        DeploySettings().Clear();
-        platform::ResetMessageQueue();
-        platform::text::SetActiveCodePage(platform::text::CodePageForEdition(0));
-        std::memset(LauncherAccountId, 0, sizeof(LauncherAccountId));
-        std::memset(LauncherUserId, 0, sizeof(LauncherUserId));
-        std::memset(LauncherPassword, 0, sizeof(LauncherPassword));
-        std::memset(LoginAccountName, 0, sizeof(LoginAccountName));
-        std::memset(StrDefTable, 0, sizeof(StrDefTable));
-        std::memset(g_ServerTable, 0, sizeof(g_ServerTable));
-        g_nEdition = 0;
-        MaxLevel = 70;
-        ChannelFullLimit = 600;
-        ChannelFullLimitSpecial = 800;
-        ChannelCapacity = 1200;
-        ChannelEffectBase = 139;
-        ServiceWindowSwitch = 1;
-        for (auto& s : EditionSwitches) s = 0;
-    }
+    void TearDown() override { test_support::ResetStartupGlobals(); }
 };
 
 TEST_F(SampleRun, AnAccountGivenToRunShReachesCharacterSelectionWithOnlyLoginAndGameServers) {

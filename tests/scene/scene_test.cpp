@@ -73,9 +73,9 @@ TEST_F(Scenes, ASceneThatIsNotCurrentIgnoresInputAndMessages) {
     std::memcpy(msg, &header, sizeof(header));
     EXPECT_EQ(ahead->JScene::OnPacket(kMsgLoginNotice, msg), 0);
     EXPECT_EQ(g_nPendingLoginNotice, 0);
-    EXPECT_EQ(ahead->OnKeyDown('A'), 0);
-    EXPECT_EQ(ahead->OnChar('a', 0), 0);
-    EXPECT_EQ(ahead->OnMouse(kLeftButtonDown, 1, 10, 10), 0);
+    EXPECT_EQ(ahead->JScene::OnKeyDown('A'), 0);
+    EXPECT_EQ(ahead->JScene::OnChar('a', 0), 0);
+    EXPECT_EQ(ahead->JScene::OnMouse(kLeftButtonDown, 1, 10, 10), 0);
     char composition[] = "x";
     EXPECT_EQ(ahead->OnImeComposition(composition), 0);
     EXPECT_EQ(old_scene.JScene::OnPacket(kMsgLoginNotice, msg), 1);
@@ -86,14 +86,14 @@ TEST_F(Scenes, ASceneThatIsNotCurrentIgnoresInputAndMessages) {
 TEST_F(Scenes, MouseGoesToTheInterfaceThenToTheNameLabels) {
     SwitchTo(kSceneField);
     TraceCharacters& characters = RecordCharacters();
-    EXPECT_EQ(scene().OnMouse(kLeftButtonDown, 1, 300, 400), 0);
+    EXPECT_EQ(scene().JScene::OnMouse(kLeftButtonDown, 1, 300, 400), 0);
     EXPECT_THAT(trace, ElementsAre("PickByLabel(513,300,400)"));
     characters.pick_result = 1;
-    EXPECT_EQ(scene().OnMouse(kLeftButtonDown, 1, 300, 400), 1);
+    EXPECT_EQ(scene().JScene::OnMouse(kLeftButtonDown, 1, 300, 400), 1);
     // A modal message box takes every message first.
     trace.clear();
     scene().m_pMessageBox->SControl::Show(1);
-    EXPECT_EQ(scene().OnMouse(kLeftButtonDown, 1, 5, 5), 1);
+    EXPECT_EQ(scene().JScene::OnMouse(kLeftButtonDown, 1, 5, 5), 1);
     EXPECT_TRUE(trace.empty());
 }
 
@@ -133,37 +133,37 @@ protected:
 TEST_F(Paste, TheClipboardGoesInAtTheCaret) {
     g_nEdition = 1;
     ASSERT_TRUE(platform::SetClipboardText("xyz"));
-    EXPECT_EQ(scene().OnCommand(kCommandPaste), 1);
+    EXPECT_EQ(scene().JScene::OnCommand(kCommandPaste), 1);
     EXPECT_STREQ(box->GetText(), "axyzb");
     EXPECT_EQ(box->m_nCaret, 4);
 
     ASSERT_TRUE(platform::SetClipboardText(std::string(2000, 'w')));
     box->SetText("ab");
     box->m_nCaret = 1;
-    EXPECT_EQ(scene().OnCommand(kCommandPaste), 1);
+    EXPECT_EQ(scene().JScene::OnCommand(kCommandPaste), 1);
     EXPECT_EQ(std::string(box->GetText()), "a" + std::string(19, 'w')) << "cut at the box's limit";
     EXPECT_EQ(box->m_nCaret, 20);
-    EXPECT_EQ(scene().OnCommand(kCommandPaste + 1), 0);
+    EXPECT_EQ(scene().JScene::OnCommand(kCommandPaste + 1), 0);
 }
 
 TEST_F(Paste, EditionsAndBoxesThatRefuse) {
     ASSERT_TRUE(platform::SetClipboardText("xyz"));
     for (int edition : {0, 8}) {
         g_nEdition = edition;
-        EXPECT_EQ(scene().OnCommand(kCommandPaste), 0);
+        EXPECT_EQ(scene().JScene::OnCommand(kCommandPaste), 0);
     }
     g_nEdition = 7;
     box->SetId(291);
-    EXPECT_EQ(scene().OnCommand(kCommandPaste), 1);
+    EXPECT_EQ(scene().JScene::OnCommand(kCommandPaste), 1);
     box->SetId(8324);
     dynamic_cast<JFieldSceneAB&>(scene()).m_nAmountPurpose = 12353;
-    EXPECT_EQ(scene().OnCommand(kCommandPaste), 1);
+    EXPECT_EQ(scene().JScene::OnCommand(kCommandPaste), 1);
     EXPECT_STREQ(box->GetText(), "ab");
     dynamic_cast<JFieldSceneAB&>(scene()).m_nAmountPurpose = 1;
-    EXPECT_EQ(scene().OnCommand(kCommandPaste), 1);
+    EXPECT_EQ(scene().JScene::OnCommand(kCommandPaste), 1);
     EXPECT_STREQ(box->GetText(), "axyzb");
     container().SetFocus(nullptr);
-    EXPECT_EQ(scene().OnCommand(kCommandPaste), 1) << "no edit box has the focus";
+    EXPECT_EQ(scene().JScene::OnCommand(kCommandPaste), 1) << "no edit box has the focus";
     EXPECT_STREQ(box->GetText(), "axyzb");
 }
 
@@ -175,7 +175,7 @@ TEST_F(Paste, ADoubleByteCharacterIsNeverCut) {
     box->SetText("");
     box->m_sMaxLength = 3;
     box->m_nCaret = 0;
-    scene().OnCommand(kCommandPaste);
+    scene().JScene::OnCommand(kCommandPaste);
     EXPECT_STREQ(box->GetText(), "\xB0\xA1");
     EXPECT_EQ(box->m_nCaret, 2);
 }

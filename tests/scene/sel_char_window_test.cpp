@@ -39,6 +39,7 @@
 #include "support/process.h"
 #include "support/scripted_peer.h"
 #include "support/temp_folder.h"
+#include "support/world_session.h"
 #include "ui/sbutton.h"
 #include "ui/scontrol_container.h"
 #include "ui/spanel.h"
@@ -48,58 +49,7 @@ namespace scene_test {
 namespace {
 
 constexpr uint32_t kGiveUpMs = 100000;
-constexpr char kPin[] = "1357";
-
-// The selection with a player's hand on the mouse: once the camera has come to rest it clicks the
-// first character's model where the camera shows it, then the start button, then the PIN's digits
-// wherever the shuffled keypad put them.
-class PlayerSelect : public JSelCharScene {
-public:
-    int FrameMove(DWORD dwTime) override {
-        const int result = JSelCharScene::FrameMove(dwTime);
-        if (first_frame == 0) first_frame = dwTime;
-        if (step == 0 && dwTime - first_frame > 1500 && g_pRenderDevice != nullptr) {
-            JHuman* model = Model(kSlotModel0);
-            D3DXVECTOR3 feet(model->m_fX, model->m_fHeight + 0.5f, model->m_fZ);
-            D3DXVECTOR3 screen;
-            D3DXMATRIX world;
-            D3DXMatrixIdentity(&world);
-            D3DXVec3Project(&screen, &feet, &g_pRenderDevice->m_Viewport, &g_pRenderDevice->m_matProj,
-                            &g_pRenderDevice->m_matView, &world);
-            click_x = static_cast<int>(screen.x);
-            click_y = static_cast<int>(screen.y);
-            // Stand-in for the characters' own mouse pick, which is not built yet: the model under
-            // the projected point is the picked one.
-            if (m_pPickedHuman == nullptr) m_pPickedHuman = model;
-            g_pObjectManager->ForwardMouse(kLeftButtonUp, 0, click_x, click_y);
-            step = SelectedCharacterSlot == 0 ? 1 : 9;
-        } else if (step == 1) {
-            Press(kSelStart);
-            step = 2;
-        } else if (step == 2 && m_pPinPanel != nullptr && m_pPinPanel->m_bVisible) {
-            for (const char* p = kPin; *p != '\0'; ++p) Press(kSelPinDigit0 + (*p - '0'));
-            step = 3;
-        }
-        return result;
-    }
-
-    int step = 0;
-    DWORD first_frame = 0;
-    int click_x = -1;
-    int click_y = -1;
-
-private:
-    void Press(int id) {
-        SControl* control = Find(id);
-        if (control == nullptr) return;
-        int x = 0, y = 0;
-        control->GetAbsolutePosition(&x, &y);
-        x += control->m_sW / 2;
-        y += control->m_sH / 2;
-        g_pObjectManager->ForwardMouse(kLeftButtonDown, 1, x, y);
-        g_pObjectManager->ForwardMouse(kLeftButtonUp, 0, x, y);
-    }
-};
+constexpr const char* kPin = test_support::PinSelectPlayer::kPin;
 
 // The world as the client builds it; it closes the window on its first frame.
 class EnteredWorld : public JFieldScene {
@@ -219,7 +169,7 @@ TEST_F(SelCharWindow, APinProtectedCharacterEntersTheWorldWithTheServersRecord) 
             };
             return login;
         }
-        if (state == kSceneSelChar) return new PlayerSelect;
+        if (state == kSceneSelChar) return new test_support::PinSelectPlayer;
         auto* world = new EnteredWorld;
         preloaded = world;
         return world;

@@ -190,7 +190,7 @@ TEST_F(WorldPasses, RebuildingTheInterfaceLetsGoOfTheOldControls) {
     EXPECT_EQ(scene().m_pControlContainer, nullptr);
     EXPECT_EQ(scene().m_pMessageBox, nullptr);
     EXPECT_EQ(scene().m_pNoticePanel, nullptr);
-    EXPECT_EQ(scene().OnKeyDown('A'), 0);
+    EXPECT_EQ(scene().JScene::OnKeyDown('A'), 0);
     scene().FrameMove(Tick(10));
     scene().RenderInterface();
 }

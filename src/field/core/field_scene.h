@@ -335,7 +335,7 @@ public:
     void UpdatePeriodicRequest(DWORD dwTime);
     void SendFacing(DWORD dwTime);
     void UpdateAutoAttack(DWORD dwTime);
-    void UpdateMovement(DWORD dwTime, int nFlag);
+    virtual void UpdateMovement(DWORD dwTime, int nFlag);
     int UpdateKeyboardSteering(DWORD dwTime);
     void UpdateFollowStep();
     void UpdateCameraShake(DWORD dwTime);
@@ -442,8 +442,9 @@ public:
 
     // Keyboard movement.
     DWORD m_dwMoveKeyReleaseTime = 0;
-    int32_t m_nTurnKey[2] = {};
-    int32_t m_nStrafeKey[2] = {};
+    // The hot-key entries of the two turn keys and the two side-step keys.
+    int32_t m_nTurnKey[2] = {4, 5};
+    int32_t m_nStrafeKey[2] = {2, 3};
     int32_t m_bAutoRun = 0;
     DWORD m_dwFishReelStart = 0;
 
@@ -638,7 +639,7 @@ public:
     DWORD m_dwRequestWaitStart = 0;
     // What the answers ask of the windows, the items and the social code. Seams: those subsystems
     // give them their effect.
-    virtual void OnEscapeKey() {}
+    virtual int OnEscapeKey() { return 0; }
     virtual void StartTimedAction(int /*nType*/, int /*nDuration*/, int /*a*/, int /*b*/) {}
     virtual void FinishAnswerPanel(const char* /*szText*/) {}
     virtual void RefreshPartyMatchMembers() {}
@@ -1099,7 +1100,7 @@ public:
     int IsRestrictedSkill(int nSkillId);
     void RequestEntityInfo(int nId, int nKind);
     void OpenTeleportChoice(int nSkillId);
-    void CancelTimedAction();
+    virtual void CancelTimedAction();
     void BuildEntryList(SControl* pWindow, int nRecord);
     void OpenMailbox();
     void ApplyPartyTargetMarks(const uint8_t* pMarks);
@@ -1251,14 +1252,8 @@ public:
     void OnWindow28704Button(int nButton);
     void RefreshPartyList();
     void RefreshGuildInfo();
-    int ToggleCharacterWindow();
-    int ToggleFriendWindow();
-    int ToggleQuestInfoWindow();
     int ToggleWindow16641();
-    int ToggleQuestWindow();
     int ToggleCashShopWindow();
-    int TogglePranPanel15185();
-    int TogglePranWindow();
     int OnVisibleWorldMap();
     // Answers the slot-selection window (17834 declines it with 0x3055).
     void SendSlotSelection(int nButtonId);
@@ -1396,7 +1391,6 @@ public:
     virtual void RefreshPartyRowColours();
     virtual void ShowMountInfo(int /*nIndex*/);
     virtual void UpdateStatDetailText();
-    virtual void RequestToggleCharacterState(int /*nState*/, int /*nFlag*/);
     virtual void PlayIntroCamera();
     virtual void FocusCameraOnEntity(JHuman* /*pHuman*/);
     virtual void SetCameraFocusEntity(JHuman* /*pHuman*/);
@@ -1408,6 +1402,171 @@ public:
     virtual void GetVehicleOffsets(const JVehicle* /*pVehicle*/, float* pDisplacement, float* pTravel);
     // Marks the vehicle's footprint in the walk grid and restarts its motion timer.
     virtual void MarkVehicleFootprint(JVehicle* /*pVehicle*/);
+
+    // ---- keyboard, mouse and command input, control-event routing, keyboard steering ----
+    // 1 when world input (steering, world clicks) must be ignored now.
+    int IsWorldInputBlocked(DWORD dwNow);
+    // The movement keys' state as the steering step saw it last: first side-step, forward, second
+    // side-step, backward.
+    int32_t m_bKeyTurning = 0;
+    int32_t m_nKeyMoving = 0;
+    float m_fKeyMoveAngle = 0;
+    float m_fLeanFrom = 0;
+    float m_fLeanTo = 0;
+    DWORD m_dwLeanStart = 0;
+    uint8_t m_cKeyState[4] = {};
+    // When the own character appeared, and the last move order the server gave it; steering waits
+    // after both.
+    DWORD m_dwAppearTime = 0;
+    DWORD m_dwServerMoveOrderTime = 0;
+    int32_t m_bRepairMode = 0;
+    uint8_t m_bPromptWait = 0;
+    // Ability 71 of the own buffs: no movement from keys.
+    int32_t m_bMoveLockBuff = 0;
+    // Set from an accepted entry invitation until the server ends the wait; commands but Esc are
+    // ignored meanwhile.
+    uint8_t m_bEntryWait = 0;
+    // The movement controller's two pending stops.
+    int32_t m_bStopPending = 0;
+    int32_t m_bCastStopPending = 0;
+    // The fishing game's bait (the swing, re-cast wait and gauge fade are kept with the exit's).
+    int32_t m_nFishBaitItem = 0;
+    // The last cursor position of a mouse event a control took.
+    int32_t m_nCursorX = 0;
+    int32_t m_nCursorY = 0;
+    // The pending entry of pop-up 14161 (-1 none).
+    int16_t m_sPopup14161Entry = -1;
+    // The purpose of the channel list and of the server move after it; the land code of the own
+    // position.
+    int32_t m_nMovePurpose = 0;
+    int16_t m_wLandKind = 0;
+    // The four entries of window 28800 (-1 empty).
+    int32_t m_nFourSlotEntries[4] = {-1, -1, -1, -1};
+
+    // What input and routing hand to the other in-game subsystems. Virtual, so that the scene's
+    // tests can watch which handler a key, click or control event reaches; until their subsystems
+    // build them they do nothing (stubs, one file per subsystem). Those answering an int answer 1
+    // when they acted.
+    // windows and commands
+    virtual int OnEnterKey();
+    virtual int OnChatChannelKey();
+    virtual int DispatchEventEarly(int nControlId);
+    virtual int SendChat(int nFlag);
+    virtual int ParseChatPrefix();
+    virtual int ShowWindowA();
+    virtual int OnSellAmountEntered();
+    virtual int OnMainMenu(int nControlId, int nEventCode);
+    virtual int OnMessageBoxCancel();
+    virtual int OnMessageBoxThirdButton();
+    virtual int OnAmountDialogOk();
+    virtual int ToggleInventoryWindow();
+    virtual int ToggleCharacterWindow();
+    virtual int ToggleSkillWindow();
+    virtual int TogglePranWindow();
+    virtual int ToggleChannelList(int nValue);
+    virtual int OnInventorySlotClick(int nSlot, int nEventCode);
+    virtual int SelectPageOf4B(int nPage);
+    virtual int OnShopBuyButton(int nControlId);
+    virtual int OnListRow29599(int nRow);
+    virtual int CountUsableItems(int nControlId);
+    virtual int OnGridSlot24(int nSlot);
+    virtual int OnSkillSlot24(int nSlot);
+    virtual int TogglePranPanel15185();
+    virtual int OnWarehouseSlotClick(int nGrid, int nSlot);
+    virtual int SelectPageOf2(int nPage);
+    virtual int OnListItemToCursor(int nControlId, int nEventCode);
+    virtual int OnTradeSlotClick(int nSlot);
+    virtual int OnTradeGridClick(int nGrid);
+    virtual int ShowEntryText(int nControlId);
+    virtual int ShowNotSupportedYet(int nControlId);
+    virtual int CloseItemPopup();
+    virtual int OnBankSlotClick(int nGrid, int nSlot);
+    virtual int SelectPageOf4A(int nPage);
+    virtual int SelectTabOf9(int nTab);
+    virtual int OnSmallGridClick(int nGrid, int nSlot);
+    virtual int SelectTabOf8(int nTab);
+    virtual int ShowMoneyConfirm();
+    virtual int StepValue11780(int nControlId);
+    virtual int OnControl11788();
+    virtual int OnControl11789();
+    virtual int ToggleWindow11790();
+    virtual int SelectPageOf3(int nControlId);
+    virtual int SetZoom11844(int nControlId);
+    virtual int UseQuickItem(int nSlot);
+    virtual int ToggleChatFilter(int nFilter);
+    virtual int ShowOptionsWindow();
+    virtual int SetChatMode(int nMode);
+    virtual int StepWindowSize(int nStep);
+    virtual int StepChatLines(int nControlId);
+    virtual int StepPanelSize(int nControlId);
+    virtual int ShowCountText();
+    virtual int ToggleWindowC();
+    virtual int OnQuickBarSlotClick(int nSlot);
+    // combat, skills and movement
+    virtual int MarkPartyTarget(int nMark);
+    virtual int ActivateQuickSlot(int nSlot);
+    virtual int OnWorldClick(int nKeyState, int x, int y);
+    virtual int HandleWorldClick(int nKeyState, int x, int y, int nFlag);
+    virtual int OnLButtonUp(int nKeyState, int x, int y);
+    virtual int OnRButtonDown(int nKeyState, int x, int y);
+    virtual int OnRButtonUp(int nKeyState, int x, int y);
+    virtual int OnMouseMoveHover(int nKeyState, int x, int y);
+    // items and trade
+    virtual int ToggleWindow135180();
+    virtual int OnPranControl15137(int nIndex);
+    // quests, social and guild
+    virtual int ToggleTerritoryWindow();
+    virtual int ToggleServerListWindow();
+    virtual int ToggleFriendWindow();
+    virtual int ToggleGuildWindow();
+    virtual int ToggleQuestWindow();
+    virtual int ToggleQuestInfoWindow();
+    virtual int OnServiceMenuItem(int nControlId);
+    virtual int CloseSystemMenu();
+    virtual int AskBackToSelect();
+    virtual int AskLogout();
+    virtual int AskQuit();
+    virtual int OnEquipmentSlotButton(int nSlot);
+    virtual int OnActionSlot(int nControlId);
+    virtual int OnActionButton12055(int nControlId);
+    virtual int OnQuestListRow(int nList, int nRow, int nFlag);
+    virtual int OnQuestWindowButton12302();
+    virtual int OnQuestWindowButton12303();
+    virtual int SelectQuestTab(int nTab);
+    virtual int OnQuestRewardCell(int nColumn);
+    virtual int OnControl19920(int a, int b, int c);
+    virtual int PickFourSlotEntry(int nControlId);
+    virtual int RefreshFourSlotWindow();
+    virtual int CloseWindow28800();
+    virtual int RequestToggleCharacterState(int nState, int nFlag);
+    // The community window's controls, each to its handler.
+    virtual int OnCommunityControl10768();
+    virtual int OnCommunityControl10770();
+    virtual int OnCommunityControl10777(int nRow);
+    virtual int OnCommunityControl10788(int nGrade, int nFlag);
+    virtual int OnCommunityControl10792();
+    virtual int OnCommunityControl10794();
+    virtual int OnCommunityControl10795();
+    virtual int OnCommunityControl10802();
+    virtual int OnCommunityControl10803();
+    virtual int OnCommunityControl10804();
+    virtual int OnCommunityControl10809();
+    virtual int OnCommunityControl10813();
+    virtual int OnCommunityControl10814();
+    virtual int OnCommunityControl10815();
+    virtual int OnCommunityControl10816();
+    virtual int OnCommunityControl10817();
+    virtual int OnCommunityControl10818();
+    virtual int OnCommunityControl10819();
+    virtual int OnCommunityControl10822(int nControlId);
+    virtual int OnCommunityControl10836(int nCell);
+    virtual int OnCommunityControl10851(int nControlId);
+    virtual int OnCommunityControl10869(int nIndex);
+    virtual int OnCommunityControl10917(int nTab);
+    virtual int OnCommunityControl10926();
+    virtual int OnCommunityControl10929(int nRight);
+    virtual int OnCommunityControl10955();
+    virtual int OnCommunityControl10964();
 };
 
 class JFieldSceneB : public JFieldSceneAB {
@@ -1567,6 +1726,20 @@ public:
     DWORD m_dwEventEndC = 0;
     int8_t m_cEventPercent = 0;
 
+    // ---- world clicks and hover ----
+    // The left click on the selected target, on open ground, and the mouse-move tooltips.
+    int ClickSelectedTarget(int nKeyState, int x, int y);
+    int ClickWorld(int nKeyState, int x, int y);
+    int OnMouseMoveTooltips(int nKeyState, int x, int y);
+    // The fishing cast of a world click; 1 when it sent a cast. Stub until the fishing game is
+    // built.
+    virtual int TryFishingCast(int nKeyState, int x, int y);
+    // The item tooltip of panel 20768 at the cursor; 1 when shown. Stub until the B layer's
+    // windows are built.
+    virtual int ShowPanelItemTooltip(int x, int y);
+    // The tooltip test of the panels on a mouse move; non-zero when it showed a tooltip.
+    virtual int HitTestPanels(int x, int y);
+
     int32_t m_bFishPulse = 1;
     PartyMatchEntry m_PartyMatchTable[kPartyMatchEntries] = {};
 };
@@ -1597,6 +1770,18 @@ public:
     // ---- in-game message dispatch ----
     // The link after the scene's own switch; its result is not used.
     int OnPacketMore(int nType, char* pMsg);
+
+    // ---- what input and routing hand to the in-game windows (stubs until they are built) ----
+    // Esc: closes what is open, ending in the B layer's Esc step.
+    virtual int OnEscapeKey();
+    // The late dispatcher of control events; ids it does not know are ignored.
+    virtual int DispatchEventMore(int nControlId, int nEventCode);
+    // The arena score from the locally kept team lists.
+    virtual void ShowBattleScore();
+    // The mouse-move tooltip tests of list window 10654 and of window 24673; each answers non-zero
+    // when it showed a tooltip.
+    virtual int HitTestList10654(int x, int y);
+    virtual int HitTestWindow24673(int x, int y);
     // The ping reply: measures the round trip of the outstanding ping.
     void OnPacketPing(char* pMsg);
 
@@ -1968,6 +2153,20 @@ public:
     int32_t m_bInterfaceBuilt = 0;
 
 private:
+    // Steps of the key and mouse input: the fishing game ended by a movement key, the own target
+    // point cleared, the running cast's effect removed, the view key's next display mode.
+    void EndFishingGame(DWORD dwNow);
+    void ClearOwnTargetPoint();
+    void RemoveCastEffect();
+    void CycleViewMode();
+    bool IsMovementKey(int nKey) const;
+    // The routing's inline cases: the service menu's checks, the system menu's entries, the
+    // four-entry window and the war information window.
+    int OnServiceMenuEntry(int nControlId);
+    int OnSystemMenuEntry(int nControlId);
+    int RouteDirectCase(int nControlId, int nEventCode, bool* pMatched);
+    int RouteCommunityControl(int nControlId, int nEventCode, bool* pMatched);
+
     // Steps of the frame: the war countdowns of channel 15, the fade-in and the screen flash on the
     // scene manager's fade panel, and the facing message after a turning step.
     void UpdateWarTimers();
@@ -2043,6 +2242,16 @@ extern int32_t g_nBlurBuffValue;
 // Set when character models finish loading during an arena battle; the teams are marked again.
 extern uint8_t g_bBattleTeamsStale;
 extern int32_t g_bBattle;
+// The id of the own battle room (0 none).
+extern int16_t g_nBattleRoom;
+// Set whenever a movement input changed the wish to move; the move sender clears it.
+extern int32_t g_bMoveDirty;
+// The head-up display's view mode 0..3, cycled by the view key.
+extern int32_t g_nViewMode;
+// 0 while the intro camera path runs; world input waits for it.
+extern int32_t g_bIntroCameraDone;
+// Raised by the keyboard steering for a turn above 3 pi / 4.
+extern int32_t g_bBigTurn;
 
 // The pending trade message 0x3017 the trade code keeps: the offer (bytes 12-211), two int32 slot
 // fields at 212 and 216 and an int16 at 220 (-1 empty), the 64-bit money at 224, an int16 at 234.

@@ -7,6 +7,7 @@
 #include "data/strdef_table.h"
 #include "data/text_format.h"
 #include "environment/jcamera.h"
+#include "field/core/field_input_common.h"
 #include "field/core/field_scene.h"
 #include "frame/event_translator.h"
 #include "frame/fmod_manager.h"
@@ -23,6 +24,8 @@
 #include "ui/stext.h"
 #include "world/jhuman.h"
 
+using field_input::HotKeyHeld;
+
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
@@ -37,12 +40,6 @@ constexpr float kCameraNormalMaxDistance = 10.0f;
 // Signed difference of two game times, so that a clock that went back reads as negative.
 int32_t Since(DWORD dwNow, DWORD dwThen) {
     return static_cast<int32_t>(dwNow - dwThen);
-}
-
-bool HotKeyHeld(int nEntry) {
-    const EventTranslator* translator = g_pEventTranslator;
-    if (translator == nullptr || nEntry < 0 || nEntry >= kHotKeyCount) return false;
-    return translator->m_nKeyState[translator->m_HotKey[nEntry].byKey] != 0;
 }
 
 // "%d %s " of a war countdown: seconds below a minute, minutes below an hour, nothing above.

@@ -49,3 +49,29 @@ int JFieldSceneAB::IsRestrictedSkill(int) {
 void JFieldSceneAB::GetPranStageIcon(int) {}
 void JFieldSceneAB::SetPranCameraZoom(float) {}
 void JFieldSceneAB::SetPranCaptionLines(int) {}
+
+// What input hands to combat and movement: no mark, quick slot, world click or hover acts.
+int JFieldSceneAB::MarkPartyTarget(int) {
+    return 0;
+}
+int JFieldSceneAB::ActivateQuickSlot(int) {
+    return 0;
+}
+int JFieldSceneAB::OnWorldClick(int, int, int) {
+    return 0;
+}
+int JFieldSceneAB::HandleWorldClick(int, int, int, int) {
+    return 0;
+}
+int JFieldSceneAB::OnLButtonUp(int, int, int) {
+    return 0;
+}
+int JFieldSceneAB::OnRButtonDown(int, int, int) {
+    return 0;
+}
+int JFieldSceneAB::OnRButtonUp(int, int, int) {
+    return 0;
+}
+int JFieldSceneAB::OnMouseMoveHover(int, int, int) {
+    return 0;
+}

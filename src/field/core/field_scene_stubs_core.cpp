@@ -1,39 +1,8 @@
-// Stubs of the in-game scene's own operations that later work builds: input, control events,
-// interface update, hit-damage queue, keyboard steering, zone ambience, gauges,
-// timers. Input goes to the scene base so the interface
-// still answers; everything else does nothing.
+// Stubs of the in-game scene's own operations that later work builds: the B layer's control
+// events, interface update, hit-damage queue, zone ambience, gauges, timers and the logout and
+// server-move machine. They do nothing; the B layer takes no control event.
 #include "field/core/field_scene.h"
 #include "scene/cmsgbox.h"
-
-int JFieldScene::OnKeyDown(int nKey) {
-    return JScene::OnKeyDown(nKey);
-}
-
-int JFieldScene::OnMouse(int nMessage, int nKeyState, int x, int y) {
-    return JFieldSceneB::OnMouse(nMessage, nKeyState, x, y);
-}
-
-int JFieldScene::OnKeyUp(int nKey) {
-    return JScene::OnKeyUp(nKey);
-}
-
-int JFieldScene::OnChar(int nChar, int nKeyData) {
-    return JScene::OnChar(nChar, nKeyData);
-}
-
-int JFieldScene::OnCommand(int nCommand) {
-    return JScene::OnCommand(nCommand);
-}
-
-int JFieldScene::OnControlEvent(int nControlId, int nEventCode) {
-    // The request boxes see every control event first.
-    if (m_pMsgBox != nullptr && m_pMsgBox->OnControlEvent(nControlId, nEventCode) != 0) return 1;
-    return 0;
-}
-
-int JFieldSceneB::OnMouse(int nMessage, int nKeyState, int x, int y) {
-    return JFieldSceneAB::OnMouse(nMessage, nKeyState, x, y);
-}
 
 int JFieldSceneB::OnControlEvent(int, int) {
     return 0;
@@ -42,10 +11,6 @@ int JFieldSceneB::OnControlEvent(int, int) {
 void JFieldSceneAB::UpdateUI(DWORD) {}
 void JFieldSceneAB::ApplyDueActionResults(DWORD) {}
 void JFieldSceneAB::UpdateCameraShake(DWORD) {}
-
-int JFieldSceneAB::UpdateKeyboardSteering(DWORD) {
-    return 0;
-}
 
 void JFieldSceneAB::UpdateZoneAmbience() {}
 void JFieldSceneAB::UpdateDevirSpots() {}

@@ -28,3 +28,11 @@ int JFieldSceneAB::ToggleCashShopWindow() {
     if (SControl* window = ControlById(17409)) window->Show(window->m_bVisible != 0 ? 0 : 1);
     return 1;
 }
+
+// What input and routing hand to items and trade: nothing toggles or acts.
+int JFieldSceneAB::ToggleWindow135180() {
+    return 0;
+}
+int JFieldSceneAB::OnPranControl15137(int) {
+    return 0;
+}

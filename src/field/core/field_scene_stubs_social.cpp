@@ -34,3 +34,150 @@ int JFieldSceneAB::ToggleQuestInfoWindow() {
 int JFieldSceneAB::ToggleQuestWindow() {
     return ToggleById(*this, 12289);
 }
+
+// What input and routing hand to quests, social and guild: no window, menu entry or community
+// control acts.
+int JFieldSceneAB::ToggleTerritoryWindow() {
+    return 0;
+}
+int JFieldSceneAB::ToggleServerListWindow() {
+    return 0;
+}
+int JFieldSceneAB::ToggleGuildWindow() {
+    return 0;
+}
+int JFieldSceneAB::OnServiceMenuItem(int) {
+    return 0;
+}
+int JFieldSceneAB::CloseSystemMenu() {
+    return 0;
+}
+int JFieldSceneAB::AskBackToSelect() {
+    return 0;
+}
+int JFieldSceneAB::AskLogout() {
+    return 0;
+}
+int JFieldSceneAB::AskQuit() {
+    return 0;
+}
+int JFieldSceneAB::OnEquipmentSlotButton(int) {
+    return 0;
+}
+int JFieldSceneAB::OnActionSlot(int) {
+    return 0;
+}
+int JFieldSceneAB::OnActionButton12055(int) {
+    return 0;
+}
+int JFieldSceneAB::OnQuestListRow(int, int, int) {
+    return 0;
+}
+int JFieldSceneAB::OnQuestWindowButton12302() {
+    return 0;
+}
+int JFieldSceneAB::OnQuestWindowButton12303() {
+    return 0;
+}
+int JFieldSceneAB::SelectQuestTab(int) {
+    return 0;
+}
+int JFieldSceneAB::OnQuestRewardCell(int) {
+    return 0;
+}
+int JFieldSceneAB::OnControl19920(int, int, int) {
+    return 0;
+}
+int JFieldSceneAB::PickFourSlotEntry(int) {
+    return 0;
+}
+int JFieldSceneAB::RefreshFourSlotWindow() {
+    return 0;
+}
+int JFieldSceneAB::CloseWindow28800() {
+    return 0;
+}
+int JFieldSceneAB::RequestToggleCharacterState(int, int) {
+    return 0;
+}
+int JFieldSceneAB::OnCommunityControl10768() {
+    return 0;
+}
+int JFieldSceneAB::OnCommunityControl10770() {
+    return 0;
+}
+int JFieldSceneAB::OnCommunityControl10777(int) {
+    return 0;
+}
+int JFieldSceneAB::OnCommunityControl10788(int, int) {
+    return 0;
+}
+int JFieldSceneAB::OnCommunityControl10792() {
+    return 0;
+}
+int JFieldSceneAB::OnCommunityControl10794() {
+    return 0;
+}
+int JFieldSceneAB::OnCommunityControl10795() {
+    return 0;
+}
+int JFieldSceneAB::OnCommunityControl10802() {
+    return 0;
+}
+int JFieldSceneAB::OnCommunityControl10803() {
+    return 0;
+}
+int JFieldSceneAB::OnCommunityControl10804() {
+    return 0;
+}
+int JFieldSceneAB::OnCommunityControl10809() {
+    return 0;
+}
+int JFieldSceneAB::OnCommunityControl10813() {
+    return 0;
+}
+int JFieldSceneAB::OnCommunityControl10814() {
+    return 0;
+}
+int JFieldSceneAB::OnCommunityControl10815() {
+    return 0;
+}
+int JFieldSceneAB::OnCommunityControl10816() {
+    return 0;
+}
+int JFieldSceneAB::OnCommunityControl10817() {
+    return 0;
+}
+int JFieldSceneAB::OnCommunityControl10818() {
+    return 0;
+}
+int JFieldSceneAB::OnCommunityControl10819() {
+    return 0;
+}
+int JFieldSceneAB::OnCommunityControl10822(int) {
+    return 0;
+}
+int JFieldSceneAB::OnCommunityControl10836(int) {
+    return 0;
+}
+int JFieldSceneAB::OnCommunityControl10851(int) {
+    return 0;
+}
+int JFieldSceneAB::OnCommunityControl10869(int) {
+    return 0;
+}
+int JFieldSceneAB::OnCommunityControl10917(int) {
+    return 0;
+}
+int JFieldSceneAB::OnCommunityControl10926() {
+    return 0;
+}
+int JFieldSceneAB::OnCommunityControl10929(int) {
+    return 0;
+}
+int JFieldSceneAB::OnCommunityControl10955() {
+    return 0;
+}
+int JFieldSceneAB::OnCommunityControl10964() {
+    return 0;
+}

@@ -175,7 +175,6 @@ void JFieldSceneAB::SetPranPortraitImages(int, int, int) {}
 void JFieldSceneAB::RefreshPartyRowColours() {}
 void JFieldSceneAB::ShowMountInfo(int) {}
 void JFieldSceneAB::UpdateStatDetailText() {}
-void JFieldSceneAB::RequestToggleCharacterState(int, int) {}
 void JFieldSceneAB::PlayIntroCamera() {}
 void JFieldSceneAB::FocusCameraOnEntity(JHuman*) {}
 void JFieldSceneAB::SetCameraFocusEntity(JHuman*) {}
@@ -205,3 +204,181 @@ int JFieldScene::CheckMoveLand(float, float) {
 
 void JFieldScene::ShowLandLoadingPicture(int) {}
 void JFieldScene::ApplyEntityFlags(JHuman*, int, int) {}
+
+// What input and routing hand to the in-game windows: no window opens, toggles or answers, no
+// chat goes out, no tooltip shows and no fishing cast is made; each answers that it did not act.
+int JFieldSceneAB::OnEnterKey() {
+    return 0;
+}
+int JFieldSceneAB::OnChatChannelKey() {
+    return 0;
+}
+int JFieldSceneAB::DispatchEventEarly(int) {
+    return 0;
+}
+int JFieldSceneAB::SendChat(int) {
+    return 0;
+}
+int JFieldSceneAB::ParseChatPrefix() {
+    return 0;
+}
+int JFieldSceneAB::ShowWindowA() {
+    return 0;
+}
+int JFieldSceneAB::OnSellAmountEntered() {
+    return 0;
+}
+int JFieldSceneAB::OnMainMenu(int, int) {
+    return 0;
+}
+int JFieldSceneAB::OnMessageBoxCancel() {
+    return 0;
+}
+int JFieldSceneAB::OnMessageBoxThirdButton() {
+    return 0;
+}
+int JFieldSceneAB::OnAmountDialogOk() {
+    return 0;
+}
+int JFieldSceneAB::ToggleInventoryWindow() {
+    return 0;
+}
+int JFieldSceneAB::ToggleSkillWindow() {
+    return 0;
+}
+int JFieldSceneAB::ToggleChannelList(int) {
+    return 0;
+}
+int JFieldSceneAB::OnInventorySlotClick(int, int) {
+    return 0;
+}
+int JFieldSceneAB::SelectPageOf4B(int) {
+    return 0;
+}
+int JFieldSceneAB::OnShopBuyButton(int) {
+    return 0;
+}
+int JFieldSceneAB::OnListRow29599(int) {
+    return 0;
+}
+int JFieldSceneAB::CountUsableItems(int) {
+    return 0;
+}
+int JFieldSceneAB::OnGridSlot24(int) {
+    return 0;
+}
+int JFieldSceneAB::OnSkillSlot24(int) {
+    return 0;
+}
+int JFieldSceneAB::OnWarehouseSlotClick(int, int) {
+    return 0;
+}
+int JFieldSceneAB::SelectPageOf2(int) {
+    return 0;
+}
+int JFieldSceneAB::OnListItemToCursor(int, int) {
+    return 0;
+}
+int JFieldSceneAB::OnTradeSlotClick(int) {
+    return 0;
+}
+int JFieldSceneAB::OnTradeGridClick(int) {
+    return 0;
+}
+int JFieldSceneAB::ShowEntryText(int) {
+    return 0;
+}
+int JFieldSceneAB::ShowNotSupportedYet(int) {
+    return 0;
+}
+int JFieldSceneAB::CloseItemPopup() {
+    return 0;
+}
+int JFieldSceneAB::OnBankSlotClick(int, int) {
+    return 0;
+}
+int JFieldSceneAB::SelectPageOf4A(int) {
+    return 0;
+}
+int JFieldSceneAB::SelectTabOf9(int) {
+    return 0;
+}
+int JFieldSceneAB::OnSmallGridClick(int, int) {
+    return 0;
+}
+int JFieldSceneAB::SelectTabOf8(int) {
+    return 0;
+}
+int JFieldSceneAB::ShowMoneyConfirm() {
+    return 0;
+}
+int JFieldSceneAB::StepValue11780(int) {
+    return 0;
+}
+int JFieldSceneAB::OnControl11788() {
+    return 0;
+}
+int JFieldSceneAB::OnControl11789() {
+    return 0;
+}
+int JFieldSceneAB::ToggleWindow11790() {
+    return 0;
+}
+int JFieldSceneAB::SelectPageOf3(int) {
+    return 0;
+}
+int JFieldSceneAB::SetZoom11844(int) {
+    return 0;
+}
+int JFieldSceneAB::UseQuickItem(int) {
+    return 0;
+}
+int JFieldSceneAB::ToggleChatFilter(int) {
+    return 0;
+}
+int JFieldSceneAB::ShowOptionsWindow() {
+    return 0;
+}
+int JFieldSceneAB::SetChatMode(int) {
+    return 0;
+}
+int JFieldSceneAB::StepWindowSize(int) {
+    return 0;
+}
+int JFieldSceneAB::StepChatLines(int) {
+    return 0;
+}
+int JFieldSceneAB::StepPanelSize(int) {
+    return 0;
+}
+int JFieldSceneAB::ShowCountText() {
+    return 0;
+}
+int JFieldSceneAB::ToggleWindowC() {
+    return 0;
+}
+int JFieldSceneAB::OnQuickBarSlotClick(int) {
+    return 0;
+}
+int JFieldScene::OnEscapeKey() {
+    return 0;
+}
+int JFieldScene::DispatchEventMore(int, int) {
+    return 0;
+}
+void JFieldScene::ShowBattleScore() {}
+int JFieldScene::HitTestList10654(int, int) {
+    return 0;
+}
+int JFieldScene::HitTestWindow24673(int, int) {
+    return 0;
+}
+int JFieldSceneB::ShowPanelItemTooltip(int, int) {
+    return 0;
+}
+int JFieldSceneB::HitTestPanels(int, int) {
+    return 0;
+}
+int JFieldSceneB::TryFishingCast(int, int, int) {
+    return 0;
+}

@@ -962,7 +962,7 @@ void JFieldScene::OnPacketRemoveObject(char* pMsg) {
             m_bBattleRoomFlag = 0;
             UpdateHotKeySkillStates();
             for (int16_t aura : human->m_sAura) {
-                if (aura > 0) human->ApplyItemEffect(aura, 1);
+                if (aura > 0) human->ExpireEffect(aura);
             }
             kind = 1;
         } else {

@@ -29,6 +29,9 @@ protected:
         ActionsTest::SetUp();
         own->m_fX = own->m_fPathStartX = kOwnX;
         own->m_fZ = own->m_fPathStartZ = kOwnZ;
+        // The navigation marker is an effect on the own character, which needs its model.
+        own->m_sSkinType = 3;
+        ASSERT_EQ(own->BuildModel(), 1);
         g_nWindowOriginX = g_nWindowOriginZ = 0;
         WindowAttributeGrid[kOwnZ * kWindowSize + kOwnX] = 4;
         std::memset(g_MapRegionRect, 0, sizeof(g_MapRegionRect));

@@ -41,7 +41,10 @@ public:
         trace_.push_back("CloseAllAndReset");
         return 1;
     }
-    void OnEscapeKey() override { trace_.push_back("OnEscapeKey"); }
+    int OnEscapeKey() override {
+        trace_.push_back("OnEscapeKey");
+        return 1;
+    }
     void RefreshPartyMatchMembers() override { trace_.push_back("RefreshPartyMatchMembers"); }
     void FinishAnswerPanel(const char* szText) override { trace_.push_back(std::string("Finish ") + szText); }
     void UpdateHotKeyCaption(int nSlot) override { trace_.push_back("Caption " + std::to_string(nSlot)); }

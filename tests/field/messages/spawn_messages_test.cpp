@@ -359,12 +359,20 @@ TEST_F(SpawnTest, LeavingAnEventRegionTellsTheServer) {
     world->m_sLandNumber = 0;
     world->region = 120;
     world->m_nRegionRequest[0] = 4;
+    // 0x3008 closes the timed notice window, and goes out only while it shows.
+    SControl* notice = AddControl(NewPanel(), 19472);
+    world->m_pWnd19472 = notice;
+    notice->Show(1);
     SentTypes();
     Spawn(Own());
     EXPECT_THAT(SentTypes(), testing::ElementsAre(0x3091, 0x3008));
     EXPECT_EQ(world->m_nRegionRequest[0], -1);
+    EXPECT_EQ(notice->m_bVisible, 0);
+    notice->Show(1);
     Spawn(Own());
     EXPECT_THAT(SentTypes(), testing::ElementsAre(0x3008)) << "no request pending any more";
+    Spawn(Own());
+    EXPECT_THAT(SentTypes(), testing::IsEmpty()) << "the notice window is closed";
 }
 
 // ---- lying, revival and walking in ----

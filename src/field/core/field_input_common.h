@@ -1,0 +1,75 @@
+// What the in-game scene's input, routing and steering files share: the hot-key table's keys and
+// held state, the focused edit field, the cut-scene's hold on the player, riding, and small
+// messages of whole 32-bit values. Private to the scene's files.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <initializer_list>
+
+#include "frame/event_translator.h"
+#include "frame/login_state.h"
+#include "frame/msg_header.h"
+#include "frame/object_manager.h"
+#include "frame/veyl_app.h"
+#include "scene/jscene.h"
+#include "ui/scontrol.h"
+#include "ui/scontrol_container.h"
+#include "world/jhuman.h"
+
+namespace field_input {
+
+// The key of a hot-key entry; -1 (no key) without the translator or for an entry outside the table.
+inline int HotKeyCode(int nEntry) {
+    const EventTranslator* translator = g_pEventTranslator;
+    if (translator == nullptr || nEntry < 0 || nEntry >= kHotKeyCount) return -1;
+    return translator->m_HotKey[nEntry].byKey;
+}
+
+// The entry's key is held now.
+inline bool HotKeyHeld(int nEntry) {
+    const int key = HotKeyCode(nEntry);
+    return key >= 0 && g_pEventTranslator->m_nKeyState[key] != 0;
+}
+
+// Held together with the entry's own modifier.
+inline bool HotKeyHeldWithModifier(int nEntry) {
+    return HotKeyHeld(nEntry) &&
+           g_pEventTranslator->m_nModifier == g_pEventTranslator->m_HotKey[nEntry].byModifier;
+}
+
+// An editable text field of the scene has the focus: typing never steers.
+inline bool EditFieldFocused(const JScene& scene) {
+    const SControlContainer* container = scene.m_pControlContainer;
+    return container != nullptr && container->m_pFocus != nullptr &&
+           container->m_pFocus->m_nKind == kControlKindEditBox;
+}
+
+// A cut-scene of the scene manager holds the player (its step gives no control).
+inline bool EventHoldsPlayer() {
+    return g_pObjectManager != nullptr && g_pObjectManager->EventBlocksInput();
+}
+
+// The character rides a mount: a mount is set and its state is positive.
+inline bool Rides(const JHuman& human) {
+    return human.m_sBodyChange > 0 && human.m_sBodyChangeIndex != -1;
+}
+
+// Sends a message of the header and whole 32-bit values (none for a header-only request).
+inline void SendInts(uint16_t nType, std::initializer_list<int32_t> values) {
+    char message[MIN_MESSAGE_SIZE + 8 * sizeof(int32_t)] = {};
+    const auto size = static_cast<uint16_t>(MIN_MESSAGE_SIZE + values.size() * sizeof(int32_t));
+    MSG_Header header{};
+    header.Size = size;
+    header.SenderId = OwnCharacterId;
+    header.Type = nType;
+    std::memcpy(message, &header, sizeof(header));
+    int offset = MIN_MESSAGE_SIZE;
+    for (int32_t value : values) {
+        std::memcpy(message + offset, &value, sizeof(value));
+        offset += static_cast<int>(sizeof(value));
+    }
+    if (g_pApp != nullptr) g_pApp->SendPacket(message, size);
+}
+
+}  // namespace field_input
