@@ -284,20 +284,11 @@ int JShadow::RenderToTexture() {
                                g_fFarPlane);
 
     // What is bound now (inside a blur capture, the capture target) is what goes back afterwards.
-    IDirect3DSurface9* target = nullptr;
-    IDirect3DSurface9* depth = nullptr;
-    if (FAILED(device->GetRenderTarget(0, &target))) target = nullptr;
-    if (FAILED(device->GetDepthStencilSurface(&depth))) depth = nullptr;
-    D3DVIEWPORT9 viewport = rd->m_Viewport;
-    if (FAILED(device->GetViewport(&viewport))) viewport = rd->m_Viewport;
+    m_SavedTarget.Save(device);
     if (FAILED(device->SetRenderTarget(0, textures->m_pShadowSurface[0]))) {
-        if (target != nullptr) target->Release();
-        if (depth != nullptr) depth->Release();
+        m_SavedTarget.Release();
         return 0;
     }
-    m_pSavedTarget = target;
-    m_pSavedDepth = depth;
-    m_SavedViewport = viewport;
     if (g_pBlur != nullptr && textures->m_pShadowDepth != nullptr)
         device->SetDepthStencilSurface(textures->m_pShadowDepth);
     BuildCopyQuad(m_CopyQuad, &m_fHalfTexel);
@@ -366,24 +357,22 @@ void JShadow::EndRenderToTexture() {
     }
     // The targets bound before the silhouette go back, not the back buffer: inside a blur capture
     // that is the capture target.
-    IDirect3DSurface9* target = m_pSavedTarget != nullptr ? m_pSavedTarget : rd->m_pBackBufferSurface;
-    IDirect3DSurface9* depth = m_pSavedTarget != nullptr ? m_pSavedDepth : rd->m_pDepthSurface;
-    if (target != nullptr) device->SetRenderTarget(0, target);
-    device->SetDepthStencilSurface(depth);
-    if (m_pSavedTarget != nullptr && m_SavedViewport.Width != 0 && m_SavedViewport.Height != 0) {
-        rd->SetViewport(static_cast<int>(m_SavedViewport.X), static_cast<int>(m_SavedViewport.Y),
-                        static_cast<int>(m_SavedViewport.Width), static_cast<int>(m_SavedViewport.Height));
-    } else if (g_pApp != nullptr) {
-        rd->SetViewport(0, 0, g_pApp->m_nScreenWidth, g_pApp->m_nScreenHeight);
+    if (m_SavedTarget.IsSaved()) {
+        const D3DVIEWPORT9 viewport = m_SavedTarget.viewport;
+        m_SavedTarget.Restore(device);
+        // Through the device wrapper, so its copy of the viewport follows.
+        if (viewport.Width != 0 && viewport.Height != 0)
+            rd->SetViewport(static_cast<int>(viewport.X), static_cast<int>(viewport.Y),
+                            static_cast<int>(viewport.Width), static_cast<int>(viewport.Height));
+    } else {
+        if (rd->m_pBackBufferSurface != nullptr) device->SetRenderTarget(0, rd->m_pBackBufferSurface);
+        device->SetDepthStencilSurface(rd->m_pDepthSurface);
+        if (g_pApp != nullptr) rd->SetViewport(0, 0, g_pApp->m_nScreenWidth, g_pApp->m_nScreenHeight);
     }
     rd->m_matView = m_matSavedView;
     rd->m_matProj = m_matSavedProj;
     device->SetTransform(D3DTS_PROJECTION, &m_matSavedProj);
     device->SetTransform(D3DTS_VIEW, &m_matSavedView);
-    if (m_pSavedTarget != nullptr) m_pSavedTarget->Release();
-    if (m_pSavedDepth != nullptr) m_pSavedDepth->Release();
-    m_pSavedTarget = nullptr;
-    m_pSavedDepth = nullptr;
 }
 
 // ---- Drawing ------------------------------------------------------------------------------------

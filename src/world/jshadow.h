@@ -10,6 +10,7 @@
 #include "environment/jdecal.h"
 #include "platform/gfx/d3d9_types.h"
 #include "platform/gfx/dx/d3dx_math.h"
+#include "render/render_device.h"
 
 class JGround;
 struct IDirect3DSurface9;
@@ -93,9 +94,7 @@ private:
     bool m_bAllocated = false;
     bool m_bDrawReady = false;
     // What RenderToTexture found bound, put back by EndRenderToTexture.
-    IDirect3DSurface9* m_pSavedTarget = nullptr;
-    IDirect3DSurface9* m_pSavedDepth = nullptr;
-    D3DVIEWPORT9 m_SavedViewport{};
+    SavedRenderTarget m_SavedTarget;
     std::vector<float> m_GridVertices;
     std::vector<uint16_t> m_GridTriangles;
     std::vector<GroundMarkVertex> m_DrawVertices;
