@@ -1773,7 +1773,7 @@ public:
 
     // ---- what input and routing hand to the in-game windows (stubs until they are built) ----
     // Esc: closes what is open, ending in the B layer's Esc step.
-    virtual int OnEscapeKey();
+    int OnEscapeKey() override;
     // The late dispatcher of control events; ids it does not know are ignored.
     virtual int DispatchEventMore(int nControlId, int nEventCode);
     // The arena score from the locally kept team lists.
