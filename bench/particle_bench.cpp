@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_recording.h"
 #include "effect/effect_manager.h"
 #include "effect/jeffect_particle.h"
 #include "platform/fs/path_resolver.h"
@@ -22,31 +23,6 @@
 namespace {
 
 constexpr int kQuads = 15;
-
-platform::gfx::rec::RecordingDevice* MakeDevice() {
-    D3DPRESENT_PARAMETERS params{};
-    params.BackBufferWidth = 640;
-    params.BackBufferHeight = 480;
-    params.BackBufferFormat = D3DFMT_X8R8G8B8;
-    params.BackBufferCount = 1;
-    params.Windowed = TRUE;
-    return new platform::gfx::rec::RecordingDevice(platform::gfx::core::DefaultCaps(), params,
-                                                   D3DDISPLAYMODE{1024, 768, 60, D3DFMT_X8R8G8B8});
-}
-
-// An empty program folder of its own: the effect store reads no tables from it.
-struct Folder {
-    std::filesystem::path path;
-    Folder() {
-        path = std::filesystem::temp_directory_path() / ("veyl-particle-bench-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(path);
-        platform::fs::SetProgramFolder(path);
-    }
-    ~Folder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-};
 
 // The sample record as a spray of 15 launched, additive, camera-facing quads.
 ParticleEffectRecord Spray() {
@@ -62,8 +38,8 @@ ParticleEffectRecord Spray() {
 }
 
 void BM_ParticleEmitters(benchmark::State& state) {
-    Folder folder;
-    platform::gfx::rec::RecordingDevice* device = MakeDevice();
+    BenchFolder folder("particle");
+    platform::gfx::rec::RecordingDevice* device = MakeRecordingDevice(640, 480);
     {
         RenderDevice render(640, 480, 32, 0);
         render.m_pd3dDevice = device;
@@ -107,7 +83,7 @@ BENCHMARK(BM_ParticleEmitters)->Unit(benchmark::kMillisecond);
 
 // The floor: the same number of strips drawn with nothing else.
 void BM_BareStrips(benchmark::State& state) {
-    platform::gfx::rec::RecordingDevice* device = MakeDevice();
+    platform::gfx::rec::RecordingDevice* device = MakeRecordingDevice(640, 480);
     const int draws = static_cast<int>(state.range(0)) * kQuads;
     ParticleVertex quad[4] = {};
     for (auto _ : state) {

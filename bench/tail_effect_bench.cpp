@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_recording.h"
 #include "effect/effect_manager.h"
 #include "effect/jeffect_tail.h"
 #include "frame/options.h"
@@ -33,31 +34,6 @@ constexpr int kPoints = 32;
 constexpr int kBands = 50;
 constexpr size_t kVerticesPerFrame = kTails * 2 * kPoints + kBands * kSwingVertices;
 
-platform::gfx::rec::RecordingDevice* MakeDevice() {
-    D3DPRESENT_PARAMETERS params{};
-    params.BackBufferWidth = 640;
-    params.BackBufferHeight = 480;
-    params.BackBufferFormat = D3DFMT_X8R8G8B8;
-    params.BackBufferCount = 1;
-    params.Windowed = TRUE;
-    return new platform::gfx::rec::RecordingDevice(platform::gfx::core::DefaultCaps(), params,
-                                                   D3DDISPLAYMODE{1024, 768, 60, D3DFMT_X8R8G8B8});
-}
-
-// An empty program folder of its own: the effect store reads no tables from it.
-struct Folder {
-    std::filesystem::path path;
-    Folder() {
-        path = std::filesystem::temp_directory_path() / ("veyl-tail-bench-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(path);
-        platform::fs::SetProgramFolder(path);
-    }
-    ~Folder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-};
-
 class BenchScene : public JScene {
 public:
     int OnControlEvent(int, int) override { return 0; }
@@ -66,9 +42,9 @@ public:
 // Argument 1 draws on the recording device; 0 only updates (the effects' own work).
 void BM_RibbonsAndBands(benchmark::State& state) {
     const bool draw = state.range(0) != 0;
-    Folder folder;
+    BenchFolder folder("tail");
     g_nCharacterSlots = kTails;
-    platform::gfx::rec::RecordingDevice* device = MakeDevice();
+    platform::gfx::rec::RecordingDevice* device = MakeRecordingDevice(640, 480);
     {
         RenderDevice render(640, 480, 32, 0);
         render.m_pd3dDevice = device;
@@ -155,7 +131,7 @@ BENCHMARK(BM_CopyVertices)->Unit(benchmark::kMicrosecond);
 
 // What the recording device alone costs: the same indexed draws from memory with nothing else.
 void BM_BareRibbonDraws(benchmark::State& state) {
-    platform::gfx::rec::RecordingDevice* device = MakeDevice();
+    platform::gfx::rec::RecordingDevice* device = MakeRecordingDevice(640, 480);
     std::vector<EffectQuadVertex> ribbon(2 * kPoints), band(kSwingVertices);
     std::vector<uint16_t> indices(6 * (kSwingSections - 1));
     for (size_t q = 0; q + 1 < static_cast<size_t>(kSwingSections); ++q) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_recording.h"
 #include "platform/fs/path_resolver.h"
 #include "platform/gfx/core/caps.h"
 #include "platform/gfx/rec/recording_device.h"
@@ -19,32 +20,6 @@
 namespace {
 
 constexpr uint32_t kSize = 256;
-
-IDirect3DDevice9* MakeDevice() {
-    D3DPRESENT_PARAMETERS params{};
-    params.BackBufferWidth = 64;
-    params.BackBufferHeight = 64;
-    params.BackBufferFormat = D3DFMT_X8R8G8B8;
-    params.BackBufferCount = 1;
-    params.Windowed = TRUE;
-    return new platform::gfx::rec::RecordingDevice(platform::gfx::core::DefaultCaps(), params,
-                                                   D3DDISPLAYMODE{1024, 768, 60, D3DFMT_X8R8G8B8});
-}
-
-// A program folder of its own holding one texture file, with the store's slot 1 naming it.
-struct Folder {
-    std::filesystem::path path;
-    explicit Folder(const std::vector<uint8_t>& file) {
-        path = std::filesystem::temp_directory_path() / ("veyl-texture-bench-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(path);
-        test_support::WriteFileBytes(path, "UI/t.jit", file);
-        platform::fs::SetProgramFolder(path);
-    }
-    ~Folder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-};
 
 std::vector<uint8_t> TgaFile() {
     return test_support::MakeJitTga(test_support::MakePixels(kSize, kSize, [](uint32_t x, uint32_t y) {
@@ -58,8 +33,9 @@ std::vector<uint8_t> DxtFile() {
 }
 
 void FirstFetch(benchmark::State& state, const std::vector<uint8_t>& file) {
-    Folder folder(file);
-    IDirect3DDevice9* device = MakeDevice();
+    BenchFolder folder("texture");
+    test_support::WriteFileBytes(folder.path, "UI/t.jit", file);
+    IDirect3DDevice9* device = MakeRecordingDevice(64, 64);
     {
         TextureManager store(device);
         std::snprintf(store.m_UITextureName[1].szName, 255, "UI\\t.jit");
@@ -86,8 +62,9 @@ void BM_FirstFetchDxtBody(benchmark::State& state) {
 BENCHMARK(BM_FirstFetchDxtBody);
 
 void BM_FetchLoadedTexture(benchmark::State& state) {
-    Folder folder(TgaFile());
-    IDirect3DDevice9* device = MakeDevice();
+    BenchFolder folder("texture");
+    test_support::WriteFileBytes(folder.path, "UI/t.jit", TgaFile());
+    IDirect3DDevice9* device = MakeRecordingDevice(64, 64);
     {
         TextureManager store(device);
         std::snprintf(store.m_UITextureName[1].szName, 255, "UI\\t.jit");
