@@ -241,3 +241,14 @@ float JEffect::GetMapObjectAngle() const {
     const JObject* object = FindMapObject();
     return object != nullptr ? object->m_vAngle[0] : -1000.0f;
 }
+
+void JEffect::StepBlink(DWORD dwElapsed, int nBlinkPeriod) {
+    m_fFade = nBlinkPeriod > 0 ? static_cast<float>(dwElapsed % static_cast<DWORD>(nBlinkPeriod)) /
+                                     static_cast<float>(nBlinkPeriod)
+                               : 0.0f;
+}
+
+void JEffect::StepCycle(DWORD dwElapsed) {
+    m_fCycle =
+        m_dwPeriod != 0 ? static_cast<float>(dwElapsed % m_dwPeriod) / static_cast<float>(m_dwPeriod) : 0.0f;
+}

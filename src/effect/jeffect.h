@@ -62,6 +62,11 @@ public:
     uint8_t m_bShown = 1;
     // The active flag: set by the class's update while the effect is started and in view; rain and
     // snow use it as their on switch.
+    // The frame's clock steps every timed effect shares: the blink fade of colour mode 3 (the place
+    // within the blink period, 0 without one) and m_fCycle (the place within the period).
+    void StepBlink(DWORD dwElapsed, int nBlinkPeriod);
+    void StepCycle(DWORD dwElapsed);
+
     uint8_t m_bVisible = 1;
     uint8_t m_bTravelling = 0;
     D3DXMATRIX m_matWorld;

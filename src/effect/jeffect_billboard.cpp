@@ -107,14 +107,10 @@ int JEffectBillBoard::FrameMove(DWORD dwNow) {
     }
     const DWORD elapsed = dwNow - m_dwStartTime;
     if (record.sColourMode == 3) {
-        const int period = record.sBlinkPeriod;
-        m_fFade = period > 0
-                      ? static_cast<float>(elapsed % static_cast<DWORD>(period)) / static_cast<float>(period)
-                      : 0.0f;
+        StepBlink(elapsed, record.sBlinkPeriod);
     }
-    const float phase =
-        m_dwPeriod != 0 ? static_cast<float>(elapsed % m_dwPeriod) / static_cast<float>(m_dwPeriod) : 0.0f;
-    m_fCycle = phase;
+    StepCycle(elapsed);
+    const float phase = m_fCycle;
     if (m_dwLife != 0 && elapsed >= m_dwLife) {
         if (elapsed > 0) Stop();
         m_bVisible = 0;

@@ -136,17 +136,13 @@ int JEffectLightMap::FrameMove(DWORD dwNow) {
     const DecalEffectRecord& record = *found;
     const DWORD elapsed = dwNow - m_dwStartTime;
     if (record.sColourMode == 3) {
-        const int period = record.sBlinkPeriod;
-        m_fFade = period > 0
-                      ? static_cast<float>(elapsed % static_cast<DWORD>(period)) / static_cast<float>(period)
-                      : 0.0f;
+        StepBlink(elapsed, record.sBlinkPeriod);
         m_fZoom = 0;
     } else if (record.sColourMode != 4) {
         m_fZoom = 0;
     }
-    const float phase =
-        m_dwPeriod != 0 ? static_cast<float>(elapsed % m_dwPeriod) / static_cast<float>(m_dwPeriod) : 0.0f;
-    m_fCycle = phase;
+    StepCycle(elapsed);
+    const float phase = m_fCycle;
     if (m_dwLife != 0 && elapsed >= m_dwLife) {
         if (elapsed > 0) Stop();
         m_bVisible = 0;

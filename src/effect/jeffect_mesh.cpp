@@ -145,14 +145,10 @@ int JEffectMesh::FrameMove(DWORD dwNow) {
     }
     const DWORD elapsed = dwNow - m_dwStartTime;
     if (record.sColourMode == 3) {
-        const int period = record.sBlinkPeriod;
-        m_fFade = period > 0
-                      ? static_cast<float>(elapsed % static_cast<DWORD>(period)) / static_cast<float>(period)
-                      : 0.0f;
+        StepBlink(elapsed, record.sBlinkPeriod);
     }
-    const float phase =
-        m_dwPeriod != 0 ? static_cast<float>(elapsed % m_dwPeriod) / static_cast<float>(m_dwPeriod) : 0.0f;
-    m_fCycle = phase;
+    StepCycle(elapsed);
+    const float phase = m_fCycle;
     // A record without a frame period shows its first frame and does not scroll.
     m_fValue =
         m_dwValue != 0 ? static_cast<float>(elapsed % m_dwValue) / static_cast<float>(m_dwValue) : 0.0f;
