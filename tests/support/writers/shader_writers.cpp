@@ -123,25 +123,28 @@ std::string StaticShader() {
            std::string(kDistanceFog);
 }
 
+// The start both coloured static-mesh shaders share: the position through the world rows c9..c11
+// and the view-projection rows c2..c5.
+constexpr const char* kColouredMeshHead =
+    "vs_1_1\n"
+    "def c96, 1.0, 0.0, 0.0, 0.0\n"
+    "dcl_position v0\n"
+    "dcl_color v1\n"
+    "dcl_texcoord0 v4\n"
+    "dcl_texcoord1 v5\n"
+    "dp4 r1.x, v0, c9\n"
+    "dp4 r1.y, v0, c10\n"
+    "dp4 r1.z, v0, c11\n"
+    "mov r1.w, c96.x\n"
+    "dp4 oPos.x, r1, c2\n"
+    "dp4 oPos.y, r1, c3\n"
+    "dp4 oPos.z, r1, c4\n"
+    "dp4 oPos.w, r1, c5\n";
+
 // Static meshes that carry their own vertex colour: as it stands (the blended and particle-like
 // modes), or times the material's diffuse colour c8 (the coloured mode).
 std::string ColouredShader(bool bLitByMaterial) {
-    return std::string(
-               "vs_1_1\n"
-               "def c96, 1.0, 0.0, 0.0, 0.0\n"
-               "dcl_position v0\n"
-               "dcl_color v1\n"
-               "dcl_texcoord0 v4\n"
-               "dcl_texcoord1 v5\n"
-               "dp4 r1.x, v0, c9\n"
-               "dp4 r1.y, v0, c10\n"
-               "dp4 r1.z, v0, c11\n"
-               "mov r1.w, c96.x\n"
-               "dp4 oPos.x, r1, c2\n"
-               "dp4 oPos.y, r1, c3\n"
-               "dp4 oPos.z, r1, c4\n"
-               "dp4 oPos.w, r1, c5\n") +
-           (bLitByMaterial ? "mul oD0, v1, c8\n" : "mov oD0, v1\n") +
+    return std::string(kColouredMeshHead) + (bLitByMaterial ? "mul oD0, v1, c8\n" : "mov oD0, v1\n") +
            "mov oT0.xy, v4\n"
            "mov oT1.xy, v5\n" +
            std::string(kDistanceFog);
@@ -195,20 +198,7 @@ std::string SkyShader() {
 // The blended modes as mesh effects draw them: the vertex colour times the effect colour c12, the
 // coordinates through the texture matrix rows c30..c31 and moved by the scroll c0.yz.
 std::string EffectColourShader() {
-    return "vs_1_1\n"
-           "def c96, 1.0, 0.0, 0.0, 0.0\n"
-           "dcl_position v0\n"
-           "dcl_color v1\n"
-           "dcl_texcoord0 v4\n"
-           "dcl_texcoord1 v5\n"
-           "dp4 r1.x, v0, c9\n"
-           "dp4 r1.y, v0, c10\n"
-           "dp4 r1.z, v0, c11\n"
-           "mov r1.w, c96.x\n"
-           "dp4 oPos.x, r1, c2\n"
-           "dp4 oPos.y, r1, c3\n"
-           "dp4 oPos.z, r1, c4\n"
-           "dp4 oPos.w, r1, c5\n"
+    return std::string(kColouredMeshHead) +
            "mul oD0, v1, c12\n"
            "mov r2, c96.yyyy\n"
            "mov r2.xy, v4\n"
