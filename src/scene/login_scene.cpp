@@ -198,6 +198,7 @@ int JLoginScene::InitializeScene() {
     }
     if (!InitObject()) return 0;
     JScene::InitializeScene();
+    if (BlurAvailable()) g_pBlur->Enable();
     SetCursor(g_hCursors[0]);
     if (g_pRenderDevice != nullptr) {
         const float length = std::sqrt(10.0f * 10.0f + 1.0f + 6.0f * 6.0f);
@@ -407,6 +408,11 @@ int JLoginScene::InitObject() {
     m_bBackdropReady = 1;
     SetCursor(g_hCursors[0]);
     if (g_pFModManager != nullptr) g_pFModManager->StopAll();
+    // A trail left by the world must not fade over the backdrop.
+    if (JBlur* blur = g_pBlur) {
+        blur->m_bTrailWanted = 0;
+        blur->m_nStrength = 0;
+    }
     StartCameraAction(1);
     return 1;
 }

@@ -569,6 +569,17 @@ int JSelCharScene::FrameMove(DWORD dwTime) {
                 break;
         }
     }
+    // A character leaving the account or locked by its PIN stands dark: its model's diffuse,
+    // ambient and emissive colours are cleared after the characters' own lighting set them.
+    for (int b = 0; b < kCharacterSlots; ++b) {
+        const CharacterListEntry* entry = Entry(b);
+        if (entry->szName[0] == '\0' || (entry->nDeleteTime == 0 && !PinLocked(*entry))) continue;
+        JHuman* model = Model(kSlotModel0 + b);
+        if (model == nullptr || model->m_pSkinModel == nullptr) continue;
+        D3DMATERIAL9& material = model->m_pSkinModel->m_Material;
+        for (D3DCOLORVALUE* colour : {&material.Diffuse, &material.Ambient, &material.Emissive})
+            colour->r = colour->g = colour->b = 0;
+    }
     return 1;
 }
 

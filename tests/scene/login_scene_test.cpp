@@ -14,6 +14,7 @@
 #include "data/startup_records.h"
 #include "data/strdef_table.h"
 #include "data/text_tables.h"
+#include "effect/jblur.h"
 #include "frame/cpsock.h"
 #include "frame/edition.h"
 #include "frame/frame_fixture.h"
@@ -385,6 +386,29 @@ TEST_F(LoginScene, AClickDuringTheIntroShowsTheFormsColoursAtOnce) {
     scene()->OnMouse(kLeftButtonDown, 1, 5, 5);
     EXPECT_EQ(scene()->m_bFormShown, 1);
     EXPECT_EQ(scene()->m_pServerPanel->m_Sprite.dwColor, 0xFFFFFFFFu);
+}
+
+// The backdrop is drawn with the blur's gradient when effects and the blur option are on, and a
+// trail the world left behind is reset either way.
+TEST_F(LoginScene, TheBlurTurnsOnWithItsOptionsAndTheTrailIsReset) {
+    struct Case {
+        int effect, blur_option, gradient;
+    };
+    for (const Case c : {Case{1, 1, 1}, Case{1, 0, 0}, Case{0, 1, 0}}) {
+        SCOPED_TRACE(testing::Message() << "effect " << c.effect << " blur " << c.blur_option);
+        delete g_pBlur;
+        g_pBlur = new JBlur;
+        g_pBlur->m_bTrailWanted = 1;
+        g_pBlur->m_nStrength = 120;
+        g_Options.Effect = c.effect;
+        g_Options.BlurEffect = c.blur_option;
+        app.m_pObjectManager->SetCurrentState(kSceneSelChar, 0, 0);
+        app.m_pObjectManager->SetCurrentState(kSceneLogin, 0, 0);
+        ASSERT_NE(scene(), nullptr);
+        EXPECT_EQ(g_pBlur->m_bGradient, c.gradient);
+        EXPECT_EQ(g_pBlur->m_bTrailWanted, 0);
+        EXPECT_EQ(g_pBlur->m_nStrength, 0);
+    }
 }
 
 TEST_F(LoginScene, TheKeypadTheDomainsAndEscape) {

@@ -11,6 +11,7 @@
 #include "sel_char_fixture.h"
 #include "world/jhuman.h"
 #include "world/jhuman_container.h"
+#include "world/jskin_mesh.h"
 
 namespace scene_test {
 namespace {
@@ -84,6 +85,35 @@ TEST_F(SelCharTest, SlotLabelsAndTheCreateFrame) {
     ASSERT_EQ(Receive(CharacterList(77, {{"Anna"}, {""}, {"Cora"}})), 1);
     EXPECT_EQ(sel.Model(kSlotModel0 + 1)->m_sSkinType, kFreeSkinType);
     EXPECT_TRUE(sel.Shown(kSelCreateFrame));
+}
+
+// Characters leaving the account or locked by too many wrong PINs stand dark, the others as lit.
+TEST_F(SelCharTest, LeavingAndLockedCharactersStandDark) {
+    EntrySpec leaving{"Bert"};
+    leaving.delete_time = 1'900'000'000;
+    EntrySpec locked{"Cora"};
+    locked.pin_failures = 3;
+    JSelCharScene& sel = Enter({{"Anna"}, leaving, locked});
+    for (int b = 0; b < 3; ++b) {
+        ASSERT_NE(sel.Model(kSlotModel0 + b)->m_pSkinModel, nullptr) << b;
+        D3DMATERIAL9& material = sel.Model(kSlotModel0 + b)->m_pSkinModel->m_Material;
+        material.Diffuse = material.Ambient = material.Emissive = {0.5f, 0.5f, 0.5f, 1.0f};
+    }
+    sel.FrameMove(Tick(10));
+    for (int b = 0; b < 3; ++b) {
+        SCOPED_TRACE(b);
+        const D3DMATERIAL9& m = sel.Model(kSlotModel0 + b)->m_pSkinModel->m_Material;
+        const float expected = b == 0 ? 0.5f : 0.0f;
+        for (const D3DCOLORVALUE& c : {m.Ambient, m.Emissive}) {
+            EXPECT_EQ(c.r, expected);
+            EXPECT_EQ(c.g, expected);
+            EXPECT_EQ(c.b, expected);
+        }
+        if (b > 0) {
+            EXPECT_EQ(m.Diffuse.r + m.Diffuse.g + m.Diffuse.b, 0.0f);
+        }
+        EXPECT_EQ(m.Ambient.a, 1.0f) << "alpha kept";
+    }
 }
 
 TEST_F(SelCharTest, ACharacterWithoutPinChoosesOneBeforeEntering) {

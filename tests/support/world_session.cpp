@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -161,8 +162,13 @@ int PinSelectPlayer::FrameMove(DWORD dwTime) {
                         &g_pRenderDevice->m_matView, &world);
         // The model under the projected point is the picked one, should the pick miss it.
         if (m_pPickedHuman == nullptr) m_pPickedHuman = model;
-        g_pObjectManager->ForwardMouse(kLeftButtonUp, 0, static_cast<int>(screen.x),
-                                       static_cast<int>(screen.y));
+        // Once the selection's camera path has ended the view no longer shows the models where
+        // they stand, so the projected point can fall anywhere: the click stays clear of the
+        // bottom bar, where the scene takes no model clicks.
+        int click_y = static_cast<int>(screen.y);
+        if (const SControl* bar = Find(kSelBottomBar); bar != nullptr && bar->m_bVisible)
+            click_y = std::clamp(click_y, 0, bar->m_sY - 1);
+        g_pObjectManager->ForwardMouse(kLeftButtonUp, 0, static_cast<int>(screen.x), click_y);
         step_ = SelectedCharacterSlot == 0 ? 1 : 9;
     } else if (step_ == 1) {
         Press(kSelStart);

@@ -72,6 +72,9 @@ public:
     // world built ahead of time was entered.
     bool Run(WorldStep step, uint32_t give_up_ms = 150000);
 
+    // The program folder the client runs in (a test may change its files before Run).
+    const TempProgramFolder& Folder() const { return folder_; }
+
     // What the game server received from the client once it answered the enter-world request.
     std::vector<PeerFrame> Received();
 

@@ -80,6 +80,15 @@ bool WriteSampleSky(const std::filesystem::path& folder) {
                                                 {22, "Effect\\MoonDisc.jit"},
                                                 {25, "Effect\\MoonHalo.jit"},
                                                 {1511, "Effect\\Flake.jit"}};
+    // The zone's two tiles in each of the [Tile] option's folders (small, medium, large), so that
+    // the near ground draws whatever the option.
+    for (const char* size : {"S", "M", "L"}) {
+        for (const char* tile : {"Tile00000", "Tile00001"}) {
+            if (!WriteFileBytes(folder, std::string("Env/") + size + "Tile/" + tile + ".jit",
+                                Solid(kSampleTileColour)))
+                return false;
+        }
+    }
     // Layers 1 and 2 are thin clouds; layer 3 adds nothing (black).
     return SetEffectTextureNames(folder, effects) &&
            AddMeshListNames(folder, {{5210, "Objects\\SkyLayer.ms2"},
@@ -98,9 +107,7 @@ bool WriteSampleSky(const std::filesystem::path& folder) {
            WriteFileBytes(folder, "Effect/MoonHalo.jit", Solid(0xFF000000)) &&
            WriteFileBytes(folder, "Effect/RainDrop.jit", Solid(0xC0C0D0E0)) &&
            WriteFileBytes(folder, "Effect/RainSplash.jit", Solid(0xA0FFFFFF)) &&
-           WriteFileBytes(folder, "Effect/Flake.jit", Solid(0xFFFFFFFF)) &&
-           WriteFileBytes(folder, "Env/STile/Tile00000.jit", Solid(kSampleTileColour)) &&
-           WriteFileBytes(folder, "Env/STile/Tile00001.jit", Solid(kSampleTileColour));
+           WriteFileBytes(folder, "Effect/Flake.jit", Solid(0xFFFFFFFF));
 }
 
 }  // namespace test_support
