@@ -328,6 +328,14 @@ public:
     void UpdateHudClock(DWORD dwTime);
     void UpdateCasting(DWORD dwTime);
     void ApplyDueActionResults(DWORD dwTime);
+    // The hit-damage queue and the delayed action results: the action-result and cast handlers
+    // spread a hit over the attacker's motion, and results the server delays wait in 32 slots.
+    int QueueHitDamage(JHuman* pAttacker, JHuman* pTarget, int nSkill, int nDamage, int nAmount2,
+                       short sBonus2, BYTE byHitKind, int nUnused, BYTE byHitExtra);
+    // 1 when the result was queued, 0 when it must be applied now.
+    int QueueActionResult(char* pMsg);
+    // Applies an action result (0x1002) to its caster and targets; nDelayed 1 for a queued one.
+    void ApplyActionResult(char* pMsg, int nDelayed);
     void UpdateHourlyNotice(DWORD dwTime);
     void UpdateActionProgressBar(DWORD dwTime);
     void UpdateWindowTimers(DWORD dwTime);

@@ -14,6 +14,7 @@ void JFieldSceneAB::UpdateAutoAttack(DWORD) {}
 void JFieldSceneAB::UpdateMovement(DWORD, int) {}
 void JFieldSceneAB::UpdateFollowStep() {}
 void JFieldSceneAB::MovePlayerTo(float, float, int) {}
+void JFieldSceneAB::ApplyActionResult(char*, int) {}
 void JFieldSceneAB::SendMove(float, float, float, DWORD, int) {}
 
 int JFieldSceneAB::FindMountedPartner(float, float) {

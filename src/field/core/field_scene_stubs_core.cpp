@@ -10,6 +10,12 @@ int JFieldSceneB::OnControlEvent(int, int) {
 
 void JFieldSceneAB::UpdateUI(DWORD) {}
 void JFieldSceneAB::ApplyDueActionResults(DWORD) {}
+int JFieldSceneAB::QueueHitDamage(JHuman*, JHuman*, int, int, int, short, BYTE, int, BYTE) {
+    return 0;
+}
+int JFieldSceneAB::QueueActionResult(char*) {
+    return 0;
+}
 void JFieldSceneAB::UpdateCameraShake(DWORD) {}
 
 void JFieldSceneAB::UpdateZoneAmbience() {}
