@@ -1,5 +1,6 @@
 // The main of every test binary: headless drivers, a pinned time zone, a runtime folder of the
 // process's own, then GoogleTest.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,7 +16,34 @@ extern "C" const char* __asan_default_options() {
     return "intercept_tls_get_addr=0";
 }
 
+// The software GL driver keeps a few small blocks per context that it never frees. They are the
+// driver's, not ours: the suppression names the driver's module, which the leak report can only
+// name while the driver is still mapped at exit (see KeepGlDriverLoaded).
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:_dri.so\n";
+}
+
+namespace {
+
+// The GL library unloads its driver when the last display closes, so the blocks it leaked would
+// be reported from an unknown module. Loading the driver once more, never to be unloaded, keeps
+// its name in the report. The driver's file is the same one under every name in its folder, so
+// one load keeps whichever name the GL library opens.
+void KeepGlDriverLoaded() {
+    static const char* const kDrivers[] = {
+        "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
+        "/usr/lib/dri/swrast_dri.so",
+        "/usr/lib64/dri/swrast_dri.so",
+    };
+    for (const char* path : kDrivers) {
+        if (dlopen(path, RTLD_NOW | RTLD_NODELETE | RTLD_LOCAL) != nullptr) return;
+    }
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    KeepGlDriverLoaded();
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
