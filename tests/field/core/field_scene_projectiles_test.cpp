@@ -96,6 +96,21 @@ TEST_F(ProjectileTest, ADeadCharactersFlightTakesItsSkillByTheKindBitsAndLastsAt
     EXPECT_EQ(world->m_Projectiles[0].dwStartTime, 0u);
 }
 
+TEST_F(ProjectileTest, ADeadCharacterSendsItsFlightOnceHalfASecondHasPassed) {
+    Skill(6167).nFireTime = 10;
+    GiveModel(*attacker, 3, 7, {1});
+    attacker->m_dwDeathTime = now - 500;
+    attacker->m_wDisplayValue = 31;
+    attacker->m_byAttackFlags = 2;
+    attacker->Update(now);
+    EXPECT_EQ(world->m_Projectiles[0].dwStartTime, 0u) << "500 ms are not past yet";
+    attacker->Update(Advance(1));
+    EXPECT_EQ(world->m_Projectiles[0].nSkill, 6167);
+    EXPECT_EQ(world->m_Projectiles[0].pTarget, target);
+    EXPECT_EQ(attacker->m_wDisplayValue, 0);
+    EXPECT_EQ(attacker->m_byAttackFlags, 0);
+}
+
 TEST_F(ProjectileTest, AFlightTravelsFromTheAttackerToTheTargetForItsTime) {
     // A particle leaving the attacker, one waiting at the target, a following billboard on it.
     Tables().BillEffect[2].nAttachMode = 4;

@@ -101,6 +101,8 @@ protected:
         used_kinds.push_back(kind);
         return now;
     }
+    // Moves the clock on and returns the new game time.
+    DWORD Advance(uint32_t ms) { return now = Tick(ms); }
     SkillRecord& Skill(int id) { return g_SkillData[id]; }
     EffectTables& Tables() { return *effects->m_pTables; }
     // Definition `id` of parts (letter, record, point, second point).
