@@ -402,7 +402,7 @@ void ObjectManager::StopEventScene(int bRestore) {
         m_sEventSecondIndex = -1;
         if (JFieldSceneAB* scene = WorldScene()) {
             scene->ReleasePartyFromCutScene();
-            scene->EndCinematic();
+            scene->EndEventSceneView();
             if (ValidSequence(sequence) && g_pFModManager != nullptr) {
                 const int sound = m_EventOrder[sequence].sSound;
                 if (sound > 0) g_pFModManager->StopSound(sound);

@@ -153,9 +153,13 @@ void SlopedCorners(int gx, int gz, int* a, int* b, int* c, int* d) {
     }
 }
 
+// The map's far edge in world units.
+constexpr float kMapEnd = static_cast<float>(kMapZones * kZoneUnits);
+
 // The navigation cell of a point: zone and cell, false off the map.
 bool NaviCellOf(float x, float z, int* pZoneX, int* pZoneZ, int* pCellX, int* pCellZ) {
-    if (!(x >= 0.0f && z >= 0.0f)) return false;
+    // A point past the map's far edge (or not a number) names no cell, however far it lies.
+    if (!(x >= 0.0f && z >= 0.0f && x < kMapEnd && z < kMapEnd)) return false;
     const int zx = static_cast<int>(x * 0.00390625f);
     const int zz = static_cast<int>(z * 0.00390625f);
     if (!OnMap(zx, zz)) return false;
@@ -268,6 +272,8 @@ float JScene::GetHeight(float x, float z, JGround**, int bUseNaviMesh, int nChar
         const float h = GetCellHeight(x, z);
         if (h > kNoHeight) return h;
     }
+    // Beyond the map on either side (or not a number) no tile can hold the point.
+    if (!(std::fabs(x) < kMapEnd && std::fabs(z) < kMapEnd)) return kNoHeight;
     const int zx = static_cast<int>(x * 0.00390625f);
     const int zz = static_cast<int>(z * 0.00390625f);
     for (int row = 0; row < 3; ++row) {

@@ -31,6 +31,7 @@ constexpr DWORD kHideAfterMs = 1000;
 constexpr DWORD kBalloonMs = 4000;
 constexpr DWORD kRebuildDelayMs = 3000;
 constexpr DWORD kDeathNoticeMs = 500;
+constexpr int32_t kDeathFlightMs = 500;
 constexpr DWORD kDeadRemovalMs = 5000;
 constexpr DWORD kFarCleanupMs = 30000;
 constexpr float kFarCleanupDistSq = 6400.0f;
@@ -284,6 +285,14 @@ int JHuman::Update(DWORD dwNow) {
         m_bDeathNotice = 0;
     }
     static_assert(kDeathNoticeMs == 500);
+    // The flight a dead character sends to the target the server named (message 0x1027 keeps the
+    // target id in the display value and the flight's kind in the attack flags).
+    if (m_dwDeathTime != 0 && m_wDisplayValue != 0 &&
+        static_cast<int32_t>(dwNow - m_dwDeathTime) > kDeathFlightMs && world != nullptr) {
+        world->QueueDeathFlight(this, m_wDisplayValue, m_byAttackFlags);
+        m_wDisplayValue = 0;
+        m_byAttackFlags = 0;
+    }
     // 8. Removal of the dead and of the far.
     if (!own) {
         bool remove = m_dwDeathTime != 0 &&

@@ -258,6 +258,8 @@ public:
     uint8_t m_bOwnColour = 0;
     float m_fBrightness = 1.0f;
     float m_fHue = 0;
+    // The highlight the companion and dialogue views give the model (0.3 or 0.2); 0 none.
+    float m_fHighlight = 0;
     // 1 while the model holds a locked pose.
     uint8_t m_byLock = 0;
     // A start of motion 0 or 2 that did not take: the per-frame update starts it again.

@@ -349,7 +349,7 @@ TEST_F(CutScene, StopWithRestorePutsActorsAndInterfaceBack) {
 
     manager().StopEventScene(1);
     EXPECT_THAT(trace, ElementsAre("npc.ExpireEffect(9)", "npc.ReapplyWeaponEffects(1)",
-                                   "npc.RemoveFromScene", "world2.ReleaseParty", "world2.EndCinematic",
+                                   "npc.RemoveFromScene", "world2.ReleaseParty", "world2.EndEventSceneView",
                                    "world2.UpdateHotKeySkillStates", "own.ReapplyBuffEffects(1)"));
     EXPECT_EQ(npc.m_cPendingMotion, 2);
     EXPECT_EQ(own.m_cPendingMotion, 2);

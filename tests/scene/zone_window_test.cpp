@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <thread>
 
@@ -221,6 +222,12 @@ TEST_F(ZoneWindow, WarpLoadsTheLinkedBlockAndAnswersItsHeights) {
         EXPECT_NEAR(WindowHeightGrid[cell] * 0.1f, MapHeight(x, z), 0.06f) << x;
     }
     EXPECT_EQ(scene->GetHeight(9 * 256.0f, 6 * 256.0f, nullptr, 1, -1), -1000.0f) << "outside the window";
+    // Points far beyond the map, or not numbers, have no height either.
+    for (float far :
+         {1e30f, -1e30f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        EXPECT_EQ(scene->GetHeight(far, 6 * 256.0f, nullptr, 1, -1), -1000.0f) << far;
+        EXPECT_EQ(scene->GetHeight(6 * 256.0f, far, nullptr, 0, -1), -1000.0f) << far;
+    }
 
     // The same zone again reloads nothing; a position off the map is refused.
     JGround* centre = scene->m_pGround[1][1];

@@ -116,8 +116,9 @@ RecordingScene::RecordingScene(Trace& trace, int nSceneId, std::string scene_nam
 void RecordingScene::BeginCinematic() {
     trace_.push_back(name + ".BeginCinematic");
 }
-void RecordingScene::EndCinematic() {
-    trace_.push_back(name + ".EndCinematic");
+int RecordingScene::EndEventSceneView() {
+    trace_.push_back(name + ".EndEventSceneView");
+    return 1;
 }
 void RecordingScene::StartDialogue(int nDialogue) {
     trace_.push_back(name + ".StartDialogue(" + std::to_string(nDialogue) + ")");

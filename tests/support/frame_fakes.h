@@ -97,7 +97,7 @@ public:
     void SaveQuestLog() override;
     void ClosePremiumShop() override;
     void BeginCinematic() override;
-    void EndCinematic() override;
+    int EndEventSceneView() override;
     void StartDialogue(int nDialogue) override;
     void ShowDialogueStep() override;
     void UpdateHotKeySkillStates() override;

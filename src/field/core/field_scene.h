@@ -152,6 +152,54 @@ inline constexpr int kRequest3019Entries = 10;
 inline constexpr int kRequest3019EntrySize = 32;
 inline constexpr int kRequest3019Size = kRequest3019EntryOffset + kRequest3019Entries * kRequest3019EntrySize;
 
+// ---- hit damage, projectiles, paths and ambience ----
+
+// Camera shakes: 16 due times (one per hit entry of the struck character); the delayed action
+// results: 32 copies of 280 bytes, the due time in the int32 at byte 24 (0 free).
+inline constexpr int kShakeTimeCount = 16;
+inline constexpr int kDelayedResultCount = 32;
+inline constexpr int kDelayedResultSize = 280;
+inline constexpr int kDelayedResultDueOffset = 24;
+// The short form of an action result.
+inline constexpr int kShortActionResultSize = 84;
+inline constexpr int kProjectileCount = 100;
+inline constexpr int kDevirSpotCount = 5;
+inline constexpr int kDevirSpotHandles = 16;
+
+// One flight of the projectile table; free while its start time is 0.
+struct ProjectileEntry {
+    JHuman* pAttacker;
+    // Null for a flight aimed at the ground point.
+    JHuman* pTarget;
+    float fTargetX;
+    float fTargetZ;
+    // -1 once the arrival has been played.
+    int32_t nSkill;
+    // Set for some results; nothing reads it.
+    int32_t nMarker;
+    uint32_t dwStartTime;
+    uint32_t dwTravelTime;
+};
+
+// Where PlayEffectAt starts an effect definition.
+struct EffectPlacement {
+    // Above 2559 nothing is started.
+    uint32_t dwEffect;
+    float x, fHeight, z;
+    float fYaw;
+    // The vehicle the place is relative to, 0 none.
+    uint8_t byVehicleKey;
+    int8_t cPriority;
+    // Copied into every started effect (the owner-tag stop finds them by it).
+    int8_t cOwnerTag;
+    // 0: now.
+    uint32_t dwStartTime;
+};
+
+// The camera shake running now: its skill (outside 1..11999 none) and the time it began.
+extern int32_t g_nShakeSkill;
+extern DWORD g_dwShakeStart;
+
 // ---- the layers ----
 
 class JFieldSceneABCD : public JScene {
@@ -336,6 +384,55 @@ public:
     int QueueActionResult(char* pMsg);
     // Applies an action result (0x1002) to its caster and targets; nDelayed 1 for a queued one.
     void ApplyActionResult(char* pMsg, int nDelayed);
+
+    // ---- hit damage, projectiles, paths and ambience ----
+    // The shake scheduler: a hit's shake becomes the running one when none runs, when the running
+    // one has ended by then, or when the new one is stronger.
+    void ChooseCameraShake(int nSkill, DWORD dwTime);
+    // Pushes the struck character back when both characters exist.
+    void KnockbackIfBoth(JHuman* pStruck, JHuman* pOther, int a, int b);
+    // Starts the parts of an effect definition in front of the camera, facing along it or toward it.
+    void PlaySelfEffect(int nEffectId, bool bAlongCamera);
+    // The screen rectangle of the companion's last recorded look box, the top raised by 30 % of
+    // its width; both corners (0, 0) unless the box lies wholly inside the viewport.
+    void ProjectToScreen(void* pUnused, D3DXVECTOR2* pTopLeft, D3DXVECTOR2* pBottomRight);
+    // The lowest free entry of the projectile table, -1 when all 100 are taken.
+    int FindFreeProjectileSlot();
+    // The flight (skill 6166 or 6167 by the attacker's projectile kind bits) a character sends to
+    // another after its death.
+    void QueueDeathFlight(JHuman* pAttacker, uint16_t wTargetId, int nUnused);
+    // The travelling effects of an entry aimed at a character, and of one aimed at its ground point
+    // (priority 0: the attacker's own effect priority).
+    void StartProjectileEffects(JHuman* pStruck, int nSlot, DWORD dwStartTime);
+    void StartPointProjectileEffects(int nSlot, DWORD dwStartTime, int8_t cPriority);
+    // Starts every part of an effect definition at one place of the world.
+    void PlayEffectAt(EffectPlacement placement);
+    // Plans a walk over the walkability grid to (x, z) from the last server position (or the own
+    // position); 1 when a path exists and, unless bTestOnly, its waypoints are set.
+    int PlanPath(float x, float z, bool bFromOwnPosition, bool bTestOnly);
+    // The ground marker (effect 12) at the move goal.
+    void ShowMoveMarker();
+    // The effects of Devir spot 0..4 at its place; stopping them empties its handles.
+    void StartDevirSpotEffects(int nSpot);
+    void StopDevirSpotEffects(int nSpot);
+
+    DWORD m_dwShakeTimes[kShakeTimeCount] = {};
+    uint8_t m_DelayedResults[kDelayedResultCount][kDelayedResultSize] = {};
+    ProjectileEntry m_Projectiles[kProjectileCount] = {};
+    // The Devir spots: place (x, z), running effect handles (-1 none), state (1 active) and the
+    // effect definition shown.
+    float m_DevirSpotPos[kDevirSpotCount][2] = {};
+    int32_t m_DevirSpotEffects[kDevirSpotCount][kDevirSpotHandles] = {
+        {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
+        {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
+        {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
+        {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
+        {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1}};
+    int32_t m_nDevirSpotState[kDevirSpotCount] = {};
+    int32_t m_nDevirSpotEffectId[kDevirSpotCount] = {};
+    // The looping ambient sound of the ground tile (0 none) and the channel it plays on.
+    int32_t m_nAmbientSound = 0;
+    int32_t m_nAmbientChannel = 0;
     void UpdateHourlyNotice(DWORD dwTime);
     void UpdateActionProgressBar(DWORD dwTime);
     void UpdateWindowTimers(DWORD dwTime);
@@ -364,7 +461,8 @@ public:
 
     // What a cut-scene asks of the world scene; the in-game subsystems give them their effect.
     virtual void BeginCinematic() {}
-    virtual void EndCinematic() {}
+    // The interface, the camera and the view flags back after a server event scene; 1.
+    virtual int EndEventSceneView();
     virtual void StartDialogue(int /*nDialogue*/) {}
     virtual void ShowDialogueStep() {}
     virtual void UpdateHotKeySkillStates() {}

@@ -59,6 +59,22 @@ public:
     int AttackKind() const { return m_pSkill ? m_pSkill->nField216 : 0; }
     int CastMotion() const { return m_pSkill ? m_pSkill->nField340 : 0; }
     int CastEffect() const { return m_pSkill ? static_cast<int16_t>(m_pSkill->nField352) : 0; }
+    // How a hit reaches its target: ms added to the first hit, the travel speed (ms per 10 units,
+    // or for travel kind 4 the flight time itself), the travel kind and the flight's effect.
+    int HitDelay() const { return m_pSkill ? m_pSkill->nField324 : 0; }
+    int TravelSpeed() const { return m_pSkill ? m_pSkill->nFireTime : 0; }
+    int TravelKind() const { return m_pSkill ? m_pSkill->nField336 : 0; }
+    int TravelEffect() const { return m_pSkill ? m_pSkill->nField356 : 0; }
+    // The camera shake: ones digit horizontal, tens digit vertical strength, a hundreds digit
+    // keeps it to hits on or by the own character; its length in ms (0 stands for 200).
+    int ShakeDigits() const { return m_pSkill ? m_pSkill->nField420 : 0; }
+    uint32_t ShakeTime() const { return m_pSkill ? m_pSkill->dwField424 : 0; }
+    // The largest value of the effect pairs naming the ability; 0 when none does.
+    int EffectValue(int nAbility) const {
+        return m_pSkill
+                   ? game_tables::LargestSkillPairValue(*m_pSkill, game_tables::SkillPairs::kEffect, nAbility)
+                   : 0;
+    }
     int ClassCode() const { return m_pSkill ? m_pSkill->nClass : 0; }
     bool AnyState() const { return m_pSkill != nullptr && m_pSkill->nField716 != 0; }
     // The basic attack (skill 0) and every skill of a non-zero attack kind.

@@ -1,6 +1,6 @@
 // Stubs of the in-game scene's own operations that later work builds: the B layer's control
-// events, interface update, hit-damage queue, zone ambience, gauges, timers and the logout and
-// server-move machine. They do nothing; the B layer takes no control event.
+// events, interface update, gauges, timers and the logout and server-move machine. They do
+// nothing; the B layer takes no control event.
 #include "field/core/field_scene.h"
 #include "scene/cmsgbox.h"
 
@@ -9,17 +9,6 @@ int JFieldSceneB::OnControlEvent(int, int) {
 }
 
 void JFieldSceneAB::UpdateUI(DWORD) {}
-void JFieldSceneAB::ApplyDueActionResults(DWORD) {}
-int JFieldSceneAB::QueueHitDamage(JHuman*, JHuman*, int, int, int, short, BYTE, int, BYTE) {
-    return 0;
-}
-int JFieldSceneAB::QueueActionResult(char*) {
-    return 0;
-}
-void JFieldSceneAB::UpdateCameraShake(DWORD) {}
-
-void JFieldSceneAB::UpdateZoneAmbience() {}
-void JFieldSceneAB::UpdateDevirSpots() {}
 void JFieldSceneB::UpdateTimers(DWORD) {}
 void JFieldSceneB::UpdateGauges(DWORD) {}
 void JFieldSceneB::ResetGaugeTimers() {}

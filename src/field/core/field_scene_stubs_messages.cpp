@@ -257,7 +257,6 @@ void JFieldScene::OnPacketExpGoldGain(char*) {}
 void JFieldScene::OnPacketInteractionReset(char*) {}
 void JFieldScene::OnPacketOwnValues(char*) {}
 void JFieldScene::OnPacketCooldownBlock(char*) {}
-void JFieldScene::OnPacketAreaEffectSwitch(char*) {}
 void JFieldScene::OnPacketClassChange(char*) {}
 void JFieldScene::OnPacketServiceRecord(char*) {}
 void JFieldScene::OnPacketTargetSelection(char*) {}
