@@ -161,7 +161,9 @@ TEST(WorldEffectsSession, AFlightDrawsItsParticleAndLandsAndANearDevirSpotShowsI
             }
             case Script::kFlying:
                 if (own->m_dwHitTime[0] != 0 && now - s.launched < kTravel) s.pending_in_flight = true;
-                if (now - s.launched >= kTravel / 2 && s.during.pixels.empty() && !s.capture)
+                // A loaded machine can take longer than the whole flight for one frame: the
+                // picture is taken once the flight has had a few frames of its own.
+                if (s.frames >= 3 && now - s.launched >= kTravel / 2 && s.during.pixels.empty() && !s.capture)
                     s.capture = true;
                 if (!s.during.pixels.empty()) next(Script::kLanding);
                 return elapsed < 10000;
