@@ -3,11 +3,14 @@
 // Private to the handlers' files.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
 #include "field/core/field_scene.h"
+#include "frame/log.h"
 #include "frame/login_state.h"
+#include "frame/msg_header.h"
 #include "ui/scontrol.h"
 #include "ui/spanel.h"
 #include "ui/stext.h"
@@ -20,6 +23,14 @@ Message ReadMessage(const char* pMsg) {
     Message msg;
     std::memcpy(&msg, pMsg, sizeof(msg));
     return msg;
+}
+
+// Whether a message reaches the end of the last field its handler reads (`nEnd` bytes from its
+// start): a shorter one would turn the zeros past its end into values, and is ignored and traced.
+inline bool Reaches(const MSG_Header& header, size_t nEnd) {
+    if (header.Size >= nEnd) return true;
+    DebugTrace("message 0x%04X of %u bytes is shorter than its %zu\n", header.Type, header.Size, nEnd);
+    return false;
 }
 
 // The character of an id in view: the own character by the own id, none for id 0.

@@ -2,6 +2,7 @@
 // the character is busy with: moving, attacking and reacting motions keep playing.
 #include "field/messages/motion_messages.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "field/core/field_scene.h"
@@ -13,6 +14,7 @@
 
 namespace {
 
+using field_controls::Reaches;
 using field_controls::ReadMessage;
 
 constexpr float kDegreesToRadians = 3.1415927f / 180.0f;
@@ -43,12 +45,14 @@ bool TakesServerMotion(int nCurrent) {
 
 void JFieldScene::OnPacketObjectRotate(char* pMsg) {
     const auto msg = ReadMessage<MSG_ObjectRotate>(pMsg);
+    if (!Reaches(msg.Header, sizeof(msg))) return;
     if (JHuman* human = Sender(*this, msg.Header))
         human->SetTargetAngle(static_cast<float>(msg.nDegrees) * kDegreesToRadians);
 }
 
 void JFieldScene::OnPacketMotion(char* pMsg) {
     const auto msg = ReadMessage<MSG_Motion>(pMsg);
+    if (!Reaches(msg.Header, sizeof(msg))) return;
     JHuman* human = Sender(*this, msg.Header);
     if (human == nullptr || (human->m_byControl & 1) != 0) return;
     if (TakesServerMotion(human->m_nMotion)) {
@@ -64,6 +68,7 @@ void JFieldScene::OnPacketMotion(char* pMsg) {
 
 void JFieldScene::OnPacketSetMotion(char* pMsg) {
     const auto msg = ReadMessage<MSG_Motion>(pMsg);
+    if (!Reaches(msg.Header, sizeof(msg))) return;
     JHuman* human = Sender(*this, msg.Header);
     if (human == nullptr) return;
     if (human->m_cKind == kGetUpEffectKind && msg.nMotion == kGetUpMotion &&
@@ -76,6 +81,7 @@ void JFieldScene::OnPacketSetMotion(char* pMsg) {
 
 void JFieldScene::OnPacketCast(char* pMsg) {
     const auto msg = ReadMessage<MSG_Cast>(pMsg);
+    if (!Reaches(msg.Header, sizeof(msg))) return;
     JHuman* caster = Sender(*this, msg.Header);
     if (caster == nullptr) {
         if (msg.Header.SenderId != 0) RequestEntityInfo(msg.Header.SenderId, 0);

@@ -127,7 +127,8 @@ void FloatNumber(JFieldSceneAB& scene, const JHuman& human, int64_t nValue, uint
 
 // A bar's width for points of a maximum: 0 for a maximum of 0 or less, never past the full width.
 int16_t BarWidth(int nPoints, int nMax, int nFull) {
-    return static_cast<int16_t>(std::clamp(JHuman::ScaledPoints(nPoints, nMax, nFull), 0, nFull));
+    if (nMax <= 0) return 0;
+    return static_cast<int16_t>(std::clamp<int64_t>(int64_t{nPoints} * nFull / nMax, 0, nFull));
 }
 
 }  // namespace
@@ -146,6 +147,7 @@ int ObjectMoveKind(const MSG_ObjectMove& msg) {
 
 void JFieldScene::OnPacketObjectMove(char* pMsg) {
     const auto msg = ReadMessage<MSG_ObjectMove>(pMsg);
+    if (!Reaches(msg.Header, offsetof(MSG_ObjectMove, byVehicle) + 1)) return;
     // A position that is no number or lies off the map is never used.
     if (!OnMap(msg.fX) || !OnMap(msg.fZ)) return;
     const int id = msg.Header.SenderId;
@@ -304,6 +306,7 @@ void JFieldScene::SetOwnMoveGoals(float x, float z, int nFirstState, int nSecond
 
 void JFieldScene::OnPacketObjectMode(char* pMsg) {
     const auto msg = ReadMessage<MSG_ObjectMode>(pMsg);
+    if (!Reaches(msg.Header, offsetof(MSG_ObjectMode, cState) + 1)) return;
     if (JHuman* human = InView(*this, msg.Header.SenderId)) ApplyObjectState(human, msg.cState);
 }
 
@@ -328,6 +331,7 @@ void JFieldSceneAB::ApplyObjectState(JHuman* pHuman, int nState) {
 
 void JFieldScene::OnPacketObjectStance(char* pMsg) {
     const auto msg = ReadMessage<MSG_ObjectStance>(pMsg);
+    if (!Reaches(msg.Header, sizeof(msg))) return;
     if (msg.dwId == static_cast<uint32_t>(OwnCharacterId + kFirstPranId)) {
         SControl* window = Find(*this, kPranWindow);
         if (msg.nStance == 1) {
@@ -347,6 +351,7 @@ void JFieldScene::OnPacketObjectStance(char* pMsg) {
 
 void JFieldScene::OnPacketItemUseEffect(char* pMsg) {
     const auto msg = ReadMessage<MSG_ItemUseEffect>(pMsg);
+    if (!Reaches(msg.Header, sizeof(msg))) return;
     if (JHuman* human = FindBy32(*this, msg.dwId)) OnItemUseResult(human, msg.nValue);
 }
 
@@ -354,6 +359,7 @@ void JFieldScene::OnPacketItemUseEffect(char* pMsg) {
 
 void JFieldScene::OnPacketObjectHpMp(char* pMsg) {
     auto msg = ReadMessage<MSG_ObjectHpMp>(pMsg);
+    if (!Reaches(msg.Header, sizeof(msg))) return;
     const int id = msg.Header.SenderId;
     msg.nHP = std::min(msg.nHP, msg.nMaxHP);
     if (g_pObjectManager == nullptr) return;
@@ -445,6 +451,7 @@ void JFieldScene::OnPacketObjectHpMp(char* pMsg) {
 
 void JFieldScene::OnPacketObjectGuildName(char* pMsg) {
     const auto msg = ReadMessage<MSG_ObjectGuildName>(pMsg);
+    if (!Reaches(msg.Header, offsetof(MSG_ObjectGuildName, szGuildName) + 1)) return;
     JHuman* human = FindBy32(*this, msg.dwId);
     if (human == nullptr) return;
     const int nation = msg.sNation;
@@ -492,6 +499,7 @@ void JFieldSceneAB::ShowOwnNationMarks(int nNation) {
 
 void JFieldScene::OnPacketSpecialCooldown(char* pMsg) {
     const auto msg = ReadMessage<MSG_SpecialCooldown>(pMsg);
+    if (!Reaches(msg.Header, offsetof(MSG_SpecialCooldown, byEntry) + 1)) return;
     if (msg.byEntry > 1 || m_pMyHuman == nullptr || msg.dwRemaining == 0) return;
     if (m_nMountForm < 0 || m_nMountForm >= kMountCount) return;
     const int skill = g_Mount[m_nMountForm].sSkill[msg.byEntry];
@@ -507,6 +515,7 @@ void JFieldScene::OnPacketSpecialCooldown(char* pMsg) {
 
 void JFieldScene::OnPacketStateIcon(char* pMsg) {
     const auto msg = ReadMessage<MSG_StateIcon>(pMsg);
+    if (!Reaches(msg.Header, offsetof(MSG_StateIcon, byValue) + 1)) return;
     if (g_pObjectManager == nullptr) return;
     uint8_t& stored = g_pObjectManager->m_byStateIcon;
     stored = msg.byValue;

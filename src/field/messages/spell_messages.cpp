@@ -95,8 +95,9 @@ void PlayCastSound(JHuman& caster, const CastFields& cast, bool bOwn) {
     };
     play();
     if (cast.bOneSound) return;
-    int choice = platform::Rand() % 4;
-    if (g_nEdition != 0 && g_nEdition != 1 && g_nEdition != 3) choice = platform::Rand() % 3 + 1;
+    unsigned choice = static_cast<unsigned>(platform::Rand()) % 4;
+    if (g_nEdition != 0 && g_nEdition != 1 && g_nEdition != 3)
+        choice = static_cast<unsigned>(platform::Rand()) % 3 + 1;
     if (cast.nSoundChoice[choice] > 0) play();
 }
 
@@ -115,6 +116,7 @@ int PranSkillSlot(int nSkillId, int nPranClass) {
 
 void JFieldScene::OnPacketSpellStart(char* pMsg) {
     const auto msg = ReadMessage<MSG_SpellStart>(pMsg);
+    if (!Reaches(msg.Header, sizeof(msg))) return;
     const int casterId = msg.Header.SenderId;
     const SkillRecord* record = CastSkill(msg.wSkillId);
     if (casterId == 0 || casterId > kLastCharacterId || record == nullptr) return;
@@ -181,6 +183,7 @@ void JFieldScene::BeginOwnCast(const MSG_SpellStart& msg, const SkillRecord& ski
 
 void JFieldScene::OnPacketSpellCancel(char* pMsg) {
     const auto msg = ReadMessage<MSG_SpellCancel>(pMsg);
+    if (!Reaches(msg.Header, offsetof(MSG_SpellCancel, wSkillId) + 2)) return;
     const int id = msg.Header.SenderId;
     const SkillRecord* record = CastSkill(msg.wSkillId);
     if (id == 0 || id > kLastCharacterId || record == nullptr) return;
@@ -197,6 +200,7 @@ void JFieldScene::OnPacketSpellCancel(char* pMsg) {
 
 void JFieldScene::OnPacketSkillCooldown(char* pMsg) {
     const auto msg = ReadMessage<MSG_SkillCooldown>(pMsg);
+    if (!Reaches(msg.Header, sizeof(msg))) return;
     const SkillRecord* record = CastSkill(msg.nSkillId);
     if (record == nullptr) return;
     const CastFields cast(*record);

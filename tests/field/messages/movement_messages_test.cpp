@@ -29,6 +29,50 @@ MSG_ObjectMove Move(int8_t speed, uint8_t flags, int8_t kind) {
     return msg;
 }
 
+// ---- short messages ----
+
+TEST_F(UpdateTest, MessagesShorterThanTheirLastFieldChangeNothing) {
+    SpawnNear(kOwnId);
+    JHuman* other = SpawnNear(30);
+    Skill(961).nField332 = 12;
+    const struct {
+        uint16_t type;
+        uint16_t sender;
+        std::vector<uint8_t> body;
+        size_t end;
+    } cases[] = {
+        {kMsgObjectHpMp, 30, test_support::ObjectHpMpBody(100, 0, 100, 0, 1), 32},
+        {kMsgObjectMove, 30, test_support::ObjectMoveBody({.x = 330, .z = 320, .flags = kMovePlaced}), 30},
+        {kMsgObjectMode, 30, test_support::ObjectModeBody(3), 13},
+        {kMsgObjectStance, 0, test_support::IdValueBody(30, 4), 20},
+        {kMsgObjectGuildName, 0, test_support::ObjectGuildNameBody(30, 2, 0, 0, ""), 25},
+        {0x3020, 30, test_support::SpellStartBody(961, 0, 310, 400), 28},
+        {0x10B0, 0, test_support::SkillCooldownBody(961, 7, 20), 24},
+        {0x3005, 30, test_support::ObjectRotateBody(90), 16},
+        {0x3004, 30, test_support::MotionBody(12, 0), 20},
+        {0x301F, 30, test_support::MotionBody(12, 0), 20},
+        {0x30C0, 30, test_support::CastBody({kOwnId, 0, 0, 0, 0, 0, 0, 0}, 12), 32},
+    };
+    const int motion = other->m_nMotion;
+    const float angle = other->m_fTargetAngle;
+    for (const auto& c : cases) {
+        std::vector<uint8_t> message = test_support::WithHead(c.type, c.sender, 0, c.body);
+        const auto cut = static_cast<uint16_t>(c.end - 1);
+        message.resize(cut);
+        std::memcpy(message.data(), &cut, sizeof(cut));
+        Deliver(message);
+        EXPECT_EQ(other->m_nHP, 100) << c.type;
+        EXPECT_FLOAT_EQ(other->m_fX, 310) << c.type;
+        EXPECT_EQ(other->m_nMotion, motion) << c.type;
+        EXPECT_FLOAT_EQ(other->m_fTargetAngle, angle) << c.type;
+        EXPECT_EQ(other->m_byNameState, 0) << c.type;
+        EXPECT_EQ(other->m_byStance, 0) << c.type;
+        EXPECT_EQ(other->m_cNation, 0) << c.type;
+        EXPECT_THAT(world->m_dwGroupStart, testing::Each(0u)) << c.type;
+    }
+    EXPECT_THAT(update->hits, IsEmpty());
+}
+
 // ---- moves ----
 
 TEST(ObjectMove, SpeedAndKindOfAWalkOrder) {
@@ -307,6 +351,7 @@ TEST_F(UpdateTest, OwnBarsFollowThePointsInSixtyFourBits) {
         {INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX - 1, 127, 134},
         {100, -20, -5, 10, 0, 0},
         {100, 100, 10, 20, 127, 135},
+        {100, INT32_MIN, 1, INT32_MAX, 0, 135},
     };
     for (const auto& c : cases) {
         Send(kMsgObjectHpMp, kOwnId, test_support::ObjectHpMpBody(c.max_hp, c.hp, c.max_mp, c.mp, 1));
@@ -315,7 +360,7 @@ TEST_F(UpdateTest, OwnBarsFollowThePointsInSixtyFourBits) {
         EXPECT_EQ(mp->m_sW, c.mp_width) << c.mp << "/" << c.max_mp;
         EXPECT_EQ(mp->m_sH, 7);
     }
-    EXPECT_GE(update->hp_texts, 5);
+    EXPECT_GE(update->hp_texts, 6);
 }
 
 TEST_F(UpdateTest, OwnPranPointsGoToItsRecord) {
