@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "environment/jground.h"
 #include "field/core/field_scene.h"
@@ -44,6 +45,15 @@ inline JFieldScene& FuzzWorld(uint16_t wOwnId) {
         return scene;
     }();
     return *world;
+}
+
+// A seed: the form byte (exact size asked for) and the message.
+template <typename T>
+std::vector<uint8_t> MessageSeed(int nForm, const T& message) {
+    std::vector<uint8_t> seed(1 + sizeof(T));
+    seed[0] = static_cast<uint8_t>(0x80 | nForm);
+    std::memcpy(seed.data() + 1, &message, sizeof(T));
+    return seed;
 }
 
 // The message copy: `data` from its header on, its type `wType`, its size field the form's exact

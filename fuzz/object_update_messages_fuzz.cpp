@@ -46,11 +46,10 @@ constexpr int kFormCount = static_cast<int>(sizeof(kForms) / sizeof(kForms[0]));
 constexpr uint16_t kOwnId = 5;
 constexpr uint16_t kMonster = 3000;
 
+// A seed of the message from the sender.
 template <typename T>
 std::vector<uint8_t> Seed(int form, uint16_t sender, const T& message) {
-    std::vector<uint8_t> seed(1 + sizeof(T));
-    seed[0] = static_cast<uint8_t>(0x80 | form);
-    std::memcpy(seed.data() + 1, &message, sizeof(T));
+    std::vector<uint8_t> seed = fuzz_support::MessageSeed(form, message);
     std::memcpy(seed.data() + 1 + offsetof(MSG_Header, SenderId), &sender, sizeof(sender));
     return seed;
 }

@@ -30,13 +30,7 @@ constexpr Form kForms[] = {{kMsgSpawnObject, sizeof(MSG_SpawnObject)},
 constexpr int kFormCount = static_cast<int>(sizeof(kForms) / sizeof(kForms[0]));
 constexpr uint16_t kOwnId = 5;
 
-template <typename T>
-std::vector<uint8_t> Seed(int form, const T& message) {
-    std::vector<uint8_t> seed(1 + sizeof(T));
-    seed[0] = static_cast<uint8_t>(0x80 | form);
-    std::memcpy(seed.data() + 1, &message, sizeof(T));
-    return seed;
-}
+using fuzz_support::MessageSeed;
 
 std::vector<std::vector<uint8_t>> MakeSeeds() {
     std::vector<std::vector<uint8_t>> seeds;
@@ -51,30 +45,30 @@ std::vector<std::vector<uint8_t>> MakeSeeds() {
         spawn.byAppearFlags = 3;
         spawn.wNationTitle = 0x3001;
         std::memcpy(spawn.szGuildName, "Guild", 5);
-        seeds.push_back(Seed(0, spawn));
+        seeds.push_back(MessageSeed(0, spawn));
         MSG_SpawnObjectShort shortForm{};
         shortForm.Header.SenderId = id;
         shortForm.fX = 400;
         shortForm.fZ = 100;
         shortForm.nMaxHP = shortForm.nHP = 10;
-        seeds.push_back(Seed(1, shortForm));
+        seeds.push_back(MessageSeed(1, shortForm));
         MSG_RemoveObject remove{};
         remove.wId = id;
         remove.nKind = id % 4;
-        seeds.push_back(Seed(2, remove));
+        seeds.push_back(MessageSeed(2, remove));
     }
     MSG_ObjectStateByte relation{};
     relation.dwId = 30;
-    seeds.push_back(Seed(3, relation));
+    seeds.push_back(MessageSeed(3, relation));
     MSG_ObjectValues values{};
     values.wId = 30;
-    seeds.push_back(Seed(4, values));
+    seeds.push_back(MessageSeed(4, values));
     MSG_ObjectTitle band{};
     band.dwId = kOwnId;
-    seeds.push_back(Seed(5, band));
+    seeds.push_back(MessageSeed(5, band));
     MSG_SpecialObjectGone gone{};
     gone.wVehicleKey = 1;
-    seeds.push_back(Seed(6, gone));
+    seeds.push_back(MessageSeed(6, gone));
     return seeds;
 }
 

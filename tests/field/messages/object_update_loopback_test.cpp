@@ -11,32 +11,20 @@
 
 #include "data/skill_record.h"
 #include "data/strdef_table.h"
-#include "data/zone_checksum.h"
-#include "field/core/field_window_fixture.h"
 #include "field/messages/movement_messages.h"
 #include "field/messages/spell_messages.h"
-#include "frame/cpsock.h"
-#include "frame/veyl_app.h"
-#include "platform/net/winsock.h"
+#include "loopback_world_fixture.h"
 #include "render/jfont3.h"
 #include "render/jfont3_manager.h"
-#include "support/loopback.h"
 #include "support/object_update_writers.h"
-#include "support/scripted_peer.h"
-#include "support/spawn_writers.h"
 #include "support/writers/field_interface_layouts.h"
-#include "support/writers/zone_window_writers.h"
-#include "support/writers/zone_writers.h"
 #include "ui/stext.h"
-#include "world/jhuman.h"
-#include "world/jhuman_container.h"
 
 namespace field_messages_test {
 namespace {
 
 using K = test_support::FieldControlKind;
 
-constexpr uint16_t kOwn = 7;
 constexpr uint16_t kMonster = 3000;
 constexpr int kSkillId = 977;  // group 1
 
@@ -52,25 +40,10 @@ public:
     std::vector<uint32_t> offered_delays;
 };
 
-class ObjectUpdateLoopback : public field_core_test::FieldWindowTest {
+class ObjectUpdateLoopback : public LoopbackWorld {
 protected:
     void SetUp() override {
-        FieldWindowTest::SetUp();
-        open_before = platform::net::OpenSocketCount();
-        SetMessageScrambleTable(test_support::TestScrambleTable().data());
-        g_hSocketWindow = app.m_hWnd;
-        peer.Redirect(kGameServerPort);
-        app.m_pSock = new CPSock;
-        app.m_pSock->Init(262144);
-        for (int z = 0; z <= 2; ++z) {
-            for (int x = 0; x <= 2; ++x)
-                ASSERT_TRUE(
-                    test_support::WriteFlatZone(folder.Path(), 0, x, z, [](float, float) { return 0.0f; }));
-        }
-        ASSERT_TRUE(Write("Env/ZoneConnect01.bin",
-                          test_support::ZoneConnectFile(test_support::LinkedBlock(0, 0, 2, 2))));
-        ASSERT_TRUE(test_support::WriteZoneCheckSums(folder.Path(), 0));
-        ASSERT_EQ(BASE_ReadCheckSumTable(), 1);
+        LoopbackWorld::SetUp();
         std::vector<test_support::FieldLayoutEntry> layout = test_support::SampleHudManifest();
         layout.push_back({8577, 0, K::kPanel, {0, 0, 200, 40}, 0xC0202830, 5});
         layout.push_back({8579, 8577, K::kPanel, {4, 20, 190, 10}, 0xFF2060C0, 5});
@@ -84,31 +57,15 @@ protected:
         skill.nCooldown = 4000;
     }
     void TearDown() override {
-        if (app.m_pSock != nullptr) app.m_pSock->CloseSocket();
-        g_hSocketWindow = nullptr;
-        EXPECT_EQ(platform::net::OpenSocketCount(), open_before) << "a socket was left open";
         std::memset(StrDefTable, 0, sizeof(StrDefTable));
         std::memset(g_SkillData, 0, sizeof(g_SkillData));
-        FieldWindowTest::TearDown();
+        LoopbackWorld::TearDown();
     }
-    JScene* MakeScene(int state) override {
-        if (state != kSceneField) return FieldCoreTest::MakeScene(state);
-        return new NotingWorld;
-    }
-    JHuman* Find(int id) { return World().FindHumanById(id); }
-
-    test_support::ScriptedPeer peer;
-    int open_before = 0;
+    JFieldScene* NewWorld() override { return new NotingWorld; }
 };
 
 TEST_F(ObjectUpdateLoopback, CastOnAMonsterSetsTheCastBarAndTheMonstersPointsFall) {
-    OwnCharacterId = kOwn;
-    Record().sSavedX = 384;
-    Record().sSavedZ = 384;
-    std::strcpy(Record().szName, "Wren");
-    ASSERT_EQ(app.ConnectGameServer("127.0.0.1"), 1);
-    ASSERT_TRUE(peer.Accept()) << peer.last_error;
-    ASSERT_TRUE(peer.ExpectGreeting()) << peer.last_error;
+    Connect();
     // Built ahead of time, as before the enter-world request: the interface is built then.
     ASSERT_EQ(app.m_pObjectManager->PreloadScene(kSceneField), 1);
     app.m_pObjectManager->SetCurrentState(kSceneField, 0, 1);
@@ -117,24 +74,14 @@ TEST_F(ObjectUpdateLoopback, CastOnAMonsterSetsTheCastBarAndTheMonstersPointsFal
     auto* caption = dynamic_cast<SText*>(world.ControlById(8580));
     ASSERT_NE(caption, nullptr);
 
-    test_support::SpawnFields own;
-    own.id = kOwn;
-    own.time = 2000000;
-    own.name = "Wren";
-    own.x = own.z = 384;
-    own.items[0] = 11;
+    const test_support::SpawnFields own = OwnSpawn();
     test_support::SpawnFields monster;
     monster.id = kMonster;
     monster.name = "12";
     monster.x = 390;
     monster.z = 400;
     monster.items[0] = 11;
-    for (const test_support::SpawnFields* fields : {&own, &monster}) {
-        ASSERT_TRUE(peer.SendFrame(0x3049, test_support::SpawnObjectBody(*fields),
-                                   {.time_stamp = own.time, .sender_id = fields->id}))
-            << peer.last_error;
-    }
-    ASSERT_TRUE(test_support::PumpMessagesUntil([&] { return Find(kMonster) != nullptr; }));
+    SpawnAll({&own, &monster});
     JHuman* beast = Find(kMonster);
     Frame(0);
 
