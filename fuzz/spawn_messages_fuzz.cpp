@@ -9,14 +9,9 @@
 #include <cstring>
 #include <vector>
 
-#include "environment/jground.h"
-#include "field/core/field_scene.h"
 #include "field/messages/spawn_messages.h"
-#include "frame/login_state.h"
-#include "frame/object_manager.h"
-#include "fuzz_folder.h"
 #include "fuzz_seeds.h"
-#include "world/jhuman.h"
+#include "fuzz_world.h"
 #include "world/jhuman_container.h"
 
 namespace {
@@ -35,13 +30,7 @@ constexpr Form kForms[] = {{kMsgSpawnObject, sizeof(MSG_SpawnObject)},
 constexpr int kFormCount = static_cast<int>(sizeof(kForms) / sizeof(kForms[0]));
 constexpr uint16_t kOwnId = 5;
 
-template <typename T>
-std::vector<uint8_t> Seed(int form, const T& message) {
-    std::vector<uint8_t> seed(1 + sizeof(T));
-    seed[0] = static_cast<uint8_t>(0x80 | form);
-    std::memcpy(seed.data() + 1, &message, sizeof(T));
-    return seed;
-}
+using fuzz_support::MessageSeed;
 
 std::vector<std::vector<uint8_t>> MakeSeeds() {
     std::vector<std::vector<uint8_t>> seeds;
@@ -56,57 +45,31 @@ std::vector<std::vector<uint8_t>> MakeSeeds() {
         spawn.byAppearFlags = 3;
         spawn.wNationTitle = 0x3001;
         std::memcpy(spawn.szGuildName, "Guild", 5);
-        seeds.push_back(Seed(0, spawn));
+        seeds.push_back(MessageSeed(0, spawn));
         MSG_SpawnObjectShort shortForm{};
         shortForm.Header.SenderId = id;
         shortForm.fX = 400;
         shortForm.fZ = 100;
         shortForm.nMaxHP = shortForm.nHP = 10;
-        seeds.push_back(Seed(1, shortForm));
+        seeds.push_back(MessageSeed(1, shortForm));
         MSG_RemoveObject remove{};
         remove.wId = id;
         remove.nKind = id % 4;
-        seeds.push_back(Seed(2, remove));
+        seeds.push_back(MessageSeed(2, remove));
     }
     MSG_ObjectStateByte relation{};
     relation.dwId = 30;
-    seeds.push_back(Seed(3, relation));
+    seeds.push_back(MessageSeed(3, relation));
     MSG_ObjectValues values{};
     values.wId = 30;
-    seeds.push_back(Seed(4, values));
+    seeds.push_back(MessageSeed(4, values));
     MSG_ObjectTitle band{};
     band.dwId = kOwnId;
-    seeds.push_back(Seed(5, band));
+    seeds.push_back(MessageSeed(5, band));
     MSG_SpecialObjectGone gone{};
     gone.wVehicleKey = 1;
-    seeds.push_back(Seed(6, gone));
+    seeds.push_back(MessageSeed(6, gone));
     return seeds;
-}
-
-JFieldScene& World() {
-    static JFieldScene* world = [] {
-        fuzz_support::MakeProgramFolder({"UI"});
-        OwnCharacterId = kOwnId;
-        auto* manager = new ObjectManager;
-        // The loader threads end with the manager, before the process tears its globals down.
-        std::atexit([] { delete g_pObjectManager; });
-        manager->SetCurrentState(kSceneField, 0, 0);
-        auto* scene = dynamic_cast<JFieldScene*>(g_pCurrentScene.load());
-        if (scene == nullptr) std::abort();
-        for (int r = 0; r < 3; ++r) {
-            for (int c = 0; c < 3; ++c) {
-                if (scene->m_pGround[r][c] == nullptr) scene->m_pGround[r][c] = new JGround;
-                scene->m_pGround[r][c]->m_nZoneX = c;
-                scene->m_pGround[r][c]->m_nZoneZ = r;
-            }
-        }
-        if (scene->m_pMyHuman != nullptr) {
-            scene->m_pMyHuman->m_nId = kOwnId;
-            scene->m_pMyHuman->SetPosition(300, 0, 300);
-        }
-        return scene;
-    }();
-    return *world;
 }
 
 }  // namespace
@@ -115,17 +78,11 @@ VEYL_FUZZ_SEEDS(MakeSeeds)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
-    JFieldScene& world = World();
-    static std::array<char, MAX_MESSAGE_SIZE> copy;
+    JFieldScene& world = fuzz_support::FuzzWorld(kOwnId);
     const Form& form = kForms[(data[0] & 0x7F) % kFormCount];
-    const size_t length = std::min(size - 1, copy.size());
-    copy.fill(0);
-    std::memcpy(copy.data(), data + 1, length);
-    const auto arrived = static_cast<uint16_t>(std::max(length, sizeof(MSG_Header)));
-    const uint16_t header_size = (data[0] & 0x80) != 0 ? form.size : arrived;
-    std::memcpy(copy.data() + offsetof(MSG_Header, Size), &header_size, sizeof(header_size));
-    std::memcpy(copy.data() + offsetof(MSG_Header, Type), &form.type, sizeof(form.type));
-    world.OnPacket(form.type, copy.data());
+    char* message =
+        fuzz_support::MessageCopy(data + 1, size - 1, form.type, form.size, (data[0] & 0x80) != 0);
+    world.OnPacket(form.type, message);
     // Fades end in the characters' own update.
     if (world.m_pHumanContainer != nullptr && (data[0] & 0x40) != 0) world.m_pHumanContainer->FrameMove();
     return 0;

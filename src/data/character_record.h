@@ -161,7 +161,11 @@ struct PranRecord {
     int8_t cClass;  // family = code / 10: 6, 7 or 8
     uint8_t Unnamed21[6];
     uint8_t LearnedSkillBits[13];  // bits 0..99
-    uint8_t Unnamed40[48];
+    int32_t nMaxHP;
+    int32_t nHP;
+    int32_t nMaxMP;
+    int32_t nMP;
+    uint8_t Unnamed56[32];
     ItemInstance Equip[kPranEquipSlotCount];  // entries 1..5 are the five equipment slots
     ItemInstance Bag[kPranBagSlotCount];
     // Page n of the Pran's bag is usable while BagPage[n].wItemId is not 0.
@@ -175,6 +179,8 @@ struct PranRecord {
 static_assert(sizeof(PranRecord) == 2028);
 static_assert(offsetof(PranRecord, cClass) == 20);
 static_assert(offsetof(PranRecord, LearnedSkillBits) == 27);
+static_assert(offsetof(PranRecord, nMaxHP) == 40);
+static_assert(offsetof(PranRecord, nMP) == 52);
 static_assert(offsetof(PranRecord, Equip) == 88);
 static_assert(offsetof(PranRecord, Bag) == 408);
 static_assert(offsetof(PranRecord, BagPage) == 1208);

@@ -62,6 +62,9 @@ public:
     void SetCurrentScene(JScene* pScene);
     void DiscardPreloadedScene();
 
+    // The fade panel opaque black and large enough to cover the screen, shown.
+    void ShowFadePanel();
+
     // Forwarders to the current scene; 0 without one.
     int DispatchPacket(int nType, char* pMsg);
     int ForwardKeyDown(int nKey);
@@ -138,6 +141,8 @@ public:
     SkillCooldownDisplay m_SkillCooldowns = {};
     // The per-group cooldown values kept beside the world scene's group tables, cleared with them.
     int32_t m_nGroupCooldown[kCooldownGroupCount] = {};
+    // The own character's state icon value as the server last set it.
+    uint8_t m_byStateIcon = 0;
     // The storage: 80 slots, then the four page items (80..83).
     ItemInstance m_Storage[kStorageSlotCount] = {};
     // The relic work item of the relic windows.
@@ -188,7 +193,6 @@ public:
 
 private:
     JScene* TakePreloaded(int nState);
-    void ShowFadePanel();
     void PostClose();
 };
 

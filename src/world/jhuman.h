@@ -537,6 +537,8 @@ public:
     uint8_t m_bPulse = 0;
     // Hand kinds (kLeftHand, kRightHand): 0 none, 1 one-handed, 2 two-handed, 3 a further kind.
     uint8_t m_cWeaponAxis[2] = {};
+    // Set while a skill whose attached parts move shows the two-handed weapon of its caster.
+    uint8_t m_bSkillWeaponShown = 0;
     uint8_t m_bPartyMember = 0;
     uint8_t m_byAllegiance = 0;
     int16_t m_sDeathEffect = 0;

@@ -42,6 +42,9 @@ class SProgressBar;
 class SText;
 struct NaviGuideState;
 struct MSG_SpawnObject;
+struct MSG_ObjectMove;
+struct MSG_SpellStart;
+struct SkillRecord;
 
 // ---- records of the scene's own files ----
 
@@ -378,12 +381,12 @@ public:
     void ApplyDueActionResults(DWORD dwTime);
     // The hit-damage queue and the delayed action results: the action-result and cast handlers
     // spread a hit over the attacker's motion, and results the server delays wait in 32 slots.
-    int QueueHitDamage(JHuman* pAttacker, JHuman* pTarget, int nSkill, int nDamage, int nAmount2,
-                       short sBonus2, BYTE byHitKind, int nUnused, BYTE byHitExtra);
+    virtual int QueueHitDamage(JHuman* pAttacker, JHuman* pTarget, int nSkill, int nDamage, int nAmount2,
+                               short sBonus2, BYTE byHitKind, int nUnused, BYTE byHitExtra);
     // 1 when the result was queued, 0 when it must be applied now.
-    int QueueActionResult(char* pMsg);
+    virtual int QueueActionResult(char* pMsg);
     // Applies an action result (0x1002) to its caster and targets; nDelayed 1 for a queued one.
-    void ApplyActionResult(char* pMsg, int nDelayed);
+    virtual void ApplyActionResult(char* pMsg, int nDelayed);
 
     // ---- hit damage, projectiles, paths and ambience ----
     // The shake scheduler: a hit's shake becomes the running one when none runs, when the running
@@ -454,7 +457,7 @@ public:
     void RebuildNoticeList();
     void ShowHelpPage(int nPage);
     void RefreshPranHairWindow();
-    void MovePlayerTo(float x, float z, int nMoveKind);
+    virtual void MovePlayerTo(float x, float z, int nMoveKind);
     // Sends the move request toward the point.
     void SendMove(float x, float fHeight, float z, DWORD dwTime, int nFlag);
     int FindMountedPartner(float x, float z);
@@ -1197,14 +1200,14 @@ public:
 
     // Operations of the combat, item, window and social subsystems these call (stubs until built).
     void SelectTarget(JHuman* pTarget);
-    void StopMovement();
+    virtual void StopMovement();
     int BeginSkillCast(int nSkillId);
     void UseSkillOnTarget(int nSkillId, JHuman* pTarget);
     void ApproachTarget(JHuman* pTarget);
     void AutoTargetOnClick(int nFlag);
     int CheckClassSkill(int nSkillId);
     int IsRestrictedSkill(int nSkillId);
-    void RequestEntityInfo(int nId, int nKind);
+    virtual void RequestEntityInfo(int nId, int nKind);
     void OpenTeleportChoice(int nSkillId);
     virtual void CancelTimedAction();
     void BuildEntryList(SControl* pWindow, int nRecord);
@@ -1296,6 +1299,48 @@ public:
     // message has been stored yet.
     uint8_t m_PartyMarkMessage[40] = {};
     int32_t m_bStandingsFirst = 1;
+
+    // ---- movement, vitals, spell starts and cooldowns from the server ----
+    // Starts the cooldown group of a skill the server echoed as started: 0 (with notice 286) while
+    // the group runs or for a skill without a group, else the group starts and the answer is 1.
+    int StartSkillCooldown(int nSkillId);
+    // The object-state steps shared with the own state reset: the state byte, for the own
+    // character the state toggle, the seated flag, the name colours and the target frame, then the
+    // character's bar and name colours.
+    void ApplyObjectState(JHuman* pHuman, int nState);
+    // The own nation's marks and texts: the mark 8531 after the nation text 8562 (text 276 without a
+    // nation), the second mark 11038 and the labels 11028 and 15643 for nations 1 to 31.
+    void ShowOwnNationMarks(int nNation);
+    // Seams: the combat, Pran, item and window subsystems give them their effect. The caster's
+    // attached parts play a skill's motion; the result of an item a character used; the Pran's
+    // bars after its points changed; a pending item-processing result shown and its windows reset.
+    virtual void SetAttachedPartsMotion(JHuman* /*pHuman*/, int /*nMotion*/) {}
+    virtual void OnItemUseResult(JHuman* /*pHuman*/, int /*nValue*/) {}
+    virtual void RefreshPranHpMp() {}
+    virtual void ResetServiceWindow() {}
+    // The own cast as the server's echo (stage 0) or the local item start (stage 1) set it: its
+    // point, its start (0 none) and the skill of the local start; the own Pran's last cast.
+    float m_fCastPoint[2] = {};
+    DWORD m_dwCastStartTime = 0;
+    uint8_t m_byCastStage = 0;
+    int16_t m_wLocalCastSkill = 0;
+    int32_t m_nPranCastSkill = 0;
+    DWORD m_dwPranCastStartTime = 0;
+    float m_fPranCastPoint[2] = {};
+    // The mount table row of the equipped mount (-1 none) and the two mount skills' cooldowns.
+    int32_t m_nMountForm = -1;
+    DWORD m_dwMountSkillStart[2] = {};
+    DWORD m_dwMountSkillEnd[2] = {};
+    // What the server's placements and walk orders leave of the own character: its last six
+    // positions, the start and end of the follow pair (x, height, z), the two automatic-move states,
+    // whether the last confirmed position was walked to, and when it last came back to life.
+    float m_fPositionHistory[6][2] = {};
+    float m_fFollowPoints[2][3] = {};
+    int32_t m_nAutoMoveState[2] = {};
+    int32_t m_bConfirmedWalk = 0;
+    DWORD m_dwOwnReviveTime = 0;
+    // Set when the server's hit points ended a timed revive of type 8.
+    int32_t m_bRevived = 0;
 
     // ---- closing service windows ----
     // Each closer hides its window, clears the state that belonged to it and tells the server
@@ -2106,6 +2151,15 @@ private:
     // During the timed map event's state 2 a monster on a fixed arena point stands still there.
     void MarkArenaPoint(JHuman& human);
 
+    // ---- movement, vitals, spell starts and cooldowns from the server ----
+    // A character placed where the server says (world point and the point on its vehicle); the own
+    // one also loads the zones there and closes the work windows.
+    void PlaceMovedObject(JHuman& human, const MSG_ObjectMove& msg, const float* pWorld, const float* pLocal);
+    // The own move goal, the follow points and the two automatic-move states.
+    void SetOwnMoveGoals(float x, float z, int nFirstState, int nSecondState);
+    // The own cast the server accepted: the walk stops, the cast bar starts over with its caption.
+    void BeginOwnCast(const MSG_SpellStart& msg, const SkillRecord& skill, bool bLocal, DWORD dwNow);
+
 public:
     // own character values and small messages
     virtual void OnPacketExpGoldGain(char* pMsg);
@@ -2326,6 +2380,12 @@ extern int32_t g_nCurrentNation;
 extern uint8_t g_bTeamHpBars;
 // The allied nation of the current server.
 extern int16_t g_sAlliedNation;
+
+// ---- movement, vitals, spell starts and cooldowns from the server ----
+// The own character's state as the state toggle shows it (1 seated), kept from the object-state
+// message; the heal effect the hit-point message starts (0 none until the effect tables name one).
+extern int32_t g_bSeated;
+extern int32_t g_nHealEffect;
 
 // The current scene when it is the world scene; null otherwise.
 JFieldSceneAB* CurrentWorldScene();

@@ -125,6 +125,10 @@ inline int EquipKindOf(int nKind) {
 inline bool TimeBefore(DWORD a, DWORD b) {
     return static_cast<int32_t>(a - b) < 0;
 }
+// A stored game time of 0 reads as "not running": a time that comes to 0 is kept as 1.
+inline DWORD RunningTime(DWORD dwTime) {
+    return dwTime != 0 ? dwTime : 1;
+}
 
 inline bool EventMode1094Runs(int8_t cMode) {
     return (cMode >= 0 && cMode <= 5) || (cMode >= 7 && cMode <= 9);

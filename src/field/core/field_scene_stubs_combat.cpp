@@ -1,9 +1,12 @@
 // Stubs of combat, skills, movement and the Pran until they are built: the mouse goes to the scene
 // base, the per-frame steps do nothing, no move is ordered or sent. Resetting the field state
 // empties the dialogue cache, which the scene's own files rely on.
+#include <algorithm>
 #include <cstring>
 
 #include "field/core/field_scene.h"
+#include "field/core/field_scene_rules.h"
+#include "frame/game_clock.h"
 
 int JFieldSceneAB::OnMouse(int nMessage, int nKeyState, int x, int y) {
     return JScene::OnMouse(nMessage, nKeyState, x, y);
@@ -35,6 +38,23 @@ void JFieldSceneAB::SelectTarget(JHuman* pTarget) {
     m_pSelectedTarget = pTarget;
 }
 void JFieldSceneAB::StopMovement() {}
+
+// Until skill use is built the group starts with the skill's own cooldown, at least 1000 ms (group
+// 0 400 ms); no reduction is applied.
+int JFieldSceneAB::StartSkillCooldown(int nSkillId) {
+    const int group = CooldownGroupOf(nSkillId);
+    if (group < 0) return 0;
+    if (m_dwGroupStart[group] != 0 && m_dwGroupEnd[group] != 0) {
+        ShowNoticeText(286);
+        return 0;
+    }
+    const DWORD now = GameTime();
+    const DWORD length =
+        group == 0 ? 400 : static_cast<DWORD>(std::max(field_rules::SkillView(nSkillId).Cooldown(), 1000));
+    m_dwGroupStart[group] = field_rules::RunningTime(now);
+    m_dwGroupEnd[group] = field_rules::RunningTime(now + length);
+    return 1;
+}
 int JFieldSceneAB::BeginSkillCast(int) {
     return 0;
 }

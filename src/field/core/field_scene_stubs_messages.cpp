@@ -1,10 +1,8 @@
 // Stubs of the in-game message handlers until their areas are built: each takes its message and
-// changes nothing (the handlers whose answer the chain reads answer 1, "taken"), and no motion
-// message is played. The chain that calls them is built (field_scene_dispatch.cpp); each area
-// replaces its handlers here with the real ones.
+// changes nothing (the handlers whose answer the chain reads answer 1, "taken"). The chain that
+// calls them is built (field_scene_dispatch.cpp); each area replaces its handlers here with the
+// real ones.
 #include "field/core/field_scene.h"
-
-void JFieldScene::OnPacketMotion(char*) {}
 
 void JFieldSceneAB::OnPacketPlayEventScene(char*) {}
 void JFieldSceneAB::OnPacketPartyEffectStart(char*) {}
@@ -107,7 +105,6 @@ int JFieldSceneB::OnPacketEventRoundStart(char*) {
 void JFieldSceneB::OnPacketEventRoundTimer(char*) {}
 void JFieldSceneB::OnPacketEventObjects(char*) {}
 void JFieldSceneB::OnPacketEventEnd(char*) {}
-void JFieldScene::OnPacketObjectAction(char*) {}
 void JFieldScene::OnPacketBattleRoomListClear(char*) {}
 void JFieldScene::OnPacketCountdown(char*) {}
 void JFieldScene::OnPacketBattleStatus(char*) {}
@@ -242,17 +239,6 @@ void JFieldScene::OnPacketSwitches(char*) {}
 void JFieldScene::OnPacketPanelFlag(char*) {}
 void JFieldScene::OnPacketNationRequest(char*) {}
 void JFieldScene::OnPacketEventSchedule(char*) {}
-void JFieldScene::OnPacketObjectRotate(char*) {}
-void JFieldScene::OnPacketSetMotion(char*) {}
-void JFieldScene::OnPacketCast(char*) {}
-void JFieldScene::OnPacketObjectHpMp(char*) {}
-void JFieldScene::OnPacketObjectStance(char*) {}
-void JFieldScene::OnPacketItemUseEffect(char*) {}
-void JFieldScene::OnPacketObjectGuildName(char*) {}
-void JFieldScene::OnPacketSpecialCooldown(char*) {}
-void JFieldScene::OnPacketStateIcon(char*) {}
-void JFieldScene::OnPacketObjectMode(char*) {}
-void JFieldScene::OnPacketObjectMove(char*) {}
 void JFieldScene::OnPacketExpGoldGain(char*) {}
 void JFieldScene::OnPacketInteractionReset(char*) {}
 void JFieldScene::OnPacketOwnValues(char*) {}
@@ -326,9 +312,6 @@ void JFieldScene::OnPacketSpecialWindowMode(char*) {}
 void JFieldScene::OnPacketSpecialSkillLearned(char*) {}
 void JFieldScene::OnPacketSpecialSkillsReset(char*) {}
 void JFieldScene::OnPacketSpecialBuffRemoved(char*) {}
-void JFieldScene::OnPacketSkillCooldown(char*) {}
-void JFieldScene::OnPacketSpellStart(char*) {}
-void JFieldScene::OnPacketSpellCancel(char*) {}
 void JFieldScene::OnPacketZoneValues(char*) {}
 void JFieldScene::OnPacketSpeedLimit(char*) {}
 void JFieldScene::OnPacketTimedState(char*) {}

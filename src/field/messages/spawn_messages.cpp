@@ -21,6 +21,7 @@
 #include "environment/jcamera.h"
 #include "environment/jground.h"
 #include "field/core/field_scene.h"
+#include "field/messages/message_support.h"
 #include "frame/edition.h"
 #include "frame/game_clock.h"
 #include "frame/loader_threads.h"
@@ -64,11 +65,6 @@ constexpr int kHpGauge = 8501;
 constexpr int kMpGauge = 8502;
 constexpr int kMoneyInputPanel = 10641;
 constexpr int kMoneyInput = 10642;
-constexpr int kNationIcon = 11038;
-constexpr int kNationName = 8562;
-constexpr int kNationFrame = 8531;
-constexpr int kNationNameCopies[] = {11028, 15643};
-constexpr int kNoNationText = 276;
 constexpr int kRegionControl = 20768;
 constexpr int kRegionCounterControl = 20803;
 constexpr int kRegionRequestWindows[] = {22272, 22273};
@@ -86,24 +82,7 @@ constexpr int kPranGoneControls[] = {8529, 8530, 8550, 8551};
 constexpr uint16_t kMsgStopEventScene = 0x305C;
 constexpr uint16_t kMsgRegionRequestOff = 0x3091;
 
-SControl* Find(JFieldSceneAB& scene, int nId) {
-    return scene.ControlById(nId);
-}
-void Show(SControl* pControl, bool bShown) {
-    if (pControl != nullptr) pControl->Show(bShown ? 1 : 0);
-}
-bool Shown(SControl* pControl) {
-    return pControl != nullptr && pControl->m_bVisible != 0;
-}
-void SetText(SControl* pControl, const char* szText) {
-    if (auto* text = dynamic_cast<SText*>(pControl)) text->SetText(szText);
-}
-void SetTextColour(SControl* pControl, uint32_t dwColour) {
-    if (auto* text = dynamic_cast<SText*>(pControl)) text->SetColor(dwColour);
-}
-void SetFrame(SControl* pControl, int nFrame) {
-    if (auto* panel = dynamic_cast<SPanel*>(pControl)) panel->SetFrame(nFrame);
-}
+using namespace field_controls;
 
 void SendHeaderOnly(uint16_t wType) {
     MSG_Header header{};
@@ -115,13 +94,6 @@ void SendHeaderOnly(uint16_t wType) {
 
 bool ValidItem(int nItemId) {
     return nItemId >= 1 && nItemId <= kLastItemId;
-}
-
-// The name of a nation of the current server group; null for a nation outside 1..5 or a group
-// outside 0..6.
-const char* NationName(int nNation) {
-    if (nNation < 1 || nNation > 5 || g_nServerGroup < 0 || g_nServerGroup > 6) return nullptr;
-    return g_szNationName[g_nServerGroup * 5 + nNation - 1];
 }
 
 // The mob number of a monster's or NPC's name (its decimal text); 0 when the text is no number of
@@ -386,23 +358,8 @@ bool JFieldScene::SpawnOwnCharacter(const MSG_SpawnObject& rec, int nation, bool
         RefreshAllHotKeys(rec.sNpcCode == 0 ? 2 : 0);
     }
 
-    const char* name = NationName(nation);
-    if (nation >= 1) {
-        record.cNation = static_cast<int8_t>(nation);
-        SetFrame(Find(*this, kNationIcon), nation - 1);
-        SControl* label = Find(*this, kNationName);
-        SetText(label, name != nullptr ? name : "");
-        if (SControl* frame = Find(*this, kNationFrame)) {
-            const int width = name != nullptr ? static_cast<int>(std::strlen(name)) * 8 : 0;
-            if (label != nullptr) frame->SetPosition(static_cast<int16_t>(label->m_sX + width), frame->m_sY);
-            SetFrame(frame, nation - 1);
-            Show(frame, true);
-        }
-        for (int copy : kNationNameCopies) SetText(Find(*this, copy), name != nullptr ? name : "");
-    } else {
-        SetText(Find(*this, kNationName), StrDef(kNoNationText));
-        Show(Find(*this, kNationFrame), false);
-    }
+    if (nation >= 1) record.cNation = static_cast<int8_t>(nation);
+    ShowOwnNationMarks(nation);
 
     if (!m_bOwnSpawned) {
         if (g_pTimerManager != nullptr)

@@ -1,0 +1,73 @@
+// The world scene of the targets whose readers are in-game message handlers: the current scene of
+// the real scene manager, made once, with the own character at (300, 300) and the nine zones around
+// (256, 256) in its window; and one message delivered as the message road hands it, in a zeroed
+// 20000-byte copy with the form's type and the size the input asks for.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "environment/jground.h"
+#include "field/core/field_scene.h"
+#include "frame/login_state.h"
+#include "frame/msg_header.h"
+#include "frame/object_manager.h"
+#include "fuzz_folder.h"
+#include "world/jhuman.h"
+
+namespace fuzz_support {
+
+inline JFieldScene& FuzzWorld(uint16_t wOwnId) {
+    static JFieldScene* world = [wOwnId] {
+        MakeProgramFolder({"UI"});
+        OwnCharacterId = wOwnId;
+        auto* manager = new ObjectManager;
+        // The loader threads end with the manager, before the process tears its globals down.
+        std::atexit([] { delete g_pObjectManager; });
+        manager->SetCurrentState(kSceneField, 0, 0);
+        auto* scene = dynamic_cast<JFieldScene*>(g_pCurrentScene.load());
+        if (scene == nullptr) std::abort();
+        for (int r = 0; r < 3; ++r) {
+            for (int c = 0; c < 3; ++c) {
+                if (scene->m_pGround[r][c] == nullptr) scene->m_pGround[r][c] = new JGround;
+                scene->m_pGround[r][c]->m_nZoneX = c;
+                scene->m_pGround[r][c]->m_nZoneZ = r;
+            }
+        }
+        if (scene->m_pMyHuman != nullptr) {
+            scene->m_pMyHuman->m_nId = wOwnId;
+            scene->m_pMyHuman->SetPosition(300, 0, 300);
+        }
+        return scene;
+    }();
+    return *world;
+}
+
+// A seed: the form byte (exact size asked for) and the message.
+template <typename T>
+std::vector<uint8_t> MessageSeed(int nForm, const T& message) {
+    std::vector<uint8_t> seed(1 + sizeof(T));
+    seed[0] = static_cast<uint8_t>(0x80 | nForm);
+    std::memcpy(seed.data() + 1, &message, sizeof(T));
+    return seed;
+}
+
+// The message copy: `data` from its header on, its type `wType`, its size field the form's exact
+// size `wExactSize` when `bExact`, else the length that arrived. Returns the copy.
+inline char* MessageCopy(const uint8_t* data, size_t size, uint16_t wType, uint16_t wExactSize, bool bExact) {
+    static std::array<char, MAX_MESSAGE_SIZE> copy;
+    const size_t length = std::min(size, copy.size());
+    copy.fill(0);
+    std::memcpy(copy.data(), data, length);
+    const auto arrived = static_cast<uint16_t>(std::max(length, sizeof(MSG_Header)));
+    const uint16_t header_size = bExact ? wExactSize : arrived;
+    std::memcpy(copy.data() + offsetof(MSG_Header, Size), &header_size, sizeof(header_size));
+    std::memcpy(copy.data() + offsetof(MSG_Header, Type), &wType, sizeof(wType));
+    return copy.data();
+}
+
+}  // namespace fuzz_support

@@ -1,0 +1,61 @@
+// What the message handlers share: a message read into its record, and what they do to the
+// in-game interface's controls, each a no-op for a control the layout lacks or of another kind.
+// Private to the handlers' files.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "field/core/field_scene.h"
+#include "frame/log.h"
+#include "frame/login_state.h"
+#include "frame/msg_header.h"
+#include "ui/scontrol.h"
+#include "ui/spanel.h"
+#include "ui/stext.h"
+
+namespace field_controls {
+
+// The record of a message at the head of the zeroed receive copy (at least 20000 bytes).
+template <typename Message>
+Message ReadMessage(const char* pMsg) {
+    Message msg;
+    std::memcpy(&msg, pMsg, sizeof(msg));
+    return msg;
+}
+
+// Whether a message reaches the end of the last field its handler reads (`nEnd` bytes from its
+// start): a shorter one would turn the zeros past its end into values, and is ignored and traced.
+inline bool Reaches(const MSG_Header& header, size_t nEnd) {
+    if (header.Size >= nEnd) return true;
+    DebugTrace("message 0x%04X of %u bytes is shorter than its %zu\n", header.Type, header.Size, nEnd);
+    return false;
+}
+
+// The character of an id in view: the own character by the own id, none for id 0.
+inline JHuman* InView(JFieldSceneAB& scene, int nId) {
+    if (nId == 0) return nullptr;
+    return nId == OwnCharacterId ? scene.m_pMyHuman : scene.FindHumanById(nId);
+}
+
+inline SControl* Find(JFieldSceneAB& scene, int nId) {
+    return scene.ControlById(nId);
+}
+inline void Show(SControl* pControl, bool bShown) {
+    if (pControl != nullptr) pControl->Show(bShown ? 1 : 0);
+}
+inline bool Shown(const SControl* pControl) {
+    return pControl != nullptr && pControl->m_bVisible != 0;
+}
+inline void SetText(SControl* pControl, const char* szText) {
+    if (auto* text = dynamic_cast<SText*>(pControl)) text->SetText(szText);
+}
+inline void SetTextColour(SControl* pControl, uint32_t dwColour) {
+    if (auto* text = dynamic_cast<SText*>(pControl)) text->SetColor(dwColour);
+}
+inline void SetFrame(SControl* pControl, int nFrame) {
+    if (auto* panel = dynamic_cast<SPanel*>(pControl)) panel->SetFrame(nFrame);
+}
+
+}  // namespace field_controls
