@@ -135,8 +135,8 @@ TEST(WorldFrameRender, TheSampleWorldShowsSkyGroundMeshAndReflectingWaterAndTheG
     // The character stands where the camera, behind it and looking down a little, sees the wall
     // and the reflecting water of the sample zone ahead.
     constexpr float kX = test_support::kSampleQuadX + 2, kZ = test_support::kSampleQuadZ - 26;
-    session.record->sSavedX = static_cast<int16_t>(kX);
-    session.record->sSavedZ = static_cast<int16_t>(kZ);
+    session.record.saved_x = static_cast<int16_t>(kX);
+    session.record.saved_z = static_cast<int16_t>(kZ);
 
     DWORD since = 0;
     int frames = 0;
