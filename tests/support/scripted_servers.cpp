@@ -225,7 +225,10 @@ void ExpectHandOffSignIn(const SignInServers& servers, const char* account_name)
     EXPECT_EQ(login.session, servers.login.answer.result);
     EXPECT_EQ(login.key, servers.login.answer.key);
     EXPECT_EQ(login.version, kProtocolVersion);
-    EXPECT_EQ(OwnCharacterId, servers.game.list.own_id);
+    // The list's own id stands until the world is entered.
+    if (!servers.game.InWorld()) {
+        EXPECT_EQ(OwnCharacterId, servers.game.list.own_id);
+    }
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(CharacterListRecord) + 24),
               servers.game.list.slots[0].name);
 }

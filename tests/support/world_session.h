@@ -86,6 +86,7 @@ public:
     // what the test queues.
     ScriptedLoginServer& Login() { return servers_->login; }
     ScriptedGameServer& Game() { return servers_->game; }
+    const SignInServers& Servers() const { return *servers_; }
     // What the game server received from the client once it answered the enter-world request.
     std::vector<PeerFrame> Received() const { return servers_->game.Received(); }
     // The channel-list service's reply (the populations the channel list shows).

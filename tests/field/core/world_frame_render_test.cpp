@@ -18,7 +18,7 @@
 #include "frame/object_manager.h"
 #include "platform/gfx/dx/d3dx_math.h"
 #include "render/render_device.h"
-#include "support/gfx_devices.h"
+#include "support/screen_picture.h"
 #include "support/world_session.h"
 #include "support/writers/map_object_writers.h"
 #include "support/writers/zone_writers.h"
@@ -27,6 +27,9 @@
 namespace field_core_test {
 namespace {
 
+using test_support::Distance;
+using test_support::ReadBackBuffer;
+using test_support::Rgb;
 using test_support::WorldSession;
 
 // The blur's frame steps are virtual for the frame's tests: this one hands over the picture once
@@ -40,74 +43,6 @@ public:
     }
 };
 
-struct Rgb {
-    int r = 0, g = 0, b = 0;
-};
-
-std::ostream& operator<<(std::ostream& out, const Rgb& c) {
-    return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
-}
-
-// One frame's back buffer, with the camera it was drawn with.
-struct Picture {
-    std::vector<D3DCOLOR> pixels;
-    int width = 0;
-    int height = 0;
-    D3DXMATRIX view, projection;
-    D3DVIEWPORT9 viewport{};
-
-    // The mean of the 5 x 5 pixels around (x, y).
-    Rgb At(int x, int y) const {
-        Rgb sum;
-        int n = 0;
-        for (int dy = -2; dy <= 2; ++dy) {
-            for (int dx = -2; dx <= 2; ++dx) {
-                const int px = x + dx, py = y + dy;
-                if (px < 0 || py < 0 || px >= width || py >= height) continue;
-                const D3DCOLOR c = pixels[static_cast<size_t>(py) * width + px];
-                sum.r += (c >> 16) & 0xFF;
-                sum.g += (c >> 8) & 0xFF;
-                sum.b += c & 0xFF;
-                ++n;
-            }
-        }
-        if (n > 0) sum = Rgb{sum.r / n, sum.g / n, sum.b / n};
-        return sum;
-    }
-    // Where the world point (x, y, z) lands on the screen.
-    D3DXVECTOR3 Project(float x, float y, float z) const {
-        const D3DXVECTOR3 point(x, y, z);
-        D3DXVECTOR3 screen;
-        D3DXMATRIX identity;
-        D3DXMatrixIdentity(&identity);
-        D3DXVec3Project(&screen, &point, &viewport, &projection, &view, &identity);
-        return screen;
-    }
-    Rgb AtWorld(float x, float y, float z) const {
-        const D3DXVECTOR3 screen = Project(x, y, z);
-        return At(static_cast<int>(screen.x), static_cast<int>(screen.y));
-    }
-};
-
-Picture ReadBackBuffer() {
-    Picture picture;
-    RenderDevice* rd = g_pRenderDevice;
-    IDirect3DSurface9* back = nullptr;
-    if (rd == nullptr || rd->m_pd3dDevice == nullptr ||
-        rd->m_pd3dDevice->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back) != D3D_OK)
-        return picture;
-    D3DSURFACE_DESC desc{};
-    back->GetDesc(&desc);
-    picture.pixels = test_support::ReadBackSurface(rd->m_pd3dDevice, back);
-    back->Release();
-    picture.width = static_cast<int>(desc.Width);
-    picture.height = picture.pixels.empty() ? 0 : static_cast<int>(desc.Height);
-    picture.view = rd->m_matView;
-    picture.projection = rd->m_matProj;
-    picture.viewport = rd->m_Viewport;
-    return picture;
-}
-
 void SetOption(std::string& config, const std::string& key, int value) {
     const size_t at = config.find("[" + key + "] ");
     ASSERT_NE(at, std::string::npos) << key;
@@ -117,10 +52,6 @@ void SetOption(std::string& config, const std::string& key, int value) {
 
 bool Bluish(const Rgb& c) {
     return c.b > c.r + 40 && c.b > c.g;
-}
-
-int Distance(const Rgb& a, const Rgb& b) {
-    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
 }
 
 TEST(WorldFrameRender, TheSampleWorldShowsSkyGroundMeshAndReflectingWaterAndTheGlowChangesIt) {
@@ -141,7 +72,7 @@ TEST(WorldFrameRender, TheSampleWorldShowsSkyGroundMeshAndReflectingWaterAndTheG
     DWORD since = 0;
     int frames = 0;
     ProbingBlur* probe = nullptr;
-    Picture plain, glowing;
+    test_support::ScreenPicture plain, glowing;
     float feet_height = 0;
     const bool entered = session.Run([&](JFieldScene& world, DWORD now) {
         if (since == 0) since = now;
