@@ -10,27 +10,20 @@
 #include <SDL2/SDL.h>
 
 #include <cmath>
-#include <cstddef>
 #include <cstdint>
-#include <cstring>
-#include <map>
 #include <string>
 #include <tuple>
 #include <vector>
 
-#include "data/item_record.h"
 #include "environment/jcamera.h"
 #include "field/core/field_scene.h"
 #include "field/messages/message_catalogue.h"
 #include "frame/login_state.h"
 #include "frame/object_manager.h"
+#include "play_world.h"
 #include "render/render_device.h"
 #include "support/screen_picture.h"
 #include "support/world_session.h"
-#include "support/writers/effect_writers.h"
-#include "support/writers/field_interface_layouts.h"
-#include "support/writers/skin_writers.h"
-#include "support/writers/table_writers.h"
 #include "support/writers/world_message_writers.h"
 #include "ui/scontrol.h"
 #include "ui/spanel.h"
@@ -43,68 +36,8 @@ using test_support::ScreenPicture;
 using test_support::WorldSession;
 namespace input = test_support::sdl_input;
 
-constexpr uint16_t kOwn = WorldSession::kOwnId;
-constexpr uint16_t kPlayer = 7;
-constexpr uint16_t kMonster = 3001;
-constexpr int16_t kMobNumber = 12;
-constexpr const char* kMobName = "Boar";
-constexpr int16_t kMobAura = 1;  // the sample's composite effect
-constexpr int kHpGauge = 8501;
-constexpr int16_t kBodyItem = 11;
-constexpr uint32_t kBodyColour = 0xFF20E020;
 // A phase that waits longer than this (game time) fails.
 constexpr int32_t kPhaseLimitMs = 20000;
-
-// The world point `ahead` units in front of the camera and `aside` to its right, on the ground
-// plane of `from`.
-struct Ground {
-    float x = 0, z = 0;
-};
-Ground InView(const JHuman& from, float ahead, float aside) {
-    D3DVECTOR d{};
-    g_pObjectManager->GetCamera()->GetDirection(&d);
-    const float length = std::sqrt(d.x * d.x + d.z * d.z);
-    const float fx = length > 0 ? d.x / length : 1, fz = length > 0 ? d.z / length : 0;
-    return {from.m_fX + fx * ahead + fz * aside, from.m_fZ + fz * ahead - fx * aside};
-}
-
-bool FadedIn() {
-    const SPanel* fade = g_pObjectManager->m_pFadePanel;
-    return fade == nullptr || !fade->m_bVisible || (fade->m_Sprite.dwColor >> 24) == 0;
-}
-
-// A character whose model is built and has faded in since it appeared.
-bool FadedIn(const JHuman* human, DWORD now) {
-    return human != nullptr && human->m_pSkinModel != nullptr &&
-           (human->m_dwSpawnTime == 0 || static_cast<int32_t>(now - human->m_dwSpawnTime) > 1000);
-}
-
-// What the sample folder lacks for this session: the monster's name and effects, an item whose
-// model is the sample's skinned model (mesh 0 of its body in green) for the player and the monster
-// to wear, and the head-up display's hit-point gauge.
-void WriteSessionFixtures(const test_support::TempProgramFolder& folder) {
-    std::vector<std::string> mob_names(4096);
-    mob_names[1] = "Sample monster";
-    mob_names[kMobNumber] = kMobName;
-    folder.Write("UI/MN.bin", test_support::ScrambledPosition(test_support::TextBlock(mob_names, 128, 4096)));
-    MobEffectRecord aura{};
-    aura.Ani1Effect1 = kMobAura;
-    aura.Vscale = 1.0f;
-    folder.Write(
-        "Effect/MobEffect.bin",
-        test_support::EffectTableFile(std::map<int, MobEffectRecord>{{kMobNumber, aura}}, kMobEffectCount));
-
-    std::vector<uint8_t> items(sizeof(ItemRecord) * kItemRecordCount, 0);
-    std::memcpy(items.data() + sizeof(ItemRecord), "Sample item", 11);
-    const int16_t model = test_support::kSampleSkinType + 1;
-    std::memcpy(items.data() + sizeof(ItemRecord) * kBodyItem + offsetof(ItemRecord, sModel), &model, 2);
-    folder.Write("ItemList6.bin", test_support::ItemListFile(items));
-    ASSERT_TRUE(test_support::WriteSampleSkinPart(folder.Path(), 0, 0, kBodyColour));
-
-    std::vector<test_support::FieldLayoutEntry> hud = test_support::SampleHudManifest();
-    hud.push_back({kHpGauge, 8498, test_support::FieldControlKind::kPanel, {2, 2, 127, 11}, 0xFFC02020, 5});
-    folder.Write("UI/FieldScene6.bin", test_support::FieldLayoutFile(hud));
-}
 
 // The player's session in phases; each waits for its event, acts and records what it saw.
 struct Script {
@@ -172,27 +105,18 @@ TEST(PlaySession, SignInEnterTheWorldMeetAPlayerAndAMonsterWalkAndSeeThePlayerLe
         if (elapsed > kPhaseLimitMs) return fail("a phase waited too long");
         switch (s.phase) {
             case Script::kEnter:
-                // The world has faded in (its panel left clear) and answered the server with its ping.
-                if (own == nullptr || !world.m_bRenderEnabled || game.CountReceived(0x3CBE) == 0 ||
-                    !FadedIn())
-                    return true;
+                if (!WorldEntered(world, game)) return true;
                 s.ping_seen = true;
                 if (s.entered.pixels.empty()) {
                     s.picture_wanted = true;
                     s.feet_height = own->m_fHeight;
                     return true;
                 }
-                game.Send(test_support::SpawnObjectMessage({.id = kOwn,
-                                                            .time = WorldSession::kEnterTime,
-                                                            .name = session.record.name,
-                                                            .x = own->m_fX,
-                                                            .z = own->m_fZ,
-                                                            .max_hp = 100,
-                                                            .hp = 80}));
+                game.Send(OwnSpawn(*own, session.record.name.c_str()));
                 next(Script::kOwnSpawn);
                 return true;
             case Script::kOwnSpawn: {
-                if (g_pObjectManager->m_CharacterRecord.nHP != 80) return true;
+                if (g_pObjectManager->m_CharacterRecord.nHP != kOwnHp) return true;
                 if (SControl* gauge = world.ControlById(kHpGauge)) s.hp_gauge_width = gauge->m_sW;
                 s.picture_wanted = true;
                 next(Script::kBackground);
@@ -202,22 +126,8 @@ TEST(PlaySession, SignInEnterTheWorldMeetAPlayerAndAMonsterWalkAndSeeThePlayerLe
                 if (s.background.pixels.empty()) return true;
                 s.player_at = InView(*own, 4.0f, 1.2f);
                 s.monster_at = InView(*own, 5.0f, -1.5f);
-                test_support::SpawnFields player{
-                    .id = kPlayer,
-                    .name = "Ash",
-                    .items = {kBodyItem, 0, 1201, 1202, 1203, 1204, 1205, 1206, 1207, 1208},
-                    .x = s.player_at.x,
-                    .z = s.player_at.z,
-                    .guild = "Oaks"};
-                game.Send(test_support::SpawnObjectMessage(player));
-                test_support::SpawnFields monster{.id = kMonster,
-                                                  .items = {kBodyItem},
-                                                  .x = s.monster_at.x,
-                                                  .z = s.monster_at.z,
-                                                  .max_hp = 200,
-                                                  .hp = 200,
-                                                  .level = 8};
-                game.Send(test_support::SpawnObjectShortMessage(monster, kMobNumber));
+                game.Send(PlayerSpawn(s.player_at));
+                game.Send(MonsterSpawn(s.monster_at));
                 next(Script::kOthers);
                 return true;
             }
@@ -303,7 +213,7 @@ TEST(PlaySession, SignInEnterTheWorldMeetAPlayerAndAMonsterWalkAndSeeThePlayerLe
     EXPECT_EQ(s.player_item9, 1208);
     EXPECT_EQ(s.monster_name, kMobName);
     EXPECT_EQ(s.monster_aura, kMobAura);
-    EXPECT_EQ(s.monster_hp, 200);
+    EXPECT_EQ(s.monster_hp, kMonsterHp);
     ASSERT_FALSE(s.seen.pixels.empty());
     for (const auto& [at, height, who] : {std::tuple{s.player_at, s.player_height, "player"},
                                           std::tuple{s.monster_at, s.monster_height, "monster"}}) {
