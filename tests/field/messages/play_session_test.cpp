@@ -9,7 +9,6 @@
 
 #include <SDL2/SDL.h>
 
-#include <cmath>
 #include <cstdint>
 #include <string>
 #include <tuple>
@@ -17,16 +16,13 @@
 
 #include "environment/jcamera.h"
 #include "field/core/field_scene.h"
-#include "field/messages/message_catalogue.h"
 #include "frame/login_state.h"
 #include "frame/object_manager.h"
 #include "play_world.h"
-#include "render/render_device.h"
 #include "support/screen_picture.h"
 #include "support/world_session.h"
 #include "support/writers/world_message_writers.h"
 #include "ui/scontrol.h"
-#include "ui/spanel.h"
 #include "world/jhuman.h"
 
 namespace field_messages_test {
