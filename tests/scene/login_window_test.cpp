@@ -22,7 +22,6 @@
 #include "frame/object_manager.h"
 #include "frame/options.h"
 #include "frame/veyl_app.h"
-#include "login_player.h"
 #include "platform/http/http_client.h"
 #include "platform/system/system.h"
 #include "platform/window/message_queue.h"
@@ -31,9 +30,9 @@
 #include "scene/login_scene.h"
 #include "support/fakes.h"
 #include "support/frame_fakes.h"
-#include "support/http_test_server.h"
+#include "support/login_player.h"
 #include "support/process.h"
-#include "support/scripted_peer.h"
+#include "support/scripted_servers.h"
 #include "support/temp_folder.h"
 #include "ui/scontrol_container.h"
 #include "ui/slist_box.h"
@@ -45,13 +44,6 @@ namespace {
 // Loading the sample folder takes most of it on a busy machine.
 constexpr uint32_t kGiveUpMs = 100000;
 
-std::string ChannelReply() {
-    std::string reply = "10\r\n20\r\n";
-    for (int c = 2; c < 25; ++c) reply += "-1\r\n";
-    for (int v = 0; v < 30; ++v) reply += "0\r\n";
-    return reply;
-}
-
 class LoginWindow : public ::testing::Test {
 protected:
     void TearDown() override {
@@ -60,12 +52,10 @@ protected:
         ResetTextStyleTable();
         DeploySettings().Clear();
         platform::ResetMessageQueue();
-        platform::http::SetCaFile("");
         std::memset(LauncherAccountId, 0, sizeof(LauncherAccountId));
         std::memset(LauncherPassword, 0, sizeof(LauncherPassword));
         std::memset(StrDefTable, 0, sizeof(StrDefTable));
         std::memset(g_ServerTable, 0, sizeof(g_ServerTable));
-        g_nHttpsPort = 8090;
         // Closing the window asked the loaders to end; the next window in this process starts afresh.
         g_bLoaderExitRequest.store(0);
         g_nLoaderState.store(1);
@@ -90,20 +80,17 @@ TEST_F(LoginWindow, ALauncherAccountReachesCharacterSelection) {
     second.nChannel = 0;
     g_ServerTable[0][1] = second;
     std::snprintf(StrDefTable[29], kStrDefLength, "/channels/%%d.txt");
-    test_support::HttpTestServer channels(test_support::HttpTestServer::Kind::Tls);
+    test_support::ChannelListService channels(test_support::ChannelListReply({10, 20}));
     ASSERT_TRUE(channels.Ok());
-    channels.SetReplyBody(ChannelReply());
-    platform::http::SetCaFile(channels.CaFile().string());
-    g_nHttpsPort = channels.Port();
     std::snprintf(LauncherAccountId, sizeof(LauncherAccountId), "player");
     std::snprintf(LauncherPassword, sizeof(LauncherPassword), "token");
 
-    ScriptedLoginServers servers;
+    test_support::SignInServers servers(test_support::ClientScrambleTable());
     test_support::Trace trace;
     std::atomic<int> reached{0};
     SetSceneFactory([&](int state) -> JScene* {
         if (state == kSceneLogin) {
-            auto* login = new PlayerLogin;
+            auto* login = new test_support::LoginPlayer;
             login->on_step = [&servers](int step) { servers.Start(step); };
             return login;
         }
@@ -130,10 +117,10 @@ TEST_F(LoginWindow, ALauncherAccountReachesCharacterSelection) {
         ASSERT_NE(app.m_pObjectManager, nullptr);
         EXPECT_EQ(app.m_pObjectManager->m_nState, kSceneSelChar);
     }
-    servers.Join();
+    servers.Stop();
     EXPECT_EQ(reached, 1);
 
-    servers.ExpectHandOffSignIn("player");
+    test_support::ExpectHandOffSignIn(servers, "player");
     EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().text;
 }
 

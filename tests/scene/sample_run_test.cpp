@@ -4,11 +4,9 @@
 // channel-list service, so the server list's own population is what lists the channel.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstring>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "data/startup_records.h"
@@ -23,7 +21,6 @@
 #include "frame/options.h"
 #include "frame/startup.h"
 #include "frame/veyl_app.h"
-#include "login_player.h"
 #include "platform/system/system.h"
 #include "platform/text/code_page.h"
 #include "platform/window/message_queue.h"
@@ -31,8 +28,9 @@
 #include "scene/login_messages.h"
 #include "support/fakes.h"
 #include "support/frame_fakes.h"
+#include "support/login_player.h"
 #include "support/process.h"
-#include "support/scripted_peer.h"
+#include "support/scripted_servers.h"
 #include "support/temp_folder.h"
 #include "support/world_session.h"
 
@@ -41,26 +39,6 @@ namespace {
 
 // Loading the sample folder takes most of it on a busy machine.
 constexpr uint32_t kGiveUpMs = 100000;
-
-// The real start-up steps; only the main loop gets a guard that closes the window after a while,
-// against a road that stops halfway.
-class GuardedStartup : public StartupServices {
-public:
-    int RunApp(VeylApp& app) override {
-        std::atomic<bool> done{false};
-        std::thread guard([&] {
-            const uint32_t start = platform::GetTickMs();
-            while (!done && platform::GetTickMs() - start < kGiveUpMs) platform::SleepMs(50);
-            if (!done) platform::PostMessage(g_hWnd, WM_CLOSE, 0, 0);
-        });
-        const int code = StartupServices::RunApp(app);
-        done = true;
-        guard.join();
-        final_state = app.m_pObjectManager != nullptr ? app.m_pObjectManager->m_nState : 0;
-        return code;
-    }
-    int final_state = 0;
-};
 
 class SampleRun : public ::testing::Test {
 protected:
@@ -86,11 +64,11 @@ TEST_F(SampleRun, AnAccountGivenToRunShReachesCharacterSelectionWithOnlyLoginAnd
     g_nLoadingProgress = 0;
     test_support::RecordingMessageBox boxes;
 
-    ScriptedLoginServers servers;
+    test_support::SignInServers servers(test_support::ClientScrambleTable());
     test_support::Trace trace;
     SetSceneFactory([&](int state) -> JScene* {
         if (state == kSceneLogin) {
-            auto* login = new PlayerLogin;
+            auto* login = new test_support::LoginPlayer;
             login->on_step = [&servers](int step) { servers.Start(step); };
             return login;
         }
@@ -104,19 +82,19 @@ TEST_F(SampleRun, AnAccountGivenToRunShReachesCharacterSelectionWithOnlyLoginAnd
     // run.sh's two words, joined as the client's entry joins its arguments.
     const char* argv[] = {"veyl-client", "player", "s3cret-word"};
     std::string command_line = BuildCommandLine(3, const_cast<char**>(argv));
-    GuardedStartup startup;
+    test_support::GuardedStartup startup(kGiveUpMs);
     EXPECT_EQ(RunStartup(startup, nullptr, command_line.data()), 0);
-    servers.Join();
+    servers.Stop();
     EXPECT_EQ(g_nEdition, 6);
     EXPECT_EQ(startup.final_state, kSceneSelChar);
 
-    servers.ExpectHandOffSignIn("player");
+    test_support::ExpectHandOffSignIn(servers, "player");
     EXPECT_EQ(CurrentChannelIndex, 0);
     EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().text;
 
     // The password reached the login server and nothing the client wrote holds it.
-    const std::string sent(reinterpret_cast<const char*>(servers.account->plain.data()),
-                           servers.account->plain.size());
+    const std::string sent(reinterpret_cast<const char*>(servers.login.account_frame->plain.data()),
+                           servers.login.account_frame->plain.size());
     EXPECT_NE(sent.find("s3cret-word"), std::string::npos);
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.Path())) {
         if (!entry.is_regular_file()) continue;

@@ -1,7 +1,7 @@
 // Builders of the messages that keep characters in view up to date (moves, states, stances, points,
 // nation labels, spell starts, cancels, cooldowns, motions, casts and action results), written byte
 // by byte from the wire layout (not from the client's records). Each gives the body after the
-// 12-byte head; WithHead (spawn_writers.h) makes the whole message.
+// 12-byte head; WithHead (writers/message_writers.h) makes the whole message.
 #pragma once
 
 #include <array>

@@ -245,8 +245,29 @@ size_t ScriptedPeer::PendingBytes() const {
     return static_cast<size_t>(count);
 }
 
+bool ScriptedPeer::WaitReadable(int timeout_ms) const {
+    if (fd_ < 0) return false;
+    pollfd p{fd_, POLLIN, 0};
+    return ::poll(&p, 1, timeout_ms) > 0;
+}
+
 bool ScriptedPeer::SendFrame(uint16_t type, std::span<const uint8_t> body, const FrameOptions& options) {
     return SendRaw(Frame(type, body, options));
+}
+
+bool ScriptedPeer::SendMessage(std::span<const uint8_t> message, uint8_t key) {
+    if (message.size() < 12) {
+        last_error = "a message shorter than its head";
+        return false;
+    }
+    FrameOptions options;
+    options.key = key;
+    options.sender_id = static_cast<uint16_t>(message[4] | message[5] << 8);
+    options.time_stamp = Le32(&message[8]);
+    const auto size = static_cast<uint16_t>(message[0] | message[1] << 8);
+    if (size != message.size()) options.size = size;
+    const auto type = static_cast<uint16_t>(message[6] | message[7] << 8);
+    return SendFrame(type, message.subspan(12), options);
 }
 
 bool ScriptedPeer::SendRaw(std::span<const uint8_t> bytes) {

@@ -89,6 +89,8 @@ public:
     bool WaitForClientClose();
     // Bytes the client has sent that are waiting unread, without waiting.
     size_t PendingBytes() const;
+    // Waits at most `timeout_ms` for bytes from the client (or its close); true when there are.
+    bool WaitReadable(int timeout_ms) const;
 
     // Sending to the client.
     std::vector<uint8_t> Frame(uint16_t type, std::span<const uint8_t> body,
@@ -96,6 +98,9 @@ public:
         return BuildFrame(table_, type, body, options);
     }
     bool SendFrame(uint16_t type, std::span<const uint8_t> body, const FrameOptions& options = {});
+    // Frames a whole message as a builder made it (head first): its type, sender and time from the
+    // head, and its size field as written there when that differs from its length.
+    bool SendMessage(std::span<const uint8_t> message, uint8_t key = 1);
     bool SendGreeting() { return SendRaw(kGreetingBytes); }
     bool SendRaw(std::span<const uint8_t> bytes);
     // Sends `bytes` in chunks of `chunk` bytes with a pause after each.

@@ -1,8 +1,7 @@
 #include "support/world_session.h"
 
-#include <SDL2/SDL.h>
-
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -19,7 +18,6 @@
 #include "frame/login_state.h"
 #include "frame/object_manager.h"
 #include "frame/options.h"
-#include "frame/startup.h"
 #include "frame/veyl_app.h"
 #include "frame/world_entry.h"
 #include "platform/gfx/dx/d3dx_math.h"
@@ -29,8 +27,7 @@
 #include "render/render_device.h"
 #include "render/text_styles.h"
 #include "scene/login_messages.h"
-#include "scene/login_player.h"
-#include "scene/sel_char_scene.h"
+#include "support/login_player.h"
 #include "support/process.h"
 #include "ui/scontrol_container.h"
 #include "ui/spanel.h"
@@ -38,51 +35,14 @@
 
 namespace test_support {
 
-namespace sdl_input {
-
-void Key(int nScancode, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.scancode = static_cast<SDL_Scancode>(nScancode);
-    e.key.keysym.mod = KMOD_NUM;
-    SDL_PushEvent(&e);
-}
-
-void Button(int x, int y, bool down, int nButton) {
-    SDL_Event e{};
-    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    e.button.button = static_cast<Uint8>(nButton);
-    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.button.x = x;
-    e.button.y = y;
-    SDL_PushEvent(&e);
-}
-
-void Move(int x, int y) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.x = x;
-    e.motion.y = y;
-    SDL_PushEvent(&e);
-}
-
-}  // namespace sdl_input
-
 namespace {
 
-constexpr uint32_t kAccountNumber = 4242;
-
-ScrambleTable ClientTable() {
-    ScrambleTable table{};
-    std::memcpy(table.data(), GetMessageScrambleTable(), table.size());
-    return table;
-}
-
-// The world as the client builds it, handing each frame to the test's step.
+// The world as the client builds it, handing each frame to the test's step and each drawn world
+// to its reader.
 class SessionWorld : public JFieldScene {
 public:
-    explicit SessionWorld(WorldSession::WorldStep step) : step_(std::move(step)) {}
+    SessionWorld(WorldSession::WorldStep step, std::function<void(JFieldScene&)> render)
+        : step_(std::move(step)), render_(std::move(render)) {}
     int FrameMove(DWORD dwTime) override {
         const int result = JFieldScene::FrameMove(dwTime);
         if (!closing_ && (!step_ || !step_(*this, dwTime))) {
@@ -91,36 +51,33 @@ public:
         }
         return result;
     }
+    int Render() override {
+        const int result = JFieldScene::Render();
+        if (render_ && !closing_) render_(*this);
+        return result;
+    }
 
 private:
     WorldSession::WorldStep step_;
+    std::function<void(JFieldScene&)> render_;
     bool closing_ = false;
 };
 
-// The real start-up with a guard that closes the window should the road stop halfway.
-class GuardedStartup : public StartupServices {
-public:
-    explicit GuardedStartup(uint32_t give_up_ms) : give_up_ms_(give_up_ms) {}
-    int RunApp(VeylApp& app) override {
-        std::atomic<bool> done{false};
-        std::thread guard([&] {
-            const uint32_t start = platform::GetTickMs();
-            while (!done && platform::GetTickMs() - start < give_up_ms_) platform::SleepMs(50);
-            if (!done) platform::PostMessage(g_hWnd, WM_CLOSE, 0, 0);
-        });
-        const int code = StartupServices::RunApp(app);
-        done = true;
-        guard.join();
-        final_state = app.m_pObjectManager != nullptr ? app.m_pObjectManager->m_nState : 0;
-        return code;
-    }
-    int final_state = 0;
-
-private:
-    uint32_t give_up_ms_;
-};
-
 }  // namespace
+
+int GuardedStartup::RunApp(VeylApp& app) {
+    std::atomic<bool> done{false};
+    std::thread guard([&] {
+        const uint32_t start = platform::GetTickMs();
+        while (!done && platform::GetTickMs() - start < give_up_ms_) platform::SleepMs(50);
+        if (!done) platform::PostMessage(g_hWnd, WM_CLOSE, 0, 0);
+    });
+    const int code = StartupServices::RunApp(app);
+    done = true;
+    guard.join();
+    final_state = app.m_pObjectManager != nullptr ? app.m_pObjectManager->m_nState : 0;
+    return code;
+}
 
 void ResetStartupGlobals() {
     g_bLoaderExitRequest.store(0);
@@ -151,7 +108,15 @@ void ResetStartupGlobals() {
 
 int PinSelectPlayer::FrameMove(DWORD dwTime) {
     const int result = JSelCharScene::FrameMove(dwTime);
-    if (first_frame_ == 0) first_frame_ = dwTime;
+    if (first_frame_ == 0) {
+        first_frame_ = dwTime;
+        int shown = 0;
+        for (int b = 0; b < kCharacterSlots; ++b) {
+            JHuman* model = Model(kSlotModel0 + b);
+            if (model != nullptr && model->m_NameLabel.GetText()[0] != '\0') ++shown;
+        }
+        if (slots_shown != nullptr) *slots_shown = shown;
+    }
     if (step_ == 0 && dwTime - first_frame_ > 1500 && g_pRenderDevice != nullptr) {
         JHuman* model = Model(kSlotModel0);
         D3DXVECTOR3 feet(model->m_fX, model->m_fHeight + 0.5f, model->m_fZ);
@@ -191,110 +156,55 @@ void PinSelectPlayer::Press(int id) {
     g_pObjectManager->ForwardMouse(kLeftButtonUp, 0, x, y);
 }
 
-WorldSession::WorldSession(const char* szSampleDataExe) : record(std::make_unique<CharacterRecord>()) {
+WorldSession::WorldSession(const char* szSampleDataExe) {
     g_bLoaderExitRequest.store(0);
     g_nLoaderState.store(1);
     g_nLoaderState2.store(1);
-    std::memset(record.get(), 0, sizeof(*record));
-    std::snprintf(record->szName, sizeof(record->szName), "Hazel");
-    record->sSavedX = 2100;
-    record->sSavedZ = 2100;
-    record->nHP = record->nMaxHP = 100;
-    record->cNation = 1;
     if (RunProgram(szSampleDataExe, {"--edition", "6", "--server", "127.0.0.1", folder_.Path().string()},
                    folder_.Path()) != 0)
         return;
     // What the client's entry does before the start-up flow.
     if (!LoadDeploySettings() || !LoadMessageScrambleTable()) return;
+    servers_ = std::make_unique<SignInServers>(ClientScrambleTable());
+    ScriptedGameServer& game = servers_->game;
+    game.enter.own_id = kOwnId;
+    game.enter.time = kEnterTime;
+    game.list.slots[0].name = record.name;
     platform::ResetMessageQueue();
     g_nLoadingProgress = 0;
     ok = true;
 }
 
 WorldSession::~WorldSession() {
-    closing_ = true;
-    if (login_) login_->Join();
-    if (game_) game_->Join();
+    if (servers_) servers_->Stop();
+    servers_.reset();
     ResetStartupGlobals();
-}
-
-void WorldSession::ServeLogin(ScriptedPeer& peer) {
-    if (!peer.Accept() || !peer.ExpectGreeting()) return;
-    if (!peer.ReadFrame()) return;
-    std::vector<uint8_t> body(14, 0);
-    const int32_t session = 5;
-    const uint32_t key = 0x4B4B4B4B;
-    std::memcpy(body.data(), &session, 4);
-    std::memcpy(body.data() + 4, &key, 4);
-    peer.SendFrame(kMsgAccountLoginResult, body);
-}
-
-void WorldSession::ServeGame(ScriptedPeer& peer) {
-    if (!peer.Accept() || !peer.ExpectGreeting()) return;
-    if (!peer.ReadFrame()) return;  // the game login
-    MSG_CharacterList list{};
-    list.dwAccountNumber = kAccountNumber;
-    CharacterListEntry& entry = list.Entries[0];
-    std::snprintf(entry.szName, sizeof(entry.szName), "%s", record->szName);
-    entry.sEquipment[0] = 10;
-    entry.sEquipment[1] = 7700;
-    entry.bPinProtected = 1;
-    entry.cIntro = 0;
-    FrameOptions list_options;
-    list_options.sender_id = 1234;
-    peer.SendFrame(kMsgCharacterList,
-                   std::span(reinterpret_cast<const uint8_t*>(&list) + 12, sizeof(list) - 12), list_options);
-    // The player needs a while on a busy machine: the server waits longer than one read's guard.
-    std::optional<PeerFrame> request;
-    for (int tries = 0; tries < 30 && !request && peer.Connected() && !closing_; ++tries) {
-        request = peer.ReadFrame();
-        if (request && request->type != kMsgEnterWorld) request.reset();
-    }
-    if (!request) return;
-    MSG_EnterWorld answer{};
-    answer.nResult = 1;
-    peer.SendFrame(kMsgEnterWorld,
-                   std::span(reinterpret_cast<const uint8_t*>(&answer) + 12, sizeof(answer) - 12));
-    auto data = std::make_unique<MSG_EnterWorldData>();
-    std::memset(data.get(), 0, sizeof(*data));
-    data->nSession = 3;
-    data->wOwnId = kOwnId;
-    std::memcpy(&data->Record, record.get(), sizeof(CharacterRecord));
-    FrameOptions options;
-    options.time_stamp = kEnterTime;
-    peer.SendFrame(kMsgEnterWorldData,
-                   std::span(reinterpret_cast<const uint8_t*>(data.get()) + 12, sizeof(*data) - 12), options);
-    // From here on everything the client sends is kept for the test.
-    while (peer.Connected() && !closing_) {
-        std::optional<PeerFrame> frame = peer.ReadFrame();
-        if (!frame) {
-            if (!peer.last_error.empty() && peer.last_error.find("time") == std::string::npos) break;
-            continue;
-        }
-        std::lock_guard<std::mutex> lock(mutex_);
-        received_.push_back(std::move(*frame));
-    }
 }
 
 bool WorldSession::Run(WorldStep step, uint32_t give_up_ms) {
     if (!ok) return false;
-    login_ = std::make_unique<ScriptedPeer>(ClientTable());
-    game_ = std::make_unique<ScriptedPeer>(ClientTable());
-    login_->Redirect(kLoginServerPort);
-    game_->Redirect(kGameServerPort);
+    ChannelListService channels(channel_reply);
+    if (!channels.Ok()) return false;
+    // The record may have changed since the list was made.
+    servers_->game.list.slots[0].name = record.name;
+    servers_->game.record = record;
     JScene* world = nullptr;
     SetSceneFactory([&](int state) -> JScene* {
         if (state == kSceneLogin) {
-            auto* login = new scene_test::PlayerLogin;
-            login->on_step = [this](int login_step) {
-                if (login_step == 0) login_->Run([this](ScriptedPeer& peer) { ServeLogin(peer); });
-                if (login_step == 2) game_->Run([this](ScriptedPeer& peer) { ServeGame(peer); });
+            auto* login = new LoginPlayer;
+            login->on_step = [this, login](int login_step) {
+                if (login_step == 2) listed_population = login->listed_population;
+                servers_->Start(login_step);
             };
             return login;
         }
-        if (state == kSceneSelChar) return new PinSelectPlayer;
+        if (state == kSceneSelChar) {
+            auto* select = new PinSelectPlayer;
+            select->slots_shown = &slots_shown;
+            return select;
+        }
         if (state == kSceneField) {
-            auto* field = new SessionWorld(step);
+            auto* field = new SessionWorld(step, on_render);
             world = field;
             return field;
         }
@@ -306,15 +216,9 @@ bool WorldSession::Run(WorldStep step, uint32_t give_up_ms) {
     GuardedStartup startup(give_up_ms);
     RunStartup(startup, nullptr, command_line.data());
     final_state = startup.final_state;
-    closing_ = true;
-    login_->Join();
-    game_->Join();
+    channel_queries = channels.Queries();
+    servers_->Stop();
     return world != nullptr && final_state == kSceneField;
-}
-
-std::vector<PeerFrame> WorldSession::Received() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return received_;
 }
 
 }  // namespace test_support

@@ -1,42 +1,44 @@
 // A player's whole way into the world, for the tests that play in it: the sample program folder
 // written as run.sh writes it (edition 6, servers on this machine), the client's real start-up and
-// main loop on the SDL offscreen window with the GL device, scripted login and game servers on
-// loopback. The player signs in with the launcher's two words, clicks the server and channel,
-// picks the listed character, types its PIN and enters scene 30005 with the server's record; the
-// test then steps frame by frame in the world, pushing SDL input and reading what the game server
-// received.
+// main loop on the SDL offscreen window with the GL device, the scripted login and game servers on
+// loopback and the channel-list service over HTTPS. The player signs in with the launcher's two
+// words, clicks the server, the channel group and the channel, picks the listed character, types
+// its PIN and enters scene 30005 with the server's record; the test then steps frame by frame in
+// the world, pushing SDL input, queueing the game server's messages and reading what it received.
 #pragma once
 
-#include <atomic>
 #include <functional>
 #include <memory>
-#include <mutex>
-#include <optional>
 #include <vector>
 
-#include "data/character_record.h"
 #include "platform/win/win_types.h"
-#include "support/scripted_peer.h"
-#include "support/temp_folder.h"
-
 #include "scene/sel_char_scene.h"
+#include "support/scripted_servers.h"
+#include "support/sdl_input.h"
+#include "support/temp_folder.h"
+#include "support/writers/login_message_writers.h"
+
+#include "frame/startup.h"
 
 class JFieldScene;
 
 namespace test_support {
 
-// SDL input as the window's event queue gets it from a player: keys by SDL scancode, the mouse at
-// window coordinates (button 1 the left one).
-namespace sdl_input {
-void Key(int nScancode, bool bDown);
-void Button(int x, int y, bool bDown, int nButton = 1);
-void Move(int x, int y);
-}  // namespace sdl_input
-
 // Puts back what a run of the client's start-up changed: the loaders' flags, the scene factory,
 // options, styles, settings, the message queue, the code page, the launcher and login words, the
 // tables start-up read and the edition.
 void ResetStartupGlobals();
+
+// The real start-up with a guard that closes the window should the road stop halfway.
+class GuardedStartup : public StartupServices {
+public:
+    explicit GuardedStartup(uint32_t give_up_ms) : give_up_ms_(give_up_ms) {}
+    int RunApp(VeylApp& app) override;
+    int final_state = 0;
+
+private:
+    uint32_t give_up_ms_;
+};
 
 // The selection with a player's hand on the mouse: once the camera has come to rest it clicks the
 // first character's model where the camera shows it, then the start button, then the PIN's digits
@@ -45,6 +47,8 @@ class PinSelectPlayer : public JSelCharScene {
 public:
     static constexpr const char* kPin = "1357";
     int FrameMove(DWORD dwTime) override;
+    // Told the number of slots whose model stood with its name at the first frame.
+    int* slots_shown = nullptr;
 
 private:
     void Press(int id);
@@ -71,29 +75,36 @@ public:
     // Runs the client from start-up until the step closes it or `give_up_ms` passed; true when the
     // world built ahead of time was entered.
     bool Run(WorldStep step, uint32_t give_up_ms = 150000);
+    // Called in every world frame once the scene has drawn its world (before the effects, the
+    // floating texts and the interface), for reading the picture back.
+    std::function<void(JFieldScene& world)> on_render;
 
     // The program folder the client runs in (a test may change its files before Run).
     const TempProgramFolder& Folder() const { return folder_; }
 
+    // The servers: what they answer may be changed before Run; in the world the game server sends
+    // what the test queues.
+    ScriptedLoginServer& Login() { return servers_->login; }
+    ScriptedGameServer& Game() { return servers_->game; }
+    const SignInServers& Servers() const { return *servers_; }
     // What the game server received from the client once it answered the enter-world request.
-    std::vector<PeerFrame> Received();
+    std::vector<PeerFrame> Received() const { return servers_->game.Received(); }
+    // The channel-list service's reply (the populations the channel list shows).
+    std::string channel_reply = ChannelListReply({37});
+    size_t channel_queries = 0;
 
-    // The character the server lists and the record it enters the world with (the test may change
-    // both before Run).
-    std::unique_ptr<CharacterRecord> record;
+    // The record the server enters the world with (the test may change it before Run); the
+    // character list's slot 0 is named after it.
+    CharacterRecordFields record;
     bool ok = false;
     int final_state = 0;
+    // The login player's view of the channel list when it chose.
+    int listed_population = -9999;
+    int slots_shown = -1;
 
 private:
-    void ServeLogin(ScriptedPeer& peer);
-    void ServeGame(ScriptedPeer& peer);
-
     TempProgramFolder folder_;
-    std::unique_ptr<ScriptedPeer> login_;
-    std::unique_ptr<ScriptedPeer> game_;
-    std::mutex mutex_;
-    std::vector<PeerFrame> received_;
-    std::atomic<bool> closing_{false};
+    std::unique_ptr<SignInServers> servers_;
 };
 
 }  // namespace test_support

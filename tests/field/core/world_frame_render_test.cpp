@@ -18,7 +18,6 @@
 #include "frame/object_manager.h"
 #include "platform/gfx/dx/d3dx_math.h"
 #include "render/render_device.h"
-#include "support/gfx_devices.h"
 #include "support/world_session.h"
 #include "support/writers/map_object_writers.h"
 #include "support/writers/zone_writers.h"
@@ -46,13 +45,13 @@ TEST(WorldFrameRender, TheSampleWorldShowsSkyGroundMeshAndReflectingWaterAndTheG
     // The character stands where the camera, behind it and looking down a little, sees the wall
     // and the reflecting water of the sample zone ahead.
     constexpr float kX = test_support::kSampleQuadX + 2, kZ = test_support::kSampleQuadZ - 26;
-    session.record->sSavedX = static_cast<int16_t>(kX);
-    session.record->sSavedZ = static_cast<int16_t>(kZ);
+    session.record.saved_x = static_cast<int16_t>(kX);
+    session.record.saved_z = static_cast<int16_t>(kZ);
 
     DWORD since = 0;
     int frames = 0;
     ProbingBlur* probe = nullptr;
-    Picture plain, glowing;
+    test_support::ScreenPicture plain, glowing;
     float feet_height = 0;
     const bool entered = session.Run([&](JFieldScene& world, DWORD now) {
         if (since == 0) since = now;

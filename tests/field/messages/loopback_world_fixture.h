@@ -14,7 +14,7 @@
 #include "platform/net/winsock.h"
 #include "support/loopback.h"
 #include "support/scripted_peer.h"
-#include "support/spawn_writers.h"
+#include "support/writers/world_message_writers.h"
 #include "support/writers/zone_window_writers.h"
 #include "support/writers/zone_writers.h"
 #include "world/jhuman.h"

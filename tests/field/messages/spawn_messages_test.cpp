@@ -3,6 +3,8 @@
 // auras and the small object messages.
 #include <gmock/gmock.h>
 
+#include <limits>
+
 #include "spawn_fixture.h"
 
 namespace field_messages_test {
@@ -242,6 +244,30 @@ TEST_F(SpawnTest, OwnPointsGoToTheRecordAndSizeTheGauges) {
     world->m_nSlowDownState = 1;
     Spawn(fields);
     EXPECT_EQ(world->m_nMoveSpeed, 45) << "slowed by the server";
+}
+
+// Points far beyond their maximum (or a negative maximum) give a length no control size holds: it
+// is held to the size's range instead of overflowing the conversion.
+TEST_F(SpawnTest, GaugesOfPointsBeyondAnySizeAreHeldToTheSizesRange) {
+    SControl* hp = AddControl(NewPanel(), 8501);
+    SControl* mp = AddControl(NewPanel(), 8502);
+    constexpr int32_t kMost = std::numeric_limits<int32_t>::max();
+    const struct {
+        int32_t points, max;
+        int16_t hp_width, mp_width;
+    } cases[] = {{kMost, 100, 32767, 32767},
+                 {kMost, -1, -32768, -32768},
+                 {100, -1, -12700, -13500},
+                 {kMost, kMost, 127, 135},
+                 {-1, 100, -1, -1}};
+    for (const auto& c : cases) {
+        SpawnFields fields = Own();
+        fields.hp = fields.mp = c.points;
+        fields.max_hp = fields.max_mp = c.max;
+        Spawn(fields);
+        EXPECT_EQ(hp->m_sW, c.hp_width) << c.points << " of " << c.max;
+        EXPECT_EQ(mp->m_sW, c.mp_width) << c.points << " of " << c.max;
+    }
 }
 
 TEST_F(SpawnTest, OwnSpawnWithAMaximumOfZeroStopsAfterTheRecordValues) {

@@ -1,6 +1,7 @@
 #include "support/writers/skin_writers.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -132,18 +133,27 @@ std::vector<uint8_t> SolidTexture(uint32_t argb) {
 
 }  // namespace
 
-bool WriteSampleSkinnedModel(const std::filesystem::path& folder) {
+bool WriteSampleSkinPart(const std::filesystem::path& folder, int mesh, int texture, uint32_t argb) {
     // Node 2 = bone count + 0: part slot 0.
     SkinPartSpec part = SkinQuadSpec(1.0f, 0, 0, 0, 2);
     part.double_sided = 1;
+    char stem[32];
+    std::snprintf(stem, sizeof(stem), "Knight01%02d", mesh);
     for (int level = 1; level <= 3; ++level) {
-        const std::string name = "Mesh/Knight01010" + std::to_string(level) + ".msh";
+        const std::string name = std::string("Mesh/") + stem + "0" + std::to_string(level) + ".msh";
         if (!WriteFileBytes(folder, name, SkinPartFileBytes(part))) return false;
     }
-    // The body's texture, and the reflection texture opaque parts and weapons are drawn with
-    // (effect texture 35), black so that it adds nothing.
-    return NameListRecord(folder, "Texture/MeshTextureList.bin", -1, "texture\\knight010100.jit") &&
-           WriteFileBytes(folder, "Texture/knight010100.jit", SolidTexture(kSampleSkinColour)) &&
+    char texture_name[32];
+    std::snprintf(texture_name, sizeof(texture_name), "knight01%02d%02d.jit", mesh, texture);
+    return NameListRecord(folder, "Texture/MeshTextureList.bin", -1,
+                          std::string("texture\\") + texture_name) &&
+           WriteFileBytes(folder, std::string("Texture/") + texture_name, SolidTexture(argb));
+}
+
+bool WriteSampleSkinnedModel(const std::filesystem::path& folder) {
+    // The body, and the reflection texture opaque parts and weapons are drawn with (effect texture
+    // 35), black so that it adds nothing.
+    return WriteSampleSkinPart(folder, 1, 0, kSampleSkinColour) &&
            NameListRecord(folder, "Effect/EffectTextureList.bin", 35, "effect\\shine.jit") &&
            WriteFileBytes(folder, "Effect/shine.jit", SolidTexture(0xFF000000));
 }

@@ -62,5 +62,9 @@ std::vector<uint8_t> SampleSkinBones();
 SwingSpec SampleSkinSwing();
 // Its body-part files and texture (the mesh store's files and the texture lists come first).
 bool WriteSampleSkinnedModel(const std::filesystem::path& folder);
+// Body part 1 of the sample model as mesh `mesh` with texture `texture`, a solid `argb` (its three
+// levels and the texture, added to the mesh texture list). A character of the model without body
+// items of its own draws part 1 as mesh 0 with texture 0.
+bool WriteSampleSkinPart(const std::filesystem::path& folder, int mesh, int texture, uint32_t argb);
 
 }  // namespace test_support

@@ -1,0 +1,103 @@
+// The game server's messages in the world, with the frames between them, are outside input: the
+// world scene runs headless (the recording device, nine zones, the own character and three others
+// in view) and the input is a run of records, each a 16-bit little-endian word: with its top bit
+// set it is a frame step of the low 15 bits' milliseconds (the clock moves on, the scene updates
+// and draws); otherwise that many bytes follow, one message from its head on, delivered through
+// the road's zeroed copy. Delayed results, fades and walks thus fall due between the messages.
+#include <cstdint>
+#include <cstring>
+#include <span>
+#include <vector>
+
+#include "fuzz_device.h"
+#include "fuzz_folder.h"
+#include "fuzz_seeds.h"
+#include "support/writers/headless_world.h"
+#include "support/writers/world_message_writers.h"
+
+namespace {
+
+namespace ts = test_support;
+using World = ts::HeadlessWorld;
+
+constexpr uint16_t kStep = 0x8000;
+
+void PutWord(std::vector<uint8_t>& out, uint16_t word) {
+    out.push_back(static_cast<uint8_t>(word));
+    out.push_back(static_cast<uint8_t>(word >> 8));
+}
+
+// One message, then two frames: one at once and one 400 ms on.
+std::vector<uint8_t> Seed(const std::vector<uint8_t>& message) {
+    std::vector<uint8_t> seed;
+    PutWord(seed, static_cast<uint16_t>(message.size()));
+    seed.insert(seed.end(), message.begin(), message.end());
+    PutWord(seed, kStep | 16);
+    PutWord(seed, kStep | 400);
+    return seed;
+}
+
+std::vector<std::vector<uint8_t>> MakeSeeds() {
+    const float x = World::kOwnX + 2, z = World::kOwnZ + 2;
+    ts::ObjectActionFields action{.sender = World::kMonsterId, .skill = 1, .x = x, .z = z, .delay = 300};
+    action.entries[0] = {.id = World::kMonsterId};
+    action.entries[1] = {.id = World::kPlayerId, .damage = 40, .hp_after = 60, .x = x, .z = z};
+    const std::vector<std::vector<uint8_t>> messages = {
+        ts::SpawnObjectMessage({.id = 40, .name = "Wren", .x = x, .z = z, .guild = "Elms"}),
+        ts::SpawnObjectShortMessage({.id = 3001, .x = x, .z = z, .max_hp = 200, .hp = 200}, 12),
+        ts::RemoveObjectMessage(World::kPlayerId, 1),
+        ts::RelationFlagMessage(World::kPlayerId, 1),
+        ts::ObjectValuesMessage(World::kPlayerId, 7, 3),
+        ts::BandCountMessage(World::kOwnId, 4),
+        ts::VehicleGoneMessage(1),
+        ts::ObjectActionMessage(action),
+        ts::ObjectActionShortMessage(action),
+        ts::SpellStartMessage(
+            {.caster = World::kOwnId, .skill = 1, .target = World::kMonsterId, .x = x, .z = z}),
+        ts::SpellCancelMessage(World::kOwnId, 1),
+        ts::SkillCooldownMessage(1, 10, 2000),
+        ts::ObjectMoveMessage({.id = World::kPlayerId, .x = x + 10, .z = z}),
+        ts::ObjectMoveMessage({.id = World::kOwnId, .x = x, .z = z, .flags = ts::kMovePlaced}),
+        ts::ObjectStateMessage(World::kPlayerId, 1),
+        ts::StanceMessage(World::kPlayerId, 2),
+        ts::HpMpMessage({.id = World::kMonsterId, .max_hp = 200, .hp = 160, .display_mode = 1}),
+        ts::ItemUseResultMessage(World::kPlayerId, 1),
+        ts::NationLabelMessage({.id = World::kPlayerId, .nation = 2, .guild = 9, .guild_name = "Elms"}),
+        ts::SpecialCooldownMessage(1500, 0),
+        ts::StateIconMessage(1),
+        ts::PingMessage(),
+    };
+    std::vector<std::vector<uint8_t>> seeds;
+    for (const auto& m : messages) seeds.push_back(Seed(m));
+    return seeds;
+}
+
+World& TheWorld() {
+    static World* world = [] {
+        fuzz_support::MakeProgramFolder({"UI"});
+        return new World(fuzz_support::RecordingDevice());
+    }();
+    return *world;
+}
+
+}  // namespace
+
+VEYL_FUZZ_SEEDS(MakeSeeds)
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    World& world = TheWorld();
+    const std::span<const uint8_t> input(data, size);
+    size_t at = 0;
+    while (at + 2 <= input.size()) {
+        const uint16_t word = static_cast<uint16_t>(input[at] | input[at + 1] << 8);
+        at += 2;
+        if ((word & kStep) != 0) {
+            world.Step(word & ~kStep);
+            continue;
+        }
+        const size_t length = std::min<size_t>(word, input.size() - at);
+        world.Deliver(input.subspan(at, length));
+        at += length;
+    }
+    return 0;
+}

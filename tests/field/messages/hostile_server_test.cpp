@@ -1,0 +1,524 @@
+// A hostile game server, over the real road: the client's real loop in the world the play session
+// reaches (the own character, the player 7 and the monster 3001 in view) takes batches of bad
+// messages: every catalogued type with its head alone, at each checked size one byte short and one
+// long, and as 19996 seeded random bytes, then the values the messages about characters must
+// survive (odd ids, skills, nations, removal kinds, delays, hit points, vehicles, positions that are
+// not numbers or far away, a delayed-result queue's worth and one more). After each batch the
+// client must still be connected and in the world, the own record and the characters the batch did
+// not name must be as they were, and a valid message must still be applied.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <ostream>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "data/character_record.h"
+#include "field/core/field_scene.h"
+#include "field/messages/message_catalogue.h"
+#include "frame/cpsock.h"
+#include "frame/login_state.h"
+#include "frame/object_manager.h"
+#include "frame/veyl_app.h"
+#include "play_world.h"
+#include "support/world_session.h"
+#include "support/writers/world_message_writers.h"
+#include "world/jhuman.h"
+
+namespace field_messages_test {
+namespace {
+
+namespace ts = test_support;
+using Message = std::vector<uint8_t>;
+
+constexpr int32_t kWaitLimitMs = 30000;
+// The characters the value batches name, spawned afresh for each: 7 and 3001 stay out of them.
+constexpr uint16_t kVictim = 30;
+constexpr uint16_t kVictimMonster = 3002;
+constexpr uint16_t kOwnPran = kOwn + 10240;
+// The types that take the player out of the world by design (the return to character selection,
+// the move to another server): random bytes of them are no attack.
+constexpr uint16_t kLeavesTheWorld[] = {0x1801, 0x3C05};
+constexpr uint32_t kRandomSeed = 20240611;
+constexpr size_t kRandomSize = 19996;
+constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr int32_t kHpValues[] = {0, -1, std::numeric_limits<int32_t>::max()};
+constexpr float kPositions[] = {kNan, kInf, -kInf, 1e30f};
+
+// What a character in view shows; the display value carries the valid message and is left out.
+struct Looks {
+    bool present = false;
+    std::string name, guild;
+    int32_t hp = 0, max_hp = 0;
+    float x = 0, z = 0;
+    std::array<int16_t, 10> equip{};
+    int level = 0, mob = 0, nation = 0, relation = 0, fading = 0;
+    bool operator==(const Looks&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Looks& l) {
+    if (!l.present) return out << "(gone)";
+    return out << l.name << " " << l.guild << " hp " << l.hp << "/" << l.max_hp << " at " << l.x << ", "
+               << l.z << " level " << l.level << " mob " << l.mob << " nation " << l.nation << " relation "
+               << l.relation << " fading " << l.fading;
+}
+
+Looks LooksOf(JFieldScene& world, uint16_t id) {
+    Looks l;
+    JHuman* h = world.FindHumanById(id);
+    if (h == nullptr) return l;
+    l.present = true;
+    l.name = h->m_NameLabel.GetText();
+    l.guild = h->m_GuildLabel.GetText();
+    l.hp = h->m_nHP;
+    l.max_hp = h->m_nHPMax;
+    l.x = h->m_fX;
+    l.z = h->m_fZ;
+    std::memcpy(l.equip.data(), h->m_sEquip, sizeof(l.equip));
+    l.level = h->m_cLevel;
+    l.mob = h->m_sMobNumber;
+    l.nation = h->m_cNation;
+    l.relation = h->m_byRelation;
+    l.fading = h->m_bDeadFade;
+    return l;
+}
+
+struct Batch {
+    std::string name;
+    std::vector<Message> messages;
+    // The own record must come out as it went in (after the batch's own restoring messages).
+    bool own_kept = true;
+    // The player 7 and the monster 3001 must come out as they went in.
+    bool others_kept = true;
+};
+
+// Makes the batches where the world stands when each begins.
+class Attacks {
+public:
+    Attacks(JHuman& own, const char* szOwnName) : own_(own), own_name_(szOwnName) {}
+
+    // The three characters as the play session brought them, and the value batches' two.
+    std::vector<Message> Reset(Ground player_at, Ground monster_at) const {
+        return {OwnSpawn(own_, own_name_), PlayerSpawn(player_at), MonsterSpawn(monster_at),
+                ts::NationLabelMessage({.id = kOwn, .nation = 1})};
+    }
+
+    Batch HeaderOnly() const {
+        Batch b{"every type with its head alone"};
+        for (const IncomingMessageRow& row : IncomingMessages()) {
+            for (uint16_t sender : {uint16_t{0}, kOwn, kPlayer})
+                b.messages.push_back(ts::HeaderOnly(row.wType, sender));
+        }
+        return b;
+    }
+
+    // A valid message of the type naming the player 7 or the monster 3001 where a builder knows
+    // it, else zeros after the head.
+    Batch CheckedSizes(Ground player_at, Ground monster_at) const {
+        Batch b{"every checked size one short and one long"};
+        for (const IncomingMessageRow& row : IncomingMessages()) {
+            for (uint16_t size : row.wCheckedSizes) {
+                if (size == 0) continue;
+                const Message valid = Known(row.wType, player_at, monster_at);
+                const Message base =
+                    valid.empty() ? ts::Resized(ts::HeaderOnly(row.wType, kPlayer), size) : valid;
+                b.messages.push_back(ts::Resized(base, size - 1u));
+                b.messages.push_back(ts::Resized(base, size + 1u));
+            }
+        }
+        return b;
+    }
+
+    Batch Random() const {
+        Batch b{"every type as seeded random bytes", {}, false, false};
+        std::mt19937 random(kRandomSeed);
+        for (const IncomingMessageRow& row : IncomingMessages()) {
+            if (std::find(std::begin(kLeavesTheWorld), std::end(kLeavesTheWorld), row.wType) !=
+                std::end(kLeavesTheWorld))
+                continue;
+            Message m = ts::Resized(ts::HeaderOnly(row.wType), kRandomSize);
+            for (size_t i = 12; i < m.size(); ++i) m[i] = static_cast<uint8_t>(random());
+            m[4] = static_cast<uint8_t>(random());
+            m[5] = static_cast<uint8_t>(random());
+            b.messages.push_back(std::move(m));
+        }
+        return b;
+    }
+
+    // Every message of these kinds for each odd id; the own id's carry the own character's values,
+    // the others come and go.
+    Batch Ids(Ground at) const {
+        Batch b{"odd character ids"};
+        const uint16_t ids[] = {0, kOwn, kOwnPran, 2047, 2048, 10239, 10240, 12287, 12288, 65535};
+        for (uint16_t id : ids) {
+            const bool own = id == kOwn;
+            const Ground where = own ? Ground{own_.m_fX, own_.m_fZ} : at;
+            ts::SpawnFields spawn{.id = id, .name = own ? own_name_ : "Odd", .x = where.x, .z = where.z};
+            if (own) spawn.hp = kOwnHp;
+            b.messages.push_back(ts::SpawnObjectMessage(spawn));
+            if (!own) b.messages.push_back(ts::SpawnObjectShortMessage(spawn, kMobNumber));
+            b.messages.push_back(ts::RelationFlagMessage(id, 0));
+            b.messages.push_back(ts::ObjectValuesMessage(id, 0, 0));
+            b.messages.push_back(ts::BandCountMessage(id, 0));
+            b.messages.push_back(ts::StanceMessage(id, 0));
+            b.messages.push_back(ts::ItemUseResultMessage(id, 0));
+            b.messages.push_back(ts::NationLabelMessage({.id = id, .nation = 1}));
+            b.messages.push_back(ts::ObjectStateMessage(id, 0));
+            b.messages.push_back(
+                ts::SpellStartMessage({.caster = id, .target = id, .x = where.x, .z = where.z}));
+            b.messages.push_back(ts::SpellCancelMessage(id, 1));
+            b.messages.push_back(ts::ObjectMoveMessage({.id = id, .x = where.x, .z = where.z}));
+            b.messages.push_back(ts::HpMpMessage({.id = id, .hp = own ? kOwnHp : 100}));
+            ts::ObjectActionFields action{.sender = id};
+            action.entries[0].id = id;
+            action.entries[1].id = id;
+            b.messages.push_back(ts::ObjectActionMessage(action));
+            b.messages.push_back(ts::ObjectActionShortMessage(action));
+            b.messages.push_back(ts::RemoveObjectMessage(id, 0));
+        }
+        return b;
+    }
+
+    Batch Skills(Ground at) const {
+        Batch b{"odd skill ids", Victims(at)};
+        for (int32_t skill : {-1, 0, 689, 12000, 65535}) {
+            const auto id = static_cast<uint16_t>(skill);
+            for (uint16_t caster : {kOwn, kVictim}) {
+                b.messages.push_back(
+                    ts::SpellStartMessage({.caster = caster, .skill = id, .x = at.x, .z = at.z}));
+                b.messages.push_back(ts::SpellCancelMessage(caster, id));
+            }
+            b.messages.push_back(ts::SkillCooldownMessage(skill, 10, 1000));
+            b.messages.push_back(ts::ObjectActionMessage(Hit(static_cast<int16_t>(skill), 0, 90)));
+        }
+        return b;
+    }
+
+    Batch Nations(Ground at) const {
+        Batch b{"odd nations", Victims(at)};
+        for (int nation : {-8, 6, 7, 31, 32767}) {
+            ts::SpawnFields player = Victim(at);
+            player.raw_nation_title = static_cast<uint16_t>(nation << 12);
+            b.messages.push_back(ts::SpawnObjectMessage(player));
+            ts::SpawnFields monster = VictimMonster(at);
+            monster.nation = nation;
+            b.messages.push_back(ts::SpawnObjectShortMessage(monster, kMobNumber));
+            for (uint16_t id : {kOwn, kVictim})
+                b.messages.push_back(ts::NationLabelMessage(
+                    {.id = id, .nation = static_cast<int16_t>(nation), .guild_name = "Far"}));
+        }
+        Restore(b);
+        return b;
+    }
+
+    Batch RemovalKinds(Ground at) const {
+        Batch b{"odd removal kinds"};
+        for (int32_t kind : {-1, 4, 255}) {
+            const std::vector<Message> victims = Victims(at);
+            b.messages.insert(b.messages.end(), victims.begin(), victims.end());
+            b.messages.push_back(ts::RemoveObjectMessage(kVictim, kind));
+            b.messages.push_back(ts::RemoveObjectMessage(kVictimMonster, kind));
+        }
+        return b;
+    }
+
+    Batch Delays(Ground at) const {
+        Batch b{"odd delays", Victims(at)};
+        for (uint32_t delay : {0u, 1u, 0xFFFFFFFFu}) {
+            b.messages.push_back(ts::ObjectActionMessage(Hit(0, delay, 95)));
+            b.messages.push_back(ts::ObjectActionShortMessage(Hit(0, delay, 95)));
+        }
+        return b;
+    }
+
+    Batch HitPoints(Ground at) const {
+        Batch b{"odd hit points", Victims(at)};
+        for (int32_t v : kHpValues) {
+            for (const auto& [hp, max] : {std::pair{v, 100}, std::pair{100, v}, std::pair{v, v}}) {
+                ts::SpawnFields player = Victim(at);
+                player.hp = player.mp = hp;
+                player.max_hp = player.max_mp = max;
+                b.messages.push_back(ts::SpawnObjectMessage(player));
+                ts::SpawnFields monster = VictimMonster(at);
+                monster.hp = hp;
+                monster.max_hp = max;
+                b.messages.push_back(ts::SpawnObjectShortMessage(monster, kMobNumber));
+                ts::SpawnFields own = OwnFields();
+                own.hp = own.mp = hp;
+                own.max_hp = own.max_mp = max;
+                b.messages.push_back(ts::SpawnObjectMessage(own));
+                for (uint16_t id : {kOwn, kVictim, kVictimMonster})
+                    b.messages.push_back(
+                        ts::HpMpMessage({.id = id, .max_hp = max, .hp = hp, .max_mp = max, .mp = hp}));
+            }
+            b.messages.push_back(ts::ObjectActionMessage(Hit(0, 0, v)));
+        }
+        Restore(b);
+        return b;
+    }
+
+    Batch Vehicles(Ground at) const {
+        Batch b{"vehicle index 255", Victims(at)};
+        ts::SpawnFields player = Victim(at);
+        player.vehicle_key = 255;
+        b.messages.push_back(ts::SpawnObjectMessage(player));
+        ts::SpawnFields own = OwnFields();
+        own.vehicle_key = 255;
+        b.messages.push_back(ts::SpawnObjectMessage(own));
+        for (uint8_t flags : {uint8_t{0}, ts::kMovePlaced})
+            b.messages.push_back(
+                ts::ObjectMoveMessage({.id = kVictim, .x = at.x, .z = at.z, .flags = flags, .vehicle = 255}));
+        Restore(b);
+        return b;
+    }
+
+    Batch Positions(Ground at) const {
+        Batch b{"positions that are not numbers or far away", Victims(at)};
+        for (float v : kPositions) {
+            for (bool on_x : {true, false}) {
+                const float x = on_x ? v : at.x, z = on_x ? at.z : v;
+                ts::SpawnFields player = Victim(at);
+                player.x = x;
+                player.z = z;
+                b.messages.push_back(ts::SpawnObjectMessage(player));
+                ts::SpawnFields monster = VictimMonster(at);
+                monster.x = x;
+                monster.z = z;
+                b.messages.push_back(ts::SpawnObjectShortMessage(monster, kMobNumber));
+                ts::SpawnFields own = OwnFields();
+                own.x = on_x ? v : own.x;
+                own.z = on_x ? own.z : v;
+                b.messages.push_back(ts::SpawnObjectMessage(own));
+                for (uint16_t id : {kOwn, kVictim}) {
+                    for (uint8_t flags : {uint8_t{0}, ts::kMovePlaced})
+                        b.messages.push_back(
+                            ts::ObjectMoveMessage({.id = id, .x = x, .z = z, .flags = flags}));
+                    b.messages.push_back(ts::SpellStartMessage({.caster = id, .skill = 1, .x = x, .z = z}));
+                }
+                ts::ObjectActionFields action = Hit(1, 0, 90);
+                action.x = x;
+                action.z = z;
+                action.entries[0].x = action.entries[1].x = x;
+                action.entries[0].z = action.entries[1].z = z;
+                b.messages.push_back(ts::ObjectActionMessage(action));
+                b.messages.push_back(ts::ObjectActionShortMessage(action));
+            }
+            // The victims again where they can stand, for the next value.
+            const std::vector<Message> victims = Victims(at);
+            b.messages.insert(b.messages.end(), victims.begin(), victims.end());
+        }
+        Restore(b);
+        return b;
+    }
+
+    Batch DelayedQueue(Ground at) const {
+        Batch b{"33 delayed results", Victims(at)};
+        for (int i = 0; i < 33; ++i) b.messages.push_back(ts::ObjectActionMessage(Hit(0, 500, 99 - i)));
+        return b;
+    }
+
+private:
+    ts::SpawnFields OwnFields() const {
+        return {.id = kOwn, .name = own_name_, .x = own_.m_fX, .z = own_.m_fZ, .max_hp = 100, .hp = kOwnHp};
+    }
+    static ts::SpawnFields Victim(Ground at) {
+        return {.id = kVictim, .name = "Wren", .items = {kBodyItem}, .x = at.x, .z = at.z};
+    }
+    static ts::SpawnFields VictimMonster(Ground at) {
+        return {.id = kVictimMonster, .items = {kBodyItem}, .x = at.x + 1, .z = at.z + 1};
+    }
+    static std::vector<Message> Victims(Ground at) {
+        return {ts::SpawnObjectMessage(Victim(at)),
+                ts::SpawnObjectShortMessage(VictimMonster(at), kMobNumber)};
+    }
+    // The victim monster hits the victim player.
+    static ts::ObjectActionFields Hit(int16_t skill, uint32_t delay, int32_t hp_after) {
+        ts::ObjectActionFields action{.sender = kVictimMonster, .skill = skill, .delay = delay};
+        action.entries[0].id = kVictimMonster;
+        action.entries[1] = {.id = kVictim, .damage = 5, .hp_after = hp_after};
+        return action;
+    }
+    // The own character's values as the reset gave them, after a batch that changed them.
+    void Restore(Batch& b) const {
+        b.messages.push_back(OwnSpawn(own_, own_name_));
+        b.messages.push_back(ts::NationLabelMessage({.id = kOwn, .nation = 1}));
+        b.messages.push_back(ts::HpMpMessage({.id = kOwn, .hp = kOwnHp}));
+    }
+    Message Known(uint16_t type, Ground player_at, Ground monster_at) const {
+        switch (type) {
+            case ts::world_type::kSpawnObject: {
+                Message m = PlayerSpawn(player_at);
+                return ts::Patched(m, 12, std::array<char, 4>{'A', 'n', 'n', 'a'});
+            }
+            case ts::world_type::kSpawnObjectShort:
+                return ts::Patched(MonsterSpawn(monster_at), 58, uint8_t{40});
+            case ts::world_type::kObjectStateByte:
+                return ts::RelationFlagMessage(kPlayer, 5);
+            case ts::world_type::kSpecialObjectGone:
+                return ts::VehicleGoneMessage(1);
+            default:
+                return {};
+        }
+    }
+
+    JHuman& own_;
+    const char* own_name_;
+};
+
+// The world of the session as a hostile server meets it, batch after batch.
+struct Siege {
+    enum Phase { kEnter, kReady, kReset, kAttack, kDone };
+    Phase phase = kEnter;
+    DWORD since = 0;
+    size_t batch = 0;
+    uint16_t marker = 0;
+    Ground player_at, monster_at, victim_at;
+    std::unique_ptr<Attacks> attacks;
+    Batch current;
+    std::vector<uint8_t> own_before;
+    Looks player_before, monster_before;
+    std::string failure;
+    std::vector<std::string> done;
+};
+
+Batch MakeBatch(size_t index, const Siege& s) {
+    const Attacks& a = *s.attacks;
+    switch (index) {
+        case 0:
+            return a.HeaderOnly();
+        case 1:
+            return a.CheckedSizes(s.player_at, s.monster_at);
+        case 2:
+            return a.Random();
+        case 3:
+            return a.Ids(s.victim_at);
+        case 4:
+            return a.Skills(s.victim_at);
+        case 5:
+            return a.Nations(s.victim_at);
+        case 6:
+            return a.RemovalKinds(s.victim_at);
+        case 7:
+            return a.Delays(s.victim_at);
+        case 8:
+            return a.HitPoints(s.victim_at);
+        case 9:
+            return a.Vehicles(s.victim_at);
+        case 10:
+            return a.Positions(s.victim_at);
+        case 11:
+            return a.DelayedQueue(s.victim_at);
+        default:
+            return {};
+    }
+}
+constexpr size_t kBatchCount = 12;
+
+std::vector<uint8_t> OwnRecordBytes() {
+    const auto* p = reinterpret_cast<const uint8_t*>(&g_pObjectManager->m_CharacterRecord);
+    return {p, p + sizeof(CharacterRecord)};
+}
+
+// The first byte where two records differ, as text.
+std::string FirstDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        if (a[i] != b[i])
+            return "byte " + std::to_string(i) + ": " + std::to_string(a[i]) + " -> " + std::to_string(b[i]);
+    }
+    return "none";
+}
+
+TEST(HostileServer, TheWorldSurvivesEveryBatchConnectedUnchangedAndStillApplyingValidMessages) {
+    ts::WorldSession session(VEYL_SAMPLE_DATA_EXE);
+    ASSERT_TRUE(session.ok);
+    WriteSessionFixtures(session.Folder());
+    ts::ScriptedGameServer& game = session.Game();
+
+    Siege s;
+    const bool entered = session.Run([&](JFieldScene& world, DWORD now) {
+        JHuman* own = world.m_pMyHuman;
+        if (s.since == 0) s.since = now;
+        auto next = [&](Siege::Phase phase) {
+            s.phase = phase;
+            s.since = now;
+        };
+        auto fail = [&](const std::string& why) {
+            s.failure = why;
+            return false;
+        };
+        if (g_pObjectManager->m_nState != kSceneField) return fail("left the world");
+        if (g_pApp->m_pSock->m_Sock == 0 || game.ClientClosed()) return fail("the connection ended");
+        if (static_cast<int32_t>(now - s.since) > kWaitLimitMs)
+            return fail("waited too long in " + s.current.name);
+        // The valid message after everything queued so far, and whether it was applied.
+        auto send_marker = [&] { game.Send(ts::ObjectValuesMessage(kPlayer, ++s.marker, 0)); };
+        auto marker_applied = [&] {
+            const JHuman* player = world.FindHumanById(kPlayer);
+            return game.Unsent() == 0 && player != nullptr && player->m_wDisplayValue == s.marker;
+        };
+        switch (s.phase) {
+            case Siege::kEnter:
+                if (!WorldEntered(world, game)) return true;
+                s.attacks = std::make_unique<Attacks>(*own, session.record.name.c_str());
+                s.player_at = InView(*own, 4.0f, 1.2f);
+                s.monster_at = InView(*own, 5.0f, -1.5f);
+                s.victim_at = InView(*own, 6.0f, 3.0f);
+                next(Siege::kReset);
+                [[fallthrough]];
+            case Siege::kReset:
+                for (Message& m : s.attacks->Reset(s.player_at, s.monster_at)) game.Send(std::move(m));
+                send_marker();
+                next(Siege::kReady);
+                return true;
+            case Siege::kReady:
+                if (!marker_applied()) return true;
+                if (s.batch == kBatchCount) {
+                    next(Siege::kDone);
+                    return false;
+                }
+                s.current = MakeBatch(s.batch, s);
+                s.own_before = OwnRecordBytes();
+                s.player_before = LooksOf(world, kPlayer);
+                s.monster_before = LooksOf(world, kMonster);
+                for (Message& m : s.current.messages) game.Send(std::move(m));
+                send_marker();
+                next(Siege::kAttack);
+                return true;
+            case Siege::kAttack: {
+                if (!marker_applied()) return true;
+                const Batch& b = s.current;
+                if (b.own_kept) {
+                    const std::vector<uint8_t> after = OwnRecordBytes();
+                    EXPECT_TRUE(after == s.own_before)
+                        << b.name << ": own record " << FirstDifference(s.own_before, after);
+                }
+                if (b.others_kept) {
+                    EXPECT_EQ(LooksOf(world, kPlayer), s.player_before) << b.name;
+                    EXPECT_EQ(LooksOf(world, kMonster), s.monster_before) << b.name;
+                }
+                s.done.push_back(b.name);
+                ++s.batch;
+                next(Siege::kReset);
+                return true;
+            }
+            case Siege::kDone:
+                return false;
+        }
+        return false;
+    });
+    ASSERT_TRUE(entered) << "final state " << session.final_state;
+    EXPECT_EQ(s.phase, Siege::kDone) << s.failure << " after " << s.done.size() << " batches";
+    EXPECT_EQ(s.done.size(), kBatchCount);
+    EXPECT_TRUE(game.CatalogueFlags().empty()) << game.CatalogueFlags().front();
+}
+
+}  // namespace
+}  // namespace field_messages_test

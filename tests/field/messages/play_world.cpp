@@ -1,0 +1,101 @@
+#include "play_world.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "data/item_record.h"
+#include "environment/jcamera.h"
+#include "field/core/field_scene.h"
+#include "frame/object_manager.h"
+#include "support/writers/effect_writers.h"
+#include "support/writers/field_interface_layouts.h"
+#include "support/writers/skin_writers.h"
+#include "support/writers/table_writers.h"
+#include "support/writers/world_message_writers.h"
+#include "ui/spanel.h"
+#include "world/jhuman.h"
+
+namespace field_messages_test {
+
+void WriteSessionFixtures(const test_support::TempProgramFolder& folder) {
+    std::vector<std::string> mob_names(4096);
+    mob_names[1] = "Sample monster";
+    mob_names[kMobNumber] = kMobName;
+    folder.Write("UI/MN.bin", test_support::ScrambledPosition(test_support::TextBlock(mob_names, 128, 4096)));
+    MobEffectRecord aura{};
+    aura.Ani1Effect1 = kMobAura;
+    aura.Vscale = 1.0f;
+    folder.Write(
+        "Effect/MobEffect.bin",
+        test_support::EffectTableFile(std::map<int, MobEffectRecord>{{kMobNumber, aura}}, kMobEffectCount));
+
+    // The body item wears the sample's skinned model, whose body the item leaves at mesh 0.
+    std::vector<uint8_t> items(sizeof(ItemRecord) * kItemRecordCount, 0);
+    std::memcpy(items.data() + sizeof(ItemRecord), "Sample item", 11);
+    const int16_t model = test_support::kSampleSkinType + 1;
+    std::memcpy(items.data() + sizeof(ItemRecord) * kBodyItem + offsetof(ItemRecord, sModel), &model, 2);
+    folder.Write("ItemList6.bin", test_support::ItemListFile(items));
+    ASSERT_TRUE(test_support::WriteSampleSkinPart(folder.Path(), 0, 0, kBodyColour));
+
+    std::vector<test_support::FieldLayoutEntry> hud = test_support::SampleHudManifest();
+    hud.push_back({kHpGauge, 8498, test_support::FieldControlKind::kPanel, {2, 2, 127, 11}, 0xFFC02020, 5});
+    folder.Write("UI/FieldScene6.bin", test_support::FieldLayoutFile(hud));
+}
+
+bool WorldEntered(const JFieldScene& world, const test_support::ScriptedGameServer& game) {
+    const SPanel* fade = g_pObjectManager->m_pFadePanel;
+    const bool clear = fade == nullptr || !fade->m_bVisible || (fade->m_Sprite.dwColor >> 24) == 0;
+    return world.m_pMyHuman != nullptr && world.m_bRenderEnabled && clear &&
+           game.CountReceived(test_support::kPingType) > 0;
+}
+
+bool FadedIn(const JHuman* human, DWORD now) {
+    return human != nullptr && human->m_pSkinModel != nullptr &&
+           (human->m_dwSpawnTime == 0 || static_cast<int32_t>(now - human->m_dwSpawnTime) > 1000);
+}
+
+Ground InView(const JHuman& from, float ahead, float aside) {
+    D3DVECTOR d{};
+    g_pObjectManager->GetCamera()->GetDirection(&d);
+    const float length = std::sqrt(d.x * d.x + d.z * d.z);
+    const float fx = length > 0 ? d.x / length : 1, fz = length > 0 ? d.z / length : 0;
+    return {from.m_fX + fx * ahead + fz * aside, from.m_fZ + fz * ahead - fx * aside};
+}
+
+std::vector<uint8_t> OwnSpawn(const JHuman& own, const char* szName) {
+    return test_support::SpawnObjectMessage({.id = kOwn,
+                                             .time = test_support::WorldSession::kEnterTime,
+                                             .name = szName,
+                                             .x = own.m_fX,
+                                             .z = own.m_fZ,
+                                             .max_hp = 100,
+                                             .hp = kOwnHp});
+}
+
+std::vector<uint8_t> PlayerSpawn(Ground at) {
+    return test_support::SpawnObjectMessage(
+        {.id = kPlayer,
+         .name = "Ash",
+         .items = {kBodyItem, 0, 1201, 1202, 1203, 1204, 1205, 1206, 1207, 1208},
+         .x = at.x,
+         .z = at.z,
+         .guild = "Oaks"});
+}
+
+std::vector<uint8_t> MonsterSpawn(Ground at) {
+    return test_support::SpawnObjectShortMessage({.id = kMonster,
+                                                  .items = {kBodyItem},
+                                                  .x = at.x,
+                                                  .z = at.z,
+                                                  .max_hp = kMonsterHp,
+                                                  .hp = kMonsterHp,
+                                                  .level = 8},
+                                                 kMobNumber);
+}
+
+}  // namespace field_messages_test

@@ -1,0 +1,51 @@
+// The world the play session reaches and the hostile server starts from: the sample folder with
+// what it lacks for a player and a monster (the monster's name and effects, an item dressed in the
+// sample's skinned model, the hit-point gauge), and the three characters the game server brings
+// into view: the own one with 80 of 100 hit points, the player 7 of a guild wearing ten items and
+// the monster 3001 of mob 12 from the short form with 200 hit points.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/win/win_types.h"
+#include "support/temp_folder.h"
+#include "support/world_session.h"
+
+class JFieldScene;
+class JHuman;
+
+namespace field_messages_test {
+
+inline constexpr uint16_t kOwn = test_support::WorldSession::kOwnId;
+inline constexpr uint16_t kPlayer = 7;
+inline constexpr uint16_t kMonster = 3001;
+inline constexpr int16_t kMobNumber = 12;
+inline constexpr const char* kMobName = "Boar";
+inline constexpr int16_t kMobAura = 1;  // the sample's composite effect
+inline constexpr int kHpGauge = 8501;
+inline constexpr int16_t kBodyItem = 11;
+inline constexpr uint32_t kBodyColour = 0xFF20E020;
+inline constexpr int32_t kOwnHp = 80;
+inline constexpr int32_t kMonsterHp = 200;
+
+void WriteSessionFixtures(const test_support::TempProgramFolder& folder);
+
+// The world has faded in (its panel left clear), the own character stands and the server has had
+// the client's ping.
+bool WorldEntered(const JFieldScene& world, const test_support::ScriptedGameServer& game);
+// A character whose model is built and has faded in since it appeared.
+bool FadedIn(const JHuman* human, DWORD now);
+
+// A ground point `ahead` units in front of the camera and `aside` to its right of `from`.
+struct Ground {
+    float x = 0, z = 0;
+};
+Ground InView(const JHuman& from, float ahead, float aside);
+
+// The spawns of the three characters, the others at `player_at` and `monster_at`.
+std::vector<uint8_t> OwnSpawn(const JHuman& own, const char* szName);
+std::vector<uint8_t> PlayerSpawn(Ground at);
+std::vector<uint8_t> MonsterSpawn(Ground at);
+
+}  // namespace field_messages_test

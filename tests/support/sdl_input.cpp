@@ -1,0 +1,42 @@
+#include "support/sdl_input.h"
+
+#include <SDL2/SDL.h>
+
+namespace test_support::sdl_input {
+
+void Key(int nScancode, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.scancode = static_cast<SDL_Scancode>(nScancode);
+    e.key.keysym.mod = KMOD_NUM;
+    SDL_PushEvent(&e);
+}
+
+void Button(int x, int y, bool down, int nButton) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.button = static_cast<Uint8>(nButton);
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = x;
+    e.button.y = y;
+    SDL_PushEvent(&e);
+}
+
+void Move(int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = x;
+    e.motion.y = y;
+    SDL_PushEvent(&e);
+}
+
+void Click(int x, int y, bool double_click) {
+    Move(x, y);
+    for (int i = 0; i < (double_click ? 2 : 1); ++i) {
+        Button(x, y, true);
+        Button(x, y, false);
+    }
+}
+
+}  // namespace test_support::sdl_input

@@ -1,0 +1,271 @@
+#include "support/writers/world_message_writers.h"
+
+#include "support/writers.h"
+
+namespace test_support {
+
+std::vector<uint8_t> SpawnObjectBody(const SpawnFields& f) {
+    ByteWriter w;
+    w.FixedText(f.name, 16);                                          // 12
+    for (int16_t item : f.items) w.U16(static_cast<uint16_t>(item));  // 28
+    for (int i = 0; i < 10; i += 2)                                   // 48
+        w.U8(static_cast<uint8_t>((f.refine[i] & 0x0F) | (f.refine[i + 1] << 4)));
+    w.Zeros(3);
+    w.F32(f.x);  // 56
+    w.F32(f.z);
+    w.U16(static_cast<uint16_t>(f.facing));  // 64
+    w.U16(f.value66);
+    w.I32(f.max_hp);  // 68
+    w.I32(f.max_mp);
+    w.I32(f.hp);
+    w.I32(f.mp);
+    w.U8(static_cast<uint8_t>(f.value84));  // 84
+    w.U8(static_cast<uint8_t>(f.speed));
+    w.U8(f.appear_flags);
+    for (uint8_t b : f.shape) w.U8(b);         // 87
+    w.U16(static_cast<uint16_t>(f.npc_code));  // 90
+    w.U8(static_cast<uint8_t>(f.stance));
+    w.U8(static_cast<uint8_t>(f.relation));
+    w.U16(static_cast<uint16_t>(f.set_item));  // 94
+    w.Bytes(f.buffs);                          // 96..455
+    w.FixedText(f.guild, 32);                  // 456
+    const int nation_title =
+        f.raw_nation_title >= 0 ? f.raw_nation_title : ((f.nation & 0xF) << 12) | (f.title & 0xFFF);
+    w.U16(static_cast<uint16_t>(nation_title));  // 488
+    w.U16(f.value490);
+    w.U8(f.level);  // 492
+    w.U8(f.kind);
+    w.U16(static_cast<uint16_t>(f.aura));  // 494
+    w.U8(f.second_flags);                  // 496
+    w.U8(static_cast<uint8_t>(f.motion));
+    w.U8(f.cell_kind);
+    w.U8(static_cast<uint8_t>(f.band_count));
+    w.U8(f.tint);  // 500
+    w.U8(f.value501);
+    w.U8(f.vehicle_key);
+    w.U8(0);
+    w.U8(f.title_text[0]);  // 504
+    w.U8(f.title_text[1]);
+    w.U16(static_cast<uint16_t>(f.faction));  // 506
+    return w.Data();
+}
+
+std::vector<uint8_t> SpawnObjectMessage(const SpawnFields& f) {
+    return WithHead(world_type::kSpawnObject, f.id, f.time, SpawnObjectBody(f));
+}
+
+std::vector<uint8_t> SpawnObjectShortBody(const SpawnFields& f, int16_t name_number) {
+    ByteWriter w;
+    for (int i = 0; i < 8; ++i) w.U16(static_cast<uint16_t>(f.items[static_cast<size_t>(i)]));  // 12
+    w.F32(f.x);                                                                                 // 28
+    w.F32(f.z);
+    w.U16(static_cast<uint16_t>(f.facing));  // 36
+    w.U16(f.value66);
+    w.I32(f.max_hp);  // 40
+    w.I32(f.max_mp);
+    w.I32(f.hp);
+    w.I32(f.mp);
+    w.U8(static_cast<uint8_t>(f.value84));  // 56
+    w.U8(static_cast<uint8_t>(f.speed));
+    w.U8(f.level);  // 58
+    w.U8(f.kind);
+    w.Zeros(2);
+    w.U16(static_cast<uint16_t>(f.npc_code));  // 62
+    w.U8(static_cast<uint8_t>(f.stance));      // 64
+    w.U8(static_cast<uint8_t>(f.relation));
+    w.U8(f.second_flags);  // 66
+    w.U8(static_cast<uint8_t>(f.motion));
+    w.U8(f.appear_flags);  // 68
+    w.U8(f.shape[0]);      // 69
+    w.U8(f.shape[1]);
+    w.U8(f.shape[2]);   // 71
+    w.U8(f.cell_kind);  // 72
+    w.U8(0);
+    w.U8(f.value501);                           // 74
+    w.U8(static_cast<uint8_t>(f.nation));       // 75
+    w.U16(static_cast<uint16_t>(name_number));  // 76
+    w.U16(static_cast<uint16_t>(f.faction));    // 78
+    w.U16(f.value490);                          // 80
+    w.Zeros(2);
+    return w.Data();
+}
+
+std::vector<uint8_t> SpawnObjectShortMessage(const SpawnFields& f, int16_t name_number) {
+    return WithHead(world_type::kSpawnObjectShort, f.id, f.time, SpawnObjectShortBody(f, name_number));
+}
+
+std::vector<uint8_t> RemoveObjectBody(uint16_t id, int32_t kind) {
+    ByteWriter w;
+    w.U16(id);
+    w.Zeros(2);
+    w.I32(kind);
+    return w.Data();
+}
+
+std::vector<uint8_t> RemoveObjectMessage(uint16_t id, int32_t kind) {
+    return WithHead(world_type::kRemoveObject, 0, 0, RemoveObjectBody(id, kind));
+}
+
+std::vector<uint8_t> RelationFlagMessage(uint32_t id, uint32_t flag) {
+    ByteWriter w;
+    w.U32(id);
+    w.U32(flag);
+    return WithHead(world_type::kObjectStateByte, 0, 0, w.Data());
+}
+
+std::vector<uint8_t> ObjectValuesMessage(uint16_t id, uint16_t value14, uint8_t value16) {
+    ByteWriter w;
+    w.U16(id);
+    w.U16(value14);
+    w.U8(value16);
+    w.Zeros(3);
+    return WithHead(world_type::kObjectValues, 0, 0, w.Data());
+}
+
+std::vector<uint8_t> BandCountMessage(uint32_t id, uint32_t count) {
+    ByteWriter w;
+    w.U32(id);
+    w.U32(count);
+    return WithHead(world_type::kObjectTitle, 0, 0, w.Data());
+}
+
+std::vector<uint8_t> VehicleGoneMessage(uint16_t key) {
+    ByteWriter w;
+    w.U16(key);
+    w.Zeros(2);
+    return WithHead(world_type::kSpecialObjectGone, 0, 0, w.Data());
+}
+
+namespace {
+
+std::vector<uint8_t> ObjectAction(const ObjectActionFields& f, int entries) {
+    ByteWriter w;
+    w.U16(static_cast<uint16_t>(f.skill));  // 12
+    w.U8(f.stagger);
+    w.U8(0);
+    w.F32(f.x);  // 16
+    w.F32(f.z);
+    w.U32(f.delay);                      // 24
+    for (int i = 0; i < entries; ++i) {  // 28 + 28 i
+        const ActionEntryFields& e = f.entries[static_cast<size_t>(i)];
+        w.U16(e.id);
+        w.U8(e.hit_kind);
+        w.U8(e.motion);
+        w.I32(e.damage);
+        w.I32(e.damage2);
+        w.U16(e.hit_value);
+        w.Zeros(2);
+        w.I32(e.hp_after);
+        w.F32(e.x);
+        w.F32(e.z);
+    }
+    return WithHead(world_type::kObjectAction, f.sender, f.time, w.Data());
+}
+
+}  // namespace
+
+std::vector<uint8_t> ObjectActionMessage(const ObjectActionFields& f) {
+    return ObjectAction(f, 9);
+}
+
+std::vector<uint8_t> ObjectActionShortMessage(const ObjectActionFields& f) {
+    return ObjectAction(f, 2);
+}
+
+std::vector<uint8_t> SpellStartMessage(const SpellStartFields& f) {
+    ByteWriter w;
+    w.U16(f.skill);  // 12
+    w.Zeros(2);
+    w.U32(f.target);  // 16
+    w.F32(f.x);       // 20
+    w.F32(f.z);
+    return WithHead(world_type::kSpellStart, f.caster, 0, w.Data());
+}
+
+std::vector<uint8_t> SpellCancelMessage(uint16_t caster, uint16_t skill) {
+    ByteWriter w;
+    w.U16(skill);
+    w.Zeros(2);
+    return WithHead(world_type::kSpellCancel, caster, 0, w.Data());
+}
+
+std::vector<uint8_t> SkillCooldownMessage(int32_t skill, int32_t seconds, int32_t duration_ms) {
+    ByteWriter w;
+    w.I32(skill);
+    w.I32(seconds);
+    w.I32(duration_ms);
+    return WithHead(world_type::kSkillCooldown, 0, 0, w.Data());
+}
+
+std::vector<uint8_t> ObjectMoveMessage(const ObjectMoveFields& f) {
+    ByteWriter w;
+    w.F32(f.x);  // 12
+    w.F32(f.z);
+    w.Zeros(4);
+    w.U16(static_cast<uint16_t>(f.heading));  // 24
+    w.U8(f.flags);
+    w.U8(static_cast<uint8_t>(f.speed));
+    w.U8(static_cast<uint8_t>(f.move_kind));  // 28
+    w.U8(f.vehicle);
+    w.Zeros(2);
+    return WithHead(world_type::kObjectMove, f.id, 0, w.Data());
+}
+
+std::vector<uint8_t> ObjectStateMessage(uint16_t id, uint8_t state) {
+    ByteWriter w;
+    w.U8(state);
+    w.Zeros(3);
+    return WithHead(world_type::kObjectState, id, 0, w.Data());
+}
+
+std::vector<uint8_t> StanceMessage(uint32_t id, uint32_t stance) {
+    ByteWriter w;
+    w.U32(id);
+    w.U32(stance);
+    return WithHead(world_type::kObjectStance, 0, 0, w.Data());
+}
+
+std::vector<uint8_t> HpMpMessage(const HpMpFields& f) {
+    ByteWriter w;
+    w.I32(f.max_hp);  // 12
+    w.I32(f.hp);
+    w.I32(f.max_mp);
+    w.I32(f.mp);
+    w.I32(f.display_mode);  // 28
+    return WithHead(world_type::kObjectHpMp, f.id, 0, w.Data());
+}
+
+std::vector<uint8_t> ItemUseResultMessage(uint32_t id, uint32_t value) {
+    ByteWriter w;
+    w.U32(id);
+    w.U32(value);
+    return WithHead(world_type::kItemUseEffect, 0, 0, w.Data());
+}
+
+std::vector<uint8_t> NationLabelMessage(const NationLabelFields& f) {
+    ByteWriter w;
+    w.U32(f.id);  // 12
+    w.U16(static_cast<uint16_t>(f.nation));
+    w.U16(f.guild);
+    w.U16(f.guild2);  // 20
+    w.Zeros(2);
+    w.FixedText(f.guild_name, 32);  // 24
+    return WithHead(world_type::kObjectGuildName, 0, 0, w.Data());
+}
+
+std::vector<uint8_t> SpecialCooldownMessage(uint32_t remaining_ms, uint8_t entry) {
+    ByteWriter w;
+    w.U32(remaining_ms);
+    w.U8(entry);
+    w.Zeros(3);
+    return WithHead(world_type::kSpecialCooldown, 0, 0, w.Data());
+}
+
+std::vector<uint8_t> StateIconMessage(uint8_t value) {
+    ByteWriter w;
+    w.U8(value);
+    w.Zeros(3);
+    return WithHead(world_type::kStateIcon, 0, 0, w.Data());
+}
+
+}  // namespace test_support

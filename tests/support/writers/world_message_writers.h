@@ -1,0 +1,200 @@
+// Builders of the game server's messages about the characters in view, written byte by byte from
+// the wire layout (not from the client's records): characters entering and leaving view and their
+// small values, action results in both forms, spell starts, cancels and cooldowns, movement,
+// state and vitals. Each builder has named fields whose defaults make a valid message and returns
+// the whole message, head first (a `...Body` form gives what follows the head); Resized and
+// Patched (message_writers.h) make it bad.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "support/writers/message_writers.h"
+
+namespace test_support {
+
+namespace world_type {
+inline constexpr uint16_t kRemoveObject = 0x1001;
+inline constexpr uint16_t kObjectAction = 0x1002;
+inline constexpr uint16_t kObjectHpMp = 0x1003;
+inline constexpr uint16_t kObjectStance = 0x100D;
+inline constexpr uint16_t kItemUseEffect = 0x1017;
+inline constexpr uint16_t kObjectStateByte = 0x101C;
+inline constexpr uint16_t kObjectValues = 0x1027;
+inline constexpr uint16_t kObjectGuildName = 0x1030;
+inline constexpr uint16_t kObjectTitle = 0x1034;
+inline constexpr uint16_t kSpecialCooldown = 0x104C;
+inline constexpr uint16_t kStateIcon = 0x104F;
+inline constexpr uint16_t kSpecialObjectGone = 0x105C;
+inline constexpr uint16_t kSkillCooldown = 0x10B0;
+inline constexpr uint16_t kObjectState = 0x3007;
+inline constexpr uint16_t kSpellStart = 0x3020;
+inline constexpr uint16_t kSpellCancel = 0x3027;
+inline constexpr uint16_t kSpawnObject = 0x3049;
+inline constexpr uint16_t kSpawnObjectShort = 0x305E;
+inline constexpr uint16_t kObjectMove = 0x30BF;
+}  // namespace world_type
+
+// ---- Entering and leaving view ----
+
+// The fields of one spawn record; the defaults make a living, standing character with 100 points.
+struct SpawnFields {
+    uint16_t id = 1;
+    uint32_t time = 0;
+    std::string name = "Someone";  // monsters and NPCs: the decimal mob number
+    std::array<int16_t, 10> items{};
+    std::array<uint8_t, 10> refine{};  // one nibble each
+    float x = 0;
+    float z = 0;
+    int16_t facing = 0;
+    uint16_t value66 = 0;
+    int32_t max_hp = 100;
+    int32_t max_mp = 100;
+    int32_t hp = 100;
+    int32_t mp = 100;
+    int8_t value84 = 0;
+    int8_t speed = 20;
+    uint8_t appear_flags = 0;
+    std::array<uint8_t, 3> shape{7, 0x77, 0x77};
+    int16_t npc_code = 0;
+    int8_t stance = 0;
+    int8_t relation = 0;
+    int16_t set_item = 0;
+    std::array<uint8_t, 360> buffs{};  // bytes 12..371 of the buff record
+    std::string guild;
+    // Written as offset 488 when set; else nation << 12 | title.
+    int raw_nation_title = -1;
+    int nation = 0;
+    int title = 0;
+    uint16_t value490 = 0;
+    uint8_t level = 1;
+    uint8_t kind = 0;
+    int16_t aura = 0;
+    uint8_t second_flags = 0;
+    int8_t motion = 0;
+    uint8_t cell_kind = 0;
+    int8_t band_count = 0;
+    uint8_t tint = 0;
+    uint8_t value501 = 0;
+    uint8_t vehicle_key = 0;
+    std::array<uint8_t, 2> title_text{};
+    int16_t faction = 0;
+};
+
+// 0x3049 after its 12-byte head (496 bytes), and the whole 508-byte message with its head (size
+// 508, the id as sender, type 0x3049, the time stamp).
+std::vector<uint8_t> SpawnObjectBody(const SpawnFields& fields);
+std::vector<uint8_t> SpawnObjectMessage(const SpawnFields& fields);
+
+// 0x305E after its head (72 bytes) and whole (84 bytes): the fields the short form carries, the
+// name as the number `name_number`.
+std::vector<uint8_t> SpawnObjectShortBody(const SpawnFields& fields, int16_t name_number);
+std::vector<uint8_t> SpawnObjectShortMessage(const SpawnFields& fields, int16_t name_number);
+
+// 0x1001 after its head (8 bytes) and whole (20 bytes).
+std::vector<uint8_t> RemoveObjectBody(uint16_t id, int32_t kind);
+std::vector<uint8_t> RemoveObjectMessage(uint16_t id, int32_t kind);
+
+// 0x101C (20 bytes): the relation flag (low byte of +16) of `id`.
+std::vector<uint8_t> RelationFlagMessage(uint32_t id, uint32_t flag);
+// 0x1027 (20 bytes): the two display values of `id`.
+std::vector<uint8_t> ObjectValuesMessage(uint16_t id, uint16_t value14, uint8_t value16);
+// 0x1034 (20 bytes): the band count of `id`.
+std::vector<uint8_t> BandCountMessage(uint32_t id, uint32_t count);
+// 0x105C (16 bytes): the vehicle with `key` gone.
+std::vector<uint8_t> VehicleGoneMessage(uint16_t key);
+
+// ---- Action results ----
+
+// One entry of an action result (28 bytes): entry 0 is the actor, the others targets.
+struct ActionEntryFields {
+    uint16_t id = 0;       // 0: none
+    uint8_t hit_kind = 0;  // 16: not moved by the hit
+    uint8_t motion = 0;
+    int32_t damage = 0;
+    int32_t damage2 = 0;
+    uint16_t hit_value = 0;
+    int32_t hp_after = -1;  // negative: not given
+    float x = 0;            // 0, 0: not moved
+    float z = 0;
+};
+// 0x1002: 280 bytes (actor and eight targets) or 84 (actor and entries[1] only).
+struct ObjectActionFields {
+    uint16_t sender = 0;
+    uint32_t time = 0;
+    int16_t skill = 0;  // 0: a plain attack
+    uint8_t stagger = 0;
+    float x = 0;  // the skill's point
+    float z = 0;
+    uint32_t delay = 0;  // ms; 0 applies at once
+    std::array<ActionEntryFields, 9> entries{};
+};
+std::vector<uint8_t> ObjectActionMessage(const ObjectActionFields& fields);
+std::vector<uint8_t> ObjectActionShortMessage(const ObjectActionFields& fields);
+inline constexpr uint16_t kObjectActionSize = 280;
+inline constexpr uint16_t kObjectActionShortSize = 84;
+
+// ---- Spell starts, cancels and cooldowns ----
+
+// 0x3020 (28 bytes): `caster` (the sender) begins `skill` at the target point.
+struct SpellStartFields {
+    uint16_t caster = 0;
+    uint16_t skill = 1;  // the low half of the 32-bit field at +12
+    uint32_t target = 0;
+    float x = 0;
+    float z = 0;
+};
+std::vector<uint8_t> SpellStartMessage(const SpellStartFields& fields);
+// 0x3027 (16 bytes): the cast of `skill` by `caster` interrupted.
+std::vector<uint8_t> SpellCancelMessage(uint16_t caster, uint16_t skill);
+// 0x10B0 (24 bytes): the cooldown of `skill` set to `seconds`, its duration to `duration_ms`.
+std::vector<uint8_t> SkillCooldownMessage(int32_t skill, int32_t seconds, int32_t duration_ms);
+
+// ---- Movement, state and vitals ----
+
+// 0x30BF (32 bytes): `id` (the sender) walks to or is placed at (x, z).
+struct ObjectMoveFields {
+    uint16_t id = 0;
+    float x = 0;
+    float z = 0;
+    int16_t heading = 0;  // degrees
+    uint8_t flags = 0;    // bit 0 placed, bit 1 party mark, bit 2 run
+    int8_t speed = 20;
+    int8_t move_kind = 0;  // 0 or less: derived
+    uint8_t vehicle = 0;
+};
+inline constexpr uint8_t kMovePlaced = 0x01;
+std::vector<uint8_t> ObjectMoveMessage(const ObjectMoveFields& fields);
+// 0x3007 (16 bytes): the state byte of `id` (the sender).
+std::vector<uint8_t> ObjectStateMessage(uint16_t id, uint8_t state);
+// 0x100D (20 bytes): the stance of `id`.
+std::vector<uint8_t> StanceMessage(uint32_t id, uint32_t stance);
+// 0x1003 (32 bytes): hit points and mana of `id` (the sender).
+struct HpMpFields {
+    uint16_t id = 0;
+    int32_t max_hp = 100;
+    int32_t hp = 100;
+    int32_t max_mp = 100;
+    int32_t mp = 100;
+    int32_t display_mode = 0;  // 0 no numbers, 1 numbers, 2 numbers and the heal effect
+};
+std::vector<uint8_t> HpMpMessage(const HpMpFields& fields);
+// 0x1017 (20 bytes): the item-use result `value` of `id`.
+std::vector<uint8_t> ItemUseResultMessage(uint32_t id, uint32_t value);
+// 0x1030 (56 bytes): nation and guild label of `id`.
+struct NationLabelFields {
+    uint32_t id = 0;
+    int16_t nation = 1;
+    uint16_t guild = 0;
+    uint16_t guild2 = 0;
+    std::string guild_name;  // +24, 32 bytes
+};
+std::vector<uint8_t> NationLabelMessage(const NationLabelFields& fields);
+// 0x104C (20 bytes): the special cooldown pair's `entry` with `remaining_ms` left.
+std::vector<uint8_t> SpecialCooldownMessage(uint32_t remaining_ms, uint8_t entry);
+// 0x104F (16 bytes): the own state icon's value.
+std::vector<uint8_t> StateIconMessage(uint8_t value);
+
+}  // namespace test_support
