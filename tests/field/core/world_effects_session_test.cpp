@@ -69,8 +69,8 @@ TEST(WorldEffectsSession, AFlightDrawsItsParticleAndLandsAndANearDevirSpotShowsI
     SetOption(config, "BlurEffect", 1);
     session.Folder().WriteText("config.txt", config);
     constexpr float kX = test_support::kSampleQuadX + 2, kZ = test_support::kSampleQuadZ - 26;
-    session.record->sSavedX = static_cast<int16_t>(kX);
-    session.record->sSavedZ = static_cast<int16_t>(kZ);
+    session.record.saved_x = static_cast<int16_t>(kX);
+    session.record.saved_z = static_cast<int16_t>(kZ);
 
     Script s;
     ProbingBlur* probe = nullptr;
