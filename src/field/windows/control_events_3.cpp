@@ -73,13 +73,14 @@ const GuildMemberEntry* MemberOf(SListBoxItem* pRow) {
 
 // The member's name, cut to its 16-byte field; the row's own text for another row.
 void MemberName(SListBoxItem* pRow, char (&szName)[16]) {
-    const GuildMemberEntry* member = MemberOf(pRow);
-    const char* name = member != nullptr ? member->szName : pRow->GetText();
-    char text[sizeof(member->szName) + 1] = {};
-    if (member != nullptr)
-        std::memcpy(text, name, sizeof(member->szName));
-    else
+    constexpr size_t kEntryName = sizeof(GuildMemberEntry::szName);
+    char text[kEntryName + 1] = {};
+    if (const GuildMemberEntry* member = MemberOf(pRow)) {
+        std::memcpy(text, member->szName, kEntryName);
+    } else {
+        const char* name = pRow->GetText();
         CopyTextBounded(text, name != nullptr ? name : "", sizeof(text));
+    }
     CopyTextBounded(szName, text, sizeof(szName));
 }
 

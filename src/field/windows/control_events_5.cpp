@@ -240,12 +240,13 @@ void CancelPuzzleExchange(S& s, int, int) {
     ClearFocus(s);
 }
 
-void SetPuzzleAmount(S& s, int nAmount) {
-    if (nAmount > s.m_nPuzzleExchangeMax) nAmount = s.m_nPuzzleExchangeMax;
-    if (nAmount < 0) nAmount = 0;
-    s.m_nPuzzleExchangeAmount = nAmount;
+// The counter stays within 0 and the maximum (a step past either end is no overflow).
+void SetPuzzleAmount(S& s, int64_t llAmount) {
+    if (llAmount > s.m_nPuzzleExchangeMax) llAmount = s.m_nPuzzleExchangeMax;
+    if (llAmount < 0) llAmount = 0;
+    s.m_nPuzzleExchangeAmount = static_cast<int32_t>(llAmount);
     char text[16] = {};
-    std::snprintf(text, sizeof(text), "%d", nAmount);
+    std::snprintf(text, sizeof(text), "%d", s.m_nPuzzleExchangeAmount);
     SetTextOf(s, 29527, text);
 }
 
@@ -294,8 +295,8 @@ constexpr R kRows[] = {
     R::Own(29523, AskPuzzleGoods),
     R::One(29529, SendPuzzleExchange),
     R::One(29530, CancelPuzzleExchange),
-    R::One(29531, [](S& s, int, int) { SetPuzzleAmount(s, s.m_nPuzzleExchangeAmount + 1); }),
-    R::One(29532, [](S& s, int, int) { SetPuzzleAmount(s, s.m_nPuzzleExchangeAmount - 1); }),
+    R::One(29531, [](S& s, int, int) { SetPuzzleAmount(s, int64_t{s.m_nPuzzleExchangeAmount} + 1); }),
+    R::One(29532, [](S& s, int, int) { SetPuzzleAmount(s, int64_t{s.m_nPuzzleExchangeAmount} - 1); }),
     R::One(29533, [](S& s, int, int) { SetPuzzleAmount(s, s.m_nPuzzleExchangeMax); }),
     R::One(29623, [](S& s, int id, int) { s.OnControl29623(id); }),
     R::One(29624, [](S& s, int id, int) { s.OnControl29623(id); }),
