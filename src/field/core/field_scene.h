@@ -1718,6 +1718,357 @@ public:
     virtual int OnCommunityControl10929(int nRight);
     virtual int OnCommunityControl10955();
     virtual int OnCommunityControl10964();
+
+    // ---- control-event stages ----
+    // The later stages of the control events: each takes the pairs of its table and hands every
+    // other pair to the next.
+    virtual int DispatchEvent2(int nControlId, int nEventCode);
+    virtual int DispatchEvent3(int nControlId, int nEventCode);
+    virtual int DispatchEvent4(int nControlId, int nEventCode);
+    virtual int DispatchEvent5(int nControlId, int nEventCode);
+    // The handlers the stages' rows name. Virtual, so that the tests can watch which handler a pair
+    // reaches; until their windows are built they do nothing and answer 0 (stubs, one file per
+    // subsystem).
+    // windows and commands
+    virtual int AddBlockListName();
+    virtual int AddSkillPoint(int nControlId);
+    virtual int AskAuctionBuy();
+    virtual int AskAuctionCollectItem(int nEventCode);
+    virtual int AskAuctionCollectMoney();
+    virtual int AskAuctionRegister();
+    virtual int AskAuctionWithdraw();
+    virtual int AskCashShopPurchase(int nControlId, int nRow, int nFlag);
+    virtual int AskDeleteMemo();
+    virtual int AskLearnSkill(int nEventCode);
+    virtual int AskPanelTextA();
+    virtual int AskPanelTextB();
+    virtual int AskSendMail();
+    virtual int AskTakeMailItem(int nEventCode);
+    virtual int AskTerritoryUpgrade();
+    virtual int ChooseStatPoint(int nControlId);
+    virtual int ConfirmStatPoints();
+    virtual int DropOnPriceSlot();
+    virtual int EditMemo();
+    virtual int FocusRequestRow(int nControlId);
+    virtual int HideMemoEditor();
+    virtual int HideWindow14119();
+    virtual int OnAuctionDurationList(int nEventCode);
+    virtual int OnAuctionFilterList(int nControlId, int nEventCode);
+    virtual int OnAuctionRegisterSlot(int nEventCode);
+    virtual int OnBattlePositionList(int nControlId, int nEventCode);
+    virtual int OnChatRoomMember(int nEventCode);
+    virtual int OnChatRowClick(int nEventCode);
+    virtual int OnControl16148();
+    virtual int OnControl19236(int nControlId);
+    virtual int OnControl19278(int nControlId);
+    virtual int OnEmotePanel(int nEventCode);
+    virtual int OnGroupMemberRow(int nGroup, int nRow);
+    virtual int OnHotKeyBarSlotClick(int nBar, int nSlot);
+    virtual int OnList17975(int nControlId, int nEventCode);
+    virtual int OnList17980(int nControlId, int nEventCode);
+    virtual int OnMailAttachCell(int nEventCode);
+    virtual int OnObserverListRow(int nControlId, int nEventCode);
+    virtual int OnOfferGridCell(int nEventCode);
+    virtual int OnOptionSlotDrop(int nControlId);
+    virtual int OnOptionsButton(int nControlId);
+    virtual int OnOptionsChoice(int nControlId, int nEventCode);
+    virtual int OnOptionsSlider(int nControlId, int nEventCode);
+    virtual int OnRequestListRow(int nControlId, int nEventCode);
+    virtual int OnShopBrowseRow(int nEventCode);
+    virtual int OnSocketSlotDrop(int nControlId);
+    virtual int OnStartPositionList(int nControlId, int nEventCode);
+    virtual int OnWindow8577Button11801(int nEventCode);
+    virtual int OnWorldMapClick(int nEventCode);
+    virtual int OpenChargePage();
+    virtual int OpenDepositDialog();
+    virtual int OpenGuildWithdrawDialog();
+    virtual int OpenItemCodeWindow();
+    virtual int OpenMailRow(int nEventCode);
+    virtual int OpenPersonalShop();
+    virtual int OpenProcessingWindowMode13();
+    virtual int OpenTextInputBox();
+    virtual int OpenWorkWindow21873();
+    virtual int PickGuideEntry(int nControlId, int nEventCode);
+    virtual int PickQuestInfoRow(int nList, int nRow, int nFlag);
+    virtual int RefreshGameOptionsPage();
+    virtual int RemoveSkillPoint(int nControlId);
+    virtual int RequestRelicSlot(int nControlId);
+    virtual int ResetWindowPositions();
+    virtual int SaveMemoEntry();
+    virtual int SelectCashShopSubTab(int nControlId);
+    virtual int SelectCashShopTab(int nControlId);
+    virtual int SelectHotKeyPreset(int nPage);
+    virtual int SelectItemCodeType(int nControlId, int nEventCode);
+    virtual int SelectKeyBindingRow(int nEventCode);
+    virtual int SelectMemoType(int nIndex);
+    virtual int SelectRelicMaterialSlot(int nControlId);
+    virtual int SelectTabOf6(int nIndex);
+    virtual int SelectTerritoryRow(int nIndex);
+    virtual int SelectTerritoryTab(int nIndex);
+    virtual int SendAuctionSearch();
+    virtual int SendChatRoomInvite();
+    virtual int SendChoice(int nChoice);
+    virtual int SendItemCode(int nControlId);
+    virtual int SendMailDelete(int nPosition);
+    virtual int SendMinimapMarker(int nEventCode);
+    virtual int SendPendingConfirm();
+    virtual int SetMemoPlaceMode();
+    virtual int SetPreviewTint(int nControlId, int nEventCode);
+    virtual int SetProcessingMode11();
+    virtual int ShowRelicMaterials(int nControlId);
+    virtual int ShowTerritoryOverviewPanel();
+    virtual int ShowTerritoryUpgradePanel();
+    virtual int StepCashShopPage(int nControlId);
+    virtual int StepFace(int nStep);
+    virtual int StepHairColour(int nStep);
+    virtual int StepHairStyle(int nStep);
+    virtual int StepHelpPage(int nControlId);
+    virtual int StepMailPage(int nControlId);
+    virtual int ToggleBattlePositionRegions(int nControlId);
+    virtual int ToggleInviteCheck(int nEventCode);
+    virtual int ToggleMapCheck11803();
+    virtual int TogglePartyMatchWindow();
+    virtual int ToggleStartPositionRegions(int nControlId);
+    virtual int ToggleTerritoryUpgrade(int nIndex);
+    virtual int ToggleWindow14121();
+    virtual int ToggleWindow19649(int nControlId);
+    virtual int UseBattlePosition();
+    virtual int UseMountSkill(int nEventCode);
+    virtual int UseStartPosition();
+    // combat, skills and Pran
+    virtual int OnControl11085();
+    virtual int OnControl14936(int nControlId);
+    virtual int OnControl14939(int nEventCode);
+    virtual int OnControl14942();
+    virtual int OnControl20233(int nIndex);
+    virtual int OnControl8585(int nControlId);
+    virtual int RefreshSkillResetWindow();
+    virtual int SetPranInteractionMode(int bOn);
+    virtual int ShowPranPanel(int bShow);
+    // items and trade
+    virtual int ClosePersonalShop();
+    virtual int ConfirmItemProcess13133();
+    virtual int EnterItemProcessMode0();
+    virtual int EnterItemProcessMode3();
+    virtual int OnAuctionPageButton(int nIndex);
+    virtual int OnControl13065();
+    virtual int OnControl13079(int nControlId);
+    virtual int OnControl13085();
+    virtual int OnControl13111Step3(int nControlId);
+    virtual int OnControl13117();
+    virtual int OnControl13127(int nControlId);
+    virtual int OnControl13149();
+    virtual int OnControl13160(int nControlId);
+    virtual int OnControl13163(int nEventCode);
+    virtual int OnControl13164(int nEventCode);
+    virtual int OnControl13165(int nEventCode);
+    virtual int OnControl13166(int nIndex, int nEventCode);
+    virtual int OnControl13169(int nControlId);
+    virtual int OnControl13179(int nControlId);
+    virtual int OnControl13182();
+    virtual int OnControl13212(int nControlId);
+    virtual int OnControl13215();
+    virtual int OnControl13239();
+    virtual int OnControl13240();
+    virtual int OnControl15667(int nControlId);
+    virtual int OnControl15722(int nEventCode);
+    virtual int OnControl15755();
+    virtual int OnControl15756(int nControlId);
+    virtual int OnControl15758(int nControlId);
+    virtual int OnControl15778(int nControlId);
+    virtual int OnControl15779();
+    virtual int OnControl15791(int nControlId);
+    virtual int OnControl15822(int nControlId);
+    virtual int OnControl15825();
+    virtual int OnControl17187(int nControlId);
+    virtual int OnControl17217();
+    virtual int OnControl17248();
+    virtual int OnControl18031(int nControlId, int nEventCode);
+    virtual int OnControl18979(int nControlId);
+    virtual int OnControl18981(int nControlId, int nEventCode);
+    virtual int OnControl19015();
+    virtual int OnControl19016();
+    virtual int OnControl19031(int nEventCode);
+    virtual int OnControl19035();
+    virtual int OnControl19040();
+    virtual int OnControl19045();
+    virtual int OnControl19046();
+    virtual int OnControl19075(int nEventCode);
+    virtual int OnControl19077(int nEventCode);
+    virtual int OnControl20484(int nEventCode);
+    virtual int OnControl20486(int nEventCode);
+    virtual int OnControl25860();
+    virtual int OnControl26120();
+    virtual int OnControl26130();
+    virtual int OnControl26421();
+    virtual int OnControl26423(int nValue);
+    virtual int OnControl26429();
+    virtual int OnControl26562();
+    virtual int OnControl28774(int nRow, int nSlot);
+    virtual int OnControl29606();
+    virtual int OnControl29635();
+    virtual int OnControl8509();
+    virtual int OnControl9226();
+    virtual int OnControl9733(int nEventCode);
+    virtual int OnControl9738();
+    virtual int OnControl9739();
+    virtual int OnControl9743();
+    virtual int OnControl9744();
+    virtual int OnItemWindowButton13188(int nControlId);
+    virtual int OnPersonalShopButton18948(int nIndex);
+    virtual int OnPersonalShopButton19039(int nEventCode);
+    virtual int PutItemIntoRefineSlot();
+    virtual int RefreshAuctionList(int nValue);
+    virtual int RefreshPremiumShopPage();
+    virtual int RefreshServiceExpiryList(int nMode, int nValue);
+    virtual int SetItemProcessMode1();
+    virtual int SetItemProcessMode2();
+    virtual int ShowItemWindow13153(int bShow);
+    virtual int ToggleServiceListWindow();
+    // quests, social and guild
+    virtual int ConfirmPartyLeaderAction();
+    virtual int OnControl11012(int nControlId);
+    virtual int OnControl11043(int nControlId);
+    virtual int OnControl11051();
+    virtual int OnControl11070();
+    virtual int OnControl11283();
+    virtual int OnControl11285();
+    virtual int OnControl11286();
+    virtual int OnControl11287(int nStep);
+    virtual int OnControl11290();
+    virtual int OnControl11297();
+    virtual int OnControl11729(int nControlId, int nEventCode);
+    virtual int OnControl11928();
+    virtual int OnControl11930(int nEventCode);
+    virtual int OnControl11933();
+    virtual int OnControl11936();
+    virtual int OnControl11937(int nIndex);
+    virtual int OnControl12547();
+    virtual int OnControl14084(int nEventCode);
+    virtual int OnControl14102();
+    virtual int OnControl14120();
+    virtual int OnControl14165();
+    virtual int OnControl14594(int nEventCode);
+    virtual int OnControl14595();
+    virtual int OnControl15363();
+    virtual int OnControl15364(int nStep);
+    virtual int OnControl15380();
+    virtual int OnControl15383(int nControlId);
+    virtual int OnControl16135();
+    virtual int OnControl16136(int nEventCode);
+    virtual int OnControl16140();
+    virtual int OnControl16141(int nEventCode);
+    virtual int OnControl16143();
+    virtual int OnControl16144();
+    virtual int OnControl16390();
+    virtual int OnControl16391();
+    virtual int OnControl19653();
+    virtual int OnControl19653Step2(int nEventCode);
+    virtual int OnControl19655(int nEventCode);
+    virtual int OnControl19720(int nIndex);
+    virtual int OnControl19725(int nIndex);
+    virtual int OnControl20193(int nIndex);
+    virtual int OnControl22578(int nEventCode);
+    virtual int OnControl26603();
+    virtual int OnControl29055();
+    virtual int OnControl29059(int nIndex);
+    virtual int OnControl29062(int nEventCode);
+    virtual int OnControl29114(int nCoupon, int nCount);
+    virtual int OnControl29440(int nEventCode);
+    virtual int OnControl29441(int nIndex);
+    virtual int OnControl29466(int nIndex);
+    virtual int OnControl29529();
+    virtual int OnControl29605();
+    virtual int OnControl29623(int nControlId);
+    virtual int OnFriendButton14145();
+    virtual int OnFriendListButton(int nIndex);
+    virtual int OnWorldMapButton11935(int nEventCode);
+    virtual int OpenPlayerContextMenu();
+    virtual int OpenPuzzleWindow();
+    virtual int RefreshTitleList(int nTab, int nPage, int bForce);
+    virtual int TogglePartyWindow();
+
+    // What the stages' own actions keep and read. The windows these belong to fill them.
+    // The own character may ask for the guild's special request (control 10750).
+    int32_t m_bOwnRequestFlag = 0;
+    // The items of the priced offer that windows 9825 and 9841 show, and of the trade partner's
+    // offer in window 9729.
+    ItemInstance m_OfferItems[10] = {};
+    ItemInstance m_PartnerTradeItems[10] = {};
+    // Window 17665 folded to its small form.
+    int32_t m_bBattleRoomFolded = 0;
+    // The bag slots placed in the item-slot windows (-1 empty): 20784 and 27008 (base and four
+    // materials), 28673 (base, stone, material); the converted item 27008 shows, and whether window
+    // 28673 still wants its stone and its material.
+    int32_t m_nGearCoreSlots[5] = {-1, -1, -1, -1, -1};
+    int32_t m_nConvertCoreSlots[5] = {-1, -1, -1, -1, -1};
+    ItemInstance m_ConvertCoreResult = {};
+    int32_t m_nOverCoreSlots[3] = {-1, -1, -1};
+    int32_t m_bOverCoreStone = 0;
+    int32_t m_bOverCoreMaterial = 0;
+    // The modes (0 confirm, 1 result shown, 2 the second step) of combination windows 28835, 28967.
+    int32_t m_nItemWnd28835Mode = 0;
+    int32_t m_nItemWnd28967Mode = 0;
+    // The puzzle board's step time (see m_byWnd24673State).
+    DWORD m_dwWnd24673StepTime = 0;
+    // Set when the options window's game page closed; the options are written later.
+    int32_t m_bOptionsChanged = 0;
+    // The appearance preview's three values (face, hair, tint), 0 while nothing is previewed, and
+    // the bag slot of the item the preview shows (-1 none).
+    int32_t m_nAppearancePreview[3] = {};
+    int32_t m_nPreviewBagSlot = -1;
+    // Registered for party matching.
+    int32_t m_bPmRegistered = 0;
+    // The auction: the result page and its last-page flag, the page of the own listings, the twelve
+    // slot flags of the own listings (two records of six) and the sales money waiting.
+    int32_t m_nAuctionPage = 0;
+    int32_t m_bAuctionLastPage = 0;
+    int32_t m_nAuctionListPage = 0;
+    int16_t m_sAuctionSlotFlags[2][6] = {};
+    int64_t m_llAuctionMoney = 0;
+    // The hot-key table as the settings window found it (396 bytes).
+    uint8_t m_HotKeyBackup[396] = {};
+    // The last mailbox refresh (0 none).
+    DWORD m_dwMailRefreshTime = 0;
+    // The stat-point panel: its stage (0 choosing, 1 confirming) and the amount chosen.
+    int32_t m_nStatPointStage = 0;
+    int32_t m_nStatPointAmount = 0;
+    // The relic window's chosen entry (-1 none) and the relic table's value for its chosen row and
+    // material slot.
+    int16_t m_sRelicChoice = -1;
+    int32_t m_nRelicRequestValue = 0;
+    // The count window 18297 offers (1..5; 0 none).
+    int16_t m_sCountChoice = 0;
+    // The own Pran's colour byte (high nibble brightness, low nibble hue).
+    uint8_t m_byPranColour = 0;
+    // The character the guild name window names, and the own guild's name.
+    int32_t m_nPendingTarget = 0;
+    char m_szOwnGuildName[20] = {};
+    // Window 11152: whether its options may be changed, and their bits.
+    int32_t m_bWnd11152Option = 0;
+    int32_t m_nWnd11152Mask = 0;
+    // The sale market: the result page, the total of entries found, the item ids behind the name
+    // suggestions and the items of the page's 40 entries.
+    int32_t m_nSalePage = 0;
+    int32_t m_nSaleTotal = 0;
+    int16_t m_sSaleSuggestIds[10] = {};
+    ItemInstance m_SaleEntryItems[40] = {};
+    // The title window's tab (-1 before the first list) and page.
+    int8_t m_cTitleTab = -1;
+    int8_t m_cTitlePage = 0;
+    // The premium shop's search mode and search text.
+    int32_t m_bPremiumSearchMode = 0;
+    char m_szPremiumSearchText[128] = {};
+    // The text the second account web page is formatted with.
+    char m_szWebPageText[32] = {};
+    // The puzzle: the coupon counts, the exchange dialog's mode (0 pieces, 1 coupons), target, amount
+    // and maximum, and the goods records behind the rows of list 29523.
+    int32_t m_nPuzzleCouponCounts[24] = {};
+    int32_t m_nPuzzleExchangeMode = 0;
+    int32_t m_nPuzzleExchangeTarget = 0;
+    int32_t m_nPuzzleExchangeAmount = 0;
+    int32_t m_nPuzzleExchangeMax = 0;
+    int32_t m_nPuzzleGoodsRecords[128] = {};
 };
 
 class JFieldSceneB : public JFieldSceneAB {
@@ -1925,7 +2276,7 @@ public:
     // ---- what input and routing hand to the in-game windows (stubs until they are built) ----
     // Esc: closes what is open, ending in the B layer's Esc step.
     int OnEscapeKey() override;
-    // The late dispatcher of control events; ids it does not know are ignored.
+    // The late dispatcher of control events; ids it does not know go on to the later stages.
     virtual int DispatchEventMore(int nControlId, int nEventCode);
     // The arena score from the locally kept team lists.
     virtual void ShowBattleScore();
@@ -2312,6 +2663,57 @@ public:
     // 1 once the interface was built; window positions are saved only then.
     int32_t m_bInterfaceBuilt = 0;
 
+    // ---- control-event stages ----
+    // The handlers the late dispatcher's rows name (stubs until their windows are built).
+    using JFieldSceneAB::SendChoice;
+    virtual int ConfirmCombine5();
+    virtual int ConfirmCombine10();
+    virtual int OnControl28849();
+    virtual int OnControl28991();
+    virtual int AskBox17818();
+    virtual int CheckRoomSize();
+    virtual int ClosePuzzleBoard();
+    virtual int ConfirmRoomEntry17842();
+    virtual int ConfirmRoomEntry17843();
+    virtual int HideChoiceWindow();
+    virtual int HideProgressDetail();
+    virtual int OnBattleHotKeyBarSlot(int nBar, int nSlot);
+    virtual int OnBattleRoomPage(int nControlId);
+    virtual int OnCombine10Slot(int nSlot, int nEventCode);
+    virtual int OnCombine5Slot(int nSlot, int nEventCode);
+    virtual int OnControl17674();
+    virtual int OnControl17675();
+    virtual int OnControl17677(int nControlId);
+    virtual int OnControl17690();
+    virtual int OnControl17739(int nControlId);
+    virtual int OnControl17740();
+    virtual int OnControl17741();
+    virtual int OnControl17743();
+    virtual int OnControl17744();
+    virtual int OnControl17772();
+    virtual int OnControl17773();
+    virtual int OnControl17774();
+    virtual int OnControl17776();
+    virtual int OnControl17805();
+    virtual int OnControl28872();
+    virtual int OnConvertCoreSlot(int nSlot, int nEventCode);
+    virtual int OnGearCoreSlot(int nSlot, int nEventCode);
+    virtual int OnHotKeyBarSlot(int nBar, int nSlot);
+    virtual int OnOverCoreSlot(int nSlot, int nEventCode);
+    virtual int OnReelWindowSlot(int nSlot, int nEventCode);
+    virtual int OnRoomGridCell(int nRow, int nColumn);
+    virtual int OnRoomSelector(int nControlId, int nRow);
+    virtual int OnSpecialSkillRow(int nPage, int nRow);
+    virtual int OnSpecialSlotRow(int nIndex);
+    virtual int OnSynthesisSlot(int nSlot, int nEventCode);
+    virtual int OpenBattleRoomWindow();
+    virtual int OpenProgressDetail();
+    virtual int RequestProgress(int nValue);
+    virtual int SelectSpecialSkillPage(int nIndex);
+    virtual int SendChoice();
+    virtual int SendChoiceWindowClosed();
+    virtual int ToggleSpecialSkillWindow();
+
 private:
     // Steps of the key and mouse input: the fishing game ended by a movement key, the own target
     // point cleared, the running cast's effect removed, the view key's next display mode.
@@ -2386,6 +2788,10 @@ extern int16_t g_sAlliedNation;
 // message; the heal effect the hit-point message starts (0 none until the effect tables name one).
 extern int32_t g_bSeated;
 extern int32_t g_nHealEffect;
+
+// ---- control-event stages ----
+// The Pran id that the message box's purpose 12546 keeps and the trade grid's requests send.
+extern int16_t g_sPendingPranId;
 
 // The current scene when it is the world scene; null otherwise.
 JFieldSceneAB* CurrentWorldScene();

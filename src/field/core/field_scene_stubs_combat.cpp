@@ -96,3 +96,33 @@ int JFieldSceneAB::OnRButtonUp(int, int, int) {
 int JFieldSceneAB::OnMouseMoveHover(int, int, int) {
     return 0;
 }
+
+// What the control-event stages hand to combat, skills and the Pran: no option, Pran panel or
+// interaction mode changes.
+int JFieldSceneAB::OnControl11085() {
+    return 0;
+}
+int JFieldSceneAB::OnControl14936(int) {
+    return 0;
+}
+int JFieldSceneAB::OnControl14939(int) {
+    return 0;
+}
+int JFieldSceneAB::OnControl14942() {
+    return 0;
+}
+int JFieldSceneAB::OnControl20233(int) {
+    return 0;
+}
+int JFieldSceneAB::OnControl8585(int) {
+    return 0;
+}
+int JFieldSceneAB::RefreshSkillResetWindow() {
+    return 0;
+}
+int JFieldSceneAB::SetPranInteractionMode(int) {
+    return 0;
+}
+int JFieldSceneAB::ShowPranPanel(int) {
+    return 0;
+}

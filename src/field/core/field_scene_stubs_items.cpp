@@ -36,3 +36,242 @@ int JFieldSceneAB::ToggleWindow135180() {
 int JFieldSceneAB::OnPranControl15137(int) {
     return 0;
 }
+
+// What the control-event stages hand to items and trade: no item window opens, fills or sends.
+int JFieldSceneAB::ClosePersonalShop() {
+    return 0;
+}
+int JFieldSceneAB::ConfirmItemProcess13133() {
+    return 0;
+}
+int JFieldSceneAB::EnterItemProcessMode0() {
+    return 0;
+}
+int JFieldSceneAB::EnterItemProcessMode3() {
+    return 0;
+}
+int JFieldSceneAB::OnAuctionPageButton(int) {
+    return 0;
+}
+int JFieldSceneAB::OnControl13065() {
+    return 0;
+}
+int JFieldSceneAB::OnControl13079(int) {
+    return 0;
+}
+int JFieldSceneAB::OnControl13085() {
+    return 0;
+}
+int JFieldSceneAB::OnControl13111Step3(int) {
+    return 0;
+}
+int JFieldSceneAB::OnControl13117() {
+    return 0;
+}
+int JFieldSceneAB::OnControl13127(int) {
+    return 0;
+}
+int JFieldSceneAB::OnControl13149() {
+    return 0;
+}
+int JFieldSceneAB::OnControl13160(int) {
+    return 0;
+}
+int JFieldSceneAB::OnControl13163(int) {
+    return 0;
+}
+int JFieldSceneAB::OnControl13164(int) {
+    return 0;
+}
+int JFieldSceneAB::OnControl13165(int) {
+    return 0;
+}
+int JFieldSceneAB::OnControl13166(int, int) {
+    return 0;
+}
+int JFieldSceneAB::OnControl13169(int) {
+    return 0;
+}
+int JFieldSceneAB::OnControl13179(int) {
+    return 0;
+}
+int JFieldSceneAB::OnControl13182() {
+    return 0;
+}
+int JFieldSceneAB::OnControl13212(int) {
+    return 0;
+}
+int JFieldSceneAB::OnControl13215() {
+    return 0;
+}
+int JFieldSceneAB::OnControl13239() {
+    return 0;
+}
+int JFieldSceneAB::OnControl13240() {
+    return 0;
+}
+int JFieldSceneAB::OnControl15667(int) {
+    return 0;
+}
+int JFieldSceneAB::OnControl15722(int) {
+    return 0;
+}
+int JFieldSceneAB::OnControl15755() {
+    return 0;
+}
+int JFieldSceneAB::OnControl15756(int) {
+    return 0;
+}
+int JFieldSceneAB::OnControl15758(int) {
+    return 0;
+}
+int JFieldSceneAB::OnControl15778(int) {
+    return 0;
+}
+int JFieldSceneAB::OnControl15779() {
+    return 0;
+}
+int JFieldSceneAB::OnControl15791(int) {
+    return 0;
+}
+int JFieldSceneAB::OnControl15822(int) {
+    return 0;
+}
+int JFieldSceneAB::OnControl15825() {
+    return 0;
+}
+int JFieldSceneAB::OnControl17187(int) {
+    return 0;
+}
+int JFieldSceneAB::OnControl17217() {
+    return 0;
+}
+int JFieldSceneAB::OnControl17248() {
+    return 0;
+}
+int JFieldSceneAB::OnControl18031(int, int) {
+    return 0;
+}
+int JFieldSceneAB::OnControl18979(int) {
+    return 0;
+}
+int JFieldSceneAB::OnControl18981(int, int) {
+    return 0;
+}
+int JFieldSceneAB::OnControl19015() {
+    return 0;
+}
+int JFieldSceneAB::OnControl19016() {
+    return 0;
+}
+int JFieldSceneAB::OnControl19031(int) {
+    return 0;
+}
+int JFieldSceneAB::OnControl19035() {
+    return 0;
+}
+int JFieldSceneAB::OnControl19040() {
+    return 0;
+}
+int JFieldSceneAB::OnControl19045() {
+    return 0;
+}
+int JFieldSceneAB::OnControl19046() {
+    return 0;
+}
+int JFieldSceneAB::OnControl19075(int) {
+    return 0;
+}
+int JFieldSceneAB::OnControl19077(int) {
+    return 0;
+}
+int JFieldSceneAB::OnControl20484(int) {
+    return 0;
+}
+int JFieldSceneAB::OnControl20486(int) {
+    return 0;
+}
+int JFieldSceneAB::OnControl25860() {
+    return 0;
+}
+int JFieldSceneAB::OnControl26120() {
+    return 0;
+}
+int JFieldSceneAB::OnControl26130() {
+    return 0;
+}
+int JFieldSceneAB::OnControl26421() {
+    return 0;
+}
+int JFieldSceneAB::OnControl26423(int) {
+    return 0;
+}
+int JFieldSceneAB::OnControl26429() {
+    return 0;
+}
+int JFieldSceneAB::OnControl26562() {
+    return 0;
+}
+int JFieldSceneAB::OnControl28774(int, int) {
+    return 0;
+}
+int JFieldSceneAB::OnControl29606() {
+    return 0;
+}
+int JFieldSceneAB::OnControl29635() {
+    return 0;
+}
+int JFieldSceneAB::OnControl8509() {
+    return 0;
+}
+int JFieldSceneAB::OnControl9226() {
+    return 0;
+}
+int JFieldSceneAB::OnControl9733(int) {
+    return 0;
+}
+int JFieldSceneAB::OnControl9738() {
+    return 0;
+}
+int JFieldSceneAB::OnControl9739() {
+    return 0;
+}
+int JFieldSceneAB::OnControl9743() {
+    return 0;
+}
+int JFieldSceneAB::OnControl9744() {
+    return 0;
+}
+int JFieldSceneAB::OnItemWindowButton13188(int) {
+    return 0;
+}
+int JFieldSceneAB::OnPersonalShopButton18948(int) {
+    return 0;
+}
+int JFieldSceneAB::OnPersonalShopButton19039(int) {
+    return 0;
+}
+int JFieldSceneAB::PutItemIntoRefineSlot() {
+    return 0;
+}
+int JFieldSceneAB::RefreshAuctionList(int) {
+    return 0;
+}
+int JFieldSceneAB::RefreshPremiumShopPage() {
+    return 0;
+}
+int JFieldSceneAB::RefreshServiceExpiryList(int, int) {
+    return 0;
+}
+int JFieldSceneAB::SetItemProcessMode1() {
+    return 0;
+}
+int JFieldSceneAB::SetItemProcessMode2() {
+    return 0;
+}
+int JFieldSceneAB::ShowItemWindow13153(int) {
+    return 0;
+}
+int JFieldSceneAB::ToggleServiceListWindow() {
+    return 0;
+}

@@ -181,3 +181,188 @@ int JFieldSceneAB::OnCommunityControl10955() {
 int JFieldSceneAB::OnCommunityControl10964() {
     return 0;
 }
+
+// What the control-event stages hand to quests, social and guild: no window opens, fills or sends.
+int JFieldSceneAB::ConfirmPartyLeaderAction() {
+    return 0;
+}
+int JFieldSceneAB::OnControl11012(int) {
+    return 0;
+}
+int JFieldSceneAB::OnControl11043(int) {
+    return 0;
+}
+int JFieldSceneAB::OnControl11051() {
+    return 0;
+}
+int JFieldSceneAB::OnControl11070() {
+    return 0;
+}
+int JFieldSceneAB::OnControl11283() {
+    return 0;
+}
+int JFieldSceneAB::OnControl11285() {
+    return 0;
+}
+int JFieldSceneAB::OnControl11286() {
+    return 0;
+}
+int JFieldSceneAB::OnControl11287(int) {
+    return 0;
+}
+int JFieldSceneAB::OnControl11290() {
+    return 0;
+}
+int JFieldSceneAB::OnControl11297() {
+    return 0;
+}
+int JFieldSceneAB::OnControl11729(int, int) {
+    return 0;
+}
+int JFieldSceneAB::OnControl11928() {
+    return 0;
+}
+int JFieldSceneAB::OnControl11930(int) {
+    return 0;
+}
+int JFieldSceneAB::OnControl11933() {
+    return 0;
+}
+int JFieldSceneAB::OnControl11936() {
+    return 0;
+}
+int JFieldSceneAB::OnControl11937(int) {
+    return 0;
+}
+int JFieldSceneAB::OnControl12547() {
+    return 0;
+}
+int JFieldSceneAB::OnControl14084(int) {
+    return 0;
+}
+int JFieldSceneAB::OnControl14102() {
+    return 0;
+}
+int JFieldSceneAB::OnControl14120() {
+    return 0;
+}
+int JFieldSceneAB::OnControl14165() {
+    return 0;
+}
+int JFieldSceneAB::OnControl14594(int) {
+    return 0;
+}
+int JFieldSceneAB::OnControl14595() {
+    return 0;
+}
+int JFieldSceneAB::OnControl15363() {
+    return 0;
+}
+int JFieldSceneAB::OnControl15364(int) {
+    return 0;
+}
+int JFieldSceneAB::OnControl15380() {
+    return 0;
+}
+int JFieldSceneAB::OnControl15383(int) {
+    return 0;
+}
+int JFieldSceneAB::OnControl16135() {
+    return 0;
+}
+int JFieldSceneAB::OnControl16136(int) {
+    return 0;
+}
+int JFieldSceneAB::OnControl16140() {
+    return 0;
+}
+int JFieldSceneAB::OnControl16141(int) {
+    return 0;
+}
+int JFieldSceneAB::OnControl16143() {
+    return 0;
+}
+int JFieldSceneAB::OnControl16144() {
+    return 0;
+}
+int JFieldSceneAB::OnControl16390() {
+    return 0;
+}
+int JFieldSceneAB::OnControl16391() {
+    return 0;
+}
+int JFieldSceneAB::OnControl19653() {
+    return 0;
+}
+int JFieldSceneAB::OnControl19653Step2(int) {
+    return 0;
+}
+int JFieldSceneAB::OnControl19655(int) {
+    return 0;
+}
+int JFieldSceneAB::OnControl19720(int) {
+    return 0;
+}
+int JFieldSceneAB::OnControl19725(int) {
+    return 0;
+}
+int JFieldSceneAB::OnControl20193(int) {
+    return 0;
+}
+int JFieldSceneAB::OnControl22578(int) {
+    return 0;
+}
+int JFieldSceneAB::OnControl26603() {
+    return 0;
+}
+int JFieldSceneAB::OnControl29055() {
+    return 0;
+}
+int JFieldSceneAB::OnControl29059(int) {
+    return 0;
+}
+int JFieldSceneAB::OnControl29062(int) {
+    return 0;
+}
+int JFieldSceneAB::OnControl29114(int, int) {
+    return 0;
+}
+int JFieldSceneAB::OnControl29440(int) {
+    return 0;
+}
+int JFieldSceneAB::OnControl29441(int) {
+    return 0;
+}
+int JFieldSceneAB::OnControl29466(int) {
+    return 0;
+}
+int JFieldSceneAB::OnControl29529() {
+    return 0;
+}
+int JFieldSceneAB::OnControl29605() {
+    return 0;
+}
+int JFieldSceneAB::OnControl29623(int) {
+    return 0;
+}
+int JFieldSceneAB::OnFriendButton14145() {
+    return 0;
+}
+int JFieldSceneAB::OnFriendListButton(int) {
+    return 0;
+}
+int JFieldSceneAB::OnWorldMapButton11935(int) {
+    return 0;
+}
+int JFieldSceneAB::OpenPlayerContextMenu() {
+    return 0;
+}
+int JFieldSceneAB::OpenPuzzleWindow() {
+    return 0;
+}
+int JFieldSceneAB::RefreshTitleList(int, int, int) {
+    return 0;
+}
+int JFieldSceneAB::TogglePartyWindow() {
+    return 0;
+}

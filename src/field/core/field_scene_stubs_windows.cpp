@@ -213,9 +213,6 @@ int JFieldSceneAB::OnEnterKey() {
 int JFieldSceneAB::OnChatChannelKey() {
     return 0;
 }
-int JFieldSceneAB::DispatchEventEarly(int) {
-    return 0;
-}
 int JFieldSceneAB::SendChat(int) {
     return 0;
 }
@@ -363,9 +360,6 @@ int JFieldSceneAB::OnQuickBarSlotClick(int) {
 int JFieldScene::OnEscapeKey() {
     return 0;
 }
-int JFieldScene::DispatchEventMore(int, int) {
-    return 0;
-}
 void JFieldScene::ShowBattleScore() {}
 int JFieldScene::HitTestList10654(int, int) {
     return 0;
@@ -380,5 +374,464 @@ int JFieldSceneB::HitTestPanels(int, int) {
     return 0;
 }
 int JFieldSceneB::TryFishingCast(int, int, int) {
+    return 0;
+}
+
+// ---- what the control-event stages hand to the in-game windows ----
+// No window opens, fills, steps or answers; each answers that it did not act.
+int JFieldSceneAB::AddBlockListName() {
+    return 0;
+}
+int JFieldSceneAB::AddSkillPoint(int) {
+    return 0;
+}
+int JFieldSceneAB::AskAuctionBuy() {
+    return 0;
+}
+int JFieldSceneAB::AskAuctionCollectItem(int) {
+    return 0;
+}
+int JFieldSceneAB::AskAuctionCollectMoney() {
+    return 0;
+}
+int JFieldSceneAB::AskAuctionRegister() {
+    return 0;
+}
+int JFieldSceneAB::AskAuctionWithdraw() {
+    return 0;
+}
+int JFieldSceneAB::AskCashShopPurchase(int, int, int) {
+    return 0;
+}
+int JFieldSceneAB::AskDeleteMemo() {
+    return 0;
+}
+int JFieldSceneAB::AskLearnSkill(int) {
+    return 0;
+}
+int JFieldSceneAB::AskPanelTextA() {
+    return 0;
+}
+int JFieldSceneAB::AskPanelTextB() {
+    return 0;
+}
+int JFieldSceneAB::AskSendMail() {
+    return 0;
+}
+int JFieldSceneAB::AskTakeMailItem(int) {
+    return 0;
+}
+int JFieldSceneAB::AskTerritoryUpgrade() {
+    return 0;
+}
+int JFieldSceneAB::ChooseStatPoint(int) {
+    return 0;
+}
+int JFieldSceneAB::ConfirmStatPoints() {
+    return 0;
+}
+int JFieldSceneAB::DropOnPriceSlot() {
+    return 0;
+}
+int JFieldSceneAB::EditMemo() {
+    return 0;
+}
+int JFieldSceneAB::FocusRequestRow(int) {
+    return 0;
+}
+int JFieldSceneAB::HideMemoEditor() {
+    return 0;
+}
+int JFieldSceneAB::HideWindow14119() {
+    return 0;
+}
+int JFieldSceneAB::OnAuctionDurationList(int) {
+    return 0;
+}
+int JFieldSceneAB::OnAuctionFilterList(int, int) {
+    return 0;
+}
+int JFieldSceneAB::OnAuctionRegisterSlot(int) {
+    return 0;
+}
+int JFieldSceneAB::OnBattlePositionList(int, int) {
+    return 0;
+}
+int JFieldSceneAB::OnChatRoomMember(int) {
+    return 0;
+}
+int JFieldSceneAB::OnChatRowClick(int) {
+    return 0;
+}
+int JFieldSceneAB::OnControl16148() {
+    return 0;
+}
+int JFieldSceneAB::OnControl19236(int) {
+    return 0;
+}
+int JFieldSceneAB::OnControl19278(int) {
+    return 0;
+}
+int JFieldSceneAB::OnEmotePanel(int) {
+    return 0;
+}
+int JFieldSceneAB::OnGroupMemberRow(int, int) {
+    return 0;
+}
+int JFieldSceneAB::OnHotKeyBarSlotClick(int, int) {
+    return 0;
+}
+int JFieldSceneAB::OnList17975(int, int) {
+    return 0;
+}
+int JFieldSceneAB::OnList17980(int, int) {
+    return 0;
+}
+int JFieldSceneAB::OnMailAttachCell(int) {
+    return 0;
+}
+int JFieldSceneAB::OnObserverListRow(int, int) {
+    return 0;
+}
+int JFieldSceneAB::OnOfferGridCell(int) {
+    return 0;
+}
+int JFieldSceneAB::OnOptionSlotDrop(int) {
+    return 0;
+}
+int JFieldSceneAB::OnOptionsButton(int) {
+    return 0;
+}
+int JFieldSceneAB::OnOptionsChoice(int, int) {
+    return 0;
+}
+int JFieldSceneAB::OnOptionsSlider(int, int) {
+    return 0;
+}
+int JFieldSceneAB::OnRequestListRow(int, int) {
+    return 0;
+}
+int JFieldSceneAB::OnShopBrowseRow(int) {
+    return 0;
+}
+int JFieldSceneAB::OnSocketSlotDrop(int) {
+    return 0;
+}
+int JFieldSceneAB::OnStartPositionList(int, int) {
+    return 0;
+}
+int JFieldSceneAB::OnWindow8577Button11801(int) {
+    return 0;
+}
+int JFieldSceneAB::OnWorldMapClick(int) {
+    return 0;
+}
+int JFieldSceneAB::OpenChargePage() {
+    return 0;
+}
+int JFieldSceneAB::OpenDepositDialog() {
+    return 0;
+}
+int JFieldSceneAB::OpenGuildWithdrawDialog() {
+    return 0;
+}
+int JFieldSceneAB::OpenItemCodeWindow() {
+    return 0;
+}
+int JFieldSceneAB::OpenMailRow(int) {
+    return 0;
+}
+int JFieldSceneAB::OpenPersonalShop() {
+    return 0;
+}
+int JFieldSceneAB::OpenProcessingWindowMode13() {
+    return 0;
+}
+int JFieldSceneAB::OpenTextInputBox() {
+    return 0;
+}
+int JFieldSceneAB::OpenWorkWindow21873() {
+    return 0;
+}
+int JFieldSceneAB::PickGuideEntry(int, int) {
+    return 0;
+}
+int JFieldSceneAB::PickQuestInfoRow(int, int, int) {
+    return 0;
+}
+int JFieldSceneAB::RefreshGameOptionsPage() {
+    return 0;
+}
+int JFieldSceneAB::RemoveSkillPoint(int) {
+    return 0;
+}
+int JFieldSceneAB::RequestRelicSlot(int) {
+    return 0;
+}
+int JFieldSceneAB::ResetWindowPositions() {
+    return 0;
+}
+int JFieldSceneAB::SaveMemoEntry() {
+    return 0;
+}
+int JFieldSceneAB::SelectCashShopSubTab(int) {
+    return 0;
+}
+int JFieldSceneAB::SelectCashShopTab(int) {
+    return 0;
+}
+int JFieldSceneAB::SelectHotKeyPreset(int) {
+    return 0;
+}
+int JFieldSceneAB::SelectItemCodeType(int, int) {
+    return 0;
+}
+int JFieldSceneAB::SelectKeyBindingRow(int) {
+    return 0;
+}
+int JFieldSceneAB::SelectMemoType(int) {
+    return 0;
+}
+int JFieldSceneAB::SelectRelicMaterialSlot(int) {
+    return 0;
+}
+int JFieldSceneAB::SelectTabOf6(int) {
+    return 0;
+}
+int JFieldSceneAB::SelectTerritoryRow(int) {
+    return 0;
+}
+int JFieldSceneAB::SelectTerritoryTab(int) {
+    return 0;
+}
+int JFieldSceneAB::SendAuctionSearch() {
+    return 0;
+}
+int JFieldSceneAB::SendChatRoomInvite() {
+    return 0;
+}
+int JFieldSceneAB::SendItemCode(int) {
+    return 0;
+}
+int JFieldSceneAB::SendMailDelete(int) {
+    return 0;
+}
+int JFieldSceneAB::SendMinimapMarker(int) {
+    return 0;
+}
+int JFieldSceneAB::SendPendingConfirm() {
+    return 0;
+}
+int JFieldSceneAB::SetMemoPlaceMode() {
+    return 0;
+}
+int JFieldSceneAB::SetPreviewTint(int, int) {
+    return 0;
+}
+int JFieldSceneAB::SetProcessingMode11() {
+    return 0;
+}
+int JFieldSceneAB::ShowRelicMaterials(int) {
+    return 0;
+}
+int JFieldSceneAB::ShowTerritoryOverviewPanel() {
+    return 0;
+}
+int JFieldSceneAB::ShowTerritoryUpgradePanel() {
+    return 0;
+}
+int JFieldSceneAB::StepCashShopPage(int) {
+    return 0;
+}
+int JFieldSceneAB::StepFace(int) {
+    return 0;
+}
+int JFieldSceneAB::StepHairColour(int) {
+    return 0;
+}
+int JFieldSceneAB::StepHairStyle(int) {
+    return 0;
+}
+int JFieldSceneAB::StepHelpPage(int) {
+    return 0;
+}
+int JFieldSceneAB::StepMailPage(int) {
+    return 0;
+}
+int JFieldSceneAB::ToggleBattlePositionRegions(int) {
+    return 0;
+}
+int JFieldSceneAB::ToggleInviteCheck(int) {
+    return 0;
+}
+int JFieldSceneAB::ToggleMapCheck11803() {
+    return 0;
+}
+int JFieldSceneAB::TogglePartyMatchWindow() {
+    return 0;
+}
+int JFieldSceneAB::ToggleStartPositionRegions(int) {
+    return 0;
+}
+int JFieldSceneAB::ToggleTerritoryUpgrade(int) {
+    return 0;
+}
+int JFieldSceneAB::ToggleWindow14121() {
+    return 0;
+}
+int JFieldSceneAB::ToggleWindow19649(int) {
+    return 0;
+}
+int JFieldSceneAB::UseBattlePosition() {
+    return 0;
+}
+int JFieldSceneAB::UseMountSkill(int) {
+    return 0;
+}
+int JFieldSceneAB::UseStartPosition() {
+    return 0;
+}
+int JFieldSceneAB::SendChoice(int) {
+    return 0;
+}
+int JFieldScene::AskBox17818() {
+    return 0;
+}
+int JFieldScene::CheckRoomSize() {
+    return 0;
+}
+int JFieldScene::ClosePuzzleBoard() {
+    return 0;
+}
+int JFieldScene::ConfirmRoomEntry17842() {
+    return 0;
+}
+int JFieldScene::ConfirmRoomEntry17843() {
+    return 0;
+}
+int JFieldScene::HideChoiceWindow() {
+    return 0;
+}
+int JFieldScene::HideProgressDetail() {
+    return 0;
+}
+int JFieldScene::OnBattleHotKeyBarSlot(int, int) {
+    return 0;
+}
+int JFieldScene::OnBattleRoomPage(int) {
+    return 0;
+}
+int JFieldScene::OnCombine10Slot(int, int) {
+    return 0;
+}
+int JFieldScene::OnCombine5Slot(int, int) {
+    return 0;
+}
+int JFieldScene::OnControl17674() {
+    return 0;
+}
+int JFieldScene::OnControl17675() {
+    return 0;
+}
+int JFieldScene::OnControl17677(int) {
+    return 0;
+}
+int JFieldScene::OnControl17690() {
+    return 0;
+}
+int JFieldScene::OnControl17739(int) {
+    return 0;
+}
+int JFieldScene::OnControl17740() {
+    return 0;
+}
+int JFieldScene::OnControl17741() {
+    return 0;
+}
+int JFieldScene::OnControl17743() {
+    return 0;
+}
+int JFieldScene::OnControl17744() {
+    return 0;
+}
+int JFieldScene::OnControl17772() {
+    return 0;
+}
+int JFieldScene::OnControl17773() {
+    return 0;
+}
+int JFieldScene::OnControl17774() {
+    return 0;
+}
+int JFieldScene::OnControl17776() {
+    return 0;
+}
+int JFieldScene::OnControl17805() {
+    return 0;
+}
+int JFieldScene::OnControl28872() {
+    return 0;
+}
+int JFieldScene::OnConvertCoreSlot(int, int) {
+    return 0;
+}
+int JFieldScene::OnGearCoreSlot(int, int) {
+    return 0;
+}
+int JFieldScene::OnHotKeyBarSlot(int, int) {
+    return 0;
+}
+int JFieldScene::OnOverCoreSlot(int, int) {
+    return 0;
+}
+int JFieldScene::OnReelWindowSlot(int, int) {
+    return 0;
+}
+int JFieldScene::OnRoomGridCell(int, int) {
+    return 0;
+}
+int JFieldScene::OnRoomSelector(int, int) {
+    return 0;
+}
+int JFieldScene::OnSpecialSkillRow(int, int) {
+    return 0;
+}
+int JFieldScene::OnSpecialSlotRow(int) {
+    return 0;
+}
+int JFieldScene::OnSynthesisSlot(int, int) {
+    return 0;
+}
+int JFieldScene::OpenBattleRoomWindow() {
+    return 0;
+}
+int JFieldScene::OpenProgressDetail() {
+    return 0;
+}
+int JFieldScene::RequestProgress(int) {
+    return 0;
+}
+int JFieldScene::SelectSpecialSkillPage(int) {
+    return 0;
+}
+int JFieldScene::SendChoice() {
+    return 0;
+}
+int JFieldScene::SendChoiceWindowClosed() {
+    return 0;
+}
+int JFieldScene::ToggleSpecialSkillWindow() {
+    return 0;
+}
+int JFieldScene::ConfirmCombine5() {
+    return 0;
+}
+int JFieldScene::ConfirmCombine10() {
+    return 0;
+}
+int JFieldScene::OnControl28849() {
+    return 0;
+}
+int JFieldScene::OnControl28991() {
     return 0;
 }

@@ -3007,6 +3007,7 @@ constexpr OutgoingMessageRow kOutgoing[] = {
      false},
     {0x3C30, "ChatRoomClosed", {16}, "quests, social and guild", false},
     {0x3C31, "SelectedEntry", {60}, "small requests, party target selection and the price slot", false},
+    {0x3C33, "", {16}, "control-event routing of the later stages", false},
     {0x3C34,
      "CashPoints",
      {24},

@@ -79,6 +79,21 @@ protected:
         FieldCoreTest::TearDown();
     }
 
+    // A scene of a test's own class takes over the characters, the own character and a new system
+    // list from the base fixture's scene, which it replaces.
+    template <class Scene>
+    Scene* ReplaceScene(Scene* pReplacement) {
+        delete pReplacement->m_pHumanContainer;
+        pReplacement->m_pHumanContainer = humans;
+        pReplacement->m_pMyHuman = own;
+        pReplacement->m_pControlContainer->AddControl(
+            system_list = new SListBox(-1, 16, 5, 0, 0, 100, 100, 0, 6, 0, 0, 0, -1, -1));
+        pReplacement->m_pSystemMessageList = system_list;
+        scene->m_pHumanContainer = nullptr;
+        scene->m_pMyHuman = nullptr;
+        scene.reset(pReplacement);
+        return pReplacement;
+    }
     HostileHuman* Human(int id) {
         people.push_back(std::make_unique<HostileHuman>());
         HostileHuman* human = people.back().get();

@@ -243,18 +243,7 @@ protected:
     void SetUp() override {
         ActionsTest::SetUp();
         translator = std::make_unique<EventTranslator>();
-        auto* recording = new InputScene;
-        delete recording->m_pHumanContainer;
-        recording->m_pHumanContainer = humans;
-        recording->m_pMyHuman = own;
-        recording->m_pControlContainer->AddControl(
-            system_list = new SListBox(-1, 16, 5, 0, 0, 100, 100, 0, 6, 0, 0, 0, -1, -1));
-        recording->m_pSystemMessageList = system_list;
-        // The base fixture's scene gives its characters to this one.
-        scene->m_pHumanContainer = nullptr;
-        scene->m_pMyHuman = nullptr;
-        scene.reset(recording);
-        input = recording;
+        input = ReplaceScene(new InputScene);
         input->m_nTurnKey[0] = 4;
         input->m_nTurnKey[1] = 5;
         input->m_nStrafeKey[0] = 2;
