@@ -1575,6 +1575,15 @@ public:
     virtual int OnCommunityControl10929(int nRight);
     virtual int OnCommunityControl10955();
     virtual int OnCommunityControl10964();
+
+    // ---- what the skill and title rows read and write ----
+    // The count the counter skill (first buff ability 337) shows against 800.
+    int32_t m_nCounterSkillCount = 0;
+    // The conditions of title condition kinds 1 and 2 (non-zero: met), and whether the title row
+    // clicked last shows one of the eleven displayed titles (the title window reads it).
+    int32_t m_nTitleCondition1 = 0;
+    uint8_t m_byTitleCondition2 = 0;
+    uint8_t m_bTitleClickedDisplayed = 0;
 };
 
 class JFieldSceneB : public JFieldSceneAB {
