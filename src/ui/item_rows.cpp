@@ -79,14 +79,14 @@ const ItemInstance* OwnArray(int container, int* pLength) {
     }
 }
 
-// The offer item that came from the bag slot, or null when the slot is not offered.
-const ItemInstance* OfferedFromSlot(int slot) {
+// The offer item that came from the bag slot; false when the slot is not offered.
+bool OfferedFromSlot(int slot, ItemInstance* pItem) {
     for (int k = 0; k < kOfferItems; ++k) {
         if (g_PendingTrade[kOfferSlotsAt + k] != slot) continue;
-        return reinterpret_cast<const ItemInstance*>(g_PendingTrade + kOfferItemsAt +
-                                                     k * sizeof(ItemInstance));
+        std::memcpy(pItem, g_PendingTrade + kOfferItemsAt + k * sizeof(ItemInstance), sizeof(ItemInstance));
+        return true;
     }
-    return nullptr;
+    return false;
 }
 
 }  // namespace
@@ -181,9 +181,9 @@ void SListBoxIconItem::ApplyLook(const ItemInstance& slot, const ItemRecord& ite
 void SListBoxIconItem::MakeCount(const ItemInstance& slot, const ItemRecord& item, int nCountOverride) {
     char text[32] = {};
     if (m_sContainer == kContainerTradeOffer) {
-        const ItemInstance* offered = OfferedFromSlot(m_sSlotIndex);
-        if (offered == nullptr || !ShowsStackCount(item)) return;
-        const uint32_t count = item_fields::Count(*offered, item);
+        ItemInstance offered{};
+        if (!OfferedFromSlot(m_sSlotIndex, &offered) || !ShowsStackCount(item)) return;
+        const uint32_t count = item_fields::Count(offered, item);
         if (count < 2) return;
         std::snprintf(text, sizeof(text), "%u", count);
     } else {
