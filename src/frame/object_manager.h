@@ -155,6 +155,8 @@ public:
     uint8_t m_byWarRate = 0;
     uint8_t m_byOwnRate = 0;
     uint8_t m_byForeignRate = 0;
+    // The state byte title condition kind 3 tests (non-zero: met).
+    uint8_t m_byTitleCondition3 = 0;
 
     // Cut-scene state.
     DWORD m_dwEventStepStart = 0;

@@ -7,6 +7,7 @@
 
 #include "render/ui_sprite.h"
 
+class SPanel;
 class SText;
 
 // Text 59 + 3 x family + stage of the text table ("" for a negative code).
@@ -20,3 +21,18 @@ void PlaceSprite(UISpriteLayer* pLayers, UISprite& sprite, float x, float y, flo
 void DrawChild(SText* pChild, UISpriteLayer* pLayers, float x, float y, int nLayer, int bSelected);
 // A fixed-width name field as a terminated text.
 void CopyField(char* szOut, size_t nOutSize, const char* szField, size_t nFieldSize);
+
+// The stack count of an item cell: white on a clear box of height 15 whose right edge stays at x 40
+// however many characters the text has.
+SText* NewCountText(const char* szText, int16_t y);
+// A picture panel of a row: sprite type 6, not interactive.
+SPanel* NewPicture(int nImage, int16_t x, int16_t y, int16_t w, int16_t h, uint32_t dwColor = 0xFFFFFFFF);
+// Shows frame n of the panel's image; a frame taken from a table below 0 shows frame 0.
+void SetPictureFrame(SPanel* pPanel, int nFrame);
+// Frame n, or the image's last frame when it has fewer (0 without frames).
+int ImageFrameOrLast(int nImage, int nFrame);
+// The pulsing white of a selected hot-key cell: alpha 127 to 254, one swell every 2 seconds of
+// the game time.
+uint32_t PulseColor();
+// A 64-bit number in decimal with a comma before every third digit from the right.
+void FormatGroupedNumber(char* szOut, size_t nSize, int64_t value);

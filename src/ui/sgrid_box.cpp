@@ -6,6 +6,7 @@
 #include "data/item_record.h"
 #include "data/skill_record.h"
 #include "field/core/field_scene.h"
+#include "field/items/special_items.h"
 #include "frame/object_manager.h"
 #include "ui/scursor.h"
 #include "ui/slist_box_item.h"
@@ -39,9 +40,6 @@ constexpr int kItemKindEitherPotion2 = 800;
 constexpr uint32_t kSlotBagItem = 1;
 constexpr uint32_t kSlotSkill = 2;
 constexpr uint32_t kSlotItem = 6;
-constexpr uint32_t kFirstSpecialEntry = 512;
-constexpr uint32_t kSecondSpecialEntry = 552;
-constexpr uint32_t kSpecialEntryEnd = 592;
 constexpr int kSkillsPerFamily = 960;
 constexpr int kSkillsPerGroup = 16;
 constexpr int kHotKeyBarMode = 0;
@@ -60,12 +58,21 @@ CooldownShade FromEntry(const CooldownShadeEntry& entry) {
     return {true, entry.fFraction, entry.szText};
 }
 
-// The potion entries by the item's kind: one of three, or the larger of the first two (the first
-// when they are equal).
-CooldownShade PotionShade(int item_id, const SkillCooldownDisplay& state) {
+// The larger of the first two potion entries (the first when they are equal).
+CooldownShade EitherPotionShade(const SkillCooldownDisplay& state) {
+    const CooldownShadeEntry& a = state.Groups[kPotionEntryA];
+    const CooldownShadeEntry& b = state.Groups[kPotionEntryB];
+    return FromEntry(b.fFraction > a.fFraction ? b : a);
+}
+
+int ItemKind(int item_id) {
     const ItemRecord* item = game_tables::FindItem(item_id);
-    if (item == nullptr) return {};
-    switch (item->sKind) {
+    return item != nullptr ? item->sKind : -1;
+}
+
+// The potion entries by the item's kind: one of three, or the larger of the first two.
+CooldownShade PotionShade(int item_id, const SkillCooldownDisplay& state) {
+    switch (ItemKind(item_id)) {
         case kItemKindPotionA:
             return FromEntry(state.Groups[kPotionEntryA]);
         case kItemKindPotionB:
@@ -73,11 +80,8 @@ CooldownShade PotionShade(int item_id, const SkillCooldownDisplay& state) {
         case kItemKindPotionC:
             return FromEntry(state.Groups[kPotionEntryC]);
         case kItemKindEitherPotion:
-        case kItemKindEitherPotion2: {
-            const CooldownShadeEntry& a = state.Groups[kPotionEntryA];
-            const CooldownShadeEntry& b = state.Groups[kPotionEntryB];
-            return FromEntry(b.fFraction > a.fFraction ? b : a);
-        }
+        case kItemKindEitherPotion2:
+            return EitherPotionShade(state);
         default:
             return {};
     }
@@ -102,12 +106,17 @@ CooldownShade HotKeyShade(const CellCooldownKey& key, int column, const SkillCoo
             if (group < 0 || group >= kCooldownGroupCount) return {};
             return FromEntry(state.Groups[group]);
         }
-        case kSlotBagItem:
+        case kSlotBagItem: {
+            // A special entry's item of the kind that shares both potion timers shows the longer.
+            const int kind = ItemKind(SpecialEntryItem(key.dwId));
             if (key.dwId >= kFirstSpecialEntry && key.dwId < kSecondSpecialEntry)
-                return FromEntry(state.Groups[kPotionEntryA]);
+                return kind == kItemKindEitherPotion ? EitherPotionShade(state)
+                                                     : FromEntry(state.Groups[kPotionEntryA]);
             if (key.dwId >= kSecondSpecialEntry && key.dwId < kSpecialEntryEnd)
-                return FromEntry(state.Groups[kPotionEntryB]);
+                return kind == kItemKindEitherPotion2 ? EitherPotionShade(state)
+                                                      : FromEntry(state.Groups[kPotionEntryB]);
             return {};
+        }
         case kSlotItem:
             return PotionShade(static_cast<int>(std::min<uint32_t>(key.dwId, INT32_MAX)), state);
         default:

@@ -263,6 +263,10 @@ TEST(CellCooldown, TheShadeComesFromTheCellsCooldownEntry) {
     g_ItemList[either].sKind = 800;
     g_ItemList[either].nUseValue = 1;
     g_SkillData[900].nField188 = 4;
+    // Special entries 521 and 561 stand for items 4359 and 4399, which share both potion timers.
+    g_ItemList[4359].sKind = 29;
+    g_ItemList[4399].sKind = 800;
+    state.Groups[40].fFraction = 0.45f;
 
     struct Case {
         const char* name;
@@ -277,15 +281,29 @@ TEST(CellCooldown, TheShadeComesFromTheCellsCooldownEntry) {
         {"skill 977: group 1", {kControlKindHotKeyRow, 2, 977, 0, 0, 0}, 0, 0, true, 0.01f, "g1"},
         {"skill 960: group 59, none", {kControlKindHotKeyRow, 2, 960, 0, 0, 0}, 0, 0, false, 0, nullptr},
         {"special entry 520: 39", {kControlKindHotKeyRow, 1, 520, 0, 0, 0}, 0, 0, true, 0.39f, "g39"},
-        {"special entry 560: 40", {kControlKindHotKeyRow, 1, 560, 0, 0, 0}, 0, 0, true, 0.40f, "g40"},
+        {"special entry 560: 40", {kControlKindHotKeyRow, 1, 560, 0, 0, 0}, 0, 0, true, 0.45f, "g40"},
+        {"special entry 521 of kind 29: the larger",
+         {kControlKindHotKeyRow, 1, 521, 0, 0, 0},
+         0,
+         0,
+         true,
+         0.45f,
+         "g40"},
+        {"special entry 561 of kind 800: the larger",
+         {kControlKindHotKeyRow, 1, 561, 0, 0, 0},
+         0,
+         0,
+         true,
+         0.45f,
+         "g40"},
         {"bag slot 3: none", {kControlKindHotKeyRow, 1, 3, 0, 0, 0}, 0, 0, false, 0, nullptr},
-        {"item of kind 701: 40", {kControlKindHotKeyRow, 6, potion_b, 0, 0, 0}, 0, 0, true, 0.40f, "g40"},
+        {"item of kind 701: 40", {kControlKindHotKeyRow, 6, potion_b, 0, 0, 0}, 0, 0, true, 0.45f, "g40"},
         {"item of kind 800: the larger",
          {kControlKindHotKeyRow, 6, either, 0, 0, 0},
          0,
          0,
          true,
-         0.40f,
+         0.45f,
          "g40"},
         {"Pran skill of a set: its slot + 1",
          {kControlKindHotKeyRow, 2, 900, 1, 1, 0},
@@ -304,7 +322,7 @@ TEST(CellCooldown, TheShadeComesFromTheCellsCooldownEntry) {
         {"Pran bar column outside the bar", {kControlKindHotKeyRow, 2, 5, 1, 0, 0}, 0, 7, false, 0, nullptr},
         {"mount cell 1", {kControlKindMountHotKeyRow, 0, 0, 0, 0, 0}, 1, 1, true, 0.75f, "m1"},
         {"mount cell 2: none", {kControlKindMountHotKeyRow, 0, 0, 0, 0, 0}, 2, 2, false, 0, nullptr},
-        {"icon row of a usable potion", {kControlKindIconRow, 0, 0, 0, 0, either}, 0, 0, true, 0.40f, "g40"},
+        {"icon row of a usable potion", {kControlKindIconRow, 0, 0, 0, 0, either}, 0, 0, true, 0.45f, "g40"},
         {"icon row of an item not used",
          {kControlKindIconRow, 0, 0, 0, 0, potion_b},
          0,
@@ -327,7 +345,14 @@ TEST(CellCooldown, TheShadeComesFromTheCellsCooldownEntry) {
     }
     g_ItemList[potion_b] = ItemRecord{};
     g_ItemList[either] = ItemRecord{};
+    state.Groups[39].fFraction = 0.6f;
+    const CooldownShade plain = CellCooldown({kControlKindHotKeyRow, 1, 560, 0, 0, 0}, 0, 0, state);
+    const CooldownShade shared = CellCooldown({kControlKindHotKeyRow, 1, 561, 0, 0, 0}, 0, 0, state);
+    EXPECT_FLOAT_EQ(plain.fFraction, 0.45f) << "the second list's own timer";
+    EXPECT_STREQ(shared.szText, "g39") << "the longer of both timers";
     g_SkillData[900] = SkillRecord{};
+    g_ItemList[4359] = ItemRecord{};
+    g_ItemList[4399] = ItemRecord{};
 }
 
 }  // namespace

@@ -11,6 +11,9 @@
 #include <memory>
 #include <vector>
 
+#include "data/character_record.h"
+#include "data/item_record.h"
+#include "frame/object_manager.h"
 #include "platform/gfx/d3d9.h"
 #include "platform/text/code_page.h"
 #include "platform/window/main_window.h"
@@ -19,8 +22,11 @@
 #include "support/gfx_devices.h"
 #include "support/writers/shader_writers.h"
 #include "support/writers/texture_writers.h"
+#include "ui/hotkey_rows.h"
+#include "ui/item_rows.h"
 #include "ui/sbutton.h"
 #include "ui/seditable_text.h"
+#include "ui/sgrid_box.h"
 #include "ui/smessage_box.h"
 #include "ui_fixture.h"
 
@@ -45,6 +51,7 @@ protected:
         store.reset();
         ASSERT_TRUE(test_support::WriteClientShaders(folder.Path()));
         ASSERT_TRUE(test_support::WriteClientTextures(folder.Path()));
+        WriteProgramFiles();
         platform::MainWindowDesc desc;
         desc.title = "VeylClient";
         desc.client_width = kWidth;
@@ -66,6 +73,9 @@ protected:
         if (window != nullptr) platform::DestroyWindow(window);
         UiFixture::TearDown();
     }
+
+    // Files a test adds to the sample textures before the device reads them.
+    virtual void WriteProgramFiles() {}
 
     // One frame of the interface on black: the container lays it out, the layer pass draws it.
     void Frame() {
@@ -190,6 +200,66 @@ TEST_F(UiWindow, DoubleByteTypingReachesAFocusedBoxAndAKeyAnswersAMessageBox) {
     EXPECT_THAT(trace, ElementsAre("event(1,0)"));
     EXPECT_EQ(question->m_bVisible, 0);
     platform::text::SetActiveCodePage(1252);
+}
+
+// Item cells on the real device: the item icons are frames of image 5 of the interface sheet (a
+// white square and a dark panel), the hot-key slot frame image 544 is the sheet's round mask.
+class UiWindowCells : public UiWindow {
+protected:
+    void WriteProgramFiles() override {
+        using test_support::TextureSetRecordSpec;
+        const std::vector<TextureSetRecordSpec> images = {
+            {5, {{1, 0, 0, 64, 64, 0, 0}, {1, 72, 8, 48, 48, 0, 0}}},
+            {544, {{1, 192, 0, 64, 64, 0, 0}, {1, 192, 0, 64, 64, 0, 0}}},
+            {411, {{1, 0, 0, 64, 64, 0, 0}}},
+        };
+        folder.Write("UI/TextureSet.bin", test_support::TextureSetFile(images));
+    }
+    void TearDown() override {
+        for (int id : {kDark, kWhite}) g_ItemList[id] = ItemRecord{};
+        UiWindow::TearDown();
+    }
+    static constexpr int kDark = 40;   // counted, dark icon
+    static constexpr int kWhite = 41;  // white icon
+};
+
+TEST_F(UiWindowCells, ABagGridAndAHotKeyBarShowTheirIconsFramesAndCounts) {
+    g_ItemList[kDark].sStackKind = 1;
+    g_ItemList[kDark].sIcon = 1;
+    g_ItemList[kWhite].sIcon = 0;
+    CharacterRecord& own = g_pObjectManager->m_CharacterRecord;
+    for (int slot : {0, 1}) own.Bag[slot].wItemId = kDark;
+    own.Bag[0].wCount = 7;
+    own.Bag[2].wItemId = kWhite;
+    own.Bag[3].wItemId = kWhite;
+    auto* bag = Add(new SGridBox(4, 1, 20, 40, 188, 47));
+    for (int slot = 0; slot < 4; ++slot)
+        bag->AddIcon(
+            new SListBoxIconItem(nullptr, slot, kContainerBag, 0xFFFFFFFF, 0xFFFFFFFF, 0, 0, 44, 44, -1));
+    SetIconRowMark(bag->GetIconAt(3, 0), kMarkRed);
+    const uint32_t word = 6 | (kDark << 4);
+    std::memcpy(reinterpret_cast<uint8_t*>(own.SkillPreset), &word, sizeof(word));
+    auto* bar = Add(new SGridBox(2, 1, 20, 150, 94, 47));
+    bar->AddIcon(new SListBoxHotKeyItem(0, kHotKeyBarCell));
+
+    Frame();
+    // Bag cell n: its icon covers (19 + 47n, 38) to (61 + 47n, 80).
+    EXPECT_TRUE(ColorNear(Pixel(20 + 2 * 47, 50), 0xFFFFFFFF, 8)) << std::hex << Pixel(20 + 2 * 47, 50);
+    EXPECT_TRUE(ColorNear(Pixel(20 + 3 * 47, 50), kRed, 8)) << "a red mark";
+    const D3DCOLOR dark = Pixel(30, 50);
+    EXPECT_LT(dark & 0xFF, 0x80u) << std::hex << dark;
+    EXPECT_TRUE(ColorNear(Pixel(18, 50), kBlack, 8)) << "left of the first icon";
+    // The count "7" of the first cell, white at its lower right; the second cell has none.
+    EXPECT_GT(LitPixels(45, 58, 61, 80), 3);
+    EXPECT_EQ(LitPixels(45 + 47, 58, 61 + 47, 80), 0);
+
+    // The bar cell: the dark icon at (25, 155) to (65, 195) under the round slot frame at (21, 151)
+    // to (69, 199): the frame's white disc on top, its corners showing the icon or nothing.
+    EXPECT_TRUE(ColorNear(Pixel(45, 175), 0xFFFFFFFF, 8)) << std::hex << Pixel(45, 175);
+    const D3DCOLOR corner = Pixel(26, 156);
+    EXPECT_LT(corner & 0xFF, 0x80u) << "the icon where the disc is clear: " << std::hex << corner;
+    EXPECT_GT(corner & 0xFF, 0x10u);
+    EXPECT_TRUE(ColorNear(Pixel(22, 152), kBlack, 8)) << std::hex << Pixel(22, 152);
 }
 
 }  // namespace

@@ -2069,6 +2069,15 @@ public:
     int32_t m_nPuzzleExchangeAmount = 0;
     int32_t m_nPuzzleExchangeMax = 0;
     int32_t m_nPuzzleGoodsRecords[128] = {};
+
+    // ---- what the skill and title rows read and write ----
+    // The count the counter skill (first buff ability 337) shows against 800.
+    int32_t m_nCounterSkillCount = 0;
+    // The conditions of title condition kinds 1 and 2 (non-zero: met), and whether the title row
+    // clicked last shows one of the eleven displayed titles (the title window reads it).
+    int32_t m_nTitleCondition1 = 0;
+    uint8_t m_byTitleCondition2 = 0;
+    uint8_t m_bTitleClickedDisplayed = 0;
 };
 
 class JFieldSceneB : public JFieldSceneAB {
