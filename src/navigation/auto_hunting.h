@@ -8,6 +8,7 @@
 #include "platform/win/win_types.h"
 
 class JFieldSceneAB;
+class JHuman;
 
 class AutoHunting {
 public:
@@ -25,6 +26,8 @@ public:
     virtual int OnPacket(int nType, char* pMsg);
     // The hunting state message 0x3097.
     virtual void OnStatePacket(char* /*pMsg*/) {}
+    // Whether the hunting's target filter takes a character the fan search found.
+    virtual int IsValidTarget(JHuman* /*pHuman*/) { return 1; }
 
     JFieldSceneAB* m_pScene = nullptr;
     // Non-zero while the hunting runs; the head-up display's hunting toggles are ignored meanwhile.

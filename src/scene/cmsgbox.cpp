@@ -593,7 +593,7 @@ int CMSGBox::AnswerKeyReassignment(int nBox) {
 
 int CMSGBox::AnswerSkillConfirmation(int nBox) {
     const int skill = m_nA[nBox];
-    if (m_pOwner != nullptr && m_pOwner->IsRestrictedSkill(skill) != 0) return 0;
+    if (m_pOwner != nullptr && m_pOwner->IsRestrictedSkill(skill, 1) != 0) return 0;
     const SkillRecord* record = game_tables::FindSkill(skill);
     CharacterRecord* own = OwnRecordOrNull();
     const int cost = record != nullptr ? record->nReqValue : 0;

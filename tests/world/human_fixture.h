@@ -38,7 +38,10 @@ public:
             if (id == nCharacterId) return 1;
         return 0;
     }
-    void OnOwnDeath() override { ++deaths; }
+    int OnOwnDeath() override {
+        ++deaths;
+        return 0;
+    }
     void OnMessageBoxOk() override { confirmed.push_back(m_nMessageBoxPurpose); }
     std::vector<int> team;
     int deaths = 0;

@@ -18,6 +18,7 @@
 
 #include "data/character_record.h"
 #include "data/npc_sources.h"
+#include "field/messages/spell_messages.h"
 #include "render/ui_sprite.h"
 #include "scene/jscene.h"
 #include "scene/login_messages.h"
@@ -338,7 +339,8 @@ public:
     int FindPartyMemberIndex(int nCharacterId);
     // The own model's animation state (nine values), and putting it back after a rebuild.
     void GetOwnModelState(int32_t* pOut);
-    void SetOwnModelState(const int32_t* pState);
+    // 0 without an own character, the model part's number while it loads, else the last value.
+    int SetOwnModelState(const int32_t* pState);
     int GetKeyMovePoint(float fYaw, float* pOut, int bKeyChange, int bMoving, float fOffset, int nDivisor);
     void WalkTo(float x, float z);
     int StepAlongPath(DWORD dwTime, float x, float fHeight, float z);
@@ -654,10 +656,7 @@ public:
     // Sends the service request (0x301A) for an NPC whose label was clicked.
     virtual void RequestNpcAction(JHuman* /*pHuman*/) {}
     // Drops the scene's references to a character being removed.
-    virtual void ForgetEntity(JHuman* pHuman) {
-        if (m_pSelectedTarget == pHuman) m_pSelectedTarget = nullptr;
-        if (m_pPickedHuman == pHuman) m_pPickedHuman = nullptr;
-    }
+    virtual void ForgetEntity(JHuman* pHuman);
     int16_t m_sLandNumber = 0;
     // Negative while no event phase runs.
     int8_t m_cEventPhase[2] = {-1, -1};
@@ -687,8 +686,9 @@ public:
     // effect.
     // 1 when the id is a member of the scene's first four team records.
     virtual int IsTeamMember(int /*nCharacterId*/) { return 0; }
-    // The own character died.
-    virtual void OnOwnDeath() {}
+    // The own character died, or is clicked or hunted for while dead: the revive prompts. 1 when
+    // the revive box was shown or a pending offer dropped.
+    virtual int OnOwnDeath();
     // The automatic action step at the game time; 1 when it took over the own character's next
     // motion.
     virtual int UpdateAutoAction();
@@ -1183,7 +1183,8 @@ public:
     // What these operations share: the notice panel's text n, a grey row of the system list, a
     // control by id whether shown or not (null when the layout lacks it), whether a control is
     // shown, the held cursor icon dropped, the own record and family, the cooldown group of a
-    // skill (-1 outside 0..42) and a target found by id.
+    // skill (the basic attack 0 has group 0, skills 7259 and 6169 group 5; -1 for other ids below 1
+    // and groups past 42) and a target found by id.
     void ShowNoticeText(int nText);
     void AddSystemRow(const char* szText);
     SControl* ControlById(int nId);
@@ -1202,11 +1203,10 @@ public:
     void SelectTarget(JHuman* pTarget);
     virtual void StopMovement();
     int BeginSkillCast(int nSkillId);
-    void UseSkillOnTarget(int nSkillId, JHuman* pTarget);
-    void ApproachTarget(JHuman* pTarget);
+    void ApproachTarget(int nSkillId);
     void AutoTargetOnClick(int nFlag);
     int CheckClassSkill(int nSkillId);
-    int IsRestrictedSkill(int nSkillId);
+    int IsRestrictedSkill(int nSkillId, int bShowNotice);
     virtual void RequestEntityInfo(int nId, int nKind);
     void OpenTeleportChoice(int nSkillId);
     virtual void CancelTimedAction();
@@ -1301,8 +1301,9 @@ public:
     int32_t m_bStandingsFirst = 1;
 
     // ---- movement, vitals, spell starts and cooldowns from the server ----
-    // Starts the cooldown group of a skill the server echoed as started: 0 (with notice 286) while
-    // the group runs or for a skill without a group, else the group starts and the answer is 1.
+    // Starts the cooldown group of a skill the server echoed as started (0: the basic attack's
+    // group): 0 (with notice 286) while the group runs or for a skill without a group, else the
+    // group starts with the skill's shortened cooldown and the answer is 1.
     int StartSkillCooldown(int nSkillId);
     // The object-state steps shared with the own state reset: the state byte, for the own
     // character the state toggle, the seated flag, the name colours and the target frame, then the
@@ -1341,6 +1342,117 @@ public:
     DWORD m_dwOwnReviveTime = 0;
     // Set when the server's hit points ended a timed revive of type 8.
     int32_t m_bRevived = 0;
+
+    // ---- targeting, skill use, casting and the basic attack ----
+    // Skill use. Each answers 1 when a request went out (or the skill was otherwise taken care of)
+    // and 0 when it was refused, with the refusal's notice where there is one.
+    int UseSkillIfReady(int nSkillId);
+    int UseSkill(int nSkillId, int nTargetId, float x, float z, int nReserved);
+    int SendSpell(int nSkillId, int nTargetId, float x, float z);
+    // 0 while the skill's cooldown group runs (with notice 286) or for a skill without a group.
+    int IsSkillGroupReady(int nSkillId);
+    int IsSelfCastSkill(int nSkillId);
+    void UsePranQuickSkill(int nSlot);
+    void SendPranSpell(int nSkillId, int nTargetId, float x, float z);
+    // 0 while the Pran skill's slot cools down (or for no Pran skill), else starts it and answers 1.
+    int StartPranCooldown(int nSkillId);
+    // Targeting.
+    int TargetInFront(int nMode);
+    void UpdateTargetBuffIcons(JHuman* pHuman);
+    // The tooltip of the target's buff icon under the screen point; 1 when one was shown.
+    int ShowTargetBuffTooltip(int x, int y);
+    // Moves the cursor effects one unit along the picking ray through the screen point; 1 when one
+    // was moved.
+    int PlaceCursorEffects(float x, float y);
+    // World clicks and the death prompts.
+    void ConfirmRevive();
+    void RequestMotion(int nId, int nMotion);
+    // True while world clicks are held back after a skill or attack request (the hold ends once
+    // its time has passed).
+    bool WorldClickBlocked(DWORD dwNow);
+    // The ground point under the cursor within the radius around the own character (virtual, so
+    // that the scene's tests can place the picked point).
+    virtual D3DXVECTOR3* PickClickGround(D3DXVECTOR3* pOut, int nRadius, int nArea);
+    // The battlefield's revive question (purpose 28894).
+    void ShowRevivePrompt();
+    // The cast timer, the fire requests and the basic attack.
+    void UseSkillOnTarget(int nTargetId);
+    void SendSkillFire(int nSkillId, int nTargetId, float x, float z, int bStopCast);
+    void SendPranFire(int nSkillId, int nTargetId, float x, float z);
+    // The step point toward the move goal by the walking or running step length.
+    void ComputeAttackStep();
+    // Camera focus, the attack combo and the experience texts.
+    void FocusSelf();
+    int NextAttackMotion();
+    int FormatExpText();
+    // The head-up clock of the mount skills.
+    void UpdateMountSkillCooldowns(DWORD dwTime);
+
+    // The last spell-start requests of the own character and of its Pran, kept for the cast timer.
+    MSG_SpellStart m_SpellRequest = {};
+    MSG_SpellStart m_PranSpellRequest = {};
+    int16_t m_wLastSentSkill = 0;
+    // The ground-target cursor: on while the player picks the point of a ground skill, with the
+    // skill's range and the cursor's area value.
+    int32_t m_bGroundTargetMode = 0;
+    int32_t m_nGroundTargetRange = 0;
+    int32_t m_nGroundTargetArea = 0;
+    // World clicks are ignored until this time while the flag is set (after a skill or attack).
+    int32_t m_bWorldClickBlocked = 0;
+    DWORD m_dwWorldClickBlockedUntil = 0;
+    // The last approach or click-walk decision, 300 ms apart.
+    DWORD m_dwApproachTime = 0;
+    // The fire requests: the last one, the last item cast that completed, the bag slot of the item
+    // cast (-1 none) and the motion of the last basic attack (-1 none).
+    DWORD m_dwLastFireTime = 0;
+    DWORD m_dwLastItemCastTime = 0;
+    int32_t m_nCastItemSlot = -1;
+    int32_t m_nLastAttackMotion = -1;
+    // The skill of the automatic actions' last class-skill test (its cost notice shows once).
+    int32_t m_nLastClassSkill = 0;
+    // The follow counters an approach resets when they agree.
+    int32_t m_nFollowCounters[2] = {};
+    int32_t m_bMoveRepeat = 0;
+    // Protected ground of a click walk: 0 none, 1 leaving it, 2 entering it, 3 crossing it; and the
+    // entry state.
+    int32_t m_nProtectedCrossing = 0;
+    int32_t m_nProtectedEntry = 0;
+    // Where the right button went down.
+    int32_t m_nRightDownPoint[2] = {};
+    // A resurrection another player offered: set, its window flag and its duration; the time a
+    // timed revive was asked for (0 none); the revive prompt of the battlefield and when it opened.
+    int32_t m_bOfferedRevive = 0;
+    int32_t m_nOfferedReviveValue[2] = {};
+    DWORD m_dwRevivePendingTime = 0;
+    int32_t m_bRevivePromptShown = 0;
+    DWORD m_dwRevivePromptTime = 0;
+    // The revive value of the land the own character stands in (lands 100 and above); -1 none.
+    int32_t m_nLandReviveValue = -1;
+    // The target's 60 buff ids as its buff panel shows them, and the 16 cursor effect handles of
+    // the Pran interaction (0 none).
+    int16_t m_TargetBuffSkills[60] = {};
+    int16_t m_CursorEffects[16] = {};
+    // Held while the party-mark key is down; a selection then removes the target's mark.
+    int32_t m_bPartyMarkKeyHeld = 0;
+    // The style of the target ring: 1 while the target's weapon has a decal style of its own.
+    int16_t m_sTargetDecalStyle = 0;
+    // The two values of the timed action (the first is what its cancellation sends).
+    int32_t m_nTimedActionValues[2] = {};
+    // What the movement controller shares with skill use: the next step point, the path ended in
+    // this frame, the stop form of the next report and a click walk wanting its first step.
+    float m_fStepPoint[3] = {};
+    int32_t m_bPathEnded = 0;
+    int32_t m_bStopNotice = 0;
+    int32_t m_bClickWalkStep = 0;
+    // The camera: the own-camera values FocusSelf saves (height, yaw against the facing, pitch,
+    // time), the conversation camera's saved yaw, pitch and distance with its lock, and the special
+    // camera's step and start time.
+    float m_fOwnCameraSaved[3] = {};
+    DWORD m_dwOwnCameraSavedTime = 0;
+    float m_fTalkCameraSaved[3] = {};
+    int32_t m_bTalkCameraLock = 0;
+    int32_t m_nSpecialCameraStep = 0;
+    DWORD m_dwSpecialCameraStart = 0;
 
     // ---- closing service windows ----
     // Each closer hides its window, clears the state that belonged to it and tells the server
@@ -2797,6 +2909,12 @@ extern int16_t g_sAlliedNation;
 // message; the heal effect the hit-point message starts (0 none until the effect tables name one).
 extern int32_t g_bSeated;
 extern int32_t g_nHealEffect;
+
+// ---- targeting, skill use, casting and the basic attack ----
+// Set when a stop or a nudge moved the own move goal; the move request clears it.
+extern int32_t g_bMoveStopped;
+// Set whenever a quick-slot entry of a skill set is cleared, so that the sets are written again.
+extern int32_t g_bHotKeysChanged;
 
 // ---- control-event stages ----
 // The Pran id that the message box's purpose 12546 keeps and the trade grid's requests send.

@@ -43,8 +43,6 @@ constexpr int kTalkRepeatMs = 500;
 constexpr DWORD kLongTalkMs = 2000;
 // Character ids above this are Prans.
 constexpr unsigned kLastNpcId = 10240;
-// The quick-slot grids, 8 slots each, in the order their slot numbers count.
-constexpr int kQuickGrids[4] = {8334, 8335, 18789, 26452};
 // The cast bar and the timed-action dialog.
 constexpr int kCastCaption = 8580;
 constexpr int kTimedActionDialog = 8337;
@@ -106,6 +104,35 @@ bool AnyTimedEventRuns(const JFieldSceneAB& scene) {
            EventMode1094Runs(scene.m_cEventMode1094);
 }
 
+int SelectedQuickSlot(JFieldSceneAB& scene, int* pBar) {
+    int bar = -1, slot = -1;
+    for (int g = 0; g < 4; ++g) {
+        const auto* box = dynamic_cast<SGridBox*>(scene.ControlById(kQuickSlotGrids[g]));
+        if (box != nullptr && box->m_nSelected >= 0) {
+            bar = g;
+            slot = box->m_nSelected + 8 * g;
+        }
+    }
+    if (pBar != nullptr) *pBar = bar;
+    return slot;
+}
+
+uint32_t QuickSlotWord(const CharacterRecord& record, int nSlot) {
+    uint32_t word = 0;
+    if (nSlot < 0 || nSlot >= 32) return word;
+    EventTranslator* keys = g_pEventTranslator;
+    if (keys != nullptr && keys->m_bBattleHotKeyMode != 0) {
+        const int set = keys->FindBASkillSet(record.szName);
+        if (set >= 0) word = keys->m_BASkillSets[set].dwSlot[nSlot];
+    } else if (nSlot < 24) {
+        std::memcpy(&word, reinterpret_cast<const uint8_t*>(&record) + 3852 + 4 * nSlot, sizeof(word));
+    } else if (keys != nullptr) {
+        const int set = keys->FindSkillSet(record.szName);
+        if (set >= 0) word = keys->m_SkillSets[set].dwSlot[nSlot - 24];
+    }
+    return word;
+}
+
 bool InWarZone(const JFieldSceneAB& scene) {
     return scene.m_nZoneX == 1 && scene.m_nZoneZ == 0;
 }
@@ -146,7 +173,7 @@ void JFieldSceneAB::SetRingColor(uint32_t dwColor) {
 }
 
 void JFieldSceneAB::ClearQuickSlotSelection() {
-    for (int id : kQuickGrids) {
+    for (int id : kQuickSlotGrids) {
         if (auto* grid = dynamic_cast<SGridBox*>(ControlById(id))) grid->m_nSelected = -1;
     }
 }
@@ -358,6 +385,8 @@ void JFieldSceneAB::StopSkillCast(int bSendStop) {
         if (g_pFModManager != nullptr) g_pFModManager->StopAllVoices();
     }
     m_nCastingSkill = 0;
+    // The cast is over: the cast timer no longer fires it and new skills may start.
+    m_dwCastStartTime = 0;
     m_bFaceTarget = 0;
     if (own != nullptr) own->SetPendingMotion(-1);
     if (SControl* dialog = ControlById(kTimedActionDialog); dialog != nullptr && dialog->m_bVisible != 0) {
@@ -447,35 +476,17 @@ int JFieldSceneAB::UpdateAutoAction(DWORD dwNow) {
     const CharacterRecord& record = OwnRecord();
     const int family = record.cClass / 10;
     int grid = -1;
-    int slot = -1;
-    for (int g = 0; g < 4; ++g) {
-        const auto* box = dynamic_cast<SGridBox*>(ControlById(kQuickGrids[g]));
-        if (box != nullptr && box->m_nSelected >= 0 && (g > 0 || grid < 0)) {
-            grid = g;
-            slot = box->m_nSelected + 8 * g;
-        }
-    }
+    const int slot = SelectedQuickSlot(*this, &grid);
     int kind = 2;
     int id = family * kSkillsPerFamily + 1;
-    if (slot >= 0 && slot < 32) {
-        uint32_t word = 0;
-        const bool battleKeys = g_pEventTranslator != nullptr && g_pEventTranslator->m_bBattleHotKeyMode != 0;
-        if (battleKeys) {
-            const int set = g_pEventTranslator->FindBASkillSet(record.szName);
-            if (set >= 0) word = g_pEventTranslator->m_BASkillSets[set].dwSlot[slot];
-        } else if (slot < 24) {
-            std::memcpy(&word, reinterpret_cast<const uint8_t*>(&record) + 3852 + 4 * slot, sizeof(word));
-        } else {
-            const int set =
-                g_pEventTranslator != nullptr ? g_pEventTranslator->FindSkillSet(record.szName) : -1;
-            if (set >= 0) word = g_pEventTranslator->m_SkillSets[set].dwSlot[slot - 24];
-        }
+    if (slot >= 0) {
+        const uint32_t word = QuickSlotWord(record, slot);
         kind = HotKeySlotKind(word);
         id = HotKeySlotId(word);
     }
     const SkillView skill(id);
     auto dropGridSelection = [&]() {
-        if (auto* box = dynamic_cast<SGridBox*>(ControlById(kQuickGrids[grid < 0 ? 0 : grid])))
+        if (auto* box = dynamic_cast<SGridBox*>(ControlById(kQuickSlotGrids[grid < 0 ? 0 : grid])))
             box->m_nSelected = -1;
         m_bAutoAttack = 0;
     };
@@ -527,10 +538,10 @@ int JFieldSceneAB::UpdateAutoAction(DWORD dwNow) {
             if (skill.TargetType() >= 1 && skill.TargetType() <= 4)
                 m_bAutoAttack = 0;
             else
-                ApproachTarget(target);
+                ApproachTarget(id);
             return 0;
         }
-        if (IsRestrictedSkill(id)) return 0;
+        if (IsRestrictedSkill(id, 0)) return 0;
         const bool basicLine = IsFamilyBasicLine(id, family) && id < kSkillRecordCount;
         if ((family == 2 || family == 3) &&
             (skill.AttackKind() != 0 || (basicLine && !skill.HasEffect(70))) &&
@@ -542,8 +553,7 @@ int JFieldSceneAB::UpdateAutoAction(DWORD dwNow) {
         if (m_pSelectedTarget == nullptr) return 1;
         if (!TalkToNpc(static_cast<unsigned>(m_pSelectedTarget->m_nId))) {
             if (basicLine && id != 1953) {
-                m_dwLastAttackTime = dwNow;
-                UseSkillOnTarget(id, m_pSelectedTarget);
+                UseSkillOnTarget(m_pSelectedTarget->m_nId);
             } else {
                 BeginSkillCast(id);
             }

@@ -1,6 +1,7 @@
 // The B layer's share of the in-game mouse: the pass to the lower layers, the two left-click steps
 // on the selected target and on open ground, and the tooltips of a mouse move.
 #include "field/core/field_scene.h"
+#include "frame/game_clock.h"
 #include "world/jhuman.h"
 
 namespace {
@@ -28,6 +29,8 @@ int JFieldSceneB::ClickWorld(int nKeyState, int x, int y) {
         own->m_vAimPoint[2] = point.z;
     }
     if (TryFishingCast(nKeyState, x, y) == 1) return 1;
+    // Clicks wait out the hold a skill or attack request put on them.
+    if (WorldClickBlocked(GameTime())) return 1;
     return HandleWorldClick(nKeyState, x, y, 0) != 0 ? 1 : 0;
 }
 

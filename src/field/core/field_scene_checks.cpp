@@ -93,7 +93,10 @@ int JFieldSceneAB::OwnFamily() {
 }
 
 int JFieldSceneAB::CooldownGroupOf(int nSkillId) {
-    if (nSkillId < 1) return -1;
+    // The basic attack paces itself with group 0; two skills share group 5 whatever their number.
+    if (nSkillId == 0) return 0;
+    if (nSkillId < 1 || nSkillId >= kSkillRecordCount) return -1;
+    if (nSkillId == 7259 || nSkillId == 6169) return 5;
     const int group = ((nSkillId - 1) % kSkillsPerFamily) / kSkillsPerGroup;
     return group < kCooldownGroupCount ? group : -1;
 }

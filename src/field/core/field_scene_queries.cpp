@@ -244,9 +244,11 @@ void JFieldSceneAB::GetOwnModelState(int32_t* pOut) {
     pOut[8] = model->m_wFrameTime;
 }
 
-void JFieldSceneAB::SetOwnModelState(const int32_t* pState) {
+int JFieldSceneAB::SetOwnModelState(const int32_t* pState) {
     JSkinMesh* model = OwnAnimatedModel(m_pMyHuman);
-    if (model == nullptr || pState == nullptr || model->m_bLoading.load() != 0) return;
+    if (model == nullptr || pState == nullptr) return 0;
+    // The riding model is part 2, the body part 0.
+    if (model->m_bLoading.load() != 0) return model == m_pMyHuman->m_pSkinModel ? 0 : 2;
     model->m_nStartFrame = pState[0];
     model->m_nMotion = pState[1];
     model->m_nBlendMotion = pState[2];
@@ -256,6 +258,7 @@ void JFieldSceneAB::SetOwnModelState(const int32_t* pState) {
     model->m_dwChangeTime = static_cast<uint32_t>(pState[6]);
     model->m_dwStartTime = static_cast<uint32_t>(pState[7]);
     model->m_wFrameTime = static_cast<uint16_t>(pState[8]);
+    return pState[8];
 }
 
 int JFieldSceneAB::FindPartyMemberIndex(int nCharacterId) {

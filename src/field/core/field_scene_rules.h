@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "data/character_record.h"
 #include "data/item_record.h"
 #include "data/skill_record.h"
 #include "frame/login_state.h"
@@ -139,6 +140,15 @@ inline bool EventMode10AARuns(int8_t cMode) {
 inline bool EventMode1099Runs(int8_t cMode) {
     return cMode >= 0 && cMode <= 4;
 }
+// The four quick-slot grids (bars 0 to 3), 8 slots each, in the order their slot numbers count.
+inline constexpr int kQuickSlotGrids[4] = {8334, 8335, 18789, 26452};
+// The hot-key slot (0..31) whose repeat the bars hold: the selected cell of the last of the four
+// quick-slot grids that has one (bar b's cell c is slot 8 b + c), -1 when none; *pBar takes the
+// bar (-1 none).
+int SelectedQuickSlot(JFieldSceneAB& scene, int* pBar);
+// The packed hot-key word of slot 0..31: the battle set's while the battle keys are in use, else
+// the record's (0..23) or the character's skill set's (24..31); 0 for none.
+uint32_t QuickSlotWord(const CharacterRecord& record, int nSlot);
 // Any of the three timed map events keeps travel and teleports from being used.
 bool AnyTimedEventRuns(const JFieldSceneAB& scene);
 // The scene's zone cell (1, 0), the war zone.

@@ -1,19 +1,10 @@
-// Stubs of combat, skills, movement and the Pran until they are built: the mouse goes to the scene
-// base, the per-frame steps do nothing, no move is ordered or sent. Resetting the field state
-// empties the dialogue cache, which the scene's own files rely on.
-#include <algorithm>
+// Stubs of own movement, action results, quick slots and the Pran until they are built: the
+// per-frame movement steps do nothing, no move is ordered or sent, no action result is played.
+// Resetting the field state empties the dialogue cache, which the scene's own files rely on.
 #include <cstring>
 
 #include "field/core/field_scene.h"
-#include "field/core/field_scene_rules.h"
-#include "frame/game_clock.h"
 
-int JFieldSceneAB::OnMouse(int nMessage, int nKeyState, int x, int y) {
-    return JScene::OnMouse(nMessage, nKeyState, x, y);
-}
-
-void JFieldSceneAB::UpdateCasting(DWORD) {}
-void JFieldSceneAB::UpdateAutoAttack(DWORD) {}
 void JFieldSceneAB::UpdateMovement(DWORD, int) {}
 void JFieldSceneAB::UpdateFollowStep() {}
 void JFieldSceneAB::MovePlayerTo(float, float, int) {}
@@ -31,69 +22,17 @@ void JFieldSceneAB::ResetFieldState() {
     std::memset(&m_DialogRecord, 0, sizeof(m_DialogRecord));
 }
 
-// Targeting, skill casts, movement orders and the Pran interaction's panel: the selection is
-// only remembered, no cast or move starts, every class may use every skill, and nothing is
-// restricted.
-void JFieldSceneAB::SelectTarget(JHuman* pTarget) {
-    m_pSelectedTarget = pTarget;
-}
+// Movement orders and the Pran interaction's panel: nothing stops or walks, and no click target is
+// chosen for the player.
 void JFieldSceneAB::StopMovement() {}
-
-// Until skill use is built the group starts with the skill's own cooldown, at least 1000 ms (group
-// 0 400 ms); no reduction is applied.
-int JFieldSceneAB::StartSkillCooldown(int nSkillId) {
-    const int group = CooldownGroupOf(nSkillId);
-    if (group < 0) return 0;
-    if (m_dwGroupStart[group] != 0 && m_dwGroupEnd[group] != 0) {
-        ShowNoticeText(286);
-        return 0;
-    }
-    const DWORD now = GameTime();
-    const DWORD length =
-        group == 0 ? 400 : static_cast<DWORD>(std::max(field_rules::SkillView(nSkillId).Cooldown(), 1000));
-    m_dwGroupStart[group] = field_rules::RunningTime(now);
-    m_dwGroupEnd[group] = field_rules::RunningTime(now + length);
-    return 1;
-}
-int JFieldSceneAB::BeginSkillCast(int) {
-    return 0;
-}
-void JFieldSceneAB::UseSkillOnTarget(int, JHuman*) {}
-void JFieldSceneAB::ApproachTarget(JHuman*) {}
+void JFieldSceneAB::ApproachTarget(int) {}
 void JFieldSceneAB::AutoTargetOnClick(int) {}
-int JFieldSceneAB::CheckClassSkill(int) {
-    return 1;
-}
-int JFieldSceneAB::IsRestrictedSkill(int) {
-    return 0;
-}
 void JFieldSceneAB::GetPranStageIcon(int) {}
 void JFieldSceneAB::SetPranCameraZoom(float) {}
 void JFieldSceneAB::SetPranCaptionLines(int) {}
 
-// What input hands to combat and movement: no mark, quick slot, world click or hover acts.
-int JFieldSceneAB::MarkPartyTarget(int) {
-    return 0;
-}
+// What input hands to the quick slots: no quick slot acts.
 int JFieldSceneAB::ActivateQuickSlot(int) {
-    return 0;
-}
-int JFieldSceneAB::OnWorldClick(int, int, int) {
-    return 0;
-}
-int JFieldSceneAB::HandleWorldClick(int, int, int, int) {
-    return 0;
-}
-int JFieldSceneAB::OnLButtonUp(int, int, int) {
-    return 0;
-}
-int JFieldSceneAB::OnRButtonDown(int, int, int) {
-    return 0;
-}
-int JFieldSceneAB::OnRButtonUp(int, int, int) {
-    return 0;
-}
-int JFieldSceneAB::OnMouseMoveHover(int, int, int) {
     return 0;
 }
 

@@ -24,7 +24,6 @@ void JFieldSceneAB::UpdateMinimap(DWORD) {}
 void JFieldSceneAB::CheckZoneRegions() {}
 void JFieldSceneAB::UpdateActionProgressBar(DWORD) {}
 void JFieldSceneAB::UpdateWindowTimers(DWORD) {}
-void JFieldSceneAB::UpdateHudClock(DWORD) {}
 void JFieldSceneAB::UpdateHourlyNotice(DWORD) {}
 void JFieldSceneAB::UpdatePeriodicRequest(DWORD) {}
 void JFieldSceneAB::UpdateCountdownText(DWORD) {}
@@ -176,8 +175,6 @@ void JFieldSceneAB::RefreshPartyRowColours() {}
 void JFieldSceneAB::ShowMountInfo(int) {}
 void JFieldSceneAB::UpdateStatDetailText() {}
 void JFieldSceneAB::PlayIntroCamera() {}
-void JFieldSceneAB::FocusCameraOnEntity(JHuman*) {}
-void JFieldSceneAB::SetCameraFocusEntity(JHuman*) {}
 void JFieldSceneAB::RefreshTimeTexts() {}
 void JFieldSceneAB::ClearDeathBlur() {}
 

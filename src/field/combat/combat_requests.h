@@ -1,0 +1,115 @@
+// The requests the combat code sends besides the spell start (spell_messages.h): a buff dropped,
+// the fire request of a cast or basic attack, the item use at the end of an item cast, a motion
+// change, the revive request and a hot-key slot cleared. And what the combat files share: the
+// refusal notices, the riding test and the own position the server last heard. Private to the
+// combat files (and the scene files that send the same records).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "frame/msg_header.h"
+
+class JFieldSceneAB;
+class JHuman;
+
+inline constexpr uint16_t kMsgCancelBuff = 0x3029;
+inline constexpr uint16_t kMsgCastRequest = 0x30C0;
+inline constexpr uint16_t kMsgUseSkillItem = 0x201B;
+inline constexpr uint16_t kMsgMotionRequest = 0x301F;
+inline constexpr uint16_t kMsgRevive = 0x3003;
+inline constexpr uint16_t kMsgHotKeySlot = 0x301E;
+
+#pragma pack(push, 1)
+// The sender id is the own character's.
+struct MSG_CancelBuff {
+    MSG_Header Header;
+    int32_t nBuffIndex;  // the own buff slot to drop
+};
+
+// The fire request of a cast or basic attack; the sender is the own id (the Pran's: own + 10240).
+// The server's own 0x30C0 (MSG_Cast) fills up to eight target ids from +12.
+struct MSG_CastRequest {
+    MSG_Header Header;
+    uint16_t wTargetId;
+    uint8_t Unused14[14];
+    int16_t sMotion;
+    int16_t sSkillId;  // 0: the basic attack
+    float fFromX;      // where the server last heard the caster
+    float fFromZ;
+    float fAimX;  // the lunge point, the skill's point or the ground point
+    float fAimZ;
+};
+
+struct MSG_UseSkillItem {
+    MSG_Header Header;
+    int32_t nBagSlot;
+};
+
+struct MSG_MotionRequest {
+    MSG_Header Header;
+    int32_t nMotion;
+    int32_t nZero;
+};
+
+struct MSG_Revive {
+    MSG_Header Header;
+};
+
+// A hot-key slot cleared: the server answers with the slot's update.
+struct MSG_HotKeySlot {
+    MSG_Header Header;
+    int32_t nSlot;  // 0..23
+    int32_t nKind;
+    int32_t nZero;
+};
+#pragma pack(pop)
+
+static_assert(sizeof(MSG_CancelBuff) == 16);
+static_assert(offsetof(MSG_CancelBuff, nBuffIndex) == 12);
+static_assert(sizeof(MSG_CastRequest) == 48);
+static_assert(offsetof(MSG_CastRequest, wTargetId) == 12);
+static_assert(offsetof(MSG_CastRequest, sMotion) == 28);
+static_assert(offsetof(MSG_CastRequest, sSkillId) == 30);
+static_assert(offsetof(MSG_CastRequest, fFromX) == 32);
+static_assert(offsetof(MSG_CastRequest, fAimX) == 40);
+static_assert(offsetof(MSG_CastRequest, fAimZ) == 44);
+static_assert(sizeof(MSG_UseSkillItem) == 16);
+static_assert(sizeof(MSG_MotionRequest) == 20);
+static_assert(sizeof(MSG_Revive) == 12);
+static_assert(sizeof(MSG_HotKeySlot) == 24);
+static_assert(offsetof(MSG_HotKeySlot, nKind) == 16);
+
+namespace combat {
+
+// Skill ids the combat code sends: 1..11999 (0 is the basic attack); target ids at most 10239.
+inline constexpr int kLastSkillId = 11999;
+inline constexpr int kLastTargetId = 10239;
+// Buff abilities: the riding buff, a skill that adds a buff.
+inline constexpr int kRidingAbility = 262;
+inline constexpr int kBuffAddingAbility = 162;
+// Notices of the refusals.
+inline constexpr int kTextActionsLocked = 2130;
+inline constexpr int kTextCooldown = 286;
+inline constexpr int kTextMana = 263;
+inline constexpr int kTextHitPoints = 264;
+
+// The own character rides: it has a mount item and a riding index.
+bool Rides(const JHuman& human);
+// The index of the own buff of the riding ability (0 or less: none).
+int RidingBuffIndex();
+// Sends the buff drop for a buff slot.
+void SendCancelBuff(int nBuffIndex);
+// The cooldown notice and its grey row of the system list.
+void ShowCooldownNotice(JFieldSceneAB& scene);
+// Turns the head-up display's walk toggle off when it is on.
+void SwitchOffWalkToggle(JFieldSceneAB& scene);
+// Stops following anyone.
+void StopFollowing(JFieldSceneAB& scene);
+// The point one unit ahead of a character, along its facing.
+void PointAhead(const JHuman& human, float* pX, float* pZ);
+// A world coordinate as the integer cell the map rules take; a coordinate that is no number, or
+// lies far outside any map, reads as cell 0 (an empty cell outside the loaded window).
+int CellOf(float fCoordinate);
+
+}  // namespace combat

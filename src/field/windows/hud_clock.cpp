@@ -1,0 +1,93 @@
+// The head-up display's clock: the blink of a nearly empty hit-point gauge, and every frame the
+// cooldowns the quick-slot grids shade (the mount skills, the 43 skill groups, the Pran's ten
+// skills): the remaining fraction and time are written for the grids, and a cooldown whose time
+// has passed ends here.
+#include <cstdio>
+#include <cstring>
+
+#include "data/character_record.h"
+#include "data/strdef_table.h"
+#include "field/core/field_scene.h"
+#include "frame/object_manager.h"
+
+namespace {
+
+constexpr int kHpGauge = 8501;
+constexpr int kHpGaugeBlink = 8511;
+constexpr float kLowGaugeWidth = 25.4f;
+constexpr size_t kRemainingTextLength = 14;
+
+// "%d%s " with the largest fitting unit: seconds (rounded up), minutes, hours, days, 30-day months.
+void FormatRemaining(char* szOut, size_t nSize, DWORD dwRemainingMs) {
+    const DWORD s = dwRemainingMs / 1000;
+    int value = 0, unit = 0;
+    if (s < 60) {
+        value = static_cast<int>(s + 1);
+        unit = 78;
+    } else if (s < 3600) {
+        value = static_cast<int>(s / 60);
+        unit = 79;
+    } else if (s < 86400) {
+        value = static_cast<int>(s / 3600);
+        unit = 80;
+    } else if (s < 2592000) {
+        value = static_cast<int>(s / 86400);
+        unit = 81;
+    } else {
+        value = static_cast<int>(s / 2592000);
+        unit = 82;
+    }
+    char text[64];
+    std::snprintf(text, sizeof(text), "%d%s ", value, StrDef(unit));
+    std::snprintf(szOut, nSize, "%.*s", static_cast<int>(kRemainingTextLength), text);
+}
+
+// One running cooldown of the clock: its shade and, when asked, its text; past its time it ends.
+void StepCooldown(DWORD dwNow, DWORD& dwStart, DWORD& dwEnd, float& fFraction, char* szText, size_t nTextSize) {
+    const DWORD total = dwEnd - dwStart;
+    const DWORD elapsed = dwNow - dwStart;
+    if (total != 0) {
+        fFraction = 1.0f - static_cast<float>(elapsed) / static_cast<float>(total);
+        if (szText != nullptr) FormatRemaining(szText, nTextSize, elapsed < total ? total - elapsed : 0);
+    }
+    if (elapsed <= total) return;
+    fFraction = 0;
+    dwStart = dwEnd = 0;
+}
+
+}  // namespace
+
+void JFieldSceneAB::UpdateHudClock(DWORD dwTime) {
+    SControl* gauge = ControlById(kHpGauge);
+    SControl* blink = ControlById(kHpGaugeBlink);
+    if (gauge != nullptr && gauge->m_sW >= 1 && gauge->m_sW < kLowGaugeWidth) {
+        if (blink != nullptr) blink->Show((dwTime / 100) % 2 == 1 ? 1 : 0);
+    } else if (blink != nullptr && blink->m_bVisible != 0) {
+        blink->Show(0);
+    }
+    UpdateMountSkillCooldowns(dwTime);
+    if (g_pObjectManager == nullptr) return;
+    SkillCooldownDisplay& shades = g_pObjectManager->m_SkillCooldowns;
+    for (int group = 0; group < kCooldownGroupCount; ++group) {
+        if (m_dwGroupStart[group] == 0) continue;
+        CooldownShadeEntry& shade = shades.Groups[group];
+        StepCooldown(dwTime, m_dwGroupStart[group], m_dwGroupEnd[group], shade.fFraction, shade.szText,
+                     sizeof(shade.szText));
+    }
+    if (OwnRecord().Equip[kEquipSlotPran].wItemId == 0) return;
+    for (int slot = 0; slot < kPranCooldownCount; ++slot) {
+        if (m_dwPranSkillStart[slot] == 0) continue;
+        StepCooldown(dwTime, m_dwPranSkillStart[slot], m_dwPranSkillEnd[slot], shades.fPranFractions[slot], nullptr,
+                     0);
+    }
+}
+
+void JFieldSceneAB::UpdateMountSkillCooldowns(DWORD dwTime) {
+    if (g_pObjectManager == nullptr) return;
+    for (int k = 0; k < kMountCooldownCount; ++k) {
+        if (m_dwMountSkillStart[k] == 0) continue;
+        CooldownShadeEntry& shade = g_pObjectManager->m_SkillCooldowns.Mount[k];
+        StepCooldown(dwTime, m_dwMountSkillStart[k], m_dwMountSkillEnd[k], shade.fFraction, shade.szText,
+                     sizeof(shade.szText));
+    }
+}
