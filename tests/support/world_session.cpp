@@ -248,7 +248,11 @@ void WorldSession::ServeGame(ScriptedPeer& peer) {
     std::optional<PeerFrame> request;
     for (int tries = 0; tries < 30 && !request && peer.Connected() && !closing_; ++tries) {
         request = peer.ReadFrame();
-        if (request && request->type != kMsgEnterWorld) request.reset();
+        if (request && request->type != kMsgEnterWorld) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            ahead_.push_back(std::move(*request));
+            request.reset();
+        }
     }
     if (!request) return;
     MSG_EnterWorld answer{};
@@ -315,6 +319,11 @@ bool WorldSession::Run(WorldStep step, uint32_t give_up_ms) {
 std::vector<PeerFrame> WorldSession::Received() {
     std::lock_guard<std::mutex> lock(mutex_);
     return received_;
+}
+
+std::vector<PeerFrame> WorldSession::ReceivedAhead() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return ahead_;
 }
 
 }  // namespace test_support

@@ -75,8 +75,11 @@ public:
     // The program folder the client runs in (a test may change its files before Run).
     const TempProgramFolder& Folder() const { return folder_; }
 
-    // What the game server received from the client once it answered the enter-world request.
+    // What the game server received from the client once it answered the enter-world request, and
+    // before that request (after the game login): what the world sent while it was built ahead of
+    // time.
     std::vector<PeerFrame> Received();
+    std::vector<PeerFrame> ReceivedAhead();
 
     // The character the server lists and the record it enters the world with (the test may change
     // both before Run).
@@ -93,6 +96,7 @@ private:
     std::unique_ptr<ScriptedPeer> game_;
     std::mutex mutex_;
     std::vector<PeerFrame> received_;
+    std::vector<PeerFrame> ahead_;
     std::atomic<bool> closing_{false};
 };
 
