@@ -138,7 +138,8 @@ void QuestInformation(JFieldSceneAB& w, const Binder& b) {
         // A layout list that holds no row keeps its size.
         if (list->m_nCapacity > 0)
             Resize(list, list->m_sW,
-                   (list->m_sH / list->m_nCapacity) * (list->m_nVisibleRows + kQuestInfoExtraRows));
+                   static_cast<int64_t>(list->m_sH / list->m_nCapacity) *
+                       (list->m_nVisibleRows + kQuestInfoExtraRows));
         list->SetSelection(0);
         Hide(list);
     }
