@@ -127,8 +127,11 @@ TEST_F(SelCharWindow, APinProtectedCharacterEntersTheWorldWithTheServersRecord) 
                        std::span(reinterpret_cast<const uint8_t*>(&list) + 12, sizeof(list) - 12),
                        list_options);
         // The player needs a while on a busy machine: the server waits for the request longer
-        // than one read's guard.
-        for (int tries = 0; tries < 20 && !request && peer.Connected(); ++tries) request = peer.ReadFrame();
+        // than one read's guard. The world built ahead of time sends its own messages first.
+        for (int tries = 0; tries < 20 && !request && peer.Connected(); ++tries) {
+            request = peer.ReadFrame();
+            if (request && request->type != kMsgEnterWorld) request.reset();
+        }
         if (!request) return;
         MSG_EnterWorld answer{};
         answer.nResult = 1;

@@ -87,8 +87,11 @@ public:
     ScriptedLoginServer& Login() { return servers_->login; }
     ScriptedGameServer& Game() { return servers_->game; }
     const SignInServers& Servers() const { return *servers_; }
-    // What the game server received from the client once it answered the enter-world request.
+    // What the game server received from the client once it answered the enter-world request, and
+    // before that request (after the game login): what the world sent while it was built ahead of
+    // time.
     std::vector<PeerFrame> Received() const { return servers_->game.Received(); }
+    std::vector<PeerFrame> ReceivedAhead() const { return servers_->game.ReceivedAhead(); }
     // The channel-list service's reply (the populations the channel list shows).
     std::string channel_reply = ChannelListReply({37});
     size_t channel_queries = 0;

@@ -59,7 +59,6 @@ void JFieldScene::UpdateSpecialCamera() {}
 // nothing until their windows are built; the window builders bind, place and hide their windows
 // and no more.
 
-void JFieldSceneAB::InitUIAB() {}
 void JFieldSceneB::InitUIB() {}
 void JFieldSceneAB::LoadDevirDesc() {}
 void JFieldSceneAB::LoadBFCamPos() {}
@@ -72,6 +71,34 @@ void JFieldSceneAB::RefreshColourWindow() {}
 void JFieldScene::RefreshBattleRoomList(int) {}
 void JFieldScene::LayoutWindow8577() {}
 void JFieldScene::LoadWindowPositions() {}
+
+// The windows' own loaders and refreshers that the AB layer's construction runs: no choice list is
+// filled, no table is read and no list gets rows (their counts are 0); a preset or tab chosen is
+// only remembered by its window. Window 28704's set-up only hides it.
+void JFieldSceneAB::FillOptionLists() {}
+void JFieldSceneAB::RefreshGameOptionsPage() {}
+void JFieldSceneAB::LoadMemo() {}
+void JFieldSceneAB::LoadDungeonTable() {}
+int JFieldSceneAB::CountTableEntries() {
+    return 0;
+}
+void JFieldSceneAB::SelectTabOf4(int) {}
+void JFieldSceneAB::BuildAuctionList() {}
+int JFieldSceneAB::BuildTableListA(int) {
+    return 0;
+}
+int JFieldSceneAB::BuildTableListB(int) {
+    return 0;
+}
+void JFieldSceneAB::SelectHotKeyPreset(int) {}
+void JFieldSceneAB::InitWindow28704() {
+    field_ui::Hide(ControlById(28704));
+}
+// The wrapper keeps the control, hidden.
+void JFieldSceneAB::AttachWrappedControl(ControlWrapper* pWrapper, SControl* pControl) {
+    if (pWrapper != nullptr) pWrapper->pControl = pControl;
+    field_ui::Hide(pControl);
+}
 
 void JFieldScene::InitWindow28870() {
     const field_ui::Binder binder(m_pControlContainer);
