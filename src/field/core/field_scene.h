@@ -1494,8 +1494,6 @@ public:
     // refreshers below are the windows' own (stubs until those windows are built); the three
     // set-up routines of the last step are seams of the windows they build.
     void FillOptionLists();
-    void RefreshGameOptionsPage();
-    void OnItemWindowButton13188(int nButtonId);
     void LoadMemo();
     void LoadDungeonTable();
     // The number of rows added to the quest information list.
@@ -1505,14 +1503,12 @@ public:
     void SelectAuctionTab(int nTab);
     void FillSaleSubTypeLists();
     void RefreshShopSlotButtons(int nPage);
-    void OnPersonalShopButton19039(int nIndex);
     void RefreshListPage17303();
     // The number of rows put into lists 28861 and 17927.
     int BuildTableListA(int nArgument);
     int BuildTableListB(int nArgument);
     void RefreshStartPositionList();
     void RefreshBattlePositionList();
-    void SelectHotKeyPreset(int nPreset);
     // Stores the control in the wrapper and hides it.
     void AttachWrappedControl(ControlWrapper* pWrapper, SControl* pControl);
     virtual void InitWindow28704();

@@ -278,11 +278,9 @@ int JFieldSceneAB::ToggleServiceListWindow() {
 
 // The item windows' handlers that the AB layer's construction runs: no tab, duration, page or
 // list is filled until the item and shop windows are built.
-void JFieldSceneAB::OnItemWindowButton13188(int) {}
 void JFieldSceneAB::SelectAuctionTab(int) {}
 void JFieldSceneAB::FillSaleSubTypeLists() {}
 void JFieldSceneAB::RefreshShopSlotButtons(int) {}
-void JFieldSceneAB::OnPersonalShopButton19039(int) {}
 void JFieldSceneAB::RefreshListPage17303() {}
 void JFieldSceneAB::RefreshStartPositionList() {}
 void JFieldSceneAB::RefreshBattlePositionList() {}

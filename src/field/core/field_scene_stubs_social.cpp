@@ -365,9 +365,10 @@ int JFieldSceneAB::RefreshTitleList(int, int, int) {
 }
 int JFieldSceneAB::TogglePartyWindow() {
     return 0;
+}
 
-    // The set-up of the puzzle window builds nothing yet; window 29621's only hides it.
-    void JFieldSceneAB::InitPuzzleWindow() {}
-    void JFieldSceneAB::InitWindow29621() {
-        if (SControl* window = ControlById(29621)) window->Show(0);
-    }
+// The set-up of the puzzle window builds nothing yet; window 29621's only hides it.
+void JFieldSceneAB::InitPuzzleWindow() {}
+void JFieldSceneAB::InitWindow29621() {
+    if (SControl* window = ControlById(29621)) window->Show(0);
+}

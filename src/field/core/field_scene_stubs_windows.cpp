@@ -76,7 +76,6 @@ void JFieldScene::LoadWindowPositions() {}
 // filled, no table is read and no list gets rows (their counts are 0); a preset or tab chosen is
 // only remembered by its window. Window 28704's set-up only hides it.
 void JFieldSceneAB::FillOptionLists() {}
-void JFieldSceneAB::RefreshGameOptionsPage() {}
 void JFieldSceneAB::LoadMemo() {}
 void JFieldSceneAB::LoadDungeonTable() {}
 int JFieldSceneAB::CountTableEntries() {
@@ -90,7 +89,6 @@ int JFieldSceneAB::BuildTableListA(int) {
 int JFieldSceneAB::BuildTableListB(int) {
     return 0;
 }
-void JFieldSceneAB::SelectHotKeyPreset(int) {}
 void JFieldSceneAB::InitWindow28704() {
     field_ui::Hide(ControlById(28704));
 }
