@@ -18,6 +18,7 @@
 
 #include "data/character_record.h"
 #include "data/npc_sources.h"
+#include "field/social/social_records.h"
 #include "render/ui_sprite.h"
 #include "scene/jscene.h"
 #include "scene/login_messages.h"
@@ -1575,6 +1576,35 @@ public:
     virtual int OnCommunityControl10929(int nRight);
     virtual int OnCommunityControl10955();
     virtual int OnCommunityControl10964();
+
+    // ---- chat lines, friends and chat rooms ----
+    // The friend list (id 0: a free place) and the game time its details changed without a redraw
+    // (0 none; the list's refresh clears it).
+    FriendEntry m_Friends[kFriendEntryCount] = {};
+    DWORD m_dwFriendListStamp = 0;
+    // The six chat rooms: the server's id of each (0 closed), the game time of its last line the
+    // player has not seen (0 none), its member count and its member places; the room the friend
+    // window shows (-1 none).
+    struct ChatRoom {
+        int32_t nRoomId = 0;
+        DWORD dwUnseenTime = 0;
+        int16_t sMemberCount = 0;
+        ChatRoomMember Members[kChatRoomMembers] = {};
+    };
+    ChatRoom m_ChatRooms[kChatRoomCount];
+    int16_t m_sCurrentChatRoom = -1;
+    // The chat invitation as it came (the window that answers it reads both halves) and the game
+    // time of the last messenger event the player has not seen (0 none).
+    uint8_t m_ChatInvitation[32] = {};
+    DWORD m_dwMessengerTime = 0;
+    // The own place in the guild member list (-1 without a guild) and the two territory-owner
+    // flags: the guild and territory code set them; the chat modes and the garbling read them.
+    int32_t m_nOwnGuildMemberIndex = -1;
+    int32_t m_nTerritoryFlags[2] = {};
+    // The friend window's room choice and the friend list's redraw. Seams: the friend window gives
+    // them their effect (until then the redraw only clears the stamp).
+    virtual void OnFriendListButton(int nRoom);
+    virtual void RefreshFriendList();
 };
 
 class JFieldSceneB : public JFieldSceneAB {
