@@ -1580,7 +1580,8 @@ public:
     // ---- chat lines, friends and chat rooms ----
     // The friend list (id 0: a free place) and the game time its details changed without a redraw
     // (0 none; the list's refresh clears it).
-    FriendEntry m_Friends[kFriendEntryCount] = {};
+    // Aligned, so that the entries' 32-bit fields are (the records are packed).
+    alignas(4) FriendEntry m_Friends[kFriendEntryCount] = {};
     DWORD m_dwFriendListStamp = 0;
     // The six chat rooms: the server's id of each (0 closed), the game time of its last line the
     // player has not seen (0 none), its member count and its member places; the room the friend
@@ -1589,7 +1590,7 @@ public:
         int32_t nRoomId = 0;
         DWORD dwUnseenTime = 0;
         int16_t sMemberCount = 0;
-        ChatRoomMember Members[kChatRoomMembers] = {};
+        alignas(4) ChatRoomMember Members[kChatRoomMembers] = {};
     };
     ChatRoom m_ChatRooms[kChatRoomCount];
     int16_t m_sCurrentChatRoom = -1;
