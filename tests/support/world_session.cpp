@@ -264,8 +264,19 @@ void WorldSession::ServeGame(ScriptedPeer& peer) {
     options.time_stamp = kEnterTime;
     peer.SendFrame(kMsgEnterWorldData,
                    std::span(reinterpret_cast<const uint8_t*>(data.get()) + 12, sizeof(*data) - 12), options);
-    // From here on everything the client sends is kept for the test.
+    // From here on everything the client sends is kept for the test, and what the test asks the
+    // server to send goes out between the reads.
     while (peer.Connected() && !closing_) {
+        std::vector<Outgoing> sending;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            sending.swap(to_send_);
+        }
+        for (const Outgoing& out : sending) peer.SendFrame(out.type, out.body, out.options);
+        if (peer.PendingBytes() == 0) {
+            ScriptedPeer::Pause(5);
+            continue;
+        }
         std::optional<PeerFrame> frame = peer.ReadFrame();
         if (!frame) {
             if (!peer.last_error.empty() && peer.last_error.find("time") == std::string::npos) break;
@@ -310,6 +321,11 @@ bool WorldSession::Run(WorldStep step, uint32_t give_up_ms) {
     login_->Join();
     game_->Join();
     return world != nullptr && final_state == kSceneField;
+}
+
+void WorldSession::SendToClient(uint16_t type, std::vector<uint8_t> body, FrameOptions options) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    to_send_.push_back({type, std::move(body), options});
 }
 
 std::vector<PeerFrame> WorldSession::Received() {

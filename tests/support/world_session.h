@@ -77,6 +77,9 @@ public:
 
     // What the game server received from the client once it answered the enter-world request.
     std::vector<PeerFrame> Received();
+    // The game server sends this message (the body after the 12-byte head) as soon as its thread
+    // comes to it, once the world is entered; any thread may ask.
+    void SendToClient(uint16_t type, std::vector<uint8_t> body, FrameOptions options = {});
 
     // The character the server lists and the record it enters the world with (the test may change
     // both before Run).
@@ -93,6 +96,12 @@ private:
     std::unique_ptr<ScriptedPeer> game_;
     std::mutex mutex_;
     std::vector<PeerFrame> received_;
+    struct Outgoing {
+        uint16_t type;
+        std::vector<uint8_t> body;
+        FrameOptions options;
+    };
+    std::vector<Outgoing> to_send_;
     std::atomic<bool> closing_{false};
 };
 

@@ -37,8 +37,9 @@ std::vector<uint8_t> FieldLayoutFile(const std::vector<FieldLayoutEntry>& entrie
 // A small head-up display on the sample folder's white interface picture (image 5) tinted: root
 // 8192, menu bar 8193 (300 x 40, kMenuBarColour) with its two fillers (kFillerColour), the chat
 // window 8194 (180 x 120, kChatColour) with its list, input bar and edit box, the system list 8221
-// (120 x 60), the status window 8498 (150 x 16 at the top left), two quick-slot grids and the
-// target window 8545 (300 x 60, hidden by the construction).
+// (120 x 60), the status window 8498 (150 x 16 at the top left), two quick-slot grids, the
+// target window 8545 (300 x 60, hidden by the construction), the chat's seven filter toggles and
+// the friend window 14081 with its first chat room's list and tab.
 inline constexpr uint32_t kMenuBarColour = 0xFF2040C0;
 inline constexpr uint32_t kChatColour = 0xFF20A040;
 inline constexpr uint32_t kFillerColour = 0xFF802020;
