@@ -3,6 +3,7 @@
 #include <climits>
 
 GameOptions g_Options;
+int32_t g_bShowFrameRate = 0;
 int g_nCharacterSlots = 210;
 int g_nShadowAtStart = 0;
 int g_nBlurEffectAtStart = 0;

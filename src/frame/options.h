@@ -61,6 +61,8 @@ struct ConfigOptionKey {
 extern const ConfigOptionKey kConfigOptionKeys[kConfigOptionCount];
 
 extern GameOptions g_Options;
+// The frame-rate display, switched by the chat command "/fps"; the frame loop reads it.
+extern int32_t g_bShowFrameRate;
 
 // Character slots the scenes use, from [MaxHuman] and the memory class; 210 until start-up sets it.
 extern int g_nCharacterSlots;

@@ -14,6 +14,7 @@
 #include "frame/cpsock.h"
 #include "frame/deploy_settings.h"
 #include "frame/edition.h"
+#include "frame/frame_device.h"
 #include "frame/launcher.h"
 #include "frame/loading_state.h"
 #include "frame/login_state.h"
@@ -68,6 +69,20 @@ void Move(int x, int y) {
 }
 
 }  // namespace sdl_input
+
+TargetImage DrawInterfaceNow(JFieldScene& world) {
+    FrameDevice* device = g_pFrameDevice;
+    if (device == nullptr || g_pRenderDevice == nullptr) return {};
+    // The loop's frame has begun its scene before the frame update: the pass joins it (the frame
+    // clears again before it draws the world).
+    const bool begun = device->IsInScene();
+    if (!begun && device->BeginScene(1) != 1) return {};
+    if (begun) device->Clear();
+    world.RenderInterface();
+    TargetImage image = ReadBackBuffer(g_pRenderDevice->m_pd3dDevice);
+    if (!begun) device->EndScene(0);
+    return image;
+}
 
 namespace {
 
@@ -321,6 +336,16 @@ bool WorldSession::Run(WorldStep step, uint32_t give_up_ms) {
     login_->Join();
     game_->Join();
     return world != nullptr && final_state == kSceneField;
+}
+
+bool WorldSession::SetOption(const std::string& key, int value) {
+    std::string config = folder_.ReadText("config.txt");
+    const std::string line = "[" + key + "] ";
+    const size_t at = config.find(line);
+    if (at == std::string::npos) return false;
+    config.replace(at, config.find('\n', at) - at, line + std::to_string(value));
+    folder_.WriteText("config.txt", config);
+    return true;
 }
 
 void WorldSession::SendToClient(uint16_t type, std::vector<uint8_t> body, FrameOptions options) {

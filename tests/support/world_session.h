@@ -12,10 +12,12 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "data/character_record.h"
 #include "platform/win/win_types.h"
+#include "support/gfx_devices.h"
 #include "support/scripted_peer.h"
 #include "support/temp_folder.h"
 
@@ -32,6 +34,11 @@ void Key(int nScancode, bool bDown);
 void Button(int x, int y, bool bDown, int nButton = 1);
 void Move(int x, int y);
 }  // namespace sdl_input
+
+// The world's interface pass drawn at once over the cleared back buffer and read back: between two
+// frames of the loop the presented picture is gone, so a step that looks at the interface draws it
+// itself (the frame that follows draws its own).
+TargetImage DrawInterfaceNow(JFieldScene& world);
 
 // Puts back what a run of the client's start-up changed: the loaders' flags, the scene factory,
 // options, styles, settings, the message queue, the code page, the launcher and login words, the
@@ -74,6 +81,8 @@ public:
 
     // The program folder the client runs in (a test may change its files before Run).
     const TempProgramFolder& Folder() const { return folder_; }
+    // Sets one option of the folder's "config.txt" before Run; false when the file lacks it.
+    bool SetOption(const std::string& key, int value);
 
     // What the game server received from the client once it answered the enter-world request.
     std::vector<PeerFrame> Received();

@@ -1460,7 +1460,8 @@ public:
     virtual int OnEnterKey();
     virtual int OnChatChannelKey();
     virtual int DispatchEventEarly(int nControlId);
-    virtual int SendChat(int nFlag);
+    // The chat input's line (or the text given) as chat, a command or nothing.
+    virtual int SendChat(const char* szText);
     virtual int ParseChatPrefix();
     virtual int ShowWindowA();
     virtual int OnSellAmountEntered();
@@ -1503,7 +1504,7 @@ public:
     virtual int SetZoom11844(int nControlId);
     virtual int UseQuickItem(int nSlot);
     virtual int ToggleChatFilter(int nFilter);
-    virtual int ShowOptionsWindow();
+    virtual int OpenChatModeMenu();
     virtual int SetChatMode(int nMode);
     virtual int StepWindowSize(int nStep);
     virtual int StepChatLines(int nControlId);
@@ -1606,6 +1607,55 @@ public:
     // them their effect (until then the redraw only clears the stamp).
     virtual void OnFriendListButton(int nRoom);
     virtual void RefreshFriendList();
+
+    // ---- chat input, chat commands and window toggles ----
+    // The chat filters' mask (bit i: filter button i checked) and the game time it last changed;
+    // the chat list's size step (0..12).
+    uint32_t m_dwChatFilterMask = 0x7F;
+    DWORD m_dwChatFilterTime = 0;
+    int32_t m_nChatListStep = 0;
+    // Refills the chat input with the mode's prefix (a whisper keeps the addressee of szText);
+    // bClose 1 closes the input box.
+    virtual int BuildChatPrefix(const char* szText, int bClose);
+    virtual int TogglePartyMatchWindow();
+    virtual int OpenWindow8449();
+    virtual int OnControl16148();
+    virtual int OpenWorldMapFromMenu();
+    // (x, y) in the world map picture's own pixels.
+    virtual void OnWorldMapMouseMove(int x, int y);
+    virtual int OnShopSlotClick(int nSlot);
+    virtual void AskSellPrice(int nBagSlot);
+    // Links the item of the container slot into chat with the chat input's text.
+    virtual void SendItemChat(int nContainer, int nSlot);
+    // Set while window 8449 is open in its mode beside the inventory.
+    int32_t m_bWindow8449Mode = 0;
+    // The service reels' start (0 while they stand) and the scene's blocking flag that keeps the
+    // inventory as it is; the item-work code sets them.
+    DWORD m_dwServiceReelStart = 0;
+    int32_t m_bInventoryLock = 0;
+    // The text the confirmation of button 16148 shows as its second line (the request's sender).
+    char m_szRequest16148Text[32] = {};
+    // The NPC shop's mode (1 buying, 2 selling; 0 no shop) and the tax the zone's nation takes:
+    // the nation, its own rate and the rate for foreigners.
+    int32_t m_nShopMode = 0;
+    int32_t m_nTaxNation = 0;
+    int32_t m_nTaxRates[2] = {};
+    // The world map's labels (type, position, five names; x 0 none), the world point under the
+    // cursor and the label whose tooltip shows (-1 none).
+    struct MapLabel {
+        int32_t nType = 0;
+        int32_t nX = 0;
+        int32_t nZ = 0;
+        char szNames[5][36] = {};
+    };
+    MapLabel m_MapLabels[512];
+    int32_t m_nMapCursor[2] = {};
+    int32_t m_nHoveredMapLabel = -1;
+    // Seams of the item, social and window subsystems: a purchase from an NPC shop row, the
+    // teleport window's closer and the chat list's layout for a size step.
+    virtual void BeginShopPurchase(int /*nRow*/) {}
+    virtual void CloseTeleportWindow() {}
+    virtual void SetChatListSize(int /*nStep*/) {}
 };
 
 class JFieldSceneB : public JFieldSceneAB {

@@ -14,7 +14,6 @@
 #include "field/messages/chat_messages.h"
 #include "field/messages/friend_messages.h"
 #include "frame/fmod_manager.h"
-#include "render/render_device.h"
 #include "support/gfx_devices.h"
 #include "support/spawn_writers.h"
 #include "support/world_session.h"
@@ -43,41 +42,38 @@ test_support::FrameOptions From(uint16_t id) {
     return options;
 }
 
-// Pixels of the list's box in the last frame that stand out from the chat window's colour.
-int MarkedPixels(SControl* pList) {
-    RenderDevice* rd = g_pRenderDevice;
-    IDirect3DSurface9* back = nullptr;
-    if (rd == nullptr || rd->m_pd3dDevice == nullptr ||
-        rd->m_pd3dDevice->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back) != D3D_OK)
-        return -1;
-    D3DSURFACE_DESC desc{};
-    back->GetDesc(&desc);
-    const std::vector<D3DCOLOR> pixels = test_support::ReadBackSurface(rd->m_pd3dDevice, back);
-    back->Release();
+// Pixels of the list's box in the interface as drawn now that stand out from the chat window's
+// colour, and all the box's pixels.
+struct Marks {
+    int marked = -1;
+    int total = 0;
+};
+Marks MarkedPixels(JFieldScene& world, SControl* pList) {
+    const test_support::TargetImage frame = test_support::DrawInterfaceNow(world);
+    Marks marks;
+    if (frame.width == 0) return marks;
+    marks.marked = 0;
+    const int height = static_cast<int>(frame.pixels.size()) / frame.width;
     int x0 = 0, y0 = 0;
     pList->GetAbsolutePosition(&x0, &y0);
     const auto channel = [](D3DCOLOR c, int shift) { return static_cast<int>((c >> shift) & 0xFF); };
-    int marked = 0;
-    for (int y = y0; y < y0 + pList->m_sH && y < static_cast<int>(desc.Height); ++y) {
-        for (int x = x0; x < x0 + pList->m_sW && x < static_cast<int>(desc.Width); ++x) {
-            const D3DCOLOR c = pixels[static_cast<size_t>(y) * desc.Width + x];
+    for (int y = y0; y < y0 + pList->m_sH && y < height; ++y) {
+        for (int x = x0; x < x0 + pList->m_sW && x < frame.width; ++x) {
+            const D3DCOLOR c = frame.pixels[static_cast<size_t>(y) * frame.width + x];
             int distance = 0;
             for (int shift : {0, 8, 16})
                 distance += std::abs(channel(c, shift) - channel(test_support::kChatColour, shift));
-            if (distance > 150) ++marked;
+            if (distance > 150) ++marks.marked;
+            ++marks.total;
         }
     }
-    return marked;
+    return marks;
 }
 
 TEST(ChatSession, LinesWhispersAndRoomLinesFromTheServerShowInTheSampleClient) {
     WorldSession session(VEYL_SAMPLE_DATA_EXE);
     ASSERT_TRUE(session.ok);
-    std::string config = session.Folder().ReadText("config.txt");
-    const size_t at = config.find("[PopupMsg] ");
-    ASSERT_NE(at, std::string::npos);
-    config.replace(at, config.find('\n', at) - at, "[PopupMsg] 1");
-    session.Folder().WriteText("config.txt", config);
+    ASSERT_TRUE(session.SetOption("PopupMsg", 1));
     session.Folder().Write("Sound/soundlist.bin",
                            test_support::SoundListFile({{1, "Sound\\Click.wav", 20.0f},
                                                         {2, "Sound\\Chime.wav", 30.0f},
@@ -91,7 +87,7 @@ TEST(ChatSession, LinesWhispersAndRoomLinesFromTheServerShowInTheSampleClient) {
         std::string balloon, room_line;
         int friend_window = -1;
         int messenger_sounds = -1;
-        int marked = -1;
+        Marks marks;
     } seen;
     const bool entered = session.Run([&](JFieldScene& world, DWORD now) {
         if (since == 0) since = now;
@@ -174,7 +170,7 @@ TEST(ChatSession, LinesWhispersAndRoomLinesFromTheServerShowInTheSampleClient) {
                     for (const FModFlatSlot& slot : g_pFModManager->m_FlatSlots)
                         seen.messenger_sounds += slot.nSoundIndex == 113 ? 1 : 0;
                 }
-                seen.marked = MarkedPixels(chat);
+                seen.marks = MarkedPixels(world, chat);
                 next(kDone);
                 return false;
             }
@@ -193,7 +189,8 @@ TEST(ChatSession, LinesWhispersAndRoomLinesFromTheServerShowInTheSampleClient) {
     EXPECT_EQ(seen.room_line, "room line");
     EXPECT_EQ(seen.friend_window, 1);
     EXPECT_GE(seen.messenger_sounds, 1);
-    EXPECT_GT(seen.marked, 20) << "the rows' text drawn over the chat window";
+    EXPECT_GT(seen.marks.marked, 20) << "the rows' text drawn over the chat window";
+    EXPECT_LT(seen.marks.marked, seen.marks.total / 2) << "the window itself around the text";
 }
 
 }  // namespace
