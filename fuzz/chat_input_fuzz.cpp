@@ -26,9 +26,22 @@ namespace {
 constexpr uint16_t kOwnId = 5;
 
 std::vector<std::vector<uint8_t>> MakeSeeds() {
-    const std::vector<std::string> lines = {
-        "/", "/bob hi", "/bob", "/me hi", "+" + std::string(16, 'n'), "+Abc", "`time", "/fps", "hi wave",
-        std::string(130, 'x'), "#visit $", "!ab", "&loud", "%", "$", std::string(300, '\xB0')};
+    const std::vector<std::string> lines = {"/",
+                                            "/bob hi",
+                                            "/bob",
+                                            "/me hi",
+                                            "+" + std::string(16, 'n'),
+                                            "+Abc",
+                                            "`time",
+                                            "/fps",
+                                            "hi wave",
+                                            std::string(130, 'x'),
+                                            "#visit $",
+                                            "!ab",
+                                            "&loud",
+                                            "%",
+                                            "$",
+                                            std::string(300, '\xB0')};
     std::vector<std::vector<uint8_t>> seeds;
     for (int mode : {0, 1, 2, 4, 9, 10}) {
         for (const std::string& line : lines) {
