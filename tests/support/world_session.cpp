@@ -13,6 +13,7 @@
 #include "frame/cpsock.h"
 #include "frame/deploy_settings.h"
 #include "frame/edition.h"
+#include "frame/frame_device.h"
 #include "frame/launcher.h"
 #include "frame/loading_state.h"
 #include "frame/login_state.h"
@@ -29,11 +30,26 @@
 #include "scene/login_messages.h"
 #include "support/login_player.h"
 #include "support/process.h"
+#include "support/writers/message_writers.h"
 #include "ui/scontrol_container.h"
 #include "ui/spanel.h"
 #include "world/jhuman.h"
 
 namespace test_support {
+
+TargetImage DrawInterfaceNow(JFieldScene& world) {
+    FrameDevice* device = g_pFrameDevice;
+    if (device == nullptr || g_pRenderDevice == nullptr) return {};
+    // The loop's frame has begun its scene before the frame update: the pass joins it (the frame
+    // clears again before it draws the world).
+    const bool begun = device->IsInScene();
+    if (!begun && device->BeginScene(1) != 1) return {};
+    if (begun) device->Clear();
+    world.RenderInterface();
+    TargetImage image = ReadBackBuffer(g_pRenderDevice->m_pd3dDevice);
+    if (!begun) device->EndScene(0);
+    return image;
+}
 
 namespace {
 
@@ -219,6 +235,20 @@ bool WorldSession::Run(WorldStep step, uint32_t give_up_ms) {
     channel_queries = channels.Queries();
     servers_->Stop();
     return world != nullptr && final_state == kSceneField;
+}
+
+bool WorldSession::SetOption(const std::string& key, int value) {
+    std::string config = folder_.ReadText("config.txt");
+    const std::string line = "[" + key + "] ";
+    const size_t at = config.find(line);
+    if (at == std::string::npos) return false;
+    config.replace(at, config.find('\n', at) - at, line + std::to_string(value));
+    folder_.WriteText("config.txt", config);
+    return true;
+}
+
+void WorldSession::SendToClient(uint16_t type, const std::vector<uint8_t>& body, FrameOptions options) {
+    servers_->game.Send(WithHead(type, options.sender_id, options.time_stamp, body));
 }
 
 }  // namespace test_support

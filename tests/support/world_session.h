@@ -13,6 +13,7 @@
 
 #include "platform/win/win_types.h"
 #include "scene/sel_char_scene.h"
+#include "support/gfx_devices.h"
 #include "support/scripted_servers.h"
 #include "support/sdl_input.h"
 #include "support/temp_folder.h"
@@ -23,6 +24,11 @@
 class JFieldScene;
 
 namespace test_support {
+
+// The world's interface pass drawn at once over the cleared back buffer and read back: between two
+// frames of the loop the presented picture is gone, so a step that looks at the interface draws it
+// itself (the frame that follows draws its own).
+TargetImage DrawInterfaceNow(JFieldScene& world);
 
 // Puts back what a run of the client's start-up changed: the loaders' flags, the scene factory,
 // options, styles, settings, the message queue, the code page, the launcher and login words, the
@@ -81,6 +87,8 @@ public:
 
     // The program folder the client runs in (a test may change its files before Run).
     const TempProgramFolder& Folder() const { return folder_; }
+    // Sets one option of the folder's "config.txt" before Run; false when the file lacks it.
+    bool SetOption(const std::string& key, int value);
 
     // The servers: what they answer may be changed before Run; in the world the game server sends
     // what the test queues.
@@ -95,6 +103,10 @@ public:
     // The channel-list service's reply (the populations the channel list shows).
     std::string channel_reply = ChannelListReply({37});
     size_t channel_queries = 0;
+    // The game server sends this message (the body after the 12-byte head, with the options' sender
+    // and time stamp) as soon as its thread comes to it, once the world is entered; any thread may
+    // ask.
+    void SendToClient(uint16_t type, const std::vector<uint8_t>& body, FrameOptions options = {});
 
     // The record the server enters the world with (the test may change it before Run); the
     // character list's slot 0 is named after it.
