@@ -2203,7 +2203,6 @@ public:
     virtual int OnBattlePositionList(int nControlId, int nEventCode);
     virtual int OnChatRoomMember(int nEventCode);
     virtual int OnChatRowClick(int nEventCode);
-    virtual int OnControl16148();
     virtual int OnControl19236(int nControlId);
     virtual int OnControl19278(int nControlId);
     virtual int OnEmotePanel(int nEventCode);
@@ -2272,7 +2271,6 @@ public:
     virtual int ToggleBattlePositionRegions(int nControlId);
     virtual int ToggleInviteCheck(int nEventCode);
     virtual int ToggleMapCheck11803();
-    virtual int TogglePartyMatchWindow();
     virtual int ToggleStartPositionRegions(int nControlId);
     virtual int ToggleTerritoryUpgrade(int nIndex);
     virtual int ToggleWindow14121();
@@ -2548,9 +2546,8 @@ public:
     // flags: the guild and territory code set them; the chat modes and the garbling read them.
     int32_t m_nOwnGuildMemberIndex = -1;
     int32_t m_nTerritoryFlags[2] = {};
-    // The friend window's room choice and the friend list's redraw. Seams: the friend window gives
-    // them their effect (until then the redraw only clears the stamp).
-    virtual void OnFriendListButton(int nRoom);
+    // The friend list's redraw (the friend window's room choice is OnFriendListButton). Seam: the
+    // friend window gives it its effect (until then the redraw only clears the stamp).
     virtual void RefreshFriendList();
 
     // ---- chat input, chat commands and window toggles ----

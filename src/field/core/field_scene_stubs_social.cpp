@@ -29,7 +29,6 @@ int JFieldSceneAB::ToggleFriendWindow() {
     return ToggleById(*this, 14081);
 }
 // The friend window's room choice changes nothing; its list's redraw only clears the stamp.
-void JFieldSceneAB::OnFriendListButton(int) {}
 void JFieldSceneAB::RefreshFriendList() {
     m_dwFriendListStamp = 0;
 }

@@ -458,9 +458,6 @@ int JFieldSceneAB::OnChatRoomMember(int) {
 int JFieldSceneAB::OnChatRowClick(int) {
     return 0;
 }
-int JFieldSceneAB::OnControl16148() {
-    return 0;
-}
 int JFieldSceneAB::OnControl19236(int) {
     return 0;
 }
@@ -660,9 +657,6 @@ int JFieldSceneAB::ToggleInviteCheck(int) {
     return 0;
 }
 int JFieldSceneAB::ToggleMapCheck11803() {
-    return 0;
-}
-int JFieldSceneAB::TogglePartyMatchWindow() {
     return 0;
 }
 int JFieldSceneAB::ToggleStartPositionRegions(int) {

@@ -54,7 +54,10 @@ public:
         ++friend_window_toggles;
         return JFieldSceneAB::ToggleFriendWindow();
     }
-    void OnFriendListButton(int nRoom) override { room_choices.push_back(nRoom); }
+    int OnFriendListButton(int nRoom) override {
+        room_choices.push_back(nRoom);
+        return 0;
+    }
     void RefreshFriendList() override {
         ++friend_list_refreshes;
         JFieldSceneAB::RefreshFriendList();

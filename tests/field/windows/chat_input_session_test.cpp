@@ -141,8 +141,7 @@ TEST(ChatInputSession, ALineTypedIntoTheChatReachesTheServerAndStandsOverTheChar
     ASSERT_NE(line, nullptr) << "the server got no chat line";
     EXPECT_EQ(line->byMode, 0);
     EXPECT_EQ(line->dwColor, 0xFFFFFFFFu);
-    EXPECT_EQ(std::string(line->szName, strnlen(line->szName, 16)),
-              std::string(session.record->szName, strnlen(session.record->szName, 16)));
+    EXPECT_EQ(std::string(line->szName, strnlen(line->szName, 16)), session.record.name.substr(0, 16));
     EXPECT_EQ(std::string(line->szText, strnlen(line->szText, 128)), "hello");
 
     EXPECT_EQ(balloon, "hello");
