@@ -102,12 +102,13 @@ Figures RunWorld() {
         forwarding->StopRecording();
         figures.draws = forwarding->RecordedDraws();
         figures.calls = forwarding->RecordedCalls();
-        for (int i = 0; i < kReplays; ++i) {
+        // Back to back, as the loop presents its frames, with one wait at the end of each run.
+        for (int run = 0; run < 3; ++run) {
             Finish(gl);
             const Clock::time_point start = Clock::now();
-            forwarding->Replay();
+            for (int i = 0; i < kReplays; ++i) forwarding->Replay();
             Finish(gl);
-            figures.replay_ms.push_back(Ms(Clock::now() - start));
+            figures.replay_ms.push_back(Ms(Clock::now() - start) / kReplays);
         }
         rd->m_pd3dDevice = gl;
         forwarding->Release();

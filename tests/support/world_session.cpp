@@ -10,6 +10,7 @@
 
 #include "data/startup_records.h"
 #include "data/strdef_table.h"
+#include "environment/terrain_settings.h"
 #include "field/core/field_scene.h"
 #include "frame/cpsock.h"
 #include "frame/deploy_settings.h"
@@ -128,6 +129,10 @@ void ResetStartupGlobals() {
     g_nLoaderState2.store(1);
     SetSceneFactory({});
     g_Options = GameOptions{};
+    // The terrain distances the options set, back to their values before any start-up.
+    g_nDetailDistance = 20;
+    g_nFarDistance = 90;
+    g_nObjectDistance = 20;
     ResetTextStyleTable();
     DeploySettings().Clear();
     platform::ResetMessageQueue();
