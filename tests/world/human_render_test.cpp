@@ -107,8 +107,15 @@ TEST_F(HumanRender, TheExtraModelIsDrawnOnTheBodysMatrix) {
     human.m_pExtraModel = Model(kBodySkin);
     human.SetPosition(4, 1, -2);
     human.SetAngleNow(0, 0.5f, 0);
+    human.m_pSkinModel->m_vScale = {1.2f, 1.2f, 1.2f};
     ASSERT_EQ(human.Render(), 1);
-    ExpectMatrix(Root(*human.m_pExtraModel), Root(*human.m_pSkinModel));
+    const JSkinMesh& body = *human.m_pSkinModel;
+    const JSkinMesh& extra = *human.m_pExtraModel;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(extra.m_vPosition[i], body.m_vPosition[i]) << i;
+        EXPECT_EQ(extra.m_vAngles[i], body.m_vAngles[i]) << i;
+        EXPECT_EQ(extra.m_vScale[i], body.m_vScale[i]) << i;
+    }
     EXPECT_EQ(Draws(), 2u);
 }
 
