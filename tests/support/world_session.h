@@ -46,20 +46,28 @@ private:
     uint32_t give_up_ms_;
 };
 
-// The selection with a player's hand on the mouse: once the camera has come to rest it clicks the
-// first character's model where the camera shows it, then the start button, then the PIN's digits
-// wherever the shuffled keypad put them.
+// The selection with a player's hand on the mouse: once the camera has come to rest it moves the
+// cursor onto the first character's model where the camera shows it and, once the scene's pick has
+// taken the model, clicks there; then the start button, then the PIN's digits wherever the
+// shuffled keypad put them.
 class PinSelectPlayer : public JSelCharScene {
 public:
     static constexpr const char* kPin = "1357";
+    // `pPicked`, when given, is set once the scene's pick took the model and the click went there.
+    explicit PinSelectPlayer(bool* pPicked = nullptr) : picked_(pPicked) {}
     int FrameMove(DWORD dwTime) override;
     // Told the number of slots whose model stood with its name at the first frame.
     int* slots_shown = nullptr;
 
 private:
     void Press(int id);
+    // The window point of the first character's model (half a unit above its feet), kept clear of
+    // the bottom bar, where the scene takes no model clicks.
+    POINT ModelPoint();
     int step_ = 0;
     DWORD first_frame_ = 0;
+    int waited_ = 0;
+    bool* picked_ = nullptr;
 };
 
 class WorldSession {
