@@ -21,8 +21,8 @@ bool PrepareSampleWorldView(WorldSession& session) {
     if (!session.SetOption("BlurEffect", 1) || !session.SetOption("Reflection", 1) ||
         !session.SetOption("ObjectDistance", 1))
         return false;
-    session.record->sSavedX = static_cast<int16_t>(SampleWorldView::kOwnX);
-    session.record->sSavedZ = static_cast<int16_t>(SampleWorldView::kOwnZ);
+    session.record.saved_x = static_cast<int16_t>(SampleWorldView::kOwnX);
+    session.record.saved_z = static_cast<int16_t>(SampleWorldView::kOwnZ);
     return true;
 }
 

@@ -44,8 +44,8 @@ int Brightest(const ScreenPicture& picture, float x, float y, float w, float h) 
 TEST(HumanWindow, TwoCharactersAreDrawnWithTheirNamesAndTheMouseOverOnePicksIt) {
     test_support::WorldSession session(VEYL_SAMPLE_DATA_EXE);
     ASSERT_TRUE(session.ok);
-    session.record->sSavedX = static_cast<int16_t>(kOwnX);
-    session.record->sSavedZ = static_cast<int16_t>(kOwnZ);
+    session.record.saved_x = static_cast<int16_t>(kOwnX);
+    session.record.saved_z = static_cast<int16_t>(kOwnZ);
 
     DWORD since = 0;
     int frame = -1;
