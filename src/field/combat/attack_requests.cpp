@@ -47,7 +47,7 @@ void JFieldSceneAB::UseSkillOnTarget(int nTargetId) {
     }
     JHuman* own = m_pMyHuman;
     if (own == nullptr) return;
-    StopFollowing(*this);
+    DropFollowOrder(*this);
     SwitchOffWalkToggle(*this);
     const DWORD now = GameTime();
     const DWORD rhythm = own->m_sSkinType == 2 ? 500 : 400;
@@ -127,24 +127,26 @@ void JFieldSceneAB::UpdateAutoAttack(DWORD dwTime) {
     const uint32_t word = slot >= 0 ? QuickSlotWord(record, slot) : 0;
     const bool skillEntry = HotKeySlotKind(word) == 2;
     const int entryId = HotKeySlotId(word);
-    const int chosen = skillEntry && entryId > lineBase + kBasicSkillsOfLine && entryId < kSkillRecordCount ? entryId : 0;
+    const int chosen =
+        skillEntry && entryId > lineBase + kBasicSkillsOfLine && entryId < kSkillRecordCount ? entryId : 0;
     const SkillView skill(chosen);
 
     JHuman* target = m_pSelectedTarget;
     if (target != nullptr) {
-        float reach = static_cast<float>(
-            BASE_GetAttackRange(&record, &g_pObjectManager->m_PranRecord, chosen));
+        float reach =
+            static_cast<float>(BASE_GetAttackRange(&record, &g_pObjectManager->m_PranRecord, chosen));
         if (IsNpcAtOrAbove2048(target))
             reach = target->m_sSkinType == 33 || target->m_sSkinType == 116 ? kNearNpcReach : kNpcReach;
         const float dx = target->m_fX - own->m_fX, dz = target->m_fZ - own->m_fZ;
         if (dx * dx + dz * dz > reach * reach) {
-            if (CellOf(m_fMoveGoalX) == CellOf(own->m_fX) && CellOf(m_fMoveGoalZ) == CellOf(own->m_fZ) && skillEntry)
+            if (CellOf(m_fMoveGoalX) == CellOf(own->m_fX) && CellOf(m_fMoveGoalZ) == CellOf(own->m_fZ) &&
+                skillEntry)
                 ApproachTarget(chosen);
             UpdateMovement(dwTime, 0);
             return;
         }
-        if (TalkToNpc(static_cast<unsigned>(target->m_nId)) == 0 && CheckAttackTarget(target->m_nId, chosen) &&
-            own->IsActionMotion() == 0) {
+        if (TalkToNpc(static_cast<unsigned>(target->m_nId)) == 0 &&
+            CheckAttackTarget(target->m_nId, chosen) && own->IsActionMotion() == 0) {
             // Bows and guns need their ammunition for the basic attack and hostile skills.
             if ((family == 2 || family == 3) && (chosen == 0 || skill.AttackKind() != 0) &&
                 record.Equip[kEquipSlotAmmunition].wItemId == 0) {

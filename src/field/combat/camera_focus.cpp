@@ -86,7 +86,8 @@ int JFieldSceneAB::FormatExpText() {
     const bool growth = record.cClass % 10 == kGrowthTier;
     if (!growth) {
         // The differences wrap rather than overflow for tables of any content.
-        have = static_cast<int64_t>(static_cast<uint64_t>(record.llExp) - static_cast<uint64_t>(g_ExpTable[step]));
+        have = static_cast<int64_t>(static_cast<uint64_t>(record.llExp) -
+                                    static_cast<uint64_t>(g_ExpTable[step]));
         need = static_cast<int64_t>(static_cast<uint64_t>(g_ExpTable[step + 1]) -
                                     static_cast<uint64_t>(g_ExpTable[step]));
     } else {
@@ -102,15 +103,16 @@ int JFieldSceneAB::FormatExpText() {
     // Without a positive step there is nothing to measure: 0.0 % and an empty bar.
     const double percent = need > 0 ? static_cast<double>(have) * 100.0 / static_cast<double>(need) : 0.0;
     const double width = std::clamp(percent * kExpBarWidth / 100.0, 0.0, static_cast<double>(kExpBarWidth));
-    if (SControl* bar = ControlById(kExpBar)) bar->SetSize(static_cast<int16_t>(width), g_nEdition == 6 ? 9 : 5);
+    if (SControl* bar = ControlById(kExpBar))
+        bar->SetSize(static_cast<int16_t>(width), g_nEdition == 6 ? 9 : 5);
 
     char percentText[32];
     std::snprintf(percentText, sizeof(percentText), "%3.1f%%", percent);
     char target[32];
     std::snprintf(target, sizeof(target), "%" PRId64, growth ? g_TCC.llTier3ExpStep : g_ExpTable[step + 1]);
     char text[128];
-    std::snprintf(text, sizeof(text), "%" PRId64 " / %s (%s)", growth ? have : static_cast<int64_t>(record.llExp),
-                  target, percentText);
+    std::snprintf(text, sizeof(text), "%" PRId64 " / %s (%s)",
+                  growth ? have : static_cast<int64_t>(record.llExp), target, percentText);
     if (auto* label = dynamic_cast<SText*>(ControlById(kExpText))) label->SetText(text);
     return 1;
 }

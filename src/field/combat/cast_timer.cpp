@@ -42,9 +42,15 @@ bool AimsAtGround(int nKind, int nLast) {
 // The skill's fields the cast timer reads, by what they mean here.
 struct CastTiming {
     explicit CastTiming(int nSkillId) : skill(nSkillId) {}
-    DWORD CastTime() const { return static_cast<DWORD>(skill.Record() != nullptr ? skill.Record()->nCastTime : 0); }
-    DWORD Interval() const { return static_cast<DWORD>(skill.Record() != nullptr ? skill.Record()->nFireTime : 0); }
-    int Motion() const { return skill.Record() != nullptr ? static_cast<int16_t>(skill.Record()->nField344) : 0; }
+    DWORD CastTime() const {
+        return static_cast<DWORD>(skill.Record() != nullptr ? skill.Record()->nCastTime : 0);
+    }
+    DWORD Interval() const {
+        return static_cast<DWORD>(skill.Record() != nullptr ? skill.Record()->nFireTime : 0);
+    }
+    int Motion() const {
+        return skill.Record() != nullptr ? static_cast<int16_t>(skill.Record()->nField344) : 0;
+    }
     int Effect() const { return skill.Record() != nullptr ? skill.Record()->nField356 : 0; }
     int GroundEffect() const { return skill.Record() != nullptr ? skill.Record()->nField360 : 0; }
     int ImpactSound() const { return skill.Record() != nullptr ? skill.Record()->nField376 : 0; }
@@ -59,7 +65,8 @@ void SendItemUse(int nBagSlot) {
 }
 
 void PlaySoundAt(int nSound, float x, float y, float z, float fVolume, bool bOwn) {
-    if (g_pFModManager != nullptr && nSound > 0) g_pFModManager->PlaySound(nSound, 0, x, y, z, fVolume, bOwn ? 1 : 0);
+    if (g_pFModManager != nullptr && nSound > 0)
+        g_pFModManager->PlaySound(nSound, 0, x, y, z, fVolume, bOwn ? 1 : 0);
 }
 
 }  // namespace
@@ -124,7 +131,8 @@ void JFieldSceneAB::UpdateCasting(DWORD dwTime) {
     // The Pran's cast.
     if (ValidSkill(m_nPranCastSkill) && m_dwPranCastStartTime != 0 &&
         now - m_dwPranCastStartTime > CastTiming(m_nPranCastSkill).CastTime())
-        SendPranFire(m_nPranCastSkill, m_PranSpellRequest.nTargetId, m_fPranCastPoint[0], m_fPranCastPoint[1]);
+        SendPranFire(m_nPranCastSkill, m_PranSpellRequest.nTargetId, m_fPranCastPoint[0],
+                     m_fPranCastPoint[1]);
 
     // The effects the action results left to play later.
     for (ProjectileEntry& entry : m_Projectiles) {
@@ -145,8 +153,8 @@ void JFieldSceneAB::UpdateCasting(DWORD dwTime) {
                 placement.cPriority =
                     entry.pAttacker != nullptr ? static_cast<int8_t>(entry.pAttacker->m_byPriority) : 0;
                 PlayEffectAt(placement);
-                PlaySoundAt(timing.GroundSound(), entry.fTargetX, height, entry.fTargetZ, ownCaster ? 1.0f : 0.7f,
-                            ownCaster);
+                PlaySoundAt(timing.GroundSound(), entry.fTargetX, height, entry.fTargetZ,
+                            ownCaster ? 1.0f : 0.7f, ownCaster);
             }
             if (kind == 25 && entry.pTarget != nullptr && entry.pAttacker != nullptr) {
                 entry.pAttacker->AddEffect(timing.Effect());

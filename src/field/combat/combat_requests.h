@@ -105,7 +105,7 @@ void ShowCooldownNotice(JFieldSceneAB& scene);
 // Turns the head-up display's walk toggle off when it is on.
 void SwitchOffWalkToggle(JFieldSceneAB& scene);
 // Stops following anyone.
-void StopFollowing(JFieldSceneAB& scene);
+void DropFollowOrder(JFieldSceneAB& scene);
 // The point one unit ahead of a character, along its facing.
 void PointAhead(const JHuman& human, float* pX, float* pZ);
 // A world coordinate as the integer cell the map rules take; a coordinate that is no number, or

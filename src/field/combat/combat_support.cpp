@@ -45,7 +45,7 @@ void SwitchOffWalkToggle(JFieldSceneAB& scene) {
     if (scene.m_pAutoRunButton != nullptr) scene.m_pAutoRunButton->SetSelected(0);
 }
 
-void StopFollowing(JFieldSceneAB& scene) {
+void DropFollowOrder(JFieldSceneAB& scene) {
     if (scene.m_pFollowTarget != nullptr) scene.m_pFollowTarget->Set(nullptr, 0, 1, 2.0f);
 }
 

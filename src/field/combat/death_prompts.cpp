@@ -66,7 +66,8 @@ int JFieldSceneAB::OnOwnDeath() {
     // The battlefield's own region asks first.
     if (m_nRegionId == 3 && GetPlayerRegion() == kRegionNoTravel) {
         SControl* window = ControlById(kWndBattlefieldRevive);
-        if (window != nullptr && window->m_bVisible == 0 && Hidden(m_pMessageBox) && m_bRevivePromptShown == 0)
+        if (window != nullptr && window->m_bVisible == 0 && Hidden(m_pMessageBox) &&
+            m_bRevivePromptShown == 0)
             ShowRevivePrompt();
         m_bOfferedRevive = 0;
         m_nOfferedReviveValue[0] = m_nOfferedReviveValue[1] = 0;
@@ -135,7 +136,8 @@ int JFieldSceneAB::OnOwnDeath() {
         return 1;
     }
     m_pMessageBox->SetTitle(StrDef(16));
-    control_events::OpenMessageBox(*this, kPurposeRevive, m_sLandNumber >= kFirstInstanceLand ? StrDef(941) : " ");
+    control_events::OpenMessageBox(*this, kPurposeRevive,
+                                   m_sLandNumber >= kFirstInstanceLand ? StrDef(941) : " ");
     return 1;
 }
 

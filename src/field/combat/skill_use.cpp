@@ -97,7 +97,8 @@ int JFieldSceneAB::UseSkillIfReady(int nSkillId) {
     // The bars' shade is what counts here, by the plain number rule (no group 5 exception).
     const int group = ((nSkillId - 1) % kSkillsPerFamily) / kSkillsPerGroup;
     if (group >= kCooldownGroupCount) return 1;
-    if (g_pObjectManager->m_SkillCooldowns.Groups[group].fFraction == 0.0f) return BeginSkillCast(nSkillId) ? 1 : 0;
+    if (g_pObjectManager->m_SkillCooldowns.Groups[group].fFraction == 0.0f)
+        return BeginSkillCast(nSkillId) ? 1 : 0;
     if (m_pAutoHunting != nullptr && m_pAutoHunting->m_bRunning == 0) ShowCooldownNotice(*this);
     return 0;
 }
@@ -111,13 +112,14 @@ int JFieldSceneAB::BeginSkillCast(int nSkillId) {
     float aheadX = 0, aheadZ = 0;
     PointAhead(*own, &aheadX, &aheadZ);
 
-    if (AimsAhead(kind) || IsSelfCastSkill(nSkillId)) return UseSkill(nSkillId, own->m_nId, aheadX, aheadZ, 0);
+    if (AimsAhead(kind) || IsSelfCastSkill(nSkillId))
+        return UseSkill(nSkillId, own->m_nId, aheadX, aheadZ, 0);
     if (kind == 5) {
         const JCamera* camera = g_pObjectManager != nullptr ? g_pObjectManager->GetCamera() : nullptr;
         const float yaw = camera != nullptr ? camera->m_fYaw : 0.0f;
         const float reach = 0.9f * static_cast<float>(skill.Record() != nullptr ? skill.Record()->nRange : 0);
-        return UseSkill(nSkillId, own->m_nId, own->m_fX + reach * std::cos(yaw), own->m_fZ + reach * std::sin(yaw),
-                        0);
+        return UseSkill(nSkillId, own->m_nId, own->m_fX + reach * std::cos(yaw),
+                        own->m_fZ + reach * std::sin(yaw), 0);
     }
     JHuman* target = m_pSelectedTarget;
     const bool hostile = skill.AttackKind() != 0;
@@ -125,7 +127,8 @@ int JFieldSceneAB::BeginSkillCast(int nSkillId) {
         if (target != nullptr && target != own) {
             m_bAutoAttack = 1;
             if (UseSkill(nSkillId, target->m_nId, target->m_fX, target->m_fZ, 0) != 0) return 1;
-            if (HuntingActive(*this) && !hostile && kind != 24) return SendSpell(nSkillId, own->m_nId, aheadX, aheadZ);
+            if (HuntingActive(*this) && !hostile && kind != 24)
+                return SendSpell(nSkillId, own->m_nId, aheadX, aheadZ);
             return 0;
         }
         if (hostile || kind == 24) return 0;
@@ -195,7 +198,8 @@ int JFieldSceneAB::UseSkill(int nSkillId, int nTargetId, float x, float z, int) 
     }
     JHuman* target = m_pSelectedTarget;
     if (record.Equip[kEquipSlotWeapon].wItemId == 0) {
-        if (target != nullptr && target->m_nId >= kFirstMonsterId && target->m_sNpcIndex == 0) ShowNoticeText(127);
+        if (target != nullptr && target->m_nId >= kFirstMonsterId && target->m_sNpcIndex == 0)
+            ShowNoticeText(127);
         return 0;
     }
 
@@ -247,15 +251,17 @@ int JFieldSceneAB::UseSkill(int nSkillId, int nTargetId, float x, float z, int) 
 int JFieldSceneAB::IsSelfCastSkill(int nSkillId) {
     const SkillView skill(nSkillId);
     JHuman* target = m_pSelectedTarget;
-    return skill.TargetType() == 21 && skill.AttackKind() == 0 && target != nullptr && target->IsTargetable() != 0
+    return skill.TargetType() == 21 && skill.AttackKind() == 0 && target != nullptr &&
+                   target->IsTargetable() != 0
                ? 1
                : 0;
 }
 
 int JFieldSceneAB::IsRestrictedSkill(int nSkillId, int bShowNotice) {
     if (OwnRecord().Equip[kRestrictionSlot].wItemId != 0) return 0;
-    const bool restricted = std::any_of(std::begin(kRestrictedRanges), std::end(kRestrictedRanges),
-                                        [&](const int* range) { return Between(nSkillId, range[0], range[1]); });
+    const bool restricted =
+        std::any_of(std::begin(kRestrictedRanges), std::end(kRestrictedRanges),
+                    [&](const int* range) { return Between(nSkillId, range[0], range[1]); });
     if (!restricted) return 0;
     if (bShowNotice != 0) ShowNoticeText(375);
     m_bAutoAttack = 0;
@@ -274,7 +280,7 @@ int JFieldSceneAB::SendSpell(int nSkillId, int nTargetId, float x, float z) {
     const SkillView skill(nSkillId);
     const bool hostile = skill.IsAttack();
     if (own->m_nMotion == kMotionHoldingAction) return 0;
-    if (m_pFollowTarget != nullptr && m_pFollowTarget->m_pObject != nullptr) StopFollowing(*this);
+    if (m_pFollowTarget != nullptr && m_pFollowTarget->m_pObject != nullptr) DropFollowOrder(*this);
     if (hostile && ((BASE_GetMapAttr(CellOf(own->m_fX), CellOf(own->m_fZ)) & kProtectedGround) != 0 ||
                     (BASE_GetMapAttr(CellOf(x), CellOf(z)) & kProtectedGround) != 0))
         return 0;
@@ -365,7 +371,8 @@ int JFieldSceneAB::IsSkillGroupReady(int nSkillId) {
         (m_pMyHuman == nullptr || m_pMyHuman->m_sMountIndex >= 0))
         return 1;
     if (m_dwGroupStart[group] == 0 || m_dwGroupEnd[group] == 0) return 1;
-    if (m_pNoticePanel != nullptr && m_pNoticePanel->m_sHidden == 1 && nSkillId > 0) ShowCooldownNotice(*this);
+    if (m_pNoticePanel != nullptr && m_pNoticePanel->m_sHidden == 1 && nSkillId > 0)
+        ShowCooldownNotice(*this);
     return 0;
 }
 
@@ -383,7 +390,8 @@ DWORD NextHitTime(const JHuman& own) {
     if (type < 0 || type >= kSkinKindCount || animation < 0 || animation >= kMaxAnimations)
         return model->m_dwStartTime;
     const uint64_t frames = g_SkinKinds[type].Events[animation][0].dwValue;
-    const uint64_t frameMs = uint64_t{model->m_wFrameTime} * static_cast<uint64_t>(std::max<int>(model->m_cTicksPerKey, 1));
+    const uint64_t frameMs =
+        uint64_t{model->m_wFrameTime} * static_cast<uint64_t>(std::max<int>(model->m_cTicksPerKey, 1));
     return model->m_dwStartTime + static_cast<DWORD>(frames * frameMs);
 }
 
@@ -426,7 +434,8 @@ int JFieldSceneAB::CheckClassSkill(int nSkillId) {
 void JFieldSceneAB::UsePranQuickSkill(int nSlot) {
     const CharacterRecord& record = OwnRecord();
     const PranRecord& pran = g_pObjectManager->m_PranRecord;
-    if (record.Equip[kEquipSlotPran].wItemId == 0 || pran.nHP <= 0 || nSlot < 0 || nSlot >= kPranQuickBarSlots)
+    if (record.Equip[kEquipSlotPran].wItemId == 0 || pran.nHP <= 0 || nSlot < 0 ||
+        nSlot >= kPranQuickBarSlots)
         return;
     if (m_pMyHuman == nullptr) return;
     if (ItemKind(record.Equip[kEquipSlotWeapon].wItemId) == kPranWeaponKind) {

@@ -90,8 +90,9 @@ Fan FanAhead(float cx, float cz, float yaw) {
     const float tx = std::cos(yaw + kHalfPi), tz = std::sin(yaw + kHalfPi);
     const float fx = std::cos(yaw), fz = std::sin(yaw);
     auto cell = [](float x, float z) { return CellPoint{combat::CellOf(x), combat::CellOf(z)}; };
-    return Fan{{cell(cx + 1.5f * sx, cz + 1.5f * sz), cell(cx + 22.5f * sx + 50 * fx, cz + 22.5f * sz + 50 * fz),
-                cell(cx + 22.5f * tx + 50 * fx, cz + 22.5f * tz + 50 * fz), cell(cx + 1.5f * tx, cz + 1.5f * tz)}};
+    return Fan{
+        {cell(cx + 1.5f * sx, cz + 1.5f * sz), cell(cx + 22.5f * sx + 50 * fx, cz + 22.5f * sz + 50 * fz),
+         cell(cx + 22.5f * tx + 50 * fx, cz + 22.5f * tz + 50 * fz), cell(cx + 1.5f * tx, cz + 1.5f * tz)}};
 }
 
 bool AnyWindowSlotShown(const JFieldSceneAB& scene) {
@@ -149,7 +150,8 @@ void JFieldSceneAB::SelectTarget(JHuman* pTarget) {
     // A maximum of 0 or less shows an empty bar; the bar never leaves its frame.
     const int64_t width =
         pTarget->m_nHPMax > 0
-            ? std::clamp<int64_t>(int64_t{pTarget->m_nHP} * kBarFullWidth / pTarget->m_nHPMax, 0, kBarFullWidth)
+            ? std::clamp<int64_t>(int64_t{pTarget->m_nHP} * kBarFullWidth / pTarget->m_nHPMax, 0,
+                                  kBarFullWidth)
             : 0;
     m_nTargetBar = static_cast<int32_t>(width);
     if (SControl* bar = ControlById(kTargetHpBar)) bar->SetSize(static_cast<int16_t>(width), kBarHeight);
@@ -266,7 +268,8 @@ int JFieldSceneAB::TargetInFront(int nMode) {
         if (g_bZoneEvent != 0 && human->m_nHP <= 0 && human->m_sFaction != g_sOwnFaction) continue;
         if (!fan.Holds({combat::CellOf(human->m_fX), combat::CellOf(human->m_fZ)})) continue;
         if (nMode != 0) {
-            if (human->m_sNpcIndex != 0 && human->m_nId >= kFirstMonsterId && human->m_nId < kFirstPranId) add(slot);
+            if (human->m_sNpcIndex != 0 && human->m_nId >= kFirstMonsterId && human->m_nId < kFirstPranId)
+                add(slot);
             if (human->m_cKind == kGuardKind && TerritoryIsOwn(*this, ownNation)) add(slot);
         } else if (human->IsTargetable() != 0 &&
                    (m_pAutoHunting == nullptr || m_pAutoHunting->IsValidTarget(human) != 0)) {
@@ -327,7 +330,8 @@ int JFieldSceneAB::MarkPartyTarget(int nMark) {
     uint8_t bytes[sizeof(marks)];
     std::memcpy(bytes, &marks, sizeof(marks));
     ApplyPartyTargetMarks(bytes);
-    if (g_pApp != nullptr) g_pApp->SendPacket(reinterpret_cast<char*>(m_PartyMarkMessage), sizeof(m_PartyMarkMessage));
+    if (g_pApp != nullptr)
+        g_pApp->SendPacket(reinterpret_cast<char*>(m_PartyMarkMessage), sizeof(m_PartyMarkMessage));
     return 1;
 }
 
@@ -340,8 +344,8 @@ int JFieldSceneAB::PlaceCursorEffects(float x, float y) {
     D3DXMatrixIdentity(&world);
     const D3DXVECTOR3 nearScreen(x, y, 0.0f), farScreen(x, y, 1.0f);
     D3DXVECTOR3 nearPoint, farPoint;
-    if (D3DXVec3Unproject(&nearPoint, &nearScreen, &device->m_Viewport, &device->m_matProj, &device->m_matView,
-                          &world) == nullptr ||
+    if (D3DXVec3Unproject(&nearPoint, &nearScreen, &device->m_Viewport, &device->m_matProj,
+                          &device->m_matView, &world) == nullptr ||
         D3DXVec3Unproject(&farPoint, &farScreen, &device->m_Viewport, &device->m_matProj, &device->m_matView,
                           &world) == nullptr)
         return 0;

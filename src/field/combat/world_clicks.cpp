@@ -65,7 +65,7 @@ constexpr int kWndOwnBuffs = 8256;
 constexpr int kWndBuffIcons = 19434;
 constexpr int kExchangeWindows[] = {9825, 9841};
 constexpr int kClickBlockingA[] = {14593, 17665};
-constexpr int kClickRefusingWindows[] = {13057, 13153, 13201, 9217, 29597, 9729, 9809,
+constexpr int kClickRefusingWindows[] = {13057, 13153, 13201, 9217,  29597, 9729,  9809,
                                          10241, 10833, 11953, 13233, 26113, 17153, 18945};
 constexpr int kClickTakingWindows[] = {17969, 18022, 18065};
 constexpr int kClickRefusingWindowsB[] = {19488, 19713, 18350, 28673};
@@ -95,8 +95,9 @@ bool AnyWindowSlotShown(const JFieldSceneAB& scene) {
 
 bool MovementKeyHeld(const JFieldSceneAB& scene) {
     using field_input::HotKeyHeld;
-    return HotKeyHeld(0) || HotKeyHeld(1) || HotKeyHeld(scene.m_nStrafeKey[0]) || HotKeyHeld(scene.m_nStrafeKey[1]) ||
-           HotKeyHeld(scene.m_nTurnKey[0]) || HotKeyHeld(scene.m_nTurnKey[1]);
+    return HotKeyHeld(0) || HotKeyHeld(1) || HotKeyHeld(scene.m_nStrafeKey[0]) ||
+           HotKeyHeld(scene.m_nStrafeKey[1]) || HotKeyHeld(scene.m_nTurnKey[0]) ||
+           HotKeyHeld(scene.m_nTurnKey[1]);
 }
 
 bool FadedToBlack() {
@@ -130,7 +131,8 @@ int JFieldSceneAB::OnWorldClick(int nKeyState, int x, int y) {
     if (own == nullptr || WorldClickBlocked(GameTime())) return 1;
     JHuman* target = m_pSelectedTarget;
     if (g_bObserverMode != 0 && target != nullptr && target->m_nId < kFirstMonsterId) {
-        const bool watches = g_bObserverMode >= 2 || (g_bObserverMode == 1 && target->m_sTeam == own->m_sTeam);
+        const bool watches =
+            g_bObserverMode >= 2 || (g_bObserverMode == 1 && target->m_sTeam == own->m_sTeam);
         if (watches && target->m_nHP > 0) SetCameraFocusEntity(target);
         return 1;
     }
@@ -188,7 +190,8 @@ int JFieldSceneAB::HandleWorldClick(int, int, int, int nFlag) {
         m_pControlContainer->SetFocus(nullptr);
         return 1;
     }
-    const DWORD worldStart = TimeBefore(m_dwFadeStartTime, m_dwFirstSpawnTime) ? m_dwFirstSpawnTime : m_dwFadeStartTime;
+    const DWORD worldStart =
+        TimeBefore(m_dwFadeStartTime, m_dwFirstSpawnTime) ? m_dwFirstSpawnTime : m_dwFadeStartTime;
     if ((worldStart != 0 && TimeBefore(now, worldStart + kWorldSettleMs)) || FadedToBlack()) return 0;
     HideIfShown(*this, kWndMemberMenu);
     if (AnyWindowSlotShown(*this)) return 1;
@@ -216,7 +219,8 @@ int JFieldSceneAB::HandleWorldClick(int, int, int, int nFlag) {
     const int slot = SelectedQuickSlot(*this, nullptr);
     if (m_bGroundTargetMode != 0 && slot >= 0 && slot < 32) {
         StopMovement();
-        if (IsWorldInputBlocked(now) != 0 || TimeBefore(now, m_dwLastTargetActionTime + kClickSpacing)) return 1;
+        if (IsWorldInputBlocked(now) != 0 || TimeBefore(now, m_dwLastTargetActionTime + kClickSpacing))
+            return 1;
         const uint32_t word = QuickSlotWord(OwnRecord(), slot);
         const int skillId = HotKeySlotId(word);
         // The shade's group rule, with an unsigned remainder.
@@ -231,7 +235,8 @@ int JFieldSceneAB::HandleWorldClick(int, int, int, int nFlag) {
         }
         const SkillRecord* record = skill.Record();
         D3DXVECTOR3 point;
-        PickClickGround(&point, record != nullptr ? record->nRange : 0, record != nullptr ? record->nAreaRadius : 0);
+        PickClickGround(&point, record != nullptr ? record->nRange : 0,
+                        record != nullptr ? record->nAreaRadius : 0);
         UseSkill(skillId, 0, point.x, point.z, 0);
         return 1;
     }
@@ -240,7 +245,8 @@ int JFieldSceneAB::HandleWorldClick(int, int, int, int nFlag) {
     if (target != nullptr && target == picked) {
         // Characters other than players are walked up to; the approach driver attacks or talks.
         if (IsWorldInputBlocked(now) != 0 || TimeBefore(now, m_dwApproachTime + kClickSpacing) ||
-            target->m_nId < kFirstMonsterId || (m_bAutoAttack != 0 && own->m_nMotion > 2) || m_bMoveLockBuff != 0)
+            target->m_nId < kFirstMonsterId || (m_bAutoAttack != 0 && own->m_nMotion > 2) ||
+            m_bMoveLockBuff != 0)
             return 1;
         m_bAutoAttack = 1;
         m_bStopPending = 0;
@@ -263,7 +269,7 @@ int JFieldSceneAB::HandleWorldClick(int, int, int, int nFlag) {
     if (nFlag == 1) return 1;
     D3DXVECTOR3 point;
     PickClickGround(&point, kClickWalkRadius, 0);
-    StopFollowing(*this);
+    DropFollowOrder(*this);
     auto walkTo = [&](const D3DXVECTOR3& goal) {
         m_fMoveGoalX = goal.x;
         m_fMoveGoalZ = goal.z;
@@ -291,7 +297,8 @@ int JFieldSceneAB::HandleWorldClick(int, int, int, int nFlag) {
     m_bAutoAttack = 0;
 
     const bool fromProtected = (BASE_GetMapAttr(CellOf(own->m_fX), CellOf(own->m_fZ)) & kProtectedEntry) != 0;
-    const bool toProtected = (BASE_GetMapAttr(CellOf(m_fMoveGoalX), CellOf(m_fMoveGoalZ)) & kProtectedEntry) != 0;
+    const bool toProtected =
+        (BASE_GetMapAttr(CellOf(m_fMoveGoalX), CellOf(m_fMoveGoalZ)) & kProtectedEntry) != 0;
     if (fromProtected && toProtected) {
         m_nProtectedCrossing = 3;
     } else {
@@ -382,11 +389,14 @@ int JFieldSceneAB::OnRButtonDown(int, int x, int y) {
 
 int JFieldSceneAB::OnRButtonUp(int, int x, int y) {
     // A drag of the camera is no click: it moved, or it was held too long.
-    const bool sameHeight = g_Options.FullScreen == 0 && g_pApp != nullptr && BackBufferHeight() == g_pApp->m_nScreenHeight;
+    const bool sameHeight =
+        g_Options.FullScreen == 0 && g_pApp != nullptr && BackBufferHeight() == g_pApp->m_nScreenHeight;
     const int slack = sameHeight ? kWindowedRightClickSlack : kRightClickSlack;
-    if (std::abs(x - m_nRightDownPoint[0]) > kRightClickSlack || std::abs(y - m_nRightDownPoint[1]) > slack) return 1;
+    if (std::abs(x - m_nRightDownPoint[0]) > kRightClickSlack || std::abs(y - m_nRightDownPoint[1]) > slack)
+        return 1;
     const DWORD pressed = g_pEventTranslator != nullptr ? g_pEventTranslator->m_dwRightButtonTime : 0;
-    if (GameTime() - pressed > kRightClickLongest || m_pMyHuman == nullptr || m_pMyHuman->m_nHP <= 0) return 1;
+    if (GameTime() - pressed > kRightClickLongest || m_pMyHuman == nullptr || m_pMyHuman->m_nHP <= 0)
+        return 1;
     if (OpenPlayerContextMenu() != 0) return 1;
     HideIfShown(*this, kWndDetail);
     return 0;

@@ -9,6 +9,7 @@
 #include "data/strdef_table.h"
 #include "field/core/field_scene.h"
 #include "frame/object_manager.h"
+#include "ui/scontrol.h"
 
 namespace {
 
@@ -43,7 +44,8 @@ void FormatRemaining(char* szOut, size_t nSize, DWORD dwRemainingMs) {
 }
 
 // One running cooldown of the clock: its shade and, when asked, its text; past its time it ends.
-void StepCooldown(DWORD dwNow, DWORD& dwStart, DWORD& dwEnd, float& fFraction, char* szText, size_t nTextSize) {
+void StepCooldown(DWORD dwNow, DWORD& dwStart, DWORD& dwEnd, float& fFraction, char* szText,
+                  size_t nTextSize) {
     const DWORD total = dwEnd - dwStart;
     const DWORD elapsed = dwNow - dwStart;
     if (total != 0) {
@@ -77,8 +79,8 @@ void JFieldSceneAB::UpdateHudClock(DWORD dwTime) {
     if (OwnRecord().Equip[kEquipSlotPran].wItemId == 0) return;
     for (int slot = 0; slot < kPranCooldownCount; ++slot) {
         if (m_dwPranSkillStart[slot] == 0) continue;
-        StepCooldown(dwTime, m_dwPranSkillStart[slot], m_dwPranSkillEnd[slot], shades.fPranFractions[slot], nullptr,
-                     0);
+        StepCooldown(dwTime, m_dwPranSkillStart[slot], m_dwPranSkillEnd[slot], shades.fPranFractions[slot],
+                     nullptr, 0);
     }
 }
 

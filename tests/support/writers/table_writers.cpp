@@ -1,6 +1,7 @@
 #include "support/writers/table_writers.h"
 
 #include <array>
+#include <cstddef>
 #include <cstring>
 
 #include "data/item_record.h"
@@ -415,6 +416,32 @@ bool WriteTableSet(const std::filesystem::path& folder, int edition) {
     write(EditionName("ItemList%d.bin", edition), ItemListFile(items));
     std::vector<uint8_t> skills(sizeof(SkillRecord) * kSkillRecordCount, 0);
     std::memcpy(skills.data() + sizeof(SkillRecord) + 84, "Sample skill", 12);
+    // Skills of the sample class (line 0), one per way of aiming: the basic attack, a targeted
+    // cast, a ground area, a repeating cast and a self-cast; each heads its own cooldown group.
+    struct SampleSkill {
+        int id, use_kind, aim, hostile, range, area, cooldown, cast_time, interval, motion;
+        const char* name;
+    };
+    const SampleSkill sample_skills[] = {
+        {1, 0, 10, 1, 2, 0, 0, 0, 0, 0, "Sample skill"},
+        {17, 0, 20, 1, 12, 0, 3000, 1500, 0, 31, "Sample bolt"},
+        {33, 0, 11, 1, 16, 3, 6000, 1000, 0, 32, "Sample quake"},
+        {49, 4, 10, 1, 10, 0, 8000, 2000, 500, 33, "Sample volley"},
+        {65, 0, 1, 0, 0, 0, 5000, 500, 0, 34, "Sample mend"},
+    };
+    for (const SampleSkill& k : sample_skills) {
+        const size_t at = sizeof(SkillRecord) * static_cast<size_t>(k.id);
+        std::memcpy(skills.data() + at + offsetof(SkillRecord, szName), k.name, std::strlen(k.name));
+        Put<int32_t>(skills, at + offsetof(SkillRecord, nKind), k.use_kind);
+        Put<int32_t>(skills, at + offsetof(SkillRecord, nCooldown), k.cooldown);
+        Put<int32_t>(skills, at + offsetof(SkillRecord, nTargetType), k.aim);
+        Put<int32_t>(skills, at + offsetof(SkillRecord, nRange), k.range);
+        Put<int32_t>(skills, at + offsetof(SkillRecord, nAreaRadius), k.area);
+        Put<int32_t>(skills, at + offsetof(SkillRecord, nField216), k.hostile);
+        Put<int32_t>(skills, at + offsetof(SkillRecord, nCastTime), k.cast_time);
+        Put<int32_t>(skills, at + offsetof(SkillRecord, nFireTime), k.interval);
+        Put<int32_t>(skills, at + offsetof(SkillRecord, nField344), k.motion);
+    }
     write(EditionName("SkillData%d.bin", edition), SkillDataFile(skills));
     write("UI/PI.bin", PremiumFile(std::vector<uint8_t>(sizeof(PremiumItemRecord) * kPremiumItemCount, 0)));
     write("UI/MN.bin", ScrambledPosition(TextBlock({"", "Sample monster"}, 128, 4096)));
