@@ -134,6 +134,27 @@ TEST_F(CombatTest, BasicAttacksKeepTheirRhythmAndWaitForGroupZero) {
     EXPECT_TRUE(Sent(kCast).empty());
 }
 
+TEST_F(CombatTest, TheApproachAttacksOnceInReachAndBowsWithoutAmmunitionAreToldSo) {
+    HostileHuman* monster = Human(3000);
+    monster->m_fX = 101;
+    scene->SelectTarget(monster);
+    scene->m_bAutoAttack = 1;
+    scene->UpdateAutoAttack(now);
+    auto sent = Sent(kCast);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(At<uint16_t>(sent[0], 12), 3000);
+    EXPECT_EQ(scene->m_bAutoAttack, 0);
+
+    Advance(1000);
+    scene->UpdateHudClock(now);
+    Record().cClass = 20;
+    scene->m_bAutoAttack = 1;
+    scene->UpdateAutoAttack(now);
+    EXPECT_TRUE(Sent(kCast).empty());
+    EXPECT_EQ(Notice(), "T271");
+    EXPECT_EQ(scene->m_bAutoAttack, 0);
+}
+
 TEST_F(CombatTest, TheComboStepsThroughMotionsFiveToEightByModelType) {
     const struct {
         int model;
