@@ -137,6 +137,7 @@ TEST_F(CombatTest, BasicAttacksKeepTheirRhythmAndWaitForGroupZero) {
 TEST_F(CombatTest, TheApproachAttacksOnceInReachAndBowsWithoutAmmunitionAreToldSo) {
     HostileHuman* monster = Human(3000);
     monster->m_fX = 101;
+    monster->m_nHP = monster->m_nHPMax = 100;
     scene->SelectTarget(monster);
     scene->m_bAutoAttack = 1;
     scene->UpdateAutoAttack(now);

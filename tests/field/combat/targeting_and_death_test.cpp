@@ -88,6 +88,7 @@ TEST_F(CombatTest, TheFanKeyCyclesTheEnemiesAheadNearestFirstAndWraps) {
         human->m_fEyeDistSq = (x - 100) * (x - 100);
         human->m_bShown = 1;
         human->m_bVisible = 1;
+        human->m_nHP = human->m_nHPMax = 100;
         return human;
     };
     HostileHuman* far = monster(3009, 109);
