@@ -11,6 +11,9 @@
 #include "ui/sbutton.h"
 #include "world/jhuman.h"
 
+int32_t g_bMoveStopped = 0;
+int32_t g_bHotKeysChanged = 0;
+
 namespace combat {
 
 namespace {
