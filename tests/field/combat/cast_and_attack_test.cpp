@@ -138,6 +138,7 @@ TEST_F(CombatTest, TheApproachAttacksOnceInReachAndBowsWithoutAmmunitionAreToldS
     HostileHuman* monster = Human(3000);
     monster->m_fX = 101;
     monster->m_nHP = monster->m_nHPMax = 100;
+    Item(kWeapon, 1).sRange = 2;
     scene->SelectTarget(monster);
     scene->m_bAutoAttack = 1;
     scene->UpdateAutoAttack(now);

@@ -8,6 +8,8 @@
 #include "combat_fixture.h"
 #include "data/map_attribute.h"
 #include "field/core/field_scene.h"
+#include "frame/object_manager.h"
+#include "ui/spanel.h"
 
 namespace field_combat_test {
 namespace {
@@ -25,6 +27,7 @@ public:
 TEST_F(CombatTest, AGroundClickWalksThereAndTellsWhetherItCrossesProtectedGround) {
     auto* world = ReplaceScene(new GroundScene);
     g_nWindowOriginX = g_nWindowOriginZ = 0;
+    g_pObjectManager->m_pFadePanel->Show(0);  // the world has faded in
     const struct {
         uint16_t own_cell, goal_cell;
         int crossing;
