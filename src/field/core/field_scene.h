@@ -2554,8 +2554,6 @@ public:
     // The armed self-revival's end in game seconds and its revive wait in ms.
     DWORD m_dwAutoReviveEnd = 0;
     DWORD m_dwAutoReviveWait = 0;
-    // When a friend-list refresh was asked for (0 none).
-    DWORD m_dwFriendRefreshTime = 0;
     // A server event scene that involves the player: 0 none, 2 played on every frame.
     uint8_t m_cEventSceneState = 0;
     // The dialogue shown and its step.
@@ -2593,7 +2591,6 @@ public:
     // Sends the pending cancellation of the own ability-250 buff, at most once a second.
     virtual void UpdatePendingBuffCancel(DWORD dwTime);
     virtual void CheckZoneRegionClick();
-    virtual void RefreshFriendList();
     // The Esc chain's last step: closes the first open window of its list or opens the system
     // menu; 1 when it did.
     virtual int OnEscape();

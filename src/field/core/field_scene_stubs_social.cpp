@@ -377,8 +377,7 @@ void JFieldSceneAB::InitWindow29621() {
     if (SControl* window = ControlById(29621)) window->Show(0);
 }
 
-// The friend list is not redrawn, and the entry invitation's steps send nothing.
-void JFieldSceneAB::RefreshFriendList() {}
+// The entry invitation's steps send nothing.
 void JFieldSceneAB::RequestEntry() {}
 void JFieldSceneAB::SendEntryCode2() {}
 void JFieldSceneAB::CancelEntry() {}

@@ -236,7 +236,7 @@ void JFieldSceneAB::UpdateUI(DWORD t) {
         CloseWindowsAfterStage();
     }
 
-    if (m_dwFriendRefreshTime != 0 && static_cast<int32_t>(t - m_dwFriendRefreshTime) > 1000)
+    if (m_dwFriendListStamp != 0 && static_cast<int32_t>(t - m_dwFriendListStamp) > 1000)
         RefreshFriendList();
 
     UpdateEventScene(t);

@@ -132,8 +132,9 @@ void ClassPages(S& w, const Binder& b, const Screen& screen) {
         Hide(page);
         b.Bind(w.m_pClassTabs[k], 20750 + k);
     }
-    // A class byte from the server beyond the seven families opens no page.
-    const int family = g_pObjectManager != nullptr ? g_pObjectManager->m_CharacterRecord.cClass / 10 : -1;
+    // A class byte from the server beyond the seven families opens no page (the byte is unsigned).
+    const int family =
+        g_pObjectManager != nullptr ? static_cast<uint8_t>(g_pObjectManager->m_CharacterRecord.cClass) / 10 : -1;
     if (family >= 0 && family < kClassPages) {
         w.SetTabButtonLook(w.m_pClassTabs[family], 1);
         Show(w.m_pClassTabPages[family], 1);

@@ -8,6 +8,7 @@
 #include "frame/edition.h"
 #include "ui/sbutton.h"
 #include "ui/sgrid_box.h"
+#include "ui/slist_box.h"
 #include "ui/spanel.h"
 #include "ui/stext.h"
 
