@@ -2794,7 +2794,8 @@ public:
     void ResetGaugeTimers();
 
     // ---- the in-game interface: the B layer's share of the build ----
-    void InitUIB();
+    // Virtual, so that the tests of the earlier builders can look at their form without it.
+    virtual void InitUIB();
 
     // ---- window operations of the B layer ----
     // A keypad digit button (0..9); the fourth digit sends the code request.
@@ -2961,18 +2962,18 @@ public:
     SControl* m_pPmSelectors[3] = {};
     SControl* m_pPmDropPanels[3] = {};
     SButton* m_pPmDropButtons[3] = {};
-    SButton* m_pPmButtons[4] = {};          // 22400 (register), 22401, 22402 (cancel), 22403 (update)
-    SControl* m_pPmHeader = nullptr;        // 22288
-    SControl* m_pPmPageControls[5] = {};    // 22278-22281, 22273
-    SControl* m_pPmTexts[9] = {};           // 22289-22297 (22297 the second header)
-    SButton* m_pPmTabs[2] = {};             // 22276 (search), 22277 (registration)
-    SControl* m_pPmPopupControls[6] = {};   // 22784 (pop-up), 22787, 22795 (members), 22791, 22792, 22797
-    SListBox* m_pPmResultList = nullptr;    // 22423
-    SControl* m_pNaviControls[2] = {};      // 22468, 22469
+    SButton* m_pPmButtons[4] = {};         // 22400 (register), 22401, 22402 (cancel), 22403 (update)
+    SControl* m_pPmHeader = nullptr;       // 22288
+    SControl* m_pPmPageControls[5] = {};   // 22278-22281, 22273
+    SControl* m_pPmTexts[9] = {};          // 22289-22297 (22297 the second header)
+    SButton* m_pPmTabs[2] = {};            // 22276 (search), 22277 (registration)
+    SControl* m_pPmPopupControls[6] = {};  // 22784 (pop-up), 22787, 22795 (members), 22791, 22792, 22797
+    SListBox* m_pPmResultList = nullptr;   // 22423
+    SControl* m_pNaviControls[2] = {};     // 22468, 22469
     SControl* m_pWnd24640 = nullptr;
     SControl* m_pControl24646 = nullptr;
     SControl* m_pWnd24656 = nullptr;
-    SControl* m_pWnd24656Buttons[3] = {};  // 24657-24659
+    SControl* m_pWnd24656Buttons[3] = {};   // 24657-24659
     SControl* m_pWnd24665Controls[4] = {};  // 24669, 24666, 24667, 24668
     SControl* m_pKeypadControls[4] = {};    // 88, 89, 83, 87 (the display)
     SButton* m_pKeypadDigits[10] = {};      // 96-105
@@ -2996,8 +2997,8 @@ public:
     SControl* m_pPranControlsB[3] = {};  // 25372, 25373, 25371
     SControl* m_pStatusFrameB = nullptr;
     SButton* m_pButton25379 = nullptr;
-    SControl* m_pMenuButton[8] = {};  // 4097-4104
-    SControl* m_pExpBarB = nullptr;   // 8503
+    SControl* m_pMenuButton[8] = {};   // 4097-4104
+    SControl* m_pExpBarB = nullptr;    // 8503
     SControl* m_pSortPopup = nullptr;  // 25409
     SButton* m_pSortButtons[3] = {};   // 25414-25416
     SControl* m_pSortButton29607 = nullptr;

@@ -141,7 +141,7 @@ void JFieldSceneB::UpdateGauges(DWORD now) {
         const uint32_t left = m_dwSkillWaitEnd > now ? (m_dwSkillWaitEnd - now) / 1000 : 0;
         float fraction = 1.0f - static_cast<float>(left) / static_cast<float>(m_nSkillWaitTotal);
         auto* button = dynamic_cast<SButton*>(m_pWnd25472Controls[1]);  // 25475
-        SControl* gauge = m_pWnd25472Controls[0];                        // 25477
+        SControl* gauge = m_pWnd25472Controls[0];                       // 25477
         if (fraction >= 1.0f) {
             m_nSkillWaitTotal = 0;
             if (button != nullptr) {
@@ -346,7 +346,8 @@ void JFieldSceneB::UpdateBanner(DWORD now) {
     const int travel = (W + w) / 2;
     int x = centre;
     if (elapsed < 500) {
-        x = static_cast<int>((1.0f - static_cast<float>(elapsed) / 500.0f) * static_cast<float>(travel)) + centre;
+        x = static_cast<int>((1.0f - static_cast<float>(elapsed) / 500.0f) * static_cast<float>(travel)) +
+            centre;
     } else if (elapsed < 5000) {
         x = centre;
     } else if (elapsed < 5500) {
@@ -401,7 +402,7 @@ void JFieldSceneB::UpdateTeamEvents(DWORD now) {
             return;
         }
         ShortDuration(text, sizeof(text), left);
-        SetTextOf(m_pWnd18645Controls[1], text);  // 18648
+        SetTextOf(m_pWnd18645Controls[1], text);     // 18648
         if (SControl* bar = m_pWnd18645Controls[2])  // 18649
             bar->SetSize(static_cast<int16_t>(fraction * kTeamGaugeWidth), 18);
     };

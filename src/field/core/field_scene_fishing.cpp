@@ -83,7 +83,8 @@ int JFieldSceneB::TryFishingCast() {
     D3DXVECTOR3 point{};
     PickGroundPoint(&point, kGroundPickRange, 0);
     if (m_dwFishSwingStart != 0 || m_dwFishReelStart != 0) return 0;
-    if (BASE_CountEmptyInvenSlots(&record) <= 0 && BASE_FindEmptyPranBagSlot(&g_pObjectManager->m_PranRecord) < 0) {
+    if (BASE_CountEmptyInvenSlots(&record) <= 0 &&
+        BASE_FindEmptyPranBagSlot(&g_pObjectManager->m_PranRecord) < 0) {
         ShowNoticeText(998);
         return 0;
     }
@@ -143,8 +144,8 @@ void JFieldSceneB::UpdateFishingReel(DWORD t) {
                                                   : static_cast<int16_t>(kGaugeLength + kGaugeStart),
                                 kMarkerY);
         } else {
-            marker->SetPosition(static_cast<int16_t>(static_cast<float>(m_nFishTravel) * (1.0f - f) + kGaugeStart),
-                                kMarkerY);
+            marker->SetPosition(
+                static_cast<int16_t>(static_cast<float>(m_nFishTravel) * (1.0f - f) + kGaugeStart), kMarkerY);
         }
     }
     if (Since(t, m_dwFishSwingStart) > static_cast<int32_t>(kSwingTime)) {
@@ -192,7 +193,8 @@ void JFieldSceneB::UpdateFishingFade(DWORD t) {
             }
         }
     }
-    const float faded = std::min(1.0f, static_cast<float>(t - m_dwFishGaugeFade) / static_cast<float>(kFadeTime));
+    const float faded =
+        std::min(1.0f, static_cast<float>(t - m_dwFishGaugeFade) / static_cast<float>(kFadeTime));
     const float alpha = 1.0f - faded;
     const uint32_t colour = (static_cast<uint32_t>(alpha * 255) << 24) | 0x00FFFFFF;
     for (SControl* part : {m_pFishingWnd, m_pFishingControls[0], m_pFishingControls[1], m_pFishingControls[2],

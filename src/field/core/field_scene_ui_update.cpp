@@ -148,8 +148,8 @@ void JFieldSceneAB::UpdateUI(DWORD t) {
                         m_dwBannerStart = t;
                         for (int i = 0; i < 2; ++i) {
                             char line[sizeof(step.szLines[i]) + 1];
-                            std::snprintf(line, sizeof(line), "%.*s", static_cast<int>(sizeof(step.szLines[i])),
-                                          step.szLines[i]);
+                            std::snprintf(line, sizeof(line), "%.*s",
+                                          static_cast<int>(sizeof(step.szLines[i])), step.szLines[i]);
                             SetTextOf(m_pEventNoticeLines[i], line);
                         }
                         SetColourOf(m_pEventNoticePanel, static_cast<uint32_t>(step.nColour));
@@ -236,8 +236,7 @@ void JFieldSceneAB::UpdateUI(DWORD t) {
         CloseWindowsAfterStage();
     }
 
-    if (m_dwFriendListStamp != 0 && static_cast<int32_t>(t - m_dwFriendListStamp) > 1000)
-        RefreshFriendList();
+    if (m_dwFriendListStamp != 0 && static_cast<int32_t>(t - m_dwFriendListStamp) > 1000) RefreshFriendList();
 
     UpdateEventScene(t);
 
@@ -264,7 +263,8 @@ void JFieldSceneAB::UpdateUI(DWORD t) {
         auto* list = dynamic_cast<SListBox*>(ControlById(24668));
         SScrollBar* bar = list != nullptr ? list->m_pScrollBar : nullptr;
         if (bar != nullptr && bar->GetPosition() >= bar->GetRange()) {
-            if (auto* button = dynamic_cast<SButton*>(ControlById(24666))) button->SetEnabled(1, static_cast<uint32_t>(-1));
+            if (auto* button = dynamic_cast<SButton*>(ControlById(24666)))
+                button->SetEnabled(1, static_cast<uint32_t>(-1));
         }
     }
 

@@ -41,8 +41,8 @@ SListBoxItem* AddRow(SControl* pList, const char* szText, uint32_t dwColour, int
                      uint8_t bBox = 0, uint32_t dwBackground = 0) {
     auto* list = dynamic_cast<SListBox*>(pList);
     if (list == nullptr) return nullptr;
-    auto* row = new SListBoxItem(szText, dwColour, 0, 0, ToControlCoord(nWidth), ToControlCoord(nHeight), bBox,
-                                 dwBackground, 1, 0);
+    auto* row = new SListBoxItem(szText, dwColour, 0, 0, ToControlCoord(nWidth), ToControlCoord(nHeight),
+                                 bBox, dwBackground, 1, 0);
     return list->AddItem(row) != 0 ? row : nullptr;
 }
 
@@ -69,7 +69,8 @@ void MountChangeWindow(S& w, const Binder& b) {
             const MountChangeEntry* change = game_tables::FindMountChange(kMountListGroup, entry);
             if (change == nullptr || change->szName[0] == '\0') continue;
             char name[sizeof(change->szName) + 1];
-            std::snprintf(name, sizeof(name), "%.*s", static_cast<int>(sizeof(change->szName)), change->szName);
+            std::snprintf(name, sizeof(name), "%.*s", static_cast<int>(sizeof(change->szName)),
+                          change->szName);
             AddRow(controls[2], name, kMountRowColour, 196, 16, 1, kRowBackground);
         }
     }
@@ -133,8 +134,9 @@ void ClassPages(S& w, const Binder& b, const Screen& screen) {
         b.Bind(w.m_pClassTabs[k], 20750 + k);
     }
     // A class byte from the server beyond the seven families opens no page (the byte is unsigned).
-    const int family =
-        g_pObjectManager != nullptr ? static_cast<uint8_t>(g_pObjectManager->m_CharacterRecord.cClass) / 10 : -1;
+    const int family = g_pObjectManager != nullptr
+                           ? static_cast<uint8_t>(g_pObjectManager->m_CharacterRecord.cClass) / 10
+                           : -1;
     if (family >= 0 && family < kClassPages) {
         w.SetTabButtonLook(w.m_pClassTabs[family], 1);
         Show(w.m_pClassTabPages[family], 1);
@@ -151,7 +153,8 @@ void EntryListWindow(S& w, const Binder& b) {
     }
     w.m_pEntryListControls[1] = b.Find(20993);
     if (SListBox* list = b.Bind(w.m_pEntryList, 20995)) {
-        while (list->m_sCount < list->m_nCapacity && AddRow(list, "123", kEntryRowColour, 267, 16, 0, kRowBackground))
+        while (list->m_sCount < list->m_nCapacity &&
+               AddRow(list, "123", kEntryRowColour, 267, 16, 0, kRowBackground))
             ;
     }
     Hide(window);
@@ -309,8 +312,9 @@ void SmallWindows(S& w, const Binder& b, const Screen& screen) {
                    24812, 24817, 24810, 24813, 24819, 24821, 24823, 24783, 24782});
     }
     if (SControl* window = b.Bind(w.m_pWnd22961, 22961)) {
-        b.BindIds(w.m_pWnd22961Controls, {22990, 22991, 22993, 22994, 22995, 22996, 22997, 22977, 22978, 22979,
-                                          22980, 22981, 22982, 22983, 22984, 22985, 22986, 22987, 22988, 22989});
+        b.BindIds(w.m_pWnd22961Controls,
+                  {22990, 22991, 22993, 22994, 22995, 22996, 22997, 22977, 22978, 22979,
+                   22980, 22981, 22982, 22983, 22984, 22985, 22986, 22987, 22988, 22989});
         Hide(window);
     }
     if (SControl* panel = b.Bind(w.m_pDurabilityPanel, 25344)) {

@@ -155,7 +155,8 @@ void MenuBar(S& w, const Binder& b, const Screen& screen) {
     // The 32 quick-slot cells 26464-26495 stand in four groups of eight.
     constexpr int kFirstCellCaption = 31;
     for (int group = 0; group < 4; ++group) {
-        for (int j = 0; j < 8; ++j) Place(w.m_pHotKeyCaptionCtrls[kFirstCellCaption + 8 * group + j], kQuickCell * j, 5);
+        for (int j = 0; j < 8; ++j)
+            Place(w.m_pHotKeyCaptionCtrls[kFirstCellCaption + 8 * group + j], kQuickCell * j, 5);
     }
 
     b.BindRange(w.m_pMenuButton, 4097);

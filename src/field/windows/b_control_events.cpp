@@ -167,16 +167,16 @@ struct OptionStart {
     bool bByOption;
     int nPurpose;
 };
-constexpr OptionStart kOptionStarts[] = {{26514, 1, false, 26546}, {26533, 4, true, 26547},
-                                         {26895, 3, false, 26927}, {26914, 6, true, 26928},
-                                         {26944, 2, false, 26976}, {26963, 5, true, 26977},
-                                         {29551, 8, false, 29583}, {29570, 7, true, 29584}};
+constexpr OptionStart kOptionStarts[] = {
+    {26514, 1, false, 26546}, {26533, 4, true, 26547}, {26895, 3, false, 26927}, {26914, 6, true, 26928},
+    {26944, 2, false, 26976}, {26963, 5, true, 26977}, {29551, 8, false, 29583}, {29570, 7, true, 29584}};
 struct OptionButton {
     int nButton;
     int nPanel;
 };
-constexpr OptionButton kOptionButtons[] = {{26509, 1}, {26537, 4}, {26531, 4}, {26890, 3}, {26918, 6}, {26912, 6},
-                                           {26939, 2}, {26967, 5}, {26961, 5}, {29546, 8}, {29574, 7}, {29568, 7}};
+constexpr OptionButton kOptionButtons[] = {{26509, 1}, {26537, 4}, {26531, 4}, {26890, 3},
+                                           {26918, 6}, {26912, 6}, {26939, 2}, {26967, 5},
+                                           {26961, 5}, {29546, 8}, {29574, 7}, {29568, 7}};
 
 void OptionRefusal(S& s, int nText) {
     if (s.m_pNoticePanel == nullptr) return;
@@ -249,13 +249,15 @@ void SortButton(S& s, int nId, int nEventCode) {
     if (nEventCode == 1) {
         SControl* popup = s.m_pSortPopup;
         if (popup == nullptr || window == nullptr) return;
-        popup->SetPosition(ToControlCoord(window->m_sX + (pran ? 313 : 273)), ToControlCoord(window->m_sY + 51));
+        popup->SetPosition(ToControlCoord(window->m_sX + (pran ? 313 : 273)),
+                           ToControlCoord(window->m_sY + 51));
         popup->Show(popup->m_bVisible != 0 ? 0 : 1);
         return;
     }
     if (nEventCode != 0) return;
     SButton* const* buttons = s.m_pSortButtons;
-    if (buttons[0] == nullptr || buttons[1] == nullptr || buttons[2] == nullptr || buttons[2]->m_bSelected != 0)
+    if (buttons[0] == nullptr || buttons[1] == nullptr || buttons[2] == nullptr ||
+        buttons[2]->m_bSelected != 0)
         return;
     const auto* grid = dynamic_cast<SGridBox*>(pran ? s.m_pPranBagGrid : s.m_pInventoryControls[2]);
     MSG_Sort msg{};
@@ -269,7 +271,8 @@ void SortButton(S& s, int nId, int nEventCode) {
 // ---- small requests ----
 
 void RequestEvent(S& s, int, int) {
-    if (field_rules::EventMode1099Runs(s.m_cEventMode1099) || field_rules::EventMode10AARuns(s.m_cEventMode10AA))
+    if (field_rules::EventMode1099Runs(s.m_cEventMode1099) ||
+        field_rules::EventMode10AARuns(s.m_cEventMode10AA))
         return;
     if (s.m_dwEventRequestTime != 0) {
         s.ShowNoticeText(1913);
@@ -535,7 +538,8 @@ void JFieldSceneB::DropMountItem(int) {
     const SCursor* cursor = m_pControlContainer != nullptr ? m_pControlContainer->m_pCursor : nullptr;
     auto* slotGrid = dynamic_cast<SGridBox*>(m_pMountChangeControls[0]);
     if (cursor == nullptr || cursor->m_nDragKind != kBagDrag || cursor->m_nDragSlot < 0 ||
-        cursor->m_nDragSlot >= kBagSlotCount || slotGrid == nullptr || slotGrid->m_nLastAction != kGridLeftUp) {
+        cursor->m_nDragSlot >= kBagSlotCount || slotGrid == nullptr ||
+        slotGrid->m_nLastAction != kGridLeftUp) {
         DropHeldIcon();
         return;
     }
@@ -559,13 +563,16 @@ void JFieldSceneB::DropMountItem(int) {
             const MountChangeEntry* change = game_tables::FindMountChange(item->nLevel, entry);
             if (change == nullptr || change->szName[0] == '\0') continue;
             char name[sizeof(change->szName) + 1];
-            std::snprintf(name, sizeof(name), "%.*s", static_cast<int>(sizeof(change->szName)), change->szName);
-            groups->AddItem(new SListBoxItem(name, kMountRowColour, 0, 0, 196, 16, 1, kMountRowBackground, 1, 0));
+            std::snprintf(name, sizeof(name), "%.*s", static_cast<int>(sizeof(change->szName)),
+                          change->szName);
+            groups->AddItem(
+                new SListBoxItem(name, kMountRowColour, 0, 0, 196, 16, 1, kMountRowBackground, 1, 0));
         }
         groups->Show(1);
     }
     if (m_pMyHuman != nullptr)
-        m_pMyHuman->m_bMountPending = static_cast<uint8_t>(m_pMyHuman->SetMount(-1, m_MountChangeItem.wAppearanceId));
+        m_pMyHuman->m_bMountPending =
+            static_cast<uint8_t>(m_pMyHuman->SetMount(-1, m_MountChangeItem.wAppearanceId));
     RefreshInventorySlot(slot, 2);
     DropHeldIcon();
     slotGrid->Clear();
@@ -579,7 +586,8 @@ void JFieldSceneB::SelectMountLookPage(int nRow) {
     if (nRow < 0 || nRow >= kMountChangeEntries) return;
     if (MountServiceBusy(*this)) return;
     m_wMountLookPage = static_cast<int16_t>(nRow);
-    const ItemRecord* mount = m_nProcessSlot[0] >= 0 ? game_tables::FindItem(m_MountChangeItem.wItemId) : nullptr;
+    const ItemRecord* mount =
+        m_nProcessSlot[0] >= 0 ? game_tables::FindItem(m_MountChangeItem.wItemId) : nullptr;
     const int group = mount != nullptr ? mount->nLevel : 1;
     const MountChangeEntry* entry = game_tables::FindMountChange(group, nRow);
     if (entry != nullptr) {
@@ -590,7 +598,8 @@ void JFieldSceneB::SelectMountLookPage(int nRow) {
     if (auto* looks = dynamic_cast<SGridBox*>(m_pMountChangeControls[1])) {
         looks->Clear();
         auto put = [looks](int nItemId, int nColumn, int nRowOfGrid) {
-            auto* icon = new SListBoxImageItem(static_cast<int16_t>(nItemId), "", 0xFFFFFFFF, 0, 0, 32, 32, 0, 0, 1, 0);
+            auto* icon = new SListBoxImageItem(static_cast<int16_t>(nItemId), "", 0xFFFFFFFF, 0, 0, 32, 32, 0,
+                                               0, 1, 0);
             if (looks->AddIconAt(icon, nColumn, nRowOfGrid) == 0) delete icon;
         };
         if (entry != nullptr) {
@@ -612,7 +621,8 @@ void JFieldSceneB::SelectMountLook(int nCell) {
     if (looks == nullptr || looks->m_nLastAction != kGridLeftUp || m_wMountLookPage < 0 ||
         m_wMountLookPage >= kMountChangeEntries || nCell < 0)
         return;
-    auto* chosen = dynamic_cast<SListBoxImageItem*>(looks->GetIconAt(nCell % kLookColumns, nCell / kLookColumns));
+    auto* chosen =
+        dynamic_cast<SListBoxImageItem*>(looks->GetIconAt(nCell % kLookColumns, nCell / kLookColumns));
     if (chosen == nullptr) return;
     const int id = chosen->m_sItemId;
     const ItemRecord* look = game_tables::FindItem(id);
@@ -632,7 +642,8 @@ void JFieldSceneB::SelectMountLook(int nCell) {
     }
     const int previous = m_nProcessSlot[1];
     if (previous >= 0) {
-        if (auto* cell = dynamic_cast<SListBoxImageItem*>(looks->GetIconAt(previous % kLookColumns, previous / kLookColumns)))
+        if (auto* cell = dynamic_cast<SListBoxImageItem*>(
+                looks->GetIconAt(previous % kLookColumns, previous / kLookColumns)))
             cell->SetHighlightMode(0);
     }
     chosen->SetHighlightMode(1);
@@ -688,7 +699,8 @@ int JFieldSceneB::OnEscapeStep() {
         entries->Show(0);
         return 1;
     }
-    if (m_bFishCastCursor != 0 || (platform::GetCursor() != nullptr && platform::GetCursor() == g_hCursors[kFishingCursor])) {
+    if (m_bFishCastCursor != 0 ||
+        (platform::GetCursor() != nullptr && platform::GetCursor() == g_hCursors[kFishingCursor])) {
         m_bFishCastCursor = 0;
         m_wFishSkill = 0;
         return 1;
@@ -795,8 +807,10 @@ void JFieldSceneB::ShowNameListDialog() {
     }
     window->SetSize(ToControlCoord(widest + 36), 490);
     const int16_t below = ToControlCoord(list->m_sY + list->m_sH + 6);
-    if (SControl* confirm = m_pWnd24665Controls[1]) confirm->SetPosition(ToControlCoord(window->m_sW / 2 - 70), below);
-    if (SControl* close = m_pWnd24665Controls[2]) close->SetPosition(ToControlCoord(window->m_sW / 2 + 7), below);
+    if (SControl* confirm = m_pWnd24665Controls[1])
+        confirm->SetPosition(ToControlCoord(window->m_sW / 2 - 70), below);
+    if (SControl* close = m_pWnd24665Controls[2])
+        close->SetPosition(ToControlCoord(window->m_sW / 2 + 7), below);
     window->SetPosition(ToControlCoord((BackBufferWidth() - window->m_sW) / 2),
                         ToControlCoord((BackBufferHeight() - window->m_sH) / 2));
     if (m_pControlContainer != nullptr) m_pControlContainer->m_pActiveWindow = window;

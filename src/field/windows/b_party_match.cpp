@@ -257,7 +257,8 @@ void JFieldSceneB::PickPartyMatchOption(int nList, int nRow) {
 
     if (m_pPmTabs[0] != nullptr && m_pPmTabs[0]->m_bSelected != 0) SendSelection();
     if (m_bPmRegistered == 0) {
-        EnableLook(m_pPmButtons[0], (purpose == 0 && detail >= 1 && band >= 1) || (purpose == 1 && detail >= 1));
+        EnableLook(m_pPmButtons[0],
+                   (purpose == 0 && detail >= 1 && band >= 1) || (purpose == 1 && detail >= 1));
     } else if (m_wPmTab == 2) {
         const bool changed = std::memcmp(m_nPmChoice, m_nPmRegChoice, sizeof(m_nPmChoice)) != 0;
         EnableLook(m_pPmButtons[3], changed && band >= 1);

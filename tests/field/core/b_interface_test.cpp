@@ -8,8 +8,8 @@
 #include "frame/object_manager.h"
 #include "interface_build_fixture.h"
 #include "ui/sbutton.h"
-#include "ui/sgrid_box.h"
 #include "ui/scontrol_container.h"
+#include "ui/sgrid_box.h"
 #include "ui/slist_box.h"
 
 namespace field_core_test {
@@ -19,7 +19,9 @@ using Manifest = std::vector<test_support::FieldLayoutEntry>;
 
 class BInterface : public InterfaceBuildTest {
 protected:
-    JFieldScene& BuildB(Manifest manifest = test_support::FieldInterfaceBManifest()) { return Build(manifest); }
+    JFieldScene& BuildB(Manifest manifest = test_support::FieldInterfaceBManifest()) {
+        return Build<JFieldScene>(manifest);
+    }
 };
 
 TEST_F(BInterface, TheHudToggleStartsSelectedButInEditionTwo) {
@@ -86,8 +88,8 @@ TEST_F(BInterface, TheBPranPanelIsTheNewOneOrNull) {
 
 TEST_F(BInterface, TheWindowsEndHiddenAndTheDialogsTakeTheirSlots) {
     JFieldScene& scene = BuildB();
-    for (int id : {19472, 19488, 20768, 20801, 20803, 20737, 20992, 22016, 22272, 22465, 24640, 24656, 24665, 81,
-                   24832, 29608, 24737, 24752, 22961, 25344, 25472, 25409}) {
+    for (int id : {19472, 19488, 20768, 20801, 20803, 20737, 20992, 22016, 22272, 22465, 24640,
+                   24656, 24665, 81,    24832, 29608, 24737, 24752, 22961, 25344, 25472, 25409}) {
         SCOPED_TRACE(id);
         ASSERT_NE(Find(id), nullptr);
         EXPECT_EQ(Find(id)->m_bVisible, 0);
@@ -99,12 +101,40 @@ TEST_F(BInterface, TheWindowsEndHiddenAndTheDialogsTakeTheirSlots) {
     EXPECT_EQ(container->m_pWindowSlots[28], Find(24665));
     EXPECT_EQ(container->m_pWindowSlots[29], Find(81));
     // The keypad's digits read 0 to 9 wherever the shuffle put them.
-    for (int k = 0; k < 10; ++k) EXPECT_STREQ(scene.m_pKeypadDigits[k]->m_pFont->GetText(), std::to_string(k).c_str());
+    for (int k = 0; k < 10; ++k)
+        EXPECT_STREQ(scene.m_pKeypadDigits[k]->m_pFont->GetText(), std::to_string(k).c_str());
     // The party match opens on its search page with the two purposes listed.
     ASSERT_NE(scene.m_pPmLists[0], nullptr);
     EXPECT_EQ(scene.m_pPmLists[0]->m_sCount, 2);
     EXPECT_EQ(scene.m_pPmTabs[0]->m_bSelected, 1);
     EXPECT_EQ(scene.m_pPmTabs[1]->m_bSelected, 0);
+}
+
+TEST_F(BInterface, TheHeadUpDisplayTakesTheBForm) {
+    JFieldScene& scene = BuildB();
+    ASSERT_NE(scene.m_pMenuBar, nullptr);
+    EXPECT_EQ(scene.m_pMenuBar->m_sW, 691);
+    EXPECT_EQ(scene.m_pMenuBar->m_sH, 37);
+    EXPECT_EQ(scene.m_pMenuBar->m_sX, (1024 - 691) / 2);
+    EXPECT_EQ(scene.m_pMenuBar->m_sY, 768 - 100);
+    EXPECT_EQ(scene.m_pMenuBarLeft->m_bVisible, 0);
+    EXPECT_EQ(scene.m_pMenuBarRight->m_bVisible, 0);
+    EXPECT_EQ(scene.m_pQuickGrid[1]->m_bVisible, 1);
+    EXPECT_EQ(scene.m_pQuickGrid[1]->m_sX, 344);
+    // The menu buttons stand in a row from the right; the pop-ups above their buttons.
+    const int xs[8] = {654, 615, 576, 537, 117, 78, 39, 0};
+    for (int k = 0; k < 8; ++k) {
+        ASSERT_NE(scene.m_pMenuButton[k], nullptr) << k;
+        EXPECT_EQ(scene.m_pMenuButton[k]->m_sX, xs[k]);
+        EXPECT_EQ(scene.m_pMenuButton[k]->m_sW, 37);
+        if (scene.m_pMenuPopup[k] != nullptr) {
+            EXPECT_EQ(scene.m_pMenuPopup[k]->m_sY, 768 - 100 - 25);
+        }
+    }
+    // The B status frame restyles the status window.
+    EXPECT_EQ(scene.m_pStatusWnd->m_sX, 1);
+    EXPECT_EQ(scene.m_pStatusWnd->m_sY, 7);
+    EXPECT_EQ(scene.m_pStatusWnd->m_sW, 208);
 }
 
 }  // namespace

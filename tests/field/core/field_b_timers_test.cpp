@@ -39,11 +39,13 @@ protected:
     }
     SText* Label(int id) { return AddControl(new SText(0, "", 0xFFFFFFFF, 0, 0, 100, 20, 0, 0, 0, 0), id); }
     SPanel* Panel(int id, int w = 10, int h = 10) {
-        return AddControl(new SPanel(0, 0, 0, static_cast<int16_t>(w), static_cast<int16_t>(h), 0xFFFFFFFF, 6, 0, 0),
-                          id);
+        return AddControl(
+            new SPanel(0, 0, 0, static_cast<int16_t>(w), static_cast<int16_t>(h), 0xFFFFFFFF, 6, 0, 0), id);
     }
     std::string Row(int k) { return scene->m_pNoticePanel->m_pPlainRows[k]->GetText(); }
-    static void SetText(int n, const char* szText) { std::snprintf(StrDefTable[n], kStrDefLength, "%s", szText); }
+    static void SetText(int n, const char* szText) {
+        std::snprintf(StrDefTable[n], kStrDefLength, "%s", szText);
+    }
     TimerScene* world = nullptr;
 };
 
@@ -101,8 +103,8 @@ TEST_F(BTimersTest, TheHourlyNoticeNeedsAnHourOfUpdatesAndItsTime) {
         size_t rows;
         int hours;
     };
-    for (const Case& c : {Case{true, 3600500, 0, 2, 1}, Case{false, 3600500, 0, 0, 0}, Case{true, 3600000, 0, 0, 0},
-                          Case{true, 3600500, 5, 0, 1}}) {
+    for (const Case& c : {Case{true, 3600500, 0, 2, 1}, Case{false, 3600500, 0, 0, 0},
+                          Case{true, 3600000, 0, 0, 0}, Case{true, 3600500, 5, 0, 1}}) {
         SCOPED_TRACE(c.edition * 10 + (c.due ? 1 : 0));
         g_nEdition = c.edition;
         const int before = system_list->m_sCount;
@@ -132,8 +134,9 @@ TEST_F(BTimersTest, TheHintPanelRotatesSixPairsAndFreezesAfterALongGap) {
         DWORD at;
         const char *a, *b;
     };
-    for (const Case& c : {Case{0, "T2134", "T2135"}, Case{5000, "T2136", "T2137"}, Case{14999, "T2138", "T2139"},
-                          Case{15000, "T2140", "T2141"}, Case{20000, "T2144", "T2145"}, Case{29999, "T2169", "T2170"}}) {
+    for (const Case& c :
+         {Case{0, "T2134", "T2135"}, Case{5000, "T2136", "T2137"}, Case{14999, "T2138", "T2139"},
+          Case{15000, "T2140", "T2141"}, Case{20000, "T2144", "T2145"}, Case{29999, "T2169", "T2170"}}) {
         world->UpdateTimers(start + c.at);
         EXPECT_STREQ(first->GetText(), c.a);
         EXPECT_STREQ(second->GetText(), c.b);

@@ -3,8 +3,8 @@
 // are read by the scripted server on loopback.
 #include <algorithm>
 #include <cstdint>
-#include <iterator>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -53,7 +53,9 @@ protected:
         WindowAttributeGrid[kAimZ * kWindowSize + kAimX] = 0;
         ActionsTest::TearDown();
     }
-    SPanel* Panel(int id, int w = 10) { return AddControl(new SPanel(0, 0, 0, w, 10, 0xFFFFFFFF, 6, 0, 0), id); }
+    SPanel* Panel(int id, int w = 10) {
+        return AddControl(new SPanel(0, 0, 0, w, 10, 0xFFFFFFFF, 6, 0, 0), id);
+    }
     void Equip(int rod, int bait) {
         Record().Equip[6].wItemId = static_cast<uint16_t>(rod);
         Record().Equip[15].wItemId = static_cast<uint16_t>(bait);
@@ -115,8 +117,10 @@ TEST_F(FishingTest, TheCastIsRefusedWithItsNoticeOrSilently) {
         Water(c.water, c.water);
         scene->m_dwFishReelStart = c.reeling ? now : 0;
         for (ItemInstance& item : Record().Bag) item.wItemId = c.full_bags ? 703 : 0;
-        for (ItemInstance& item : app.m_pObjectManager->m_PranRecord.Bag) item.wItemId = c.full_bags ? 703 : 0;
-        for (ItemInstance& item : app.m_pObjectManager->m_PranRecord.BagPage) item.wItemId = c.full_bags ? 703 : 0;
+        for (ItemInstance& item : app.m_pObjectManager->m_PranRecord.Bag)
+            item.wItemId = c.full_bags ? 703 : 0;
+        for (ItemInstance& item : app.m_pObjectManager->m_PranRecord.BagPage)
+            item.wItemId = c.full_bags ? 703 : 0;
         scene->m_bAreaAimActive = 1;
         EXPECT_EQ(scene->TryFishingCast(), c.result);
         EXPECT_EQ(Notice(), c.notice.empty() ? blank : c.notice);

@@ -23,9 +23,13 @@ protected:
         ActionsTest::TearDown();
     }
     SText* Label(int id) { return AddControl(new SText(0, "", 0xFFFFFFFF, 0, 0, 100, 20, 0, 0, 0, 0), id); }
-    SPanel* Panel(int id, int w = 10) { return AddControl(new SPanel(0, 0, 0, w, 10, 0xFFFFFFFF, 6, 0, 0), id); }
+    SPanel* Panel(int id, int w = 10) {
+        return AddControl(new SPanel(0, 0, 0, w, 10, 0xFFFFFFFF, 6, 0, 0), id);
+    }
     std::string Row(int k) { return scene->m_pNoticePanel->m_pPlainRows[k]->GetText(); }
-    static void SetText(int n, const char* szText) { std::snprintf(StrDefTable[n], kStrDefLength, "%s", szText); }
+    static void SetText(int n, const char* szText) {
+        std::snprintf(StrDefTable[n], kStrDefLength, "%s", szText);
+    }
 };
 
 TEST_F(UpdateUITest, TheStageHintShowsItsNoticesAfterThreeSecondsAndOnlyForItsKinds) {
@@ -33,8 +37,9 @@ TEST_F(UpdateUITest, TheStageHintShowsItsNoticesAfterThreeSecondsAndOnlyForItsKi
         int kind;
         std::vector<std::string> rows;  // newest first
     };
-    const Case cases[] = {{0, {"T1882"}}, {1, {"T1883"}}, {2, {"T1887", "T1884"}}, {3, {"T1887", "T1885"}},
-                          {4, {"T1886"}}, {5, {}},        {-1, {}}};
+    const Case cases[] = {
+        {0, {"T1882"}}, {1, {"T1883"}}, {2, {"T1887", "T1884"}}, {3, {"T1887", "T1885"}}, {4, {"T1886"}},
+        {5, {}},        {-1, {}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         ForgetNotice();
@@ -46,7 +51,8 @@ TEST_F(UpdateUITest, TheStageHintShowsItsNoticesAfterThreeSecondsAndOnlyForItsKi
         EXPECT_EQ(Notice(), blank);
         scene->UpdateUI(now + 3001);
         EXPECT_EQ(scene->m_dwStageHintTime, 0u);
-        for (size_t k = 0; k < 2; ++k) EXPECT_EQ(Row(static_cast<int>(k)), k < c.rows.size() ? c.rows[k] : "");
+        for (size_t k = 0; k < 2; ++k)
+            EXPECT_EQ(Row(static_cast<int>(k)), k < c.rows.size() ? c.rows[k] : "");
     }
 }
 

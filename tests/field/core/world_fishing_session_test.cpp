@@ -63,7 +63,8 @@ TEST(WorldFishingSession, AClickOnWaterWithARodAndBaitSendsTheCast) {
         const int32_t elapsed = static_cast<int32_t>(now - since);
         switch (phase) {
             case kSettle: {
-                if (elapsed < 2500 || world.m_pMyHuman == nullptr || !world.m_bRenderEnabled) return elapsed < 60000;
+                if (elapsed < 2500 || world.m_pMyHuman == nullptr || !world.m_bRenderEnabled)
+                    return elapsed < 60000;
                 // The player carries a rod and a bait and has taken the rod in hand.
                 g_ItemList[kRod].sKind = 1019;
                 g_ItemList[kBait].sKind = 102;

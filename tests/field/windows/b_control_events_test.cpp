@@ -39,7 +39,8 @@ TEST_F(BControlEventTest, ThePageButtonsStopAtTheFirstAndLastPageAndSendNothing)
     struct Case {
         int button, page, result, page_after;
     };
-    for (const Case& c : {Case{22278, 0, 0, 0}, Case{22279, 99, 0, 99}, Case{22278, 5, 1, 4}, Case{22279, 98, 1, 99}}) {
+    for (const Case& c :
+         {Case{22278, 0, 0, 0}, Case{22279, 99, 0, 99}, Case{22278, 5, 1, 4}, Case{22279, 98, 1, 99}}) {
         SCOPED_TRACE(c.button * 100 + c.page);
         world->m_cPmPage = static_cast<uint8_t>(c.page);
         EXPECT_EQ(BReport(c.button), c.result);
@@ -225,8 +226,8 @@ TEST_F(BControlEventTest, TheLevelDropDownOpensOnlyForPurposeZeroWithADetail) {
         int purpose, detail;
         bool opens;
     };
-    for (const Case& c : {Case{-1, -1, false}, Case{0, -1, false}, Case{0, 0, false}, Case{1, 2, false},
-                          Case{0, 2, true}}) {
+    for (const Case& c :
+         {Case{-1, -1, false}, Case{0, -1, false}, Case{0, 0, false}, Case{1, 2, false}, Case{0, 2, true}}) {
         SCOPED_TRACE(c.purpose * 10 + c.detail);
         world->m_pMessageBox2->Show(0);
         world->m_pPmLists[2]->Show(0);
@@ -251,7 +252,8 @@ TEST_F(BControlEventTest, ARegistrationOfPurposeOneAlwaysSendsBandOne) {
         int purpose, detail, band;
         std::vector<uint8_t> body;
     };
-    for (const Case& c : {Case{1, 2, 0, {2, 2, 1, 0}}, Case{1, 3, 3, {2, 3, 1, 0}}, Case{0, 4, 2, {1, 4, 2, 0}}}) {
+    for (const Case& c :
+         {Case{1, 2, 0, {2, 2, 1, 0}}, Case{1, 3, 3, {2, 3, 1, 0}}, Case{0, 4, 2, {1, 4, 2, 0}}}) {
         world->m_nPmChoice[0] = c.purpose;
         world->m_nPmChoice[1] = c.detail;
         world->m_nPmChoice[2] = c.band;

@@ -541,7 +541,9 @@ void BLayerWindows(Manifest& m) {
     m.Children(22016, {22021});
     m.Window(22272, 500, 400).Children(22272, {22417, 22418, 22416}, K::kText);
     m.Range(22272, 22352, 3, K::kList).Range(22272, 22304, 3, K::kText).Range(22272, 22336, 3);
-    m.Range(22272, 22320, 3, K::kButton).Range(22272, 22400, 4, K::kButton).Children(22272, {22288}, K::kText);
+    m.Range(22272, 22320, 3, K::kButton)
+        .Range(22272, 22400, 4, K::kButton)
+        .Children(22272, {22288}, K::kText);
     m.Range(22272, 22278, 4, K::kButton).Children(22272, {22273}).Range(22272, 22289, 9, K::kText);
     m.Children(22272, {22276, 22277}, K::kButton).Children(22272, {22784, 22787});
     m.Children(22272, {22795}, K::kList).Children(22272, {22791, 22792, 22797}, K::kButton);
