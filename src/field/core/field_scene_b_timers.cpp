@@ -14,6 +14,7 @@
 #include "environment/jdecal.h"
 #include "field/core/field_scene.h"
 #include "field/core/field_scene_rules.h"
+#include "field/ui/interface_binding.h"
 #include "frame/edition.h"
 #include "frame/event_translator.h"
 #include "frame/game_clock.h"
@@ -46,26 +47,6 @@ constexpr int kSpecialChannel = 15;
 // The edition switch of the team event of message 0x1099.
 constexpr int kSwitchEvent1099 = 13;
 constexpr float kTwoPi = 6.28318530718f;
-
-bool Shown(const SControl* pControl) {
-    return pControl != nullptr && pControl->m_bVisible != 0;
-}
-
-void SetTextOf(SControl* pControl, const char* szText) {
-    if (auto* text = dynamic_cast<SText*>(pControl))
-        text->SetText(szText);
-    else if (auto* button = dynamic_cast<SButton*>(pControl))
-        button->SetText(szText);
-}
-
-void SetColourOf(SControl* pControl, uint32_t dwColour) {
-    if (auto* panel = dynamic_cast<SPanel*>(pControl))
-        panel->SetColor(dwColour);
-    else if (auto* text = dynamic_cast<SText*>(pControl))
-        text->SetColor(dwColour);
-    else if (auto* button = dynamic_cast<SButton*>(pControl))
-        button->SetColor(dwColour);
-}
 
 // A short duration: seconds up to a minute, whole minutes beyond.
 void ShortDuration(char* szOut, size_t nSize, int nSeconds) {
@@ -173,7 +154,7 @@ void JFieldSceneB::UpdateGauges(DWORD now) {
                 FormatTableText(text, sizeof(text), StrDef(1562), left / 60, StrDef(79));
             else
                 FormatTableText(text, sizeof(text), StrDef(1562), left, StrDef(78));
-            SetTextOf(m_pWnd19472Text, text);
+            field_ui::SetText(m_pWnd19472Text, text);
         }
     }
 
@@ -186,7 +167,7 @@ void JFieldSceneB::UpdateGauges(DWORD now) {
             *end = 0;
         } else {
             EventDuration(text, sizeof(text), left);
-            SetTextOf(countdown, text);
+            field_ui::SetText(countdown, text);
         }
     }
     if (m_dwEventEndC != 0) {
@@ -199,7 +180,7 @@ void JFieldSceneB::UpdateGauges(DWORD now) {
         } else {
             EventDuration(text, sizeof(text), left);
         }
-        SetTextOf(countdown, text);
+        field_ui::SetText(countdown, text);
     }
 }
 
@@ -217,10 +198,11 @@ void JFieldSceneB::UpdateTimers(DWORD now) {
     } rotations[2] = {{m_pOptionChangePanel1, &m_dwHintTime1, m_OptionChangeFirst[0].pCaptions},
                       {m_pOptionChangePanel4, &m_dwHintTime2, m_OptionChangeSecond[0].pCaptions}};
     for (const auto& rotation : rotations) {
-        if (!Shown(rotation.pPanel)) continue;
+        if (!field_ui::Shown(rotation.pPanel)) continue;
         const DWORD elapsed = now - *rotation.pStart;
         if (elapsed < 30000) {
-            for (int k = 0; k < 2; ++k) SetTextOf(rotation.pTexts[k], StrDef(kHintPairs[elapsed / 5000][k]));
+            for (int k = 0; k < 2; ++k)
+                field_ui::SetText(rotation.pTexts[k], StrDef(kHintPairs[elapsed / 5000][k]));
         } else if (elapsed < 35000) {
             *rotation.pStart = now;
         }
@@ -228,10 +210,10 @@ void JFieldSceneB::UpdateTimers(DWORD now) {
 
     // The entry answer panel counts 20 s down and then declines by itself.
     const int32_t answerLeft = 20 - static_cast<int32_t>((now - m_dwEntryPromptStart) / 1000);
-    if (Shown(m_pEntryAnswerPanel)) {
+    if (field_ui::Shown(m_pEntryAnswerPanel)) {
         if (m_pEntryAnswerText != nullptr) {
             FormatTableText(text, sizeof(text), m_szEntryText, answerLeft);
-            SetTextOf(m_pEntryAnswerText, text);
+            field_ui::SetText(m_pEntryAnswerText, text);
         }
         if (answerLeft < 0) {
             SendEntryDecline(StrDef(2099));
@@ -283,7 +265,7 @@ void JFieldSceneB::UpdateTimers(DWORD now) {
             m_dwEventCountdownEnd = 0;
         } else {
             EventDuration(text, sizeof(text), left);
-            SetTextOf(m_pWnd20768Controls[1], text);  // 20771
+            field_ui::SetText(m_pWnd20768Controls[1], text);  // 20771
         }
     }
     if (m_dwBlinkEnd20802 != 0) Blink(m_pWnd20801Controls[0], m_dwBlinkEnd20802, now);
@@ -298,10 +280,10 @@ void JFieldSceneB::UpdateTimers(DWORD now) {
     // The navigation button blinks for 3 s.
     if (m_dwNaviBlinkStart != 0) {
         if (Since(now, m_dwNaviBlinkStart) < 3000) {
-            SetColourOf(m_pNaviControls[1], now / 500 % 2 == 1 ? kWhite : kGrey);
+            field_ui::SetColour(m_pNaviControls[1], now / 500 % 2 == 1 ? kWhite : kGrey);
         } else {
             m_dwNaviBlinkStart = 0;
-            SetColourOf(m_pNaviControls[1], kWhite);
+            field_ui::SetColour(m_pNaviControls[1], kWhite);
         }
     }
     if (m_dwEntryRequestTime != 0 && Since(now, m_dwEntryRequestTime) >= 3000) m_dwEntryRequestTime = 0;
@@ -330,14 +312,14 @@ void JFieldSceneB::UpdateBanner(DWORD now) {
     const int32_t elapsed = Since(now, m_dwBannerStart);
     if (elapsed > 6000) {
         m_dwBannerStart = 0;
-        SetColourOf(banner, kBannerColour);
+        field_ui::SetColour(banner, kBannerColour);
         if (banner != nullptr) banner->Show(0);
         if (line != nullptr) line->Show(0);
         m_bBannerHold = 0;
         return;
     }
     if (elapsed > 0 && banner != nullptr && m_bBannerHold == 0) banner->Show(1);
-    if (!Shown(line)) return;
+    if (!field_ui::Shown(line)) return;
     const int W = BackBufferWidth();
     const int H = BackBufferHeight();
     const int w = line->m_sW;
@@ -371,7 +353,7 @@ void JFieldSceneB::UpdateEventBar(DWORD now, int32_t& nTotal, int32_t& nEnd, int
     }
     char text[kStrDefLength * 2];
     FormatTableText(text, sizeof(text), StrDef(nText), static_cast<int>(left));
-    SetTextOf(m_pWnd20803Controls[2], text);  // 20806
+    field_ui::SetText(m_pWnd20803Controls[2], text);  // 20806
     // A bar without a length stands full.
     const float fraction = nTotal > 0 ? std::max(0.0f, 1.0f - left / static_cast<float>(nTotal)) : 1.0f;
     const int width = static_cast<int>(fraction * kBarWidth);
@@ -388,7 +370,7 @@ void JFieldSceneB::UpdateTeamEvents(DWORD now) {
     const DWORD seconds = platform::GetTickMs() / 1000;
     char text[kStrDefLength * 2];
     auto gauge = [&](int32_t nTotal, DWORD dwEnd) {
-        if (nTotal <= 0 || !Shown(m_pWnd18645)) return;
+        if (nTotal <= 0 || !field_ui::Shown(m_pWnd18645)) return;
         const int32_t left = static_cast<int32_t>(dwEnd - seconds) - 30;
         // A total of 30 s or less has no gauge length: the gauge stands full until the end.
         const float fraction =
@@ -402,14 +384,14 @@ void JFieldSceneB::UpdateTeamEvents(DWORD now) {
             return;
         }
         ShortDuration(text, sizeof(text), left);
-        SetTextOf(m_pWnd18645Controls[1], text);     // 18648
-        if (SControl* bar = m_pWnd18645Controls[2])  // 18649
+        field_ui::SetText(m_pWnd18645Controls[1], text);  // 18648
+        if (SControl* bar = m_pWnd18645Controls[2])       // 18649
             bar->SetSize(static_cast<int16_t>(fraction * kTeamGaugeWidth), 18);
     };
     auto countdown = [&](DWORD& dwEnd) {
         const int32_t left = static_cast<int32_t>(dwEnd - seconds);
         EventDuration(text, sizeof(text), left);
-        SetTextOf(m_pWnd24737Controls[4], text);  // 24742
+        field_ui::SetText(m_pWnd24737Controls[4], text);  // 24742
         if (left <= 0) dwEnd = 0;
         return left;
     };

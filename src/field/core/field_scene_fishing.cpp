@@ -12,6 +12,7 @@
 #include "data/strdef_table.h"
 #include "field/core/field_scene.h"
 #include "field/core/field_scene_rules.h"
+#include "field/ui/interface_binding.h"
 #include "frame/msg_header.h"
 #include "frame/object_manager.h"
 #include "platform/system/system.h"
@@ -58,13 +59,6 @@ static_assert(offsetof(MSG_FishingCast, nAtTargetPoint) == 24);
 
 int32_t Since(DWORD dwNow, DWORD dwThen) {
     return static_cast<int32_t>(dwNow - dwThen);
-}
-
-void SetColourOf(SControl* pControl, uint32_t dwColour) {
-    if (auto* panel = dynamic_cast<SPanel*>(pControl))
-        panel->SetColor(dwColour);
-    else if (auto* text = dynamic_cast<SText*>(pControl))
-        text->SetColor(dwColour);
 }
 
 }  // namespace
@@ -199,7 +193,7 @@ void JFieldSceneB::UpdateFishingFade(DWORD t) {
     const uint32_t colour = (static_cast<uint32_t>(alpha * 255) << 24) | 0x00FFFFFF;
     for (SControl* part : {m_pFishingWnd, m_pFishingControls[0], m_pFishingControls[1], m_pFishingControls[2],
                            m_pFishingControls[4]})
-        SetColourOf(part, colour);
+        field_ui::SetColour(part, colour);
     if (alpha > 0) return;
     m_dwFishGaugeFade = 0;
     if (m_pFishingControls[3] != nullptr) m_pFishingControls[3]->Show(0);

@@ -12,6 +12,8 @@
 #include "data/ui_tables.h"
 #include "field/core/field_scene.h"
 #include "field/core/field_scene_rules.h"
+#include "field/core/service_closers.h"
+#include "field/ui/interface_binding.h"
 #include "field/windows/follow_target.h"
 #include "frame/edition.h"
 #include "frame/msg_header.h"
@@ -83,23 +85,6 @@ void SendHeaderOnly(int nType) {
     SendRequest(msg, nType);
 }
 
-bool Shown(const SControl* pControl) {
-    return pControl != nullptr && pControl->m_bVisible != 0;
-}
-
-void SetTextOf(SControl* pControl, const char* szText) {
-    if (auto* text = dynamic_cast<SText*>(pControl)) text->SetText(szText);
-}
-
-void SetColourOf(SControl* pControl, uint32_t dwColour) {
-    if (auto* panel = dynamic_cast<SPanel*>(pControl))
-        panel->SetColor(dwColour);
-    else if (auto* text = dynamic_cast<SText*>(pControl))
-        text->SetColor(dwColour);
-    else if (auto* button = dynamic_cast<SButton*>(pControl))
-        button->SetColor(dwColour);
-}
-
 // The entry period of a level-table row in seconds; 0 for a row outside the table.
 int StageLength(int nRow) {
     if (nRow < 0 || nRow >= kStageLengthRows) return 0;
@@ -130,11 +115,11 @@ void JFieldSceneAB::UpdateUI(DWORD t) {
         const int32_t r = static_cast<int32_t>(m_dwEventStageEnd - s);
         SControl* stageText = m_pIndexWnd24949Controls[1];  // 24951
         if (m_cEventMode1094 == 4) {
-            SetTextOf(stageText, "");
+            field_ui::SetText(stageText, "");
         } else if (field_rules::EventMode1094Runs(m_cEventMode1094)) {
             if (stageText != nullptr) {
                 FormatTableText(text, sizeof(text), StrDef(1979), r > 0 ? r : 0);
-                SetTextOf(stageText, text);
+                field_ui::SetText(stageText, text);
             }
             if (m_cEventMode1094 == 2) {
                 for (EventGroundMarker& marker : m_EventMarkers) {
@@ -150,9 +135,9 @@ void JFieldSceneAB::UpdateUI(DWORD t) {
                             char line[sizeof(step.szLines[i]) + 1];
                             std::snprintf(line, sizeof(line), "%.*s",
                                           static_cast<int>(sizeof(step.szLines[i])), step.szLines[i]);
-                            SetTextOf(m_pEventNoticeLines[i], line);
+                            field_ui::SetText(m_pEventNoticeLines[i], line);
                         }
-                        SetColourOf(m_pEventNoticePanel, static_cast<uint32_t>(step.nColour));
+                        field_ui::SetColour(m_pEventNoticePanel, static_cast<uint32_t>(step.nColour));
                         ++m_cEventStep;
                     }
                 }
@@ -160,7 +145,7 @@ void JFieldSceneAB::UpdateUI(DWORD t) {
         } else if (m_cEventMode1094 == -1) {
             if (r > 0) {
                 FormatCount(text, sizeof(text), r, 78);
-                SetTextOf(m_pWnd24945Controls[1], text);  // 24947
+                field_ui::SetText(m_pWnd24945Controls[1], text);  // 24947
                 // A row outside the table, or one without a length, leaves the gauge full.
                 const int length = StageLength(m_wEventGaugeTable);
                 const float fraction = length > 0 ? std::min(static_cast<float>(r) / length, 1.0f) : 1.0f;
@@ -186,7 +171,7 @@ void JFieldSceneAB::UpdateUI(DWORD t) {
         }
         if (SControl* index = m_pIndexWnd26369Controls[1]) {  // 26371
             FormatTableText(text, sizeof(text), StrDef(1989), r);
-            SetTextOf(index, text);
+            field_ui::SetText(index, text);
         }
     }
 
@@ -246,20 +231,21 @@ void JFieldSceneAB::UpdateUI(DWORD t) {
         notice->Show(1);
         const DWORD elapsed = t - m_dwBlinkTime;
         if (elapsed < 1000) {
-            SetColourOf(notice, (static_cast<uint32_t>(elapsed * 255 / 1000) << 24) | kWhite);
+            field_ui::SetColour(notice, (static_cast<uint32_t>(elapsed * 255 / 1000) << 24) | kWhite);
         } else if (elapsed >= 2000 && elapsed < 3000) {
-            SetColourOf(notice, (static_cast<uint32_t>((3000 - elapsed) * 255 / 1000) << 24) | kWhite);
+            field_ui::SetColour(notice,
+                                (static_cast<uint32_t>((3000 - elapsed) * 255 / 1000) << 24) | kWhite);
         } else if (elapsed > 3000) {
             notice->Show(0);
             m_dwBlinkTime = t + kBlinkHour;
         }
     }
 
-    if (Shown(m_pWnd22048) && m_nRegionId < kFirstInstanceRegion) m_pWnd22048->Show(0);
+    if (field_ui::Shown(m_pWnd22048) && m_nRegionId < kFirstInstanceRegion) m_pWnd22048->Show(0);
     UpdatePendingBuffCancel(t);
 
     // The item agreement dialog's confirm waits until its text was read to the end.
-    if (SControl* dialog = ControlById(24665); Shown(dialog)) {
+    if (SControl* dialog = ControlById(24665); field_ui::Shown(dialog)) {
         auto* list = dynamic_cast<SListBox*>(ControlById(24668));
         SScrollBar* bar = list != nullptr ? list->m_pScrollBar : nullptr;
         if (bar != nullptr && bar->GetPosition() >= bar->GetRange()) {
@@ -314,14 +300,14 @@ void JFieldSceneAB::UpdateUI(DWORD t) {
     if (m_pFollowTarget != nullptr) m_pFollowTarget->Update(t);
     if (m_pRouteNavigator != nullptr) m_pRouteNavigator->Update(t);
     if (m_pMoveGuard != nullptr) m_pMoveGuard->Update(t);
-    if (Shown(m_pWorldMapWnd) && IsControlShown(26576)) UpdateNationRaceWindow(t);
+    if (field_ui::Shown(m_pWorldMapWnd) && IsControlShown(26576)) UpdateNationRaceWindow(t);
     if (m_cEventMode1099 == 0) SelectTarget(nullptr);
     CheckZoneRegionClick();
     if (field_rules::EventMode1099Runs(m_cEventMode1099)) {
         if (SControl* control = ControlById(8518)) control->Show(0);
     }
     if (OwnRecord().cClass % 10 != 3) {
-        if (SControl* family = ControlById(29621); Shown(family)) family->Show(0);
+        if (SControl* family = ControlById(29621); field_ui::Shown(family)) family->Show(0);
     }
     if (m_cEventMode1099 == 2 || m_cEventMode1099 == 3) {
         for (int16_t buff : OwnRecord().sBuff1) {
@@ -332,7 +318,7 @@ void JFieldSceneAB::UpdateUI(DWORD t) {
         }
     }
     if (m_cEventMode1099 >= 0 && m_cEventMode1099 <= 5) {
-        if (SControl* board = ControlById(19713); Shown(board)) {
+        if (SControl* board = ControlById(19713); field_ui::Shown(board)) {
             SendCloseNotice(33);
             board->Show(0);
         }
@@ -353,17 +339,7 @@ void JFieldSceneAB::UpdateUI(DWORD t) {
 
 // Every service window closes once the stage result was shown.
 void JFieldSceneAB::CloseWindowsAfterStage() {
-    CloseWindow29597();
-    CloseItemServiceWindow();
-    CloseWindow9217();
-    CloseWindow10833();
-    CancelTrade();
-    CloseWindow9809();
-    CancelWindow9825();
-    CancelWindow9841();
-    CloseRepairWindow();
-    CloseWindow11953();
-    CloseWindow17297();
+    field_closers::CloseServiceWindows(*this);
     CloseItemProcessSubWindow(m_nProcessMode);
     CloseWindow13233(m_nItemWork13233Kind);
     CloseWindow17999();
@@ -372,7 +348,7 @@ void JFieldSceneAB::CloseWindowsAfterStage() {
     ClosePersonalShop();
     CloseShopSlotSelection();
     if (IsControlShown(21841)) CloseWindow21841();
-    if (SControl* board = ControlById(19713); Shown(board)) {
+    if (SControl* board = ControlById(19713); field_ui::Shown(board)) {
         SendCloseNotice(33);
         board->Show(0);
     }
@@ -433,5 +409,5 @@ void JFieldSceneAB::UpdateStatusCountdown(DWORD t) {
         std::snprintf(s_szCountdown, sizeof(s_szCountdown), "%s", StrDef(2292));
     }
     m_dwStatusCountdownTick = t;
-    SetTextOf(m_pStatusCountdownLabel, s_szCountdown);
+    field_ui::SetText(m_pStatusCountdownLabel, s_szCountdown);
 }

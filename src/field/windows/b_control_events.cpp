@@ -20,6 +20,7 @@
 #include "data/ui_tables.h"
 #include "field/core/field_scene.h"
 #include "field/core/field_scene_rules.h"
+#include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
 #include "frame/event_translator.h"
 #include "frame/game_clock.h"
@@ -131,20 +132,9 @@ static_assert(sizeof(MSG_Sort) == 16);
 static_assert(sizeof(MSG_Ready) == 16);
 static_assert(sizeof(MSG_PendingAnswer) == 16);
 
-bool Shown(const SControl* pControl) {
-    return pControl != nullptr && pControl->m_bVisible != 0;
-}
-
 void SendHeaderOnly(int nType) {
     MSG_HeaderOnly msg{};
     SendRequest(msg, nType);
-}
-
-void SetTextOfControl(SControl* pControl, const char* szText) {
-    if (auto* text = dynamic_cast<SText*>(pControl))
-        text->SetText(szText);
-    else if (auto* button = dynamic_cast<SButton*>(pControl))
-        button->SetText(szText);
 }
 
 // The mount change refuses every step while the server has not answered the last one.
@@ -348,13 +338,13 @@ void SecondBoxQuit(S& s) {
 void SecondBoxEventRevive(S& s) {
     s.m_dwEventDeathTime = 0;
     s.m_bEventReviveReady = 0;
-    if (Shown(s.m_pProgressWnd)) return;
+    if (field_ui::Shown(s.m_pProgressWnd)) return;
     if (s.m_nTimedActionType == kReviveActionKind && s.m_nTimedActionLength != 0) {
         if (s.m_pProgressWnd != nullptr) s.m_pProgressWnd->Show(1);
     } else if (s.m_nTimedActionLength == 0) {
         s.StartTimedAction(kReviveActionKind, kReviveActionLength, 0, 0);
     }
-    if (!Shown(s.m_pProgressWnd) && s.m_nTimedActionLength == 0)
+    if (!field_ui::Shown(s.m_pProgressWnd) && s.m_nTimedActionLength == 0)
         s.StartTimedAction(kReviveActionKind, kReviveActionLength, 0, 0);
 }
 
@@ -593,7 +583,7 @@ void JFieldSceneB::SelectMountLookPage(int nRow) {
     if (entry != nullptr) {
         char name[sizeof(entry->szName) + 1];
         std::snprintf(name, sizeof(name), "%.*s", static_cast<int>(sizeof(entry->szName)), entry->szName);
-        SetTextOfControl(m_pMountChangeControls[3], name);
+        field_ui::SetText(m_pMountChangeControls[3], name);
     }
     if (auto* looks = dynamic_cast<SGridBox*>(m_pMountChangeControls[1])) {
         looks->Clear();
@@ -695,7 +685,7 @@ int JFieldSceneB::SelectPanelTab(int nTab) {
 
 int JFieldSceneB::OnEscapeStep() {
     if (m_pControlContainer != nullptr) m_pControlContainer->SetFocus(nullptr);
-    if (SControl* entries = ControlById(20992); Shown(entries)) {
+    if (SControl* entries = ControlById(20992); field_ui::Shown(entries)) {
         entries->Show(0);
         return 1;
     }
@@ -710,7 +700,7 @@ int JFieldSceneB::OnEscapeStep() {
         msg.nValue = -1;
         SendRequest(msg, kMsgFishingAnswer);
     };
-    const bool gaugeShown = Shown(m_pFishingWnd);
+    const bool gaugeShown = field_ui::Shown(m_pFishingWnd);
     if ((m_dwFishSwingStart != 0 || m_dwFishReelStart != 0) && gaugeShown) {
         m_dwFishSwingStart = 0;
         m_dwFishReelStart = 0;
@@ -726,18 +716,18 @@ int JFieldSceneB::OnEscapeStep() {
         return 1;
     }
     for (SControl* window : {m_pNaviWnd, ControlById(22864), m_pWnd24665}) {
-        if (Shown(window)) {
+        if (field_ui::Shown(window)) {
             window->Show(0);
             return 1;
         }
     }
-    if (Shown(m_pWnd24832)) {
+    if (field_ui::Shown(m_pWnd24832)) {
         m_pWnd24832->Show(0);
-    } else if (Shown(m_pWnd29608)) {
+    } else if (field_ui::Shown(m_pWnd29608)) {
         m_pWnd29608->Show(0);
         return 1;
     }
-    if (Shown(m_pWnd24752)) {
+    if (field_ui::Shown(m_pWnd24752)) {
         m_pWnd24752->Show(0);
         return 1;
     }

@@ -14,6 +14,7 @@
 #include "field/core/field_scene.h"
 #include "field/core/field_scene_rules.h"
 #include "field/messages/party_match_records.h"
+#include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
 #include "frame/login_state.h"
 #include "frame/msg_header.h"
@@ -64,17 +65,6 @@ struct MSG_HeaderOnly {
 #pragma pack(pop)
 static_assert(sizeof(MSG_PartyMatchRegister) == 16);
 static_assert(sizeof(MSG_PartyMatchJoin) == 16);
-
-bool Shown(const SControl* pControl) {
-    return pControl != nullptr && pControl->m_bVisible != 0;
-}
-
-void SetTextOf(SControl* pControl, const char* szText) {
-    if (auto* text = dynamic_cast<SText*>(pControl))
-        text->SetText(szText);
-    else if (auto* button = dynamic_cast<SButton*>(pControl))
-        button->SetText(szText);
-}
 
 void SetShown(SControl* pControl, bool bShown) {
     if (pControl != nullptr) pControl->Show(bShown ? 1 : 0);
@@ -149,31 +139,32 @@ void JFieldSceneB::SetPartyMatchTab(int nTab) {
     SetShown(m_pPmButtons[2], page == 2);
     SetShown(m_pPmButtons[3], page == 2);
     static constexpr int kHeaders[3][2] = {{1837, 1836}, {1838, 1855}, {1839, 1856}};
-    SetTextOf(m_pPmHeader, StrDef(kHeaders[page][0]));
-    SetTextOf(m_pPmTexts[8], StrDef(kHeaders[page][1]));
+    field_ui::SetText(m_pPmHeader, StrDef(kHeaders[page][0]));
+    field_ui::SetText(m_pPmTexts[8], StrDef(kHeaders[page][1]));
     if (page == 0) {
         if (m_bPmRegistered != 0) std::memcpy(m_nPmChoice, m_nPmRegChoice, sizeof(m_nPmChoice));
     } else if (page == 1) {
-        SetTextOf(m_pPmTabs[1], StrDef(1838));
+        field_ui::SetText(m_pPmTabs[1], StrDef(1838));
     } else {
-        SetTextOf(m_pPmTabs[1], StrDef(1839));
+        field_ui::SetText(m_pPmTabs[1], StrDef(1839));
         // The own registration as texts: purpose, detail and band.
         const int purpose = m_nPmRegChoice[0];
         const PartyMatchEntry* entry = DetailEntry(*this, purpose, m_nPmRegChoice[1]);
-        SetTextOf(m_pPmSelectors[0], purpose == 0 || purpose == 1 ? StrDef(kTextPurpose + purpose) : "");
+        field_ui::SetText(m_pPmSelectors[0],
+                          purpose == 0 || purpose == 1 ? StrDef(kTextPurpose + purpose) : "");
         char name[sizeof(PartyMatchEntry::szName) + 1];
         EntryName(entry, name);
-        SetTextOf(m_pPmSelectors[1], name);
+        field_ui::SetText(m_pPmSelectors[1], name);
         const int band = m_nPmRegChoice[2];
         const bool banded = purpose != 1 && BandCount(entry) > 0 && band >= 0 && band <= kMaxBands;
-        SetTextOf(m_pPmSelectors[2], banded ? StrDef(kTextBand + band) : "");
+        field_ui::SetText(m_pPmSelectors[2], banded ? StrDef(kTextBand + band) : "");
     }
     SetTabButtonLook(pageTab, 1);
 }
 
 void JFieldSceneB::TogglePartyMatchDropDown(int nList) {
     if (nList < 0 || nList > 2) return;
-    if (Shown(m_pPmLists[nList])) {
+    if (field_ui::Shown(m_pPmLists[nList])) {
         ClosePartyMatchDropDown(nList);
         return;
     }
@@ -208,11 +199,11 @@ void JFieldSceneB::ClosePartyMatchDropDown(int nList) {
 void JFieldSceneB::PickPartyMatchOption(int nList, int nRow) {
     if (nList < 0 || nList > 2) return;
     SListBox* list = m_pPmLists[nList];
-    if (!Shown(list)) return;
+    if (!field_ui::Shown(list)) return;
     SListBoxItem* row = list->GetItem(nRow);
     if (row == nullptr) return;
     SetShown(list, false);
-    SetTextOf(m_pPmSelectors[nList], row->GetText());
+    field_ui::SetText(m_pPmSelectors[nList], row->GetText());
     int& purpose = m_nPmChoice[0];
     int& detail = m_nPmChoice[1];
     int& band = m_nPmChoice[2];
@@ -223,8 +214,8 @@ void JFieldSceneB::PickPartyMatchOption(int nList, int nRow) {
         purpose = nRow;
         detail = 0;
         band = 0;
-        SetTextOf(m_pPmSelectors[1], StrDef(kTextAny));
-        SetTextOf(m_pPmSelectors[2], purpose == 0 ? StrDef(kTextAny) : "");
+        field_ui::SetText(m_pPmSelectors[1], StrDef(kTextAny));
+        field_ui::SetText(m_pPmSelectors[2], purpose == 0 ? StrDef(kTextAny) : "");
         greyBand = true;
     } else if (nList == 1) {
         const int chosen = row->m_nValue;
@@ -236,7 +227,7 @@ void JFieldSceneB::PickPartyMatchOption(int nList, int nRow) {
             const PartyMatchEntry* entry = DetailEntry(*this, purpose, detail);
             const int bands = BandCount(entry);
             if (detail == 0) {
-                SetTextOf(m_pPmSelectors[2], purpose == 0 ? StrDef(kTextAny) : "");
+                field_ui::SetText(m_pPmSelectors[2], purpose == 0 ? StrDef(kTextAny) : "");
             } else if (bands == 0) {
                 band = 1;
             } else {
@@ -322,7 +313,7 @@ void JFieldSceneB::WhisperPartyMatchMember() {
     OnControlEvent(8296, 0);
     char line[sizeof(name) + 4];
     std::snprintf(line, sizeof(line), "/%s ", name);
-    SetTextOf(m_pChatInput, line);
+    field_ui::SetText(m_pChatInput, line);
     SetShown(m_pChatInputBar, true);
     if (m_pChatInput != nullptr) control_events::Focus(*this, m_pChatInput);
 }
