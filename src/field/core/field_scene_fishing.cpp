@@ -151,7 +151,7 @@ void JFieldSceneB::UpdateFishingReel(DWORD t) {
     }
 
     const DWORD elapsed = t - m_dwFishReelStart;
-    char text[64];
+    char text[kStrDefLength + 16];
     const float left = elapsed > kReelTime ? 0.0f : static_cast<float>(kReelTime - elapsed) * 0.001f;
     std::snprintf(text, sizeof(text), "%4.1f%s", left, StrDef(78));
     if (auto* label = dynamic_cast<SText*>(timeText)) label->SetText(text);

@@ -309,7 +309,8 @@ void JFieldSceneB::WhisperPartyMatchMember() {
     if (auto* member = dynamic_cast<SListBoxPMATCHItem*>(row))
         std::memcpy(name, member->m_Record, sizeof(PartyMatchMember::szName));
     else
-        std::snprintf(name, sizeof(name), "%s", row->GetText() != nullptr ? row->GetText() : "");
+        std::snprintf(name, sizeof(name), "%.*s", static_cast<int>(sizeof(name) - 1),
+                      row->GetText() != nullptr ? row->GetText() : "");
     OnControlEvent(8296, 0);
     char line[sizeof(name) + 4];
     std::snprintf(line, sizeof(line), "/%s ", name);

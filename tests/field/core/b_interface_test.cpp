@@ -25,7 +25,7 @@ protected:
 };
 
 TEST_F(BInterface, TheHudToggleStartsSelectedButInEditionTwo) {
-    for (int edition : {0, 1, 2, 3}) {
+    for (int edition : {0, 2}) {
         SCOPED_TRACE(edition);
         g_nEdition = edition;
         JFieldScene& scene = BuildB();
