@@ -102,7 +102,7 @@ TEST_F(BInterface, TheWindowsEndHiddenAndTheDialogsTakeTheirSlots) {
     EXPECT_EQ(container->m_pWindowSlots[29], Find(81));
     // The keypad's digits read 0 to 9 wherever the shuffle put them.
     for (int k = 0; k < 10; ++k)
-        EXPECT_STREQ(scene.m_pKeypadDigits[k]->m_pFont->GetText(), std::to_string(k).c_str());
+        EXPECT_STREQ(scene.m_pKeypadDigits[k]->m_Sprite.szCaption, std::to_string(k).c_str());
     // The party match opens on its search page with the two purposes listed.
     ASSERT_NE(scene.m_pPmLists[0], nullptr);
     EXPECT_EQ(scene.m_pPmLists[0]->m_sCount, 2);

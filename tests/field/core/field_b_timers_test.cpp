@@ -58,12 +58,12 @@ TEST_F(BTimersTest, TheSkillWaitCountsDownOnItsButtonAndFillsItsGauge) {
     world->m_nSkillWaitTotal = 10;
     world->m_dwSkillWaitEnd = now + 6000;
     world->UpdateGauges(now);
-    EXPECT_STREQ(button->m_pFont->GetText(), "6T78");
+    EXPECT_STREQ(button->m_Sprite.szCaption, "6T78");
     EXPECT_EQ(button->m_bEnabled, 0);
     EXPECT_EQ(gauge->m_sW, 58);
     EXPECT_EQ(gauge->m_sH, 9);
     world->UpdateGauges(now + 6000);
-    EXPECT_STREQ(button->m_pFont->GetText(), "T2044");
+    EXPECT_STREQ(button->m_Sprite.szCaption, "T2044");
     EXPECT_EQ(button->m_bEnabled, 1);
     EXPECT_EQ(gauge->m_sW, 147);
     EXPECT_EQ(world->m_nSkillWaitTotal, 0u);

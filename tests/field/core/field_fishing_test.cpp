@@ -23,8 +23,7 @@ constexpr int kRod = 700;
 constexpr int kBaitAtPoint = 701;
 constexpr int kBaitAuto = 702;
 constexpr int kWater = 0x1000;
-// The automatic bait is cast at the own character's target point; the other at the picked point
-// (cell 0, 0 without ground).
+// The automatic bait is cast at the own character's target point; the other at the picked point.
 constexpr int kAimX = 100;
 constexpr int kAimZ = 120;
 
@@ -40,6 +39,8 @@ protected:
         own->m_vAimPoint[0] = kAimX;
         own->m_vAimPoint[2] = kAimZ;
         scene->m_bFishCastCursor = 1;
+        // The own bag's first page is open.
+        Record().BagPage[0].wItemId = 703;
         marker = Panel(22017);
         zone = Panel(22020, 40);
         gauge = Panel(22018);
@@ -49,7 +50,7 @@ protected:
         std::copy(std::begin(parts), std::end(parts), scene->m_pFishingControls);
     }
     void TearDown() override {
-        WindowAttributeGrid[0] = 0;
+        WindowAttributeGrid[PickedCell()] = 0;
         WindowAttributeGrid[kAimZ * kWindowSize + kAimX] = 0;
         ActionsTest::TearDown();
     }
@@ -60,8 +61,18 @@ protected:
         Record().Equip[6].wItemId = static_cast<uint16_t>(rod);
         Record().Equip[15].wItemId = static_cast<uint16_t>(bait);
     }
+    // The cell of the point picked under the cursor, where a bait of the first kind goes.
+    int PickedCell() {
+        D3DXVECTOR3 point{};
+        scene->PickGroundPoint(&point, 24, 0);
+        picked_x = point.x;
+        picked_z = point.z;
+        const int x = static_cast<int>(point.x), z = static_cast<int>(point.z);
+        EXPECT_TRUE(x >= 0 && x < kWindowSize && z >= 0 && z < kWindowSize) << x << ", " << z;
+        return x >= 0 && x < kWindowSize && z >= 0 && z < kWindowSize ? z * kWindowSize + x : 0;
+    }
     void Water(bool atPoint, bool atAim) {
-        WindowAttributeGrid[0] = atPoint ? kWater : 0;
+        WindowAttributeGrid[PickedCell()] = atPoint ? kWater : 0;
         WindowAttributeGrid[kAimZ * kWindowSize + kAimX] = atAim ? kWater : 0;
     }
     // The reel phase as the server's fishing state message starts it.
@@ -89,6 +100,7 @@ protected:
     SPanel* zone = nullptr;
     SPanel* gauge = nullptr;
     SText* time_text = nullptr;
+    float picked_x = 0, picked_z = 0;
 };
 
 TEST_F(FishingTest, TheCastIsRefusedWithItsNoticeOrSilently) {
@@ -142,7 +154,7 @@ TEST_F(FishingTest, TheCastSendsItsPointAndKind) {
         float x, z;
         int32_t at_target;
     };
-    for (const Case& c : {Case{kBaitAtPoint, 0, 0, 0}, Case{kBaitAuto, kAimX, kAimZ, 1}}) {
+    for (const Case& c : {Case{kBaitAtPoint, -1, -1, 0}, Case{kBaitAuto, kAimX, kAimZ, 1}}) {
         Equip(kRod, c.bait);
         Water(c.bait == kBaitAtPoint, c.bait == kBaitAuto);
         scene->m_bAreaAimActive = 1;
@@ -153,8 +165,8 @@ TEST_F(FishingTest, TheCastSendsItsPointAndKind) {
         ASSERT_EQ(sent.size(), 1u);
         EXPECT_EQ(sent[0].type, 0x3062);
         ASSERT_EQ(sent[0].size, 32);
-        EXPECT_EQ(Real(sent[0], 12), c.x);
-        EXPECT_EQ(Real(sent[0], 16), c.z);
+        EXPECT_EQ(Real(sent[0], 12), c.x < 0 ? picked_x : c.x);
+        EXPECT_EQ(Real(sent[0], 16), c.z < 0 ? picked_z : c.z);
         EXPECT_EQ(Value(sent[0], 20), 0);
         EXPECT_EQ(Value(sent[0], 24), c.at_target);
         EXPECT_EQ(Value(sent[0], 28), 0);
