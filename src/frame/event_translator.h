@@ -140,6 +140,8 @@ public:
     int32_t m_bIgnoreMouse = 0;
     // While set the hot-key bars show the battle sets.
     int32_t m_bBattleHotKeyMode = 0;
+    // Set once the world scene has kept the own Pran's record for a team event.
+    int32_t m_bPranRecordSaved = 0;
     HWND m_hWnd = nullptr;
     HWND m_hImeWnd = nullptr;
     DWORD m_dwImeConversion = 0;

@@ -32,11 +32,25 @@
 #include "support/login_player.h"
 #include "support/process.h"
 #include "support/writers/message_writers.h"
+#include "ui/scontrol.h"
 #include "ui/scontrol_container.h"
 #include "ui/spanel.h"
 #include "world/jhuman.h"
 
 namespace test_support {
+
+bool CoveredByControl(const SControl* pControl, const SControl* pRoot, int x, int y) {
+    if (pControl == nullptr || !pControl->m_bVisible) return false;
+    int ax = 0, ay = 0;
+    const_cast<SControl*>(pControl)->GetAbsolutePosition(&ax, &ay);
+    if (pControl != pRoot && pControl->m_nId > 0 && x >= ax && x < ax + pControl->m_sW && y >= ay &&
+        y < ay + pControl->m_sH)
+        return true;
+    for (const TreeNode* child = pControl->m_pFirstChild; child != nullptr; child = child->m_pNext) {
+        if (CoveredByControl(static_cast<const SControl*>(child), pRoot, x, y)) return true;
+    }
+    return false;
+}
 
 TargetImage DrawInterfaceNow(JFieldScene& world) {
     FrameDevice* device = g_pFrameDevice;

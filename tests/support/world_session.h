@@ -22,6 +22,7 @@
 #include "frame/startup.h"
 
 class JFieldScene;
+class SControl;
 
 namespace test_support {
 
@@ -29,6 +30,10 @@ namespace test_support {
 // frames of the loop the presented picture is gone, so a step that looks at the interface draws it
 // itself (the frame that follows draws its own).
 TargetImage DrawInterfaceNow(JFieldScene& world);
+
+// A shown control of the tree below `pControl`, other than `pRoot` and unnamed ones, lies at the
+// window point (x, y): where the player clicks there, the interface takes the click.
+bool CoveredByControl(const SControl* pControl, const SControl* pRoot, int x, int y);
 
 // Puts back what a run of the client's start-up changed: the loaders' flags, the scene factory,
 // options, styles, settings, the message queue, the code page, the launcher and login words, the

@@ -537,7 +537,8 @@ public:
     int8_t m_cEventMode1099 = -1;
     int8_t m_cEventMode10AA = -1;
     int16_t m_wEventGaugeTable = -1;
-    int32_t m_bEventMapRevive = 1;
+    // The event-map revive box may be opened.
+    int32_t m_bEventReviveReady = 1;
     // The navigation marker of the world map; -1 none.
     float m_fNaviMarkX = -1.0f;
     float m_fNaviMarkZ = -1.0f;
@@ -2633,6 +2634,106 @@ public:
     int32_t m_nTitleCondition1 = 0;
     uint8_t m_byTitleCondition2 = 0;
     uint8_t m_bTitleClickedDisplayed = 0;
+
+    // ---- the B layer: interface, timers, fishing and control events ----
+    // What the per-frame interface step (UpdateUI) counts down and keeps in step. The zone event
+    // stage (message 0x1094): its end in game seconds (0 none), the next record of its step table
+    // and its length in seconds; the end of the index countdown in game seconds (0 none).
+    DWORD m_dwEventStageEnd = 0;
+    int8_t m_cEventStep = 0;
+    int16_t m_wEventStageSeconds = 0;
+    DWORD m_dwIndexEnd = 0;
+    // The zone event's ground markers: end time (game ms, 0 free), kind, x and z.
+    struct EventGroundMarker {
+        int32_t nEndTime;
+        int16_t sKind;
+        int16_t sX;
+        int16_t sZ;
+        int16_t sUnused;
+    };
+    static_assert(sizeof(EventGroundMarker) == 12);
+    EventGroundMarker m_EventMarkers[20] = {};
+    // The sliding banner's start (0 none); the event stage's steps start it as well.
+    DWORD m_dwBannerStart = 0;
+    // The dungeon stage (0..26), the hint kind of its last change and the time of that change; the
+    // stage result's arrival (0 none), the stages it gained and whether it was shown.
+    DWORD m_dwStageHintTime = 0;
+    int16_t m_wStage = 0;
+    int16_t m_wStageHintKind = 0;
+    DWORD m_dwStageResultTime = 0;
+    int16_t m_wStageGain = 0;
+    uint8_t m_bStageCleared = 0;
+    // The armed self-revival's end in game seconds and its revive wait in ms.
+    DWORD m_dwAutoReviveEnd = 0;
+    DWORD m_dwAutoReviveWait = 0;
+    // A server event scene that involves the player: 0 none, 2 played on every frame.
+    uint8_t m_cEventSceneState = 0;
+    // The dialogue shown and its step.
+    int16_t m_wDialogueId = 0;
+    int16_t m_wDialogueStep = 0;
+    // The revive boxes: the event map's (opened at, 0 none) and map state 3's (opened at, and open).
+    DWORD m_dwEventDeathTime = 0;
+    DWORD m_dwRegionDeathTime = 0;
+    int32_t m_bRegionDeathBox = 0;
+    // The status panel's countdown (ms left, 0 none), its last update and its label.
+    DWORD m_dwStatusCountdown = 0;
+    DWORD m_dwStatusCountdownTick = 0;
+    SControl* m_pStatusCountdownLabel = nullptr;
+    // The wait before request 0x3C7C may go out again (ms, 0 none) and its last update.
+    DWORD m_dwRequestGuard = 0;
+    DWORD m_dwRequestGuardTick = 0;
+    // The megaphone panel 24645 that the [MegaPhone] option shows.
+    SControl* m_pMegaphonePanel = nullptr;
+    // The timed gauge window's countdown: its start and its running duration (0 none).
+    DWORD m_dwTimedGaugeStart = 0;
+    DWORD m_dwTimedGaugeLength = 0;
+    // The player chosen in the player context menu: the id (0 none) and the name.
+    int32_t m_nMenuPlayerId = 0;
+    char m_szMenuPlayerName[16] = {};
+    // Steps of the interface step: the service windows closed after a stage result, the server's
+    // event scene played on, and the status panel's countdown.
+    void CloseWindowsAfterStage();
+    void UpdateEventScene(DWORD dwTime);
+    void UpdateStatusCountdown(DWORD dwTime);
+
+    // What the interface step and the B layer's events and timers ask of the windows, the items,
+    // the combat and the social code. Virtual, so that the tests can watch them; until their
+    // windows are built they do nothing (stubs, one file per subsystem).
+    virtual void UpdateTimedGauge(DWORD dwTime);
+    // Sends the pending cancellation of the own ability-250 buff, at most once a second.
+    virtual void UpdatePendingBuffCancel(DWORD dwTime);
+    virtual void CheckZoneRegionClick();
+    // The Esc chain's last step: closes the first open window of its list or opens the system
+    // menu; 1 when it did.
+    virtual int OnEscape();
+    // The B layer's part of the scene message box's OK, for the purposes the OK does not handle
+    // itself; 1 when it acted (nothing below the B layer).
+    virtual int OnMessageBoxOkStep() { return 0; }
+    // The entry invitation's request, code, cancel, accept and decline (with the text it shows).
+    virtual void RequestEntry();
+    virtual void SendEntryCode2();
+    virtual void CancelEntry();
+    virtual void SendEntryAccept();
+    virtual void SendEntryDecline(const char* szText);
+    // The dragged item dropped on a window; its own answer.
+    virtual int OnCursorDropOnWindow(int nControlId);
+    // The option-change panels 1..8: the start of the change, the handlers of their other buttons,
+    // the selected option of a panel of the second kind (-1 none) and whether the window (option
+    // -1) or an option asks for a confirmation first.
+    virtual void StartOptionChange(int nPanel);
+    virtual void OnOptionChangeButton(int nPanel, int nButtonId);
+    virtual int OptionChangeSelection(int nPanel);
+    virtual int OptionChangeNeedsConfirm(int nPanel, int nOption);
+    // Window 26548's buttons: 26558 and 26559 one handler, 26560 and 26561 the other.
+    virtual void OnWindow26548Button(int nButtonId);
+    virtual void FinishWindow26548(int nButtonId);
+    // The hot-key bars rebuilt from the battle set, and the Pran window's parts refreshed.
+    virtual void RefreshBattleHotKeyBars(int nIndex);
+    virtual void RefreshPranWindow();
+    virtual void RefreshPranEquipment();
+    virtual void RefreshPranBag();
+    virtual void RefreshPranQuickBar();
+    virtual void RefreshPranSkillList();
     // ---- chat lines, friends and chat rooms ----
     // The friend list (id 0: a free place) and the game time its details changed without a redraw
     // (0 none; the list's refresh clears it).
@@ -2805,7 +2906,8 @@ public:
     void ResetGaugeTimers();
 
     // ---- the in-game interface: the B layer's share of the build ----
-    void InitUIB();
+    // Virtual, so that the tests of the earlier builders can look at their form without it.
+    virtual void InitUIB();
 
     // ---- window operations of the B layer ----
     // A keypad digit button (0..9); the fourth digit sends the code request.
@@ -2856,12 +2958,9 @@ public:
     float m_fRegionMarkZ = -1.0f;
     uint8_t m_bRegionMark = 0;
     DWORD m_dwRegionMarkHold = 0;
-    // Whether the own character takes part in the team events, and an entry awaiting its end.
+    // Whether the own character takes part in the team events.
     int32_t m_bInEvent10AA = 0;
     int32_t m_bInEvent1099 = 0;
-    uint8_t m_bEntryWait = 0;
-    // The sliding banner's start (0 none).
-    DWORD m_dwBannerStart = 0;
     // The event panel and its values.
     SControl* m_pWnd20768 = nullptr;
     int32_t m_nEventProgress = -1;
@@ -2874,9 +2973,9 @@ public:
     int ClickSelectedTarget(int nKeyState, int x, int y);
     int ClickWorld(int nKeyState, int x, int y);
     int OnMouseMoveTooltips(int nKeyState, int x, int y);
-    // The fishing cast of a world click; 1 when it sent a cast. Stub until the fishing game is
-    // built.
-    virtual int TryFishingCast(int nKeyState, int x, int y);
+    // The fishing cast of a world click or of the automatic re-cast; 1 when a cast request was
+    // sent (or refused for want of water), 0 when no cast was made.
+    virtual int TryFishingCast();
     // The item tooltip of panel 20768 at the cursor; 1 when shown. Stub until the B layer's
     // windows are built.
     virtual int ShowPanelItemTooltip(int x, int y);
@@ -2885,6 +2984,215 @@ public:
 
     int32_t m_bFishPulse = 1;
     PartyMatchEntry m_PartyMatchTable[kPartyMatchEntries] = {};
+
+    // ---- the B layer: interface, timers, fishing and control events ----
+    // The Esc chain's step of this layer, and its part of the scene message box's OK (purposes
+    // 22469, 24919 and 28998); each 1 when it acted.
+    int OnEscapeStep();
+    int OnMessageBoxOkStep() override;
+    // Its steps: the navigation marker of a chosen entry, and the agreement dialog with the names
+    // of the name table's first group.
+    void MarkNaviEntry(int nEntry);
+    void ShowNameListDialog();
+    // The mount appearance change: a look cell, a group row, a mount dropped on the slot grid (the
+    // grid's event) and the confirm.
+    void SelectMountLook(int nCell);
+    void SelectMountLookPage(int nRow);
+    void DropMountItem(int nEventCode);
+    void ConfirmMountChange();
+    // The party-match window: its page (0 search, 1 registration, 2 the own registration), a
+    // drop-down (0 purpose, 1 detail, 2 level band) opened or closed and a row picked from it, and
+    // the requests of its buttons.
+    void SetPartyMatchTab(int nTab);
+    void TogglePartyMatchDropDown(int nList);
+    void PickPartyMatchOption(int nList, int nRow);
+    void RegisterPartyMatch();
+    void CancelPartyMatchRegistration();
+    void WhisperPartyMatchMember();
+    void JoinPartyMatchParty();
+    // The window minimised to its indicator, a result page step (1 when taken, 0 past the first or
+    // the last page), and what the drop-downs share.
+    void MinimisePartyMatch();
+    int StepPartyMatchPage(int nStep);
+    void ClosePartyMatchDropDown(int nList);
+    void FillPartyMatchDetails(int nPurpose);
+    void ResetPartyMatchResults();
+    int OwnPartyMatchLevel();
+    // The four-tab panel of window 29608 (tab 0..3); 1.
+    int SelectPanelTab(int nTab);
+    // The fishing game's steps of a frame: the reel, the window's fade and the automatic re-cast;
+    // and the cast request at a point (nothing but notice 1814 without water there).
+    void UpdateFishingReel(DWORD dwTime);
+    void UpdateFishingFade(DWORD dwTime);
+    void UpdateFishingRecast(DWORD dwTime);
+    void SendFishingCast(int nMapAttribute, float x, float z, bool bAtTargetPoint);
+    // Steps of the timers: the sliding banner, a bar of window 20803, the two team events, the
+    // duel countdown and the team event's battle hot keys with the Pran record kept over it.
+    void UpdateBanner(DWORD dwTime);
+    void UpdateEventBar(DWORD dwTime, int32_t& nTotal, int32_t& nEnd, int nText, bool bFirst);
+    void UpdateTeamEvents(DWORD dwTime);
+    void UpdateDuelCountdown(DWORD dwTime);
+    void UpdateTeamHotKeys(DWORD dwTime);
+    // What the events and timers ask of the windows (stubs until built): the party-match search,
+    // a result row picked, the registration's update, dialog 24656's answer, the keypad's clear,
+    // the event's map-object effects and the two score panels.
+    virtual void SendSelection();
+    virtual void OnPartyMatchResultPick(int nRow);
+    virtual void UpdatePartyMatchRegistration();
+    virtual void OnDialog24656Answer(int nChoice);
+    virtual void ClearKeypad();
+    virtual void UpdateEventEffects(DWORD dwTime);
+    virtual void ShowEventScores10AA(DWORD dwTime);
+    virtual void ShowEventScores1099(DWORD dwTime);
+
+    // The windows InitUIB binds, with their children in the order of the ids in the comments.
+    SControl* m_pWnd19472Text = nullptr;  // 19475
+    SControl* m_pMountChangeWnd = nullptr;
+    SControl* m_pMountChangeControls[4] = {};  // 19492 (slot grid), 19508 (looks), 19504 (groups), 19502
+    // 20769, 20771, 20772, 20773, 20770, 20774 (the banner), 20775, 20776, 20777.
+    SControl* m_pWnd20768Controls[9] = {};
+    SControl* m_pWnd20801 = nullptr;
+    SControl* m_pWnd20801Controls[2] = {};  // 20802, 20807
+    SControl* m_pWnd20803 = nullptr;
+    SControl* m_pWnd20803Controls[3] = {};  // 20804 (bar), 20805 (knob), 20806 (text)
+    SControl* m_pClassTabWnd = nullptr;
+    SListBox* m_pClassTabPages[7] = {};  // 20739-20745
+    SButton* m_pClassTabs[7] = {};       // 20750-20756
+    SControl* m_pControl20760 = nullptr;
+    SControl* m_pEntryListWnd = nullptr;
+    SControl* m_pEntryListControls[2] = {};  // 20996, 20993
+    SListBox* m_pEntryList = nullptr;        // 20995
+    SControl* m_pFishingWnd = nullptr;
+    // 22017 (marker), 22020 (target zone), 22018 (time gauge), 22019 (time text), 22021 (pulse).
+    SControl* m_pFishingControls[5] = {};
+    // The party-match window: per drop-down r its list 22352 + r, selector text 22304 + r, panel
+    // 22336 + r and button 22320 + r; its buttons, headers, page controls, texts, tabs, pop-up and
+    // results.
+    SControl* m_pPartyMatchWnd = nullptr;
+    SControl* m_pPmInfoTexts[3] = {};  // 22417, 22418, 22416
+    SListBox* m_pPmLists[3] = {};
+    SControl* m_pPmSelectors[3] = {};
+    SControl* m_pPmDropPanels[3] = {};
+    SButton* m_pPmDropButtons[3] = {};
+    SButton* m_pPmButtons[4] = {};         // 22400 (register), 22401, 22402 (cancel), 22403 (update)
+    SControl* m_pPmHeader = nullptr;       // 22288
+    SControl* m_pPmPageControls[5] = {};   // 22278-22281, 22273
+    SControl* m_pPmTexts[9] = {};          // 22289-22297 (22297 the second header)
+    SButton* m_pPmTabs[2] = {};            // 22276 (search), 22277 (registration)
+    SControl* m_pPmPopupControls[6] = {};  // 22784 (pop-up), 22787, 22795 (members), 22791, 22792, 22797
+    SListBox* m_pPmResultList = nullptr;   // 22423
+    SControl* m_pNaviControls[2] = {};     // 22468, 22469
+    SControl* m_pWnd24640 = nullptr;
+    SControl* m_pControl24646 = nullptr;
+    SControl* m_pWnd24656 = nullptr;
+    SControl* m_pWnd24656Buttons[3] = {};   // 24657-24659
+    SControl* m_pWnd24665Controls[4] = {};  // 24669, 24666, 24667, 24668
+    SControl* m_pKeypadControls[4] = {};    // 88, 89, 83, 87 (the display)
+    SButton* m_pKeypadDigits[10] = {};      // 96-105
+    // Where the keypad's digit buttons stand (x, y), for the shuffle.
+    int32_t m_KeypadPositions[10][2] = {};
+    SControl* m_pWnd24832 = nullptr;
+    SControl* m_pWnd24832Controls[44] = {};
+    SControl* m_pWnd29608 = nullptr;
+    SControl* m_pWnd29608Tabs[4] = {};      // 29611-29614
+    SControl* m_pWnd29608Controls[3] = {};  // 29616, 29615 (grid), 29617
+    SControl* m_pWnd24737 = nullptr;
+    SControl* m_pWnd24737Controls[5] = {};  // 24738-24742
+    SControl* m_pWnd24752 = nullptr;
+    SControl* m_pWnd24752Controls[45] = {};
+    SControl* m_pWnd22961 = nullptr;
+    SControl* m_pWnd22961Controls[20] = {};  // 22990, 22991, 22993-22997, 22977-22989
+    SControl* m_pDurabilityPanel = nullptr;
+    SControl* m_pDurabilityControls[6] = {};  // 25345-25350
+    SControl* m_pPranPanelB = nullptr;        // 8523, replaced by 25360
+    SControl* m_pControl8528 = nullptr;
+    SControl* m_pPranControlsB[3] = {};  // 25372, 25373, 25371
+    SControl* m_pStatusFrameB = nullptr;
+    SButton* m_pButton25379 = nullptr;
+    SControl* m_pMenuButton[8] = {};   // 4097-4104
+    SControl* m_pExpBarB = nullptr;    // 8503
+    SControl* m_pSortPopup = nullptr;  // 25409
+    SButton* m_pSortButtons[3] = {};   // 25414-25416
+    SControl* m_pSortButton29607 = nullptr;
+    SControl* m_pControl25440 = nullptr;
+    SControl* m_pWnd25472 = nullptr;
+    SControl* m_pWnd25472Controls[3] = {};  // 25477 (gauge), 25475 (button), 25474
+
+    // The timers and gauges of this layer (game ms unless said otherwise): the hourly play notice,
+    // the skill-wait countdown (its length in seconds, 0 off; its end; its skill), the event
+    // panel's countdowns in game seconds, the hint rotations of panels 26501 and 26526, the entry
+    // answer panel's start, the camera shake, the forced close of an item service, the banner's
+    // hold, the event panel's main countdown (seconds) and its two blinks, window 20803's bars
+    // (total and end in seconds), the navigation blink, the entry request's wait, the team events'
+    // lengths and ends (system clock seconds), the battle hot keys, the saved Pran record and the
+    // duel countdown.
+    DWORD m_dwPlayNoticeTime = 0;
+    DWORD m_dwPlayTimeAccum = 0;
+    int32_t m_nPlayHours = 0;
+    uint32_t m_nSkillWaitTotal = 0;
+    DWORD m_dwSkillWaitEnd = 0;
+    int16_t m_nSkillWaitSkill = 0;
+    DWORD m_dwEventEndA = 0;
+    DWORD m_dwEventEndB = 0;
+    DWORD m_dwHintTime1 = 0;
+    DWORD m_dwHintTime2 = 0;
+    DWORD m_dwEntryPromptStart = 0;
+    DWORD m_dwShakeEnd = 0;
+    int16_t m_nShakeDigits = 0;
+    DWORD m_dwItemServiceCloseTime = 0;
+    int32_t m_bBannerHold = 0;
+    int32_t m_dwEventCountdownEnd = 0;
+    DWORD m_dwEventBlinkEnd = 0;
+    DWORD m_dwBlinkEnd20802 = 0;
+    int32_t m_nBarTotal1 = 0;
+    int32_t m_dwBarEnd1 = 0;
+    int32_t m_nBarTotal2 = 0;
+    int32_t m_dwBarEnd2 = 0;
+    DWORD m_dwNaviBlinkStart = 0;
+    DWORD m_dwEntryRequestTime = 0;
+    int32_t m_nEvent10AATotal = 0;
+    DWORD m_dwEvent10AAEnd = 0;
+    int32_t m_nEvent1099Total = 0;
+    DWORD m_dwEvent1099End = 0;
+    int32_t m_bTeamHotKeys = 0;
+    // The own Pran's record kept from an accepted entry to the event's end, and whether it was taken.
+    PranRecord m_SavedPranRecord = {};
+    int32_t m_bSavedPranRecordTaken = 0;
+    DWORD m_dwDuelTick = 0;
+    int32_t m_nDuelCount = 0;
+    int32_t m_nDuelStep = 0;
+
+    // The fishing game: the swing's direction (1 right), its length (ms), the target zone's x in the
+    // gauge, the marker's travel over a swing and its change per frame in the zone, the zone as the
+    // server sent it, and whether an area skill is being aimed (a cast ends the aiming).
+    int32_t m_nFishDir = 0;
+    int32_t m_nFishSwingPeriod = 0;
+    int32_t m_nFishTargetX = 0;
+    int16_t m_nFishTravel = 0;
+    int16_t m_nFishSpeed = 0;
+    int32_t m_nFishZoneStart = 0;
+    int32_t m_nFishZoneEnd = 0;
+    int32_t m_bAreaAimActive = 0;
+
+    // The control events' state: the mount change's group row (-1 none) and look (999 the plain
+    // look); the party match's selections (purpose, detail, level band; -1 none), page, result page,
+    // member row, registered selections and the party shown; when the event request and the
+    // information query went out; the answer value purpose 24919 sends; the NPCs of the
+    // navigation list.
+    int16_t m_wMountLookPage = -1;
+    int16_t m_wMountLookItem = 0;
+    // The copy of the mount placed in the mount change window.
+    ItemInstance m_MountChangeItem = {};
+    int32_t m_nPmChoice[3] = {-1, -1, -1};
+    int16_t m_wPmTab = 0;
+    uint8_t m_cPmPage = 0;
+    int32_t m_nPmRow = 0;
+    int32_t m_nPmRegChoice[3] = {-1, -1, -1};
+    int16_t m_wPmParty = 0;
+    DWORD m_dwEventRequestTime = 0;
+    DWORD m_dwInfoQueryTime = 0;
+    uint8_t m_byPendingAnswer = 0;
+    int16_t m_sNaviListNpcs[33] = {};
 };
 
 inline constexpr int kWindowPositionCount = 128;
@@ -3442,6 +3750,11 @@ extern int16_t g_sPendingPranId;
 
 // The current scene when it is the world scene; null otherwise.
 JFieldSceneAB* CurrentWorldScene();
+
+// ---- the B layer: interface, timers, fishing and control events ----
+// Eases the camera distance that a cut-scene event asked for (stub until the cut-scene camera is
+// built).
+void InterpolateCameraDistance(DWORD dwTime);
 
 // Set while the client moves to another server; losing the game connection then keeps the scene.
 extern int32_t g_bMovingServer;

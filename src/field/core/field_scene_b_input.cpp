@@ -28,7 +28,7 @@ int JFieldSceneB::ClickWorld(int nKeyState, int x, int y) {
         own->m_vAimPoint[1] = point.y;
         own->m_vAimPoint[2] = point.z;
     }
-    if (TryFishingCast(nKeyState, x, y) == 1) return 1;
+    if (TryFishingCast() == 1) return 1;
     // Clicks wait out the hold a skill or attack request put on them.
     if (WorldClickBlocked(GameTime())) return 1;
     return HandleWorldClick(nKeyState, x, y, 0) != 0 ? 1 : 0;

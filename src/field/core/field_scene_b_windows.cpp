@@ -15,6 +15,7 @@
 #include "data/text_tables.h"
 #include "field/core/field_scene.h"
 #include "field/core/field_scene_rules.h"
+#include "frame/event_translator.h"
 #include "frame/game_clock.h"
 #include "frame/login_state.h"
 #include "frame/msg_header.h"
@@ -356,6 +357,7 @@ void JFieldSceneB::EndEvent10AA() {
     if (m_pSelectedTarget != nullptr) SelectTarget(nullptr);
     m_bInEvent10AA = 0;
     m_bEntryWait = 0;
+    if (g_pEventTranslator != nullptr) g_pEventTranslator->m_bPranRecordSaved = 0;
     ShowServerName();
     EndTeamEventDisplay();
 }

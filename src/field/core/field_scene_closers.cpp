@@ -14,6 +14,7 @@
 #include "effect/jeffect.h"
 #include "field/core/field_scene.h"
 #include "field/core/field_scene_rules.h"
+#include "field/core/service_closers.h"
 #include "frame/embedded_browser.h"
 #include "frame/fmod_manager.h"
 #include "frame/login_state.h"
@@ -467,20 +468,24 @@ SControl* JFieldSceneAB::NewerOrOlder(int nNewerId, int nOlderId) {
     return window != nullptr ? window : ControlById(nOlderId);
 }
 
+void field_closers::CloseServiceWindows(JFieldSceneAB& scene) {
+    scene.CloseWindow29597();
+    scene.CloseItemServiceWindow();
+    scene.CloseWindow9217();
+    scene.CloseWindow10833();
+    scene.CancelTrade();
+    scene.CloseWindow9809();
+    scene.CancelWindow9825();
+    scene.CancelWindow9841();
+    scene.CloseRepairWindow();
+    scene.CloseWindow11953();
+    scene.CloseWindow17297();
+}
+
 int JFieldSceneAB::CloseAllWindows() {
     if (m_dwTimedActionStart != 0 || m_dwProcessStart != 0) return 0;
 
-    CloseWindow29597();
-    CloseItemServiceWindow();
-    CloseWindow9217();
-    CloseWindow10833();
-    CancelTrade();
-    CloseWindow9809();
-    CancelWindow9825();
-    CancelWindow9841();
-    CloseRepairWindow();
-    CloseWindow11953();
-    CloseWindow17297();
+    field_closers::CloseServiceWindows(*this);
 
     CloseItemProcessSubWindow(m_nProcessMode);
     CloseWindow13233(m_nItemWork13233Kind);

@@ -65,3 +65,13 @@ int JFieldSceneAB::SetPranInteractionMode(int) {
 int JFieldSceneAB::ShowPranPanel(int) {
     return 0;
 }
+
+// The battle hot-key bars and the Pran window's parts are not redrawn, and no buff cancellation
+// is worked off.
+void JFieldSceneAB::UpdatePendingBuffCancel(DWORD) {}
+void JFieldSceneAB::RefreshBattleHotKeyBars(int) {}
+void JFieldSceneAB::RefreshPranWindow() {}
+void JFieldSceneAB::RefreshPranEquipment() {}
+void JFieldSceneAB::RefreshPranBag() {}
+void JFieldSceneAB::RefreshPranQuickBar() {}
+void JFieldSceneAB::RefreshPranSkillList() {}

@@ -284,3 +284,16 @@ void JFieldSceneAB::RefreshShopSlotButtons(int) {}
 void JFieldSceneAB::RefreshListPage17303() {}
 void JFieldSceneAB::RefreshStartPositionList() {}
 void JFieldSceneAB::RefreshBattlePositionList() {}
+
+// The option-change panels and window 26548: no change starts, their other buttons do nothing, a
+// panel of the second kind has its first option selected and nothing asks for a confirmation.
+void JFieldSceneAB::StartOptionChange(int) {}
+void JFieldSceneAB::OnOptionChangeButton(int, int) {}
+int JFieldSceneAB::OptionChangeSelection(int) {
+    return 0;
+}
+int JFieldSceneAB::OptionChangeNeedsConfirm(int, int) {
+    return 0;
+}
+void JFieldSceneAB::OnWindow26548Button(int) {}
+void JFieldSceneAB::FinishWindow26548(int) {}

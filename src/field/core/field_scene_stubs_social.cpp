@@ -376,3 +376,10 @@ void JFieldSceneAB::InitPuzzleWindow() {}
 void JFieldSceneAB::InitWindow29621() {
     if (SControl* window = ControlById(29621)) window->Show(0);
 }
+
+// The entry invitation's steps send nothing.
+void JFieldSceneAB::RequestEntry() {}
+void JFieldSceneAB::SendEntryCode2() {}
+void JFieldSceneAB::CancelEntry() {}
+void JFieldSceneAB::SendEntryAccept() {}
+void JFieldSceneAB::SendEntryDecline(const char*) {}

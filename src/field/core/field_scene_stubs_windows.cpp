@@ -58,7 +58,6 @@ void JFieldScene::UpdateSpecialCamera() {}
 // nothing until their windows are built; the window builders bind, place and hide their windows
 // and no more.
 
-void JFieldSceneB::InitUIB() {}
 void JFieldSceneAB::LoadDevirDesc() {}
 void JFieldSceneAB::LoadBFCamPos() {}
 void JFieldSceneAB::FillItemWindowSelectors() {}
@@ -349,8 +348,9 @@ int JFieldSceneAB::ToggleWindowC() {
 int JFieldSceneAB::OnQuickBarSlotClick(int) {
     return 0;
 }
+// Until the escape chain's own windows are built, Esc goes straight to the B layer's step.
 int JFieldScene::OnEscapeKey() {
-    return 0;
+    return OnEscapeStep();
 }
 void JFieldScene::ShowBattleScore() {}
 int JFieldScene::HitTestList10654(int, int) {
@@ -363,9 +363,6 @@ int JFieldSceneB::ShowPanelItemTooltip(int, int) {
     return 0;
 }
 int JFieldSceneB::HitTestPanels(int, int) {
-    return 0;
-}
-int JFieldSceneB::TryFishingCast(int, int, int) {
     return 0;
 }
 
@@ -821,3 +818,25 @@ int JFieldScene::OnControl28849() {
 int JFieldScene::OnControl28991() {
     return 0;
 }
+
+// ---- what the B layer's interface step, events and timers hand to the windows ----
+// No timed gauge runs down, no zone region answers a click, the Esc chain's last step closes
+// nothing, no dropped item is taken, the party-match search, result pick and registration send
+// nothing, dialog 24656 gives no answer, the keypad is not cleared and no event effect or score
+// is shown.
+void JFieldSceneAB::UpdateTimedGauge(DWORD) {}
+void JFieldSceneAB::CheckZoneRegionClick() {}
+int JFieldSceneAB::OnEscape() {
+    return 0;
+}
+int JFieldSceneAB::OnCursorDropOnWindow(int) {
+    return 0;
+}
+void JFieldSceneB::SendSelection() {}
+void JFieldSceneB::OnPartyMatchResultPick(int) {}
+void JFieldSceneB::UpdatePartyMatchRegistration() {}
+void JFieldSceneB::OnDialog24656Answer(int) {}
+void JFieldSceneB::ClearKeypad() {}
+void JFieldSceneB::UpdateEventEffects(DWORD) {}
+void JFieldSceneB::ShowEventScores10AA(DWORD) {}
+void JFieldSceneB::ShowEventScores1099(DWORD) {}

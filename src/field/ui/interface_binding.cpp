@@ -100,6 +100,19 @@ void SetText(SControl* pControl, const char* szText) {
         button->SetText(szText);
 }
 
+bool Shown(const SControl* pControl) {
+    return pControl != nullptr && pControl->m_bVisible != 0;
+}
+
+void SetColour(SControl* pControl, uint32_t dwColour) {
+    if (auto* panel = dynamic_cast<SPanel*>(pControl))
+        panel->SetColor(dwColour);
+    else if (auto* text = dynamic_cast<SText*>(pControl))
+        text->SetColor(dwColour);
+    else if (auto* button = dynamic_cast<SButton*>(pControl))
+        button->SetColor(dwColour);
+}
+
 void SetCaptionStyle(SControl* pControl, int nStyle) {
     if (auto* text = dynamic_cast<SText*>(pControl)) {
         text->SetStyle(nStyle);

@@ -85,6 +85,10 @@ void SetFrame(SControl* pControl, int nFrame);
 void SetImage(SControl* pControl, int nImage);
 // The text of a text control or the caption of a button.
 void SetText(SControl* pControl, const char* szText);
+// Whether the control exists and is shown.
+bool Shown(const SControl* pControl);
+// The colour of a panel, text or button; nothing for other kinds.
+void SetColour(SControl* pControl, uint32_t dwColour);
 // A text control's style, or a button caption's font style (rendered again).
 void SetCaptionStyle(SControl* pControl, int nStyle);
 // A panel's drag strip: right margin (negative: unchanged) and height from its top-left corner.

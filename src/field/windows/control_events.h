@@ -113,6 +113,8 @@ std::vector<RowKey> Stage2Keys();
 std::vector<RowKey> Stage3Keys();
 std::vector<RowKey> Stage4Keys();
 std::vector<RowKey> Stage5Keys();
+// The rows of the B layer's stage, which the scene offers a report before the others.
+std::vector<RowKey> BLayerKeys();
 
 // ---- what the inline actions share ----
 
@@ -151,6 +153,8 @@ SButton* ButtonById(JFieldSceneAB& scene, int nId);
 // Opens the request box of that kind and gives it the focus; the box index, or a negative value or
 // 255 when none opened.
 int OpenRequest(JFieldSceneAB& scene, int nKind, int nA, int nB);
+// Shows text n in the scene's second message box (control 5) with its purpose.
+void ShowSecondMessageBox(JFieldSceneAB& scene, int nText, int nPurpose);
 // Opens the scene message box (control 1) with a purpose and up to four more lines.
 void OpenMessageBox(JFieldSceneAB& scene, int nPurpose, const char* szText, const char* szLine2 = nullptr,
                     uint32_t dwColor2 = 0xFFFFFFFF, const char* szLine3 = nullptr,

@@ -5,6 +5,7 @@
 
 #include "data/item_instance.h"
 #include "data/item_record.h"
+#include "data/strdef_table.h"
 #include "field/core/field_scene.h"
 #include "field/core/field_scene_rules.h"
 #include "field/windows/control_events.h"
@@ -193,6 +194,13 @@ void OpenMessageBox(JFieldSceneAB& scene, int nPurpose, const char* szText, cons
     if (box == nullptr) return;
     box->ShowMessage(szText, nPurpose, szLine2, dwColor2, szLine3, dwColor3, szLine4, dwColor4, nullptr, 0);
     scene.m_nMessageBoxPurpose = nPurpose;
+    box->Show(1);
+}
+
+void ShowSecondMessageBox(JFieldSceneAB& scene, int nText, int nPurpose) {
+    SMessageBox* box = scene.m_pMessageBox2;
+    if (box == nullptr) return;
+    box->ShowMessage(StrDef(nText), nPurpose, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0);
     box->Show(1);
 }
 

@@ -208,13 +208,6 @@ void CloseOverCore(S& s, int, int) {
     s.SendCloseNotice(38);
 }
 
-void ShowSecondBox(S& s, int nText, int nPurpose) {
-    if (SMessageBox* box = s.m_pMessageBox2) {
-        box->ShowMessage(StrDef(nText), nPurpose, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0);
-        box->Show(1);
-    }
-}
-
 void ConfirmOverCore(S& s, int, int) {
     int32_t* slots = s.m_nOverCoreSlots;
     if (slots[0] < 0) {
@@ -225,7 +218,7 @@ void ConfirmOverCore(S& s, int, int) {
     const bool weapon = result != nullptr && result->sKind >= 1000;
     if (slots[1] < 0) {
         if (s.m_bOverCoreStone != 0) {
-            ShowSecondBox(s, 2224, 0);
+            ShowSecondMessageBox(s, 2224, 0);
             return;
         }
         // An item that needs no stone of this kind goes through without asking.
@@ -239,7 +232,7 @@ void ConfirmOverCore(S& s, int, int) {
         return;
     }
     if (s.m_bOverCoreMaterial != 0 && slots[2] < 0) {
-        ShowSecondBox(s, 2223, 28697);
+        ShowSecondMessageBox(s, 2223, 28697);
         s.m_bOverCoreMaterial = 0;
         return;
     }

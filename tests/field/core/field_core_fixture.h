@@ -41,6 +41,13 @@ private:
     Trace& trace_;
 };
 
+// The in-game scene without the B layer's share of the interface, for the tests of the earlier
+// builders: the B layer gives the head-up display its own form over theirs.
+class SceneBeforeBLayer : public JFieldScene {
+public:
+    void InitUIB() override {}
+};
+
 class FieldCoreTest : public scene_test::SceneFixture {
 protected:
     void SetUp() override {
@@ -65,7 +72,7 @@ protected:
     }
     JScene* MakeScene(int state) override {
         if (state != kSceneField) return frame_test::AppFixture::MakeScene(state);
-        auto* world = new JFieldScene;
+        JFieldScene* world = without_b_layer ? new SceneBeforeBLayer : new JFieldScene;
         delete world->m_pHumanContainer;
         humans = new OneSlotHumans(trace);
         humans->full = no_free_slot;
@@ -94,6 +101,8 @@ protected:
 
     OneSlotHumans* humans = nullptr;
     bool no_free_slot = false;
+    // The scene made builds its interface without the B layer's share.
+    bool without_b_layer = false;
 };
 
 }  // namespace field_core_test

@@ -47,7 +47,8 @@ protected:
         WriteBytes("UI/FieldScene" + edition + ".bin", test_support::FieldLayoutFile(manifest));
         WriteBytes("UI/FieldSceneB" + edition + ".bin", {});
     }
-    template <class Scene = JFieldScene>
+    // The earlier builders' tests see their own form: by default the B layer's share is left out.
+    template <class Scene = SceneBeforeBLayer>
     Scene& Build(const std::vector<FieldLayoutEntry>& manifest = test_support::FieldInterfaceManifest()) {
         WriteLayouts(manifest);
         world.reset();

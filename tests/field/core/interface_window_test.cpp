@@ -26,6 +26,8 @@ class InterfaceWindow : public FieldWindowTest {
 protected:
     void SetUp() override {
         FieldWindowTest::SetUp();
+        // The places of the head-up display before the B layer gives it its own form.
+        without_b_layer = true;
         WriteBytes("UI/FieldScene0.bin", test_support::FieldLayoutFile(test_support::SampleHudManifest()));
         WriteBytes("UI/FieldSceneB0.bin", {});
     }

@@ -24,6 +24,7 @@
 namespace field_core_test {
 namespace {
 
+using test_support::CoveredByControl;
 using test_support::WorldSession;
 namespace input = test_support::sdl_input;
 
@@ -65,20 +66,6 @@ struct Script {
     int hud_after_two = -1;
     std::string failure;
 };
-
-// A shown control other than the interface's root lies at (x, y).
-bool CoveredByControl(const SControl* pControl, const SControl* pRoot, int x, int y) {
-    if (pControl == nullptr || !pControl->m_bVisible) return false;
-    int ax = 0, ay = 0;
-    const_cast<SControl*>(pControl)->GetAbsolutePosition(&ax, &ay);
-    if (pControl != pRoot && pControl->m_nId > 0 && x >= ax && x < ax + pControl->m_sW && y >= ay &&
-        y < ay + pControl->m_sH)
-        return true;
-    for (const TreeNode* child = pControl->m_pFirstChild; child != nullptr; child = child->m_pNext) {
-        if (CoveredByControl(static_cast<const SControl*>(child), pRoot, x, y)) return true;
-    }
-    return false;
-}
 
 TEST(WorldInputSession, KeysSteerAndTurnTheCharacterClicksReachTheirHandlersAndTheServerSeesTheFacing) {
     WorldSession session(VEYL_SAMPLE_DATA_EXE);

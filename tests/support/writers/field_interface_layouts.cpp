@@ -523,6 +523,57 @@ void BattleAndWar(Manifest& m) {
         .Range(28800, 28828, 4, K::kText);
 }
 
+// The B layer's windows and the controls of the head-up display's B form.
+void BLayerWindows(Manifest& m) {
+    m.Window(19472, 200, 60).Children(19472, {19475}, K::kText);
+    m.Window(19488, 300, 300).Children(19488, {19492}, K::kGrid).At(19508, 19488, K::kGrid, {4, 60, 200, 70});
+    m.Sized(19508, 6, 2).Children(19488, {19504}, K::kList).Children(19488, {19502}, K::kText);
+    m.Window(20768, 400, 60).Children(20768, {20769}).Children(20768, {20771}, K::kText);
+    m.Children(20768, {20772, 20773, 20770, 20774}).Children(20768, {20775, 20776}, K::kText);
+    m.Children(20768, {20777});
+    m.Window(20801, 200, 60).Children(20801, {20802, 20807});
+    m.Window(20803, 260, 60).Children(20803, {20804, 20805}).Children(20803, {20806}, K::kText);
+    m.Window(20737, 266, 300).Range(20737, 20739, 7, K::kList).Range(20737, 20750, 7, K::kButton);
+    m.Children(20737, {20760});
+    m.Window(20992, 300, 300).Children(20992, {20996, 20993}).At(20995, 20992, K::kList, {4, 40, 267, 200});
+    m.Sized(20995, 4, 4);
+    m.Window(22016, 360, 60).Children(22016, {22017, 22020, 22018}).Children(22016, {22019}, K::kText);
+    m.Children(22016, {22021});
+    m.Window(22272, 500, 400).Children(22272, {22417, 22418, 22416}, K::kText);
+    m.Range(22272, 22352, 3, K::kList).Range(22272, 22304, 3, K::kText).Range(22272, 22336, 3);
+    m.Range(22272, 22320, 3, K::kButton)
+        .Range(22272, 22400, 4, K::kButton)
+        .Children(22272, {22288}, K::kText);
+    m.Range(22272, 22278, 4, K::kButton).Children(22272, {22273}).Range(22272, 22289, 9, K::kText);
+    m.Children(22272, {22276, 22277}, K::kButton).Children(22272, {22784, 22787});
+    m.Children(22272, {22795}, K::kList).Children(22272, {22791, 22792, 22797}, K::kButton);
+    m.Children(22272, {22423}, K::kList);
+    m.Window(22465, 200, 200).Children(22465, {22468, 22469}, K::kButton);
+    m.Window(24640, 60, 30, K::kButton).Window(24645, 200, 30).Window(24646, 60, 20);
+    m.Window(24656, 200, 100).Range(24656, 24657, 3, K::kButton);
+    m.Window(24665, 300, 400).Children(24665, {24669}).Children(24665, {24666, 24667}, K::kButton);
+    m.Children(24665, {24668}, K::kList);
+    m.Window(81, 200, 240).Children(81, {88, 89, 83}, K::kButton).Children(81, {87}, K::kText);
+    m.Range(81, 96, 10, K::kButton, 30, 16);
+    m.Window(24832, 300, 300).Children(24832, {24836, 24838, 24893, 24906});
+    m.Window(29608, 200, 300).Range(29608, 29611, 4, K::kButton).Children(29608, {29616});
+    m.At(29615, 29608, K::kGrid, {4, 100, 160, 40}).Children(29608, {29617});
+    m.Window(24737, 300, 100).Children(24737, {24738, 24739, 24740, 24741, 24742}, K::kText);
+    m.Window(24752, 300, 300).Children(24752, {24769, 24770, 24755, 24782});
+    m.Window(22961, 300, 300).Children(22961, {22990, 22991, 22977, 22989});
+    m.Window(25344, 200, 120).Range(25344, 25345, 6);
+    m.Window(8523, 200, 60).Children(8523, {8528});
+    m.Window(25360, 200, 60).At(25364, 25360, K::kGrid, {4, 4, 150, 31});
+    m.Window(8499, 208, 75);
+    m.Children(8498, {25376, 25377, 25378, 25379, 25382}, K::kButton);
+    m.Children(8513, {25366, 25367, 25368, 25369, 25370, 25372, 25373, 25371});
+    m.Children(8193, {4097, 4098, 4101, 4102, 4104}, K::kButton).Children(8193, {25397});
+    m.Window(25409, 80, 60).Range(25409, 25414, 3, K::kButton).Children(29585, {29607}, K::kButton);
+    m.Window(25440, 60, 20);
+    m.Window(25472, 160, 40).Children(25472, {25477}).Children(25472, {25475}, K::kButton);
+    m.Children(25472, {25474});
+}
+
 }  // namespace
 
 std::vector<FieldLayoutEntry> FieldInterfaceManifest() {
@@ -532,6 +583,13 @@ std::vector<FieldLayoutEntry> FieldInterfaceManifest() {
     ScreenPanels(m);
     ABLayerWindows(m);
     BattleAndWar(m);
+    return m.entries;
+}
+
+std::vector<FieldLayoutEntry> FieldInterfaceBManifest() {
+    Manifest m;
+    m.entries = FieldInterfaceManifest();
+    BLayerWindows(m);
     return m.entries;
 }
 

@@ -31,6 +31,9 @@ struct FieldLayoutEntry {
 // Windows stand at the top of the tree (menu pop-ups too: their boxes are relative to the menu
 // bar); the head-up display's root 8192 is a transparent 1024 x 768 panel that takes no input.
 std::vector<FieldLayoutEntry> FieldInterfaceManifest();
+// The same with the B layer's windows and the B form's controls of the head-up display (the B
+// status frame 8499 among them), which restyle the status, Pran and menu bar windows.
+std::vector<FieldLayoutEntry> FieldInterfaceBManifest();
 
 // The entry of an id in the manifest, to change its kind or box before writing; null when absent.
 FieldLayoutEntry* FindFieldEntry(std::vector<FieldLayoutEntry>& manifest, int32_t id);
