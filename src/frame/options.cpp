@@ -4,6 +4,7 @@
 
 GameOptions g_Options;
 float g_fInterfaceScale = 1.0f;
+int32_t g_bShowFrameRate = 0;
 int g_nCharacterSlots = 210;
 int g_nShadowAtStart = 0;
 int g_nBlurEffectAtStart = 0;

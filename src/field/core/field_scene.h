@@ -19,6 +19,7 @@
 #include "data/character_record.h"
 #include "data/npc_sources.h"
 #include "field/windows/interface_files.h"
+#include "field/social/social_records.h"
 #include "render/ui_sprite.h"
 #include "scene/jscene.h"
 #include "scene/login_messages.h"
@@ -2047,7 +2048,8 @@ public:
     virtual int OnEnterKey();
     virtual int OnChatChannelKey();
     virtual int DispatchEventEarly(int nControlId);
-    virtual int SendChat(int nFlag);
+    // The chat input's line (or the text given) as chat, a command or nothing.
+    virtual int SendChat(const char* szText);
     virtual int ParseChatPrefix();
     virtual int ShowWindowA();
     virtual int OnSellAmountEntered();
@@ -2090,7 +2092,7 @@ public:
     virtual int SetZoom11844(int nControlId);
     virtual int UseQuickItem(int nSlot);
     virtual int ToggleChatFilter(int nFilter);
-    virtual int ShowOptionsWindow();
+    virtual int OpenChatModeMenu();
     virtual int SetChatMode(int nMode);
     virtual int StepWindowSize(int nStep);
     virtual int StepChatLines(int nControlId);
@@ -2203,7 +2205,6 @@ public:
     virtual int OnBattlePositionList(int nControlId, int nEventCode);
     virtual int OnChatRoomMember(int nEventCode);
     virtual int OnChatRowClick(int nEventCode);
-    virtual int OnControl16148();
     virtual int OnControl19236(int nControlId);
     virtual int OnControl19278(int nControlId);
     virtual int OnEmotePanel(int nEventCode);
@@ -2272,7 +2273,6 @@ public:
     virtual int ToggleBattlePositionRegions(int nControlId);
     virtual int ToggleInviteCheck(int nEventCode);
     virtual int ToggleMapCheck11803();
-    virtual int TogglePartyMatchWindow();
     virtual int ToggleStartPositionRegions(int nControlId);
     virtual int ToggleTerritoryUpgrade(int nIndex);
     virtual int ToggleWindow14121();
@@ -2557,6 +2557,83 @@ public:
     void LayoutMinimapWindow();
     void ShowZoneNoticeA();
     void ShowZoneNoticeB();
+    // ---- chat lines, friends and chat rooms ----
+    // The friend list (id 0: a free place) and the game time its details changed without a redraw
+    // (0 none; the list's refresh clears it).
+    // Aligned, so that the entries' 32-bit fields are (the records are packed).
+    alignas(4) FriendEntry m_Friends[kFriendEntryCount] = {};
+    DWORD m_dwFriendListStamp = 0;
+    // The six chat rooms: the server's id of each (0 closed), the game time of its last line the
+    // player has not seen (0 none), its member count and its member places; the room the friend
+    // window shows (-1 none).
+    struct ChatRoom {
+        int32_t nRoomId = 0;
+        DWORD dwUnseenTime = 0;
+        int16_t sMemberCount = 0;
+        alignas(4) ChatRoomMember Members[kChatRoomMembers] = {};
+    };
+    ChatRoom m_ChatRooms[kChatRoomCount];
+    int16_t m_sCurrentChatRoom = -1;
+    // The chat invitation as it came (the window that answers it reads both halves) and the game
+    // time of the last messenger event the player has not seen (0 none).
+    uint8_t m_ChatInvitation[32] = {};
+    DWORD m_dwMessengerTime = 0;
+    // The own place in the guild member list (-1 without a guild) and the two territory-owner
+    // flags: the guild and territory code set them; the chat modes and the garbling read them.
+    int32_t m_nOwnGuildMemberIndex = -1;
+    int32_t m_nTerritoryFlags[2] = {};
+    // The friend list's redraw (the friend window's room choice is OnFriendListButton). Seam: the
+    // friend window gives it its effect (until then the redraw only clears the stamp).
+    virtual void RefreshFriendList();
+
+    // ---- chat input, chat commands and window toggles ----
+    // The chat filters' mask (bit i: filter button i checked) and the game time it last changed;
+    // the chat list's size step (0..12).
+    uint32_t m_dwChatFilterMask = 0x7F;
+    DWORD m_dwChatFilterTime = 0;
+    int32_t m_nChatListStep = 0;
+    // Refills the chat input with the mode's prefix (a whisper keeps the addressee of szText);
+    // bClose 1 closes the input box.
+    virtual int BuildChatPrefix(const char* szText, int bClose);
+    virtual int TogglePartyMatchWindow();
+    virtual int OpenWindow8449();
+    virtual int OnControl16148();
+    virtual int OpenWorldMapFromMenu();
+    // (x, y) in the world map picture's own pixels.
+    virtual void OnWorldMapMouseMove(int x, int y);
+    virtual int OnShopSlotClick(int nSlot);
+    virtual void AskSellPrice(int nBagSlot);
+    // Links the item of the container slot into chat with the chat input's text.
+    virtual void SendItemChat(int nContainer, int nSlot);
+    // Set while window 8449 is open in its mode beside the inventory.
+    int32_t m_bWindow8449Mode = 0;
+    // The service reels' start (0 while they stand) and the scene's blocking flag that keeps the
+    // inventory as it is; the item-work code sets them.
+    DWORD m_dwServiceReelStart = 0;
+    int32_t m_bInventoryLock = 0;
+    // The text the confirmation of button 16148 shows as its second line (the request's sender).
+    char m_szRequest16148Text[32] = {};
+    // The NPC shop's mode (1 buying, 2 selling; 0 no shop) and the tax the zone's nation takes:
+    // the nation, its own rate and the rate for foreigners.
+    int32_t m_nShopMode = 0;
+    int32_t m_nTaxNation = 0;
+    int32_t m_nTaxRates[2] = {};
+    // The world map's labels (type, position, five names; x 0 none), the world point under the
+    // cursor and the label whose tooltip shows (-1 none).
+    struct MapLabel {
+        int32_t nType = 0;
+        int32_t nX = 0;
+        int32_t nZ = 0;
+        char szNames[5][36] = {};
+    };
+    MapLabel m_MapLabels[512];
+    int32_t m_nMapCursor[2] = {};
+    int32_t m_nHoveredMapLabel = -1;
+    // Seams of the item, social and window subsystems: a purchase from an NPC shop row, the
+    // teleport window's closer and the chat list's layout for a size step.
+    virtual void BeginShopPurchase(int /*nRow*/) {}
+    virtual void CloseTeleportWindow() {}
+    virtual void SetChatListSize(int /*nStep*/) {}
 };
 
 class JFieldSceneB : public JFieldSceneAB {

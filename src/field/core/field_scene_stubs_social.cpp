@@ -28,6 +28,10 @@ int ToggleById(JFieldSceneAB& scene, int nId) {
 int JFieldSceneAB::ToggleFriendWindow() {
     return ToggleById(*this, 14081);
 }
+// The friend window's room choice changes nothing; its list's redraw only clears the stamp.
+void JFieldSceneAB::RefreshFriendList() {
+    m_dwFriendListStamp = 0;
+}
 int JFieldSceneAB::ToggleQuestInfoWindow() {
     return ToggleById(*this, 11793);
 }

@@ -169,9 +169,6 @@ int ToggleShown(SControl* pWindow) {
 int JFieldSceneAB::ToggleCharacterWindow() {
     return ToggleShown(m_pCharacterWnd);
 }
-int JFieldSceneAB::ToggleWindow16641() {
-    return ToggleShown(ControlById(16641));
-}
 int JFieldSceneAB::TogglePranPanel15185() {
     return ToggleShown(ControlById(15185));
 }
@@ -223,17 +220,8 @@ void JFieldScene::ShowLandLoadingPicture(int) {}
 void JFieldScene::ApplyEntityFlags(JHuman*, int, int) {}
 
 // What input and routing hand to the in-game windows: no window opens, toggles or answers, no
-// chat goes out, no tooltip shows and no fishing cast is made; each answers that it did not act.
+// tooltip shows and no fishing cast is made; each answers that it did not act.
 int JFieldSceneAB::OnEnterKey() {
-    return 0;
-}
-int JFieldSceneAB::OnChatChannelKey() {
-    return 0;
-}
-int JFieldSceneAB::SendChat(int) {
-    return 0;
-}
-int JFieldSceneAB::ParseChatPrefix() {
     return 0;
 }
 int JFieldSceneAB::ShowWindowA() {
@@ -254,13 +242,7 @@ int JFieldSceneAB::OnMessageBoxThirdButton() {
 int JFieldSceneAB::OnAmountDialogOk() {
     return 0;
 }
-int JFieldSceneAB::ToggleInventoryWindow() {
-    return 0;
-}
 int JFieldSceneAB::ToggleSkillWindow() {
-    return 0;
-}
-int JFieldSceneAB::ToggleChannelList(int) {
     return 0;
 }
 int JFieldSceneAB::OnInventorySlotClick(int, int) {
@@ -347,19 +329,7 @@ int JFieldSceneAB::SetZoom11844(int) {
 int JFieldSceneAB::UseQuickItem(int) {
     return 0;
 }
-int JFieldSceneAB::ToggleChatFilter(int) {
-    return 0;
-}
-int JFieldSceneAB::ShowOptionsWindow() {
-    return 0;
-}
-int JFieldSceneAB::SetChatMode(int) {
-    return 0;
-}
 int JFieldSceneAB::StepWindowSize(int) {
-    return 0;
-}
-int JFieldSceneAB::StepChatLines(int) {
     return 0;
 }
 int JFieldSceneAB::StepPanelSize(int) {
@@ -478,9 +448,6 @@ int JFieldSceneAB::OnChatRoomMember(int) {
     return 0;
 }
 int JFieldSceneAB::OnChatRowClick(int) {
-    return 0;
-}
-int JFieldSceneAB::OnControl16148() {
     return 0;
 }
 int JFieldSceneAB::OnControl19236(int) {
@@ -667,9 +634,6 @@ int JFieldSceneAB::ToggleInviteCheck(int) {
     return 0;
 }
 int JFieldSceneAB::ToggleMapCheck11803() {
-    return 0;
-}
-int JFieldSceneAB::TogglePartyMatchWindow() {
     return 0;
 }
 int JFieldSceneAB::ToggleStartPositionRegions(int) {

@@ -601,7 +601,14 @@ std::vector<FieldLayoutEntry> SampleHudManifest() {
         {8268, 8256, K::kButton, {4, 4, 40, 20}, 0xFF606060, kWhiteImage},
         {11793, 0, K::kPanel, {0, 0, 160, 120}, kMiniMapColour, kWhiteImage},
         {11796, 11793, K::kPanel, {10, 20, 140, 90}, kMiniMapColour, kWhiteImage},
+        // The friend window with the first chat room's line list and tab.
+        {14081, 0, K::kPanel, {600, 300, 200, 140}, 0xC0202830, kWhiteImage},
+        {14146, 14081, K::kButton, {4, 4, 40, 16}, 0xFF606060, kWhiteImage},
+        {14130, 14081, K::kList, {4, 24, 192, 110}, 0x00000000},
     };
+    // The chat's seven filter toggles under the right half of the chat list.
+    for (int32_t i = 0; i < 7; ++i)
+        hud.push_back({8285 + i, 8194, K::kButton, {100 + 11 * i, 106, 10, 10}, 0xFF606060, kWhiteImage});
     return hud;
 }
 
