@@ -18,8 +18,8 @@
 
 #include "data/character_record.h"
 #include "data/npc_sources.h"
-#include "field/windows/interface_files.h"
 #include "field/social/social_records.h"
+#include "field/windows/interface_files.h"
 #include "render/ui_sprite.h"
 #include "scene/jscene.h"
 #include "scene/login_messages.h"
@@ -2239,7 +2239,6 @@ public:
     virtual int RefreshGameOptionsPage();
     virtual int RemoveSkillPoint(int nControlId);
     virtual int RequestRelicSlot(int nControlId);
-    virtual int ResetWindowPositions();
     virtual int SaveMemoEntry();
     virtual int SelectCashShopSubTab(int nControlId);
     virtual int SelectCashShopTab(int nControlId);
@@ -2525,11 +2524,10 @@ public:
     uint8_t m_bTitleClickedDisplayed = 0;
 
     // ---- window positions, interface files and the options window ----
-    // The window positions as "UI\UIPos.bin" keeps them, the chat and system lists' size steps
-    // (0..12) and whether the player keeps the minimap window in sight (the default layout puts it
-    // out of sight otherwise).
+    // The window positions as "UI\UIPos.bin" keeps them, the system list's size step (0..12; the
+    // chat list's is m_nChatListStep) and whether the player keeps the minimap window in sight
+    // (the default layout puts it out of sight otherwise).
     UIPosRecord m_UIPos = SceneStartWindowPositions();
-    int32_t m_nChatListStep = 0;
     int32_t m_nSystemListStep = 0;
     uint8_t m_bMinimapShown = 1;
     // The description tables (their texts end within their fields), the battlefield camera records
@@ -2544,15 +2542,15 @@ public:
     // the layouts that follow it (a value not finite or outside 1.0..2.0 counts as 1.0).
     void SetDefaultWindowPositions();
     void ApplyInterfaceScale(float fScale);
-    // Scales and places window 8577; the top layer lays it out.
+    // Scales and places window 8577 by the interface scale. Seam: the window's own code lays it out.
     virtual void LayoutWindow8577() {}
     // The options window's two slider numbers, and "config.txt" written from the options (a file
     // that cannot be written leaves the old one as it was).
     void RefreshVolumeTexts();
     void WriteConfigFile();
-    // The lists laid out for a size step (clamped to 0..12), the minimap window for the current
-    // scale, and the two zone notices (texts 2268 and 2267) in the notice panel and the system list.
-    virtual void SetChatListSize(int nStep);
+    // The system list laid out for a size step (clamped to 0..12; the chat list's is
+    // SetChatListSize), the minimap window for the current scale, and the two zone notices (texts
+    // 2268 and 2267) in the notice panel and the system list.
     void SetSystemListSize(int nStep);
     void LayoutMinimapWindow();
     void ShowZoneNoticeA();
@@ -2629,11 +2627,11 @@ public:
     MapLabel m_MapLabels[512];
     int32_t m_nMapCursor[2] = {};
     int32_t m_nHoveredMapLabel = -1;
-    // Seams of the item, social and window subsystems: a purchase from an NPC shop row, the
-    // teleport window's closer and the chat list's layout for a size step.
+    // Seams of the item and social subsystems: a purchase from an NPC shop row and the teleport
+    // window's closer. The chat list laid out for a size step (clamped to 0..12).
     virtual void BeginShopPurchase(int /*nRow*/) {}
     virtual void CloseTeleportWindow() {}
-    virtual void SetChatListSize(int /*nStep*/) {}
+    virtual void SetChatListSize(int nStep);
 };
 
 class JFieldSceneB : public JFieldSceneAB {
@@ -3193,8 +3191,7 @@ public:
     void InitWindow28932();
     // Refills the battle room list (-1: no room selected).
     void RefreshBattleRoomList(int nRoom);
-    // Scales and places window 8577; moves the movable windows to their saved places.
-    void LayoutWindow8577() override;
+    // Moves the movable windows to their saved places.
     void LoadWindowPositions();
     // Advances the in-game ticker by one line; the ticker texts call it each time their scroll
     // reaches their height. Seam: the in-game windows give it its effect.

@@ -246,7 +246,8 @@ void JFieldSceneAB::RemoveMail(const char* pMail) {
 void JFieldSceneAB::SaveMemo(int nIndex) {
     if (nIndex >= 0 && nIndex < kMemoRecordCount) std::memset(m_Memos[nIndex], 0, kMemoRecordSize);
     // Written beside the file and moved over it, so a failed write never loses the memos on disk.
-    platform::fs::WriteFileReplacing(kMemoFileName, std::span<const uint8_t>(&m_Memos[0][0], sizeof(m_Memos)));
+    platform::fs::WriteFileReplacing(kMemoFileName,
+                                     std::span<const uint8_t>(&m_Memos[0][0], sizeof(m_Memos)));
 }
 
 // ---- party marks ----

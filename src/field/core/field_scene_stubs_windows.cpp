@@ -65,7 +65,6 @@ void JFieldSceneAB::OnColourWindowButton15763(int) {}
 void JFieldSceneAB::OnColourWindowButton15828(int) {}
 void JFieldSceneAB::RefreshColourWindow() {}
 void JFieldScene::RefreshBattleRoomList(int) {}
-void JFieldScene::LayoutWindow8577() {}
 
 // The windows' own loaders and refreshers that the AB layer's construction runs: no table is read
 // and no list gets rows (their counts are 0); a preset or tab chosen is only remembered by its

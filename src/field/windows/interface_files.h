@@ -23,29 +23,29 @@ inline constexpr int kListStepMax = 12;
 
 // "UI\UIPos.bin": forty 32-bit fields. Windows are named by control id; a pair is (x, y).
 struct UIPosRecord {
-    int32_t nWnd8498[2];     // 0-1
-    int32_t nWnd8513[2];     // 2-3
-    int32_t nWnd8517[2];     // 4-5
-    int32_t nWnd8545[2];     // 6-7
-    int32_t nChatListStep;   // 8
+    int32_t nWnd8498[2];      // 0-1
+    int32_t nWnd8513[2];      // 2-3
+    int32_t nWnd8517[2];      // 4-5
+    int32_t nWnd8545[2];      // 6-7
+    int32_t nChatListStep;    // 8
     int32_t nSystemListStep;  // 9
-    int32_t nWnd11777[2];    // 10-11
-    float fScale;            // 12: the one interface and minimap scale
-    int32_t nWnd11793[2];    // 13-14
-    int32_t nSlider11801;    // 15: window 11793's alpha is 255 minus it
-    int32_t nButton11803;    // 16: its pressed state
-    int32_t nWnd11921[2];    // 17-18
-    int32_t nWnd12304[2];    // 19-20
-    int32_t nWnd8577[2];     // 21-22
-    int32_t nReserved;       // 23
+    int32_t nWnd11777[2];     // 10-11
+    float fScale;             // 12: the one interface and minimap scale
+    int32_t nWnd11793[2];     // 13-14
+    int32_t nSlider11801;     // 15: window 11793's alpha is 255 minus it
+    int32_t nButton11803;     // 16: its pressed state
+    int32_t nWnd11921[2];     // 17-18
+    int32_t nWnd12304[2];     // 19-20
+    int32_t nWnd8577[2];      // 21-22
+    int32_t nReserved;        // 23
     int32_t nWnd8545Last[2];  // 24-25: applied after 6-7, so it wins
-    int32_t nWnd8256[2];     // 26-27
-    int32_t nWnd10576[2];    // 28-29
-    int32_t nWnd18304[2];    // 30-31
-    int32_t nWnd18618[2];    // 32-33
-    int32_t nWnd24624[2];    // 34-35: written, not applied
-    int32_t nWnd8523[2];     // 36-37 (window 25360 in the other layout)
-    int32_t nWnd25344[2];    // 38-39
+    int32_t nWnd8256[2];      // 26-27
+    int32_t nWnd10576[2];     // 28-29
+    int32_t nWnd18304[2];     // 30-31
+    int32_t nWnd18618[2];     // 32-33
+    int32_t nWnd24624[2];     // 34-35: written, not applied
+    int32_t nWnd8523[2];      // 36-37 (window 25360 in the other layout)
+    int32_t nWnd25344[2];     // 38-39
 };
 static_assert(sizeof(UIPosRecord) == 160);
 static_assert(offsetof(UIPosRecord, nChatListStep) == 8 * 4);

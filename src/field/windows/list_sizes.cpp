@@ -3,6 +3,7 @@
 // notices go to the notice panel and the system list.
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "data/strdef_table.h"
 #include "field/core/field_scene.h"
@@ -58,17 +59,17 @@ constexpr int kZoneNoticeMs = 10000;
 constexpr int kZoneNoticeRowLimit = 50;
 
 // The minimap's controls that stand by scale class: large (s >= 1.6), middle (1.1 <= s < 1.6) and
-// small; the first two also have a place for a window near the screen's right edge.
+// small; at the small scale two of them stand elsewhere for a window near the screen's right edge.
 struct ScaledPlace {
     int nId;
     int nPlaces[3][2];
 };
 constexpr ScaledPlace kScaledPlaces[] = {
-    {11790, {{240, 220}, {180, 155}, {121, 94}}},  {17363, {{0, 36}, {0, 36}, {-4, 36}}},
-    {11788, {{-7, 186}, {-15, 122}, {-19, 35}}},   {11789, {{20, 220}, {8, 155}, {-20, 68}}},
-    {11841, {{275, 100}, {190, 40}, {105, -3}}},   {11842, {{278, 126}, {202, 65}, {118, 18}}},
-    {11843, {{275, 152}, {210, 90}, {129, 39}}},   {22469, {{-8, 148}, {-10, 80}, {10, 0}}},
-    {24640, {{-8, 172}, {-15, 105}, {-10, 18}}},   {29055, {{259, 185}, {197, 122}, {128, 57}}},
+    {11790, {{240, 220}, {180, 155}, {121, 94}}}, {17363, {{0, 36}, {0, 36}, {-4, 36}}},
+    {11788, {{-7, 186}, {-15, 122}, {-19, 35}}},  {11789, {{20, 220}, {8, 155}, {-20, 68}}},
+    {11841, {{275, 100}, {190, 40}, {105, -3}}},  {11842, {{278, 126}, {202, 65}, {118, 18}}},
+    {11843, {{275, 152}, {210, 90}, {129, 39}}},  {22469, {{-8, 148}, {-10, 80}, {10, 0}}},
+    {24640, {{-8, 172}, {-15, 105}, {-10, 18}}},  {29055, {{259, 185}, {197, 122}, {128, 57}}},
     {26433, {{-9, 142}, {-10, 75}, {10, -5}}},
 };
 // The small scale's places of 11790 and 17363 for a window near the right edge.
@@ -120,9 +121,13 @@ void JFieldSceneAB::SetChatListSize(int nStep) {
     const int h = kRowHeight * rows;
     auto* list = dynamic_cast<SListBox*>(ControlById(kChatList));
     ResizeList(list, rows);
-    field_ui::Place(ControlById(kChatEditLine), 0, h);
-    field_ui::Place(ControlById(kChatChannelButton), 0, h + 19);
     SControl* panel = ControlById(kChatPanel);
+    // The edit line and the channel button follow the list inside the panel; a layout that keeps
+    // them elsewhere keeps their places.
+    for (const auto& [id, y] : {std::pair{kChatEditLine, h}, std::pair{kChatChannelButton, h + 19}}) {
+        SControl* part = ControlById(id);
+        if (part != nullptr && panel != nullptr && part->m_pParent == panel) field_ui::Place(part, 0, y);
+    }
     if (panel != nullptr) field_ui::Resize(panel, panel->m_sW, h + 34);
     if (list != nullptr) ScrollToEnd(list);
     if (panel != nullptr) {
@@ -190,12 +195,9 @@ void JFieldSceneAB::LayoutMinimapWindow() {
     auto size = [this](int nId, int w, int h) { field_ui::Resize(ControlById(nId), w, h); };
 
     field_ui::Resize(window, T(145), T(162));
-    if (auto* panel = dynamic_cast<SPanel*>(window)) {
-        // Its drag handle: the picture's middle.
-        panel->m_sHandleLeft = ToControlCoord(T(30));
-        panel->m_sHandleRight = ToControlCoord(T(30));
-        panel->m_sHandleBottom = ToControlCoord(T(140));
-    }
+    // Its frame metrics: the drag strip's top inset, right margin and height.
+    if (auto* panel = dynamic_cast<SPanel*>(window)) panel->m_sHandleTop = ToControlCoord(T(30));
+    field_ui::SetDragStrip(window, T(30), T(140));
     set(11782, T(55), T(55), T(16), T(16));
     size(11791, T(128), T(128));
     set(kMinimapPicture, 0, T(20), T(145), T(145));
@@ -203,7 +205,8 @@ void JFieldSceneAB::LayoutMinimapWindow() {
     set(11779, T(10), T(29), T(128), T(128));
     for (const auto& zoom : kZoomButtons) {
         set(zoom[0], T(zoom[1]), T(zoom[2]), T(19), T(19));
-        if (auto* panel = dynamic_cast<SPanel*>(ControlById(zoom[0]))) panel->m_Sprite.nType = kZoomButtonSpriteType;
+        if (auto* panel = dynamic_cast<SPanel*>(ControlById(zoom[0])))
+            panel->m_Sprite.nType = kZoomButtonSpriteType;
     }
     set(11786, 0, T(2) - 6, T(145), std::max(T(14), 20));
     set(11848, 0, T(5) + 7, T(145), T(14));
@@ -231,7 +234,8 @@ void JFieldSceneAB::LayoutMinimapWindow() {
     if (middle == nullptr || picture == nullptr) return;
     field_ui::Place(middle, picture->m_sX + (picture->m_sW - middle->m_sW) / 2, picture->m_sH - 5);
     const int y = middle->m_sY - T(2);
-    if (SControl* left = ControlById(kScaleButtonLeft)) field_ui::Place(left, middle->m_sX - left->m_sW + 2, y);
+    if (SControl* left = ControlById(kScaleButtonLeft))
+        field_ui::Place(left, middle->m_sX - left->m_sW + 2, y);
     field_ui::Place(ControlById(kScaleButtonRight), middle->m_sX + middle->m_sW - 2, y);
 }
 

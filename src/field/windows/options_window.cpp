@@ -94,16 +94,26 @@ struct OptionPair {
     int GameOptions::*pOption;
 };
 constexpr OptionPair kPairs[] = {
-    {11529, 11530, &GameOptions::MouseMove},   {11544, 11545, &GameOptions::MouseAutoRun},
-    {11550, 11549, &GameOptions::Mouse},       {11534, 11535, &GameOptions::ChatBalloon},
-    {11539, 11540, &GameOptions::PopupMsg},    {11555, 11554, &GameOptions::ChatType},
-    {11560, 11559, &GameOptions::HideHelp},    {11574, 11575, &GameOptions::Camera},
-    {kCharacterOptionOn, 11565, nullptr},      {11579, 11580, &GameOptions::Guild},
-    {11584, 11585, &GameOptions::Friend},      {11589, 11590, &GameOptions::Nation},
-    {11594, 11595, &GameOptions::Devir},       {11569, 11570, &GameOptions::Pran},
-    {11599, 11600, &GameOptions::FullScreen},  {11518, 11519, &GameOptions::PranName},
-    {11513, 11514, &GameOptions::QuestLog},    {11508, 11509, &GameOptions::MailNotice},
-    {kPranFaceOn, 11756, nullptr},             {24978, 24980, &GameOptions::DamageShowToSys},
+    {11529, 11530, &GameOptions::MouseMove},
+    {11544, 11545, &GameOptions::MouseAutoRun},
+    {11550, 11549, &GameOptions::Mouse},
+    {11534, 11535, &GameOptions::ChatBalloon},
+    {11539, 11540, &GameOptions::PopupMsg},
+    {11555, 11554, &GameOptions::ChatType},
+    {11560, 11559, &GameOptions::HideHelp},
+    {11574, 11575, &GameOptions::Camera},
+    {kCharacterOptionOn, 11565, nullptr},
+    {11579, 11580, &GameOptions::Guild},
+    {11584, 11585, &GameOptions::Friend},
+    {11589, 11590, &GameOptions::Nation},
+    {11594, 11595, &GameOptions::Devir},
+    {11569, 11570, &GameOptions::Pran},
+    {11599, 11600, &GameOptions::FullScreen},
+    {11518, 11519, &GameOptions::PranName},
+    {11513, 11514, &GameOptions::QuestLog},
+    {11508, 11509, &GameOptions::MailNotice},
+    {kPranFaceOn, 11756, nullptr},
+    {24978, 24980, &GameOptions::DamageShowToSys},
 };
 
 int PairValue(const OptionPair& pair) {
@@ -178,8 +188,8 @@ void JFieldSceneAB::FillOptionChoiceLists() {
             list->Clear();
             for (int row = 0; row < kChoices[k].nTextCount; ++row) {
                 RowText(panel, row, text, sizeof(text));
-                list->AddItem(new SListBoxItem(text, kRowColour, 0, 0, kRowWidth, kRowHeight, 0, kRowBackground,
-                                               0, kAlignLeft));
+                list->AddItem(new SListBoxItem(text, kRowColour, 0, 0, kRowWidth, kRowHeight, 0,
+                                               kRowBackground, 0, kAlignLeft));
             }
         }
         const int row = RowOfValue(panel, g_Options.*kChoices[k].pOption);
@@ -197,7 +207,8 @@ int JFieldSceneAB::RefreshGameOptionsPage() {
         field_ui::SetSelected(ControlById(pair.nOn), value != 0 ? 1 : 0);
         field_ui::SetSelected(ControlById(pair.nOff), value == 0 ? 1 : 0);
     }
-    if (auto* music = dynamic_cast<SScrollBar*>(ControlById(kMusicSlider))) music->SetPosition(g_Options.Music);
+    if (auto* music = dynamic_cast<SScrollBar*>(ControlById(kMusicSlider)))
+        music->SetPosition(g_Options.Music);
     if (auto* sound = dynamic_cast<SScrollBar*>(ControlById(kSoundSlider)))
         sound->SetPosition(g_Options.SoundVolume);
     RefreshVolumeTexts();

@@ -304,7 +304,8 @@ void JFieldScene::LoadWindowPositions() {
     }
     layout.Apply(r, kSlots[k11793]);
     field_ui::SetSelected(ControlById(kMapCheck), r.nButton11803);
-    if (auto* slider = dynamic_cast<SScrollBar*>(ControlById(kMapAlphaSlider))) slider->SetPosition(r.nSlider11801);
+    if (auto* slider = dynamic_cast<SScrollBar*>(ControlById(kMapAlphaSlider)))
+        slider->SetPosition(r.nSlider11801);
     OnWindow8577Button11801(r.nSlider11801);
     layout.Apply(r, kSlots[k11921]);
     layout.Apply(r, kSlots[k12304]);
@@ -331,9 +332,9 @@ void JFieldSceneAB::SaveWindowPositions() {
     m_UIPos.nSystemListStep = m_nSystemListStep;
     m_UIPos.fScale = g_fInterfaceScale;
     // Written beside the old file and moved over it: a failed write keeps the old positions.
-    platform::fs::WriteFileReplacing(kWindowPositionFile,
-                                     std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(&m_UIPos),
-                                                              sizeof(m_UIPos)));
+    platform::fs::WriteFileReplacing(
+        kWindowPositionFile,
+        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(&m_UIPos), sizeof(m_UIPos)));
 }
 
 void JFieldSceneAB::SetDefaultWindowPositions() {
@@ -356,7 +357,8 @@ void JFieldSceneAB::SetDefaultWindowPositions() {
     right_edge(kMinimapWindow, 4);
 
     UIPosRecord record = SceneStartWindowPositions();
-    for (int32_t(UIPosRecord::*pair)[2] : {&UIPosRecord::nWnd24624, &UIPosRecord::nWnd8523, &UIPosRecord::nWnd25344}) {
+    for (int32_t(UIPosRecord::*pair)[2] :
+         {&UIPosRecord::nWnd24624, &UIPosRecord::nWnd8523, &UIPosRecord::nWnd25344}) {
         (record.*pair)[0] = (m_UIPos.*pair)[0];
         (record.*pair)[1] = (m_UIPos.*pair)[1];
     }
@@ -375,9 +377,4 @@ void JFieldSceneAB::SetDefaultWindowPositions() {
     place(kSkillIconWindow, layout.Of(kBuffWindow).x - layout.Of(kSkillIconWindow).w, kWindowsY);
     place(18304, layout.Of(kSkillIconWindow).x - layout.Of(18304).w, kWindowsY);
     if (m_bMinimapShown == 0) place(kMinimapWindow, kOutOfSight, kOutOfSight);
-}
-
-int JFieldSceneAB::ResetWindowPositions() {
-    SetDefaultWindowPositions();
-    return 1;
 }
