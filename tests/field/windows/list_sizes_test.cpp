@@ -73,7 +73,7 @@ TEST_F(ListSizes, NarrowScreensHangTheListsOnTheBarWideOnesSetThemAboveTheBottom
         EXPECT_EQ(chat->m_sX, 0);
         EXPECT_EQ(system->m_sX, width - system->m_sW);
         // The countdown panel hangs over the system list.
-        EXPECT_EQ(At(18645), (std::pair{system->m_sX, system->m_sY - 35})) << width;
+        EXPECT_EQ(At(18645), (std::pair<int, int>{system->m_sX, system->m_sY - 35})) << width;
     }
 }
 

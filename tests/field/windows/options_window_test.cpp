@@ -4,9 +4,6 @@
 // distances that follow each other, the sliders and their limits, and the notices of the choices.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -136,13 +133,11 @@ TEST_F(OptionsWindow, OnlyTheSaveButtonAndAResolutionChoiceWriteTheFile) {
     EXPECT_EQ(g_Options.Resolution, -1);
 }
 
-TEST_F(OptionsWindow, AFolderThatCannotBeWrittenKeepsTheOldFile) {
-    if (geteuid() == 0) GTEST_SKIP() << "the folder's rights do not bind this user";
+TEST_F(OptionsWindow, AFileThatCannotBeWrittenKeepsTheOldOne) {
     folder.WriteText("config.txt", "old\n");
-    const std::string path = folder.Path().string();
-    ASSERT_EQ(chmod(path.c_str(), 0555), 0);
-    world->OnOptionsButton(11769);
-    chmod(path.c_str(), 0755);
+    // A folder stands where the new file would be written first, so the write fails.
+    folder.WriteText("config.txt.replacing/blocked", "x");
+    EXPECT_EQ(world->OnOptionsButton(11769), 1);
     EXPECT_EQ(Config(), "old\n");
 }
 

@@ -105,7 +105,9 @@ TEST_F(WindowPositions, PlacesSavedOnALargerScreenArePulledInside) {
     EXPECT_EQ(At(8498), (std::pair{1024 - 250, 768 - 90}));
     EXPECT_EQ(At(8517), (std::pair{1024 - 200, 768 - 100}));
     EXPECT_EQ(At(8577), (std::pair{1024 - 44, 768 - 44}));
-    if (Find(8523) != nullptr) EXPECT_EQ(At(8523), (std::pair{50, 77}));
+    if (Find(8523) != nullptr) {
+        EXPECT_EQ(At(8523), (std::pair{50, 77}));
+    }
 }
 
 TEST_F(WindowPositions, AShortFileKeepsTheRestOfTheRecord) {
