@@ -61,8 +61,9 @@ struct ConfigOptionKey {
 extern const ConfigOptionKey kConfigOptionKeys[kConfigOptionCount];
 
 extern GameOptions g_Options;
-// The interface scale factor of the options (1.0 unless chosen otherwise); the cinematic frames
-// scale their parts by it on screens wider than 1024 pixels.
+// The interface scale factor (1.0, 1.5 or 2.0; 1.0 unless chosen otherwise), kept with the window
+// positions: the minimap and window 8577 are laid out by it, the cinematic frames scale their
+// parts by it on screens wider than 1024 pixels.
 extern float g_fInterfaceScale;
 // The frame-rate display, switched by the chat command "/fps"; the frame loop reads it.
 extern int32_t g_bShowFrameRate;

@@ -178,7 +178,7 @@ void JHumanContainer::RenderRadarMarks() {
     if (world == nullptr) return;
     const int zoom = world->m_nMinimapZoom;
     if (zoom < 0 || zoom > 2) return;
-    const float s = g_fMinimapScale;
+    const float s = g_fInterfaceScale;
     static constexpr float kZoomFactor[3] = {2.0f, 1.0f, 0.5f};
     const float k = s * kZoomFactor[zoom];
     const float px = world->m_sMinimapX;

@@ -34,7 +34,6 @@ int32_t g_bInterfaceShown = 1;
 int32_t g_bNpcTalkView = 0;
 int32_t g_nPranInteractionMode = 0;
 int32_t g_bObserverMode = 0;
-float g_fMinimapScale = 1.0f;
 int32_t g_bZoneEvent = 0;
 int32_t g_bBattleRunning = 0;
 int16_t g_sOwnBattleTeam = 0;
@@ -141,8 +140,6 @@ JFieldScene::JFieldScene() {
     header.Size = sizeof(m_PartyMarkMessage);
     header.Type = kPartyMarkMessageType;
     std::memcpy(m_PartyMarkMessage, &header, sizeof(header));
-    m_bWindowPositionFlag = g_nEdition != 3 ? 1 : 0;
-    for (auto& position : m_WindowPositions) position[0] = position[1] = -1;
 
     if (ObjectManager* manager = g_pObjectManager) {
         std::memset(manager->m_TrackedQuests, 0, sizeof(manager->m_TrackedQuests));

@@ -20,6 +20,7 @@
 #include "data/npc_sources.h"
 #include "field/messages/spell_messages.h"
 #include "field/social/social_records.h"
+#include "field/windows/interface_files.h"
 #include "render/ui_sprite.h"
 #include "scene/jscene.h"
 #include "scene/login_messages.h"
@@ -779,7 +780,8 @@ public:
     // Window services the construction calls (their windows' own code completes them).
     void LoadDevirDesc();
     void SetAutoAttackButton(int bOn);
-    void LoadBFCamPos();
+    // 1 when "UI\BFCamPos.bin" was read.
+    int LoadBFCamPos();
     void FillItemWindowSelectors();
     void OnColourWindowButton15731(int nButtonId);
     void SelectColourSlot(int nSlotId);
@@ -1495,7 +1497,7 @@ public:
     // The construction's steps and the operations of the windows it runs. The loaders and
     // refreshers below are the windows' own (stubs until those windows are built); the three
     // set-up routines of the last step are seams of the windows they build.
-    void FillOptionLists();
+    void FillOptionChoiceLists();
     void LoadMemo();
     void LoadDungeonTable();
     // The number of rows added to the quest information list.
@@ -2350,7 +2352,6 @@ public:
     virtual int RefreshGameOptionsPage();
     virtual int RemoveSkillPoint(int nControlId);
     virtual int RequestRelicSlot(int nControlId);
-    virtual int ResetWindowPositions();
     virtual int SaveMemoEntry();
     virtual int SelectCashShopSubTab(int nControlId);
     virtual int SelectCashShopTab(int nControlId);
@@ -2734,6 +2735,38 @@ public:
     virtual void RefreshPranBag();
     virtual void RefreshPranQuickBar();
     virtual void RefreshPranSkillList();
+    // ---- window positions, interface files and the options window ----
+    // The window positions as "UI\UIPos.bin" keeps them, the system list's size step (0..12; the
+    // chat list's is m_nChatListStep) and whether the player keeps the minimap window in sight
+    // (the default layout puts it out of sight otherwise).
+    UIPosRecord m_UIPos = SceneStartWindowPositions();
+    int32_t m_nSystemListStep = 0;
+    uint8_t m_bMinimapShown = 1;
+    // The description tables (their texts end within their fields), the battlefield camera records
+    // and the scene's areas keyed by map byte.
+    char m_szDungeonNames[kDungeonCount][kInterfaceNameSize] = {};
+    char m_szDungeonTexts[kDungeonCount][kInterfaceTextSize] = {};
+    char m_szDevirNames[kDevirSpotCount][kInterfaceNameSize] = {};
+    char m_szDevirTexts[kDevirSpotCount][kInterfaceTextSize] = {};
+    BFCamRecord m_BFCamRecords[kBFCamRecordCount] = {};
+    std::map<uint8_t, AreaBox> m_AreaBoxes;
+    // The default layout (a missing position file, button 11772); the interface scale applied with
+    // the layouts that follow it (a value not finite or outside 1.0..2.0 counts as 1.0).
+    void SetDefaultWindowPositions();
+    void ApplyInterfaceScale(float fScale);
+    // Scales and places window 8577 by the interface scale. Seam: the window's own code lays it out.
+    virtual void LayoutWindow8577() {}
+    // The options window's two slider numbers, and "config.txt" written from the options (a file
+    // that cannot be written leaves the old one as it was).
+    void RefreshVolumeTexts();
+    void WriteConfigFile();
+    // The system list laid out for a size step (clamped to 0..12; the chat list's is
+    // SetChatListSize), the minimap window for the current scale, and the two zone notices (texts
+    // 2268 and 2267) in the notice panel and the system list.
+    void SetSystemListSize(int nStep);
+    void LayoutMinimapWindow();
+    void ShowZoneNoticeA();
+    void ShowZoneNoticeB();
     // ---- chat lines, friends and chat rooms ----
     // The friend list (id 0: a free place) and the game time its details changed without a redraw
     // (0 none; the list's refresh clears it).
@@ -2806,11 +2839,11 @@ public:
     MapLabel m_MapLabels[512];
     int32_t m_nMapCursor[2] = {};
     int32_t m_nHoveredMapLabel = -1;
-    // Seams of the item, social and window subsystems: a purchase from an NPC shop row, the
-    // teleport window's closer and the chat list's layout for a size step.
+    // Seams of the item and social subsystems: a purchase from an NPC shop row and the teleport
+    // window's closer. The chat list laid out for a size step (clamped to 0..12).
     virtual void BeginShopPurchase(int /*nRow*/) {}
     virtual void CloseTeleportWindow() {}
-    virtual void SetChatListSize(int /*nStep*/) {}
+    virtual void SetChatListSize(int nStep);
 };
 
 class JFieldSceneB : public JFieldSceneAB {
@@ -3195,8 +3228,6 @@ public:
     int16_t m_sNaviListNpcs[33] = {};
 };
 
-inline constexpr int kWindowPositionCount = 128;
-
 class JFieldScene : public JFieldSceneB {
 public:
     JFieldScene();
@@ -3579,8 +3610,7 @@ public:
     void InitWindow28932();
     // Refills the battle room list (-1: no room selected).
     void RefreshBattleRoomList(int nRoom);
-    // Scales and places window 8577; moves the movable windows to their saved places.
-    void LayoutWindow8577();
+    // Moves the movable windows to their saved places.
     void LoadWindowPositions();
     // Advances the in-game ticker by one line; the ticker texts call it each time their scroll
     // reaches their height. Seam: the in-game windows give it its effect.
@@ -3598,11 +3628,6 @@ public:
 
     int16_t m_wMinimapValues[2] = {512, 512};
     int32_t m_nColourWindowState = 1;
-    // The window-position block of "UI\UIPos.bin".
-    int32_t m_nWindowPositionCount = 4;
-    float m_fWindowPositionScale = 1.0f;
-    int32_t m_bWindowPositionFlag = 1;
-    int16_t m_WindowPositions[kWindowPositionCount][2] = {};
     float m_fBuffAttributeFactor = 1.0f;
     float m_fIntroCameraValue = 0.15f;
     int32_t m_bShopSearchHint = 1;
@@ -3718,12 +3743,12 @@ extern int32_t g_bPranTalkLock;
 
 // World-scene values the character overlays and colours test (set by the in-game windows, the
 // camera modes and the message handlers): the NPC-talk view, the Pran interaction mode, observer
-// mode, the minimap size factor, the zone-event and battle-running flags, the own battle team,
-// the current-nation value and the edition flag that shows team monsters' HP bars.
+// mode, the zone-event and battle-running flags, the own battle team, the current-nation value
+// and the edition flag that shows team monsters' HP bars. The minimap's size factor is the
+// interface scale of the options (g_fInterfaceScale).
 extern int32_t g_bNpcTalkView;
 extern int32_t g_nPranInteractionMode;
 extern int32_t g_bObserverMode;
-extern float g_fMinimapScale;
 extern int32_t g_bZoneEvent;
 extern int32_t g_bBattleRunning;
 extern int16_t g_sOwnBattleTeam;
@@ -3806,3 +3831,9 @@ void AddWrappedTextLines(char* szText, int nMaxLen, SListBox* pList, int nKind);
 int ItemClassToTab(int nItemId);
 // The motion of the first emote whose word occurs in the text; 0 when none.
 int FindChatEmote(const char* szText);
+
+// ---- window positions, interface files and the options window ----
+
+// The options back at their defaults, chosen by the device's capabilities and the memory class
+// (the options window's defaults button). Stub until the option defaults are built.
+void ResetOptionsToDefault();

@@ -19,6 +19,7 @@
 #include "frame/msg_header.h"
 #include "frame/object_manager.h"
 #include "frame/veyl_app.h"
+#include "platform/fs/file_replace.h"
 #include "platform/fs/path_resolver.h"
 #include "platform/system/system.h"
 #include "ui/scontrol_container.h"
@@ -39,10 +40,6 @@ constexpr int kPranSkills = 10;
 constexpr int kMailEntrySize = 80;
 constexpr int kMailUnreadByte = 77;
 constexpr int kMailRowsPerPage = 8;
-constexpr int kMemoCount = 512;
-constexpr int kMemoSize = 192;
-constexpr const char* kMemoFile = "UI\\Memo.bin";
-constexpr const char* kMemoTempFile = "UI\\Memo.bin.tmp";
 constexpr int kMsgPartyMarks = 0x3038;
 constexpr int kMsgItemMove = 0x340F;
 constexpr int kBagContainer = 1;
@@ -247,13 +244,10 @@ void JFieldSceneAB::RemoveMail(const char* pMail) {
 // ---- memos ----
 
 void JFieldSceneAB::SaveMemo(int nIndex) {
-    if (nIndex >= 0 && nIndex < kMemoCount) std::memset(m_Memos[nIndex], 0, kMemoSize);
+    if (nIndex >= 0 && nIndex < kMemoRecordCount) std::memset(m_Memos[nIndex], 0, kMemoRecordSize);
     // Written beside the file and moved over it, so a failed write never loses the memos on disk.
-    const std::span<const uint8_t> bytes(&m_Memos[0][0], sizeof(m_Memos));
-    if (platform::fs::WriteFile(kMemoTempFile, bytes)) {
-        if (platform::fs::RenameFile(kMemoTempFile, kMemoFile)) return;
-    }
-    platform::fs::RemoveFile(kMemoTempFile);
+    platform::fs::WriteFileReplacing(kMemoFileName,
+                                     std::span<const uint8_t>(&m_Memos[0][0], sizeof(m_Memos)));
 }
 
 // ---- party marks ----

@@ -53,6 +53,8 @@ int JFieldSceneAB::OnControl14942() {
 int JFieldSceneAB::OnControl20233(int) {
     return 0;
 }
+void ResetOptionsToDefault() {}
+
 int JFieldSceneAB::OnControl8585(int) {
     return 0;
 }

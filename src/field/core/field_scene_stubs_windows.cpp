@@ -1,10 +1,9 @@
 // Stubs of the in-game windows and commands until the windows are built: the per-frame steps of
-// the head-up display and the windows do nothing, the positions are not written, the hot-key
-// dispatcher takes no key, and drawing and the wheel are the scene base's.
+// the head-up display and the windows do nothing, the hot-key dispatcher takes no key, and drawing
+// and the wheel are the scene base's.
 #include "field/core/field_scene.h"
 #include "field/ui/interface_binding.h"
 
-void JFieldSceneAB::SaveWindowPositions() {}
 void JFieldSceneAB::OnMessageBoxOk() {}
 
 int JFieldSceneAB::ProcessHotKey(int) {
@@ -54,12 +53,9 @@ int JFieldScene::Render() {
 void JFieldScene::UpdateSpecialCamera() {}
 
 // ---- stubs the interface construction calls ----
-// The AB and B layers' shares of the build, the saved interface data and the windows' own fillers do
-// nothing until their windows are built; the window builders bind, place and hide their windows
-// and no more.
+// The B layer's share of the build and the windows' own fillers do nothing until their windows are
+// built; the window builders bind, place and hide their windows and no more.
 
-void JFieldSceneAB::LoadDevirDesc() {}
-void JFieldSceneAB::LoadBFCamPos() {}
 void JFieldSceneAB::FillItemWindowSelectors() {}
 void JFieldSceneAB::OnColourWindowButton15731(int) {}
 void JFieldSceneAB::SelectColourSlot(int) {}
@@ -67,15 +63,10 @@ void JFieldSceneAB::OnColourWindowButton15763(int) {}
 void JFieldSceneAB::OnColourWindowButton15828(int) {}
 void JFieldSceneAB::RefreshColourWindow() {}
 void JFieldScene::RefreshBattleRoomList(int) {}
-void JFieldScene::LayoutWindow8577() {}
-void JFieldScene::LoadWindowPositions() {}
 
-// The windows' own loaders and refreshers that the AB layer's construction runs: no choice list is
-// filled, no table is read and no list gets rows (their counts are 0); a preset or tab chosen is
-// only remembered by its window. Window 28704's set-up only hides it.
-void JFieldSceneAB::FillOptionLists() {}
-void JFieldSceneAB::LoadMemo() {}
-void JFieldSceneAB::LoadDungeonTable() {}
+// The windows' own loaders and refreshers that the AB layer's construction runs: no table is read
+// and no list gets rows (their counts are 0); a preset or tab chosen is only remembered by its
+// window. Window 28704's set-up only hides it.
 int JFieldSceneAB::CountTableEntries() {
     return 0;
 }
@@ -485,15 +476,6 @@ int JFieldSceneAB::OnOfferGridCell(int) {
 int JFieldSceneAB::OnOptionSlotDrop(int) {
     return 0;
 }
-int JFieldSceneAB::OnOptionsButton(int) {
-    return 0;
-}
-int JFieldSceneAB::OnOptionsChoice(int, int) {
-    return 0;
-}
-int JFieldSceneAB::OnOptionsSlider(int, int) {
-    return 0;
-}
 int JFieldSceneAB::OnRequestListRow(int, int) {
     return 0;
 }
@@ -545,16 +527,10 @@ int JFieldSceneAB::PickGuideEntry(int, int) {
 int JFieldSceneAB::PickQuestInfoRow(int, int, int) {
     return 0;
 }
-int JFieldSceneAB::RefreshGameOptionsPage() {
-    return 0;
-}
 int JFieldSceneAB::RemoveSkillPoint(int) {
     return 0;
 }
 int JFieldSceneAB::RequestRelicSlot(int) {
-    return 0;
-}
-int JFieldSceneAB::ResetWindowPositions() {
     return 0;
 }
 int JFieldSceneAB::SaveMemoEntry() {

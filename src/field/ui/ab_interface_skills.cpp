@@ -117,7 +117,7 @@ void OptionsWindow(JFieldSceneAB& w, const Binder& b, const Screen& screen) {
         w.m_pOptionRowControls[k] = b.Find(kOptionRows[k][1]);
         w.m_pOptionRowLists[k] = b.Find<SListBox>(kOptionRows[k][2]);
     }
-    w.FillOptionLists();
+    w.FillOptionChoiceLists();
     w.RefreshGameOptionsPage();
 }
 

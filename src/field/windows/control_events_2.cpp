@@ -102,7 +102,11 @@ constexpr R kRows[] = {
     R::Own(11756, [](S& s, int id, int) { return s.OnControl8585(id); }),
     R::Own(11758, [](S& s, int id, int) { return s.OnControl8585(id); }),
     R::Own(11769, 11771, [](S& s, int id, int) { return s.OnOptionsButton(id); }),
-    R::Own(11772, [](S& s, int, int) { return s.ResetWindowPositions(); }),
+    R::Own(11772,
+           [](S& s, int, int) {
+               s.SetDefaultWindowPositions();
+               return 1;
+           }),
     R::Own(11796, [](S& s, int, int code) { return s.OnWorldMapClick(code); }),
     R::Own(11801, [](S& s, int, int code) { return s.OnWindow8577Button11801(code); }),
     R::Own(11803, [](S& s, int, int) { return s.ToggleMapCheck11803(); }),

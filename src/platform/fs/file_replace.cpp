@@ -1,6 +1,7 @@
 #include "platform/fs/file_replace.h"
 
 #include <filesystem>
+#include <string>
 
 #include "platform/fs/path_resolver.h"
 
@@ -37,6 +38,16 @@ bool CopyFileOver(std::string_view from, std::string_view to) {
     }
     ClearCache();
     return true;
+}
+
+bool WriteFileReplacing(std::string_view game_path, std::span<const uint8_t> bytes) {
+    const std::string temporary = std::string(game_path) + ".replacing";
+    if (WriteFile(temporary, bytes) && RenameFile(temporary, game_path)) {
+        ClearCache();
+        return true;
+    }
+    RemoveFile(temporary);
+    return false;
 }
 
 }  // namespace platform::fs

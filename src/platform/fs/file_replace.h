@@ -1,6 +1,8 @@
 // Replacing one program file by a waiting copy, as the launcher and updater update themselves.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace platform::fs {
@@ -13,5 +15,10 @@ bool MakeWritable(std::string_view game_path);
 // beside `to`, which then takes its place in one step, so `to` is either the old file or the full
 // copy, never a part. False, with `to` unchanged, when anything fails.
 bool CopyFileOver(std::string_view from, std::string_view to);
+
+// Writes `bytes` as the whole of a game path: they go to "<path>.replacing" beside it, which then
+// takes its place in one step, so the file is either the old one or the new one, never a part.
+// False, with the file unchanged and no temporary left, when anything fails.
+bool WriteFileReplacing(std::string_view game_path, std::span<const uint8_t> bytes);
 
 }  // namespace platform::fs

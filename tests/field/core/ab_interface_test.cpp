@@ -209,7 +209,8 @@ TEST_F(ABInterface, TheHelpFilesFollowTheHelpWindows) {
     SControl* corner = older.m_pWnd14351;
     ASSERT_NE(corner, nullptr);
     EXPECT_EQ(corner->m_sX, 1024 - 200);
-    EXPECT_EQ(corner->m_sY, older.m_pSystemMessageList->m_sY - 150 - 5);
+    // Above where the construction put the system list (the default layout then sizes it).
+    EXPECT_EQ(corner->m_sY, 768 - 120 - 100 - 150 - 5);
 
     JFieldScene& both = Build();
     ASSERT_EQ(both.m_pHelpWnd, Find(22576));
@@ -441,7 +442,8 @@ TEST_F(ABInterface, TheSpellBarIsDraggableOnlyWithTheOptionAtZero) {
         EXPECT_STREQ(scene.m_pSpellNameText->GetText(), "Skill Name");
         EXPECT_EQ(bar->m_bVisible, 1);
         EXPECT_EQ(bar->m_sX, (1024 - 300) / 2);
-        EXPECT_EQ(bar->m_sY, 768 - 180 - 44);
+        // The default layout: 44 pixels above the bottom less the minimap window's height.
+        EXPECT_EQ(bar->m_sY, 768 - 162 - 44);
         EXPECT_EQ(scene.m_pSpellBarOptions[1]->m_bVisible, 0);
     }
 }
@@ -486,8 +488,9 @@ TEST_F(ABInterface, TheBottomBarSendsItsMessageOnceAndSetsItsMarkersAndServerNam
     EXPECT_EQ(value, 1);
 
     SControl* bar = scene.m_pBottomBar;
-    EXPECT_EQ(bar->m_sX, (1024 - 200) / 2);
-    EXPECT_EQ(bar->m_sY, 768 - 180 - 11);
+    // The default layout: at the right edge at y 4, laid out at scale 1.
+    EXPECT_EQ(bar->m_sX, 1024 - 145);
+    EXPECT_EQ(bar->m_sY, 4);
     EXPECT_EQ(bar->m_bVisible, 1);
     EXPECT_STREQ(TextOf(11786), "Riverside");
     EXPECT_EQ(scene.m_pBottomBarControls[14]->m_pListener, scene.m_pControlContainer->Listener());

@@ -81,7 +81,8 @@ TEST_F(ABInterfaceWindows, TheWorldMapShrinksBelowItsHeightAndIsCentredOtherwise
             EXPECT_EQ(point->m_sX, 790);
             EXPECT_EQ(point->m_sY, 224);
         }
-        EXPECT_EQ(map->m_sY, 0);
+        // The default layout centres the window on the screen.
+        EXPECT_EQ(map->m_sY, (h - map->m_sH) / 2);
         EXPECT_EQ(map->m_sX, (1024 - map->m_sW) / 2);
         EXPECT_EQ(scene.m_pWorldMapLabels[0]->m_sX, point->m_sX - 100);
         EXPECT_EQ(map->m_bVisible, 0);
@@ -116,10 +117,11 @@ TEST_F(ABInterfaceWindows, TheNameListOfTheWorldMapByEdition) {
 }
 
 TEST_F(ABInterfaceWindows, CinematicFramesScaleTheirPartsOnlyOnScreensWiderThan1024) {
-    g_fInterfaceScale = 1.5f;
     for (int w : {1024, 1025}) {
         SCOPED_TRACE(w);
         SetScreen(w, 768);
+        // Each build ends with the scale the window positions keep (1.0 without them).
+        g_fInterfaceScale = 1.5f;
         JFieldScene& scene = Build();
         SControl* band = scene.m_pCinemaWnd;
         EXPECT_EQ(band->m_sW, w);
@@ -373,13 +375,15 @@ TEST_F(ABInterfaceWindows, TheBrowserFrameStandsWhereThePageWouldAndTheLastWindo
 
 TEST_F(ABInterfaceWindows, TheWarWindowsNowStandByTheBottomBarAndTheWorldMap) {
     JFieldScene& scene = Build();
-    SControl* bar = scene.m_pBottomBar;
+    // Where the construction put the bottom bar, before the default layout moved it.
+    const int bar_x = (1024 - 200) / 2;
+    const int bar_y = 768 - 180 - 11;
     SControl* status = scene.m_pWarStatusWnd;
-    EXPECT_EQ(status->m_sX, bar->m_sX - status->m_sW - 20);
-    EXPECT_EQ(status->m_sY, bar->m_sY);
+    EXPECT_EQ(status->m_sX, bar_x - status->m_sW - 20);
+    EXPECT_EQ(status->m_sY, bar_y);
     const SControl* area = scene.m_pWorldMapControls[2];
     EXPECT_EQ(scene.m_pWnd19424->m_sY, area->m_sH - scene.m_pWnd19424->m_sH - 20);
-    EXPECT_EQ(Find(19344)->m_sY, bar->m_sY + 10);
+    EXPECT_EQ(Find(19344)->m_sY, bar_y + 10);
 }
 
 }  // namespace

@@ -367,7 +367,7 @@ TEST_F(ActionsTest, MemosAreWrittenWholeAndOnlyAValidIndexIsCleared) {
     scene->SaveMemo(3);
     ASSERT_TRUE(platform::fs::ReadFile("UI\\Memo.bin", file));
     EXPECT_EQ(file[3 * 192], 0);
-    EXPECT_FALSE(folder.Exists("UI/Memo.bin.tmp"));
+    EXPECT_FALSE(folder.Exists("UI/Memo.bin.replacing"));
 }
 
 TEST_F(ActionsTest, OnlyThePartyLeaderTakesAMarkOff) {

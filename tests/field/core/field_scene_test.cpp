@@ -51,9 +51,12 @@ TEST_F(FieldCoreTest, ConstructionGivesEachLayerItsDefaults) {
     EXPECT_EQ(scene->m_PranTouchRanges[33], 10);
     EXPECT_EQ(scene->m_PranTouchValues[0], 20);
     EXPECT_EQ(scene->m_PranTouchValues[16], 150);
-    EXPECT_EQ(scene->m_nWindowPositionCount, 4);
-    EXPECT_EQ(scene->m_fWindowPositionScale, 1.0f);
-    EXPECT_EQ(scene->m_WindowPositions[7][1], -1);
+    // The window positions' record: field 1 is 4, the scale 1.0, the flag of field 16 set outside
+    // edition 3, the windows with a default place at it.
+    EXPECT_EQ(scene->m_UIPos.nWnd8498[1], 4);
+    EXPECT_EQ(scene->m_UIPos.fScale, 1.0f);
+    EXPECT_EQ(scene->m_UIPos.nButton11803, 1);
+    EXPECT_EQ(scene->m_UIPos.nWnd25344[1], -1);
     EXPECT_NE(scene->m_pFollowTarget, nullptr);
     EXPECT_NE(scene->m_pRouteNavigator, nullptr);
     EXPECT_NE(scene->m_pMoveGuard, nullptr);

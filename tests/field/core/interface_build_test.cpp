@@ -3,6 +3,7 @@
 // the dialogs' and screen-wide panels' edition rules, and the null rule for layouts that lack
 // controls or hold them as another kind.
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -156,10 +157,11 @@ TEST_F(InterfaceBuild, ChatWindowAndMenuBarFollowTheScreen) {
         SetScreen(c.w, c.h);
         JFieldScene& scene = Build();
         EXPECT_EQ(scene.m_pChatWnd->m_sX, 0);
-        EXPECT_EQ(scene.m_pChatWnd->m_sY, c.h - 180 - c.chat_gap);
+        // The default layout's chat list of 5 rows (85 + 34 pixels) on the menu bar.
+        EXPECT_EQ(scene.m_pChatWnd->m_sY, c.h - 60 - 119);
         EXPECT_EQ(scene.m_pChatModePopup->m_sY, c.h - 140 - c.chat_gap - 12);
         EXPECT_EQ(scene.m_pSystemMessageList->m_sX, c.w - 300);
-        EXPECT_EQ(scene.m_pSystemMessageList->m_sY, c.h - 120 - 100);
+        EXPECT_EQ(scene.m_pSystemMessageList->m_sY, c.h - 60 - 68 - 20);
         const int bar_x = (c.w - 800) / 2;
         EXPECT_EQ(scene.m_pMenuBar->m_sX, bar_x);
         EXPECT_EQ(scene.m_pMenuBar->m_sY, c.h - 60);
@@ -213,14 +215,17 @@ TEST_F(InterfaceBuild, HeadUpDisplayStartState) {
     EXPECT_EQ(scene.m_bInterfaceBuilt, 1);
 }
 
-TEST_F(InterfaceBuild, NarrowConfiguredScreensStackThePranPanel) {
+TEST_F(InterfaceBuild, WithoutSavedPositionsThePranPanelTakesTheDefaultLayoutOnAnyConfiguredScreen) {
     for (int aw : {1023, 1024}) {
         SCOPED_TRACE(aw);
         SetScreen(1024, 768, aw, 768);
+        // The first scene saved its positions when it went.
+        world.reset();
+        std::filesystem::remove(folder.Path() / "UI" / "UIPos.bin");
         JFieldScene& scene = Build();
-        EXPECT_EQ(scene.m_pPranPanel->m_sX, aw - 200);
-        EXPECT_EQ(scene.m_pPranPanel->m_sY, aw < 1024 ? 768 - 100 - 120 - 60 - 10 : 768 - 100);
-        EXPECT_EQ(scene.m_pTargetWnd->m_sX, (aw - 300) / 2);
+        EXPECT_EQ(scene.m_pPranPanel->m_sX, 158);
+        EXPECT_EQ(scene.m_pPranPanel->m_sY, 76);
+        EXPECT_EQ(scene.m_pTargetWnd->m_sX, (1024 - 300) / 2);
     }
 }
 
