@@ -117,6 +117,9 @@ TEST_F(UpdateTest, AnotherCharacterWalksUpTo80UnitsAndIsPlacedBeyond) {
         EXPECT_FLOAT_EQ(other->m_fPathTargetX, 310 + distance);
         EXPECT_FLOAT_EQ(other->m_fPathStartX, placed ? 310 + distance : 310) << distance;
         EXPECT_FLOAT_EQ(other->m_fX, placed ? 310 + distance : 310) << distance;
+        if (!placed) {
+            EXPECT_FLOAT_EQ(other->m_fMoveDuration, 80 * 10000.0f / 20) << "at the speed of its spawn";
+        }
         if (placed) {
             EXPECT_NEAR(other->m_vAngle[1], 3.1415927f / 2, 1e-5f) << "the heading turns the model";
         }
