@@ -206,18 +206,23 @@ TEST(PlaySession, SignInEnterTheWorldMeetAPlayerAndAMonsterWalkBePlacedCastAndSe
         if (!s.texts_wanted) return;
         if (s.phase == Script::kBeforeCast) {
             s.texts_wanted = false;
-            s.before_cast = test_support::ReadBackBuffer();
+            s.before_cast = test_support::ReadBackPicture();
             return;
         }
         const JFont3* text = DamageText(world);
         if (text == nullptr || text->fProgress < 0.35f || text->fProgress >= 0.5f) return;
         s.texts_wanted = false;
-        s.with_text = test_support::ReadBackBuffer();
+        s.with_text = test_support::ReadBackPicture();
         JFont3Quad quads[kJFont3MaxGlyphs];
         s.text_quads.assign(quads, quads + text->BuildGlyphQuads(g_fUIScaleX, quads));
         s.text_age = static_cast<int32_t>(GameTime() - text->dwStartTime);
     };
+    // The server's placement of the own character at `at`, facing as it faced.
     int16_t heading = 0;
+    auto place_own = [&](Ground at) {
+        game.Send(test_support::ObjectMoveMessage(
+            {.id = kOwn, .x = at.x, .z = at.z, .heading = heading, .flags = test_support::kMovePlaced}));
+    };
     const bool entered = session.Run([&](JFieldScene& world, DWORD now) {
         JHuman* own = world.m_pMyHuman;
         if (s.since == 0) s.since = now;
@@ -297,11 +302,7 @@ TEST(PlaySession, SignInEnterTheWorldMeetAPlayerAndAMonsterWalkBePlacedCastAndSe
                 s.back_at = {own->m_fX, own->m_fZ};
                 s.placed_at = {static_cast<float>(kEastZoneX * 256 + 40), own->m_fZ};
                 heading = static_cast<int16_t>(std::lround(own->m_vAngle[1] * 180 / 3.1415927f));
-                game.Send(test_support::ObjectMoveMessage({.id = kOwn,
-                                                           .x = s.placed_at.x,
-                                                           .z = s.placed_at.z,
-                                                           .heading = heading,
-                                                           .flags = test_support::kMovePlaced}));
+                place_own(s.placed_at);
                 next(Script::kPlaced);
                 return true;
             }
@@ -311,11 +312,7 @@ TEST(PlaySession, SignInEnterTheWorldMeetAPlayerAndAMonsterWalkBePlacedCastAndSe
                 s.placed_height = own->m_fHeight;
                 s.placed_effect = HasEffect(*own, kPlacedEffect);
                 // And back beside the monster for the cast.
-                game.Send(test_support::ObjectMoveMessage({.id = kOwn,
-                                                           .x = s.back_at.x,
-                                                           .z = s.back_at.z,
-                                                           .heading = heading,
-                                                           .flags = test_support::kMovePlaced}));
+                place_own(s.back_at);
                 next(Script::kBack);
                 return true;
             case Script::kBack: {
@@ -352,11 +349,13 @@ TEST(PlaySession, SignInEnterTheWorldMeetAPlayerAndAMonsterWalkBePlacedCastAndSe
                 std::snprintf(caption, sizeof caption, "%s.%d %s", StrDefTable[1704], kCastSkillLevel,
                               kCastSkillName);
                 s.expected_caption = caption;
-                game.Send(test_support::SpellStartMessage(
-                    {.caster = kOwn, .skill = kCastSkill, .target = kMonster, .x = monster->m_fX, .z = monster->m_fZ}));
-                test_support::ObjectActionFields result{.sender = kOwn,
-                                                        .skill = static_cast<int16_t>(kCastSkill),
-                                                        .delay = kResultDelay};
+                game.Send(test_support::SpellStartMessage({.caster = kOwn,
+                                                           .skill = kCastSkill,
+                                                           .target = kMonster,
+                                                           .x = monster->m_fX,
+                                                           .z = monster->m_fZ}));
+                test_support::ObjectActionFields result{
+                    .sender = kOwn, .skill = static_cast<int16_t>(kCastSkill), .delay = kResultDelay};
                 result.entries[0].id = kOwn;
                 result.entries[1] = {.id = kMonster, .damage = kDamage, .hp_after = kMonsterHp - kDamage};
                 game.Send(test_support::ObjectActionMessage(result));
@@ -393,7 +392,8 @@ TEST(PlaySession, SignInEnterTheWorldMeetAPlayerAndAMonsterWalkBePlacedCastAndSe
                     }
                 }
                 if (s.result_gone == 0 || s.texts_wanted) return true;
-                game.Send(test_support::HpMpMessage({.id = kMonster, .max_hp = kMonsterHp, .hp = 0, .display_mode = 1}));
+                game.Send(test_support::HpMpMessage(
+                    {.id = kMonster, .max_hp = kMonsterHp, .hp = 0, .display_mode = 1}));
                 next(Script::kDeath);
                 return true;
             case Script::kDeath: {
@@ -493,15 +493,6 @@ TEST(PlaySession, SignInEnterTheWorldMeetAPlayerAndAMonsterWalkBePlacedCastAndSe
         EXPECT_GE(after, before + 8) << "glyph at " << glyph.cx << ", " << glyph.cy;
     }
     EXPECT_EQ(s.monster_motion, kFallMotion);
-    if (getenv("F48_DUMP")) {
-        for (auto* p : {&s.before_cast, &s.with_text}) {
-            FILE* f = fopen(p == &s.before_cast ? "/tmp/f48_before.ppm" : "/tmp/f48_after.ppm", "wb");
-            fprintf(f, "P6 %d %d 255\n", p->width, p->height);
-            for (D3DCOLOR c : p->pixels) { fputc((c >> 16) & 255, f); fputc((c >> 8) & 255, f); fputc(c & 255, f); }
-            fclose(f);
-        }
-        for (const JFont3Quad& q : s.text_quads) printf("quad %f %f size %f fw %f fh %f colour %08x\n", q.cx, q.cy, q.size, q.fw, q.fh, q.colour);
-    }
 
     // 6. The removal faded the player out; its slot freed 3000 ms later.
     EXPECT_GE(static_cast<int32_t>(s.slot_freed - s.fade_started), 3000);

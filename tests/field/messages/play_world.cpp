@@ -17,8 +17,8 @@
 #include "support/writers/field_interface_layouts.h"
 #include "support/writers/skin_writers.h"
 #include "support/writers/table_writers.h"
-#include "support/writers/zone_window_writers.h"
 #include "support/writers/world_message_writers.h"
+#include "support/writers/zone_window_writers.h"
 #include "ui/spanel.h"
 #include "world/jhuman.h"
 
