@@ -201,7 +201,8 @@ TEST(PlaySession, SignInEnterTheWorldMeetAPlayerAndAMonsterWalkBePlacedCastAndSe
         else
             s.seen = std::move(picture);
     };
-    // The damage text is read back once it has grown to most of its size, within its 800 ms.
+    // The damage text is read back in each frame while it grows and is still opaque, within its
+    // 800 ms, keeping the last (largest); slow frames may leave few such frames.
     session.on_texts = [&](JFieldScene& world) {
         if (!s.texts_wanted) return;
         if (s.phase == Script::kBeforeCast) {
@@ -210,8 +211,11 @@ TEST(PlaySession, SignInEnterTheWorldMeetAPlayerAndAMonsterWalkBePlacedCastAndSe
             return;
         }
         const JFont3* text = DamageText(world);
-        if (text == nullptr || text->fProgress < 0.35f || text->fProgress >= 0.5f) return;
-        s.texts_wanted = false;
+        if (text == nullptr || text->fProgress >= 0.5f) {
+            s.texts_wanted = false;
+            return;
+        }
+        if (text->fProgress < 0.2f) return;
         s.with_text = test_support::ReadBackPicture();
         JFont3Quad quads[kJFont3MaxGlyphs];
         s.text_quads.assign(quads, quads + text->BuildGlyphQuads(g_fUIScaleX, quads));
