@@ -57,7 +57,7 @@ struct World {
             h.BuildModel();
             h.m_pSkinModel->m_bLoading.store(0);
             h.m_bShown = 1;
-            h.m_byWalkSpeed = 20;
+            h.m_cMoveSpeed = 20;
             // A 30 x 10 field of characters, 2 units apart, around the camera's target.
             h.SetPosition(static_cast<float>(i % 30) * 2.0f - 30.0f, 0, static_cast<float>(i / 30) * 2.0f);
         }

@@ -489,8 +489,6 @@ public:
     // 0 ordinary; 1 unscaled effects and step sounds only; 21 seated; 23, 24 boats and vehicles.
     uint8_t m_byMoveMode = 0;
     uint8_t m_byFlags16[2] = {};
-    // The divisor of move durations.
-    uint8_t m_byWalkSpeed = 0;
     uint8_t m_bPicked = 0;
     uint8_t m_bPendingLoop = 0;
     int16_t m_sSkinType = kFreeSkinType;
@@ -719,6 +717,8 @@ public:
     int16_t m_sBodyChangeIndex = -1;
     // Movement speed: 20 walking, 40 in the login and selection scenes.
     int8_t m_cMoveSpeed = 20;
+    // The walking speed as the divisor of move durations: the speed's byte.
+    uint8_t WalkSpeed() const { return static_cast<uint8_t>(m_cMoveSpeed); }
 
     // ---- Appearance ----
     // The title label's title (0 none) and grade.

@@ -172,7 +172,7 @@ void JHuman::SetMotion(int nMotion, int bLoop, int bBlend, int bKeep, int bSound
         const ItemRecord* body = m_sEquip[0] > 0 ? game_tables::FindItem(m_sEquip[0]) : nullptr;
         const int run = body != nullptr && body->sBaseAbility46 != 0 ? body->sBaseAbility46 : 45;
         // A walking speed of 0 leaves the factor at 1.
-        if (m_byWalkSpeed != 0) v = static_cast<int>(static_cast<float>(run) / m_byWalkSpeed * v);
+        if (WalkSpeed() != 0) v = static_cast<int>(static_cast<float>(run) / WalkSpeed() * v);
         if (m_fScale > 1.2f) v = static_cast<int>(m_fScale * v / 1.2f);
         if (v == 0) v = 14;
         if (current == 4 && model->m_wFrameTime != v) model->m_wFrameTime = static_cast<uint16_t>(v);
@@ -319,7 +319,7 @@ void JHuman::UpdateMotionEnd(float fMoveProgress) {
         if (m_nHP == 0)
             SetMotion(30);
         else
-            SetMotion(m_byWalkSpeed < 26 ? 3 : 4, 1, 1, 1);
+            SetMotion(WalkSpeed() < 26 ? 3 : 4, 1, 1, 1);
         return;
     }
     if (Between(m, 13, 20)) {

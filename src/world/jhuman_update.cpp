@@ -181,7 +181,7 @@ void JHuman::MoveTo(float x, float z, int nMoveKind, int nSpeed, int nFlags) {
     const float mx = m_fPathTargetX - current_x;
     const float mz = m_fPathTargetZ - current_z;
     const float distance = std::sqrt(mx * mx + mz * mz);
-    const int speed = nSpeed != 0 ? nSpeed : m_byWalkSpeed;
+    const int speed = nSpeed != 0 ? nSpeed : WalkSpeed();
     if (m_byMoveMode == kMoveModeBoat)
         m_fMoveDuration = static_cast<float>(kBoatMoveMs);
     else

@@ -36,6 +36,7 @@
 #include "ui/scontrol_container.h"
 #include "ui/spanel.h"
 #include "world/jhuman.h"
+#include "world/jhuman_container.h"
 
 namespace test_support {
 
@@ -68,12 +69,32 @@ TargetImage DrawInterfaceNow(JFieldScene& world) {
 
 namespace {
 
+// The characters of the world, telling when the floating texts are drawn: their labels come next.
+class SessionHumans : public JHumanContainer {
+public:
+    explicit SessionHumans(std::function<void()> texts_drawn) : texts_drawn_(std::move(texts_drawn)) {}
+    void RenderOverlays() override {
+        if (texts_drawn_) texts_drawn_();
+        JHumanContainer::RenderOverlays();
+    }
+
+private:
+    std::function<void()> texts_drawn_;
+};
+
 // The world as the client builds it, handing each frame to the test's step and each drawn world
-// to its reader.
+// to its readers.
 class SessionWorld : public JFieldScene {
 public:
-    SessionWorld(WorldSession::WorldStep step, std::function<void(JFieldScene&)> render)
-        : step_(std::move(step)), render_(std::move(render)) {}
+    SessionWorld(WorldSession::WorldStep step, std::function<void(JFieldScene&)> render,
+                 std::function<void(JFieldScene&)> texts)
+        : step_(std::move(step)), render_(std::move(render)), texts_(std::move(texts)) {
+        if (!texts_) return;
+        delete m_pHumanContainer;
+        m_pHumanContainer = new SessionHumans([this] {
+            if (!closing_) texts_(*this);
+        });
+    }
     int FrameMove(DWORD dwTime) override {
         const int result = JFieldScene::FrameMove(dwTime);
         if (!closing_ && (!step_ || !step_(*this, dwTime))) {
@@ -91,6 +112,7 @@ public:
 private:
     WorldSession::WorldStep step_;
     std::function<void(JFieldScene&)> render_;
+    std::function<void(JFieldScene&)> texts_;
     bool closing_ = false;
 };
 
@@ -254,7 +276,7 @@ bool WorldSession::Run(WorldStep step, uint32_t give_up_ms) {
             return select;
         }
         if (state == kSceneField) {
-            auto* field = new SessionWorld(step, on_render);
+            auto* field = new SessionWorld(step, on_render, on_texts);
             world = field;
             return field;
         }

@@ -97,6 +97,9 @@ public:
     // Called in every world frame once the scene has drawn its world (before the effects, the
     // floating texts and the interface), for reading the picture back.
     std::function<void(JFieldScene& world)> on_render;
+    // Called in every world frame once the floating texts are drawn (before the characters' labels
+    // and the interface), for reading them back.
+    std::function<void(JFieldScene& world)> on_texts;
 
     // The program folder the client runs in (a test may change its files before Run).
     const TempProgramFolder& Folder() const { return folder_; }

@@ -79,11 +79,11 @@ TEST_F(HumanMotion, RidersRefuseEmotes) {
 TEST_F(HumanMotion, RunningFollowsTheWalkingSpeedAndSurvivesSpeedZero) {
     Item(300).sBaseAbility46 = 60;
     human.m_sEquip[0] = 300;
-    human.m_byWalkSpeed = 30;
+    human.m_cMoveSpeed = 30;
     human.SetMotion(4, 1);
     EXPECT_EQ(model->m_wFrameTime, 14) << "60 / 30 x 7";
     human.SetMotion(3, 1);
-    human.m_byWalkSpeed = 0;
+    human.m_cMoveSpeed = 0;
     human.SetMotion(4, 1);
     EXPECT_EQ(human.m_nMotion, 4);
     EXPECT_EQ(model->m_wFrameTime, 7) << "speed 0 leaves the factor at 1";

@@ -33,7 +33,7 @@ protected:
     HumanMove() {
         g_pCurrentScene.store(&ground);
         Build(human, 3, 7);
-        human.m_byWalkSpeed = 20;
+        human.m_cMoveSpeed = 20;
         human.SetPosition(10.2f, 0, 20.7f);
         human.SetMotion(0, 1);
     }
@@ -70,7 +70,7 @@ TEST_F(HumanMove, DurationsFollowTheSpeedAndZeroArrivesAtOnce) {
     human.Update(Now());
     EXPECT_NEAR(human.m_fX, 5.0f, 1e-3f) << "walking is not eased";
 
-    human.m_byWalkSpeed = 0;
+    human.m_cMoveSpeed = 0;
     human.MoveTo(30, 0, 3, 0, 0);
     EXPECT_EQ(human.m_fMoveDuration, 0.0f) << "a walking speed of 0 arrives at once";
     human.Update(Now());
@@ -148,7 +148,7 @@ TEST_F(HumanMove, TurningIsLinearOver150MsAndSnapsWithinADegree) {
 
 TEST_F(HumanMove, ARemoveOnArrivalCharacterLeavesAtTheEnd) {
     JHuman& walker = Slot(300);
-    walker.m_byWalkSpeed = 20;
+    walker.m_cMoveSpeed = 20;
     walker.MoveTo(20, 10, 3, 0, 0);
     walker.m_bRemoveOnArrival = 1;
     Advance(4999);

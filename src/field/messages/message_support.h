@@ -3,6 +3,7 @@
 // Private to the handlers' files.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -56,6 +57,21 @@ inline void SetTextColour(SControl* pControl, uint32_t dwColour) {
 }
 inline void SetFrame(SControl* pControl, int nFrame) {
     if (auto* panel = dynamic_cast<SPanel*>(pControl)) panel->SetFrame(nFrame);
+}
+
+// A gauge's width for points of a maximum at `nFull` for the whole, in 64 bits since the server's
+// points can be any: 0 for a maximum of 0 or less, never below 0 or past the full width.
+inline int16_t GaugeWidth(int32_t nPoints, int32_t nMax, int nFull) {
+    if (nMax <= 0) return 0;
+    return static_cast<int16_t>(std::clamp<int64_t>(int64_t{nPoints} * nFull / nMax, 0, nFull));
+}
+
+// The head-up display's hit-point gauge (8501, 127 x 11 when full) and mana gauge (8502, 135 x 7)
+// sized for the own character's points.
+inline void SizeOwnGauges(JFieldSceneAB& scene, int32_t nHP, int32_t nMaxHP, int32_t nMP, int32_t nMaxMP) {
+    constexpr int kHpGauge = 8501, kMpGauge = 8502;
+    if (SControl* gauge = Find(scene, kHpGauge)) gauge->SetSize(GaugeWidth(nHP, nMaxHP, 127), 11);
+    if (SControl* gauge = Find(scene, kMpGauge)) gauge->SetSize(GaugeWidth(nMP, nMaxMP, 135), 7);
 }
 
 }  // namespace field_controls

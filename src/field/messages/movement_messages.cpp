@@ -58,10 +58,6 @@ constexpr int kItemProcessSubWindow = 13201;
 constexpr int kItemWindow = 13153;
 constexpr int kEventWindow = 19713;
 constexpr int kEventWindowKind = 33;
-constexpr int kHpBar = 8501;
-constexpr int kMpBar = 8502;
-constexpr int kHpBarWidth = 127;
-constexpr int kMpBarWidth = 135;
 constexpr int kTimedActionDialog = 8337;
 constexpr int kPranWindow = 8518;
 constexpr int kPranNameLabel = 8521;
@@ -123,12 +119,6 @@ void FloatNumber(JFieldSceneAB& scene, const JHuman& human, int64_t nValue, uint
     const int x = Trunc(human.m_NameLabel.m_TextSprite.fX);
     const int y = Trunc(human.m_NameLabel.m_TextSprite.fY) - 100 * height / 600;
     text->Start(digits, x, y, dwColour, 1.0f, 0, 0, 800, 0, 130);
-}
-
-// A bar's width for points of a maximum: 0 for a maximum of 0 or less, never past the full width.
-int16_t BarWidth(int nPoints, int nMax, int nFull) {
-    if (nMax <= 0) return 0;
-    return static_cast<int16_t>(std::clamp<int64_t>(int64_t{nPoints} * nFull / nMax, 0, nFull));
 }
 
 }  // namespace
@@ -442,8 +432,7 @@ void JFieldScene::OnPacketObjectHpMp(char* pMsg) {
     record.nMP = msg.nMP;
     record.nMaxHP = msg.nMaxHP;
     record.nMaxMP = msg.nMaxMP;
-    if (SControl* bar = Find(*this, kHpBar)) bar->SetSize(BarWidth(msg.nHP, msg.nMaxHP, kHpBarWidth), 11);
-    if (SControl* bar = Find(*this, kMpBar)) bar->SetSize(BarWidth(msg.nMP, msg.nMaxMP, kMpBarWidth), 7);
+    SizeOwnGauges(*this, msg.nHP, msg.nMaxHP, msg.nMP, msg.nMaxMP);
     RefreshHpMpText();
 }
 

@@ -62,8 +62,6 @@ constexpr int kGateMob = 1757;
 constexpr int kLastItemId = 25999;
 constexpr int kMobNumberLimit = 4096;
 
-constexpr int kHpGauge = 8501;
-constexpr int kMpGauge = 8502;
 constexpr int kMoneyInputPanel = 10641;
 constexpr int kMoneyInput = 10642;
 constexpr int kRegionControl = 20768;
@@ -127,13 +125,6 @@ bool AppearsQuietly(const JHuman& human, const MSG_SpawnObject& rec) {
     if (human.IsPlayer()) return false;
     const ItemRecord* body = ValidItem(rec.sEquip[0]) ? game_tables::FindItem(rec.sEquip[0]) : nullptr;
     return body != nullptr && body->sModel == 73 && rec.sEquip[6] == 1501;
-}
-
-// A gauge's length for `value` of `max` (not 0) at `full` for the whole: value x full / max after a
-// float division, held to what a control's size can take, since the server's points can be any.
-int16_t GaugeLength(int32_t value, int32_t max, float full) {
-    const float length = static_cast<float>(value) * full / static_cast<float>(max);
-    return static_cast<int16_t>(std::clamp(length, -32768.0f, 32767.0f));
 }
 
 // The index of the fixed point the character stands on (whole units); -1 none.
@@ -316,8 +307,7 @@ bool JFieldScene::SpawnOwnCharacter(const MSG_SpawnObject& rec, int nation, bool
     m_byOwnRelation = static_cast<uint8_t>(rec.cRelation);
     if (rec.nMaxHP == 0 || rec.nMaxMP == 0) return false;
 
-    if (SControl* gauge = Find(*this, kHpGauge)) gauge->SetSize(GaugeLength(rec.nHP, rec.nMaxHP, 127.0f), 11);
-    if (SControl* gauge = Find(*this, kMpGauge)) gauge->SetSize(GaugeLength(rec.nMP, rec.nMaxMP, 135.0f), 7);
+    SizeOwnGauges(*this, rec.nHP, rec.nMaxHP, rec.nMP, rec.nMaxMP);
     ClearDeathBlur();
     // Off the map there is nothing to place: the values above are all an own spawn may change.
     if (!bPlaceable) return false;

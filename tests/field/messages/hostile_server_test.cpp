@@ -5,7 +5,7 @@
 // survive (odd ids, skills, nations, removal kinds, delays, hit points, vehicles, positions that are
 // not numbers or far away, a delayed-result queue's worth and one more). After each batch the
 // client must still be connected and in the world, the own record and the characters the batch did
-// not name must be as they were, and a valid message must still be applied.
+// not name must be as they were, and valid messages must still be applied.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -230,11 +230,15 @@ public:
         return b;
     }
 
+    // Each delay in both forms, and the short form cut, lengthened or at the largest size.
     Batch Delays(Ground at) const {
-        Batch b{"odd delays", Victims(at)};
+        Batch b{"odd delays and sizes of action results", Victims(at)};
         for (uint32_t delay : {0u, 1u, 0xFFFFFFFFu}) {
             b.messages.push_back(ts::ObjectActionMessage(Hit(0, delay, 95)));
-            b.messages.push_back(ts::ObjectActionShortMessage(Hit(0, delay, 95)));
+            const Message short_form = ts::ObjectActionShortMessage(Hit(0, delay, 95));
+            b.messages.push_back(short_form);
+            for (size_t size : {size_t{12}, size_t{83}, size_t{85}, kRandomSize})
+                b.messages.push_back(ts::Resized(short_form, size));
         }
         return b;
     }
@@ -422,6 +426,11 @@ Batch MakeBatch(size_t index, const Siege& s) {
 }
 constexpr size_t kBatchCount = 12;
 
+// The player's hit points the valid messages after a batch set: another value each time.
+int32_t MarkerHp(uint16_t marker) {
+    return 10 + marker % 80;
+}
+
 std::vector<uint8_t> OwnRecordBytes() {
     const auto* p = reinterpret_cast<const uint8_t*>(&g_pObjectManager->m_CharacterRecord);
     return {p, p + sizeof(CharacterRecord)};
@@ -458,11 +467,16 @@ TEST(HostileServer, TheWorldSurvivesEveryBatchConnectedUnchangedAndStillApplying
         if (g_pApp->m_pSock->m_Sock == 0 || game.ClientClosed()) return fail("the connection ended");
         if (static_cast<int32_t>(now - s.since) > kWaitLimitMs)
             return fail("waited too long in " + s.current.name);
-        // The valid message after everything queued so far, and whether it was applied.
-        auto send_marker = [&] { game.Send(ts::ObjectValuesMessage(kPlayer, ++s.marker, 0)); };
+        // The valid messages after everything queued so far (a display value and hit points of the
+        // player 7), and whether they were applied.
+        auto send_marker = [&] {
+            game.Send(ts::ObjectValuesMessage(kPlayer, ++s.marker, 0));
+            game.Send(ts::HpMpMessage({.id = kPlayer, .hp = MarkerHp(s.marker)}));
+        };
         auto marker_applied = [&] {
             const JHuman* player = world.FindHumanById(kPlayer);
-            return game.Unsent() == 0 && player != nullptr && player->m_wDisplayValue == s.marker;
+            return game.Unsent() == 0 && player != nullptr && player->m_wDisplayValue == s.marker &&
+                   player->m_nHP == MarkerHp(s.marker);
         };
         switch (s.phase) {
             case Siege::kEnter:
@@ -501,7 +515,9 @@ TEST(HostileServer, TheWorldSurvivesEveryBatchConnectedUnchangedAndStillApplying
                         << b.name << ": own record " << FirstDifference(s.own_before, after);
                 }
                 if (b.others_kept) {
-                    EXPECT_EQ(LooksOf(world, kPlayer), s.player_before) << b.name;
+                    Looks player = s.player_before;
+                    player.hp = MarkerHp(s.marker);
+                    EXPECT_EQ(LooksOf(world, kPlayer), player) << b.name;
                     EXPECT_EQ(LooksOf(world, kMonster), s.monster_before) << b.name;
                 }
                 s.done.push_back(b.name);

@@ -1,5 +1,5 @@
-// Facings, motions (filtered by what the character is busy with, or not), casts with their hits and
-// push, and the action result offered to the delayed queue before it is applied at once.
+// Facings, motions (filtered by what the character is busy with, or not), and casts with their hits
+// and push.
 #include <gmock/gmock.h>
 
 #include "field/messages/motion_messages.h"
@@ -22,9 +22,9 @@ TEST(ServerMotion, TakenFromIdlesAndFreeMotionsOnly) {
 
 TEST_F(UpdateTest, RotateTurnsTheShorterWayToTheHeading) {
     JHuman* other = SpawnNear(30);
-    Send(kMsgObjectRotate, 30, test_support::ObjectRotateBody(180));
+    Deliver(test_support::ObjectRotateMessage(30, 180));
     EXPECT_FLOAT_EQ(other->m_fTargetAngle, 3.1415927f);
-    Send(kMsgObjectRotate, 0, test_support::ObjectRotateBody(90));
+    Deliver(test_support::ObjectRotateMessage(0, 90));
     EXPECT_FLOAT_EQ(other->m_fTargetAngle, 3.1415927f) << "no character has id 0";
 }
 
@@ -38,13 +38,13 @@ TEST_F(UpdateTest, MotionPlaysFromFreeMotionsAndYieldsToBusyOnes) {
                  {36, 12, 41}, {10, 12, 10}, {3, 0, 3}};
     for (const auto& c : cases) {
         other->SetMotion(c.current);
-        Send(kMsgMotion, 30, test_support::MotionBody(c.sent, 0));
+        Deliver(test_support::MotionMessage(30, c.sent));
         EXPECT_EQ(other->m_nMotion, c.plays) << c.current << " " << c.sent;
     }
     other->SetMotion(0);
     const int idle = other->m_nMotion;
     other->m_byControl = 1;
-    Send(kMsgMotion, 30, test_support::MotionBody(12, 0));
+    Deliver(test_support::MotionMessage(30, 12));
     EXPECT_EQ(other->m_nMotion, idle) << "a locked motion keeps playing";
 }
 
@@ -53,27 +53,27 @@ TEST_F(UpdateTest, GetUpMotionFromABusyStateUnlocksTheModel) {
     ASSERT_NE(other->m_pSkinModel, nullptr);
     other->SetMotion(10);
     other->m_pSkinModel->m_byLock = 1;
-    Send(kMsgMotion, 30, test_support::MotionBody(33, 0));
+    Deliver(test_support::MotionMessage(30, 33));
     EXPECT_EQ(other->m_nMotion, 10);
     EXPECT_EQ(other->m_pSkinModel->m_byLock, 0);
 
     Tick(100);
-    Send(kMsgMotion, 30, test_support::MotionBody(25, 0));
+    Deliver(test_support::MotionMessage(30, 25));
     EXPECT_EQ(other->m_dwHopStart, GameTime()) << "a jump is stamped whatever plays";
 }
 
 TEST_F(UpdateTest, SetMotionPlaysWithoutTheFilterAndRestartsTheGetUpEffect) {
     JHuman* other = SpawnNear(30);
     other->SetMotion(10);
-    Send(kMsgSetMotion, 30, test_support::MotionBody(12, 0));
+    Deliver(test_support::SetMotionMessage(30, 12));
     EXPECT_EQ(other->m_nMotion, 12);
 
     other->m_cKind = 21;
-    Send(kMsgSetMotion, 30, test_support::MotionBody(33, 0));
+    Deliver(test_support::SetMotionMessage(30, 33));
     EXPECT_TRUE(HasEffect(*other, 1523));
     EXPECT_EQ(other->m_nMotion, 33);
     other->RemoveEffect(1523);
-    Send(kMsgSetMotion, 30, test_support::MotionBody(33, 0));
+    Deliver(test_support::SetMotionMessage(30, 33));
     EXPECT_FALSE(HasEffect(*other, 1523)) << "not again while it gets up";
 }
 
@@ -82,7 +82,7 @@ TEST_F(UpdateTest, CastHitsTheTargetsInViewAndPushesTheCaster) {
     JHuman* caster = SpawnNear(3000);
     JHuman* first = SpawnNear(30);
     JHuman* second = SpawnNear(31);
-    Send(kMsgCast, 3000, test_support::CastBody({30, 999, 0, 31, 0, 0, 0, 0}, 12));
+    Deliver(test_support::CastMessage(3000, {30, 999, 0, 31, 0, 0, 0, 0}, 12));
     ASSERT_EQ(update->hits.size(), 2u);
     EXPECT_EQ(update->hits[0].attacker, caster);
     EXPECT_EQ(update->hits[0].target, first);
@@ -94,43 +94,21 @@ TEST_F(UpdateTest, CastHitsTheTargetsInViewAndPushesTheCaster) {
     update->hits.clear();
     caster->SetMotion(0);
     const int idle = caster->m_nMotion;
-    Send(kMsgCast, 3000, test_support::CastBody({999, 30, 0, 0, 0, 0, 0, 0}, 12));
+    Deliver(test_support::CastMessage(3000, {999, 30, 0, 0, 0, 0, 0, 0}, 12));
     EXPECT_EQ(update->hits.size(), 1u);
     EXPECT_EQ(caster->m_nMotion, idle) << "only a first target in view pushes";
 
     update->hits.clear();
-    Send(kMsgCast, kOwnId, test_support::CastBody({30, 0, 0, 0, 0, 0, 0, 0}, 12));
+    Deliver(test_support::CastMessage(kOwnId, {30, 0, 0, 0, 0, 0, 0, 0}, 12));
     EXPECT_EQ(update->hits.size(), 1u);
     EXPECT_NE(own->m_nMotion, 12) << "the own character is not pushed";
 }
 
 TEST_F(UpdateTest, CastFromACasterOutOfViewAsksForIt) {
     SpawnNear(30);
-    Send(kMsgCast, 3000, test_support::CastBody({30, 0, 0, 0, 0, 0, 0, 0}, 0));
+    Deliver(test_support::CastMessage(3000, {30, 0, 0, 0, 0, 0, 0, 0}, 0));
     EXPECT_THAT(update->requests, ElementsAre(ElementsAre(3000, 0)));
     EXPECT_THAT(update->hits, IsEmpty());
-}
-
-TEST_F(UpdateTest, ActionResultIsOfferedToTheQueueAndAppliedWhenNotTaken) {
-    const test_support::ActionFields result{
-        .skill = 5, .delay_ms = 300, .actor = 30, .target = 3000, .damage = 9};
-    Send(kMsgObjectAction, 30, test_support::ObjectActionShortBody(result));
-    EXPECT_THAT(update->offered_delays, ElementsAre(300u));
-    EXPECT_THAT(update->applied, ElementsAre(ElementsAre(84, 0)));
-
-    update->queue_takes = 1;
-    Send(kMsgObjectAction, 30, test_support::ObjectActionShortBody(result));
-    EXPECT_EQ(update->offered_delays.size(), 2u);
-    EXPECT_EQ(update->applied.size(), 1u) << "queued, not applied";
-
-    update->queue_takes = 0;
-    for (const uint16_t size : {12, 83, 85}) {
-        std::vector<uint8_t> message = test_support::WithHead(kMsgObjectAction, 30, 0, {});
-        message.resize(size);
-        std::memcpy(message.data(), &size, sizeof(size));
-        Deliver(message);
-    }
-    EXPECT_EQ(update->applied.size(), 4u) << "any size is taken";
 }
 
 }  // namespace

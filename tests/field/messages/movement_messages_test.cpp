@@ -17,7 +17,6 @@
 namespace field_messages_test {
 namespace {
 
-using test_support::MoveFields;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
@@ -35,40 +34,36 @@ TEST_F(UpdateTest, MessagesShorterThanTheirLastFieldChangeNothing) {
     SpawnNear(kOwnId);
     JHuman* other = SpawnNear(30);
     Skill(961).nField332 = 12;
+    namespace ts = test_support;
     const struct {
-        uint16_t type;
-        uint16_t sender;
-        std::vector<uint8_t> body;
+        std::vector<uint8_t> message;
         size_t end;
     } cases[] = {
-        {kMsgObjectHpMp, 30, test_support::ObjectHpMpBody(100, 0, 100, 0, 1), 32},
-        {kMsgObjectMove, 30, test_support::ObjectMoveBody({.x = 330, .z = 320, .flags = kMovePlaced}), 30},
-        {kMsgObjectMode, 30, test_support::ObjectModeBody(3), 13},
-        {kMsgObjectStance, 0, test_support::IdValueBody(30, 4), 20},
-        {kMsgObjectGuildName, 0, test_support::ObjectGuildNameBody(30, 2, 0, 0, ""), 25},
-        {0x3020, 30, test_support::SpellStartBody(961, 0, 310, 400), 28},
-        {0x10B0, 0, test_support::SkillCooldownBody(961, 7, 20), 24},
-        {0x3005, 30, test_support::ObjectRotateBody(90), 16},
-        {0x3004, 30, test_support::MotionBody(12, 0), 20},
-        {0x301F, 30, test_support::MotionBody(12, 0), 20},
-        {0x30C0, 30, test_support::CastBody({kOwnId, 0, 0, 0, 0, 0, 0, 0}, 12), 32},
+        {ts::HpMpMessage({.id = 30, .hp = 0, .mp = 0, .display_mode = 1}), 32},
+        {ts::ObjectMoveMessage({.id = 30, .x = 330, .z = 320, .flags = kMovePlaced}), 30},
+        {ts::ObjectStateMessage(30, 3), 13},
+        {ts::StanceMessage(30, 4), 20},
+        {ts::NationLabelMessage({.id = 30, .nation = 2}), 25},
+        {ts::SpellStartMessage({.caster = 30, .skill = 961, .x = 310, .z = 400}), 28},
+        {ts::SkillCooldownMessage(961, 7, 20), 24},
+        {ts::ObjectRotateMessage(30, 90), 16},
+        {ts::MotionMessage(30, 12), 20},
+        {ts::SetMotionMessage(30, 12), 20},
+        {ts::CastMessage(30, {kOwnId, 0, 0, 0, 0, 0, 0, 0}, 12), 32},
     };
     const int motion = other->m_nMotion;
     const float angle = other->m_fTargetAngle;
     for (const auto& c : cases) {
-        std::vector<uint8_t> message = test_support::WithHead(c.type, c.sender, 0, c.body);
-        const auto cut = static_cast<uint16_t>(c.end - 1);
-        message.resize(cut);
-        std::memcpy(message.data(), &cut, sizeof(cut));
-        Deliver(message);
-        EXPECT_EQ(other->m_nHP, 100) << c.type;
-        EXPECT_FLOAT_EQ(other->m_fX, 310) << c.type;
-        EXPECT_EQ(other->m_nMotion, motion) << c.type;
-        EXPECT_FLOAT_EQ(other->m_fTargetAngle, angle) << c.type;
-        EXPECT_EQ(other->m_byNameState, 0) << c.type;
-        EXPECT_EQ(other->m_byStance, 0) << c.type;
-        EXPECT_EQ(other->m_cNation, 0) << c.type;
-        EXPECT_THAT(world->m_dwGroupStart, testing::Each(0u)) << c.type;
+        Deliver(ts::Resized(c.message, c.end - 1));
+        const uint16_t type = ts::MessageType(c.message);
+        EXPECT_EQ(other->m_nHP, 100) << type;
+        EXPECT_FLOAT_EQ(other->m_fX, 310) << type;
+        EXPECT_EQ(other->m_nMotion, motion) << type;
+        EXPECT_FLOAT_EQ(other->m_fTargetAngle, angle) << type;
+        EXPECT_EQ(other->m_byNameState, 0) << type;
+        EXPECT_EQ(other->m_byStance, 0) << type;
+        EXPECT_EQ(other->m_cNation, 0) << type;
+        EXPECT_THAT(world->m_dwGroupStart, testing::Each(0u)) << type;
     }
     EXPECT_THAT(update->hits, IsEmpty());
 }
@@ -97,7 +92,7 @@ TEST(ObjectMove, SpeedAndKindOfAWalkOrder) {
 
 TEST_F(UpdateTest, OwnWalkOrderGoesThroughTheOwnMovement) {
     SpawnNear(kOwnId);
-    Send(kMsgObjectMove, kOwnId, test_support::ObjectMoveBody({.x = 320, .z = 330, .speed = 26}));
+    Deliver(test_support::ObjectMoveMessage({.id = kOwnId, .x = 320, .z = 330, .speed = 26}));
     ASSERT_EQ(update->moves.size(), 1u);
     EXPECT_FLOAT_EQ(update->moves[0].x, 320);
     EXPECT_FLOAT_EQ(update->moves[0].z, 330);
@@ -117,12 +112,14 @@ TEST_F(UpdateTest, AnotherCharacterWalksUpTo80UnitsAndIsPlacedBeyond) {
     for (const float distance : {80.0f, 81.0f}) {
         JHuman* other = SpawnNear(30);
         ASSERT_NE(other, nullptr);
-        Send(kMsgObjectMove, 30,
-             test_support::ObjectMoveBody({.x = 310 + distance, .z = 320, .heading = 90}));
+        Deliver(test_support::ObjectMoveMessage({.id = 30, .x = 310 + distance, .z = 320, .heading = 90}));
         const bool placed = distance > 80;
         EXPECT_FLOAT_EQ(other->m_fPathTargetX, 310 + distance);
         EXPECT_FLOAT_EQ(other->m_fPathStartX, placed ? 310 + distance : 310) << distance;
         EXPECT_FLOAT_EQ(other->m_fX, placed ? 310 + distance : 310) << distance;
+        if (!placed) {
+            EXPECT_FLOAT_EQ(other->m_fMoveDuration, 80 * 10000.0f / 20) << "at the speed of its spawn";
+        }
         if (placed) {
             EXPECT_NEAR(other->m_vAngle[1], 3.1415927f / 2, 1e-5f) << "the heading turns the model";
         }
@@ -136,8 +133,7 @@ TEST_F(UpdateTest, OwnPlacementLoadsTheZonesThereAndClosesTheEventWindow) {
     event->Show(1);
     world->m_nLoadRequest = 1;  // a strip load is pending: the warp is kept for later with its point
     SentTypes();
-    Send(kMsgObjectMove, kOwnId,
-         test_support::ObjectMoveBody({.x = 301.7f, .z = 310.2f, .flags = kMovePlaced}));
+    Deliver(test_support::ObjectMoveMessage({.id = kOwnId, .x = 301.7f, .z = 310.2f, .flags = kMovePlaced}));
 
     EXPECT_THAT(world->m_nWarpArgs, ElementsAre(0, 301, 310));
     EXPECT_NE(world->m_bWarpPending, 0);
@@ -158,13 +154,13 @@ TEST_F(UpdateTest, OwnPlacementLoadsTheZonesThereAndClosesTheEventWindow) {
 
     own->m_bHidden = 1;
     own->RemoveEffect(14);
-    Send(kMsgObjectMove, kOwnId, test_support::ObjectMoveBody({.x = 302, .z = 310, .flags = kMovePlaced}));
+    Deliver(test_support::ObjectMoveMessage({.id = kOwnId, .x = 302, .z = 310, .flags = kMovePlaced}));
     EXPECT_FALSE(HasEffect(*own, 14)) << "a hidden character shows no arrival";
     EXPECT_THAT(SentTypes(), IsEmpty()) << "the event window is closed already";
 }
 
 TEST_F(UpdateTest, UnknownCharacterMovesItsCachedRecordOnTheSpecialServerElseIsAskedFor) {
-    Send(kMsgObjectMove, 3000, test_support::ObjectMoveBody({.x = 400, .z = 100}));
+    Deliver(test_support::ObjectMoveMessage({.id = 3000, .x = 400, .z = 100}));
     EXPECT_THAT(update->requests, ElementsAre(ElementsAre(3000, 0)));
 
     MeshManager meshes(nullptr);
@@ -177,7 +173,7 @@ TEST_F(UpdateTest, UnknownCharacterMovesItsCachedRecordOnTheSpecialServerElseIsA
     entry->dwHold = 1;
     entry->dwStoredTime = GameTime();
     Tick(500);
-    Send(kMsgObjectMove, 3001, test_support::ObjectMoveBody({.x = 410, .z = 120}));
+    Deliver(test_support::ObjectMoveMessage({.id = 3001, .x = 410, .z = 120}));
     std::memcpy(&record, entry->byMessage, sizeof(record));
     EXPECT_FLOAT_EQ(record.fX, 410);
     EXPECT_FLOAT_EQ(record.fZ, 120);
@@ -189,8 +185,8 @@ TEST_F(UpdateTest, UnknownCharacterMovesItsCachedRecordOnTheSpecialServerElseIsA
 TEST_F(UpdateTest, MovesToPointsOffTheMapAreDropped) {
     JHuman* other = SpawnNear(30);
     for (const float x : {-1.0f, 4097.0f, std::nanf(""), INFINITY}) {
-        Send(kMsgObjectMove, 30, test_support::ObjectMoveBody({.x = x, .z = 320, .flags = kMovePlaced}));
-        Send(kMsgObjectMove, 3000, test_support::ObjectMoveBody({.x = x, .z = 320}));
+        Deliver(test_support::ObjectMoveMessage({.id = 30, .x = x, .z = 320, .flags = kMovePlaced}));
+        Deliver(test_support::ObjectMoveMessage({.id = 3000, .x = x, .z = 320}));
     }
     EXPECT_FLOAT_EQ(other->m_fX, 310);
     EXPECT_THAT(update->requests, IsEmpty());
@@ -201,8 +197,8 @@ TEST_F(UpdateTest, PartyMarkOfAMoveMarksTheMemberAndAVehicleIndexOfNoVehicleIsHa
     world->m_TeamRecords[1].nMemberId[2] = 30;
     world->m_TeamRecords[2].nMemberId[0] = 30;
     const int rows = world->party_rows;
-    Send(kMsgObjectMove, 30,
-         test_support::ObjectMoveBody({.x = 312, .z = 320, .flags = kMovePartyMark, .vehicle = 255}));
+    Deliver(test_support::ObjectMoveMessage(
+        {.id = 30, .x = 312, .z = 320, .flags = kMovePartyMark, .vehicle = 255}));
     EXPECT_EQ(other->m_bPartyMember, 1);
     EXPECT_EQ(world->m_bPartyOutOfView[1][2], 1);
     EXPECT_EQ(world->m_bPartyOutOfView[2][0], 0) << "the first entry only";
@@ -217,12 +213,12 @@ TEST_F(UpdateTest, OwnStateShowsOnTheToggleAndTheSeatedFlag) {
     SpawnNear(kOwnId);
     auto* toggle = AddControl(new SButton(1, -1, 0, 0, 10, 10, 0, 0, "", 0xFFFFFFFF, 0, nullptr), 8243);
     world->m_pHudButton8243 = toggle;
-    Send(kMsgObjectMode, kOwnId, test_support::ObjectModeBody(1));
+    Deliver(test_support::ObjectStateMessage(kOwnId, 1));
     EXPECT_EQ(own->m_byNameState, 1);
     EXPECT_EQ(toggle->m_bSelected, 1);
     EXPECT_EQ(g_bSeated, 1);
     EXPECT_EQ(own->m_HpBar.dwColor, 0x8800AA00u);
-    Send(kMsgObjectMode, kOwnId, test_support::ObjectModeBody(0));
+    Deliver(test_support::ObjectStateMessage(kOwnId, 0));
     EXPECT_EQ(g_bSeated, 0);
 }
 
@@ -236,20 +232,20 @@ TEST_F(UpdateTest, OwnPranStanceShowsOrHidesThePranWindow) {
     SText* name = AddControl(NewText(), 8521);
     name->SetText("Pip");
     window->Show(0);
-    Send(kMsgObjectStance, 0, test_support::IdValueBody(pranId, 2));
+    Deliver(test_support::StanceMessage(pranId, 2));
     EXPECT_EQ(window->m_bVisible, 1);
     EXPECT_EQ(pran->m_byStance, 2);
     EXPECT_EQ(pran->m_nMotion, 1);
-    Send(kMsgObjectStance, 0, test_support::IdValueBody(pranId, 1));
+    Deliver(test_support::StanceMessage(pranId, 1));
     EXPECT_EQ(window->m_bVisible, 0);
     EXPECT_EQ(pran->m_byStance, 1);
 }
 
 TEST_F(UpdateTest, ItemResultsGoToTheItemCodeForCharactersInView) {
     JHuman* other = SpawnNear(30);
-    Send(kMsgItemUseEffect, 0, test_support::IdValueBody(30, 77));
-    Send(kMsgItemUseEffect, 0, test_support::IdValueBody(31, 78));
-    Send(kMsgItemUseEffect, 0, test_support::IdValueBody(0x10000 + 30, 79));
+    Deliver(test_support::ItemUseResultMessage(30, 77));
+    Deliver(test_support::ItemUseResultMessage(31, 78));
+    Deliver(test_support::ItemUseResultMessage(0x10000 + 30, 79));
     ASSERT_EQ(update->item_results.size(), 1u);
     EXPECT_EQ(update->item_results[0].first, other);
     EXPECT_EQ(update->item_results[0].second, 77);
@@ -259,7 +255,8 @@ TEST_F(UpdateTest, ItemResultsGoToTheItemCodeForCharactersInView) {
 
 TEST_F(UpdateTest, HitPointsAboveTheMaximumAreLowered) {
     JHuman* other = SpawnNear(30);
-    Send(kMsgObjectHpMp, 30, test_support::ObjectHpMpBody(300, 500, 100, 100, 0));
+    Deliver(test_support::HpMpMessage(
+        {.id = 30, .max_hp = 300, .hp = 500, .max_mp = 100, .mp = 100, .display_mode = 0}));
     EXPECT_EQ(other->m_nHP, 300);
     EXPECT_EQ(other->m_nHPMax, 300);
 }
@@ -292,7 +289,8 @@ TEST_F(UpdateTest, FloatingNumbersOfFallsAndRises) {
         human->RemoveEffect(77);
         update->m_pFloatingTexts = (delete update->m_pFloatingTexts, new JFont3Manager);
         root->Show(c.root_shown ? 1 : 0);
-        Send(kMsgObjectHpMp, c.id, test_support::ObjectHpMpBody(100, c.hp, 200, c.mp, c.mode));
+        Deliver(test_support::HpMpMessage(
+            {.id = c.id, .max_hp = 100, .hp = c.hp, .max_mp = 200, .mp = c.mp, .display_mode = c.mode}));
         const std::vector<const JFont3*> texts = FloatingTexts();
         ASSERT_EQ(texts.size(), c.texts.size()) << c.id << " " << c.hp << " mode " << c.mode;
         for (size_t i = 0; i < texts.size(); ++i) {
@@ -306,15 +304,19 @@ TEST_F(UpdateTest, FloatingNumbersOfFallsAndRises) {
 
 TEST_F(UpdateTest, DeathAndRevivalMotions) {
     JHuman* other = SpawnNear(30);
-    Send(kMsgObjectHpMp, 30, test_support::ObjectHpMpBody(100, 10, 100, 100, 0));
-    Send(kMsgObjectHpMp, 30, test_support::ObjectHpMpBody(100, 0, 100, 100, 0));
+    Deliver(test_support::HpMpMessage(
+        {.id = 30, .max_hp = 100, .hp = 10, .max_mp = 100, .mp = 100, .display_mode = 0}));
+    Deliver(test_support::HpMpMessage(
+        {.id = 30, .max_hp = 100, .hp = 0, .max_mp = 100, .mp = 100, .display_mode = 0}));
     EXPECT_EQ(other->m_nMotion, 30) << "the fall";
     other->SetMotion(31);
-    Send(kMsgObjectHpMp, 30, test_support::ObjectHpMpBody(100, -5, 100, 100, 0));
+    Deliver(test_support::HpMpMessage(
+        {.id = 30, .max_hp = 100, .hp = -5, .max_mp = 100, .mp = 100, .display_mode = 0}));
     EXPECT_EQ(other->m_nMotion, 31) << "no second fall from the lying motion";
 
     other->SetMotion(30);
-    Send(kMsgObjectHpMp, 30, test_support::ObjectHpMpBody(100, 50, 100, 100, 0));
+    Deliver(test_support::HpMpMessage(
+        {.id = 30, .max_hp = 100, .hp = 50, .max_mp = 100, .mp = 100, .display_mode = 0}));
     EXPECT_EQ(other->m_nPrevMotion, 31) << "the fall ends lying first";
     EXPECT_EQ(other->m_nMotion, 0);
     EXPECT_EQ(other->m_nHP, 50);
@@ -328,7 +330,8 @@ TEST_F(UpdateTest, OwnRevivalShowsItsNoticeAndEndsTheTimedRevive) {
     world->m_nTimedActionType = 8;
     world->m_dwTimedActionStart = GameTime();
     world->m_nTimedActionLength = 10000;
-    Send(kMsgObjectHpMp, kOwnId, test_support::ObjectHpMpBody(100, 50, 100, 40, 0));
+    Deliver(test_support::HpMpMessage(
+        {.id = kOwnId, .max_hp = 100, .hp = 50, .max_mp = 100, .mp = 40, .display_mode = 0}));
     EXPECT_EQ(Notice(), "T747");
     EXPECT_EQ(world->m_bRevived, 1);
     EXPECT_EQ(world->m_dwTimedActionStart, 0u);
@@ -354,7 +357,12 @@ TEST_F(UpdateTest, OwnBarsFollowThePointsInSixtyFourBits) {
         {100, INT32_MIN, 1, INT32_MAX, 0, 135},
     };
     for (const auto& c : cases) {
-        Send(kMsgObjectHpMp, kOwnId, test_support::ObjectHpMpBody(c.max_hp, c.hp, c.max_mp, c.mp, 1));
+        Deliver(test_support::HpMpMessage({.id = kOwnId,
+                                           .max_hp = c.max_hp,
+                                           .hp = c.hp,
+                                           .max_mp = c.max_mp,
+                                           .mp = c.mp,
+                                           .display_mode = 1}));
         EXPECT_EQ(hp->m_sW, c.hp_width) << c.hp << "/" << c.max_hp;
         EXPECT_EQ(hp->m_sH, 11);
         EXPECT_EQ(mp->m_sW, c.mp_width) << c.mp << "/" << c.max_mp;
@@ -364,7 +372,8 @@ TEST_F(UpdateTest, OwnBarsFollowThePointsInSixtyFourBits) {
 }
 
 TEST_F(UpdateTest, OwnPranPointsGoToItsRecord) {
-    Send(kMsgObjectHpMp, kOwnId + kFirstPranId, test_support::ObjectHpMpBody(90, 95, 40, 30, 0));
+    Deliver(test_support::HpMpMessage(
+        {.id = kOwnId + kFirstPranId, .max_hp = 90, .hp = 95, .max_mp = 40, .mp = 30, .display_mode = 0}));
     const PranRecord& pran = app.m_pObjectManager->m_PranRecord;
     EXPECT_EQ(pran.nHP, 90);
     EXPECT_EQ(pran.nMaxHP, 90);
@@ -381,7 +390,8 @@ TEST_F(UpdateTest, OwnNationLabelShowsTheNationsMarksAndName) {
     SPanel* mark = AddControl(NewPanel(), 8531);
     SText* name = AddControl(NewText(), 8562);
     SText* copy = AddControl(NewText(), 15643);
-    Send(kMsgObjectGuildName, 0, test_support::ObjectGuildNameBody(kOwnId, 3, 12, 4, "Oaks"));
+    Deliver(test_support::NationLabelMessage(
+        {.id = kOwnId, .nation = 3, .guild = 12, .guild2 = 4, .guild_name = "Oaks"}));
     EXPECT_EQ(mark->m_Sprite.nFrame, 2);
     EXPECT_EQ(mark->m_bVisible, 1);
     EXPECT_STREQ(name->GetText(), "Ardent");
@@ -392,10 +402,10 @@ TEST_F(UpdateTest, OwnNationLabelShowsTheNationsMarksAndName) {
     EXPECT_EQ(own->m_sGuildMark, 12);
     EXPECT_STREQ(own->m_GuildLabel.GetText(), "<Oaks>");
 
-    Send(kMsgObjectGuildName, 0, test_support::ObjectGuildNameBody(kOwnId, 9, 0, 0, ""));
+    Deliver(test_support::NationLabelMessage({.id = kOwnId, .nation = 9}));
     EXPECT_STREQ(name->GetText(), "") << "no name for a nation outside the table";
     EXPECT_STREQ(own->m_GuildLabel.GetText(), "");
-    Send(kMsgObjectGuildName, 0, test_support::ObjectGuildNameBody(kOwnId, 0, 0, 0, ""));
+    Deliver(test_support::NationLabelMessage({.id = kOwnId, .nation = 0}));
     EXPECT_STREQ(name->GetText(), "T276");
     EXPECT_EQ(mark->m_bVisible, 0);
     std::memset(g_szNationName, 0, sizeof(g_szNationName));
@@ -403,13 +413,14 @@ TEST_F(UpdateTest, OwnNationLabelShowsTheNationsMarksAndName) {
 
 TEST_F(UpdateTest, NationLabelWaitsForTheZoneEventsAndCutsLongGuildNames) {
     JHuman* other = SpawnNear(30);
-    Send(kMsgObjectGuildName, 0, test_support::ObjectGuildNameBody(30, 2, 5, 6, std::string(32, 'g')));
+    Deliver(test_support::NationLabelMessage(
+        {.id = 30, .nation = 2, .guild = 5, .guild2 = 6, .guild_name = std::string(32, 'g')}));
     EXPECT_EQ(other->m_cNation, 2);
     EXPECT_EQ(other->m_cNamePlateNation, 1);
     EXPECT_EQ(other->m_sGroup2, 6);
     EXPECT_EQ(std::string(other->m_GuildLabel.GetText()), "<" + std::string(30, 'g') + ">");
     world->m_cEventMode10AA = 0;
-    Send(kMsgObjectGuildName, 0, test_support::ObjectGuildNameBody(30, 4, 0, 0, "Elms"));
+    Deliver(test_support::NationLabelMessage({.id = 30, .nation = 4, .guild_name = "Elms"}));
     EXPECT_EQ(other->m_cNation, 2) << "kept while a zone event runs";
 }
 
@@ -421,7 +432,7 @@ TEST_F(UpdateTest, MountSkillCooldownStartsAsLongAgoAsItHasRun) {
     Skill(700).nCooldown = 10000;
     world->m_nMountForm = 3;
     const DWORD now = GameTime();
-    Send(kMsgSpecialCooldown, 0, test_support::SpecialCooldownBody(4000, 1));
+    Deliver(test_support::SpecialCooldownMessage(4000, 1));
     EXPECT_EQ(world->m_dwMountSkillStart[1], now - 6000);
     EXPECT_EQ(world->m_dwMountSkillEnd[1], now + 4000);
 
@@ -433,7 +444,7 @@ TEST_F(UpdateTest, MountSkillCooldownStartsAsLongAgoAsItHasRun) {
     for (const auto& c : refused) {
         world->m_dwMountSkillStart[0] = world->m_dwMountSkillStart[1] = 0;
         world->m_nMountForm = c.form;
-        Send(kMsgSpecialCooldown, 0, test_support::SpecialCooldownBody(c.remaining, c.entry));
+        Deliver(test_support::SpecialCooldownMessage(c.remaining, c.entry));
         EXPECT_THAT(world->m_dwMountSkillStart, ElementsAre(0u, 0u)) << c.remaining << " " << int{c.entry};
     }
     std::memset(g_Mount, 0, sizeof(g_Mount));
@@ -452,7 +463,7 @@ TEST_F(UpdateTest, StateIconFramesAndStoredValuesByEdition) {
     for (const auto& c : cases) {
         g_nEdition = c.edition;
         icon->m_Sprite.nFrame = 1;
-        Send(kMsgStateIcon, kOwnId, test_support::StateIconBody(c.value));
+        Deliver(test_support::StateIconMessage(c.value));
         EXPECT_EQ(icon->m_Sprite.nFrame, std::min(c.frame, 3)) << c.edition << " " << int{c.value};
         EXPECT_EQ(app.m_pObjectManager->m_byStateIcon, c.stored) << c.edition << " " << int{c.value};
     }

@@ -16,7 +16,7 @@
 #include "render/jfont3_manager.h"
 #include "render/texture_manager.h"
 #include "spawn_fixture.h"
-#include "support/object_update_writers.h"
+#include "support/writers/world_message_writers.h"
 #include "ui/smessage_panel.h"
 
 namespace field_messages_test {
@@ -40,12 +40,15 @@ public:
         uint32_t delay = 0;
         std::memcpy(&delay, pMsg + 24, sizeof(delay));
         offered_delays.push_back(delay);
-        return queue_takes;
+        return real_queue ? JFieldScene::QueueActionResult(pMsg) : queue_takes;
     }
     void ApplyActionResult(char* pMsg, int nDelayed) override {
         uint16_t size = 0;
         std::memcpy(&size, pMsg, sizeof(size));
         applied.push_back({size, nDelayed});
+        uint32_t stamp = 0;
+        std::memcpy(&stamp, pMsg + 8, sizeof(stamp));
+        applied_stamps.push_back(stamp);
     }
     int QueueHitDamage(JHuman* pAttacker, JHuman* pTarget, int, int, int, short, BYTE, int nFlag,
                        BYTE) override {
@@ -60,9 +63,13 @@ public:
     std::vector<MoveOrder> moves;
     int stops = 0;
     std::vector<std::array<int, 2>> requests;
+    // The scene's own delayed queue, or a stand-in that takes a result when `queue_takes` is 1.
+    bool real_queue = false;
     int queue_takes = 0;
     std::vector<uint32_t> offered_delays;
+    // Size and delayed flag of each result applied, and its head's time stamp.
     std::vector<std::array<int, 2>> applied;
+    std::vector<uint32_t> applied_stamps;
     std::vector<HitOrder> hits;
     std::vector<int> parts_motions;
     std::vector<std::pair<JHuman*, int>> item_results;
@@ -100,9 +107,6 @@ protected:
         return scene;
     }
 
-    int Send(uint16_t type, uint16_t sender, const std::vector<uint8_t>& body) {
-        return Deliver(test_support::WithHead(type, sender, 0, body));
-    }
     // A character spawned near the own one (the own character at (300, 300), its first spawn
     // keeping the game clock where it is).
     JHuman* SpawnNear(uint16_t id) {

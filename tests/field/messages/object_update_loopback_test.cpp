@@ -3,7 +3,8 @@
 // connected over real loopback TCP to the scripted server. The server spawns the own character and
 // a monster, echoes the own spell start, sends the action result delayed by 300 ms and the
 // monster's new hit points: the cast bar's caption and the cooldown group are set, the result is
-// offered to the delayed queue, the monster's hit points fall and the loss floats over it.
+// offered to the delayed queue, the monster's hit points fall and the loss floats over it, and the
+// result is applied in the first frame 300 ms on.
 #include <gmock/gmock.h>
 
 #include <cstdio>
@@ -13,10 +14,10 @@
 #include "data/strdef_table.h"
 #include "field/messages/movement_messages.h"
 #include "field/messages/spell_messages.h"
+#include "frame/game_clock.h"
 #include "loopback_world_fixture.h"
 #include "render/jfont3.h"
 #include "render/jfont3_manager.h"
-#include "support/object_update_writers.h"
 #include "support/writers/field_interface_layouts.h"
 #include "ui/stext.h"
 
@@ -28,7 +29,8 @@ using K = test_support::FieldControlKind;
 constexpr uint16_t kMonster = 3000;
 constexpr int kSkillId = 977;  // group 1
 
-// The real world scene; what it offers its delayed queue is noted on the way.
+// The real world scene; what it offers its delayed queue, and when it applies a result, are noted
+// on the way.
 class NotingWorld : public JFieldScene {
 public:
     int QueueActionResult(char* pMsg) override {
@@ -37,7 +39,16 @@ public:
         offered_delays.push_back(delay);
         return JFieldScene::QueueActionResult(pMsg);
     }
+    void ApplyActionResult(char* pMsg, int nDelayed) override {
+        applied.push_back({GameTime(), nDelayed});
+        JFieldScene::ApplyActionResult(pMsg, nDelayed);
+    }
+    struct Applied {
+        DWORD time;
+        int delayed;
+    };
     std::vector<uint32_t> offered_delays;
+    std::vector<Applied> applied;
 };
 
 class ObjectUpdateLoopback : public LoopbackWorld {
@@ -85,13 +96,14 @@ TEST_F(ObjectUpdateLoopback, CastOnAMonsterSetsTheCastBarAndTheMonstersPointsFal
     JHuman* beast = Find(kMonster);
     Frame(0);
 
-    ASSERT_TRUE(peer.SendFrame(kMsgSpellStart, test_support::SpellStartBody(kSkillId, kMonster, 390, 400),
-                               {.sender_id = kOwn}));
-    const test_support::ActionFields result{
-        .skill = kSkillId, .delay_ms = 300, .actor = kOwn, .target = kMonster, .damage = 40, .target_hp = 60};
-    ASSERT_TRUE(peer.SendFrame(0x1002, test_support::ObjectActionShortBody(result), {.sender_id = kOwn}));
-    ASSERT_TRUE(peer.SendFrame(kMsgObjectHpMp, test_support::ObjectHpMpBody(100, 60, 100, 100, 1),
-                               {.sender_id = kMonster}));
+    namespace ts = test_support;
+    ASSERT_TRUE(peer.SendMessage(
+        ts::SpellStartMessage({.caster = kOwn, .skill = kSkillId, .target = kMonster, .x = 390, .z = 400})));
+    ts::ObjectActionFields result{.sender = kOwn, .skill = kSkillId, .delay = 300};
+    result.entries[0].id = kOwn;
+    result.entries[1] = {.id = kMonster, .damage = 40, .hp_after = 60};
+    ASSERT_TRUE(peer.SendMessage(ts::ObjectActionShortMessage(result)));
+    ASSERT_TRUE(peer.SendMessage(ts::HpMpMessage({.id = kMonster, .hp = 60, .display_mode = 1})));
     ASSERT_TRUE(test_support::PumpMessagesUntil([&] { return beast->m_nHP == 60; }));
 
     EXPECT_STREQ(caption->GetText(), "Skill.3 Flare");
@@ -105,7 +117,14 @@ TEST_F(ObjectUpdateLoopback, CastOnAMonsterSetsTheCastBarAndTheMonstersPointsFal
         if (text.bActive != 0 && text.dwGlyphColor == 0xFFFFFFFF) ++floating;
     }
     EXPECT_EQ(floating, 1) << "the monster's loss floats over it";
-    Frame(300);
+
+    // Frames of 16 ms: the result waits for the first one at 300 ms or later.
+    const DWORD queued = GameTime();
+    for (int frame = 0; frame < 40 && world.applied.empty(); ++frame) Frame(16);
+    ASSERT_EQ(world.applied.size(), 1u);
+    EXPECT_EQ(world.applied[0].delayed, 1);
+    EXPECT_GE(world.applied[0].time - queued, 300u);
+    EXPECT_LT(world.applied[0].time - queued, 316u);
     EXPECT_TRUE(peer.catalogue_flags.empty());
 }
 

@@ -2,27 +2,39 @@
 // folder with a monster name and its effects added) signs in through the scripted login server,
 // lists its channels from the channel-list service, enters the world from a list of three
 // characters, and the scripted game server then brings the own character, a player and a monster
-// into view, the player walks the own character with the W key, and the server takes the player
-// away again with a fade. Each phase waits for what it needs (bounded) and checks what the player
-// sees before the next begins.
+// into view; the player walks the own character with the W key, the server places it in the next
+// zone and back and walks the other player; the own character casts at the monster, whose hit
+// points fall after the result's delay with the loss floating over it until it falls; and the
+// server takes the other player away again with a fade. Each phase waits for what it needs
+// (bounded) and checks what the player sees before the next begins.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
 
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "data/strdef_table.h"
 #include "environment/jcamera.h"
+#include "environment/jground.h"
 #include "field/core/field_scene.h"
+#include "frame/game_clock.h"
 #include "frame/login_state.h"
 #include "frame/object_manager.h"
 #include "play_world.h"
+#include "render/jfont3.h"
+#include "render/jfont3_manager.h"
+#include "render/text_styles.h"
 #include "support/screen_picture.h"
 #include "support/world_session.h"
 #include "support/writers/world_message_writers.h"
 #include "ui/scontrol.h"
+#include "ui/stext.h"
 #include "world/jhuman.h"
 
 namespace field_messages_test {
@@ -34,10 +46,93 @@ namespace input = test_support::sdl_input;
 
 // A phase that waits longer than this (game time) fails.
 constexpr int32_t kPhaseLimitMs = 20000;
+constexpr int kPlacedEffect = 14;
+constexpr int kFallMotion = 30;
+constexpr float kWalkLength = 20;
+// A run: 20 units x 10000 / 50 take 4000 ms.
+constexpr int8_t kWalkSpeed = 50;
+constexpr int32_t kWalkMs = 4000;
+constexpr int32_t kResultDelay = 300;
+constexpr int32_t kDamage = 40;
+constexpr uint32_t kWhite = 0xFFFFFFFF;
+
+bool HasEffect(const JHuman& human, int id) {
+    for (const HumanEffectSlot& slot : human.m_EffectSlots) {
+        if (slot.nEffectId == id && slot.dwStartTime != 0) return true;
+    }
+    return false;
+}
+
+int CentreZoneX(const JFieldScene& world) {
+    const JGround* centre = world.m_pGround[1][1];
+    return centre != nullptr ? centre->m_nZoneX : -1;
+}
+
+bool At(const JHuman& human, Ground at) {
+    return std::fabs(human.m_fX - at.x) < 0.01f && std::fabs(human.m_fZ - at.z) < 0.01f;
+}
+
+// The slot of the delayed queue that holds the own cast's result; -1 none.
+int ResultSlot(const JFieldScene& world) {
+    for (int i = 0; i < kDelayedResultCount; ++i) {
+        const uint8_t* slot = world.m_DelayedResults[i];
+        uint16_t sender = 0, skill = 0;
+        uint32_t due = 0;
+        std::memcpy(&sender, slot + 4, 2);
+        std::memcpy(&skill, slot + 12, 2);
+        std::memcpy(&due, slot + 24, 4);
+        if (due != 0 && sender == kOwn && skill == kCastSkill) return i;
+    }
+    return -1;
+}
+
+// The active white floating text reading the damage; null none.
+const JFont3* DamageText(const JFieldScene& world) {
+    if (world.m_pFloatingTexts == nullptr) return nullptr;
+    for (int i = 0; i < kJFont3PoolSize; ++i) {
+        const JFont3& text = world.m_pFloatingTexts->m_pFonts[i];
+        if (text.bActive != 0 && text.dwGlyphColor == kWhite && text.nGlyphCount == 2 &&
+            text.aGlyphs[0].nFrame == kDamage / 10 && text.aGlyphs[1].nFrame == kDamage % 10)
+            return &text;
+    }
+    return nullptr;
+}
+
+// The near-white pixels of a picture inside a glyph's quad.
+int WhitePixels(const ScreenPicture& picture, const JFont3Quad& quad) {
+    const float hw = quad.size / 2 * quad.fw, hh = quad.size / 2 * quad.fh;
+    int count = 0;
+    for (int y = static_cast<int>(quad.cy - hh); y <= static_cast<int>(quad.cy + hh); ++y) {
+        for (int x = static_cast<int>(quad.cx - hw); x <= static_cast<int>(quad.cx + hw); ++x) {
+            if (x < 0 || y < 0 || x >= picture.width || y >= picture.height) continue;
+            const D3DCOLOR c = picture.pixels[static_cast<size_t>(y) * picture.width + x];
+            if (((c >> 16) & 0xFF) >= 220 && ((c >> 8) & 0xFF) >= 220 && (c & 0xFF) >= 220) ++count;
+        }
+    }
+    return count;
+}
 
 // The player's session in phases; each waits for its event, acts and records what it saw.
 struct Script {
-    enum Phase { kEnter, kOwnSpawn, kBackground, kOthers, kSeen, kWalk, kWalkStop, kRemove, kFade, kDone };
+    enum Phase {
+        kEnter,
+        kOwnSpawn,
+        kBackground,
+        kOthers,
+        kSeen,
+        kWalk,
+        kWalkStop,
+        kPlaced,
+        kBack,
+        kPlayerWalk,
+        kBeforeCast,
+        kCast,
+        kResult,
+        kDeath,
+        kRemove,
+        kFade,
+        kDone
+    };
     Phase phase = kEnter;
     DWORD since = 0;
     std::string failure;
@@ -57,12 +152,33 @@ struct Script {
     int player_item9 = -1;
     // Step 4.
     float goal_ahead = 0;
+    Ground back_at, placed_at;
+    int placed_zone = -1, back_zone = -1;
+    float placed_height = 0;
+    bool placed_effect = false;
+    Ground walk_to;
+    float walk_start_x = 0;
+    float walk_first_frame = -1;  // how far the player stood from its start when the order came
+    DWORD walk_ordered = 0;
+    int32_t walk_ms = -1;
+    // Step 5.
+    bool texts_wanted = false;
+    ScreenPicture before_cast, with_text;
+    std::vector<JFont3Quad> text_quads;
+    int32_t text_age = -1;  // how long the damage text had floated in the picture
+    std::string expected_caption, caption;
+    int casting_skill = 0;
+    DWORD group_start = 0, group_end = 0;
+    int result_slot = -1;
+    DWORD result_due = 0, last_held = 0, result_gone = 0;
+    int32_t monster_hp_after = -1;
+    int monster_motion = -1;
     // Step 6.
     DWORD fade_started = 0;
     DWORD slot_freed = 0;
 };
 
-TEST(PlaySession, SignInEnterTheWorldMeetAPlayerAndAMonsterWalkAndSeeThePlayerLeave) {
+TEST(PlaySession, SignInEnterTheWorldMeetAPlayerAndAMonsterWalkBePlacedCastAndSeeThePlayerLeave) {
     WorldSession session(VEYL_SAMPLE_DATA_EXE);
     ASSERT_TRUE(session.ok);
     WriteSessionFixtures(session.Folder());
@@ -84,6 +200,32 @@ TEST(PlaySession, SignInEnterTheWorldMeetAPlayerAndAMonsterWalkAndSeeThePlayerLe
             s.background = std::move(picture);
         else
             s.seen = std::move(picture);
+    };
+    // The damage text is read back in each frame while it grows and is still opaque, within its
+    // 800 ms, keeping the last (largest); slow frames may leave few such frames.
+    session.on_texts = [&](JFieldScene& world) {
+        if (!s.texts_wanted) return;
+        if (s.phase == Script::kBeforeCast) {
+            s.texts_wanted = false;
+            s.before_cast = test_support::ReadBackPicture();
+            return;
+        }
+        const JFont3* text = DamageText(world);
+        if (text == nullptr || text->fProgress >= 0.5f) {
+            s.texts_wanted = false;
+            return;
+        }
+        if (text->fProgress < 0.2f) return;
+        s.with_text = test_support::ReadBackPicture();
+        JFont3Quad quads[kJFont3MaxGlyphs];
+        s.text_quads.assign(quads, quads + text->BuildGlyphQuads(g_fUIScaleX, quads));
+        s.text_age = static_cast<int32_t>(GameTime() - text->dwStartTime);
+    };
+    // The server's placement of the own character at `at`, facing as it faced.
+    int16_t heading = 0;
+    auto place_own = [&](Ground at) {
+        game.Send(test_support::ObjectMoveMessage(
+            {.id = kOwn, .x = at.x, .z = at.z, .heading = heading, .flags = test_support::kMovePlaced}));
     };
     const bool entered = session.Run([&](JFieldScene& world, DWORD now) {
         JHuman* own = world.m_pMyHuman;
@@ -158,11 +300,115 @@ TEST(PlaySession, SignInEnterTheWorldMeetAPlayerAndAMonsterWalkAndSeeThePlayerLe
                 next(Script::kWalkStop);
                 return true;
             }
-            case Script::kWalkStop:
+            case Script::kWalkStop: {
                 if (world.m_dwMoveKeyReleaseTime != 0 || world.m_nKeyMoving != 0) return true;
+                // Placed in the next zone, facing as it faced.
+                s.back_at = {own->m_fX, own->m_fZ};
+                s.placed_at = {static_cast<float>(kEastZoneX * 256 + 40), own->m_fZ};
+                heading = static_cast<int16_t>(std::lround(own->m_vAngle[1] * 180 / 3.1415927f));
+                place_own(s.placed_at);
+                next(Script::kPlaced);
+                return true;
+            }
+            case Script::kPlaced:
+                if (!At(*own, s.placed_at)) return true;
+                s.placed_zone = CentreZoneX(world);
+                s.placed_height = own->m_fHeight;
+                s.placed_effect = HasEffect(*own, kPlacedEffect);
+                // And back beside the monster for the cast.
+                place_own(s.back_at);
+                next(Script::kBack);
+                return true;
+            case Script::kBack: {
+                if (!At(*own, s.back_at)) return true;
+                s.back_zone = CentreZoneX(world);
+                const JHuman* player = world.FindHumanById(kPlayer);
+                if (player == nullptr) return fail("the player went away");
+                s.walk_start_x = player->m_fX;
+                s.walk_to = {player->m_fX + kWalkLength, player->m_fZ};
+                game.Send(test_support::ObjectMoveMessage(
+                    {.id = kPlayer, .x = s.walk_to.x, .z = s.walk_to.z, .speed = kWalkSpeed}));
+                next(Script::kPlayerWalk);
+                return true;
+            }
+            case Script::kPlayerWalk: {
+                const JHuman* player = world.FindHumanById(kPlayer);
+                if (player == nullptr) return fail("the player went away");
+                if (s.walk_ordered == 0) {
+                    if (player->m_fPathTargetX != s.walk_to.x) return true;
+                    s.walk_ordered = now;
+                    s.walk_first_frame = std::fabs(player->m_fX - s.walk_start_x);
+                }
+                if (!At(*player, s.walk_to)) return true;
+                s.walk_ms = static_cast<int32_t>(now - s.walk_ordered);
+                s.texts_wanted = true;
+                next(Script::kBeforeCast);
+                return true;
+            }
+            case Script::kBeforeCast: {
+                if (s.before_cast.pixels.empty()) return true;
+                const JHuman* monster = world.FindHumanById(kMonster);
+                if (monster == nullptr) return fail("the monster went away");
+                char caption[kStrDefLength + 64];
+                std::snprintf(caption, sizeof caption, "%s.%d %s", StrDefTable[1704], kCastSkillLevel,
+                              kCastSkillName);
+                s.expected_caption = caption;
+                game.Send(test_support::SpellStartMessage({.caster = kOwn,
+                                                           .skill = kCastSkill,
+                                                           .target = kMonster,
+                                                           .x = monster->m_fX,
+                                                           .z = monster->m_fZ}));
+                test_support::ObjectActionFields result{
+                    .sender = kOwn, .skill = static_cast<int16_t>(kCastSkill), .delay = kResultDelay};
+                result.entries[0].id = kOwn;
+                result.entries[1] = {.id = kMonster, .damage = kDamage, .hp_after = kMonsterHp - kDamage};
+                game.Send(test_support::ObjectActionMessage(result));
+                game.Send(test_support::HpMpMessage(
+                    {.id = kMonster, .max_hp = kMonsterHp, .hp = kMonsterHp - kDamage, .display_mode = 1}));
+                next(Script::kCast);
+                return true;
+            }
+            case Script::kCast: {
+                const JHuman* monster = world.FindHumanById(kMonster);
+                if (monster == nullptr) return fail("the monster went away");
+                const int slot = ResultSlot(world);
+                if (slot < 0 || monster->m_nHP != kMonsterHp - kDamage || DamageText(world) == nullptr)
+                    return true;
+                if (auto* caption = dynamic_cast<SText*>(world.ControlById(kCastCaption)))
+                    s.caption = caption->GetText();
+                s.casting_skill = world.m_nCastingSkill;
+                s.group_start = world.m_dwGroupStart[kCastSkillGroup];
+                s.group_end = world.m_dwGroupEnd[kCastSkillGroup];
+                s.monster_hp_after = monster->m_nHP;
+                s.result_slot = slot;
+                std::memcpy(&s.result_due, world.m_DelayedResults[slot] + 24, 4);
+                s.last_held = now;
+                s.texts_wanted = true;
+                next(Script::kResult);
+                return true;
+            }
+            case Script::kResult:
+                if (s.result_gone == 0) {
+                    if (ResultSlot(world) == s.result_slot) {
+                        s.last_held = now;
+                    } else {
+                        s.result_gone = now;
+                    }
+                }
+                if (s.result_gone == 0 || s.texts_wanted) return true;
+                game.Send(test_support::HpMpMessage(
+                    {.id = kMonster, .max_hp = kMonsterHp, .hp = 0, .display_mode = 1}));
+                next(Script::kDeath);
+                return true;
+            case Script::kDeath: {
+                const JHuman* monster = world.FindHumanById(kMonster);
+                if (monster == nullptr) return fail("the monster went away");
+                if (monster->m_nHP != 0) return true;
+                s.monster_motion = monster->m_nMotion;
                 game.Send(test_support::RemoveObjectMessage(kPlayer, 1));
                 next(Script::kRemove);
                 return true;
+            }
             case Script::kRemove: {
                 const JHuman* player = world.FindHumanById(kPlayer);
                 if (player == nullptr) return fail("the player went at once");
@@ -219,8 +465,38 @@ TEST(PlaySession, SignInEnterTheWorldMeetAPlayerAndAMonsterWalkAndSeeThePlayerLe
         EXPECT_GT(test_support::Distance(before, after), 30) << who << " " << before << " -> " << after;
     }
 
-    // 4. The held W key put the own goal ahead.
+    // 4. The held W key put the own goal ahead. The server's placement in the next zone loaded it
+    // and stood the own character on its ground with the arrival effect; the placement back loaded
+    // the first again. The other player walked its 20 units, not jumped.
     EXPECT_GT(s.goal_ahead, 0.5f);
+    EXPECT_EQ(s.placed_zone, kEastZoneX);
+    EXPECT_NEAR(s.placed_height, 3.0f, 0.01f);
+    EXPECT_TRUE(s.placed_effect);
+    EXPECT_EQ(s.back_zone, test_support::kSampleZoneX);
+    EXPECT_LT(s.walk_first_frame, 1.0f);
+    EXPECT_GE(s.walk_ms, kWalkMs - 500);
+    EXPECT_LE(s.walk_ms, kWalkMs + 1000);
+
+    // 5. The own cast at the monster set the cast bar's caption and started its cooldown group;
+    // the result waited in the delayed queue and went to its application in the first frame past
+    // its 300 ms; the monster's points fell with a white "40" floating over it, drawn on the
+    // screen, and at 0 it fell.
+    EXPECT_EQ(s.caption, s.expected_caption);
+    EXPECT_EQ(s.casting_skill, kCastSkill);
+    EXPECT_NE(s.group_start, 0u);
+    EXPECT_EQ(s.group_end - s.group_start, static_cast<DWORD>(kCastSkillCooldown));
+    EXPECT_EQ(s.monster_hp_after, kMonsterHp - kDamage);
+    const DWORD queued = s.result_due - kResultDelay;
+    EXPECT_LE(static_cast<int32_t>(s.last_held - s.result_due), 0) << "held until its time";
+    EXPECT_GT(static_cast<int32_t>(s.result_gone - s.result_due), 0);
+    EXPECT_GE(static_cast<int32_t>(s.result_gone - queued), kResultDelay);
+    ASSERT_EQ(s.text_quads.size(), 2u);
+    EXPECT_LT(s.text_age, 800);
+    for (const JFont3Quad& glyph : s.text_quads) {
+        const int before = WhitePixels(s.before_cast, glyph), after = WhitePixels(s.with_text, glyph);
+        EXPECT_GE(after, before + 8) << "glyph at " << glyph.cx << ", " << glyph.cy;
+    }
+    EXPECT_EQ(s.monster_motion, kFallMotion);
 
     // 6. The removal faded the player out; its slot freed 3000 ms later.
     EXPECT_GE(static_cast<int32_t>(s.slot_freed - s.fade_started), 3000);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "data/item_record.h"
+#include "data/skill_record.h"
 #include "environment/jcamera.h"
 #include "field/core/field_scene.h"
 #include "frame/object_manager.h"
@@ -17,6 +18,7 @@
 #include "support/writers/skin_writers.h"
 #include "support/writers/table_writers.h"
 #include "support/writers/world_message_writers.h"
+#include "support/writers/zone_window_writers.h"
 #include "ui/spanel.h"
 #include "world/jhuman.h"
 
@@ -42,9 +44,22 @@ void WriteSessionFixtures(const test_support::TempProgramFolder& folder) {
     folder.Write("ItemList6.bin", test_support::ItemListFile(items));
     ASSERT_TRUE(test_support::WriteSampleSkinPart(folder.Path(), 0, 0, kBodyColour));
 
+    test_support::RecordBytes skills(sizeof(SkillRecord), kSkillRecordCount);
+    skills.Text(1, 84, 64, "Sample skill");
+    skills.Int(kCastSkill, 12, 4, kCastSkillLevel)
+        .Text(kCastSkill, 84, 64, kCastSkillName)
+        .Int(kCastSkill, 184, 4, kCastSkillCooldown);
+    folder.Write("SkillData6.bin", test_support::SkillDataFile(skills.Bytes()));
+
     std::vector<test_support::FieldLayoutEntry> hud = test_support::SampleHudManifest();
     hud.push_back({kHpGauge, 8498, test_support::FieldControlKind::kPanel, {2, 2, 127, 11}, 0xFFC02020, 5});
+    hud.push_back({kCastCaption, 0, test_support::FieldControlKind::kText, {300, 40, 190, 16}});
     folder.Write("UI/FieldScene6.bin", test_support::FieldLayoutFile(hud));
+
+    // No zone links to it: it is read only when a placement warps there.
+    ASSERT_TRUE(test_support::WriteFlatZone(folder.Path(), 0, kEastZoneX, test_support::kSampleZoneZ,
+                                            [](float, float) { return 3.0f; }));
+    ASSERT_TRUE(test_support::WriteZoneCheckSums(folder.Path(), 6));
 }
 
 bool WorldEntered(const JFieldScene& world, const test_support::ScriptedGameServer& game) {

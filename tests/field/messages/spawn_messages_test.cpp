@@ -246,20 +246,17 @@ TEST_F(SpawnTest, OwnPointsGoToTheRecordAndSizeTheGauges) {
     EXPECT_EQ(world->m_nMoveSpeed, 45) << "slowed by the server";
 }
 
-// Points far beyond their maximum (or a negative maximum) give a length no control size holds: it
-// is held to the size's range instead of overflowing the conversion.
-TEST_F(SpawnTest, GaugesOfPointsBeyondAnySizeAreHeldToTheSizesRange) {
+// Points far beyond their maximum, below 0 or of a negative maximum would overflow the product or
+// give a width no gauge has: the gauges go from empty to full and no further.
+TEST_F(SpawnTest, GaugesOfPointsBeyondTheirMaximumAreHeldBetweenEmptyAndFull) {
     SControl* hp = AddControl(NewPanel(), 8501);
     SControl* mp = AddControl(NewPanel(), 8502);
     constexpr int32_t kMost = std::numeric_limits<int32_t>::max();
     const struct {
         int32_t points, max;
         int16_t hp_width, mp_width;
-    } cases[] = {{kMost, 100, 32767, 32767},
-                 {kMost, -1, -32768, -32768},
-                 {100, -1, -12700, -13500},
-                 {kMost, kMost, 127, 135},
-                 {-1, 100, -1, -1}};
+    } cases[] = {{kMost, 100, 127, 135},   {kMost, -1, 0, 0}, {100, -1, 0, 0},
+                 {kMost, kMost, 127, 135}, {-1, 100, 0, 0},   {150, 100, 127, 135}};
     for (const auto& c : cases) {
         SpawnFields fields = Own();
         fields.hp = fields.mp = c.points;

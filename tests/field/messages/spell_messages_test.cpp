@@ -44,14 +44,15 @@ protected:
         platform::SetRandSource({});
         UpdateTest::TearDown();
     }
-    void Start(uint16_t caster, int skill, float x = 310, float z = 300) {
-        Deliver(
-            test_support::WithHead(kMsgSpellStart, caster, 0, test_support::SpellStartBody(skill, 0, x, z)));
+    void Start(uint16_t caster, uint16_t skill, float x = 310, float z = 300) {
+        Deliver(test_support::SpellStartMessage({.caster = caster, .skill = skill, .x = x, .z = z}));
     }
     // The item use's start: a record of type 0 handed to the handler itself.
-    void StartLocally(int skill) {
-        std::vector<uint8_t> record = test_support::WithHead(
-            kLocalSpellStart, kOwnId, 0, test_support::SpellStartBody(skill, kOwnId, 300, 300));
+    void StartLocally(uint16_t skill) {
+        std::vector<uint8_t> record = test_support::Patched(
+            test_support::SpellStartMessage(
+                {.caster = kOwnId, .skill = skill, .target = kOwnId, .x = 300, .z = 300}),
+            6, kLocalSpellStart);
         world->OnPacketSpellStart(reinterpret_cast<char*>(record.data()));
     }
     SText* caption = nullptr;
@@ -141,7 +142,7 @@ TEST_F(SpellTest, StartsOutsideTheirRangesAreIgnored) {
     JHuman* other = SpawnNear(30);
     Skill(800).nField340 = 72;
     Skill(800).nField332 = 12;
-    for (const int skill : {0, 12000, 65535, 800}) Start(30, skill);
+    for (const uint16_t skill : {0, 12000, 65535, 800}) Start(30, skill);
     Start(0, kSkill);
     Start(30, kSkill, std::nanf(""), 300);
     Start(30, kSkill, 300, INFINITY);
@@ -235,17 +236,17 @@ TEST_F(SpellTest, CancelRemovesTheCastEffectAndEndsItsMotion) {
     JHuman* other = SpawnNear(30);
     Start(30, kSkill);
     other->SetMotion(13);
-    Send(kMsgSpellCancel, 30, test_support::SpellCancelBody(kSkill));
+    Deliver(test_support::SpellCancelMessage(30, kSkill));
     EXPECT_FALSE(HasEffect(*other, kCastEffect));
     EXPECT_THAT(other->m_nMotion, testing::AnyOf(0, 2)) << "the stand (armed so soon after an action)";
 
     other->SetMotion(5);
     Start(30, kSkill);
     other->SetMotion(5);
-    Send(kMsgSpellCancel, 30, test_support::SpellCancelBody(kSkill));
+    Deliver(test_support::SpellCancelMessage(30, kSkill));
     EXPECT_EQ(other->m_nMotion, 5) << "another motion plays on";
-    Send(kMsgSpellCancel, 30, test_support::SpellCancelBody(12000));
-    Send(kMsgSpellCancel, 31, test_support::SpellCancelBody(kSkill));
+    Deliver(test_support::SpellCancelMessage(30, 12000));
+    Deliver(test_support::SpellCancelMessage(31, kSkill));
 }
 
 // ---- cooldowns the server sets ----
@@ -253,7 +254,7 @@ TEST_F(SpellTest, CancelRemovesTheCastEffectAndEndsItsMotion) {
 TEST_F(SpellTest, ServerCooldownStartsTheGroupAndChangesTheSkillsLength) {
     own->AddEffect(kCastEffect);
     const DWORD now = GameTime();
-    Send(kMsgSkillCooldown, 0, test_support::SkillCooldownBody(kSkill, 7, 20));
+    Deliver(test_support::SkillCooldownMessage(kSkill, 7, 20));
     EXPECT_EQ(world->m_dwGroupStart[0], now);
     EXPECT_EQ(world->m_dwGroupEnd[0], now + 7000);
     EXPECT_EQ(Skill(kSkill).nCooldown, 20);
@@ -262,7 +263,7 @@ TEST_F(SpellTest, ServerCooldownStartsTheGroupAndChangesTheSkillsLength) {
     std::memset(world->m_dwGroupStart, 0, sizeof(world->m_dwGroupStart));
     for (const int skill : {689, 0, -1, 12000}) {
         Skill(689).nCooldown = 5;
-        Send(kMsgSkillCooldown, 0, test_support::SkillCooldownBody(skill, 7, 20));
+        Deliver(test_support::SkillCooldownMessage(skill, 7, 20));
         EXPECT_THAT(world->m_dwGroupStart, testing::Each(0u)) << skill;
         EXPECT_EQ(Skill(689).nCooldown, 5) << skill;
     }
@@ -272,9 +273,9 @@ TEST_F(SpellTest, ServerCooldownEndingAtTimeZeroIsKeptRunning) {
     const DWORD now = GameTime();
     const int seconds = -static_cast<int>(now / 1000);
     ASSERT_EQ(now % 1000, 0u);
-    Send(kMsgSkillCooldown, 0, test_support::SkillCooldownBody(kSkill, seconds, 20));
+    Deliver(test_support::SkillCooldownMessage(kSkill, seconds, 20));
     EXPECT_EQ(world->m_dwGroupEnd[0], 1u);
-    Send(kMsgSkillCooldown, 0, test_support::SkillCooldownBody(kSkill, INT32_MAX, 20));
+    Deliver(test_support::SkillCooldownMessage(kSkill, INT32_MAX, 20));
     EXPECT_EQ(world->m_dwGroupEnd[0], now + static_cast<DWORD>(int64_t{INT32_MAX} * 1000));
 }
 
@@ -289,7 +290,7 @@ TEST_F(SpellTest, PranSkillCooldownsTakeTheSlotOfThePransClass) {
     for (const auto& c : cases) {
         std::memset(world->m_dwPranSkillStart, 0, sizeof(world->m_dwPranSkillStart));
         pran.cClass = static_cast<int8_t>(c.pran_class);
-        Send(kMsgSkillCooldown, 0, test_support::SkillCooldownBody(c.skill, 3, 20));
+        Deliver(test_support::SkillCooldownMessage(c.skill, 3, 20));
         for (int slot = 0; slot < 10; ++slot)
             EXPECT_EQ(world->m_dwPranSkillStart[slot], slot == c.slot ? now : 0u)
                 << c.pran_class << " " << c.skill;

@@ -268,4 +268,37 @@ std::vector<uint8_t> StateIconMessage(uint8_t value) {
     return WithHead(world_type::kStateIcon, 0, 0, w.Data());
 }
 
+std::vector<uint8_t> ObjectRotateMessage(uint16_t id, int32_t degrees) {
+    ByteWriter w;
+    w.I32(degrees);
+    return WithHead(world_type::kObjectRotate, id, 0, w.Data());
+}
+
+namespace {
+
+std::vector<uint8_t> Motion(uint16_t type, uint16_t id, int32_t motion, int32_t variant) {
+    ByteWriter w;
+    w.I32(motion);  // 12
+    w.I32(variant);
+    return WithHead(type, id, 0, w.Data());
+}
+
+}  // namespace
+
+std::vector<uint8_t> MotionMessage(uint16_t id, int32_t motion, int32_t variant) {
+    return Motion(world_type::kMotion, id, motion, variant);
+}
+
+std::vector<uint8_t> SetMotionMessage(uint16_t id, int32_t motion, int32_t variant) {
+    return Motion(world_type::kSetMotion, id, motion, variant);
+}
+
+std::vector<uint8_t> CastMessage(uint16_t caster, const std::array<uint16_t, 8>& targets, int16_t push) {
+    ByteWriter w;
+    for (uint16_t id : targets) w.U16(id);  // 12
+    w.Zeros(2);
+    w.U16(static_cast<uint16_t>(push));  // 30
+    return WithHead(world_type::kCast, caster, 0, w.Data());
+}
+
 }  // namespace test_support

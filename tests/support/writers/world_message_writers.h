@@ -35,6 +35,10 @@ inline constexpr uint16_t kSpellCancel = 0x3027;
 inline constexpr uint16_t kSpawnObject = 0x3049;
 inline constexpr uint16_t kSpawnObjectShort = 0x305E;
 inline constexpr uint16_t kObjectMove = 0x30BF;
+inline constexpr uint16_t kMotion = 0x3004;
+inline constexpr uint16_t kObjectRotate = 0x3005;
+inline constexpr uint16_t kSetMotion = 0x301F;
+inline constexpr uint16_t kCast = 0x30C0;
 }  // namespace world_type
 
 // ---- Entering and leaving view ----
@@ -196,5 +200,16 @@ std::vector<uint8_t> NationLabelMessage(const NationLabelFields& fields);
 std::vector<uint8_t> SpecialCooldownMessage(uint32_t remaining_ms, uint8_t entry);
 // 0x104F (16 bytes): the own state icon's value.
 std::vector<uint8_t> StateIconMessage(uint8_t value);
+
+// ---- Facings, motions and casts ----
+
+// 0x3005 (16 bytes): `id` (the sender) turns to `degrees`.
+std::vector<uint8_t> ObjectRotateMessage(uint16_t id, int32_t degrees);
+// 0x3004 (20 bytes, played only from the motions that take it) and 0x301F (20 bytes, played
+// whatever the current motion): `id` (the sender) plays `motion`.
+std::vector<uint8_t> MotionMessage(uint16_t id, int32_t motion, int32_t variant = 0);
+std::vector<uint8_t> SetMotionMessage(uint16_t id, int32_t motion, int32_t variant = 0);
+// 0x30C0 (32 bytes): `caster` (the sender) strikes up to eight targets (0: none) and pushes them.
+std::vector<uint8_t> CastMessage(uint16_t caster, const std::array<uint16_t, 8>& targets, int16_t push);
 
 }  // namespace test_support
