@@ -25,6 +25,9 @@ public:
     virtual int OnPacket(int nType, char* pMsg);
     // The hunting state message 0x3097.
     virtual void OnStatePacket(char* /*pMsg*/) {}
+    // An equipment slot's durability changed: while hunting with repair on, a worn-out slot is
+    // sent for repair. Seam: the auto-hunting work gives it its effect.
+    virtual void AutoRepairEquipment(int /*nSlot*/) {}
 
     JFieldSceneAB* m_pScene = nullptr;
     // Non-zero while the hunting runs; the head-up display's hunting toggles are ignored meanwhile.

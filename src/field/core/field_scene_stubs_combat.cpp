@@ -126,3 +126,18 @@ int JFieldSceneAB::SetPranInteractionMode(int) {
 int JFieldSceneAB::ShowPranPanel(int) {
     return 0;
 }
+
+// What the item, value and Pran messages ask of the hot-key bars, the skill windows and the Pran
+// windows: nothing is redrawn; the experience text answers 1 as it would.
+void JFieldSceneAB::RefreshBattleHotKeyBars(int) {}
+void JFieldSceneAB::RefreshPranWindow() {}
+void JFieldSceneAB::RefreshPranEquipment() {}
+void JFieldSceneAB::RefreshPranBag() {}
+void JFieldSceneAB::RefreshPranQuickBar() {}
+void JFieldSceneAB::RefreshPranSkillList() {}
+void JFieldSceneAB::RefreshPranSlotsWindow() {}
+void JFieldSceneAB::RefreshSkillList(int) {}
+void JFieldSceneAB::RefreshSkillTrainerList() {}
+int JFieldSceneAB::FormatExpText() {
+    return 1;
+}

@@ -366,3 +366,6 @@ int JFieldSceneAB::RefreshTitleList(int, int, int) {
 int JFieldSceneAB::TogglePartyWindow() {
     return 0;
 }
+
+// The guild storage view is not redrawn when one of its items changes.
+void JFieldSceneAB::RefreshGuildStorageSlot(int) {}

@@ -835,3 +835,16 @@ int JFieldScene::OnControl28849() {
 int JFieldScene::OnControl28991() {
     return 0;
 }
+
+// ---- What the item, value and sheet messages ask of the windows ----
+// Stand-ins until the bag and storage grids, the Devir pages, the character texts and the item
+// prompt are built: no grid, text or prompt changes; the highlight answers 1 as it would.
+void JFieldSceneAB::UpdateInventoryCounts(int, int) {}
+int JFieldSceneAB::HighlightInventoryItems(int, const uint8_t*) {
+    return 1;
+}
+void JFieldSceneAB::RefreshStorageGrids() {}
+void JFieldSceneAB::RefreshWindow9217Money() {}
+void JFieldSceneAB::ShowDevirDescPage(int, int) {}
+void JFieldSceneAB::RefreshCharacterStats() {}
+void JFieldSceneAB::OfferItemToPrompt(int, int) {}
