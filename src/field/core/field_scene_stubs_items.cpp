@@ -282,3 +282,11 @@ void JFieldSceneAB::ResetInventoryIconStates() {}
 void JFieldSceneAB::RefreshItemWindowCounters() {}
 void JFieldSceneAB::RefreshItemWindow13201() {}
 void JFieldSceneAB::RefreshCashShopList(int) {}
+// The item windows' handlers that the AB layer's construction runs: no tab, duration, page or
+// list is filled until the item and shop windows are built.
+void JFieldSceneAB::SelectAuctionTab(int) {}
+void JFieldSceneAB::FillSaleSubTypeLists() {}
+void JFieldSceneAB::RefreshShopSlotButtons(int) {}
+void JFieldSceneAB::RefreshListPage17303() {}
+void JFieldSceneAB::RefreshStartPositionList() {}
+void JFieldSceneAB::RefreshBattlePositionList() {}
