@@ -92,7 +92,8 @@ int JSelCharScene::OnPacket(int nType, char* pMsg) {
         }
         case kMsgAccountBlock:
             if (refuse(sizeof(MSG_AccountBlock)) || g_pObjectManager == nullptr) return 1;
-            ApplyAccountBlock(pMsg, size, g_pObjectManager->m_PranRecord, g_pObjectManager->m_dwPranRecordWord);
+            ApplyAccountBlock(pMsg, size, g_pObjectManager->m_PranRecord,
+                              g_pObjectManager->m_dwPranRecordWord);
             return 1;
         case kMsgSpeedCap: {
             if (refuse(sizeof(MSG_SpeedCap))) return 1;

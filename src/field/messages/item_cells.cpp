@@ -39,10 +39,10 @@ SListBoxIconItem* PutItemCell(SControl* pGrid, int nColumn, int nRow, const Item
                               int nStyle) {
     SGridBox* grid = EmptyCell(pGrid, nColumn, nRow);
     if (grid == nullptr || pSlots == nullptr || nSlot < 0 || !IsItem(pSlots[nSlot].wItemId)) return nullptr;
-    return Place(grid,
-                 new SListBoxIconItem(pSlots, nSlot, nStyle, kWhite, kWhite, 0, 0, kCellFrameSize,
-                                      kCellFrameSize, -1),
-                 nColumn, nRow);
+    return Place(
+        grid,
+        new SListBoxIconItem(pSlots, nSlot, nStyle, kWhite, kWhite, 0, 0, kCellFrameSize, kCellFrameSize, -1),
+        nColumn, nRow);
 }
 
 SListBoxIconItem* PutPlaceholderCell(SControl* pGrid, int nColumn, int nRow, int nStyle, uint8_t byMark) {

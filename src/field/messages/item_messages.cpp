@@ -129,7 +129,8 @@ void AnnounceObtained(JFieldSceneAB& scene, int nItemId) {
     std::snprintf(coloured, sizeof(coloured), "<C>%s</C>", name);
     char text[kStrDefLength * 2];
     FormatTableText(text, sizeof(text), StrDef(kTextObtained), static_cast<const char*>(coloured));
-    if (scene.m_pNoticePanel != nullptr) scene.m_pNoticePanel->ShowColoredNotice(text, GetItemGradeColor(nItemId), 3000);
+    if (scene.m_pNoticePanel != nullptr)
+        scene.m_pNoticePanel->ShowColoredNotice(text, GetItemGradeColor(nItemId), 3000);
     FormatTableText(text, sizeof(text), StrDef(kTextObtained), static_cast<const char*>(name));
     scene.AddSystemRow(text);
 }
@@ -189,7 +190,8 @@ void RedrawAmmunitionHotKeys(JFieldSceneAB& scene) {
 
 // Taking off the mount ends the buffs that came with it.
 void CancelMountBuffs(const CharacterRecord& record) {
-    if (const int buff = BASE_FindBuffByAbility(&record, kMountBuffAbility, 0); buff != 0) SendCancelBuff(buff);
+    if (const int buff = BASE_FindBuffByAbility(&record, kMountBuffAbility, 0); buff != 0)
+        SendCancelBuff(buff);
     for (const int16_t skill : record.sBuff1) {
         const SkillRecord* entry = game_tables::FindSkill(skill);
         if (entry != nullptr && entry->nField16 == kMountSkillKind) SendCancelBuff(skill);
@@ -282,7 +284,8 @@ void JFieldScene::OnPacketItemSlot(char* pMsg) {
                 }
             }
             if (slot >= kFirstGridSlot) {
-                PutItemCell(m_pCharacterSlots[slot - kFirstGridSlot], 0, 0, record.Equip, slot, kContainerEquipment);
+                PutItemCell(m_pCharacterSlots[slot - kFirstGridSlot], 0, 0, record.Equip, slot,
+                            kContainerEquipment);
                 if (slot == kEquipSlotPran && id == 0) std::memset(&pran, 0, sizeof(pran));
                 RefreshEquipmentSlots();
             }
@@ -325,8 +328,9 @@ void JFieldScene::OnPacketItemSlot(char* pMsg) {
                 return;
             }
             if (slot < kStoragePageItemSlot) {
-                PutItemCell(m_pWnd9217Tabs[slot / kPageSlots], slot % kGridColumns, (slot % kPageSlots) / kGridColumns,
-                            manager.m_Storage, slot, kItemContainerStorage);
+                PutItemCell(m_pWnd9217Tabs[slot / kPageSlots], slot % kGridColumns,
+                            (slot % kPageSlots) / kGridColumns, manager.m_Storage, slot,
+                            kItemContainerStorage);
             }
             RefreshAllHotKeys(kRefreshItems);
             return;
@@ -346,7 +350,8 @@ void JFieldScene::OnPacketItemSlot(char* pMsg) {
             }
             RefreshPranWindow();
             if (slot >= 1 && slot <= 5)
-                PutItemCell(ControlById(kPranEquipGrid + slot), 0, 0, pran.Equip, slot, kContainerPranEquipment);
+                PutItemCell(ControlById(kPranEquipGrid + slot), 0, 0, pran.Equip, slot,
+                            kContainerPranEquipment);
             return;
         case kItemContainerPranBag:
             *PranBagSlot(pran, slot) = msg.Item;
@@ -354,7 +359,8 @@ void JFieldScene::OnPacketItemSlot(char* pMsg) {
                 const int row = slot - kPranBagSlotCount;
                 SControl* grid = ControlById(kPranBagExtraGrid);
                 if (IsItem(id)) {
-                    if (SListBoxIconItem* cell = PutItemCell(grid, 0, row, pran.BagPage, row, kContainerPranBag))
+                    if (SListBoxIconItem* cell =
+                            PutItemCell(grid, 0, row, pran.BagPage, row, kContainerPranBag))
                         cell->m_sSlotIndex = static_cast<int16_t>(slot);
                 } else {
                     item_cells::PutPlaceholderCell(grid, 0, row, kPlaceholderStyle, kLockedMark);
@@ -435,12 +441,14 @@ void JFieldScene::OnPacketRepairResult(char* pMsg) {
             const ItemRecord* entry = IsItem(item.wItemId) ? game_tables::FindItem(item.wItemId) : nullptr;
             if (entry == nullptr) continue;
             const int kind = entry->sKind;
-            if ((kind >= kFirstWeaponKind && kind <= kLastWeaponKind) || kind <= kLastArmourKind) Repair(item);
+            if ((kind >= kFirstWeaponKind && kind <= kLastWeaponKind) || kind <= kLastArmourKind)
+                Repair(item);
         }
     } else if (msg.nMode >= 0) {
         for (int k = 0; k < 10; ++k) {
             const int slot = msg.bySlot[k];
-            if (msg.byContainer[k] == kItemContainerEquipment && slot < kEquipSlots) Repair(record.Equip[slot]);
+            if (msg.byContainer[k] == kItemContainerEquipment && slot < kEquipSlots)
+                Repair(record.Equip[slot]);
             if (msg.byContainer[k] == kItemContainerBag && slot < kBagSlotsWithPages)
                 Repair(*BagSlot(record, slot));
         }
@@ -453,7 +461,8 @@ void JFieldScene::OnPacketRepairResult(char* pMsg) {
 
 void JFieldScene::OnPacketTradeContents(char* pMsg) {
     const auto msg = ReadMessage<MSG_TradeContents>(pMsg);
-    if (!Reaches(msg.Header, offsetof(MSG_TradeContents, byLocked) + 1) || g_pObjectManager == nullptr) return;
+    if (!Reaches(msg.Header, offsetof(MSG_TradeContents, byLocked) + 1) || g_pObjectManager == nullptr)
+        return;
     Show(m_pInventoryWnd, true);
     Show(m_pTradeWnd, true);
     SControl* grid = ControlById(kPartnerGrid);

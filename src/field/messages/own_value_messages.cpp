@@ -79,7 +79,8 @@ void JFieldScene::OnPacketCharacterAttributes(char* pMsg) {
 
 void JFieldScene::OnPacketLearnedSkills(char* pMsg) {
     const auto msg = ReadMessage<MSG_LearnedSkills>(pMsg);
-    if (!Reaches(msg.Header, offsetof(MSG_LearnedSkills, sSkillPoints) + 2) || g_pObjectManager == nullptr) return;
+    if (!Reaches(msg.Header, offsetof(MSG_LearnedSkills, sSkillPoints) + 2) || g_pObjectManager == nullptr)
+        return;
     CharacterRecord& record = OwnRecord();
     record.sSkillPoints = msg.sSkillPoints;
     static_assert(sizeof(msg.Bits) == sizeof(record.LearnedSkillBits));
@@ -109,7 +110,8 @@ void JFieldScene::OnPacketExpLevel(char* pMsg) {
     if (!Reaches(msg.Header, sizeof(msg)) || g_pObjectManager == nullptr) return;
     CharacterRecord& record = OwnRecord();
     // Bytes 12..23 of the message are record bytes 24..35: the five stats and the two after them.
-    PutRecordBytes(record, kRecordStats, msg.sStat, offsetof(MSG_BaseStats, sFreeStatPoints) - offsetof(MSG_BaseStats, sStat));
+    PutRecordBytes(record, kRecordStats, msg.sStat,
+                   offsetof(MSG_BaseStats, sFreeStatPoints) - offsetof(MSG_BaseStats, sStat));
     record.sFreeStatPoints = msg.sFreeStatPoints;
     const bool pointsChanged = record.sSkillPoints != msg.sSkillPoints;
     record.sSkillPoints = msg.sSkillPoints;

@@ -27,7 +27,9 @@ public:
     void RefreshAllHotKeys(int n) override { Call("RefreshAllHotKeys", {n}); }
     void RefreshHotKeyBars(int n) override { Call("RefreshHotKeyBars", {n}); }
     void RefreshBattleHotKeyBars(int n) override { Call("RefreshBattleHotKeyBars", {n}); }
-    void UpdateInventoryCounts(int nSlot, int nState) override { Call("UpdateInventoryCounts", {nSlot, nState}); }
+    void UpdateInventoryCounts(int nSlot, int nState) override {
+        Call("UpdateInventoryCounts", {nSlot, nState});
+    }
     int HighlightInventoryItems(int nMode, const uint8_t*) override {
         Call("HighlightInventoryItems", {nMode});
         return 1;
@@ -36,7 +38,9 @@ public:
     void RefreshWindow9217Money() override { Call("RefreshWindow9217Money", {}); }
     void ShowDevirDescPage(int nPage, int nText) override { Call("ShowDevirDescPage", {nPage, nText}); }
     void RefreshCharacterStats() override { Call("RefreshCharacterStats", {}); }
-    void OfferItemToPrompt(int nItemId, int bPlaced) override { Call("OfferItemToPrompt", {nItemId, bPlaced}); }
+    void OfferItemToPrompt(int nItemId, int bPlaced) override {
+        Call("OfferItemToPrompt", {nItemId, bPlaced});
+    }
     void RefreshEquipmentSlots() override { Call("RefreshEquipmentSlots", {}); }
     void ResetInventoryIconStates() override { Call("ResetInventoryIconStates", {}); }
     void RefreshItemWindowCounters() override { Call("RefreshItemWindowCounters", {}); }

@@ -40,10 +40,11 @@ protected:
     std::vector<uint8_t> Kept() {
         ObjectManager& m = Manager();
         std::vector<uint8_t> all = Bytes(&m.m_CharacterRecord, sizeof(m.m_CharacterRecord));
-        for (const auto& part : {Bytes(&m.m_PranRecord, sizeof(m.m_PranRecord)), Bytes(m.m_Storage, sizeof(m.m_Storage)),
-                                 Bytes(m.m_GuildStorage, sizeof(m.m_GuildStorage)),
-                                 Bytes(m.m_DevirItems, sizeof(m.m_DevirItems)),
-                                 Bytes(m.m_PremiumShopList, sizeof(m.m_PremiumShopList))})
+        for (const auto& part :
+             {Bytes(&m.m_PranRecord, sizeof(m.m_PranRecord)), Bytes(m.m_Storage, sizeof(m.m_Storage)),
+              Bytes(m.m_GuildStorage, sizeof(m.m_GuildStorage)),
+              Bytes(m.m_DevirItems, sizeof(m.m_DevirItems)),
+              Bytes(m.m_PremiumShopList, sizeof(m.m_PremiumShopList))})
             all.insert(all.end(), part.begin(), part.end());
         return all;
     }
@@ -58,8 +59,8 @@ TEST_F(ItemSlotTest, SlotsOutsideTheirContainerAndItemsOutsideTheTableChangeNoth
         int16_t slot;
         uint16_t id;
     } cases[] = {
-        {1, 84, 5},  {1, -1, 5},    {1, 32767, 5}, {2, 100, 5},   {0, 16, 5},     {1, 3, 26000},
-        {0, 2, 65535}, {5, 7, 5},   {6, 42, 5},    {7, 5, 30000}, {10, 24, 30000}, {3, 50, 5},
+        {1, 84, 5},    {1, -1, 5}, {1, 32767, 5}, {2, 100, 5},   {0, 16, 5},      {1, 3, 26000},
+        {0, 2, 65535}, {5, 7, 5},  {6, 42, 5},    {7, 5, 30000}, {10, 24, 30000}, {3, 50, 5},
     };
     for (const auto& c : cases) {
         const std::vector<uint8_t> before = Kept();
@@ -104,7 +105,8 @@ TEST_F(ItemSlotTest, EquipmentIsWornByTheOwnModelWithItsLookAndGradeAndTheMotion
     EXPECT_EQ(own->m_sEquip[3], 120) << "the look item is worn";
     EXPECT_NE(own->m_pSkinModel, model) << "the model is built again";
     EXPECT_EQ(own->m_nMotion, motion);
-    Deliver(ts::Patched(ts::ItemSlotMessage({.container = 0, .slot = 6, .item = {.id = 8}}), 32, uint8_t{0x53}));
+    Deliver(
+        ts::Patched(ts::ItemSlotMessage({.container = 0, .slot = 6, .item = {.id = 8}}), 32, uint8_t{0x53}));
     EXPECT_EQ(own->m_sEquip[6], 8);
     EXPECT_EQ(own->m_byRightRefine, 5) << "the grade is the refine byte's upper four bits";
     EXPECT_THAT(items->TakeCalls(), Contains("RefreshEquipmentSlots()"));
@@ -196,7 +198,8 @@ TEST_F(ItemSlotTest, AnObtainedBagItemIsAnnouncedInItsGradeColourAndCounted) {
 TEST_F(ItemSlotTest, TheBagSlotHeldByTheProcessingTakesOnlyTheCopy) {
     world->m_nProcessedBagSlot = 7;
     Record().Bag[7] = Instance(3);
-    const std::vector<uint8_t> message = ts::ItemSlotMessage({.notice = 1, .container = 1, .slot = 7, .item = {.id = 9}});
+    const std::vector<uint8_t> message =
+        ts::ItemSlotMessage({.notice = 1, .container = 1, .slot = 7, .item = {.id = 9}});
     Deliver(message);
     EXPECT_EQ(Record().Bag[7].wItemId, 3);
     EXPECT_TRUE(Bytes(world->m_ProcessedItemMessage, 36) == message);
@@ -338,7 +341,8 @@ TEST_F(ItemTest, ThePartnersChangedMoneyOrWithdrawnLockWithdrawsTheOwnLock) {
         int64_t money;
         uint8_t partner_before, partner_now;
         bool own_kept;
-    } cases[] = {{0, 0, 0, true}, {2'500'000, 0, 0, false}, {0, 1, 1, true}, {0, 1, 0, false}, {0, 0, 1, true}};
+    } cases[] = {
+        {0, 0, 0, true}, {2'500'000, 0, 0, false}, {0, 1, 1, true}, {0, 1, 0, false}, {0, 0, 1, true}};
     for (const auto& c : cases) {
         Manager().m_nTradeValues[0] = Manager().m_nTradeValues[1] = 0;
         partner_lock->SetSelected(c.partner_before);

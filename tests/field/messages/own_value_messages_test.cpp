@@ -158,8 +158,9 @@ TEST_F(OwnValueTest, ThePranRecordLandsWhereTheAccountBlockDoesAndRestartsItsCoo
     EXPECT_EQ(pran.nSkillCooldown[9], 2);
     EXPECT_EQ(world->m_dwPranSkillEnd[0] - world->m_dwPranSkillStart[0], 10000u);
     EXPECT_EQ(GameTime() - world->m_dwPranSkillStart[0], 6000u) << "4 of 10 seconds left";
-    EXPECT_THAT(items->TakeCalls(), ElementsAre("RefreshPranWindow()", "RefreshPranEquipment()", "RefreshPranBag()",
-                                                "RefreshPranQuickBar()", "RefreshPranSkillList()"));
+    EXPECT_THAT(items->TakeCalls(),
+                ElementsAre("RefreshPranWindow()", "RefreshPranEquipment()", "RefreshPranBag()",
+                            "RefreshPranQuickBar()", "RefreshPranSkillList()"));
 
     // Cooldowns the message does not reach read 0; a record shorter than the block changes nothing.
     Deliver(ts::Resized(ts::PranRecordMessage(block, 0, 0, cooldowns), 1244));

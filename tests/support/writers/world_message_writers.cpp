@@ -318,15 +318,17 @@ std::vector<uint8_t> EquipDurabilityMessage(const std::array<uint8_t, 16>& durab
     return WithHead(world_type::kEquipDurability, 0, 0, w.Data());
 }
 
-std::vector<uint8_t> RepairResultMessage(int32_t mode, const std::vector<std::pair<uint8_t, uint8_t>>& repaired) {
+std::vector<uint8_t> RepairResultMessage(int32_t mode,
+                                         const std::vector<std::pair<uint8_t, uint8_t>>& repaired) {
     ByteWriter w;
-    w.I32(mode);  // 12
+    w.I32(mode);                                                                         // 12
     for (size_t k = 0; k < 10; ++k) w.U8(k < repaired.size() ? repaired[k].first : 0);   // 16
     for (size_t k = 0; k < 10; ++k) w.U8(k < repaired.size() ? repaired[k].second : 0);  // 26
     return WithHead(world_type::kRepairResult, 0, 0, w.Data());
 }
 
-std::vector<uint8_t> TradeContentsMessage(const std::vector<ItemFields>& items, int64_t money, uint8_t locked) {
+std::vector<uint8_t> TradeContentsMessage(const std::vector<ItemFields>& items, int64_t money,
+                                          uint8_t locked) {
     ByteWriter w;
     Items(w, items, 10);  // 12
     w.Zeros(12);          // 212
@@ -339,8 +341,8 @@ std::vector<uint8_t> TradeContentsMessage(const std::vector<ItemFields>& items, 
 std::vector<uint8_t> CharacterAttributesMessage(const AttributeFields& f) {
     ByteWriter w;
     for (int16_t v : f.values140) w.U16(static_cast<uint16_t>(v));  // 12
-    w.I32(f.value154);                                               // 20
-    w.U16(static_cast<uint16_t>(f.value158));                        // 24
+    w.I32(f.value154);                                              // 20
+    w.U16(static_cast<uint16_t>(f.value158));                       // 24
     w.U16(static_cast<uint16_t>(f.speed));
     w.U16(static_cast<uint16_t>(f.second_speed));
     w.I32(f.value148);  // 30
@@ -354,7 +356,7 @@ std::vector<uint8_t> CharacterAttributesMessage(const AttributeFields& f) {
 
 std::vector<uint8_t> LearnedSkillsMessage(const std::array<uint8_t, 120>& bits, int16_t skill_points) {
     ByteWriter w;
-    w.Bytes(bits);                                // 12
+    w.Bytes(bits);                               // 12
     w.U16(static_cast<uint16_t>(skill_points));  // 132
     w.Zeros(2);
     return WithHead(world_type::kLearnedSkills, 0, 0, w.Data());
@@ -381,8 +383,8 @@ std::vector<uint8_t> BaseStatsMessage(const std::array<int16_t, 5>& stats, int16
     return WithHead(world_type::kBaseStats, 0, 0, w.Data());
 }
 
-std::vector<uint8_t> PranRecordMessage(const AccountBlockFields& block, uint16_t value1236, uint16_t value1238,
-                                       const std::vector<int32_t>& cooldowns) {
+std::vector<uint8_t> PranRecordMessage(const AccountBlockFields& block, uint16_t value1236,
+                                       uint16_t value1238, const std::vector<int32_t>& cooldowns) {
     std::vector<uint8_t> m = AccountBlockMessage(block);
     m = Patched(m, 6, world_type::kPranRecord);
     m = Patched(m, 1236, value1236);
@@ -417,9 +419,9 @@ std::vector<uint8_t> InspectCharacterMessage(const InspectFields& f) {
     w.Zeros(20);              // 28
     w.U8(static_cast<uint8_t>(f.cls));
     w.U8(static_cast<uint8_t>(f.emblem));
-    w.Zeros(46);                                  // 50
-    w.Zeros(10);                                  // 96
-    w.U16(static_cast<uint16_t>(f.level_index));  // 106
+    w.Zeros(46);                                           // 50
+    w.Zeros(10);                                           // 96
+    w.U16(static_cast<uint16_t>(f.level_index));           // 106
     for (const ItemFields& item : f.equip) Item(w, item);  // 108
     w.FixedText(f.pran_name, 16);                          // 428
     return WithHead(world_type::kInspectCharacter, 0, 0, w.Data());
@@ -427,8 +429,8 @@ std::vector<uint8_t> InspectCharacterMessage(const InspectFields& f) {
 
 std::vector<uint8_t> InspectedPranMessage(const std::string& name, const std::array<ItemFields, 8>& equip) {
     ByteWriter w;
-    w.FixedText(name, 16);  // 12
-    w.Zeros(32);            // 28
+    w.FixedText(name, 16);                               // 12
+    w.Zeros(32);                                         // 28
     for (const ItemFields& item : equip) Item(w, item);  // 60
     w.Zeros(4);                                          // 220
     return WithHead(world_type::kInspectedPran, 0, 0, w.Data());

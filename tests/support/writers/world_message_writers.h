@@ -234,9 +234,11 @@ std::vector<uint8_t> MoneyMessage(int64_t money, int64_t storage_money);
 // 0x102B (28 bytes): the durability of the 16 equipment slots.
 std::vector<uint8_t> EquipDurabilityMessage(const std::array<uint8_t, 16>& durability);
 // 0x3040 (36 bytes): the repair result; `repaired` (slot, container) pairs, the rest 0.
-std::vector<uint8_t> RepairResultMessage(int32_t mode, const std::vector<std::pair<uint8_t, uint8_t>>& repaired);
+std::vector<uint8_t> RepairResultMessage(int32_t mode,
+                                         const std::vector<std::pair<uint8_t, uint8_t>>& repaired);
 // 0x3017 (240 bytes): the partner's offer.
-std::vector<uint8_t> TradeContentsMessage(const std::vector<ItemFields>& items, int64_t money, uint8_t locked);
+std::vector<uint8_t> TradeContentsMessage(const std::vector<ItemFields>& items, int64_t money,
+                                          uint8_t locked);
 
 // 0x100A (44 bytes).
 struct AttributeFields {
@@ -262,8 +264,8 @@ std::vector<uint8_t> BaseStatsMessage(const std::array<int16_t, 5>& stats, int16
 // 0x1807: the account block's layout as the Pran record, the two 16-bit values at 1236 and 1238
 // (the block's byte 1239 is the second one's high byte) and the ten cooldowns from 1240 (1280
 // bytes; fewer cooldowns make it shorter).
-std::vector<uint8_t> PranRecordMessage(const AccountBlockFields& block, uint16_t value1236, uint16_t value1238,
-                                       const std::vector<int32_t>& cooldowns);
+std::vector<uint8_t> PranRecordMessage(const AccountBlockFields& block, uint16_t value1236,
+                                       uint16_t value1238, const std::vector<int32_t>& cooldowns);
 
 // 0x108D (392 bytes): the own sheet.
 struct SheetFields {
