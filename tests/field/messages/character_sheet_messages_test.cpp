@@ -99,7 +99,8 @@ TEST_F(SheetTest, AFullBagWithThreePagesLocksTheFourthAndCountsItsItems) {
     }
     EXPECT_EQ(TextOf(29617), "1,234,567");
     EXPECT_EQ(Manager().m_SheetBag[82].wItemId, 6);
-    const auto* page2 = dynamic_cast<SGridBox*>(world->ControlById(29613));
+    auto* page2 = dynamic_cast<SGridBox*>(world->ControlById(29613));
+    ASSERT_NE(page2, nullptr);
     EXPECT_NE(page2->GetIconAt(3, 0), nullptr) << "slot 43: page 2, column 3, row 0";
 }
 

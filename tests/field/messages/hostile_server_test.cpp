@@ -327,27 +327,6 @@ public:
         return b;
     }
 
-private:
-    ts::SpawnFields OwnFields() const {
-        return {.id = kOwn, .name = own_name_, .x = own_.m_fX, .z = own_.m_fZ, .max_hp = 100, .hp = kOwnHp};
-    }
-    static ts::SpawnFields Victim(Ground at) {
-        return {.id = kVictim, .name = "Wren", .items = {kBodyItem}, .x = at.x, .z = at.z};
-    }
-    static ts::SpawnFields VictimMonster(Ground at) {
-        return {.id = kVictimMonster, .items = {kBodyItem}, .x = at.x + 1, .z = at.z + 1};
-    }
-    static std::vector<Message> Victims(Ground at) {
-        return {ts::SpawnObjectMessage(Victim(at)),
-                ts::SpawnObjectShortMessage(VictimMonster(at), kMobNumber)};
-    }
-    // The victim monster hits the victim player.
-    static ts::ObjectActionFields Hit(int16_t skill, uint32_t delay, int32_t hp_after) {
-        ts::ObjectActionFields action{.sender = kVictimMonster, .skill = skill, .delay = delay};
-        action.entries[0].id = kVictimMonster;
-        action.entries[1] = {.id = kVictim, .damage = 5, .hp_after = hp_after};
-        return action;
-    }
     // Item slots outside their containers and tables, repairs of slots no container has, worn
     // values on items without a base, money halves that join to the lowest 64-bit value, and odd
     // speeds, levels and classes of the own values and sheets. The own record takes what is valid.
@@ -379,6 +358,28 @@ private:
         b.messages.push_back(ts::ItemSlotMessage({.container = 0, .slot = 3}));
         Restore(b);
         return b;
+    }
+
+private:
+    ts::SpawnFields OwnFields() const {
+        return {.id = kOwn, .name = own_name_, .x = own_.m_fX, .z = own_.m_fZ, .max_hp = 100, .hp = kOwnHp};
+    }
+    static ts::SpawnFields Victim(Ground at) {
+        return {.id = kVictim, .name = "Wren", .items = {kBodyItem}, .x = at.x, .z = at.z};
+    }
+    static ts::SpawnFields VictimMonster(Ground at) {
+        return {.id = kVictimMonster, .items = {kBodyItem}, .x = at.x + 1, .z = at.z + 1};
+    }
+    static std::vector<Message> Victims(Ground at) {
+        return {ts::SpawnObjectMessage(Victim(at)),
+                ts::SpawnObjectShortMessage(VictimMonster(at), kMobNumber)};
+    }
+    // The victim monster hits the victim player.
+    static ts::ObjectActionFields Hit(int16_t skill, uint32_t delay, int32_t hp_after) {
+        ts::ObjectActionFields action{.sender = kVictimMonster, .skill = skill, .delay = delay};
+        action.entries[0].id = kVictimMonster;
+        action.entries[1] = {.id = kVictim, .damage = 5, .hp_after = hp_after};
+        return action;
     }
     // The own character's values as the reset gave them, after a batch that changed them.
     void Restore(Batch& b) const {

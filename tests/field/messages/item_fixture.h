@@ -19,6 +19,9 @@
 #include "spawn_fixture.h"
 #include "ui/sbutton.h"
 #include "ui/sgrid_box.h"
+#include "ui/smessage_panel.h"
+#include "ui/smulticolor_text.h"
+#include "ui/stext.h"
 
 namespace field_messages_test {
 

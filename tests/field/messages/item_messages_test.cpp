@@ -110,8 +110,9 @@ TEST_F(ItemSlotTest, EquipmentIsWornByTheOwnModelWithItsLookAndGradeAndTheMotion
     EXPECT_EQ(own->m_sEquip[6], 8);
     EXPECT_EQ(own->m_byRightRefine, 5) << "the grade is the refine byte's upper four bits";
     EXPECT_THAT(items->TakeCalls(), Contains("RefreshEquipmentSlots()"));
-    const auto* cell = dynamic_cast<SGridBox*>(world->m_pCharacterSlots[6 - 2]);
-    if (cell != nullptr) EXPECT_NE(cell->GetIconAt(0, 0), nullptr);
+    if (auto* cell = dynamic_cast<SGridBox*>(world->m_pCharacterSlots[6 - 2])) {
+        EXPECT_NE(cell->GetIconAt(0, 0), nullptr);
+    }
 }
 
 TEST_F(ItemSlotTest, TakingOffTheMountCancelsItsBuffsAndTheBuffsOfMountSkills) {

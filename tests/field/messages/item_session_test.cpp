@@ -24,6 +24,7 @@
 #include "support/writers/table_writers.h"
 #include "support/writers/world_message_writers.h"
 #include "ui/smessage_panel.h"
+#include "ui/smulticolor_text.h"
 #include "ui/stext.h"
 
 namespace field_messages_test {
@@ -54,7 +55,7 @@ void WriteItems(const test_support::TempProgramFolder& folder) {
 }
 
 // Pixels of the notice panel, in the interface as drawn now, within a small distance of `colour`.
-int PixelsNear(JFieldScene& world, const SControl& panel, uint32_t colour) {
+int PixelsNear(JFieldScene& world, SControl& panel, uint32_t colour) {
     const test_support::TargetImage frame = test_support::DrawInterfaceNow(world);
     if (frame.width == 0) return -1;
     const int height = static_cast<int>(frame.pixels.size()) / frame.width;
