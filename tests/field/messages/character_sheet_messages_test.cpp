@@ -4,7 +4,9 @@
 // chain.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "data/exp_tables.h"
 #include "field/messages/character_sheet_messages.h"
@@ -27,6 +29,14 @@ protected:
         MaxLevel = saved_cap;
         std::memcpy(g_ExpTable, saved_exp, sizeof(saved_exp));
         ItemTest::TearDown();
+    }
+    // What the sheets' own link answers: 0 passes the message on to the links after it.
+    int OfferToSheetLink(const std::vector<uint8_t>& bytes) {
+        buffer.fill(0);
+        std::memcpy(buffer.data(), bytes.data(), std::min(bytes.size(), buffer.size()));
+        uint16_t type = 0;
+        std::memcpy(&type, bytes.data() + 6, sizeof(type));
+        return world->JFieldSceneB::OnPacket(type, buffer.data());
     }
     int saved_cap = 0;
     int64_t saved_exp[kExpLevelCount] = {};
@@ -107,13 +117,13 @@ TEST_F(SheetTest, AFullBagWithThreePagesLocksTheFourthAndCountsItsItems) {
 TEST_F(SheetTest, AnInspectedSheetIsKeptAndShownAndPassedOnDownTheChain) {
     ts::InspectFields sheet{.name = "Ash", .pran_name = "Twelve letter"};
     sheet.equip[15].id = 30;
-    EXPECT_EQ(Deliver(ts::InspectCharacterMessage(sheet)), 0) << "without its window nothing is kept";
+    EXPECT_EQ(OfferToSheetLink(ts::InspectCharacterMessage(sheet)), 0) << "without its window nothing is kept";
     EXPECT_EQ(Manager().m_InspectedEquip[15].wItemId, 0);
 
     SPanel* window = AddControl(NewPanel(), 24752);
     window->Show(0);
     SGridBox* last = AddGrid(24755 + 13, 1, 1);
-    EXPECT_EQ(Deliver(ts::InspectCharacterMessage(sheet)), 0);
+    EXPECT_EQ(OfferToSheetLink(ts::InspectCharacterMessage(sheet)), 0);
     EXPECT_EQ(window->m_bVisible, 1);
     EXPECT_EQ(Manager().m_InspectedEquip[15].wItemId, 30);
     EXPECT_STREQ(Manager().m_szInspectedPranName, "Twelve letter");
@@ -121,7 +131,7 @@ TEST_F(SheetTest, AnInspectedSheetIsKeptAndShownAndPassedOnDownTheChain) {
 
     std::array<ts::ItemFields, 8> pran{};
     pran[7].id = 31;
-    EXPECT_EQ(Deliver(ts::InspectedPranMessage("Pip", pran)), 0);
+    EXPECT_EQ(OfferToSheetLink(ts::InspectedPranMessage("Pip", pran)), 0);
     EXPECT_STREQ(Manager().m_szInspectedPranName, "Pip");
     EXPECT_EQ(Manager().m_InspectedPranEquip[7].wItemId, 31);
 }

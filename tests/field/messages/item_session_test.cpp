@@ -5,7 +5,6 @@
 // shows the grouped sum and the worn helm gives its warning.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdlib>
@@ -54,22 +53,17 @@ void WriteItems(const test_support::TempProgramFolder& folder) {
     folder.Write("UI/FieldScene6.bin", test_support::FieldLayoutFile(hud));
 }
 
-// Pixels of the notice panel, in the interface as drawn now, within a small distance of `colour`.
-int PixelsNear(JFieldScene& world, SControl& panel, uint32_t colour) {
+// Pixels of the interface as drawn now (over a cleared picture) within a small distance of
+// `colour`.
+int PixelsNear(JFieldScene& world, uint32_t colour) {
     const test_support::TargetImage frame = test_support::DrawInterfaceNow(world);
     if (frame.width == 0) return -1;
-    const int height = static_cast<int>(frame.pixels.size()) / frame.width;
-    int x0 = 0, y0 = 0;
-    panel.GetAbsolutePosition(&x0, &y0);
     const auto channel = [](uint32_t c, int shift) { return static_cast<int>((c >> shift) & 0xFF); };
     int near = 0;
-    for (int y = std::max(y0, 0); y < y0 + panel.m_sH && y < height; ++y) {
-        for (int x = std::max(x0, 0); x < x0 + panel.m_sW && x < frame.width; ++x) {
-            const uint32_t c = frame.pixels[static_cast<size_t>(y) * frame.width + x];
-            int distance = 0;
-            for (int shift : {0, 8, 16}) distance += std::abs(channel(c, shift) - channel(colour, shift));
-            if (distance < 60) ++near;
-        }
+    for (const uint32_t c : frame.pixels) {
+        int distance = 0;
+        for (int shift : {0, 8, 16}) distance += std::abs(channel(c, shift) - channel(colour, shift));
+        if (distance < 60) ++near;
     }
     return near;
 }
@@ -80,12 +74,12 @@ TEST(ItemSession, AnObtainedItemItsMoneyAndAWornOutHelmShowInTheSampleClient) {
     WriteItems(session.Folder());
     test_support::ScriptedGameServer& game = session.Game();
 
-    enum { kSettle, kItems, kWorn, kDone } phase = kSettle;
+    enum { kSettle, kItems, kDrawn, kWorn, kDone } phase = kSettle;
     DWORD since = 0;
     std::string failure;
     struct Seen {
         int ring_slot = -1;
-        int ring_pixels = -1;
+        int pixels_before = -1, ring_pixels = -1;
         std::string obtained, money, worn;
     } seen;
     const bool entered = session.Run([&](JFieldScene& world, DWORD now) {
@@ -105,6 +99,7 @@ TEST(ItemSession, AnObtainedItemItsMoneyAndAWornOutHelmShowInTheSampleClient) {
             case kSettle:
                 if (elapsed < 2500 || world.m_pMyHuman == nullptr || !world.m_bRenderEnabled)
                     return elapsed < 60000;
+                seen.pixels_before = PixelsNear(world, game_tables::ItemGradeColor(kRingGrade));
                 std::strcpy(StrDefTable[1421], "%s obtained");
                 std::strcpy(StrDefTable[787], "%s wears out");
                 game.Send(test_support::ItemSlotMessage(
@@ -116,15 +111,19 @@ TEST(ItemSession, AnObtainedItemItsMoneyAndAWornOutHelmShowInTheSampleClient) {
                 game.Send(test_support::MoneyMessage(kMoney, 0));
                 next(kItems);
                 return true;
-            case kItems: {
+            case kItems:
                 if (own.Bag[5].wItemId != kRing || own.llMoney != kMoney || own.Equip[2].wItemId != kHelm)
                     return give_up("the items and the money never arrived");
                 seen.ring_slot = own.Bag[5].wItemId;
                 seen.obtained = world.m_pNoticePanel->m_pColorRows[0]->m_szSource;
-                seen.ring_pixels =
-                    PixelsNear(world, *world.m_pNoticePanel, game_tables::ItemGradeColor(kRingGrade));
                 if (auto* label = dynamic_cast<SText*>(world.ControlById(kMoneyLabel)))
                     seen.money = label->GetText();
+                next(kDrawn);
+                return true;
+            case kDrawn: {
+                // A few frames later the notice has faded in.
+                if (elapsed < 500) return true;
+                seen.ring_pixels = PixelsNear(world, game_tables::ItemGradeColor(kRingGrade));
                 std::array<uint8_t, 16> durability{};
                 durability[2] = 5;
                 game.Send(test_support::EquipDurabilityMessage(durability));
@@ -145,7 +144,8 @@ TEST(ItemSession, AnObtainedItemItsMoneyAndAWornOutHelmShowInTheSampleClient) {
     ASSERT_EQ(failure, "");
     EXPECT_EQ(seen.ring_slot, kRing);
     EXPECT_EQ(seen.obtained, "<C>Ring</C> obtained");
-    EXPECT_GT(seen.ring_pixels, 10) << "the ring's name drawn in its grade's colour";
+    ASSERT_GE(seen.pixels_before, 0);
+    EXPECT_GT(seen.ring_pixels, seen.pixels_before + 10) << "the ring's name drawn in its grade's colour";
     EXPECT_EQ(seen.money, "1,234,567");
     EXPECT_EQ(seen.worn, "Helm wears out");
     EXPECT_TRUE(game.CatalogueFlags().empty()) << game.CatalogueFlags().front();

@@ -54,13 +54,13 @@ TEST_F(OwnValueTest, AttributesLandInTheRecordAndTwoValuesInTheirTexts) {
                                             .shown40 = 40,
                                             .shown42 = 42}));
     const CharacterStatValues& stat = Record().Stat;
-    EXPECT_EQ(stat.sValue140, 1);
-    EXPECT_EQ(stat.sValue146, 4);
-    EXPECT_EQ(stat.nValue154, 154);
-    EXPECT_EQ(stat.sValue158, 158);
-    EXPECT_EQ(stat.nValue148, 148);
-    EXPECT_EQ(stat.sValue152, 152);
-    EXPECT_EQ(stat.nValue160, 0x7F7F0000 | 160) << "16 bits into record 160, its bytes 162 and 163 kept";
+    EXPECT_EQ(+stat.sValue140, 1);
+    EXPECT_EQ(+stat.sValue146, 4);
+    EXPECT_EQ(+stat.nValue154, 154);
+    EXPECT_EQ(+stat.sValue158, 158);
+    EXPECT_EQ(+stat.nValue148, 148);
+    EXPECT_EQ(+stat.sValue152, 152);
+    EXPECT_EQ(+stat.nValue160, 0x7F7F0000 | 160) << "16 bits into record 160, its bytes 162 and 163 kept";
     EXPECT_STREQ(shown42->GetText(), "42");
     EXPECT_STREQ(shown40->GetText(), "40");
     EXPECT_THAT(items->TakeCalls(), ElementsAre("UpdateStatDetailText()"));
