@@ -5,9 +5,9 @@
 // shows the grouped sum and the worn helm gives its warning.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -32,7 +32,7 @@ namespace {
 using test_support::WorldSession;
 
 constexpr uint16_t kRing = 700;
-constexpr uint8_t kRingGrade = 2;
+constexpr uint8_t kRingGrade = 2;  // its names are green
 constexpr uint16_t kHelm = 1201;
 constexpr int kMoneyLabel = 29593;
 constexpr int64_t kMoney = 1234567;
@@ -53,19 +53,18 @@ void WriteItems(const test_support::TempProgramFolder& folder) {
     folder.Write("UI/FieldScene6.bin", test_support::FieldLayoutFile(hud));
 }
 
-// Pixels of the interface as drawn now (over a cleared picture) within a small distance of
-// `colour`.
-int PixelsNear(JFieldScene& world, uint32_t colour) {
+// Pixels of the interface as drawn now (over a cleared picture) that are plainly green, as the
+// ring's grade colour is; blending with what lies below keeps the hue.
+int GreenPixels(JFieldScene& world) {
     const test_support::TargetImage frame = test_support::DrawInterfaceNow(world);
     if (frame.width == 0) return -1;
-    const auto channel = [](uint32_t c, int shift) { return static_cast<int>((c >> shift) & 0xFF); };
-    int near = 0;
+    int green = 0;
     for (const uint32_t c : frame.pixels) {
-        int distance = 0;
-        for (int shift : {0, 8, 16}) distance += std::abs(channel(c, shift) - channel(colour, shift));
-        if (distance < 60) ++near;
+        const int r = static_cast<int>((c >> 16) & 0xFF), g = static_cast<int>((c >> 8) & 0xFF),
+                  b = static_cast<int>(c & 0xFF);
+        if (g - std::max(r, b) > 60) ++green;
     }
-    return near;
+    return green;
 }
 
 TEST(ItemSession, AnObtainedItemItsMoneyAndAWornOutHelmShowInTheSampleClient) {
@@ -99,7 +98,7 @@ TEST(ItemSession, AnObtainedItemItsMoneyAndAWornOutHelmShowInTheSampleClient) {
             case kSettle:
                 if (elapsed < 2500 || world.m_pMyHuman == nullptr || !world.m_bRenderEnabled)
                     return elapsed < 60000;
-                seen.pixels_before = PixelsNear(world, game_tables::ItemGradeColor(kRingGrade));
+                seen.pixels_before = GreenPixels(world);
                 std::strcpy(StrDefTable[1421], "%s obtained");
                 std::strcpy(StrDefTable[787], "%s wears out");
                 game.Send(test_support::ItemSlotMessage(
@@ -123,7 +122,7 @@ TEST(ItemSession, AnObtainedItemItsMoneyAndAWornOutHelmShowInTheSampleClient) {
             case kDrawn: {
                 // A few frames later the notice has faded in.
                 if (elapsed < 500) return true;
-                seen.ring_pixels = PixelsNear(world, game_tables::ItemGradeColor(kRingGrade));
+                seen.ring_pixels = GreenPixels(world);
                 std::array<uint8_t, 16> durability{};
                 durability[2] = 5;
                 game.Send(test_support::EquipDurabilityMessage(durability));
