@@ -157,35 +157,66 @@ inline constexpr int kPranBagSlotCount = 40;  // two pages of 20
 inline constexpr int kPranBagPageCount = 2;
 
 struct PranRecord {
-    uint8_t Unnamed0[20];
-    int8_t cClass;  // family = code / 10: 6, 7 or 8
-    uint8_t Unnamed21[6];
+    uint8_t Unnamed0[4];
+    char szName[16];  // empty: the player has no Pran
+    int8_t cClass;    // family = code / 10: 6, 7 or 8
+    uint8_t Unnamed21[3];
+    uint8_t byQuickBar[3];         // the chosen skill numbers, 0 = empty
     uint8_t LearnedSkillBits[13];  // bits 0..99
     int32_t nMaxHP;
     int32_t nHP;
     int32_t nMaxMP;
     int32_t nMP;
-    uint8_t Unnamed56[32];
+    uint8_t byGauge;  // 0..120
+    uint8_t Unnamed57[3];
+    uint8_t byTemperament;  // shown as value % 6
+    uint8_t Unnamed61[7];
+    int32_t nExp;
+    int16_t sStatus[2];  // two values shown as numbers
+    uint8_t Unnamed76[12];
     ItemInstance Equip[kPranEquipSlotCount];  // entries 1..5 are the five equipment slots
     ItemInstance Bag[kPranBagSlotCount];
     // Page n of the Pran's bag is usable while BagPage[n].wItemId is not 0.
     ItemInstance BagPage[kPranBagPageCount];
     uint8_t Unnamed1248[728];
     int32_t nSkillCooldown[10];  // remaining seconds of the Pran's ten skills
-    uint8_t Unnamed2016[6];
-    int8_t cInteraction;
+    int16_t sValue2016;
+    int16_t sValue2018;
+    uint8_t Unnamed2020[2];
+    int8_t cInteraction;  // the touch value 0..100
     uint8_t Unnamed2023[5];
 };
 static_assert(sizeof(PranRecord) == 2028);
+static_assert(offsetof(PranRecord, szName) == 4);
 static_assert(offsetof(PranRecord, cClass) == 20);
+static_assert(offsetof(PranRecord, byQuickBar) == 24);
 static_assert(offsetof(PranRecord, LearnedSkillBits) == 27);
 static_assert(offsetof(PranRecord, nMaxHP) == 40);
 static_assert(offsetof(PranRecord, nMP) == 52);
+static_assert(offsetof(PranRecord, byGauge) == 56);
+static_assert(offsetof(PranRecord, byTemperament) == 60);
+static_assert(offsetof(PranRecord, nExp) == 68);
+static_assert(offsetof(PranRecord, sStatus) == 72);
 static_assert(offsetof(PranRecord, Equip) == 88);
 static_assert(offsetof(PranRecord, Bag) == 408);
 static_assert(offsetof(PranRecord, BagPage) == 1208);
 static_assert(offsetof(PranRecord, nSkillCooldown) == 1976);
+static_assert(offsetof(PranRecord, sValue2016) == 2016);
+static_assert(offsetof(PranRecord, sValue2018) == 2018);
 static_assert(offsetof(PranRecord, cInteraction) == 2022);
+
+// The bag as the item messages number it: slots 0..79 the pages, 80..83 the page items; and the
+// Pran's bag: 0..39 the pages, 40 and 41 its page items. Null outside.
+inline constexpr int kBagSlotsWithPages = kBagSlotCount + kBagPageCount;
+inline constexpr int kPranBagSlotsWithPages = kPranBagSlotCount + kPranBagPageCount;
+inline ItemInstance* BagSlot(CharacterRecord& record, int nSlot) {
+    if (nSlot < 0 || nSlot >= kBagSlotsWithPages) return nullptr;
+    return nSlot < kBagSlotCount ? &record.Bag[nSlot] : &record.BagPage[nSlot - kBagSlotCount];
+}
+inline ItemInstance* PranBagSlot(PranRecord& pran, int nSlot) {
+    if (nSlot < 0 || nSlot >= kPranBagSlotsWithPages) return nullptr;
+    return nSlot < kPranBagSlotCount ? &pran.Bag[nSlot] : &pran.BagPage[nSlot - kPranBagSlotCount];
+}
 
 // The scene manager's own records, for the code that has no other way to them; null until the
 // scene manager exists. The rules themselves take the records they read as arguments.

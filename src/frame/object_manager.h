@@ -39,7 +39,15 @@ struct SkillCooldownDisplay {
 inline constexpr int kNameSlotCount = 64;
 inline constexpr int kNameSlotLength = 16;
 inline constexpr int kWorldEntryBlockSize = 40;
-inline constexpr int kStorageSlotCount = 84;
+// The storage as the server numbers it: 80 slots in four pages, the four page items (80..83) and
+// the two stored Prans (84, 85); the storage list message carries all 100.
+inline constexpr int kStorageSlotCount = 100;
+inline constexpr int kStoragePageItemSlot = 80;
+inline constexpr int kStoredPranSlot = 84;
+inline constexpr int kGuildStorageSlotCount = 50;
+inline constexpr int kDevirListCount = 6;
+inline constexpr int kDevirListItems = 5;
+inline constexpr int kPremiumListEntries = 24;
 
 class ObjectManager : public ObjectManagerTables {
 public:
@@ -143,8 +151,23 @@ public:
     int32_t m_nGroupCooldown[kCooldownGroupCount] = {};
     // The own character's state icon value as the server last set it.
     uint8_t m_byStateIcon = 0;
-    // The storage: 80 slots, then the four page items (80..83).
+    // The storage (see kStorageSlotCount) and the money kept there.
     ItemInstance m_Storage[kStorageSlotCount] = {};
+    int64_t m_llStorageMoney = 0;
+    // The guild storage's 50 items.
+    ItemInstance m_GuildStorage[kGuildStorageSlotCount] = {};
+    // The Devir item lists (five items each) and the premium shop list (two 32-bit values per
+    // entry), as the server sends them.
+    ItemInstance m_DevirItems[kDevirListCount][kDevirListItems] = {};
+    uint32_t m_PremiumShopList[kPremiumListEntries][2] = {};
+    // What the character information windows showed last, for the tooltips: the own sheet's
+    // equipment and bag (with its page items), the inspected character's equipment and its Pran's
+    // name and equipment.
+    ItemInstance m_SheetEquip[kEquipSlotCount] = {};
+    ItemInstance m_SheetBag[kBagSlotCount + kBagPageCount] = {};
+    ItemInstance m_InspectedEquip[kEquipSlotCount] = {};
+    char m_szInspectedPranName[16] = {};
+    ItemInstance m_InspectedPranEquip[8] = {};
     // The relic work item of the relic windows.
     ItemInstance m_RelicWorkItem = {};
     // The relic windows' index, and the personal shop records the shop windows show: a header, a

@@ -28,6 +28,9 @@ public:
     virtual void OnStatePacket(char* /*pMsg*/) {}
     // Whether the hunting's target filter takes a character the fan search found.
     virtual int IsValidTarget(JHuman* /*pHuman*/) { return 1; }
+    // An equipment slot's durability changed: while hunting with repair on, a worn-out slot is
+    // sent for repair. Seam: the auto-hunting work gives it its effect.
+    virtual void AutoRepairEquipment(int /*nSlot*/) {}
 
     JFieldSceneAB* m_pScene = nullptr;
     // Non-zero while the hunting runs; the head-up display's hunting toggles are ignored meanwhile.

@@ -233,3 +233,34 @@ void GetHardwareAddress(uint8_t out[8]) {
         }
     }
 }
+
+bool ApplyAccountBlock(const char* pMsg, size_t nSize, PranRecord& pran, uint32_t& dwWord) {
+    if (pMsg == nullptr || nSize < sizeof(MSG_AccountBlock)) return false;
+    MSG_AccountBlock block;
+    std::memcpy(&block, pMsg, sizeof(block));
+    auto* record = reinterpret_cast<uint8_t*>(&pran);
+    auto put = [record](size_t to, const void* from, size_t count) { std::memcpy(record + to, from, count); };
+    // The name ends at +26 at the latest.
+    std::memset(pran.szName, 0, sizeof(pran.szName));
+    std::memcpy(pran.szName, block.szText, strnlen(block.szText, sizeof(block.szText)));
+    pran.cClass = static_cast<int8_t>(block.byValue28);
+    pran.byGauge = block.byValue29;
+    pran.byTemperament = block.byValue30;
+    dwWord = block.dwValue32;
+    std::memcpy(&pran.nMaxHP, block.dwValues36, sizeof(block.dwValues36));
+    static_assert(offsetof(PranRecord, nMP) + sizeof(int32_t) - offsetof(PranRecord, nMaxHP) ==
+                  sizeof(block.dwValues36));
+    std::memcpy(&pran.nExp, &block.dwValue52, sizeof(pran.nExp));
+    std::memcpy(pran.sStatus, block.wValues56, sizeof(pran.sStatus));
+    // Bytes 60..72 of the block are the 100 learned-skill bits.
+    put(offsetof(PranRecord, LearnedSkillBits), block.Bytes60, sizeof(block.Bytes60));
+    put(offsetof(PranRecord, LearnedSkillBits) + 8, &block.dwValue68, sizeof(block.dwValue68));
+    put(offsetof(PranRecord, LearnedSkillBits) + 12, &block.byValue72, 1);
+    static_assert(sizeof(PranRecord::LearnedSkillBits) == 13);
+    std::memcpy(pran.Equip, block.Block76, sizeof(block.Block76));
+    static_assert(sizeof(block.Block76) == sizeof(pran.Equip));
+    put(offsetof(PranRecord, Bag), block.Block396, sizeof(block.Block396));
+    static_assert(sizeof(block.Block396) == sizeof(pran.Bag) + sizeof(pran.BagPage));
+    pran.cInteraction = static_cast<int8_t>(block.byValue1239);
+    return true;
+}

@@ -207,6 +207,11 @@ static_assert(offsetof(MSG_AccountBlock, Block76) == 76);
 static_assert(offsetof(MSG_AccountBlock, Block396) == 396);
 static_assert(offsetof(MSG_AccountBlock, byValue1239) == 1239);
 
+// Copies an account block message into the Pran record, and its 32-bit value at +32 into the word
+// kept after the record. The same block arrives again in the world as the Pran record. False (and
+// nothing changed) for a message shorter than the block.
+bool ApplyAccountBlock(const char* pMsg, size_t nSize, PranRecord& pran, uint32_t& dwWord);
+
 struct MSG_CreateCharacter {
     MSG_Header Header;
     uint32_t dwAccountNumber;

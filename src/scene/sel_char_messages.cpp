@@ -45,11 +45,6 @@ constexpr int16_t kSpeedCapValue = 45;
 // What the rename failure says; kept as the original's code page 949 bytes.
 constexpr char kRenameFailed[] = "\xBA\xAF\xB0\xE6\xBD\xC7\xC6\xD0";
 
-// Copies `count` bytes from the message at `from` into the block at `to`.
-void CopyField(uint8_t* block, size_t to, const char* pMsg, size_t from, size_t count) {
-    std::memcpy(block + to, pMsg + from, count);
-}
-
 }  // namespace
 
 int JSelCharScene::OnPacket(int nType, char* pMsg) {
@@ -95,34 +90,11 @@ int JSelCharScene::OnPacket(int nType, char* pMsg) {
             if (g_pObjectManager != nullptr) g_pObjectManager->StopEventScene(0);
             return 1;
         }
-        case kMsgAccountBlock: {
+        case kMsgAccountBlock:
             if (refuse(sizeof(MSG_AccountBlock)) || g_pObjectManager == nullptr) return 1;
-            pMsg[26] = 0;
-            pMsg[27] = 0;
-            auto* block = reinterpret_cast<uint8_t*>(&g_pObjectManager->m_PranRecord);
-            static_assert(offsetof(PranRecord, cClass) == 20);
-            static_assert(offsetof(PranRecord, LearnedSkillBits) == 27);
-            static_assert(offsetof(PranRecord, Equip) == 88);
-            static_assert(offsetof(PranRecord, Bag) == 408);
-            static_assert(offsetof(PranRecord, cInteraction) == 2022);
-            const size_t text = strnlen(pMsg + 12, 14);
-            std::memcpy(block + 4, pMsg + 12, text);
-            block[4 + text] = 0;
-            CopyField(block, 20, pMsg, 28, 1);
-            CopyField(block, 56, pMsg, 29, 1);
-            CopyField(block, 60, pMsg, 30, 1);
-            std::memcpy(&g_pObjectManager->m_dwPranRecordWord, pMsg + 32, 4);
-            CopyField(block, 40, pMsg, 36, 16);
-            CopyField(block, 68, pMsg, 52, 4);
-            CopyField(block, 72, pMsg, 56, 4);
-            CopyField(block, 27, pMsg, 60, 8);
-            CopyField(block, 35, pMsg, 68, 4);
-            CopyField(block, 39, pMsg, 72, 1);
-            CopyField(block, 88, pMsg, 76, 320);
-            CopyField(block, 408, pMsg, 396, 840);
-            CopyField(block, 2022, pMsg, 1239, 1);
+            ApplyAccountBlock(pMsg, size, g_pObjectManager->m_PranRecord,
+                              g_pObjectManager->m_dwPranRecordWord);
             return 1;
-        }
         case kMsgSpeedCap: {
             if (refuse(sizeof(MSG_SpeedCap))) return 1;
             MSG_SpeedCap cap;

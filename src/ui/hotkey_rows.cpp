@@ -173,30 +173,6 @@ void OwnName(char (&szName)[sizeof(CharacterRecord::szName) + 1]) {
     CopyField(szName, sizeof(szName), own->szName, sizeof(own->szName));
 }
 
-uint32_t OwnBarWord(int nSlot) {
-    EventTranslator* input = g_pEventTranslator;
-    char name[sizeof(CharacterRecord::szName) + 1];
-    OwnName(name);
-    if (input != nullptr && input->m_bBattleHotKeyMode == 1) {
-        const int set = input->FindBASkillSet(name);
-        if (set < 0 || set >= static_cast<int>(input->m_BASkillSets.size())) return 0;
-        return input->m_BASkillSets[set].dwSlot[nSlot];
-    }
-    if (nSlot < kOwnBarSlots) {
-        const CharacterRecord* own = g_pCharacterRecord;
-        if (own == nullptr) return 0;
-        // The bar's words fill the preset bytes, four bytes a slot, little-endian.
-        uint32_t word = 0;
-        std::memcpy(&word, reinterpret_cast<const uint8_t*>(own->SkillPreset) + 4 * nSlot, sizeof(word));
-        return word;
-    }
-    if (input == nullptr) return 0;
-    const int set = input->FindSkillSet(name);
-    if (set < 0 || set >= static_cast<int>(input->m_SkillSets.size())) return 0;
-    return input->m_SkillSets[set].dwSlot[nSlot - kOwnBarSlots];
-}
-static_assert(sizeof(CharacterRecord::SkillPreset) == kOwnBarSlots * sizeof(uint32_t));
-
 int OwnFamily() {
     return g_pCharacterRecord != nullptr ? g_pCharacterRecord->cClass / 10 : 0;
 }
@@ -226,6 +202,31 @@ void ShowWhenHidden(SPanel* pPanel) {
 }
 
 }  // namespace
+
+uint32_t OwnBarWord(int nSlot) {
+    if (nSlot < 0 || nSlot >= kBattleSkillSetSlots) return 0;
+    EventTranslator* input = g_pEventTranslator;
+    char name[sizeof(CharacterRecord::szName) + 1];
+    OwnName(name);
+    if (input != nullptr && input->m_bBattleHotKeyMode == 1) {
+        const int set = input->FindBASkillSet(name);
+        if (set < 0 || set >= static_cast<int>(input->m_BASkillSets.size())) return 0;
+        return input->m_BASkillSets[set].dwSlot[nSlot];
+    }
+    if (nSlot < kOwnBarSlots) {
+        const CharacterRecord* own = g_pCharacterRecord;
+        if (own == nullptr) return 0;
+        // The bar's words fill the preset bytes, four bytes a slot, little-endian.
+        uint32_t word = 0;
+        std::memcpy(&word, reinterpret_cast<const uint8_t*>(own->SkillPreset) + 4 * nSlot, sizeof(word));
+        return word;
+    }
+    if (input == nullptr) return 0;
+    const int set = input->FindSkillSet(name);
+    if (set < 0 || set >= static_cast<int>(input->m_SkillSets.size())) return 0;
+    return input->m_SkillSets[set].dwSlot[nSlot - kOwnBarSlots];
+}
+static_assert(sizeof(CharacterRecord::SkillPreset) == kOwnBarSlots * sizeof(uint32_t));
 
 int GetKeyName(uint32_t dwKeyCode, char* szBuffer, int bShort, int nBufferSize) {
     if (szBuffer == nullptr || nBufferSize < 1) return 0;

@@ -27,6 +27,10 @@ inline constexpr int16_t kPranBarCell = 1;
 // Returns 1 when the key may be bound, 0 when not.
 int GetKeyName(uint32_t dwKeyCode, char* szBuffer, int bShort, int nBufferSize);
 
+// The slot word of slot 0..31 of the own bar, read as the bar's cells read it (see below); 0 when
+// there is nothing to read.
+uint32_t OwnBarWord(int nSlot);
+
 class SListBoxHotKeyItem : public SListBoxItem {
 public:
     // Cell `nSlot` of the own bar: slots 0 to 23 from the character record, 24 to 31 from the skill

@@ -1831,7 +1831,7 @@ public:
     // Camera focus, the attack combo and the experience texts.
     void FocusSelf();
     int NextAttackMotion();
-    int FormatExpText();
+    virtual int FormatExpText();
     // The head-up clock of the mount skills.
     void UpdateMountSkillCooldowns(DWORD dwTime);
 
@@ -2767,6 +2767,44 @@ public:
     void LayoutMinimapWindow();
     void ShowZoneNoticeA();
     void ShowZoneNoticeB();
+    // ---- own items, money, values and character sheets from the server ----
+    // A trade is over: the trade window hidden, the bag marks cleared, the own offer record back to
+    // empty (no items, no money, no bag slots, not locked), the own grid, both lock boxes and both
+    // money texts cleared, as a cancel and the server's trade end leave them.
+    void ResetTradeWindow();
+    // The own money, grouped, in the bag's money label and the labels of the windows that repeat
+    // it (only while the bag's label exists); the auction rows recompute their time and price look.
+    void RefreshMoneyLabels();
+    // The bag slot whose item the item processing holds (-1 none): its next item-slot message is
+    // kept here whole instead of going into the bag.
+    int32_t m_nProcessedBagSlot = -1;
+    uint8_t m_ProcessedItemMessage[36] = {};
+    // What these handlers ask of the windows they refresh. Until the bag, storage, item, Pran,
+    // skill and character windows are built they do nothing (stubs, one file per subsystem).
+    // bag, storage and description windows
+    virtual void UpdateInventoryCounts(int nSlot, int nState);
+    virtual int HighlightInventoryItems(int nMode, const uint8_t* pFilter);
+    virtual void RefreshStorageGrids();
+    virtual void RefreshWindow9217Money();
+    virtual void ShowDevirDescPage(int nPage, int nText);
+    virtual void RefreshCharacterStats();
+    // The item the pending item prompt waits for arrived; bPlaced: the prompt's control is also
+    // placed under the notice panel.
+    virtual void OfferItemToPrompt(int nItemId, int bPlaced);
+    // items and trade
+    virtual void RefreshEquipmentSlots();
+    virtual void ResetInventoryIconStates();
+    virtual void RefreshItemWindowCounters();
+    virtual void RefreshItemWindow13201();
+    // Entry 0..23 of the premium shop list; -1 all.
+    virtual void RefreshCashShopList(int nEntry);
+    // combat, skills and Pran (the battle hot-key bars and the Pran window's refreshes are the B
+    // layer's, above)
+    virtual void RefreshPranSlotsWindow();
+    virtual void RefreshSkillList(int nPage);
+    virtual void RefreshSkillTrainerList();
+    // quests, social and guild: slot 0..49 of the guild storage view.
+    virtual void RefreshGuildStorageSlot(int nSlot);
     // ---- chat lines, friends and chat rooms ----
     // The friend list (id 0: a free place) and the game time its details changed without a redraw
     // (0 none; the list's refresh clears it).

@@ -80,7 +80,9 @@ constexpr int kTradeSlotA = 212;
 constexpr int kTradeSlotB = 216;
 constexpr int kTradeSlotC = 220;
 constexpr int kTradeMoney = 224;
+constexpr int kTradeLock = 232;
 constexpr int kTradeLastWord = 234;
+constexpr int kRepairWindowKind = 14;
 
 void SendHeaderOnly(int nType) {
     struct {
@@ -424,26 +426,42 @@ void JFieldSceneAB::CloseItemServiceWindow() {
 
 // ---- the trade ----
 
+void JFieldSceneAB::ResetTradeWindow() {
+    Hide(m_pTradeWnd);
+    ClearInventoryMarks(-1);
+    std::memset(g_PendingTrade + sizeof(MSG_Header), 0, kTradeOfferEnd - sizeof(MSG_Header));
+    MarkTradeSlotsEmpty();
+    std::memset(g_PendingTrade + kTradeMoney, 0, sizeof(int64_t));
+    g_PendingTrade[kTradeLock] = 0;
+    ClearGrid(ControlById(9733));
+    for (int id : {9741, 9742}) {
+        if (auto* button = dynamic_cast<SButton*>(ControlById(id))) button->SetSelected(0);
+    }
+    SetText(ControlById(9734), "0");
+    SetText(ControlById(9735), "0");
+    if (auto* button = dynamic_cast<SButton*>(ControlById(9739))) button->SetEnabled(1, 0);
+}
+
 void JFieldSceneAB::CancelTrade() {
     if (Shown(m_pTradeWnd) || Shown(m_pWnd9809)) {
         Hide(m_pTradeWnd);
         CloseWindow9809();
         SendExchangeCancel();
-        ClearInventoryMarks(-1);
-        std::memset(g_PendingTrade + sizeof(MSG_Header), 0, kTradeOfferEnd - sizeof(MSG_Header));
-        MarkTradeSlotsEmpty();
-        std::memset(g_PendingTrade + kTradeMoney, 0, sizeof(int64_t));
+        ResetTradeWindow();
         WriteInt16(g_PendingTrade + kTradeLastWord, 0);
-        ClearGrid(ControlById(9733));
-        for (int id : {9741, 9742}) {
-            if (auto* button = dynamic_cast<SButton*>(ControlById(id))) button->SetSelected(0);
-        }
-        SetText(ControlById(9734), "0");
-        SetText(ControlById(9735), "0");
-        if (auto* button = dynamic_cast<SButton*>(ControlById(9739))) button->SetEnabled(1, 0);
     }
     if (g_pObjectManager != nullptr)
         g_pObjectManager->m_nTradeValues[0] = g_pObjectManager->m_nTradeValues[1] = 0;
+    ClearTooltip();
+}
+
+void JFieldSceneAB::CloseRepairWindow() {
+    if (!Shown(m_pRepairWnd)) return;
+    m_pRepairWnd->Show(0);
+    SetText(m_pRepairControls[0], "");
+    ClearGrid(m_pRepairControls[1]);
+    m_fRepairValue = 0;
+    SendCloseNotice(kRepairWindowKind);
     ClearTooltip();
 }
 

@@ -68,12 +68,16 @@ int JFieldSceneAB::ShowPranPanel(int) {
     return 0;
 }
 
-// The battle hot-key bars and the Pran window's parts are not redrawn, and no buff cancellation
-// is worked off.
+// No buff cancellation is worked off.
 void JFieldSceneAB::UpdatePendingBuffCancel(DWORD) {}
+// What the item, value and Pran messages ask of the hot-key bars, the skill windows and the Pran
+// windows: nothing is redrawn.
 void JFieldSceneAB::RefreshBattleHotKeyBars(int) {}
 void JFieldSceneAB::RefreshPranWindow() {}
 void JFieldSceneAB::RefreshPranEquipment() {}
 void JFieldSceneAB::RefreshPranBag() {}
 void JFieldSceneAB::RefreshPranQuickBar() {}
 void JFieldSceneAB::RefreshPranSkillList() {}
+void JFieldSceneAB::RefreshPranSlotsWindow() {}
+void JFieldSceneAB::RefreshSkillList(int) {}
+void JFieldSceneAB::RefreshSkillTrainerList() {}

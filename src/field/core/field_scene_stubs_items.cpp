@@ -5,13 +5,12 @@
 
 void JFieldSceneAB::CancelTimedAction() {}
 
-void JFieldSceneAB::CloseRepairWindow() {
-    if (m_pRepairWnd != nullptr) m_pRepairWnd->Show(0);
-}
 void JFieldSceneAB::CloseItemProcessSubWindow(int) {
     if (SControl* window = ControlById(13201)) window->Show(0);
 }
-void JFieldSceneAB::CloseItemTypeChangeWindow(int) {
+// Result 1 (a bag item arrived) closes the window only after its request, which nothing sends yet.
+void JFieldSceneAB::CloseItemTypeChangeWindow(int nResult) {
+    if (nResult == 1) return;
     if (SControl* window = ControlById(26417)) window->Show(0);
 }
 void JFieldSceneAB::CloseShopSlotSelection() {}
@@ -276,6 +275,13 @@ int JFieldSceneAB::ToggleServiceListWindow() {
     return 0;
 }
 
+// What the item messages ask of the item windows: the equipment icons, the bag icon states, the
+// item window counters and the premium shop list stay as they are.
+void JFieldSceneAB::RefreshEquipmentSlots() {}
+void JFieldSceneAB::ResetInventoryIconStates() {}
+void JFieldSceneAB::RefreshItemWindowCounters() {}
+void JFieldSceneAB::RefreshItemWindow13201() {}
+void JFieldSceneAB::RefreshCashShopList(int) {}
 // The item windows' handlers that the AB layer's construction runs: no tab, duration, page or
 // list is filled until the item and shop windows are built.
 void JFieldSceneAB::SelectAuctionTab(int) {}

@@ -31,10 +31,6 @@ void JFieldSceneAB::OnPacketTitleGained(char*) {}
 void JFieldSceneAB::OnPacketCharacterValue(char*) {}
 void JFieldSceneAB::OnPacketTitleFlags(char*) {}
 void JFieldSceneAB::OnPacketObjectTitleText(char*) {}
-void JFieldSceneB::OnPacketCharacterInfo(char*) {}
-void JFieldSceneB::OnPacketCharacterBag(char*) {}
-void JFieldSceneB::OnPacketInspectCharacter(char*) {}
-void JFieldSceneB::OnPacketInspectedPran(char*) {}
 void JFieldSceneB::OnPacketEventGroundEffect(char*) {}
 void JFieldSceneB::OnPacketEventGauge(char*) {}
 int JFieldSceneB::OnPacketEventStatus(char*) {
@@ -183,13 +179,6 @@ void JFieldScene::OnPacketPartyMemberValue(char*) {}
 void JFieldScene::OnPacketHotkeySlot(char*) {}
 void JFieldScene::OnPacketPartyInvite(char*) {}
 void JFieldScene::OnPacketPartyGroup(char*) {}
-void JFieldScene::OnPacketEquipDurability(char*) {}
-void JFieldScene::OnPacketStorageList(char*) {}
-void JFieldScene::OnPacketMoney(char*) {}
-void JFieldScene::OnPacketTradeContents(char*) {}
-void JFieldScene::OnPacketTradeEnd(char*) {}
-void JFieldScene::OnPacketRepairResult(char*) {}
-void JFieldScene::OnPacketItemSlot(char*) {}
 void JFieldScene::OnPacketCombine5Answer(char*) {}
 void JFieldScene::OnPacketCombine10Answer(char*) {}
 void JFieldScene::OnPacketMailClosed(char*) {}
@@ -232,11 +221,6 @@ void JFieldScene::OnPacketClassChange(char*) {}
 void JFieldScene::OnPacketServiceRecord(char*) {}
 void JFieldScene::OnPacketTargetSelection(char*) {}
 void JFieldScene::OnPacketMarker(char*) {}
-void JFieldScene::OnPacketLearnedSkills(char*) {}
-void JFieldScene::OnPacketCharacterPoints(char*) {}
-void JFieldScene::OnPacketExpLevel(char*) {}
-void JFieldScene::OnPacketCharacterAttributes(char*) {}
-void JFieldScene::OnPacketPranRecord(char*) {}
 void JFieldScene::OnPacketMatchingWindow(char*) {}
 void JFieldScene::OnPacketMatchingGroup(char*) {}
 void JFieldScene::OnPacketMatchingState(char*) {}

@@ -371,6 +371,8 @@ int JFieldSceneAB::TogglePartyWindow() {
     return 0;
 }
 
+// The guild storage view is not redrawn when one of its items changes.
+void JFieldSceneAB::RefreshGuildStorageSlot(int) {}
 // The set-up of the puzzle window builds nothing yet; window 29621's only hides it.
 void JFieldSceneAB::InitPuzzleWindow() {}
 void JFieldSceneAB::InitWindow29621() {

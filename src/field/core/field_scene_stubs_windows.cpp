@@ -816,3 +816,16 @@ void JFieldSceneB::ClearKeypad() {}
 void JFieldSceneB::UpdateEventEffects(DWORD) {}
 void JFieldSceneB::ShowEventScores10AA(DWORD) {}
 void JFieldSceneB::ShowEventScores1099(DWORD) {}
+
+// ---- What the item, value and sheet messages ask of the windows ----
+// Stand-ins until the bag and storage grids, the Devir pages, the character texts and the item
+// prompt are built: no grid, text or prompt changes; the highlight answers 1 as it would.
+void JFieldSceneAB::UpdateInventoryCounts(int, int) {}
+int JFieldSceneAB::HighlightInventoryItems(int, const uint8_t*) {
+    return 1;
+}
+void JFieldSceneAB::RefreshStorageGrids() {}
+void JFieldSceneAB::RefreshWindow9217Money() {}
+void JFieldSceneAB::ShowDevirDescPage(int, int) {}
+void JFieldSceneAB::RefreshCharacterStats() {}
+void JFieldSceneAB::OfferItemToPrompt(int, int) {}

@@ -3,9 +3,11 @@
 // messages: every catalogued type with its head alone, at each checked size one byte short and one
 // long, and as 19996 seeded random bytes, then the values the messages about characters must
 // survive (odd ids, skills, nations, removal kinds, delays, hit points, vehicles, positions that are
-// not numbers or far away, a delayed-result queue's worth and one more). After each batch the
-// client must still be connected and in the world, the own record and the characters the batch did
-// not name must be as they were, and valid messages must still be applied.
+// not numbers or far away, a delayed-result queue's worth and one more) and those about the own
+// items and values (slots and ids outside their containers, odd money, speeds, levels, classes).
+// After each batch the client must still be connected and in the world, the own record and the
+// characters the batch did not name must be as they were, and valid messages must still be
+// applied.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -329,6 +331,39 @@ public:
         return b;
     }
 
+    // Item slots outside their containers and tables, repairs of slots no container has, worn
+    // values on items without a base, money halves that join to the lowest 64-bit value, and odd
+    // speeds, levels and classes of the own values and sheets. The own record takes what is valid.
+    Batch ItemsAndValues() const {
+        Batch b{"odd items, money and own values", {}, false, true};
+        for (uint8_t container : {uint8_t{0}, uint8_t{1}, uint8_t{2}, uint8_t{4}, uint8_t{9}, uint8_t{255}}) {
+            for (int16_t slot : {int16_t{-1}, int16_t{84}, int16_t{100}, int16_t{32767}})
+                b.messages.push_back(
+                    ts::ItemSlotMessage({.notice = 1, .container = container, .slot = slot}));
+            for (uint16_t id : {uint16_t{26000}, uint16_t{65535}})
+                b.messages.push_back(ts::ItemSlotMessage(
+                    {.notice = 1, .container = container, .slot = 3, .item = {.id = id}}));
+        }
+        b.messages.push_back(
+            ts::ItemSlotMessage({.container = 0, .slot = 3, .item = {.id = 1201, .durability = 9}}));
+        std::array<uint8_t, 16> worn{};
+        worn.fill(255);
+        b.messages.push_back(ts::EquipDurabilityMessage(worn));
+        b.messages.push_back(ts::RepairResultMessage(2, {{16, 0}, {84, 1}, {255, 1}}));
+        b.messages.push_back(
+            ts::MoneyMessage(std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::min()));
+        b.messages.push_back(
+            ts::TradeContentsMessage({{.id = 65535}}, std::numeric_limits<int64_t>::min(), 1));
+        b.messages.push_back(ts::CharacterAttributesMessage({.speed = -1}));
+        b.messages.push_back(ts::CharacterPointsMessage(-1, std::numeric_limits<int64_t>::min(), 0, 0));
+        b.messages.push_back(ts::CharacterInfoMessage({.exp = -1, .level_index = -1, .cls = -1}));
+        b.messages.push_back(ts::CharacterInfoMessage({.level_index = 32767, .cls = 127}));
+        b.messages.push_back(ts::InspectCharacterMessage({.cls = -1, .emblem = -1, .level_index = -1}));
+        b.messages.push_back(ts::ItemSlotMessage({.container = 0, .slot = 3}));
+        Restore(b);
+        return b;
+    }
+
 private:
     ts::SpawnFields OwnFields() const {
         return {.id = kOwn, .name = own_name_, .x = own_.m_fX, .z = own_.m_fZ, .max_hp = 100, .hp = kOwnHp};
@@ -420,11 +455,13 @@ Batch MakeBatch(size_t index, const Siege& s) {
             return a.Positions(s.victim_at);
         case 11:
             return a.DelayedQueue(s.victim_at);
+        case 12:
+            return a.ItemsAndValues();
         default:
             return {};
     }
 }
-constexpr size_t kBatchCount = 12;
+constexpr size_t kBatchCount = 13;
 
 // The player's hit points the valid messages after a batch set: another value each time.
 int32_t MarkerHp(uint16_t marker) {

@@ -35,6 +35,12 @@ void Item(ByteWriter& w, const ItemFields& item) {
 
 }  // namespace
 
+std::vector<uint8_t> ItemBytes(const ItemFields& item) {
+    ByteWriter w;
+    Item(w, item);
+    return w.Data();
+}
+
 AccountLogin ReadAccountLogin(std::span<const uint8_t> m) {
     AccountLogin a;
     a.size = MessageSize(m);

@@ -152,6 +152,8 @@ struct ItemFields {
     uint8_t max_durability = 0;
     uint8_t refine = 0;  // the high nibble of byte 16
 };
+// The 20 bytes of an item as records and messages hold it.
+std::vector<uint8_t> ItemBytes(const ItemFields& item);
 
 // The own character's record (4616 bytes) the world is entered with.
 struct CharacterRecordFields {

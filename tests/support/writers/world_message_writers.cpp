@@ -301,4 +301,172 @@ std::vector<uint8_t> CastMessage(uint16_t caster, const std::array<uint16_t, 8>&
     return WithHead(world_type::kCast, caster, 0, w.Data());
 }
 
+// ---- Own items, money, values and character sheets ----
+
+namespace {
+
+void Item(ByteWriter& w, const ItemFields& item) {
+    w.Bytes(ItemBytes(item));
+}
+
+void Money(ByteWriter& w, int64_t value) {
+    w.U32(static_cast<uint32_t>(static_cast<uint64_t>(value)));
+    w.U32(static_cast<uint32_t>(static_cast<uint64_t>(value) >> 32));
+}
+
+void Items(ByteWriter& w, const std::vector<ItemFields>& items, size_t count) {
+    for (size_t k = 0; k < count; ++k) Item(w, k < items.size() ? items[k] : ItemFields{});
+}
+
+}  // namespace
+
+std::vector<uint8_t> ItemSlotMessage(const ItemSlotFields& f) {
+    ByteWriter w;
+    w.U8(f.notice);  // 12
+    w.U8(f.container);
+    w.U16(static_cast<uint16_t>(f.slot));
+    Item(w, f.item);  // 16
+    return WithHead(world_type::kItemSlot, 0, 0, w.Data());
+}
+
+std::vector<uint8_t> StorageListMessage(int64_t money, const std::vector<ItemFields>& items) {
+    ByteWriter w;
+    w.Zeros(4);
+    Money(w, money);       // 16
+    Items(w, items, 100);  // 24
+    return WithHead(world_type::kStorageList, 0, 0, w.Data());
+}
+
+std::vector<uint8_t> MoneyMessage(int64_t money, int64_t storage_money) {
+    ByteWriter w;
+    w.Zeros(4);
+    Money(w, money);  // 16
+    Money(w, storage_money);
+    return WithHead(world_type::kMoney, 0, 0, w.Data());
+}
+
+std::vector<uint8_t> EquipDurabilityMessage(const std::array<uint8_t, 16>& durability) {
+    ByteWriter w;
+    for (uint8_t b : durability) w.U8(b);
+    return WithHead(world_type::kEquipDurability, 0, 0, w.Data());
+}
+
+std::vector<uint8_t> RepairResultMessage(int32_t mode,
+                                         const std::vector<std::pair<uint8_t, uint8_t>>& repaired) {
+    ByteWriter w;
+    w.I32(mode);                                                                         // 12
+    for (size_t k = 0; k < 10; ++k) w.U8(k < repaired.size() ? repaired[k].first : 0);   // 16
+    for (size_t k = 0; k < 10; ++k) w.U8(k < repaired.size() ? repaired[k].second : 0);  // 26
+    return WithHead(world_type::kRepairResult, 0, 0, w.Data());
+}
+
+std::vector<uint8_t> TradeContentsMessage(const std::vector<ItemFields>& items, int64_t money,
+                                          uint8_t locked) {
+    ByteWriter w;
+    Items(w, items, 10);  // 12
+    w.Zeros(12);          // 212
+    Money(w, money);      // 224
+    w.U8(locked);         // 232
+    w.Zeros(7);
+    return WithHead(world_type::kTradeContents, 0, 0, w.Data());
+}
+
+std::vector<uint8_t> CharacterAttributesMessage(const AttributeFields& f) {
+    ByteWriter w;
+    for (int16_t v : f.values140) w.U16(static_cast<uint16_t>(v));  // 12
+    w.I32(f.value154);                                              // 20
+    w.U16(static_cast<uint16_t>(f.value158));                       // 24
+    w.U16(static_cast<uint16_t>(f.speed));
+    w.U16(static_cast<uint16_t>(f.second_speed));
+    w.I32(f.value148);  // 30
+    w.U16(static_cast<uint16_t>(f.value152));
+    w.U16(static_cast<uint16_t>(f.value160));
+    w.Zeros(2);
+    w.U16(static_cast<uint16_t>(f.shown40));  // 40
+    w.U16(static_cast<uint16_t>(f.shown42));
+    return WithHead(world_type::kCharacterAttributes, 0, 0, w.Data());
+}
+
+std::vector<uint8_t> LearnedSkillsMessage(const std::array<uint8_t, 120>& bits, int16_t skill_points) {
+    ByteWriter w;
+    w.Bytes(bits);                               // 12
+    w.U16(static_cast<uint16_t>(skill_points));  // 132
+    w.Zeros(2);
+    return WithHead(world_type::kLearnedSkills, 0, 0, w.Data());
+}
+
+std::vector<uint8_t> CharacterPointsMessage(int16_t level, int64_t exp, int16_t cycle_mark, int64_t growth) {
+    ByteWriter w;
+    w.U16(static_cast<uint16_t>(level));  // 12
+    w.Zeros(2);
+    Money(w, exp);                             // 16
+    w.U16(static_cast<uint16_t>(cycle_mark));  // 24
+    w.Zeros(6);
+    Money(w, growth);  // 32
+    return WithHead(world_type::kCharacterPoints, 0, 0, w.Data());
+}
+
+std::vector<uint8_t> BaseStatsMessage(const std::array<int16_t, 5>& stats, int16_t free_points,
+                                      int16_t skill_points) {
+    ByteWriter w;
+    for (int16_t v : stats) w.U16(static_cast<uint16_t>(v));  // 12
+    w.Zeros(2);
+    w.U16(static_cast<uint16_t>(free_points));  // 24
+    w.U16(static_cast<uint16_t>(skill_points));
+    return WithHead(world_type::kBaseStats, 0, 0, w.Data());
+}
+
+std::vector<uint8_t> PranRecordMessage(const AccountBlockFields& block, uint16_t value1236,
+                                       uint16_t value1238, const std::vector<int32_t>& cooldowns) {
+    std::vector<uint8_t> m = AccountBlockMessage(block);
+    m = Patched(m, 6, world_type::kPranRecord);
+    m = Patched(m, 1236, value1236);
+    m = Patched(m, 1238, value1238);
+    for (size_t k = 0; k < cooldowns.size(); ++k) m = Patched(m, 1240 + 4 * k, cooldowns[k]);
+    return m;
+}
+
+std::vector<uint8_t> CharacterInfoMessage(const SheetFields& f) {
+    ByteWriter w;
+    for (const ItemFields& item : f.equip) Item(w, item);  // 12
+    w.Zeros(4);
+    Money(w, f.exp);  // 336
+    w.Zeros(8);
+    w.U16(static_cast<uint16_t>(f.level_index));  // 352
+    w.U8(static_cast<uint8_t>(f.cls));
+    w.Zeros(37);  // 355..391
+    return WithHead(world_type::kCharacterInfo, 0, 0, w.Data());
+}
+
+std::vector<uint8_t> CharacterBagMessage(const std::vector<ItemFields>& bag, int64_t money) {
+    ByteWriter w;
+    Items(w, bag, 84);  // 12
+    w.Zeros(4);
+    Money(w, money);  // 1696
+    return WithHead(world_type::kCharacterBag, 0, 0, w.Data());
+}
+
+std::vector<uint8_t> InspectCharacterMessage(const InspectFields& f) {
+    ByteWriter w;
+    w.FixedText(f.name, 16);  // 12
+    w.Zeros(20);              // 28
+    w.U8(static_cast<uint8_t>(f.cls));
+    w.U8(static_cast<uint8_t>(f.emblem));
+    w.Zeros(46);                                           // 50
+    w.Zeros(10);                                           // 96
+    w.U16(static_cast<uint16_t>(f.level_index));           // 106
+    for (const ItemFields& item : f.equip) Item(w, item);  // 108
+    w.FixedText(f.pran_name, 16);                          // 428
+    return WithHead(world_type::kInspectCharacter, 0, 0, w.Data());
+}
+
+std::vector<uint8_t> InspectedPranMessage(const std::string& name, const std::array<ItemFields, 8>& equip) {
+    ByteWriter w;
+    w.FixedText(name, 16);                               // 12
+    w.Zeros(32);                                         // 28
+    for (const ItemFields& item : equip) Item(w, item);  // 60
+    w.Zeros(4);                                          // 220
+    return WithHead(world_type::kInspectedPran, 0, 0, w.Data());
+}
+
 }  // namespace test_support

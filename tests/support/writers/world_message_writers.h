@@ -9,8 +9,10 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "support/writers/login_message_writers.h"
 #include "support/writers/message_writers.h"
 
 namespace test_support {
@@ -39,6 +41,24 @@ inline constexpr uint16_t kMotion = 0x3004;
 inline constexpr uint16_t kObjectRotate = 0x3005;
 inline constexpr uint16_t kSetMotion = 0x301F;
 inline constexpr uint16_t kCast = 0x30C0;
+inline constexpr uint16_t kLearnedSkills = 0x1007;
+inline constexpr uint16_t kCharacterPoints = 0x1008;
+inline constexpr uint16_t kBaseStats = 0x1009;
+inline constexpr uint16_t kCharacterAttributes = 0x100A;
+inline constexpr uint16_t kEquipDurability = 0x102B;
+inline constexpr uint16_t kStorageList = 0x1037;
+inline constexpr uint16_t kCharacterInfo = 0x108D;
+inline constexpr uint16_t kCharacterBag = 0x108E;
+inline constexpr uint16_t kInspectCharacter = 0x109E;
+inline constexpr uint16_t kInspectedPran = 0x10A1;
+inline constexpr uint16_t kPranRecord = 0x1807;
+inline constexpr uint16_t kMoney = 0x3012;
+inline constexpr uint16_t kTradeContents = 0x3017;
+inline constexpr uint16_t kTradeEnd = 0x3018;
+inline constexpr uint16_t kCancelBuff = 0x3029;
+inline constexpr uint16_t kRepairResult = 0x3040;
+inline constexpr uint16_t kCloseWindow = 0x3048;
+inline constexpr uint16_t kItemSlot = 0x3C0E;
 }  // namespace world_type
 
 // ---- Entering and leaving view ----
@@ -211,5 +231,77 @@ std::vector<uint8_t> MotionMessage(uint16_t id, int32_t motion, int32_t variant 
 std::vector<uint8_t> SetMotionMessage(uint16_t id, int32_t motion, int32_t variant = 0);
 // 0x30C0 (32 bytes): `caster` (the sender) strikes up to eight targets (0: none) and pushes them.
 std::vector<uint8_t> CastMessage(uint16_t caster, const std::array<uint16_t, 8>& targets, int16_t push);
+// ---- Own items, money, values and character sheets ----
+
+// 0x3C0E (36 bytes): one slot of a container.
+struct ItemSlotFields {
+    uint8_t notice = 0;
+    uint8_t container = 1;
+    int16_t slot = 0;
+    ItemFields item;
+};
+std::vector<uint8_t> ItemSlotMessage(const ItemSlotFields& fields);
+// 0x1037 (2024 bytes): the storage money and its 100 items (the rest empty).
+std::vector<uint8_t> StorageListMessage(int64_t money, const std::vector<ItemFields>& items);
+// 0x3012 (32 bytes): the own and the storage money, each as two 32-bit halves.
+std::vector<uint8_t> MoneyMessage(int64_t money, int64_t storage_money);
+// 0x102B (28 bytes): the durability of the 16 equipment slots.
+std::vector<uint8_t> EquipDurabilityMessage(const std::array<uint8_t, 16>& durability);
+// 0x3040 (36 bytes): the repair result; `repaired` (slot, container) pairs, the rest 0.
+std::vector<uint8_t> RepairResultMessage(int32_t mode,
+                                         const std::vector<std::pair<uint8_t, uint8_t>>& repaired);
+// 0x3017 (240 bytes): the partner's offer.
+std::vector<uint8_t> TradeContentsMessage(const std::vector<ItemFields>& items, int64_t money,
+                                          uint8_t locked);
+
+// 0x100A (44 bytes).
+struct AttributeFields {
+    std::array<int16_t, 4> values140{};
+    int32_t value154 = 0;
+    int16_t value158 = 0;
+    int16_t speed = 45;
+    int16_t second_speed = 10;
+    int32_t value148 = 0;
+    int16_t value152 = 0;
+    int16_t value160 = 0;
+    int16_t shown40 = 0;
+    int16_t shown42 = 0;
+};
+std::vector<uint8_t> CharacterAttributesMessage(const AttributeFields& fields);
+// 0x1007 (136 bytes): the 120 learned-skill bytes and the skill points.
+std::vector<uint8_t> LearnedSkillsMessage(const std::array<uint8_t, 120>& bits, int16_t skill_points);
+// 0x1008 (40 bytes): level, experience, the growth cycle mark and the growth value.
+std::vector<uint8_t> CharacterPointsMessage(int16_t level, int64_t exp, int16_t cycle_mark, int64_t growth);
+// 0x1009 (28 bytes): the five base stats, the two bytes after them, free stat and skill points.
+std::vector<uint8_t> BaseStatsMessage(const std::array<int16_t, 5>& stats, int16_t free_points,
+                                      int16_t skill_points);
+// 0x1807: the account block's layout as the Pran record, the two 16-bit values at 1236 and 1238
+// (the block's byte 1239 is the second one's high byte) and the ten cooldowns from 1240 (1280
+// bytes; fewer cooldowns make it shorter).
+std::vector<uint8_t> PranRecordMessage(const AccountBlockFields& block, uint16_t value1236,
+                                       uint16_t value1238, const std::vector<int32_t>& cooldowns);
+
+// 0x108D (392 bytes): the own sheet.
+struct SheetFields {
+    std::array<ItemFields, 16> equip{};
+    int64_t exp = 0;
+    int16_t level_index = 0;
+    int8_t cls = 0;
+};
+std::vector<uint8_t> CharacterInfoMessage(const SheetFields& fields);
+// 0x108E (1704 bytes): 84 bag items and the money.
+std::vector<uint8_t> CharacterBagMessage(const std::vector<ItemFields>& bag, int64_t money);
+// 0x109E (444 bytes): an inspected player's sheet.
+struct InspectFields {
+    std::string name;
+    int8_t cls = 0;
+    int8_t emblem = 0;
+    int16_t level_index = 0;
+    std::array<ItemFields, 16> equip{};
+    std::string pran_name;
+};
+std::vector<uint8_t> InspectCharacterMessage(const InspectFields& fields);
+// 0x10A1 (224 bytes): the inspected player's Pran, its name and eight equipment items.
+std::vector<uint8_t> InspectedPranMessage(const std::string& name, const std::array<ItemFields, 8>& equip);
 
 }  // namespace test_support
