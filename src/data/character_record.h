@@ -159,7 +159,8 @@ inline constexpr int kPranBagPageCount = 2;
 struct PranRecord {
     uint8_t Unnamed0[20];
     int8_t cClass;  // family = code / 10: 6, 7 or 8
-    uint8_t Unnamed21[6];
+    uint8_t Unnamed21[3];
+    uint8_t byQuickBar[3];         // the Pran bar's chosen skill numbers, 0 empty
     uint8_t LearnedSkillBits[13];  // bits 0..99
     int32_t nMaxHP;
     int32_t nHP;
@@ -178,6 +179,7 @@ struct PranRecord {
 };
 static_assert(sizeof(PranRecord) == 2028);
 static_assert(offsetof(PranRecord, cClass) == 20);
+static_assert(offsetof(PranRecord, byQuickBar) == 24);
 static_assert(offsetof(PranRecord, LearnedSkillBits) == 27);
 static_assert(offsetof(PranRecord, nMaxHP) == 40);
 static_assert(offsetof(PranRecord, nMP) == 52);

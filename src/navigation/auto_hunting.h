@@ -25,6 +25,8 @@ public:
     virtual int OnPacket(int nType, char* pMsg);
     // The hunting state message 0x3097.
     virtual void OnStatePacket(char* /*pMsg*/) {}
+    // Shows (1) or hides (0) the auto-hunting window; the first show loads the settings.
+    virtual void Show(int /*bShow*/) {}
 
     JFieldSceneAB* m_pScene = nullptr;
     // Non-zero while the hunting runs; the head-up display's hunting toggles are ignored meanwhile.

@@ -38,6 +38,10 @@ void JFieldSceneAB::SelectTarget(JHuman* pTarget) {
     m_pSelectedTarget = pTarget;
 }
 void JFieldSceneAB::StopMovement() {}
+// The target frame's buff icons and the Pran's quick bar and skill list are not drawn.
+void JFieldSceneAB::UpdateTargetBuffIcons(JHuman*) {}
+void JFieldSceneAB::RefreshPranQuickBar() {}
+void JFieldSceneAB::RefreshPranSkillList() {}
 
 // Until skill use is built the group starts with the skill's own cooldown, at least 1000 ms (group
 // 0 400 ms); no reduction is applied.

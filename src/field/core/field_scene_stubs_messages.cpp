@@ -26,11 +26,6 @@ void JFieldSceneAB::OnPacketSalePage(char*) {}
 void JFieldSceneAB::OnPacketOwnSaleEntryGone(char*) {}
 void JFieldSceneAB::OnPacketSaleList(char*) {}
 void JFieldSceneAB::OnPacketConsentRequest(char*) {}
-void JFieldSceneAB::OnPacketSkillPresets(char*) {}
-void JFieldSceneAB::OnPacketTitleGained(char*) {}
-void JFieldSceneAB::OnPacketCharacterValue(char*) {}
-void JFieldSceneAB::OnPacketTitleFlags(char*) {}
-void JFieldSceneAB::OnPacketObjectTitleText(char*) {}
 void JFieldSceneB::OnPacketCharacterInfo(char*) {}
 void JFieldSceneB::OnPacketCharacterBag(char*) {}
 void JFieldSceneB::OnPacketInspectCharacter(char*) {}
@@ -132,10 +127,6 @@ void JFieldScene::OnPacketBattleRoomInfo(char*) {}
 void JFieldScene::OnPacketBattleRoomOwnSlot(char*) {}
 void JFieldScene::OnPacketBattleTimer(char*) {}
 void JFieldScene::OnPacketBattleMemberValue(char*) {}
-void JFieldScene::OnPacketObjectBuffs(char*) {}
-void JFieldScene::OnPacketObjectBuffsShort(char*) {}
-void JFieldScene::OnPacketObjectBuffsMini(char*) {}
-void JFieldScene::OnPacketObjectBuffsSmall(char*) {}
 void JFieldScene::OnPacketChatMessageEx(char*) {}
 void JFieldScene::OnPacketChatMessage(char*) {}
 void JFieldScene::OnPacketSlotList(char*) {}
@@ -192,12 +183,6 @@ void JFieldScene::OnPacketAllDevirInfo(char*) {}
 void JFieldScene::OnPacketRelicMaterials(char*) {}
 void JFieldScene::OnPacketQuestNotice(char*) {}
 void JFieldScene::OnPacketTradeOffer(char*) {}
-void JFieldScene::OnPacketPartyMemberState(char*) {}
-void JFieldScene::OnPacketPranSkillState(char*) {}
-void JFieldScene::OnPacketPartyMemberValue(char*) {}
-void JFieldScene::OnPacketHotkeySlot(char*) {}
-void JFieldScene::OnPacketPartyInvite(char*) {}
-void JFieldScene::OnPacketPartyGroup(char*) {}
 void JFieldScene::OnPacketEquipDurability(char*) {}
 void JFieldScene::OnPacketStorageList(char*) {}
 void JFieldScene::OnPacketMoney(char*) {}

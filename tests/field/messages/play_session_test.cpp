@@ -2,9 +2,10 @@
 // folder with a monster name and its effects added) signs in through the scripted login server,
 // lists its channels from the channel-list service, enters the world from a list of three
 // characters, and the scripted game server then brings the own character, a player and a monster
-// into view, the player walks the own character with the W key, and the server takes the player
-// away again with a fade. Each phase waits for what it needs (bounded) and checks what the player
-// sees before the next begins.
+// into view, the player walks the own character with the W key, the server puts a buff that locks
+// the menu on the own character while the storage stands open and makes the player the party's
+// leader, and the server takes the player away again with a fade. Each phase waits for what it needs
+// (bounded) and checks what the player sees before the next begins.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
@@ -14,10 +15,13 @@
 #include <tuple>
 #include <vector>
 
+#include "data/skill_record.h"
 #include "environment/jcamera.h"
 #include "field/core/field_scene.h"
 #include "frame/login_state.h"
 #include "frame/object_manager.h"
+#include "frame/world_entry.h"
+#include "platform/system/system.h"
 #include "play_world.h"
 #include "support/screen_picture.h"
 #include "support/world_session.h"
@@ -34,10 +38,26 @@ namespace input = test_support::sdl_input;
 
 // A phase that waits longer than this (game time) fails.
 constexpr int32_t kPhaseLimitMs = 20000;
+// The buff that locks the menu: the sample's skill table has none, so one skill becomes it.
+constexpr int16_t kLockBuff = 961;
 
 // The player's session in phases; each waits for its event, acts and records what it saw.
 struct Script {
-    enum Phase { kEnter, kOwnSpawn, kBackground, kOthers, kSeen, kWalk, kWalkStop, kRemove, kFade, kDone };
+    enum Phase {
+        kEnter,
+        kOwnSpawn,
+        kBackground,
+        kOthers,
+        kSeen,
+        kWalk,
+        kWalkStop,
+        kBuff,
+        kBuffDrawn,
+        kParty,
+        kRemove,
+        kFade,
+        kDone
+    };
     Phase phase = kEnter;
     DWORD since = 0;
     std::string failure;
@@ -57,6 +77,14 @@ struct Script {
     int player_item9 = -1;
     // Step 4.
     float goal_ahead = 0;
+    // Step 5.
+    struct {
+        int x = 0, y = 0;
+    } icon_spot;
+    test_support::Rgb icon_before, icon_after;
+    bool storage_closed = false;
+    int32_t menu_lock = 0;
+    uint32_t player_name_colour = 0, player_mark_colour = 0;
     // Step 6.
     DWORD fade_started = 0;
     DWORD slot_freed = 0;
@@ -158,11 +186,50 @@ TEST(PlaySession, SignInEnterTheWorldMeetAPlayerAndAMonsterWalkAndSeeThePlayerLe
                 next(Script::kWalkStop);
                 return true;
             }
-            case Script::kWalkStop:
+            case Script::kWalkStop: {
                 if (world.m_dwMoveKeyReleaseTime != 0 || world.m_nKeyMoving != 0) return true;
+                SControl* bar = world.m_pBuffWnd;
+                SControl* icon = world.m_pBuffSlots[0][0];
+                if (bar == nullptr || icon == nullptr || world.m_pWnd9217 == nullptr)
+                    return fail("the buff bar or the storage window is missing");
+                s.icon_spot = {bar->m_sX + icon->m_sX + icon->m_sW / 2,
+                               bar->m_sY + icon->m_sY + icon->m_sH / 2};
+                s.icon_before = test_support::ReadBackBuffer().At(s.icon_spot.x, s.icon_spot.y);
+                world.m_pWnd9217->Show(1);
+                SkillRecord& lock = g_SkillData[kLockBuff];
+                lock.nBuffAbility[0] = 139;
+                lock.nBuffValue[0] = 1;
+                lock.nField224 = 3;
+                test_support::BuffFields buffs{.id = kOwn};
+                buffs.skills[0] = kLockBuff;
+                buffs.ends[0] =
+                    static_cast<uint32_t>(platform::GetWallClockSeconds() + ServerClockOffset + 600);
+                game.Send(test_support::BuffRecordMessage(buffs));
+                next(Script::kBuff);
+                return true;
+            }
+            case Script::kBuff:
+                if (own->m_Buffs[0] != kLockBuff) return true;
+                s.storage_closed = world.m_pWnd9217->m_bVisible == 0;
+                s.menu_lock = world.m_bActionLockBuff;
+                next(Script::kBuffDrawn);
+                return true;
+            case Script::kBuffDrawn:
+                // The frame after the record drew the bar.
+                s.icon_after = test_support::ReadBackBuffer().At(s.icon_spot.x, s.icon_spot.y);
+                game.Send(test_support::PartyGroupMessage({.ids = {kOwn, kPlayer}, .leader = kPlayer}));
+                next(Script::kParty);
+                return true;
+            case Script::kParty: {
+                const JHuman* player = world.FindHumanById(kPlayer);
+                if (player == nullptr) return fail("the player went before the party came");
+                if (player->m_bPartyMember == 0) return true;
+                s.player_name_colour = player->m_NameLabel.m_TextSprite.dwColor;
+                s.player_mark_colour = player->m_dwMarkColour;
                 game.Send(test_support::RemoveObjectMessage(kPlayer, 1));
                 next(Script::kRemove);
                 return true;
+            }
             case Script::kRemove: {
                 const JHuman* player = world.FindHumanById(kPlayer);
                 if (player == nullptr) return fail("the player went at once");
@@ -221,6 +288,23 @@ TEST(PlaySession, SignInEnterTheWorldMeetAPlayerAndAMonsterWalkAndSeeThePlayerLe
 
     // 4. The held W key put the own goal ahead.
     EXPECT_GT(s.goal_ahead, 0.5f);
+
+    // 5. The menu-locking buff showed its icon in the harmful colour where the bar was hidden, closed
+    // the storage and told the server so; the party named the player its leader.
+    EXPECT_TRUE(s.storage_closed);
+    EXPECT_EQ(s.menu_lock, 1);
+    EXPECT_GT(test_support::Distance(s.icon_before, s.icon_after), 60)
+        << s.icon_before << " -> " << s.icon_after;
+    // Its harmful category 3 tints the icon 0xFFFF0000.
+    EXPECT_GT(s.icon_after.r, 200) << s.icon_after;
+    EXPECT_LT(s.icon_after.g + s.icon_after.b, 80) << s.icon_after;
+    int closed_kinds = 0;
+    for (const test_support::PeerFrame& frame : game.Received()) {
+        if (frame.type == 0x3048 && test_support::ReadAt<int32_t>(frame.plain, 12) == 1) ++closed_kinds;
+    }
+    EXPECT_EQ(closed_kinds, 1) << "the storage's close notice";
+    EXPECT_EQ(s.player_name_colour, 0xFFBBCCFFu);
+    EXPECT_EQ(s.player_mark_colour, 0xFF4DABE4u) << "the party's leader";
 
     // 6. The removal faded the player out; its slot freed 3000 ms later.
     EXPECT_GE(static_cast<int32_t>(s.slot_freed - s.fade_started), 3000);

@@ -1,8 +1,9 @@
 // The world the play session reaches and the hostile server starts from: the sample folder with
 // what it lacks for a player and a monster (the monster's name and effects, an item dressed in the
-// sample's skinned model, the hit-point gauge), and the three characters the game server brings
-// into view: the own one with 80 of 100 hit points, the player 7 of a guild wearing ten items and
-// the monster 3001 of mob 12 from the short form with 200 hit points.
+// sample's skinned model, the hit-point gauge, the buff bar's first icon and the storage window),
+// and the three characters the game server brings into view: the own one with 80 of 100 hit
+// points, the player 7 of a guild wearing ten items and the monster 3001 of mob 12 from the short
+// form with 200 hit points.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +29,9 @@ inline constexpr int16_t kBodyItem = 11;
 inline constexpr uint32_t kBodyColour = 0xFF20E020;
 inline constexpr int32_t kOwnHp = 80;
 inline constexpr int32_t kMonsterHp = 200;
+inline constexpr int kFirstBuffIcon = 18433;
+inline constexpr int kFirstBuffFrame = 18497;
+inline constexpr int kStorageWindow = 9217;
 
 void WriteSessionFixtures(const test_support::TempProgramFolder& folder);
 
