@@ -147,6 +147,18 @@ public:
     ItemInstance m_Storage[kStorageSlotCount] = {};
     // The relic work item of the relic windows.
     ItemInstance m_RelicWorkItem = {};
+    // The relic windows' index, and the personal shop records the shop windows show: a header, a
+    // value, the shop's block and its 40 sale records of 64 bytes. The interface construction
+    // clears them.
+    int32_t m_nRelicIndex = 0;
+    struct PersonalShopRecords {
+        uint8_t Header[16];
+        int32_t nValue;
+        uint8_t Block[768];
+        uint8_t SaleRecords[40][64];
+    };
+    static_assert(sizeof(PersonalShopRecords) == 3348);
+    PersonalShopRecords m_PersonalShop = {};
     // The item the item request panel shows; cleared when the panel closes.
     ItemInstance m_PendingItem = {};
     // The war side of the own nation and the rates the rate and war messages bring: the war rate

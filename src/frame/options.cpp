@@ -3,6 +3,8 @@
 #include <climits>
 
 GameOptions g_Options;
+float g_fInterfaceScale = 1.0f;
+int32_t g_bShowFrameRate = 0;
 int g_nCharacterSlots = 210;
 int g_nShadowAtStart = 0;
 int g_nBlurEffectAtStart = 0;

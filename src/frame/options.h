@@ -61,6 +61,11 @@ struct ConfigOptionKey {
 extern const ConfigOptionKey kConfigOptionKeys[kConfigOptionCount];
 
 extern GameOptions g_Options;
+// The interface scale factor of the options (1.0 unless chosen otherwise); the cinematic frames
+// scale their parts by it on screens wider than 1024 pixels.
+extern float g_fInterfaceScale;
+// The frame-rate display, switched by the chat command "/fps"; the frame loop reads it.
+extern int32_t g_bShowFrameRate;
 
 // Character slots the scenes use, from [MaxHuman] and the memory class; 210 until start-up sets it.
 extern int g_nCharacterSlots;

@@ -19,6 +19,7 @@ TooltipPanel g_CompareTooltip;
 TooltipPanel g_CompareTooltip2;
 TooltipPanel g_FixedTooltip;
 TooltipPanel g_FixedTooltip2;
+SPanel* g_pTooltipBars[2] = {};
 int32_t g_bTooltipShown = 0;
 void* TooltipSource = nullptr;
 int32_t TooltipStale = 0;

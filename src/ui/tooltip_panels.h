@@ -33,6 +33,9 @@ extern TooltipPanel g_CompareTooltip2;
 // The fixed tooltip (a control of the tree, closed with Esc) and its second panel.
 extern TooltipPanel g_FixedTooltip;
 extern TooltipPanel g_FixedTooltip2;
+// The two bar panels the tooltip code draws in its panels (images 318 and 466), made by the world
+// scene's interface construction; outside the control tree.
+extern SPanel* g_pTooltipBars[2];
 // Set when a control places a tooltip at the cursor; every mouse dispatch clears it first.
 extern int32_t g_bTooltipShown;
 // The control whose tooltip the main panel was last filled for, and the request to refill it at

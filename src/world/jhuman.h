@@ -26,6 +26,7 @@
 
 class JEffect;
 class JGround;
+class JMesh;
 class JWater2;
 struct ItemRecord;
 struct MobEffectRecord;
@@ -269,6 +270,9 @@ public:
 
     // The position on the ground plane, relative to the vehicle the character stands on.
     void GetPosition(float* pX, float* pZ) const;
+    // Stores (x, z) relative to the vehicle of the character's key in m_fRideX/Z: relative to its
+    // start position with bFromStart, else to where it is now. Nothing without a key. Returns 1.
+    int SetPositionOnVehicle(float x, float z, int bFromStart);
 
     // ---- What the character container and its overlays ask of a character ----
     // The colour of the name state: 3 0xFFFF8888, 4 0xFF000000, 1 and 2 0xFFAA8866, else white.
@@ -376,6 +380,15 @@ public:
     virtual void DrawShadow(int bProjected);
     // The shadow's size, projection and grid divisions from the shadow base size.
     void ConfigureShadow(float fBaseSize);
+    // A character drawn as the static mesh of object type nType (jhuman_static_mesh.cpp): the
+    // mesh's variant and scale, then by type a distance fade (plants), alpha-test 153 (trees) or
+    // RenderObjectFaded. 1 when drawn.
+    int RenderStaticMesh(JMesh* pMesh, int nType);
+    // Draws the mesh at the character fading in and out by the view distance of its type (bLarge:
+    // the longer one of the low-detail meshes). 1 when drawn.
+    int RenderObjectFaded(JMesh* pMesh, int nType, int bLarge);
+    // The riding model's height for the effects at points 13 and 14 of the mount table.
+    float RidingHeight() const;
 
     // Set by the per-frame update for the drawing and the labels.
     // The chat balloon's size, and whether it has two lines.
@@ -395,6 +408,9 @@ public:
     float m_fAlpha = 1.0f;
     // The squared distance to the camera's eye.
     float m_fEyeDistSq = 0;
+    // The position relative to the vehicle the character stands on (SetPositionOnVehicle).
+    float m_fRideX = 0;
+    float m_fRideZ = 0;
     // 0 full, 1 near, 2 far.
     int8_t m_cDetail = 0;
     // The motion a landing hit plays (29 and 30 knock-downs, 33..38 special reactions) and the speed

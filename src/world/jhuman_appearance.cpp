@@ -26,6 +26,7 @@
 #include "world/jhuman.h"
 #include "world/jhuman_container.h"
 #include "world/jhuman_internal.h"
+#include "world/jvehicle.h"
 
 namespace {
 
@@ -386,6 +387,17 @@ void JHuman::PlayMotionSound(int nMotion, float fVolume) {
 }
 
 // ---- facing --------------------------------------------------------------------------
+
+int JHuman::SetPositionOnVehicle(float x, float z, int bFromStart) {
+    const JScene* scene = g_pCurrentScene.load();
+    if (m_cVehicleKey == 0 || scene == nullptr) return 1;
+    for (const JVehicle* vehicle : scene->m_pVehicles) {
+        if (vehicle == nullptr || vehicle->m_cKey < 0 || vehicle->m_cKey != m_cVehicleKey) continue;
+        m_fRideX = x - (bFromStart != 0 ? vehicle->m_fOriginX : vehicle->m_fX);
+        m_fRideZ = z - (bFromStart != 0 ? vehicle->m_fOriginZ : vehicle->m_fZ);
+    }
+    return 1;
+}
 
 void JHuman::SetTargetAngle(float fAngle) {
     float yaw = m_vAngle[1];

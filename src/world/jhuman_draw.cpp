@@ -18,6 +18,25 @@ namespace {
 
 constexpr float kLabelRaise = 6.0f;
 constexpr float kFadeLimitSq = 1600.0f;
+constexpr float kHalfPi = 1.5707964f;
+constexpr int kSmallPranSkinType = 90;
+
+// The body on the mount: turned a quarter back and freed of the mount's scale, in the seat's own
+// frame.
+void SeatOnMount(JSkinMesh& body, const JSkinMesh& mount) {
+    const float mount_scale = mount.m_vScale.x != 0 ? mount.m_vScale.x : 1.0f;
+    D3DXMATRIX turn, unscale, local;
+    D3DXMatrixRotationY(&turn, -kHalfPi);
+    D3DXMatrixScaling(&unscale, 1.0f / mount_scale, 1.0f / mount_scale, 1.0f / mount_scale);
+    D3DXMatrixMultiply(&local, &unscale, &turn);
+    D3DXMatrixMultiply(&body.m_matAttach, &local, &mount.m_matAttachPoint);
+}
+
+bool PartRecordEmpty(const SkinAppearance& parts) {
+    for (uint16_t mesh : parts.wMesh)
+        if (mesh != 0) return false;
+    return true;
+}
 
 bool IsSceneId(const JScene* scene, int nId) {
     return scene != nullptr && scene->m_nSceneID == nId;
@@ -275,19 +294,45 @@ int JHuman::Render() {
     }
     const bool unlimited = m_bBigView || InFarZone(scene) || g_bObserverMode || BoatInBoatMode(*this);
     if ((m_fTargetDistSq > kFadeLimitSq && !unlimited) || !m_bVisible) return 0;
-    if (m_pSecondModel != nullptr && m_pSecondModel->m_bLoading.load() == 0) {
-        m_pSecondModel->Animate(m_nId);
-        m_pSecondModel->Render(0, 0, 1, nullptr, 0, m_nId, 0, 0, 0, 0);
+
+    // Riding: the mount first, then the body on its seat.
+    JSkinMesh* mount =
+        m_pSecondModel != nullptr && m_pSecondModel->m_bLoading.load() == 0 ? m_pSecondModel : nullptr;
+    if (mount != nullptr) {
+        mount->Animate(m_nId);
+        mount->Render(0, 0, 1, nullptr, 0, m_nId, 0, 0, 0, 0);
+        if (body->m_bAttached != 0) SeatOnMount(*body, *mount);
     }
-    if (g_bDrawModels) {
+    if (m_sStaticMeshType > 0 && PartRecordEmpty(m_PartRecord)) {
+        JMesh* mesh = g_pMeshManager != nullptr ? g_pMeshManager->GetMesh(m_sStaticMeshType, 0) : nullptr;
+        RenderStaticMesh(mesh, m_sStaticMeshType);
+    } else if (g_bDrawModels) {
+        // The companion's third form stands smaller and a little above the ground.
+        const D3DXVECTOR3 position = body->m_vPosition;
+        const D3DXVECTOR3 scale = body->m_vScale;
+        if (m_sSkinType == kSmallPranSkinType) {
+            body->m_vScale = scale * 0.7f;
+            body->m_vPosition.y += 0.4f;
+        }
         body->Animate(m_nId);
         body->Render(0, 0, 1, nullptr, 0, m_nId, 0, 0, 0, 0);
+        body->m_vPosition = position;
+        body->m_vScale = scale;
+    }
+    if (m_pExtraModel != nullptr && m_pExtraModel->m_bLoading.load() == 0) {
+        m_pExtraModel->m_vPosition = body->m_vPosition;
+        m_pExtraModel->m_vAngles = body->m_vAngles;
+        m_pExtraModel->m_vScale = body->m_vScale;
+        m_pExtraModel->m_bAttached = body->m_bAttached;
+        m_pExtraModel->m_matAttach = body->m_matAttach;
     }
     for (JSkinMesh* model : {m_pAttachedModel, m_pExtraModel}) {
         if (model == nullptr || model->m_bLoading.load() != 0) continue;
         model->Animate(m_nId);
         model->Render(0, 0, 1, nullptr, 0, m_nId, 0, 0, 0, 0);
     }
+    // The attached effects follow the pose just drawn; a ground effect in water lies on its surface.
+    UpdateEffectPositions(FindWaterSurface() != nullptr ? 1 : 0, 1);
     if (g_Options.Shadow != 0) DrawShadow(m_fEyeDistSq < 180.0f && g_Options.Shadow != 1 ? 1 : 0);
     return 1;
 }

@@ -4,6 +4,7 @@
 // every drawn frame.
 #include <algorithm>
 #include <cstring>
+#include <span>
 
 #include "data/item_record.h"
 #include "effect/effect_manager.h"
@@ -105,6 +106,12 @@ int JHuman::ArrayIndex() const {
     return static_cast<int>(this - first);
 }
 
+float JHuman::RidingHeight() const {
+    const int skin = m_sSecondSkinType;
+    const float half = skin >= 0 && skin < kSkinKindCount ? g_SkinKinds[skin].fDefaultHalfHeight : 0.0f;
+    return m_fScale * (half > 0 ? 2.0f * half : 2.0f);
+}
+
 float JHuman::BodyHeight() const {
     const ItemRecord* body = m_sEquip[0] > 0 ? game_tables::FindItem(m_sEquip[0]) : nullptr;
     return body != nullptr && body->nLevel > 0 ? body->nLevel / 10.0f : 2.0f;
@@ -127,7 +134,7 @@ void JHuman::PointFrame(int nPoint, bool bOnMount, int nSkinType, int bWater, D3
     const JSkinMesh* model = bOnMount ? m_pSecondModel : m_pSkinModel;
     D3DXVECTOR3 position(m_fX, m_fHeight, m_fZ);
     D3DXMatrixIdentity(pMatrix);
-    const float height = m_fScale * BodyHeight();
+    const float height = bOnMount ? RidingHeight() : m_fScale * BodyHeight();
     if (nPoint >= 0 && nPoint < kRootPoint) {
         int16_t bone = -1;
         if (nSkinType >= 0 && nSkinType < kBodyShapeCount)
@@ -376,6 +383,28 @@ void JHuman::UpdateEffectPositions(int bWater, int bKeepGround) {
         if (m_pSecondModel == nullptr) continue;
         for (int16_t& entry : m_SecondEffectHandles[point])
             PlaceAttachedEffect(point, &entry, m_sSecondSkinType, 1, bWater);
+    }
+    // The middle, the head and the attached model carry even the effects their records fix in the
+    // world.
+    for (int point : {kHalfHeightPoint, kHeadPoint, kAttachedModelPoint}) {
+        for (int table = 0; table < 2; ++table) {
+            if (table == 1 && m_pSecondModel == nullptr) continue;
+            const std::span<int16_t> entries = table == 0 ? std::span<int16_t>(m_EffectHandles[point])
+                                                          : std::span<int16_t>(m_SecondEffectHandles[point]);
+            for (int16_t& entry : entries) {
+                JEffect* effect = g_pEffectManager->GetEffect(entry);
+                if (effect == nullptr) continue;
+                if (effect->m_bFree) {
+                    entry = kNoHandle;
+                } else if (IsWorldFixed(*effect)) {
+                    D3DXMATRIX matrix;
+                    D3DXVECTOR3 at;
+                    PointFrame(point, table == 1, table == 0 ? m_sSkinType : m_sSecondSkinType, bWater,
+                               &matrix, &at);
+                    effect->SetPosition(at.x, at.y, at.z, 0);
+                }
+            }
+        }
     }
 }
 

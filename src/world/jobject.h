@@ -126,6 +126,11 @@ public:
     // a scene.
     static void ViewZone(int* pX, int* pZ);
     int BoxFacesCamera(int nMeshId);
+    // The view distance of the zone whose fades apply (the current terrain tile's, or the scene's
+    // while zones load); 0 when the zone has none or there is no scene.
+    static float FadeZoneViewDistance();
+    // True within 3000 ms of the scene's last relocation (a warp): fades then start opaque.
+    static bool RecentlyRelocated(uint32_t dwNow);
 
     int32_t m_nId = -1;
     float m_fFadeAlpha = 0;

@@ -125,6 +125,18 @@ bool JObject::FadeZone(int* pX, int* pZ) {
     return true;
 }
 
+float JObject::FadeZoneViewDistance() {
+    int x = 0;
+    int z = 0;
+    return FadeZone(&x, &z) ? ZoneViewDistance(x, z) : 0.0f;
+}
+
+bool JObject::RecentlyRelocated(uint32_t dwNow) {
+    const JScene* scene = g_pCurrentScene.load();
+    return scene != nullptr && scene->m_dwLastRelocationTime != 0 &&
+           dwNow - scene->m_dwLastRelocationTime < kOpaqueAfterRelocationMs;
+}
+
 JMesh* JObject::DistanceMesh(int* pLowDetail) const {
     *pLowDetail = 0;
     MeshManager* store = g_pMeshManager;
@@ -249,9 +261,7 @@ int JObject::DrawFading() {
 
     float limit = 0;
     if (In(m_nType, 3501, 4900)) {
-        int x = 0;
-        int z = 0;
-        limit = ZoneFadeLimit(FadeZone(&x, &z) ? ZoneViewDistance(x, z) : 0.0f);
+        limit = ZoneFadeLimit(FadeZoneViewDistance());
     } else if (In(m_nType, kFarObjectFirst, kFarObjectLast)) {
         limit = 235000.0f;
     } else {
@@ -341,9 +351,7 @@ void JObject::DrawWithDistanceFade(JMesh* pMesh, const D3DMATERIAL9& material, i
 
     const float near_limit = 0.9f * limit;
     const float border = (near_limit + limit) / 2.0f;
-    JScene* scene = g_pCurrentScene.load();
-    const bool relocated = scene != nullptr && scene->m_dwLastRelocationTime != 0 &&
-                           now - scene->m_dwLastRelocationTime < kOpaqueAfterRelocationMs;
+    const bool relocated = RecentlyRelocated(now);
 
     if (m_fDistSq <= near_limit) {
         if (m_byFadeBand != kBandNear) {

@@ -1,9 +1,9 @@
 // From the game server's character list to the world in the client's own window (SDL offscreen,
 // the GL device) with the sample program folder, against the scripted game server on loopback: the
-// server lists one character protected by a PIN; the player clicks its model where the scene's
-// camera shows it, presses the start button and types the PIN on the keypad; the server accepts and
-// sends the enter-world data; the client pings and enters the world it built ahead, holding the
-// server's record.
+// server lists one character protected by a PIN; the player moves the mouse onto its model where
+// the scene's camera shows it and clicks once the scene's pick has the model, presses the start
+// button and types the PIN on the keypad; the server accepts and sends the enter-world data; the
+// client pings and enters the world it built ahead, holding the server's record.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -127,8 +127,11 @@ TEST_F(SelCharWindow, APinProtectedCharacterEntersTheWorldWithTheServersRecord) 
                        std::span(reinterpret_cast<const uint8_t*>(&list) + 12, sizeof(list) - 12),
                        list_options);
         // The player needs a while on a busy machine: the server waits for the request longer
-        // than one read's guard.
-        for (int tries = 0; tries < 20 && !request && peer.Connected(); ++tries) request = peer.ReadFrame();
+        // than one read's guard. The world built ahead of time sends its own messages first.
+        for (int tries = 0; tries < 20 && !request && peer.Connected(); ++tries) {
+            request = peer.ReadFrame();
+            if (request && request->type != kMsgEnterWorld) request.reset();
+        }
         if (!request) return;
         MSG_EnterWorld answer{};
         answer.nResult = 1;
@@ -150,6 +153,7 @@ TEST_F(SelCharWindow, APinProtectedCharacterEntersTheWorldWithTheServersRecord) 
     test_support::Trace trace;
     JScene* preloaded = nullptr;
     bool connected = false;
+    bool model_picked = false;
     SetSceneFactory([&](int state) -> JScene* {
         if (state == kSceneLogin) {
             // The login's end as the login scene has it: the game server is connected once the
@@ -169,7 +173,7 @@ TEST_F(SelCharWindow, APinProtectedCharacterEntersTheWorldWithTheServersRecord) 
             };
             return login;
         }
-        if (state == kSceneSelChar) return new test_support::PinSelectPlayer;
+        if (state == kSceneSelChar) return new test_support::PinSelectPlayer(&model_picked);
         auto* world = new EnteredWorld;
         preloaded = world;
         return world;
@@ -195,6 +199,7 @@ TEST_F(SelCharWindow, APinProtectedCharacterEntersTheWorldWithTheServersRecord) 
     }
     game.Join();
     EXPECT_TRUE(entered) << "the world built ahead is the one entered";
+    EXPECT_TRUE(model_picked) << "the click on the model went through the scene's pick";
 
     ASSERT_TRUE(request.has_value());
     EXPECT_EQ(request->type, kMsgEnterWorld);

@@ -116,19 +116,37 @@ std::vector<D3DCOLOR> ReadBackSurface(IDirect3DDevice9* device, IDirect3DSurface
     return out;
 }
 
-TargetImage ReadRenderTarget(IDirect3DDevice9* device) {
+namespace {
+
+TargetImage ReadTarget(IDirect3DDevice9* device, IDirect3DSurface9* target) {
     TargetImage image;
-    IDirect3DSurface9* target = nullptr;
-    if (device == nullptr || device->GetRenderTarget(0, &target) != D3D_OK || target == nullptr) {
-        ADD_FAILURE() << "no render target";
-        return image;
-    }
     D3DSURFACE_DESC desc{};
     target->GetDesc(&desc);
     image.pixels = ReadBackSurface(device, target);
     image.width = image.pixels.empty() ? 0 : static_cast<int>(desc.Width);
     target->Release();
     return image;
+}
+
+}  // namespace
+
+TargetImage ReadRenderTarget(IDirect3DDevice9* device) {
+    IDirect3DSurface9* target = nullptr;
+    if (device == nullptr || device->GetRenderTarget(0, &target) != D3D_OK || target == nullptr) {
+        ADD_FAILURE() << "no render target";
+        return {};
+    }
+    return ReadTarget(device, target);
+}
+
+TargetImage ReadBackBuffer(IDirect3DDevice9* device) {
+    IDirect3DSurface9* back = nullptr;
+    if (device == nullptr || device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back) != D3D_OK ||
+        back == nullptr) {
+        ADD_FAILURE() << "no back buffer";
+        return {};
+    }
+    return ReadTarget(device, back);
 }
 
 std::vector<D3DCOLOR> GlDeviceTest::ReadBack(IDirect3DSurface9* surface) {

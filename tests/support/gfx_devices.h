@@ -24,6 +24,8 @@ struct TargetImage {
     int width = 0;
 };
 TargetImage ReadRenderTarget(IDirect3DDevice9* device);
+// The back buffer, read back: between two frames of the client's loop it holds the last frame.
+TargetImage ReadBackBuffer(IDirect3DDevice9* device);
 
 // While alive, Direct3DCreate9 makes recording Direct3D objects describing `machine`; the devices
 // they create are remembered here (borrowed: the code under test owns them).

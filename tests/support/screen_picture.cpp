@@ -52,16 +52,17 @@ bool ScreenPicture::Shows(float x, float y, float z) const {
     return s.z > 0 && s.z < 1 && s.x >= 0 && s.y >= 0 && s.x < width && s.y < height;
 }
 
-ScreenPicture ReadBackBuffer() {
+ScreenPicture ReadBackPicture(IDirect3DDevice9* device) {
     ScreenPicture picture;
     RenderDevice* rd = g_pRenderDevice;
+    if (rd == nullptr) return picture;
+    if (device == nullptr) device = rd->m_pd3dDevice;
     IDirect3DSurface9* back = nullptr;
-    if (rd == nullptr || rd->m_pd3dDevice == nullptr ||
-        rd->m_pd3dDevice->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back) != D3D_OK)
+    if (device == nullptr || device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back) != D3D_OK)
         return picture;
     D3DSURFACE_DESC desc{};
     back->GetDesc(&desc);
-    picture.pixels = ReadBackSurface(rd->m_pd3dDevice, back);
+    picture.pixels = ReadBackSurface(device, back);
     back->Release();
     picture.width = static_cast<int>(desc.Width);
     picture.height = picture.pixels.empty() ? 0 : static_cast<int>(desc.Height);

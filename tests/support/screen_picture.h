@@ -33,7 +33,8 @@ struct ScreenPicture {
     bool Shows(float x, float y, float z) const;
 };
 
-// The render device's back buffer as it stands (empty when there is none).
-ScreenPicture ReadBackBuffer();
+// The back buffer of `device` (null: the render device's) read back, with the render device's
+// camera; empty when it cannot be read.
+ScreenPicture ReadBackPicture(IDirect3DDevice9* device = nullptr);
 
 }  // namespace test_support

@@ -105,6 +105,11 @@ std::vector<PeerFrame> ScriptedGameServer::Received() const {
     return received_;
 }
 
+std::vector<PeerFrame> ScriptedGameServer::ReceivedAhead() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return ahead_;
+}
+
 size_t ScriptedGameServer::CountReceived(uint16_t type) const {
     std::lock_guard<std::mutex> lock(mutex_);
     return static_cast<size_t>(std::count_if(received_.begin(), received_.end(),
@@ -165,6 +170,10 @@ void ScriptedGameServer::Serve(ScriptedPeer& peer) {
     for (int waited = 0; waited < kPlayerWaitMs && !stop_; waited += 50) {
         if (!ReadOne(peer, 50, frame)) return;
         if (frame && frame->type == login_type::kEnterWorld) break;
+        if (frame) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            ahead_.push_back(std::move(*frame));
+        }
         frame.reset();
     }
     if (!frame) return;

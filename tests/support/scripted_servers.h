@@ -82,6 +82,9 @@ public:
     size_t Unsent() const;
     // Everything the client sent after its enter-world request.
     std::vector<PeerFrame> Received() const;
+    // What the client sent between its game login and its enter-world request (the world scene is
+    // built ahead of time and may send while the player still chooses).
+    std::vector<PeerFrame> ReceivedAhead() const;
     size_t CountReceived(uint16_t type) const;
     // The client closed or reset the game connection.
     bool ClientClosed() const { return client_closed_.load(std::memory_order_acquire); }
@@ -107,6 +110,7 @@ private:
     std::deque<std::vector<uint8_t>> outbox_;
     size_t writing_ = 0;
     std::vector<PeerFrame> received_;
+    std::vector<PeerFrame> ahead_;
 };
 
 // The two servers of one sign-in, with the ports of the client redirected to them. They listen

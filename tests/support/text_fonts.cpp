@@ -1,9 +1,11 @@
 #include "support/text_fonts.h"
 
+#include <cstdio>
 #include <string>
 #include <system_error>
 
 #include "platform/text/gdi_text.h"
+#include "render/text_measure.h"
 
 namespace test_support {
 
@@ -28,6 +30,21 @@ bool PlaceSystemFont(const std::filesystem::path& folder, std::string_view relat
     std::filesystem::create_directories(target.parent_path(), ec);
     std::filesystem::create_symlink(source, target, ec);
     return !ec;
+}
+
+FixedAdvanceFont::FixedAdvanceFont() : previous_(g_pTextSurfaces) {
+    // The member's constructor made itself the surfaces; the previous ones come back at the end.
+    ResetTextStyleTable();
+    std::snprintf(g_szFontFace[0], sizeof(g_szFontFace[0]), "%s", "DejaVu Sans Mono");
+    g_nFontHeight[0] = 12;
+    surfaces_.Restore(0);
+    advance = GetTextWidth("M", 0);
+}
+
+FixedAdvanceFont::~FixedAdvanceFont() {
+    surfaces_.Release();
+    ResetTextStyleTable();
+    g_pTextSurfaces = previous_;
 }
 
 }  // namespace test_support

@@ -9,10 +9,12 @@
 
 #include "data/startup_records.h"
 #include "data/strdef_table.h"
+#include "environment/terrain_settings.h"
 #include "field/core/field_scene.h"
 #include "frame/cpsock.h"
 #include "frame/deploy_settings.h"
 #include "frame/edition.h"
+#include "frame/frame_device.h"
 #include "frame/launcher.h"
 #include "frame/loading_state.h"
 #include "frame/login_state.h"
@@ -29,11 +31,26 @@
 #include "scene/login_messages.h"
 #include "support/login_player.h"
 #include "support/process.h"
+#include "support/writers/message_writers.h"
 #include "ui/scontrol_container.h"
 #include "ui/spanel.h"
 #include "world/jhuman.h"
 
 namespace test_support {
+
+TargetImage DrawInterfaceNow(JFieldScene& world) {
+    FrameDevice* device = g_pFrameDevice;
+    if (device == nullptr || g_pRenderDevice == nullptr) return {};
+    // The loop's frame has begun its scene before the frame update: the pass joins it (the frame
+    // clears again before it draws the world).
+    const bool begun = device->IsInScene();
+    if (!begun && device->BeginScene(1) != 1) return {};
+    if (begun) device->Clear();
+    world.RenderInterface();
+    TargetImage image = ReadBackBuffer(g_pRenderDevice->m_pd3dDevice);
+    if (!begun) device->EndScene(0);
+    return image;
+}
 
 namespace {
 
@@ -85,6 +102,10 @@ void ResetStartupGlobals() {
     g_nLoaderState2.store(1);
     SetSceneFactory({});
     g_Options = GameOptions{};
+    // The terrain distances the options set, back to their values before any start-up.
+    g_nDetailDistance = 20;
+    g_nFarDistance = 90;
+    g_nObjectDistance = 20;
     ResetTextStyleTable();
     DeploySettings().Clear();
     platform::ResetMessageQueue();
@@ -106,6 +127,20 @@ void ResetStartupGlobals() {
     std::memset(CharacterListRecord, 0, sizeof(CharacterListRecord));
 }
 
+POINT PinSelectPlayer::ModelPoint() {
+    JHuman* model = Model(kSlotModel0);
+    D3DXVECTOR3 feet(model->m_fX, model->m_fHeight + 0.5f, model->m_fZ);
+    D3DXVECTOR3 screen;
+    D3DXMATRIX world;
+    D3DXMatrixIdentity(&world);
+    D3DXVec3Project(&screen, &feet, &g_pRenderDevice->m_Viewport, &g_pRenderDevice->m_matProj,
+                    &g_pRenderDevice->m_matView, &world);
+    int y = static_cast<int>(screen.y);
+    if (const SControl* bar = Find(kSelBottomBar); bar != nullptr && bar->m_bVisible)
+        y = std::clamp(y, 0, bar->m_sY - 1);
+    return POINT{static_cast<int>(screen.x), y};
+}
+
 int PinSelectPlayer::FrameMove(DWORD dwTime) {
     const int result = JSelCharScene::FrameMove(dwTime);
     if (first_frame_ == 0) {
@@ -118,23 +153,24 @@ int PinSelectPlayer::FrameMove(DWORD dwTime) {
         if (slots_shown != nullptr) *slots_shown = shown;
     }
     if (step_ == 0 && dwTime - first_frame_ > 1500 && g_pRenderDevice != nullptr) {
-        JHuman* model = Model(kSlotModel0);
-        D3DXVECTOR3 feet(model->m_fX, model->m_fHeight + 0.5f, model->m_fZ);
-        D3DXVECTOR3 screen;
-        D3DXMATRIX world;
-        D3DXMatrixIdentity(&world);
-        D3DXVec3Project(&screen, &feet, &g_pRenderDevice->m_Viewport, &g_pRenderDevice->m_matProj,
-                        &g_pRenderDevice->m_matView, &world);
-        // The model under the projected point is the picked one, should the pick miss it.
-        if (m_pPickedHuman == nullptr) m_pPickedHuman = model;
-        // Once the selection's camera path has ended the view no longer shows the models where
-        // they stand, so the projected point can fall anywhere: the click stays clear of the
-        // bottom bar, where the scene takes no model clicks.
-        int click_y = static_cast<int>(screen.y);
-        if (const SControl* bar = Find(kSelBottomBar); bar != nullptr && bar->m_bVisible)
-            click_y = std::clamp(click_y, 0, bar->m_sY - 1);
-        g_pObjectManager->ForwardMouse(kLeftButtonUp, 0, static_cast<int>(screen.x), click_y);
-        step_ = SelectedCharacterSlot == 0 ? 1 : 9;
+        // The cursor goes onto the model; the frames' pick ray follows it.
+        const POINT at = ModelPoint();
+        sdl_input::Move(at.x, at.y);
+        step_ = 10;
+    } else if (step_ == 10) {
+        const POINT at = ModelPoint();
+        if (m_pPickedHuman == Model(kSlotModel0)) {
+            if (picked_ != nullptr) *picked_ = true;
+            sdl_input::Button(at.x, at.y, true);
+            sdl_input::Button(at.x, at.y, false);
+            step_ = 11;
+        } else if (++waited_ > 120) {
+            step_ = 9;
+        } else {
+            sdl_input::Move(at.x, at.y);
+        }
+    } else if (step_ == 11 && SelectedCharacterSlot == 0) {
+        step_ = 1;
     } else if (step_ == 1) {
         Press(kSelStart);
         step_ = 2;
@@ -219,6 +255,20 @@ bool WorldSession::Run(WorldStep step, uint32_t give_up_ms) {
     channel_queries = channels.Queries();
     servers_->Stop();
     return world != nullptr && final_state == kSceneField;
+}
+
+bool WorldSession::SetOption(const std::string& key, int value) {
+    std::string config = folder_.ReadText("config.txt");
+    const std::string line = "[" + key + "] ";
+    const size_t at = config.find(line);
+    if (at == std::string::npos) return false;
+    config.replace(at, config.find('\n', at) - at, line + std::to_string(value));
+    folder_.WriteText("config.txt", config);
+    return true;
+}
+
+void WorldSession::SendToClient(uint16_t type, const std::vector<uint8_t>& body, FrameOptions options) {
+    servers_->game.Send(WithHead(type, options.sender_id, options.time_stamp, body));
 }
 
 }  // namespace test_support

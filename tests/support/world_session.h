@@ -13,6 +13,7 @@
 
 #include "platform/win/win_types.h"
 #include "scene/sel_char_scene.h"
+#include "support/gfx_devices.h"
 #include "support/scripted_servers.h"
 #include "support/sdl_input.h"
 #include "support/temp_folder.h"
@@ -23,6 +24,11 @@
 class JFieldScene;
 
 namespace test_support {
+
+// The world's interface pass drawn at once over the cleared back buffer and read back: between two
+// frames of the loop the presented picture is gone, so a step that looks at the interface draws it
+// itself (the frame that follows draws its own).
+TargetImage DrawInterfaceNow(JFieldScene& world);
 
 // Puts back what a run of the client's start-up changed: the loaders' flags, the scene factory,
 // options, styles, settings, the message queue, the code page, the launcher and login words, the
@@ -40,20 +46,28 @@ private:
     uint32_t give_up_ms_;
 };
 
-// The selection with a player's hand on the mouse: once the camera has come to rest it clicks the
-// first character's model where the camera shows it, then the start button, then the PIN's digits
-// wherever the shuffled keypad put them.
+// The selection with a player's hand on the mouse: once the camera has come to rest it moves the
+// cursor onto the first character's model where the camera shows it and, once the scene's pick has
+// taken the model, clicks there; then the start button, then the PIN's digits wherever the
+// shuffled keypad put them.
 class PinSelectPlayer : public JSelCharScene {
 public:
     static constexpr const char* kPin = "1357";
+    // `pPicked`, when given, is set once the scene's pick took the model and the click went there.
+    explicit PinSelectPlayer(bool* pPicked = nullptr) : picked_(pPicked) {}
     int FrameMove(DWORD dwTime) override;
     // Told the number of slots whose model stood with its name at the first frame.
     int* slots_shown = nullptr;
 
 private:
     void Press(int id);
+    // The window point of the first character's model (half a unit above its feet), kept clear of
+    // the bottom bar, where the scene takes no model clicks.
+    POINT ModelPoint();
     int step_ = 0;
     DWORD first_frame_ = 0;
+    int waited_ = 0;
+    bool* picked_ = nullptr;
 };
 
 class WorldSession {
@@ -81,17 +95,26 @@ public:
 
     // The program folder the client runs in (a test may change its files before Run).
     const TempProgramFolder& Folder() const { return folder_; }
+    // Sets one option of the folder's "config.txt" before Run; false when the file lacks it.
+    bool SetOption(const std::string& key, int value);
 
     // The servers: what they answer may be changed before Run; in the world the game server sends
     // what the test queues.
     ScriptedLoginServer& Login() { return servers_->login; }
     ScriptedGameServer& Game() { return servers_->game; }
     const SignInServers& Servers() const { return *servers_; }
-    // What the game server received from the client once it answered the enter-world request.
+    // What the game server received from the client once it answered the enter-world request, and
+    // before that request (after the game login): what the world sent while it was built ahead of
+    // time.
     std::vector<PeerFrame> Received() const { return servers_->game.Received(); }
+    std::vector<PeerFrame> ReceivedAhead() const { return servers_->game.ReceivedAhead(); }
     // The channel-list service's reply (the populations the channel list shows).
     std::string channel_reply = ChannelListReply({37});
     size_t channel_queries = 0;
+    // The game server sends this message (the body after the 12-byte head, with the options' sender
+    // and time stamp) as soon as its thread comes to it, once the world is entered; any thread may
+    // ask.
+    void SendToClient(uint16_t type, const std::vector<uint8_t>& body, FrameOptions options = {});
 
     // The record the server enters the world with (the test may change it before Run); the
     // character list's slot 0 is named after it.

@@ -129,13 +129,18 @@ TEST_F(HumanEffectParts, AnUnarmedSkin51KeepsHandAndHeadPartsAtItsMiddleAndTop) 
 }
 
 TEST_F(HumanEffectParts, AttachedEffectsFollowTheCharacterAndFinishedOnesLetGo) {
-    Define(304, {{'B', 5, 14, kAttachNone}, {'B', 6, 13, kAttachNone}, {'M', 3, 13, kAttachNone}});
+    Define(304, {{'B', 5, 14, kAttachNone},
+                 {'B', 6, 13, kAttachNone},
+                 {'M', 3, 4, kAttachNone},
+                 {'M', 3, 13, kAttachNone}});
     Tables().MeshEffect[3].nAttachMode = 3;  // stays where it was started
     human->AddEffect(304);
     const int16_t head = human->m_EffectHandles[14][0];
     const int16_t finished = human->m_EffectHandles[13][0];
-    const int16_t fixed = human->m_EffectHandles[13][1];
+    const int16_t fixed = human->m_EffectHandles[4][0];
+    const int16_t fixed_middle = human->m_EffectHandles[13][1];
     ASSERT_NE(fixed, kNoHandle);
+    ASSERT_NE(fixed_middle, kNoHandle);
     At(finished)->Reset();
 
     human->m_fX = 130;
@@ -148,6 +153,25 @@ TEST_F(HumanEffectParts, AttachedEffectsFollowTheCharacterAndFinishedOnesLetGo) 
     EXPECT_EQ(human->m_EffectHandles[13][0], kNoHandle) << "a finished effect frees its entry";
     At(fixed)->GetPosition(&at);
     EXPECT_FLOAT_EQ(at.x, 100);
+    // The middle, the head and the attached model take even the effects fixed in the world.
+    At(fixed_middle)->GetPosition(&at);
+    EXPECT_FLOAT_EQ(at.x, 130);
+    EXPECT_FLOAT_EQ(at.y, 11);
+}
+
+TEST_F(HumanEffectParts, MountPartsAtTheMiddleAndTopTakeTheMountsHeight) {
+    Define(309, {{'B', 5, kAttachNone, 14}});
+    Mount(7, 9001, 120);
+    ASSERT_EQ(human->SetMount(0, 9001), 0);
+    ASSERT_NE(human->m_pSecondModel, nullptr);
+    g_SkinKinds[120].fDefaultHalfHeight = 1.5f;
+    human->AddEffect(309);
+    const int16_t top = human->m_SecondEffectHandles[14][0];
+    ASSERT_NE(top, kNoHandle);
+    human->UpdateEffectPositions(0, 0);
+    D3DVECTOR at;
+    At(top)->GetPosition(&at);
+    EXPECT_FLOAT_EQ(at.y, 10 + 3.0f) << "the mount's height, not the body's 2.0";
 }
 
 TEST_F(HumanEffectParts, RefinedClassWeaponsGlowFromTheGlowTables) {

@@ -14,6 +14,7 @@
 #include "human_fixture.h"
 #include "support/temp_folder.h"
 #include "world/jhuman_container.h"
+#include "world/jvehicle.h"
 
 namespace human_test {
 namespace {
@@ -249,6 +250,32 @@ TEST_F(HumanMove, RemovingTheEventActorSendsTheStopMessageOnce) {
     SetSceneFactory({});
     EnableLoaderThreads(true);
     g_pCurrentScene.store(&ground);
+}
+
+TEST_F(HumanMove, APositionOnAVehicleIsTakenFromItsStartOrWhereItIsNow) {
+    JVehicle other, ship;
+    other.m_cKey = 2;
+    ship.m_cKey = 4;
+    ship.m_fOriginX = 100;
+    ship.m_fOriginZ = 200;
+    ship.m_fX = 130;
+    ship.m_fZ = 260;
+    ground.m_pVehicles[3] = &other;
+    ground.m_pVehicles[7] = &ship;
+    human.m_cVehicleKey = 4;
+    EXPECT_EQ(human.SetPositionOnVehicle(110, 205, 1), 1);
+    EXPECT_FLOAT_EQ(human.m_fRideX, 10);
+    EXPECT_FLOAT_EQ(human.m_fRideZ, 5);
+    human.SetPositionOnVehicle(110, 205, 0);
+    EXPECT_FLOAT_EQ(human.m_fRideX, -20);
+    EXPECT_FLOAT_EQ(human.m_fRideZ, -55);
+    // Without a key, or with a key no vehicle holds, nothing changes.
+    for (int key : {0, 9}) {
+        human.m_cVehicleKey = static_cast<int8_t>(key);
+        EXPECT_EQ(human.SetPositionOnVehicle(0, 0, 1), 1);
+        EXPECT_FLOAT_EQ(human.m_fRideX, -20) << key;
+    }
+    ground.m_pVehicles[3] = ground.m_pVehicles[7] = nullptr;
 }
 
 }  // namespace

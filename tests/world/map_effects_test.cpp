@@ -83,6 +83,28 @@ TEST_F(MapEffects, AnEffectIsInRangeByItsViewDistance) {
     EXPECT_EQ(object.m_Effects[0].bInRange, 0);
 }
 
+TEST_F(MapEffects, AMeshEffectBehindTheCameraRunsWhileItsMeshBoxReachesInFront) {
+    StartMeshes({{2, "Objects\\Crate.ms2"}});  // a quad reaching 1 unit either side in x and y
+    constexpr int kMeshKind = 0;
+    Tables().MeshEffect[20].nMeshId = 2;
+    Tables().MeshEffect[20].fViewDistance = 50;
+    Tables().MeshEffect[21].nMeshId = -1;
+    Tables().MeshEffect[21].fViewDistance = 50;
+    Camera().m_vDirection = {1, 0, 0};
+    struct Case {
+        int index;
+        float eye_x;
+        int in_range;
+    } cases[] = {{20, -5, 1}, {20, 0.9f, 1}, {20, 1.1f, 0}, {21, 0.5f, 0}};
+    for (const Case& c : cases) {
+        object.ReleaseEffects();
+        object.AttachEffect(kMeshKind, c.index, 0);
+        Camera().m_vEye = {c.eye_x, 0, 0};
+        object.UpdateEffectRanges();
+        EXPECT_EQ(object.m_Effects[0].bInRange, c.in_range) << c.index << " eye at x " << c.eye_x;
+    }
+}
+
 TEST_F(MapEffects, ASuppressedTypeStopsItsEffectsOnTheNextFrame) {
     object.AttachEffect(kBillboard, 11, 0);
     EyeAt(10);

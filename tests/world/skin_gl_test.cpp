@@ -13,25 +13,9 @@ namespace {
 constexpr D3DCOLOR kClear = 0xFF203040;
 constexpr int kType = 120;
 
-class SkinGl : public test_support::GlDeviceTest, protected ObjectWorld {
+class SkinGl : public ObjectGlTest {
 protected:
-    void SetUp() override {
-        GlDeviceTest::SetUp();
-        ASSERT_NE(device_, nullptr);
-        device_->AddRef();
-    }
-    void TearDown() override {
-        StopObjects();
-        GlDeviceTest::TearDown();
-    }
-    template <typename Draw>
-    void Frame(Draw draw) {
-        ASSERT_EQ(device_->BeginScene(), D3D_OK);
-        device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kClear, 1.0f, 0);
-        render->ResetStateCache();
-        draw();
-        ASSERT_EQ(device_->EndScene(), D3D_OK);
-    }
+    SkinGl() : ObjectGlTest(kClear) {}
     bool Reddish(D3DCOLOR c) {
         const int r = (c >> 16) & 0xFF;
         const int g = (c >> 8) & 0xFF;

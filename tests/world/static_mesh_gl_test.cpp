@@ -17,26 +17,9 @@ using test_support::ColorNear;
 
 constexpr D3DCOLOR kClear = 0xFF203040;
 
-class StaticMeshGl : public test_support::GlDeviceTest, protected ObjectWorld {
+class StaticMeshGl : public ObjectGlTest {
 protected:
-    void SetUp() override {
-        GlDeviceTest::SetUp();
-        ASSERT_NE(device_, nullptr);
-        device_->AddRef();
-    }
-    void TearDown() override {
-        StopObjects();
-        GlDeviceTest::TearDown();
-    }
-    // One frame on the clear colour; `draw` draws the world.
-    template <typename Draw>
-    void Frame(Draw draw) {
-        ASSERT_EQ(device_->BeginScene(), D3D_OK);
-        device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kClear, 1.0f, 0);
-        render->ResetStateCache();
-        draw();
-        ASSERT_EQ(device_->EndScene(), D3D_OK);
-    }
+    StaticMeshGl() : ObjectGlTest(kClear) {}
 };
 
 TEST_F(StaticMeshGl, AWidenedQuadDrawsItsTextureWhereItStands) {

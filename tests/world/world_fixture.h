@@ -21,6 +21,7 @@
 #include "frame/options.h"
 #include "render/mesh_manager.h"
 #include "render/texture_manager.h"
+#include "support/gfx_devices.h"
 #include "support/writers/image_writers.h"
 #include "support/writers/mesh_writers.h"
 #include "support/writers/shader_writers.h"
@@ -143,6 +144,33 @@ protected:
     std::vector<Call> Calls(std::initializer_list<Op> ops) { return recorder->Calls(ops); }
 
     platform::gfx::rec::RecordingDevice* recorder = nullptr;
+};
+
+// On the OpenGL device of a small hidden window (Mesa); frames are cleared to the given colour.
+class ObjectGlTest : public test_support::GlDeviceTest, protected ObjectWorld {
+protected:
+    explicit ObjectGlTest(D3DCOLOR clear) : clear_(clear) {}
+    void SetUp() override {
+        GlDeviceTest::SetUp();
+        ASSERT_NE(device_, nullptr);
+        device_->AddRef();
+    }
+    void TearDown() override {
+        StopObjects();
+        GlDeviceTest::TearDown();
+    }
+    // One frame on the clear colour; `draw` draws the world.
+    template <typename Draw>
+    void Frame(Draw draw) {
+        ASSERT_EQ(device_->BeginScene(), D3D_OK);
+        device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, clear_, 1.0f, 0);
+        render->ResetStateCache();
+        draw();
+        ASSERT_EQ(device_->EndScene(), D3D_OK);
+    }
+
+private:
+    D3DCOLOR clear_;
 };
 
 }  // namespace world_test

@@ -1,6 +1,7 @@
 // The world scene's interface layouts of the sample folder: a small head-up display (menu bar with
 // its fillers and quick-slot grids, chat window with its input bar, system list, status and target
-// windows) on the white interface picture, and an empty second layout.
+// windows, the bottom bar and the mini-map) on the white interface picture, and an empty second
+// layout.
 #include <string>
 
 #include "sample_data.h"

@@ -1,7 +1,7 @@
 // The character-selection scene's files: its layout (the selection and creation views, the PIN
 // keypad, the deletion, option and rename panels, drawn as plain coloured panels), the places of
-// the class and slot models, the camera paths that look at them, the class descriptions and the
-// new character's story.
+// the class and slot models, the camera paths that look at them, the class descriptions, the new
+// character's story, and the flat ground of zone (15, 15) the scene builds its world on.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -11,6 +11,9 @@
 #include "scene/sel_char_scene.h"
 #include "support/writers.h"
 #include "support/writers/layout_writers.h"
+#include "support/writers/map_object_writers.h"
+#include "support/writers/texture_writers.h"
+#include "support/writers/zone_writers.h"
 
 namespace {
 
@@ -109,11 +112,11 @@ std::vector<uint8_t> ModelPlaces() {
     return bytes;
 }
 
-// An orbit view of the point from the south.
-std::vector<uint8_t> LookAt(float x, float z, float distance) {
+// An orbit view of the point from the south, held for `hold_ms`.
+std::vector<uint8_t> LookAt(float x, float z, float distance, uint32_t hold_ms = 1000) {
     const CameraKeySpec key{0, 2, x, 1.0f, z, 4.712389f, 0.2f, distance};
     CameraKeySpec end = key;
-    end.time = 1000;
+    end.time = hold_ms;
     return test_support::CameraPathFile({key, end});
 }
 
@@ -124,7 +127,8 @@ bool WriteSelectionFiles(const std::filesystem::path& folder) {
     if (!WriteFileBytes(folder, layout, SelectionLayout()) ||
         !WriteFileBytes(folder, "UI/SelPos.bin", ModelPlaces()))
         return false;
-    if (!WriteFileBytes(folder, "UI/SelCamAction.bin", LookAt(kSpot, kSpot, 9.0f)) ||
+    // The view over the three slots holds for ten minutes, while the player chooses.
+    if (!WriteFileBytes(folder, "UI/SelCamAction.bin", LookAt(kSpot, kSpot, 9.0f, 600000)) ||
         !WriteFileBytes(folder, "UI/CreateCamAction.bin", LookAt(kSpot, kSpot + 6.0f, 12.0f)) ||
         !WriteFileBytes(folder, "UI/CreateCamAction0.bin", LookAt(kSpot, kSpot, 4.0f)))
         return false;
@@ -146,7 +150,33 @@ bool WriteSelectionFiles(const std::filesystem::path& folder) {
                          "FFDD88 Your road begins here.\n");
 }
 
+// The zone the models stand in: flat grass without placed objects, written before the zone
+// checksums are listed.
+bool WriteSelectionGround(const std::filesystem::path& folder) {
+    using test_support::WriteFileBytes;
+    constexpr int kZone = static_cast<int>(kSpot) / 256;
+    const std::string stem = test_support::ZoneStem(0, kZone, kZone);
+    test_support::AkmSpec akm;
+    akm.name = "Sample Gate";
+    akm.zone_x = akm.zone_z = static_cast<uint8_t>(kZone);
+    const auto flat = [](int, int) { return uint16_t{0}; };
+    const auto texture = [](uint32_t edge, uint32_t argb) {
+        return test_support::MakeJitDxt('3', '1', edge, edge,
+                                        test_support::SolidDxtBlocks('1', edge, edge, argb));
+    };
+    return WriteFileBytes(folder, stem + ".akm", test_support::AkmFile(akm)) &&
+           WriteFileBytes(folder, stem + ".hgt", test_support::GridFile(flat)) &&
+           WriteFileBytes(folder, stem + ".att", test_support::GridFile(flat)) &&
+           WriteFileBytes(folder, stem + ".dat", test_support::MapObjectFile(kZone, kZone, {})) &&
+           WriteFileBytes(folder, stem + ".jit", texture(256, 0xFF4A7A3A)) &&
+           WriteFileBytes(folder, "Env/MM" + stem.substr(4) + ".jit", texture(256, 0xFF5A8A4A)) &&
+           WriteFileBytes(folder, "Env/S" + stem.substr(4) + ".jit", texture(512, 0xFFA0A0A0)) &&
+           WriteFileBytes(folder, "Env/S" + stem.substr(4) + ".clr",
+                          test_support::LightMapFile([](int, int) { return uint16_t{0x8410}; }));
+}
+
 }  // namespace
 
 // After the layouts part, whose control-name table it leaves as it is.
 VEYL_SAMPLE_DATA_PART("character selection", 21, WriteSelectionFiles);
+VEYL_SAMPLE_DATA_PART("character selection ground", 71, WriteSelectionGround);

@@ -1,7 +1,9 @@
-// The sample folder's sounds: a sound list with two short generated WAVE sounds, an empty
-// environment list, and a music list whose one entry is a generated WAVE tune.
+// The sample folder's sounds: a sound list with three short generated WAVE sounds (the third the
+// sample zone's ambient stream), an empty environment list, and a music list whose one entry is a
+// generated WAVE tune.
 #include "sample_data.h"
 #include "support/writers.h"
+#include "support/writers/map_object_writers.h"
 #include "support/writers/sound_writers.h"
 
 namespace {
@@ -28,10 +30,14 @@ bool WriteSound(const std::filesystem::path& folder) {
     using test_support::WriteFileBytes;
     return WriteFileBytes(folder, "Sound/soundlist.bin",
                           test_support::SoundListFile(
-                              {{1, "Sound\\Click.wav", 20.0f}, {2, "Sound\\Chime.wav", 30.0f}})) &&
+                              {{1, "Sound\\Click.wav", 20.0f},
+                               {2, "Sound\\Chime.wav", 30.0f},
+                               {test_support::kSampleAmbientSound, "Sound\\Stream.wav", 6.0f}})) &&
            WriteFileBytes(folder, "Sound/EnvIndex.bin", test_support::EnvIndexFile({})) &&
            WriteFileBytes(folder, "Sound/Click.wav",
                           test_support::WavFile({.frequency = 22050, .frames = 1100, .tone_hz = 1200})) &&
+           WriteFileBytes(folder, "Sound/Stream.wav",
+                          test_support::WavFile({.frequency = 22050, .frames = 22050, .tone_hz = 220})) &&
            WriteFileBytes(folder, "Sound/Chime.wav",
                           test_support::WavFile({.frequency = 22050, .frames = 8820, .tone_hz = 880})) &&
            WriteFileBytes(folder, "bgm/bgmlist.bin", test_support::BgmListFile({"bgm\\Theme.wav"})) &&

@@ -8,6 +8,7 @@
 
 #include "environment/jdecal.h"
 #include "environment/jsky.h"
+#include "field/ui/ab_interface_steps.h"
 #include "field/ui/interface_steps.h"
 #include "field/windows/follow_target.h"
 #include "field/windows/preview_window.h"
@@ -121,6 +122,7 @@ JFieldSceneAB::~JFieldSceneAB() {
         delete m_pModelPreviews;
         m_pModelPreviews = nullptr;
     }
+    field_ui::ab::ReleaseTooltipBars(this);
     g_nPendingItemRequest[0] = g_nPendingItemRequest[1] = -1;
     g_nPrevChannel = g_nPrevChannelAux = -1;
 }

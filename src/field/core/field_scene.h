@@ -1098,6 +1098,448 @@ public:
     virtual void UpdateTargetBuffIcons(JHuman* /*pHuman*/);
     virtual void RefreshPranQuickBar();
     virtual void RefreshPranSkillList();
+    // ---- the AB layer's interface: members bound by InitUIAB ----
+    // Arrays are filled in the order of the ids in their comments; a member bound twice keeps its
+    // last binding (a layout's newer form of a window replaces the older one, null included).
+    // Skill, trainer and reset windows (10065, 10512, 19200; older forms 9985, 10241, 18203).
+    SControl* m_pSkillWnd = nullptr;
+    SButton* m_pSkillTabs[8] = {};       // 10068-10075 (older 9988-9992)
+    SListBox* m_pSkillLists[8] = {};     // 10076-10083 (older 9993-9997)
+    SText* m_pSkillPointText = nullptr;  // 10085 (older 9999)
+    SControl* m_pSkillTrainerWnd = nullptr;
+    SButton* m_pSkillTrainerTabs[7] = {};    // 10522-10528 (older 10248-10251)
+    SListBox* m_pSkillTrainerLists[7] = {};  // 10515-10521 (older 10244-10247)
+    SControl* m_pSkillResetWnd = nullptr;
+    SControl* m_pSkillResetControls[7] = {};  // 19210-19216 (older 18210-18213)
+    SControl* m_pSkillResetRowsA[42] = {};    // 19236-19277 (older 18217-18240)
+    SControl* m_pSkillResetRowsB[42] = {};    // 19278-19319 (older 18256-18279)
+    SControl* m_pSkillResetExtra = nullptr;   // 19233 (older 18214)
+    // The bag slot of the item that opened the skill reset window; -1 none.
+    int32_t m_nSkillResetItemSlot = -1;
+    // The options window 11521.
+    SControl* m_pOptionWnd = nullptr;
+    SControl* m_pOptionPages[4] = {};  // 11761-11764
+    SButton* m_pOptionTabs[4] = {};    // 11765-11768
+    // Per pair k: base and base + 1 of 11508, 11513, 11518, 11529, 11534, ... 11599 (steps of 5).
+    SControl* m_pOptionPairs[18][2] = {};
+    SControl* m_pOptionExtras[5] = {};     // 11716, 11756, 11758, 24978, 24980
+    SControl* m_pSpellBarOptions[2] = {};  // 8585, 8592
+    SControl* m_pOptionRowTexts[16] = {};  // 11652, 11655, 11653, 11656, then the value texts of rows 0-11
+    SControl* m_pOptionRowControls[12] = {};
+    SListBox* m_pOptionRowLists[12] = {};
+    // The help windows: 22576 (older 14337) with the corner window and its eight lines, the topic list.
+    SControl* m_pHelpWnd = nullptr;
+    SControl* m_pWnd14351 = nullptr;
+    SControl* m_pHelpLines[8] = {};  // 14354-14361
+    SListBox* m_pHelpTopicList = nullptr;
+    SControl* m_pControl22582 = nullptr;
+    SControl* m_pHelpControls[6] = {};  // 22592-22597
+    // The quest window 12289 with its pages, tabs and panels.
+    SControl* m_pQuestWnd = nullptr;
+    SControl* m_pQuestPages[2] = {};     // 12294, 12295
+    SButton* m_pQuestTabs[2] = {};       // 12307, 12308
+    SControl* m_pQuestControls[8] = {};  // 12296, 12297, 12299, 12301, 12304, 12305, 12306, 12310
+    SControl* m_pQuestPreviewPanel = nullptr;
+    SControl* m_pQuestPreviewControls[4] = {};  // 12405, 12406, 12408, 12410
+    SControl* m_pPanel12369 = nullptr;
+    SControl* m_pControl12375 = nullptr;
+
+    // Item window 13153, the item processing windows, window 26548, the option-change panels.
+    SControl* m_pItemWnd13153 = nullptr;
+    SControl* m_pItemWnd13153Controls[12] = {};  // 13157-13165, 13183-13185
+    SGridBox* m_pItemWnd13153Grids[3] = {};      // 13166-13168
+    SControl* m_pItemWnd13153Controls2[6] = {};  // 13171, 13173, 13174, 13181, 13187, 13192
+    SButton* m_pItemWnd13153Tabs[3] = {};        // 13188-13190
+    SListBox* m_pItemWnd13153Lists[4] = {};      // 13175-13178
+    SControl* m_pItemProcessSubWnd = nullptr;
+    SControl* m_pItemProcessSubControls[6] = {};  // 13204, 13205, 13206, 13207, 13214, 13216
+    SListBox* m_pItemProcessSubLists[4] = {};     // 13208-13211
+    SControl* m_pItemProcessWnd = nullptr;
+    // 13058, 13060, 13061, 13062, 13064, 13066, 13073, 13085, 13087, 13089, 13090, 13104, 13105,
+    // 13117, 13120, 13121, 13133, 13136, 13137, 13149, 13152.
+    SControl* m_pItemProcessControls[21] = {};
+    SControl* m_pItemProcessTriple[3] = {};  // 13070-13072
+    // Row k: 13074 + k, 13106 + k, 13122 + k, 13138 + k; then 13079 + k, 13111 + k, 13127 + k,
+    // 13143 + k (none for the last row).
+    SControl* m_pItemProcessSlots[5][4] = {};
+    SControl* m_pItemProcessSlots2[3][4] = {};
+    SControl* m_pWnd26548 = nullptr;
+    SControl* m_pWnd26548Controls[7] = {};  // 26549, 26550, 26551, 26558, 26559, 26560, 26561
+    SListBox* m_pWnd26548Strip = nullptr;   // 26552
+    int16_t m_wWnd26548Value = 0;
+    int32_t m_nWnd26548Value = 0;
+    uint8_t m_byWnd26548Flag = 0;
+    // The option-change panels by number, and their controls by pair (panels 1, 3, 2, 8 are the
+    // first windows of pairs 1 to 4, panels 4, 6, 5, 7 the second).
+    SControl* m_pOptionChangePanel1 = nullptr;
+    SControl* m_pOptionChangePanel2 = nullptr;
+    SControl* m_pOptionChangePanel3 = nullptr;
+    SControl* m_pOptionChangePanel4 = nullptr;
+    SControl* m_pOptionChangePanel5 = nullptr;
+    SControl* m_pOptionChangePanel6 = nullptr;
+    SControl* m_pOptionChangePanel7 = nullptr;
+    SControl* m_pOptionChangePanel8 = nullptr;
+    struct OptionChangeFirstControls {
+        SControl* pHidden = nullptr;
+        SGridBox* pGrid = nullptr;
+        SControl* pCaptions[2] = {};
+        SControl* pGroups[4][3] = {};  // a, b, c, d
+    };
+    struct OptionChangeSecondControls {
+        SControl* pHidden[2] = {};
+        SGridBox* pGrid = nullptr;
+        SControl* pCaptions[2] = {};
+        SListBox* pList = nullptr;
+        SControl* pRowControls[3] = {};
+        SControl* pText = nullptr;
+    };
+    OptionChangeFirstControls m_OptionChangeFirst[4];
+    OptionChangeSecondControls m_OptionChangeSecond[4];
+    // The option-change panel in use (1..8); -1 none.
+    int32_t m_nOptionChangePanelInUse = -1;
+
+    // Service window 21841, the Pran windows, the request buttons, the community, party and friend
+    // windows, the emotion window, window 17958, the relic and ranking windows. The Pran slots
+    // window keeps its slot controls and rectangles in m_pPranSlotControls and m_PranSlotRects.
+    SControl* m_pWnd21841 = nullptr;
+    SControl* m_pWnd21841Controls[3] = {};  // 21847, 21848, 21849
+    SControl* m_pWnd21873 = nullptr;
+    SControl* m_pControl21876 = nullptr;
+    SControl* m_pPranSlotWnd = nullptr;
+    SControl* m_pPranSlotWndControls[10] = {};  // 14852, 14853, 14856-14861, 29639, 29640
+    SControl* m_pPranHairWnd = nullptr;
+    SControl* m_pPranHairControls[3] = {};  // 14933, 14935 (name), 14941 (price)
+    SGridBox* m_pPranHairGrid = nullptr;    // 14939
+    SControl* m_pPranInfoWnd = nullptr;
+    SControl* m_pPranInfoControls[4] = {};    // 15134, 15135, 15143, 15144
+    SGridBox* m_pPranBagGrid = nullptr;       // 15145
+    SControl* m_pPranEquipSlots[5] = {};      // 15137-15141
+    SControl* m_pPranInfoControls2[13] = {};  // 15121-15133
+    SControl* m_pPranActionPanel = nullptr;
+    SControl* m_pPranSkillPanel = nullptr;
+    SListBox* m_pPranSkillLists[2] = {};  // 15188 (the Pran's skills), 15186
+    SControl* m_pWnd13313 = nullptr;
+    SControl* m_pWnd13393 = nullptr;
+    SControl* m_pRequestButtons[8] = {};  // 9738, 11281, 16148, 10809, 10794, 12303, 14336, 17296
+    SControl* m_pControl15881 = nullptr;
+    SControl* m_pBottomBar = nullptr;
+    SControl* m_pMiniMapWnd = nullptr;
+    SControl* m_pWorldMapWnd = nullptr;
+    SControl* m_pNationText = nullptr;  // 11949
+    int32_t m_nNationTextValue = 0;
+    SControl* m_pWnd11953 = nullptr;
+    SControl* m_pWnd11953Controls[3] = {};  // 11957, 11958, 11960
+    SControl* m_pCommunityWnd = nullptr;
+    SControl* m_pCommunityMenu = nullptr;
+    SControl* m_pCommunityMenuItems[5] = {};  // 16066-16070
+    SControl* m_pPartyListPanel = nullptr;
+    SControl* m_pPopupMenu12545 = nullptr;
+    SControl* m_pServerListWnd = nullptr;
+    SControl* m_pCinemaWnd = nullptr;
+    SControl* m_pFriendWnd = nullptr;
+    // 14084, 14097, 14098, 14102, 14113, 14114, 14115, 14122, 14123, 14145.
+    SControl* m_pFriendControls[10] = {};
+    SListBox* m_pFriendList = nullptr;      // 14129
+    SControl* m_pFriendRowMarkers[6] = {};  // 14130-14135
+    SControl* m_pFriendRowButtons[6] = {};  // 14146-14151
+    SControl* m_pFriendControls2[8] = {};   // 14162-14169
+    SControl* m_pFriendBox14161 = nullptr;
+    SControl* m_pFriendBox14116 = nullptr;
+    SControl* m_pControl14117 = nullptr;
+    uint8_t m_byFriendState = 0;
+    SControl* m_pEmotionWnd = nullptr;
+    SGridBox* m_pEmotionGrid = nullptr;  // 16644
+    SControl* m_pWnd17958 = nullptr;
+    SControl* m_pWnd17958Controls[5] = {};  // 17961, 17962, 17965, 17966, 17968
+    SControl* m_pRelicWnd = nullptr;
+    SListBox* m_pRelicLists[3] = {};     // 17975, 17980, 17984
+    SControl* m_pRelicControls[2] = {};  // 17973, 17978
+    SControl* m_pRelicRows[5][3] = {};   // row k: 18007 + k, 18012 + k, 18017 + k
+    SControl* m_pRelicWnd17990 = nullptr;
+    SControl* m_pRelicWnd17990Controls[3] = {};  // 17993, 17994, 17995
+    SControl* m_pRelicWnd17999 = nullptr;
+    SListBox* m_pRelicWnd17999List = nullptr;  // 18004
+    int16_t m_wRelicWnd17999Value = 0;
+    SControl* m_pRelicMaterialWnd = nullptr;
+    SControl* m_pRelicMaterialControls[5] = {};  // 18025, 18026, 18028, 18029, 18031
+    SControl* m_pRankingWnd = nullptr;
+    SControl* m_pRankingControls[4] = {};  // 18070-18073
+    SControl* m_pRankingWnd2 = nullptr;
+    SControl* m_pRanking2Controls[5] = {};  // 18177-18181
+
+    // The spell bar, the bottom bar with its entry panels, the mini-map and the quest information.
+    SControl* m_pSpellBar = nullptr;
+    SControl* m_pSpellBarControls[3] = {};  // 8578 (its second panel), 8579, 8581
+    SText* m_pSpellNameText = nullptr;      // 8580
+    // 11778-11782, 11786-11791, 11844-11848.
+    SControl* m_pBottomBarControls[16] = {};
+    SControl* m_pMarkerControls[3] = {};  // 11841-11843, beside the marker sprites m_Sprites
+    SControl* m_pEntryNotice = nullptr;   // 29055
+    SControl* m_pEntryPanel = nullptr;
+    SControl* m_pEntryPanelControls[6] = {};  // 26433, 26436, 26437, 26442, 26443, 26451
+    SControl* m_pEntryAnswerPanel = nullptr;
+    SControl* m_pEntryAnswerControls[2] = {};  // 26440, 26441
+    SControl* m_pEntryAnswerText = nullptr;    // 26444
+    // The text the layout gives 26444.
+    char m_szEntryText[1024] = {};
+    SControl* m_pEntryResultPanel = nullptr;
+    SControl* m_pEntryResultControls[3] = {};  // 26446, 26447, 26448
+    int32_t m_nBottomBarValue = 0;
+    SControl* m_pMiniMapButtons[13] = {};  // 11794-11806
+    SControl* m_pMiniMapBox11825 = nullptr;
+    SControl* m_pMiniMapBox11809 = nullptr;
+    SListBox* m_pMiniMapBoxList = nullptr;  // 11813
+    SControl* m_pControl11823 = nullptr;
+    SControl* m_pMiniMapBoxControls[7] = {};     // 11816-11822
+    SListBox* m_pQuestInfoList = nullptr;        // 19650
+    SControl* m_pQuestInfoListControls[3] = {};  // 19648, 19649, 19651
+    SControl* m_pQuestSearchControls[5] = {};    // 19652, 19653 (edit box), 19654, 19655 (list), 19656
+    SControl* m_pQuestLocationButtons[5] = {};   // 20193-20197
+    SControl* m_pQuestInfoWnd = nullptr;
+    SControl* m_pQuestInfoWndList = nullptr;  // 19922
+    SControl* m_pQuestInfoMarkers[50] = {};   // 19923-19972
+    SControl* m_pQuestInfoPoints[10] = {};    // 20128-20137
+    int32_t m_nQuestInfoValues[2] = {0, -1};
+    uint8_t m_ShopSlotSelection[20] = {};
+    // The control the scene's wrapper keeps (25504).
+    struct ControlWrapper {
+        SControl* pControl = nullptr;
+    };
+    ControlWrapper m_ControlWrapper;
+
+    // The random board, the world map and schedule window, pop-up menu 12545, the server list, the
+    // cinematic frames, the teleport and slot selection windows and four more windows.
+    int32_t m_BoardState[8] = {};
+    int32_t m_BoardState2[3] = {};
+    SControl* m_pBoardWnd = nullptr;
+    SControl* m_pBoardControls[4] = {};  // 19714, 19746, 19747, 19753
+    SControl* m_pBoardTriple[3] = {};    // 19728-19730
+    SControl* m_pBoardPieces[4] = {};    // 19732-19735
+    SListBox* m_pBoardStrip = nullptr;   // 19712
+    SControl* m_pBoardButtons[5] = {};   // 19720-19724
+    SControl* m_pBoardButtons2[3] = {};  // 19725-19727
+    // (19741, 19743, 19748, 19750), (19742, 19744, 19749, 19751).
+    SControl* m_pBoardFrames[2][4] = {};
+    // 11922, 11923, 11924 (the map area), 11925, 11927, 11929, 11930 (names), 11932, 11934, 11935.
+    SControl* m_pWorldMapControls[10] = {};
+    SControl* m_pWorldMapPoints[5] = {};     // 11937-11941
+    SControl* m_pWorldMapLabels[5] = {};     // 12001-12005
+    SControl* m_pWorldMapControls2[7] = {};  // 11986, 11988, 11990, 11992, 11994, 11995, 11996
+    SControl* m_pWnd11997 = nullptr;
+    SControl* m_pWnd11997Controls[2] = {};  // 11998, 12000
+    SControl* m_pScheduleWnd = nullptr;
+    SControl* m_pScheduleControls[8] = {};  // 26577-26581, 26602, 26603, 26609
+    // Row k: 26582 + k (its text), 26587 + k, 26592 + k, 26597 + k, 26604 + k.
+    SControl* m_pScheduleRows[5][5] = {};
+    // 12546-12554, 12560, 12561, 12562, 24750, 25089, 25104.
+    SControl* m_pPopupMenuItems[15] = {};
+    uint8_t m_byPopupMenuValue = 0;
+    // 12038, 12046, 12047, 12055-12067 (12057 the top band).
+    SControl* m_pCinemaParts[16] = {};
+    SControl* m_pCinemaLines[4] = {};   // 12034-12037
+    SControl* m_pCinemaLines2[6] = {};  // 12049-12054
+    // The layout rectangles {x, y, w, h} of 12038, 12063, 12064, 12065, 12066 and 12067.
+    int32_t m_CinemaRects[6][4] = {};
+    int32_t m_nCinemaValues[2] = {};
+    int32_t m_nCinemaIndex = -1;
+    SControl* m_pTeleportPanel = nullptr;
+    SControl* m_pControl15382 = nullptr;
+    SControl* m_pSlotSelectWnd = nullptr;
+    SControl* m_pSlotSelectControls[2] = {};  // 17826, 17833
+    SControl* m_pSlotSelectSlots[4] = {};     // 17829-17832
+    float m_fSlotSelectValue = 0;
+    SControl* m_pTeleportWnd = nullptr;
+    // 15362, 15364, 15365, 15367, 15368, 15369, 15375, 15377, 15379.
+    SControl* m_pTeleportControls[9] = {};
+    SButton* m_pTeleportTabs[4] = {};    // 15383-15386
+    SControl* m_pTeleportPages[4] = {};  // 15370-15373
+    SControl* m_pWnd16385 = nullptr;
+    SControl* m_pWnd16385Controls[2] = {};  // 16386, 16389
+    SControl* m_pWnd16897 = nullptr;
+    SControl* m_pWnd16897Controls[6] = {};  // 16900, 16901, 28945-28948
+    SControl* m_pWnd16897Rows[18] = {};     // 28949-28966
+    SControl* m_pWnd25857 = nullptr;
+    SControl* m_pControl25859 = nullptr;
+    SControl* m_pWnd29632 = nullptr;
+    SControl* m_pControl29634 = nullptr;
+
+    // The auction, the personal shop with its sale and search windows, the mailbox, window 18800
+    // and the cash shop.
+    SControl* m_pAuctionWnd = nullptr;
+    SButton* m_pAuctionTabs[3] = {};    // 17156-17158
+    SControl* m_pAuctionPages[3] = {};  // 17159-17161
+    // 17189 (categories), 17194, 17199, 17209 (low level), 17210 (high level), 17221, 17247
+    // (durations), 17256.
+    SListBox* m_pAuctionLists[8] = {};
+    // 17163, 17186, 17188, 17191, 17193, 17196, 17198, 17203, 17204, 17207, 17208, 17217, 17222,
+    // 17239, 17243 (edit box), 17245, 17246, 17250, 17252, 17257, 17266, 17268, 17271, 17273.
+    SControl* m_pAuctionControls[24] = {};
+    int32_t m_nAuctionLevels[2] = {};
+    int32_t m_nAuctionDuration = 0;
+    int32_t m_nAuctionSelection = -1;
+    SControl* m_pShopWnd = nullptr;
+    SButton* m_pShopTabs[2] = {};    // 18948, 18949
+    SControl* m_pShopPages[2] = {};  // 18951, 18952
+    // 18981 (sale categories), 18986, 18991, 19001 (low level), 19002 (high level), 19007, 19012.
+    SListBox* m_pShopLists[7] = {};
+    // 18978, 18980, 18983, 18985, 18988, 18990, 18995, 18996, 18999, 19000, 19004, 19006, 19009,
+    // 19011, 19015, 19016.
+    SControl* m_pShopControls[16] = {};
+    int32_t m_nShopValues[4] = {};
+    uint8_t m_ShopRecord[28] = {};
+    SListBox* m_pShopSaleLists[2] = {};  // 19017 (40 sale rows), 19048
+    // 19031, 19035 (price edit box), 19037, 19042, 19044, 18955, 19018, 19049.
+    SControl* m_pShopControls2[8] = {};
+    SControl* m_pShopDurationWnd = nullptr;
+    SListBox* m_pShopDurationList = nullptr;  // 19039
+    SControl* m_pShopSearchWnd = nullptr;
+    SControl* m_pShopSearchControls[3] = {};  // 19075 (edit box), 19076, 19077 (list)
+    int32_t m_nShopSearchRows = 0;
+    int32_t m_nShopSelection = -1;
+    int32_t m_nMailSelection = -1;
+    uint8_t m_byMailValue = 255;
+    SControl* m_pMailWnd = nullptr;
+    SButton* m_pMailTabs[2] = {};     // 17299, 17300
+    SListBox* m_pMailList = nullptr;  // 17303
+    // 17301, 17308, 17310, 17311, 17313, 17317, 17319, 17320, 17321, 17325, 17327, 17328, 17345,
+    // 17350, 17352, 17354-17356, 17358-17360, 17362, 17363.
+    SControl* m_pMailControls[23] = {};
+    SControl* m_pWnd18800 = nullptr;
+    SControl* m_pWnd18800Controls[2] = {};  // 18802, 18803
+    int16_t m_wWnd18800Value = -1;
+    uint8_t m_byWnd18800Value = 0;
+    SControl* m_pCashShopWnd = nullptr;
+    SButton* m_pCashShopTabs[7] = {};         // 20488-20494
+    SButton* m_pCashShopPageButtons[4] = {};  // 20480-20483
+    // 17418, 17425 (title), 17426, 17427, 17428 (item lists), 17429-17431, 17442, 17446, 20484
+    // (search box), 20485, 20486 (search list), 20487, 20495, 20496.
+    SControl* m_pCashShopControls[16] = {};
+    int32_t m_nCashShopTab = 0;
+    int32_t m_nCashShopValues[3] = {};
+    int32_t m_nCashShopSearch = 0;
+    SControl* m_pCashShopSubWnd = nullptr;
+    SButton* m_pCashShopSubTabs[4] = {};  // 17478-17481
+    int32_t m_nCashShopSubTab = 0;
+
+    // The remaining windows: premium and browser frame, item work, position lists, code list, hot
+    // keys, small windows, loading panel, title window, item type change window.
+    SControl* m_pPremiumWnd17489 = nullptr;
+    SControl* m_pControl17492 = nullptr;
+    SControl* m_pWebFrameWnd = nullptr;
+    SControl* m_pWebFrameControls[3] = {};  // 17447, 17474 (title bar), 17475 (close button)
+    SControl* m_pItemWorkWnd13233 = nullptr;
+    SControl* m_pItemWork13233Controls[8] = {};  // 13234, 13236-13242
+    SControl* m_pItemWorkWnd26113 = nullptr;
+    // 26114, 26116-26118, 26120, 26121, 26128-26130.
+    SControl* m_pItemWork26113Controls[9] = {};
+    SControl* m_pStartPosWnd = nullptr;
+    SListBox* m_pStartPosList = nullptr;    // 17927
+    SControl* m_pStartPosControls[2] = {};  // 17924, 17932
+    SControl* m_pBattlePosWnd = nullptr;
+    SListBox* m_pBattlePosList = nullptr;    // 28861
+    SControl* m_pBattlePosControls[2] = {};  // 28858, 28866
+    SControl* m_pCodeWnd = nullptr;
+    SListBox* m_pCodeList = nullptr;    // 17942
+    SControl* m_pCodeEdits[4] = {};     // 17943-17946
+    SControl* m_pCodeControls[4] = {};  // 17939, 17950-17952
+    int16_t m_wCodeCount = 0;
+    SControl* m_pWnd18401 = nullptr;
+    SControl* m_pWnd18401Controls[3] = {};  // 18405, 18407, 18408
+    int32_t m_nWnd18401Value = 0;
+    SControl* m_pHotKeyWnd = nullptr;
+    SListBox* m_pHotKeyPresetList = nullptr;  // 18060
+    SControl* m_pHotKeyControls[5] = {};      // 18054-18058
+    SControl* m_pWnd18192 = nullptr;
+    SControl* m_pControl18196 = nullptr;
+    int32_t m_nWnd18192Value = -1;
+    SControl* m_pWnd18350 = nullptr;
+    SControl* m_pWnd18350Controls[4] = {};  // 18353, 18365, 18367, 18369
+    int32_t m_nWnd18350Values[3] = {-1, -1, -1};
+    uint8_t m_Wnd18350Record[16] = {};
+    SControl* m_pItemInfoWnd = nullptr;
+    SButton* m_pItemInfoTabs[4] = {};       // 18628-18631
+    SControl* m_pItemInfoPages[4] = {};     // 18632-18635
+    SListBox* m_pItemInfoLists[2] = {};     // 18637, 18638
+    SControl* m_pItemInfoControls[3] = {};  // 18624-18626
+    uint8_t m_byItemInfoValue = 0;
+    int16_t m_wItemInfoValue = -1;
+    SControl* m_pWnd18618 = nullptr;
+    SGridBox* m_pWnd18618Grid = nullptr;  // 18619
+    uint8_t m_Wnd18618Record[16] = {};
+    SControl* m_pWnd18645 = nullptr;
+    SControl* m_pWnd18645Controls[3] = {};  // 18647-18649
+    int16_t m_wWnd18645Value = 0;
+    int32_t m_nWnd18645Value = 0;
+    SControl* m_pWnd24945 = nullptr;
+    SControl* m_pWnd24945Controls[3] = {};  // 24946-24948
+    int32_t m_nWnd24945Values[2] = {};      // 0, 254
+    int16_t m_wWnd24945Values[2] = {};      // -1, 0
+    SControl* m_pIndexWnd24949 = nullptr;
+    SControl* m_pIndexWnd24949Controls[6] = {};  // 24950-24952, 24954, 24955, 24956
+    int16_t m_wIndexValue = 0;
+    int32_t m_nIndexValues[3] = {};  // 0, -1, 0
+    SControl* m_pIndexWnd26369 = nullptr;
+    SControl* m_pIndexWnd26369Controls[3] = {};  // 26370-26372
+    // An even number 0 to 18 drawn when the interface is built.
+    uint8_t m_byRandomEven = 0;
+    SControl* m_pWnd10641 = nullptr;
+    SControl* m_pControl10642 = nullptr;
+    SControl* m_pWnd18823 = nullptr;
+    SControl* m_pWnd18823Controls[2] = {};  // 18826, 18827
+    SControl* m_pWnd8240 = nullptr;
+    // When the hourly blinking notice 8240 next starts (game time).
+    DWORD m_dwBlinkTime = 0;
+    int32_t m_nWnd8240Values[3] = {};
+    SControl* m_pWnd18833 = nullptr;
+    SControl* m_pLoadingPanel = nullptr;
+    SControl* m_pLoadingImage = nullptr;    // 8200
+    SListBox* m_pLoadingTipList = nullptr;  // 8201
+    SControl* m_pLoadingText = nullptr;     // 8202
+    SControl* m_pTitleWnd = nullptr;
+    SControl* m_pTitleControls[8] = {};  // 22436-22443
+    SListBox* m_pTitleList = nullptr;    // 22449
+    SControl* m_pControl22455 = nullptr;
+    int16_t m_wTitleValues[2] = {-1, -1};
+    SControl* m_pWnd29626 = nullptr;
+    SControl* m_pControl29627 = nullptr;
+    uint8_t m_byWnd29626Value = 0;
+    int32_t m_nWnd29626Value = 0;
+    SControl* m_pWnd22048 = nullptr;
+    SControl* m_pWnd22048Controls[2] = {};  // 22049, 22050
+    SControl* m_pItemTypeChangeWnd = nullptr;
+    SControl* m_pItemTypeChangeControls[13] = {};  // 26418-26430 (26421 its grid)
+    uint8_t m_byItemTypeChangeValue = 255;
+    int32_t m_nItemTypeChangeValues[3] = {-1, -1, -1};
+    int32_t m_nItemTypeChangeCount = 0;
+    int32_t m_nLastWindowValue = 0;
+    int16_t m_wLastWindowValue = 0;
+    SControl* m_pWnd25088 = nullptr;
+    SControl* m_pWnd25554 = nullptr;
+
+    // The construction's steps and the operations of the windows it runs. The loaders and
+    // refreshers below are the windows' own (stubs until those windows are built); the three
+    // set-up routines of the last step are seams of the windows they build.
+    void FillOptionLists();
+    void LoadMemo();
+    void LoadDungeonTable();
+    // The number of rows added to the quest information list.
+    int CountTableEntries();
+    void SelectTabOf4(int nTab);
+    void BuildAuctionList();
+    void SelectAuctionTab(int nTab);
+    void FillSaleSubTypeLists();
+    void RefreshShopSlotButtons(int nPage);
+    void RefreshListPage17303();
+    // The number of rows put into lists 28861 and 17927.
+    int BuildTableListA(int nArgument);
+    int BuildTableListB(int nArgument);
+    void RefreshStartPositionList();
+    void RefreshBattlePositionList();
+    // Stores the control in the wrapper and hides it.
+    void AttachWrappedControl(ControlWrapper* pWrapper, SControl* pControl);
+    virtual void InitWindow28704();
+    virtual void InitPuzzleWindow();
+    virtual void InitWindow29621();
 
     // ---- What the characters' relations, update and hit feedback read and ask ----
     // The battle mode and the second battle byte; negative while no battle runs.
@@ -1614,7 +2056,8 @@ public:
     virtual int OnEnterKey();
     virtual int OnChatChannelKey();
     virtual int DispatchEventEarly(int nControlId);
-    virtual int SendChat(int nFlag);
+    // The chat input's line (or the text given) as chat, a command or nothing.
+    virtual int SendChat(const char* szText);
     virtual int ParseChatPrefix();
     virtual int ShowWindowA();
     virtual int OnSellAmountEntered();
@@ -1657,7 +2100,7 @@ public:
     virtual int SetZoom11844(int nControlId);
     virtual int UseQuickItem(int nSlot);
     virtual int ToggleChatFilter(int nFilter);
-    virtual int ShowOptionsWindow();
+    virtual int OpenChatModeMenu();
     virtual int SetChatMode(int nMode);
     virtual int StepWindowSize(int nStep);
     virtual int StepChatLines(int nControlId);
@@ -1770,7 +2213,6 @@ public:
     virtual int OnBattlePositionList(int nControlId, int nEventCode);
     virtual int OnChatRoomMember(int nEventCode);
     virtual int OnChatRowClick(int nEventCode);
-    virtual int OnControl16148();
     virtual int OnControl19236(int nControlId);
     virtual int OnControl19278(int nControlId);
     virtual int OnEmotePanel(int nEventCode);
@@ -1839,7 +2281,6 @@ public:
     virtual int ToggleBattlePositionRegions(int nControlId);
     virtual int ToggleInviteCheck(int nEventCode);
     virtual int ToggleMapCheck11803();
-    virtual int TogglePartyMatchWindow();
     virtual int ToggleStartPositionRegions(int nControlId);
     virtual int ToggleTerritoryUpgrade(int nIndex);
     virtual int ToggleWindow14121();
@@ -2090,6 +2531,83 @@ public:
     int32_t m_nTitleCondition1 = 0;
     uint8_t m_byTitleCondition2 = 0;
     uint8_t m_bTitleClickedDisplayed = 0;
+    // ---- chat lines, friends and chat rooms ----
+    // The friend list (id 0: a free place) and the game time its details changed without a redraw
+    // (0 none; the list's refresh clears it).
+    // Aligned, so that the entries' 32-bit fields are (the records are packed).
+    alignas(4) FriendEntry m_Friends[kFriendEntryCount] = {};
+    DWORD m_dwFriendListStamp = 0;
+    // The six chat rooms: the server's id of each (0 closed), the game time of its last line the
+    // player has not seen (0 none), its member count and its member places; the room the friend
+    // window shows (-1 none).
+    struct ChatRoom {
+        int32_t nRoomId = 0;
+        DWORD dwUnseenTime = 0;
+        int16_t sMemberCount = 0;
+        alignas(4) ChatRoomMember Members[kChatRoomMembers] = {};
+    };
+    ChatRoom m_ChatRooms[kChatRoomCount];
+    int16_t m_sCurrentChatRoom = -1;
+    // The chat invitation as it came (the window that answers it reads both halves) and the game
+    // time of the last messenger event the player has not seen (0 none).
+    uint8_t m_ChatInvitation[32] = {};
+    DWORD m_dwMessengerTime = 0;
+    // The own place in the guild member list (-1 without a guild) and the two territory-owner
+    // flags: the guild and territory code set them; the chat modes and the garbling read them.
+    int32_t m_nOwnGuildMemberIndex = -1;
+    int32_t m_nTerritoryFlags[2] = {};
+    // The friend list's redraw (the friend window's room choice is OnFriendListButton). Seam: the
+    // friend window gives it its effect (until then the redraw only clears the stamp).
+    virtual void RefreshFriendList();
+
+    // ---- chat input, chat commands and window toggles ----
+    // The chat filters' mask (bit i: filter button i checked) and the game time it last changed;
+    // the chat list's size step (0..12).
+    uint32_t m_dwChatFilterMask = 0x7F;
+    DWORD m_dwChatFilterTime = 0;
+    int32_t m_nChatListStep = 0;
+    // Refills the chat input with the mode's prefix (a whisper keeps the addressee of szText);
+    // bClose 1 closes the input box.
+    virtual int BuildChatPrefix(const char* szText, int bClose);
+    virtual int TogglePartyMatchWindow();
+    virtual int OpenWindow8449();
+    virtual int OnControl16148();
+    virtual int OpenWorldMapFromMenu();
+    // (x, y) in the world map picture's own pixels.
+    virtual void OnWorldMapMouseMove(int x, int y);
+    virtual int OnShopSlotClick(int nSlot);
+    virtual void AskSellPrice(int nBagSlot);
+    // Links the item of the container slot into chat with the chat input's text.
+    virtual void SendItemChat(int nContainer, int nSlot);
+    // Set while window 8449 is open in its mode beside the inventory.
+    int32_t m_bWindow8449Mode = 0;
+    // The service reels' start (0 while they stand) and the scene's blocking flag that keeps the
+    // inventory as it is; the item-work code sets them.
+    DWORD m_dwServiceReelStart = 0;
+    int32_t m_bInventoryLock = 0;
+    // The text the confirmation of button 16148 shows as its second line (the request's sender).
+    char m_szRequest16148Text[32] = {};
+    // The NPC shop's mode (1 buying, 2 selling; 0 no shop) and the tax the zone's nation takes:
+    // the nation, its own rate and the rate for foreigners.
+    int32_t m_nShopMode = 0;
+    int32_t m_nTaxNation = 0;
+    int32_t m_nTaxRates[2] = {};
+    // The world map's labels (type, position, five names; x 0 none), the world point under the
+    // cursor and the label whose tooltip shows (-1 none).
+    struct MapLabel {
+        int32_t nType = 0;
+        int32_t nX = 0;
+        int32_t nZ = 0;
+        char szNames[5][36] = {};
+    };
+    MapLabel m_MapLabels[512];
+    int32_t m_nMapCursor[2] = {};
+    int32_t m_nHoveredMapLabel = -1;
+    // Seams of the item, social and window subsystems: a purchase from an NPC shop row, the
+    // teleport window's closer and the chat list's layout for a size step.
+    virtual void BeginShopPurchase(int /*nRow*/) {}
+    virtual void CloseTeleportWindow() {}
+    virtual void SetChatListSize(int /*nStep*/) {}
 };
 
 class JFieldSceneB : public JFieldSceneAB {

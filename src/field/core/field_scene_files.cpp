@@ -16,12 +16,18 @@
 #include "platform/fs/path_resolver.h"
 #include "ui/sbutton.h"
 #include "ui/scontrol_container.h"
+#include "ui/slist_box.h"
+#include "ui/text_rows.h"
 
 namespace {
 
 constexpr int kHelpShowButton = 11559;
 constexpr int kHelpHideButton = 11560;
 constexpr int kHelpWindow = 14351;
+constexpr int kHelpTopicList = 22578;
+constexpr int kTopicLevel = 1;
+constexpr int16_t kTopicWidth = 82;
+constexpr int16_t kTopicHeight = 16;
 constexpr int kHelpPageLimit = 68;
 constexpr int kTKLineSize = 256;
 
@@ -127,6 +133,14 @@ void JFieldSceneAB::LoadNH() {
         for (auto& lines : entry.szLines) {
             for (auto& line : lines) Terminate(line);
         }
+    }
+    // Every titled entry is a topic of the help window's list, collapsed.
+    auto* topics = dynamic_cast<SListBox*>(ControlById(kHelpTopicList));
+    if (topics == nullptr) return;
+    for (int e = 0; e < kNHEntryCount; ++e) {
+        if (m_NHEntries[e].szTitle[0] == '\0') continue;
+        topics->AddItem(
+            new SListBoxTreeItem(m_NHEntries[e].szTitle, e, kTopicLevel, 0, 0, kTopicWidth, kTopicHeight));
     }
 }
 

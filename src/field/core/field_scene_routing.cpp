@@ -80,7 +80,7 @@ int JFieldScene::RouteDirectCase(int id, int ev, bool* pMatched) {
     const bool hunting = m_pAutoHunting != nullptr && m_pAutoHunting->m_bRunning != 0;
 
     if (id == kChatInput) {
-        if (ev == kChatEventEnter) return SendChat(0);
+        if (ev == kChatEventEnter) return SendChat(nullptr);
         if (ev == kChatEventFirstChar) return ParseChatPrefix();
     } else if (id == 18408) {
         if (ev == 0) return ShowWindowA();
@@ -198,7 +198,7 @@ int JFieldScene::RouteDirectCase(int id, int ev, bool* pMatched) {
     } else if (In(id, 8285, 8291)) {
         return ToggleChatFilter(id - 8285);
     } else if (id == 8293) {
-        return ShowOptionsWindow();
+        return OpenChatModeMenu();
     } else if (In(id, 8295, 8301)) {
         return SetChatMode(id - 8295);
     } else if (id == 8302) {

@@ -275,3 +275,12 @@ int JFieldSceneAB::ShowItemWindow13153(int) {
 int JFieldSceneAB::ToggleServiceListWindow() {
     return 0;
 }
+
+// The item windows' handlers that the AB layer's construction runs: no tab, duration, page or
+// list is filled until the item and shop windows are built.
+void JFieldSceneAB::SelectAuctionTab(int) {}
+void JFieldSceneAB::FillSaleSubTypeLists() {}
+void JFieldSceneAB::RefreshShopSlotButtons(int) {}
+void JFieldSceneAB::RefreshListPage17303() {}
+void JFieldSceneAB::RefreshStartPositionList() {}
+void JFieldSceneAB::RefreshBattlePositionList() {}

@@ -28,6 +28,10 @@ int ToggleById(JFieldSceneAB& scene, int nId) {
 int JFieldSceneAB::ToggleFriendWindow() {
     return ToggleById(*this, 14081);
 }
+// The friend window's room choice changes nothing; its list's redraw only clears the stamp.
+void JFieldSceneAB::RefreshFriendList() {
+    m_dwFriendListStamp = 0;
+}
 int JFieldSceneAB::ToggleQuestInfoWindow() {
     return ToggleById(*this, 11793);
 }
@@ -365,4 +369,10 @@ int JFieldSceneAB::RefreshTitleList(int, int, int) {
 }
 int JFieldSceneAB::TogglePartyWindow() {
     return 0;
+}
+
+// The set-up of the puzzle window builds nothing yet; window 29621's only hides it.
+void JFieldSceneAB::InitPuzzleWindow() {}
+void JFieldSceneAB::InitWindow29621() {
+    if (SControl* window = ControlById(29621)) window->Show(0);
 }

@@ -59,7 +59,6 @@ void JFieldScene::UpdateSpecialCamera() {}
 // nothing until their windows are built; the window builders bind, place and hide their windows
 // and no more.
 
-void JFieldSceneAB::InitUIAB() {}
 void JFieldSceneB::InitUIB() {}
 void JFieldSceneAB::LoadDevirDesc() {}
 void JFieldSceneAB::LoadBFCamPos() {}
@@ -72,6 +71,32 @@ void JFieldSceneAB::RefreshColourWindow() {}
 void JFieldScene::RefreshBattleRoomList(int) {}
 void JFieldScene::LayoutWindow8577() {}
 void JFieldScene::LoadWindowPositions() {}
+
+// The windows' own loaders and refreshers that the AB layer's construction runs: no choice list is
+// filled, no table is read and no list gets rows (their counts are 0); a preset or tab chosen is
+// only remembered by its window. Window 28704's set-up only hides it.
+void JFieldSceneAB::FillOptionLists() {}
+void JFieldSceneAB::LoadMemo() {}
+void JFieldSceneAB::LoadDungeonTable() {}
+int JFieldSceneAB::CountTableEntries() {
+    return 0;
+}
+void JFieldSceneAB::SelectTabOf4(int) {}
+void JFieldSceneAB::BuildAuctionList() {}
+int JFieldSceneAB::BuildTableListA(int) {
+    return 0;
+}
+int JFieldSceneAB::BuildTableListB(int) {
+    return 0;
+}
+void JFieldSceneAB::InitWindow28704() {
+    field_ui::Hide(ControlById(28704));
+}
+// The wrapper keeps the control, hidden.
+void JFieldSceneAB::AttachWrappedControl(ControlWrapper* pWrapper, SControl* pControl) {
+    if (pWrapper != nullptr) pWrapper->pControl = pControl;
+    field_ui::Hide(pControl);
+}
 
 void JFieldScene::InitWindow28870() {
     const field_ui::Binder binder(m_pControlContainer);
@@ -152,9 +177,6 @@ int ToggleShown(SControl* pWindow) {
 int JFieldSceneAB::ToggleCharacterWindow() {
     return ToggleShown(m_pCharacterWnd);
 }
-int JFieldSceneAB::ToggleWindow16641() {
-    return ToggleShown(ControlById(16641));
-}
 int JFieldSceneAB::TogglePranPanel15185() {
     return ToggleShown(ControlById(15185));
 }
@@ -206,17 +228,8 @@ void JFieldScene::ShowLandLoadingPicture(int) {}
 void JFieldScene::ApplyEntityFlags(JHuman*, int, int) {}
 
 // What input and routing hand to the in-game windows: no window opens, toggles or answers, no
-// chat goes out, no tooltip shows and no fishing cast is made; each answers that it did not act.
+// tooltip shows and no fishing cast is made; each answers that it did not act.
 int JFieldSceneAB::OnEnterKey() {
-    return 0;
-}
-int JFieldSceneAB::OnChatChannelKey() {
-    return 0;
-}
-int JFieldSceneAB::SendChat(int) {
-    return 0;
-}
-int JFieldSceneAB::ParseChatPrefix() {
     return 0;
 }
 int JFieldSceneAB::ShowWindowA() {
@@ -237,13 +250,7 @@ int JFieldSceneAB::OnMessageBoxThirdButton() {
 int JFieldSceneAB::OnAmountDialogOk() {
     return 0;
 }
-int JFieldSceneAB::ToggleInventoryWindow() {
-    return 0;
-}
 int JFieldSceneAB::ToggleSkillWindow() {
-    return 0;
-}
-int JFieldSceneAB::ToggleChannelList(int) {
     return 0;
 }
 int JFieldSceneAB::OnInventorySlotClick(int, int) {
@@ -330,19 +337,7 @@ int JFieldSceneAB::SetZoom11844(int) {
 int JFieldSceneAB::UseQuickItem(int) {
     return 0;
 }
-int JFieldSceneAB::ToggleChatFilter(int) {
-    return 0;
-}
-int JFieldSceneAB::ShowOptionsWindow() {
-    return 0;
-}
-int JFieldSceneAB::SetChatMode(int) {
-    return 0;
-}
 int JFieldSceneAB::StepWindowSize(int) {
-    return 0;
-}
-int JFieldSceneAB::StepChatLines(int) {
     return 0;
 }
 int JFieldSceneAB::StepPanelSize(int) {
@@ -461,9 +456,6 @@ int JFieldSceneAB::OnChatRoomMember(int) {
     return 0;
 }
 int JFieldSceneAB::OnChatRowClick(int) {
-    return 0;
-}
-int JFieldSceneAB::OnControl16148() {
     return 0;
 }
 int JFieldSceneAB::OnControl19236(int) {
@@ -665,9 +657,6 @@ int JFieldSceneAB::ToggleInviteCheck(int) {
     return 0;
 }
 int JFieldSceneAB::ToggleMapCheck11803() {
-    return 0;
-}
-int JFieldSceneAB::TogglePartyMatchWindow() {
     return 0;
 }
 int JFieldSceneAB::ToggleStartPositionRegions(int) {

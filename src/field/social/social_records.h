@@ -1,13 +1,15 @@
 // The records the friend, guild, party and relic windows keep: a friend of the friend list, a
-// member of the guild's member list, the party table of the party window (four groups and the
-// marks of members out of view) with the party member table beside it, and a relic of the relic
-// window. The social subsystem fills them; the social rows show them.
+// member of a chat room, a member of the guild's member list, the party table of the party window
+// (four groups and the marks of members out of view) with the party member table beside it, and a
+// relic of the relic window. The social subsystem fills them; the social rows show them.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 inline constexpr int kFriendEntryCount = 50;
+inline constexpr int kChatRoomCount = 6;
+inline constexpr int kChatRoomMembers = 12;
 inline constexpr int kPartyGroupMembers = 6;
 // Group 0 is the own party, groups 1 to 3 the parties allied with it.
 inline constexpr int kPartyGroups = 4;
@@ -17,16 +19,23 @@ inline constexpr uint8_t kFriendOnline = 0x01;
 inline constexpr uint8_t kFriendListed = 0x02;
 
 #pragma pack(push, 1)
+// The friend row shows the details; the server sends them and the client only copies them.
 struct FriendEntry {
-    char szName[16];
-    int32_t nId;  // above 0: a used entry
-    uint8_t byState;
+    char szName[16];  // 14 characters count
+    int32_t nId;      // above 0: a used entry
+    uint8_t byState;  // bit 0 online, bits 1..7 a status value
     int8_t cChannel;
-    uint8_t Unused22[2];
+    uint16_t wDetail;
     int8_t cClass;
     int8_t cRegion;   // 1..64
     uint8_t byLevel;  // level minus one
-    uint8_t Unused27;
+    uint8_t byDetail27;
+};
+
+// One member place of a chat room; id 0 is a free place.
+struct ChatRoomMember {
+    int32_t nId;
+    char szName[16];
 };
 
 struct GuildMemberEntry {
@@ -85,9 +94,13 @@ static_assert(sizeof(FriendEntry) == 28);
 static_assert(offsetof(FriendEntry, nId) == 16);
 static_assert(offsetof(FriendEntry, byState) == 20);
 static_assert(offsetof(FriendEntry, cChannel) == 21);
+static_assert(offsetof(FriendEntry, wDetail) == 22);
 static_assert(offsetof(FriendEntry, cClass) == 24);
 static_assert(offsetof(FriendEntry, cRegion) == 25);
 static_assert(offsetof(FriendEntry, byLevel) == 26);
+static_assert(offsetof(FriendEntry, byDetail27) == 27);
+static_assert(sizeof(ChatRoomMember) == 20);
+static_assert(offsetof(ChatRoomMember, szName) == 4);
 static_assert(sizeof(GuildMemberEntry) == 64);
 static_assert(offsetof(GuildMemberEntry, szName) == 4);
 static_assert(offsetof(GuildMemberEntry, nContribution) == 20);

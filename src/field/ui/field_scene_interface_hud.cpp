@@ -23,17 +23,8 @@ constexpr int kQuickGridCell = 41;
 constexpr int kPranGridCell = 31;
 constexpr int kBuffWindowY = 187;
 constexpr int kNamesPerGroup = 5;
-constexpr int kServerGroups = 7;
 constexpr uint32_t kServerNameColour = 0xFFABB8E9;
 constexpr uint32_t kBuffCaptionColour = 0xFFDED9BE;
-
-// The configured resolution (the back buffer's size without an application).
-int ConfiguredWidth(const Screen& screen) {
-    return g_pApp != nullptr ? g_pApp->m_nScreenWidth : screen.W;
-}
-int ConfiguredHeight(const Screen& screen) {
-    return g_pApp != nullptr ? g_pApp->m_nScreenHeight : screen.H;
-}
 
 void StatusAndPranWindows(JFieldScene& w, const Binder& b, const Screen& screen) {
     if (b.Bind(w.m_pStatusWnd, 8498) == nullptr) return;
@@ -223,17 +214,13 @@ void ServerNameWindow(JFieldScene& w, const Binder& b) {
     controls[3] = b.Find(11143);
     controls[4] = b.Find(11144);
     // The names of the server group chosen at login; none for a group outside the table.
-    const bool known_group = g_nServerGroup >= 0 && g_nServerGroup < kServerGroups;
-    auto name = [&](int n) -> const char* {
-        return known_group ? g_szNationName[g_nServerGroup * kNamesPerGroup + n] : "";
-    };
     char text[sizeof(g_szNationName[0]) + 1];
-    std::snprintf(text, sizeof(text), "%.*s", static_cast<int>(sizeof(g_szNationName[0])), name(0));
+    ServerGroupName(0, text, sizeof(text));
     SetText(controls[3], text);
     controls[5] = b.Find(11142);
     if (auto* list = dynamic_cast<SListBox*>(controls[5])) {
         for (int n = 0; n < kNamesPerGroup; ++n) {
-            std::snprintf(text, sizeof(text), "%.*s", static_cast<int>(sizeof(g_szNationName[0])), name(n));
+            ServerGroupName(n, text, sizeof(text));
             list->AddItem(new SListBoxItem(text, kServerNameColour, 0, 0, 100, 18, 0, 0, 0, kAlignLeft));
         }
         Hide(list);

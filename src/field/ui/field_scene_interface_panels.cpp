@@ -24,15 +24,6 @@
 namespace field_ui {
 namespace {
 
-int Scaled(int value, float scale) {
-    return static_cast<int>(static_cast<float>(value) * scale);
-}
-
-// A control sized by the scale, both sides truncated.
-void ResizeBy(SControl* pControl, float scale) {
-    if (pControl != nullptr) Resize(pControl, Scaled(pControl->m_sW, scale), Scaled(pControl->m_sH, scale));
-}
-
 void PranCaptionBand(JFieldScene& w, const Binder& b, const Screen& screen) {
     SControl* band = b.Bind(w.m_pPranCaptionBand, 20224);
     if (band == nullptr) return;
@@ -66,14 +57,7 @@ void PranCaptionBand(JFieldScene& w, const Binder& b, const Screen& screen) {
     }
     // The mark keeps its layout offset from the back part, scaled with it on wide screens.
     int dx = 0, dy = 0;
-    if (mark != nullptr && back != nullptr) {
-        dx = mark->m_sX - back->m_sX;
-        dy = mark->m_sY - back->m_sY;
-        if (wide) {
-            dx = Scaled(dx, screen.u);
-            dy = Scaled(dy, screen.u);
-        }
-    }
+    OffsetFrom(mark, back, wide, screen.u, &dx, &dy);
     if (back != nullptr && middle != nullptr) {
         const int d = back->m_sH - middle->m_sH;
         if (wide) {
@@ -315,16 +299,9 @@ void BattleRoomWindow(JFieldScene& w, const Binder& b, const Screen& screen) {
     }
 }
 
-// The name of row t of the server group chosen at login, terminated.
-void ServerGroupName(int t, char* szOut, size_t nSize) {
-    const bool known = g_nServerGroup >= 0 && g_nServerGroup < 7;
-    std::snprintf(szOut, nSize, "%.*s", static_cast<int>(sizeof(g_szNationName[0])),
-                  known ? g_szNationName[g_nServerGroup * 5 + t] : "");
-}
-
 void WarWindows(JFieldScene& w, const Binder& b, const Screen& screen) {
     // Two windows that start hidden and stay unbound; the minimap of the AB layer places the first.
-    SControl* minimap = b.Find(11777);
+    SControl* minimap = w.m_pBottomBar;
     if (SControl* c19344 = b.Find(19344)) {
         Hide(c19344);
         PlaceLeftOf(c19344, minimap);
@@ -444,7 +421,7 @@ void WarWindows(JFieldScene& w, const Binder& b, const Screen& screen) {
 
     if (SControl* map_panel = b.Bind(w.m_pWnd19424, 19424)) {
         Hide(map_panel);
-        if (const SControl* world_map = b.Find(11924))
+        if (const SControl* world_map = w.m_pWorldMapControls[kWorldMapArea])
             Place(map_panel, 20, world_map->m_sH - map_panel->m_sH - 20);
         b.BindIds(w.m_pWnd19424Controls, {19429, 19430, 19431, 19427, 19426, 19428, 19425});
         SetText(w.m_pWnd19424Controls[4], StrDef(1904));

@@ -69,11 +69,17 @@ void Show(SControl* pControl, uint8_t bVisible);
 void Place(SControl* pControl, int64_t x, int64_t y);
 void Resize(SControl* pControl, int64_t w, int64_t h);
 void Centre(SControl* pControl, const Screen& screen);
+// A value scaled and truncated; a control's size scaled so, side by side.
+int Scaled(int nValue, float fScale);
+void ResizeBy(SControl* pControl, float fScale);
+// The offset of a part from its base part, scaled when asked; (0, 0) when either is missing.
+void OffsetFrom(const SControl* pPart, const SControl* pBase, bool bScaled, float fScale, int* pDx, int* pDy);
 void CentreAtY(SControl* pControl, const Screen& screen, int64_t y);
 // The window's right edge touches the left edge of `pOf`.
 void PlaceLeftOf(SControl* pControl, const SControl* pOf);
-// Enabled state 0 with the caption colour unchanged (buttons), or the plain enabled flag.
-void Disable(SControl* pControl);
+// Enabled state 0 with the caption colour given (0: unchanged) for buttons, or the plain enabled
+// flag.
+void Disable(SControl* pControl, uint32_t dwCaptionColour = 0);
 // The sprite frame of a panel or button; nothing for other kinds.
 void SetFrame(SControl* pControl, int nFrame);
 void SetImage(SControl* pControl, int nImage);
@@ -89,8 +95,38 @@ void SetGridHighlight(SControl* pControl, int nCellSize);
 void RegisterSlot(SControlContainer* pContainer, SControl* pWindow, int nSlot, bool bModal = true);
 // The selected state of a button.
 void SetSelected(SControl* pControl, int bSelected);
-// A list's row tooltips or hover selection.
-void SetRowTooltips(SControl* pControl);
+// A list's row tooltips (on or off) or hover selection.
+void SetRowTooltips(SControl* pControl, uint8_t bOn = 1);
 void SetHoverSelection(SControl* pControl);
+// A list's capacity and rows per page.
+void SetListRows(SControl* pControl, int nCapacity, int nVisibleRows);
+// A text's font size class, which takes effect when its text is rendered again; a text or a
+// button's caption rendered again.
+void SetFontClass(SControl* pControl, int nClass);
+void RenderTextAgain(SControl* pControl);
+// An edit box's change reports (1 every change, 2 also the composition), its length limit, its
+// digits-only flag and whether it opens with the input method on; nothing for other kinds.
+void SetEditReports(SControl* pControl, uint8_t byMode);
+void SetEditMaxLength(SControl* pControl, int nLength);
+void SetEditDigitsOnly(SControl* pControl);
+void SetEditImeOpen(SControl* pControl);
+// A panel's drag flag byte (1: the panel follows the mouse while pressed).
+void SetDragFlag(SControl* pControl, uint8_t byFlag);
+// The control reports its events to the scene (through the container's listener).
+void ReportToScene(SControlContainer* pContainer, SControl* pControl);
+// A button's caption colour.
+void SetCaptionColour(SControl* pControl, uint32_t dwColour);
+// A grid's selection frame image, and a grid emptied of its icons.
+void SetSelectionFrame(SControl* pControl, int nImage);
+void ClearGrid(SControl* pControl);
+// The text of a text control (empty for others and for null).
+const char* TextOf(SControl* pControl);
+
+// The configured resolution (the back buffer's size without an application).
+int ConfiguredWidth(const Screen& screen);
+int ConfiguredHeight(const Screen& screen);
+// Name n (0..4) of the server group chosen at login from the name table, terminated; empty for a
+// group outside the table.
+void ServerGroupName(int n, char* szOut, size_t nSize);
 
 }  // namespace field_ui

@@ -27,4 +27,7 @@ void BuildBattleAndWar(JFieldScene& scene, const Binder& binder, const Screen& s
 // Windows 115, 24673 and the PIN window 28800.
 void BuildLastWindows(JFieldScene& scene, const Binder& binder, const Screen& screen);
 
+// The place of the world map's map area (11924) among its controls, which the AB layer binds.
+inline constexpr int kWorldMapArea = 2;
+
 }  // namespace field_ui

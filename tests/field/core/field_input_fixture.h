@@ -74,7 +74,11 @@ public:
     FIELD_RECORD0(OnEnterKey)
     FIELD_RECORD0(OnChatChannelKey)
     FIELD_RECORD0(OnEscapeKey)
-    FIELD_RECORD1(SendChat)
+    // Recorded as 0 for the input's own line, 1 for a given text.
+    int SendChat(const char* szText) override {
+        calls.push_back(Call("SendChat", {szText == nullptr ? 0 : 1}));
+        return answer;
+    }
     FIELD_RECORD0(ParseChatPrefix)
     FIELD_RECORD0(ShowWindowA)
     FIELD_RECORD0(OnSellAmountEntered)
@@ -117,7 +121,7 @@ public:
     FIELD_RECORD1(SetZoom11844)
     FIELD_RECORD1(UseQuickItem)
     FIELD_RECORD1(ToggleChatFilter)
-    FIELD_RECORD0(ShowOptionsWindow)
+    FIELD_RECORD0(OpenChatModeMenu)
     FIELD_RECORD1(SetChatMode)
     FIELD_RECORD1(StepWindowSize)
     FIELD_RECORD1(StepChatLines)

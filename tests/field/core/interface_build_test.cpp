@@ -9,9 +9,9 @@
 #include "data/battle_tables.h"
 #include "data/strdef_table.h"
 #include "data/text_tables.h"
-#include "field_core_fixture.h"
 #include "frame/edition.h"
 #include "frame/veyl_app.h"
+#include "interface_build_fixture.h"
 #include "render/render_device.h"
 #include "render/text_measure.h"
 #include "render/text_styles.h"
@@ -28,49 +28,7 @@
 namespace field_core_test {
 namespace {
 
-using test_support::FieldControlKind;
-using test_support::FieldLayoutEntry;
-
-class InterfaceBuild : public FieldCoreTest {
-protected:
-    void SetUp() override {
-        FieldCoreTest::SetUp();
-        SetScreen(1024, 768);
-        std::memset(g_szNationName, 0, sizeof(g_szNationName));
-        std::memset(g_Battlefield, 0, sizeof(g_Battlefield));
-        std::memset(EditionSwitches, 0, sizeof(EditionSwitches));
-    }
-    void TearDown() override {
-        world.reset();
-        render.reset();
-        g_nEdition = 0;
-        FieldCoreTest::TearDown();
-    }
-    // The back buffer and the configured resolution.
-    void SetScreen(int w, int h, int aw = -1, int ah = -1) {
-        render.reset();
-        render = std::make_unique<RenderDevice>(w, h, 32, 0);
-        app.m_nScreenWidth = aw < 0 ? w : aw;
-        app.m_nScreenHeight = ah < 0 ? h : ah;
-    }
-    void WriteLayouts(const std::vector<FieldLayoutEntry>& manifest) {
-        const std::string edition = std::to_string(g_nEdition);
-        WriteBytes("UI/FieldScene" + edition + ".bin", test_support::FieldLayoutFile(manifest));
-        WriteBytes("UI/FieldSceneB" + edition + ".bin", {});
-    }
-    JFieldScene& Build(
-        const std::vector<FieldLayoutEntry>& manifest = test_support::FieldInterfaceManifest()) {
-        WriteLayouts(manifest);
-        world.reset();
-        world = std::make_unique<JFieldScene>();
-        world->InitUI();
-        return *world;
-    }
-    SControl* Find(int id) { return world->m_pControlContainer->FindControl(id); }
-
-    std::unique_ptr<RenderDevice> render;
-    std::unique_ptr<JFieldScene> world;
-};
+class InterfaceBuild : public InterfaceBuildTest {};
 
 TEST_F(InterfaceBuild, EditionsOneAndThreeLoadAThirdLayout) {
     const std::vector<uint8_t> root =
@@ -226,7 +184,8 @@ TEST_F(InterfaceBuild, HeadUpDisplayStartState) {
     EXPECT_EQ(scene.m_pImeIndicator, Find(8303));
     EXPECT_EQ(scene.m_pChatInput, Find(8195));
     EXPECT_EQ(scene.m_pChatInputBar->m_bVisible, 0);
-    EXPECT_EQ(scene.m_pControlContainer->m_pFocus, nullptr);
+    // The chat input gives the focus up; the AB layer's cash shop search box takes it later.
+    EXPECT_EQ(scene.m_pControlContainer->m_pFocus, Find(20484));
     EXPECT_EQ(scene.m_pMenuBar->m_bVisible, 1);
     EXPECT_EQ(scene.m_pChatWnd->m_bVisible, 1);
     EXPECT_EQ(scene.m_pStatusWnd->m_bVisible, 1);
@@ -388,7 +347,9 @@ TEST_F(InterfaceBuild, EditionSizesOfTheWarAndItemWindows) {
 }
 
 TEST_F(InterfaceBuild, TwoWindowsStartHiddenAndUnbound) {
-    JFieldScene& scene = Build();
+    auto manifest = test_support::FieldInterfaceManifest();
+    std::erase_if(manifest, [](const FieldLayoutEntry& e) { return e.id == 11777; });
+    JFieldScene& scene = Build(manifest);
     SControl* c19344 = Find(19344);
     SControl* c19361 = Find(19361);
     EXPECT_EQ(c19344->m_bVisible, 0);

@@ -65,9 +65,7 @@ struct Script {
 TEST(WorldEffectsSession, AFlightDrawsItsParticleAndLandsAndANearDevirSpotShowsItsEffect) {
     WorldSession session(VEYL_SAMPLE_DATA_EXE);
     ASSERT_TRUE(session.ok);
-    std::string config = session.Folder().ReadText("config.txt");
-    SetOption(config, "BlurEffect", 1);
-    session.Folder().WriteText("config.txt", config);
+    ASSERT_TRUE(session.SetOption("BlurEffect", 1));
     constexpr float kX = test_support::kSampleQuadX + 2, kZ = test_support::kSampleQuadZ - 26;
     session.record.saved_x = static_cast<int16_t>(kX);
     session.record.saved_z = static_cast<int16_t>(kZ);
@@ -100,7 +98,7 @@ TEST(WorldEffectsSession, AFlightDrawsItsParticleAndLandsAndANearDevirSpotShowsI
                     if (!s.capture) return;
                     s.capture = false;
                     Picture& picture = s.phase == Script::kBefore ? s.before : s.during;
-                    picture = ReadBackBuffer();
+                    picture = ReadBackPicture();
                     if (JEffect* e = g_pEffectManager->GetEffect(s.particle)) e->GetPosition(&s.flying_at);
                 };
                 JCamera* camera = g_pObjectManager->GetCamera();

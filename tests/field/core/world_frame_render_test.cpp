@@ -1,88 +1,93 @@
 // The sample world as a player first sees it: the client's real start-up and main loop (SDL
 // offscreen window, GL on Mesa) sign in, select and enter the sample zone against the scripted
-// servers, and frames of the world are read back once the blur has drawn its last step (the
-// interface is not drawn over them yet) and probed where the camera shows each thing. The window
-// has the application's smallest size (800 x 600): the client offers no smaller one.
+// servers, a character of the sample's skinned model is placed in view, and finished frames are
+// read back just before they are presented and probed where the camera shows each thing, clear of
+// the interface's panels. The window has the application's smallest size (800 x 600): the client
+// offers no smaller one.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdlib>
-#include <functional>
-#include <string>
-#include <vector>
 
 #include "effect/jblur.h"
-#include "environment/jcamera.h"
-#include "environment/jwater.h"
 #include "field/core/field_scene.h"
-#include "frame/object_manager.h"
-#include "platform/gfx/dx/d3dx_math.h"
 #include "render/render_device.h"
+#include "support/forwarding_device.h"
+#include "support/sample_world_view.h"
 #include "support/world_session.h"
 #include "support/writers/map_object_writers.h"
 #include "support/writers/zone_writers.h"
 #include "world/jhuman.h"
-#include "world_picture.h"
 
 namespace field_core_test {
 namespace {
 
+using test_support::Distance;
+using test_support::Rgb;
+using test_support::ScreenPicture;
 using test_support::WorldSession;
 
 bool Bluish(const Rgb& c) {
     return c.b > c.r + 40 && c.b > c.g;
 }
 
-TEST(WorldFrameRender, TheSampleWorldShowsSkyGroundMeshAndReflectingWaterAndTheGlowChangesIt) {
+TEST(WorldFrameRender,
+     TheSampleWorldShowsItsSkyGroundMeshesTreeCharacterWaterAndBillboardAndTheGlowChangesIt) {
     WorldSession session(VEYL_SAMPLE_DATA_EXE);
     ASSERT_TRUE(session.ok);
-    // The blur object made at start (its glow switched on later by the test), water reflecting the
-    // sky.
-    std::string config = session.Folder().ReadText("config.txt");
-    SetOption(config, "BlurEffect", 1);
-    SetOption(config, "Reflection", 1);
-    session.Folder().WriteText("config.txt", config);
-    // The character stands where the camera, behind it and looking down a little, sees the wall
-    // and the reflecting water of the sample zone ahead.
-    constexpr float kX = test_support::kSampleQuadX + 2, kZ = test_support::kSampleQuadZ - 26;
-    session.record.saved_x = static_cast<int16_t>(kX);
-    session.record.saved_z = static_cast<int16_t>(kZ);
+    ASSERT_TRUE(test_support::PrepareSampleWorldView(session));
+    constexpr float kX = test_support::SampleWorldView::kOwnX, kZ = test_support::SampleWorldView::kOwnZ;
+    constexpr float kKnightX = test_support::SampleWorldView::kKnightX;
+    constexpr float kKnightZ = test_support::SampleWorldView::kKnightZ;
 
     DWORD since = 0;
-    int frames = 0;
-    ProbingBlur* probe = nullptr;
-    test_support::ScreenPicture plain, glowing;
+    int frames = -1;
+    ScreenPicture plain, glowing;
     float feet_height = 0;
+    float knight_height = 0;
+    JObject* stream = nullptr;
+    int16_t stream_channel = -1;
+    test_support::ForwardingDevice* forwarding = nullptr;
+    IDirect3DDevice9* gl = nullptr;
+    ScreenPicture* capture = nullptr;
     const bool entered = session.Run([&](JFieldScene& world, DWORD now) {
         if (since == 0) since = now;
-        if (probe == nullptr) {
-            if (now - since < 2500 || world.m_pMyHuman == nullptr || !world.m_bRenderEnabled)
+        if (frames < 0) {
+            if (now - since < 2500 || world.m_pMyHuman == nullptr || !world.m_bRenderEnabled ||
+                g_pBlur == nullptr)
                 return now - since < 60000;
-            probe = new ProbingBlur;
-            probe->Init();
-            JBlur* made = g_pBlur;
-            g_pBlur = probe;
-            delete made;
-            JCamera* camera = g_pObjectManager->GetCamera();
-            camera->m_fYaw = 0.8f;
-            camera->m_fPitch = -0.3f;
-            camera->m_fDistance = 10.0f;
-            probe->drawn = [&] {
-                ++frames;
-                if (frames == 3) plain = ReadBackBuffer();
-                if (frames == 6) glowing = ReadBackBuffer();
+            JHuman* knight = test_support::PlaceKnight(world, test_support::SampleWorldView::kKnightId,
+                                                       kKnightX, kKnightZ);
+            if (knight == nullptr) return false;
+            knight_height = knight->m_fHeight;
+            stream = test_support::FindPlacedObject(world, test_support::kSampleSoundType);
+            test_support::AimSampleWorldCamera();
+            // The finished frames are read just before they are presented.
+            gl = g_pRenderDevice->m_pd3dDevice;
+            forwarding = new test_support::ForwardingDevice(gl);
+            forwarding->before_present = [&](IDirect3DDevice9* device) {
+                if (capture == nullptr) return;
+                *capture = test_support::ReadBackPicture(device);
+                capture = nullptr;
             };
+            g_pRenderDevice->m_pd3dDevice = forwarding;
+            frames = 0;
             return true;
         }
+        ++frames;
         feet_height = world.m_pMyHuman->m_fHeight;
-        // Three frames plain, then the glow.
-        if (frames == 3) probe->m_bGlow = 1;
-        return frames < 6;
+        if (stream != nullptr) stream_channel = stream->m_sSoundChannel;
+        // A few frames plain (the placed character fades in over a second), then the glow.
+        if (frames == 12) capture = &plain;
+        if (frames == 14) g_pBlur->m_bGlow = 1;
+        if (frames == 18) capture = &glowing;
+        if (frames < 20) return true;
+        g_pRenderDevice->m_pd3dDevice = gl;
+        forwarding->Release();
+        return false;
     });
     ASSERT_TRUE(entered) << "state " << session.final_state << " frames " << frames;
     ASSERT_FALSE(plain.pixels.empty());
     ASSERT_FALSE(glowing.pixels.empty());
-
     const Rgb sky = plain.At(plain.width / 2, 4);
     EXPECT_TRUE(Bluish(sky)) << "sky at the top " << sky;
 
@@ -106,6 +111,26 @@ TEST(WorldFrameRender, TheSampleWorldShowsSkyGroundMeshAndReflectingWaterAndTheG
     const Rgb land = plain.At(30, static_cast<int>(water_at.y));
     EXPECT_GT(land.g, land.b + 30) << "land " << land;
     EXPECT_GT(water.b - water.g, land.b - land.g + 40) << "water " << water << " land " << land;
+
+    // A character of the skinned model (its red quad), the tree in its dark green, and the map
+    // billboard the sound object carries, yellow above it.
+    const Rgb knight = plain.AtWorld(kKnightX, knight_height + 0.3f, kKnightZ);
+    EXPECT_GT(knight.r, knight.g + 80) << "knight " << knight;
+    EXPECT_GT(knight.r, knight.b + 80) << "knight " << knight;
+    const float tree_x = test_support::kSampleQuadX + test_support::kSampleTreeOffsetX;
+    const float tree_z = test_support::kSampleQuadZ + test_support::kSampleTreeOffsetZ;
+    const Rgb tree = plain.AtWorld(tree_x, test_support::SampleZoneHeight(tree_x, tree_z) + 1.5f, tree_z);
+    EXPECT_LT(tree.r + tree.b, 80) << "tree " << tree;
+    EXPECT_GT(tree.g, tree.r) << "tree " << tree;
+    const float sound_x = test_support::kSampleQuadX + test_support::kSampleSoundOffsetX;
+    const float sound_z = test_support::kSampleQuadZ + test_support::kSampleSoundOffsetZ;
+    const Rgb billboard =
+        plain.AtWorld(sound_x, test_support::SampleZoneHeight(sound_x, sound_z) + 2.5f, sound_z);
+    EXPECT_GT(billboard.r, 180) << "billboard " << billboard;
+    EXPECT_GT(billboard.g, 160) << "billboard " << billboard;
+    EXPECT_LT(billboard.b, billboard.g - 60) << "billboard " << billboard;
+    // The brook's sound plays while the camera is within five times its radius.
+    EXPECT_GE(stream_channel, 0);
 
     // The glow brightens the same view.
     const Rgb sky_glowing = glowing.At(glowing.width / 2, 4);

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <functional>
-#include <string>
 
 #include <gtest/gtest.h>
 
@@ -15,7 +14,7 @@ namespace field_core_test {
 
 using Picture = test_support::ScreenPicture;
 using test_support::Distance;
-using test_support::ReadBackBuffer;
+using test_support::ReadBackPicture;
 using test_support::Rgb;
 
 class ProbingBlur : public JBlur {
@@ -26,13 +25,5 @@ public:
         if (drawn) drawn();
     }
 };
-
-// Sets one "[key] value" line of a config.txt text.
-inline void SetOption(std::string& config, const std::string& key, int value) {
-    const size_t at = config.find("[" + key + "] ");
-    ASSERT_NE(at, std::string::npos) << key;
-    const size_t end = config.find('\n', at);
-    config.replace(at, end - at, "[" + key + "] " + std::to_string(value));
-}
 
 }  // namespace field_core_test

@@ -105,7 +105,7 @@ TEST(PlaySession, SignInEnterTheWorldMeetAPlayerAndAMonsterWalkAndSeeThePlayerLe
     session.on_render = [&](JFieldScene&) {
         if (!s.picture_wanted) return;
         s.picture_wanted = false;
-        ScreenPicture picture = test_support::ReadBackBuffer();
+        ScreenPicture picture = test_support::ReadBackPicture();
         if (s.phase == Script::kEnter)
             s.entered = std::move(picture);
         else if (s.phase == Script::kBackground)

@@ -51,6 +51,12 @@ bool WriteEffectTables(const std::filesystem::path& folder, bool full) {
     bill.fKeyTime[1] = 1.0f;
     bill.dwKeyColour[0] = bill.dwKeyColour[1] = 0xFFFFFFFF;
     bill.fKeyWidth[0] = bill.fKeyWidth[1] = bill.fKeyHeight[0] = bill.fKeyHeight[1] = 1.0f;
+    BillEffectRecord map_bill = bill;
+    map_bill.nFirstFrame = kSampleMapBillTexture;
+    map_bill.dwLife = 0;
+    map_bill.fViewDistance = 60;
+    map_bill.fKeyOffsetY[0] = map_bill.fKeyOffsetY[1] = 2.5f;
+    map_bill.fKeyWidth[0] = map_bill.fKeyWidth[1] = map_bill.fKeyHeight[0] = map_bill.fKeyHeight[1] = 1.5f;
     // The sample mesh store's quad (mesh 2) in the first effect texture.
     MeshEffectRecord mesh = {};
     mesh.nMeshId = 2;
@@ -108,8 +114,10 @@ bool WriteEffectTables(const std::filesystem::path& folder, bool full) {
     const int32_t glow_colours[1] = {static_cast<int32_t>(0xFF00FF00)};
     const int16_t glow_effects[1] = {1};
     bool ok =
-        WriteTable(effect / "BillEffect.bin", std::map<int, BillEffectRecord>{{kSampleBillRecord, bill}},
-                   kBillEffectCount, full) &&
+        WriteTable(
+            effect / "BillEffect.bin",
+            std::map<int, BillEffectRecord>{{kSampleBillRecord, bill}, {kSampleMapBillRecord, map_bill}},
+            kBillEffectCount, full) &&
         WriteTable(effect / "MeshEffects.bin", std::map<int, MeshEffectRecord>{{kSampleMeshRecord, mesh}},
                    kMeshEffectCount, full) &&
         WriteTable(

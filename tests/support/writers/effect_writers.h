@@ -30,6 +30,11 @@ std::vector<uint8_t> EffectTableFile(const std::map<int, T>& records, size_t cou
 inline constexpr int kSampleContainRecord = 1;
 inline constexpr int kSampleBillRecord = 1;
 inline constexpr int kSampleMeshRecord = 1;
+// The billboard a map object of the sample zone carries: endless, within 60 units of the eye, a
+// yellow 1.5 x 1.5 quad on effect texture 40 floating 2.5 above the object.
+inline constexpr int kSampleMapBillRecord = 2;
+inline constexpr int kSampleMapBillTexture = 40;
+inline constexpr uint32_t kSampleMapBillColour = 0xFFF0E040;
 
 // Writes the 15 effect tables into the folder's Effect and UI folders. `full` writes every table
 // at its whole size; otherwise the tables that may be short hold only their records up to the last

@@ -30,6 +30,15 @@ public:
         for (int32_t i = 0; i < count; ++i) Child(parent, first + i, kind, w, h);
         return *this;
     }
+    // A list's capacity and rows per page, or a grid's columns and rows.
+    Manifest& Sized(int32_t id, int32_t capacity, int32_t rows) {
+        for (FieldLayoutEntry& e : entries) {
+            if (e.id != id) continue;
+            e.capacity = capacity;
+            e.rows = rows;
+        }
+        return *this;
+    }
 
     std::vector<FieldLayoutEntry> entries;
 
@@ -183,6 +192,265 @@ void ScreenPanels(Manifest& m) {
     m.Window(18757, 200, 40);
 }
 
+// The AB layer's windows: skill, options, help and quest windows.
+void SkillAndOptionWindows(Manifest& m) {
+    m.Window(9985, 300, 400).Range(9985, 9988, 5, K::kButton).Range(9985, 9993, 5, K::kList, 200, 120);
+    m.Children(9985, {9999}, K::kText);
+    m.Window(10065, 300, 400).Range(10065, 10068, 8, K::kButton).Range(10065, 10076, 8, K::kList, 200, 120);
+    m.Children(10065, {10085}, K::kText);
+    m.Window(10241, 300, 400).Range(10241, 10248, 4, K::kButton).Range(10241, 10244, 4, K::kList, 200, 120);
+    m.Window(10512, 300, 400).Range(10512, 10522, 7, K::kButton).Range(10512, 10515, 7, K::kList, 200, 120);
+    m.Window(18203, 300, 400).Range(18203, 18210, 4, K::kList, 100, 40).Range(18203, 18217, 24);
+    m.Range(18203, 18256, 24).Children(18203, {18214});
+    m.Window(19200, 300, 400).Range(19200, 19210, 7).Range(19200, 19236, 42).Range(19200, 19278, 42);
+    m.Children(19200, {19233});
+    m.Window(11521, 400, 500).Range(11521, 11761, 4).Range(11521, 11765, 4, K::kButton);
+    for (int32_t base : {11508, 11513, 11518, 11529, 11534, 11539, 11544, 11549, 11554, 11559, 11564, 11569,
+                         11574, 11579, 11584, 11589, 11594, 11599})
+        m.Range(11521, base, 2, K::kButton);
+    m.Children(11521, {11716, 11756, 11758, 24978, 24980}).Children(11521, {8585, 8592}, K::kButton);
+    m.Children(11521,
+               {11652, 11655, 11653, 11656, 11647, 11607, 11632, 11617, 11622, 11642, 11637, 11602, 11612,
+                11627, 11658, 25442},
+               K::kText);
+    m.Children(11521, {11649, 11609, 11634, 11619, 11624, 11644, 11639, 11604, 11614, 11629, 11660, 25444});
+    m.Children(11521, {11650, 11610, 11635, 11620, 11625, 11645, 11640, 11605, 11615, 11630, 11661, 25445},
+               K::kList);
+    m.Window(14337, 300, 200).Window(14351, 200, 150).Range(14351, 14354, 8, K::kText, 180, 14);
+    m.Window(22576, 800, 500).At(22578, 22576, K::kList, {10, 30, 200, 400}).Children(22576, {22582});
+    m.Range(22576, 22592, 6);
+    m.Window(12289, 400, 400).Range(12289, 12294, 2, K::kPanel, 380, 300).Range(12289, 12307, 2, K::kButton);
+    m.Children(12289, {12296, 12297, 12299, 12301, 12304, 12305}).Children(12289, {12306}, K::kText, 120, 16);
+    m.Children(12289, {12310});
+    m.Window(12401, 200, 150).Children(12401, {12405, 12406, 12408, 12410});
+    m.Window(12369, 200, 150).Children(12369, {12375});
+}
+
+// Item window 13153, the item processing windows, window 26548 and the option-change panels.
+void ItemServiceWindows(Manifest& m) {
+    m.Window(13153, 300, 400).Range(13153, 13157, 6).Range(13153, 13163, 3, K::kList, 100, 80);
+    m.Range(13153, 13183, 3).Range(13153, 13166, 3, K::kGrid, 200, 47).Children(13153, {13171, 13173, 13174});
+    m.Children(13153, {13181, 13187, 13192}).Range(13153, 13188, 3, K::kButton);
+    m.Range(13153, 13175, 4, K::kList, 100, 80);
+    m.Window(13201, 300, 300).Children(13201, {13204}).Children(13201, {13205}, K::kText);
+    m.Children(13201, {13206, 13207, 13214, 13216}).Range(13201, 13208, 4, K::kList, 100, 80);
+    m.Window(13057, 300, 400).Children(13057, {13058, 13060, 13061, 13062, 13064, 13066, 13073,
+                                               13085, 13087, 13089, 13090, 13104, 13105, 13117,
+                                               13120, 13121, 13133, 13136, 13137, 13149, 13152});
+    m.Range(13057, 13070, 3).Range(13057, 13074, 8).Range(13057, 13106, 8).Range(13057, 13122, 8);
+    m.Range(13057, 13138, 7);
+    m.Window(26548, 300, 200).Children(26548, {26549, 26551}).Children(26548, {26550}, K::kText);
+    m.At(26552, 26548, K::kList, {10, 40, 190, 28}).Range(26548, 26558, 4);
+    struct First {
+        int32_t window, first;
+    };
+    // Each first window holds ids first .. first + 18; each second window first .. first + 19.
+    for (First p : {First{26501, 26506}, First{26882, 26887}, First{26931, 26936}, First{29537, 29543}}) {
+        m.Window(p.window, 250, 300)
+            .Range(p.window, p.first, 3, K::kText)
+            .Range(p.window, p.first + 5, 3, K::kText);
+        m.At(p.first + 3, p.window, K::kGrid, {10, 100, 150, 47}).Children(p.window, {p.first + 9});
+        m.Range(p.window, p.first + 10, 2, K::kText).Range(p.window, p.first + 13, 6);
+    }
+    for (First p : {First{26526, 26528}, First{26907, 26909}, First{26956, 26958}, First{29563, 29565}}) {
+        m.Window(p.window, 250, 300).Range(p.window, p.first, 2, K::kText);
+        m.At(p.first + 3, p.window, K::kList, {10, 40, 200, 60})
+            .At(p.first + 9, p.window, K::kGrid, {10, 100, 150, 47});
+        m.Children(p.window, {p.first + 10})
+            .Range(p.window, p.first + 12, 3)
+            .Children(p.window, {p.first + 15});
+        m.Children(p.window, {p.first + 17}, K::kText);
+    }
+}
+
+// Service window 21841, the Pran windows, request buttons, community, friend, emotion, relic and
+// ranking windows.
+void PranAndSocialWindows(Manifest& m) {
+    m.Window(21841, 300, 200).Children(21841, {21847, 21848, 21849}).Window(21873, 200, 100);
+    m.Children(21873, {21876});
+    m.Window(14849, 300, 200).Children(14849, {14852, 14853}).Range(14849, 14854, 8).Range(14849, 14866, 8);
+    m.Children(14849, {29639, 29640});
+    m.Window(14929, 200, 200).Children(14929, {14933}).Children(14929, {14935, 14941}, K::kText);
+    m.At(14939, 14929, K::kGrid, {10, 60, 150, 47});
+    m.Window(15105, 300, 400).Range(15105, 15121, 15).Range(15105, 15137, 5).Children(15105, {15143, 15144});
+    m.At(15145, 15105, K::kGrid, {10, 200, 280, 94}).Window(15148, 200, 100);
+    m.Window(15185, 200, 300).Children(15185, {15186, 15188}, K::kList);
+    m.Window(18689, 40, 40).Window(13313, 200, 100).Window(13393, 200, 200);
+    m.Children(13393, {9738, 10794, 10809, 11281, 12303, 14336, 16148, 17296}, K::kButton)
+        .Children(13393, {15881});
+    m.Window(11949, 100, 16, K::kText).Window(11953, 200, 200).Children(11953, {11957, 11958, 11960});
+    m.Window(15873, 300, 300)
+        .Window(16065, 100, 100)
+        .Range(16065, 16066, 5, K::kButton)
+        .Window(16055, 150, 300);
+    m.Window(14081, 300, 400)
+        .Children(14081, {14084, 14097, 14098, 14113, 14114, 14115, 14122, 14123})
+        .Children(14081, {14102, 14145}, K::kButton);
+    m.At(14129, 14081, K::kList, {10, 60, 264, 200})
+        .Range(14081, 14130, 6)
+        .Range(14081, 14146, 6, K::kButton);
+    m.Range(14081, 14162, 8);
+    m.Window(14161, 200, 100).Window(14116, 200, 100).Children(14116, {14117});
+    m.Window(16641, 260, 160).entries.push_back({16644, 16641, K::kGrid, {5, 5, 250, 150}, 0, -1, 5, 3});
+    m.Window(17958, 200, 200).Children(17958, {17961, 17962, 17965, 17966, 17968});
+    m.Window(17969, 300, 400).Children(17969, {17975, 17980, 17984}, K::kList, 140, 100);
+    m.Children(17969, {17973, 17978}).Range(17969, 18007, 15);
+    m.Window(17990, 200, 200)
+        .At(17993, 17990, K::kGrid, {10, 30, 47, 47})
+        .Children(17990, {17994, 17995}, K::kText);
+    m.Window(17999, 200, 200).Children(17999, {18004}, K::kList);
+    m.Window(18022, 200, 200).Children(18022, {18025, 18026, 18028, 18029, 18031});
+    m.Window(18065, 200, 200).Range(18065, 18070, 4).Window(18078, 200, 200).Range(18078, 18177, 5);
+}
+
+// The spell bar, the bottom bar with the entry panels, the mini-map and the quest information.
+void BarsAndMiniMap(Manifest& m) {
+    m.Window(8577, 300, 30).Children(8577, {8578, 8579, 8581}).Children(8577, {8580}, K::kText);
+    m.Window(11777, 200, 180)
+        .Range(11777, 11778, 5)
+        .Range(11777, 11788, 4)
+        .Children(11777, {11786, 11787}, K::kText);
+    m.Range(11777, 11841, 8);
+    m.Window(29055, 100, 30);
+    m.Window(26432, 300, 200).Children(26432, {26433, 26436, 26437, 26442, 26443, 26451});
+    m.Window(26438, 300, 200).Children(26438, {26440, 26441}).Children(26438, {26444}, K::kText);
+    m.Window(26445, 300, 200).Children(26445, {26446, 26447, 26448});
+    m.Window(11793, 400, 400).Range(11793, 11794, 13);
+    m.At(19650, 11793, K::kList, {10, 40, 150, 160}).Children(11793, {19648, 19649, 19651, 19652});
+    m.Children(11793, {19653}, K::kEdit)
+        .Children(11793, {19654})
+        .Children(11793, {19655}, K::kList, 270, 112);
+    m.Children(11793, {19656}).Range(11793, 20193, 5);
+    m.Window(11825, 200, 100).Window(11809, 200, 200).Children(11809, {11813}, K::kMemoList, 180, 100);
+    m.Range(11809, 11816, 8);
+    m.Window(19921, 300, 300).Children(19921, {19922}).Range(19921, 19923, 50, K::kPanel, 18, 18);
+    m.Range(19921, 20128, 10, K::kPanel, 18, 18).Window(25504, 40, 40);
+}
+
+// The random board, the world map and schedule, pop-up menu 12545, the server list, the cinematic
+// frames and the travel windows.
+void BoardMapAndTravelWindows(Manifest& m) {
+    m.Window(19713, 400, 400).At(19712, 19713, K::kList, {10, 10, 190, 28}).Children(19713, {19714});
+    m.Range(19713, 19720, 5, K::kButton).Range(19713, 19725, 3, K::kButton).Range(19713, 19728, 3);
+    m.Range(19713, 19732, 4).Range(19713, 19741, 4).Range(19713, 19746, 2).Range(19713, 19748, 4);
+    m.Children(19713, {19753}, K::kText);
+    m.Window(11921, 1032, 879)
+        .Children(11921, {11922, 11923})
+        .At(11924, 11921, K::kPanel, {4, 20, 1024, 815});
+    m.Children(11921, {11925, 11927, 11929}).Children(11921, {11930}, K::kList, 130, 80);
+    m.Children(11921, {11932, 11934}).Children(11921, {11935}, K::kList, 130, 80).Range(11921, 11937, 5);
+    m.Range(11921, 12001, 5).Children(11921, {11986, 11988, 11990, 11992, 11994, 11995, 11996});
+    m.Window(11997, 200, 100).Children(11997, {11998, 12000});
+    m.Window(26576, 300, 200).Range(26576, 26577, 5).Range(26576, 26582, 5, K::kText).Range(26576, 26587, 15);
+    m.Range(26576, 26602, 8);
+    m.Window(12545, 120, 300).Range(12545, 12546, 9, K::kButton).Children(12545, {12560}, K::kText);
+    m.Children(12545, {12561, 12562, 24750, 25089, 25104}, K::kButton);
+    m.Window(12801, 300, 300);
+    m.Window(12033, 1024, 210).Range(12033, 12034, 4, K::kText).Children(12033, {12038, 12046, 12047});
+    m.Range(12033, 12049, 6, K::kText).Children(12033, {12055, 12056}, K::kText).Window(12057, 1024, 50);
+    m.Range(12057, 12058, 2);
+    m.Range(12033, 12060, 3)
+        .At(12063, 12033, K::kPanel, {0, 0, 1024, 80})
+        .At(12064, 12033, K::kPanel, {0, 0, 1024, 80});
+    m.At(12065, 12033, K::kPanel, {30, 12, 100, 60}).At(12066, 12033, K::kPanel, {50, 20, 60, 30});
+    m.At(12067, 12033, K::kPanel, {50, 20, 60, 30});
+    m.Window(15380, 200, 100).Children(15380, {15382});
+    m.Window(17825, 300, 200).Children(17825, {17826, 17833}).Range(17825, 17829, 4);
+    m.Window(15361, 400, 400)
+        .Children(15361, {15362, 15364, 15365, 15367, 15368, 15369, 15375, 15377, 15379});
+    m.Range(15361, 15383, 4, K::kButton).Range(15361, 15370, 4);
+    m.Window(16385, 200, 200).Children(16385, {16386, 16389});
+    m.Window(16897, 300, 400)
+        .Children(16897, {16900, 16901})
+        .Range(16897, 28945, 20)
+        .Range(16897, 28965, 2, K::kText);
+    m.Window(25857, 200, 100).Children(25857, {25859}).Window(29632, 200, 100).Children(29632, {29634});
+}
+
+// The auction, the personal shop with its windows, the mailbox, window 18800 and the cash shop.
+void TradeWindows(Manifest& m) {
+    m.Window(17153, 500, 500).Range(17153, 17156, 3, K::kButton).Range(17153, 17159, 3);
+    m.Children(17153, {17189, 17194, 17199, 17209, 17210, 17221, 17247, 17256}, K::kList, 100, 80);
+    m.Children(17153, {17163, 17188, 17191, 17193, 17196, 17198, 17203, 17207, 17208, 17217,
+                       17222, 17239, 17246, 17250, 17252, 17257, 17266, 17268, 17271, 17273});
+    m.Children(17153, {17186, 17204, 17245}, K::kText).Children(17153, {17243}, K::kEdit);
+    m.Window(18945, 500, 500).Range(18945, 18948, 2, K::kButton).Range(18945, 18951, 2);
+    m.Children(18945, {18981}, K::kList, 100, 80).Sized(18981, 20, 5);
+    m.Children(18945, {18986, 18991, 19001, 19002, 19007, 19012}, K::kList, 100, 80);
+    m.Children(18945, {18980, 18985, 18990, 18999, 19000, 19006, 19011, 19015, 19016});
+    m.Children(18945, {18978, 18983, 18988, 18995, 18996, 19004, 19009}, K::kText);
+    m.Children(18945, {19017}, K::kList, 300, 200)
+        .Sized(19017, 40, 10)
+        .Children(18945, {19048}, K::kList, 300, 200);
+    m.Children(18945, {19031, 19037, 19042, 19044, 18955, 19018, 19049}).Children(18945, {19035}, K::kEdit);
+    m.Window(19038, 120, 100).Children(19038, {19039}, K::kList, 110, 80);
+    m.Window(19073, 300, 200).Children(19073, {19075}, K::kEdit).Children(19073, {19076});
+    m.Children(19073, {19077}, K::kList, 270, 160).Sized(19077, 16, 10);
+    m.Window(17297, 400, 400).Range(17297, 17299, 2, K::kButton).Children(17297, {17303}, K::kList, 300, 200);
+    m.Children(17297, {17301, 17308, 17310, 17311, 17313, 17321, 17327, 17328, 17345, 17350, 17352, 17354,
+                       17355, 17356, 17358, 17359, 17360, 17362, 17363});
+    m.Children(17297, {17317, 17319, 17325}, K::kEdit).Children(17297, {17320}, K::kMemoList, 200, 60);
+    m.Window(18800, 200, 100).Children(18800, {18802, 18803});
+    m.Window(17409, 700, 450).Range(17409, 20488, 7, K::kButton).Range(17409, 20480, 4, K::kButton);
+    m.Children(17409, {17418, 17426, 17431, 17442, 17446, 20485, 20487, 20495, 20496, 17448});
+    m.Children(17409, {17425}, K::kText).Children(17409, {17427, 17428}, K::kList, 230, 300);
+    m.Children(17409, {17429, 17430}, K::kButton).Children(17409, {20484}, K::kEdit);
+    m.Children(17409, {20486}, K::kList, 270, 160).Sized(20486, 16, 10);
+    m.Window(17477, 300, 40).Range(17477, 17478, 4, K::kButton);
+}
+
+// The remaining windows of the AB layer and the two windows set up by routines of their own.
+void RemainingWindows(Manifest& m) {
+    m.Window(17489, 300, 300)
+        .Children(17489, {17492})
+        .Window(17473, 575, 685)
+        .Children(17473, {17447, 17474, 17475});
+    m.Window(13233, 300, 300).Children(13233, {13234}).Range(13233, 13236, 7);
+    m.Window(26113, 300, 300).Children(26113, {26114, 26116, 26117, 26118, 26121, 26128, 26130});
+    m.At(26120, 26113, K::kGrid, {10, 100, 150, 47}).Children(26113, {26129}, K::kList);
+    m.Window(17921, 300, 300).Children(17921, {17924, 17932}).Children(17921, {17927}, K::kList, 200, 225);
+    m.Window(28855, 300, 300).Children(28855, {28858, 28866}).Children(28855, {28861}, K::kList, 200, 225);
+    m.Window(17936, 300, 300).Children(17936, {17939, 17950, 17951, 17952}).Range(17936, 17943, 4, K::kEdit);
+    m.Children(17936, {17942}, K::kList, 200, 100);
+    m.Window(18401, 200, 100).Children(18401, {18405, 18407, 18408});
+    m.Window(18048, 400, 400).Range(18048, 18054, 5).Children(18048, {18060}, K::kList);
+    m.Window(18192, 200, 100).Children(18192, {18196});
+    m.Window(18350, 200, 100).Children(18350, {18353, 18365, 18367, 18369});
+    m.Window(18620, 300, 300)
+        .Range(18620, 18624, 3)
+        .Range(18620, 18628, 4, K::kButton)
+        .Range(18620, 18632, 4);
+    m.Children(18620, {18637, 18638}, K::kList);
+    m.Window(18618, 300, 60).At(18619, 18618, K::kGrid, {4, 4, 290, 47});
+    m.Window(18645, 200, 100).Range(18645, 18647, 3).Window(24945, 200, 100).Range(24945, 24946, 3);
+    m.Window(24949, 300, 100).Range(24949, 24950, 3).Range(24949, 24954, 3);
+    m.Window(26369, 300, 100).Range(26369, 26370, 3);
+    m.Window(18752, 40, 40).Window(18753, 40, 40).Window(18754, 40, 40);
+    m.Window(10641, 200, 100).Children(10641, {10642}, K::kEdit);
+    m.Window(18823, 200, 100).Children(18823, {18826, 18827}).Window(8240, 200, 40).Window(18833, 200, 100);
+    m.Window(8199, 1024, 768).Children(8199, {8200}).Children(8199, {8201}, K::kList, 600, 80);
+    m.Children(8199, {8202}, K::kText, 400, 16);
+    m.Window(22433, 300, 300)
+        .Range(22433, 22436, 8)
+        .Children(22433, {22449}, K::kList)
+        .Children(22433, {22455});
+    m.Window(29626, 200, 100).Children(29626, {29627});
+    m.Window(22048, 300, 60).Children(22048, {22049, 22050});
+    m.Window(26417, 300, 300).Range(26417, 26418, 3).At(26421, 26417, K::kGrid, {10, 100, 150, 47});
+    m.Range(26417, 26422, 9);
+    m.Window(25088, 40, 40).Window(25554, 40, 40).Window(28704, 200, 100).Window(29621, 200, 100);
+}
+
+void ABLayerWindows(Manifest& m) {
+    SkillAndOptionWindows(m);
+    ItemServiceWindows(m);
+    PranAndSocialWindows(m);
+    BarsAndMiniMap(m);
+    BoardMapAndTravelWindows(m);
+    TradeWindows(m);
+    RemainingWindows(m);
+}
+
 void BattleAndWar(Manifest& m) {
     m.Window(17665, 600, 450).Window(17841, 200, 100).Children(17841, {17842, 17843});
     m.Children(17665, {17666, 17697, 17745, 17777, 17674, 17679});
@@ -262,6 +530,7 @@ std::vector<FieldLayoutEntry> FieldInterfaceManifest() {
     HeadUpDisplay(m);
     Dialogs(m);
     ScreenPanels(m);
+    ABLayerWindows(m);
     BattleAndWar(m);
     return m.entries;
 }
@@ -290,10 +559,13 @@ std::vector<uint8_t> FieldLayoutFile(const std::vector<FieldLayoutEntry>& entrie
                 writer.Text(e.id, e.parent, e.rect, "");
                 break;
             case K::kList:
-                writer.ListBox(e.id, e.parent, -1, 16, 5, e.rect, e.colour);
+            case K::kMemoList:
+                writer.ListBox(e.id, e.parent, -1, e.capacity > 0 ? e.capacity : 16, e.rows > 0 ? e.rows : 5,
+                               e.rect, e.colour, 6, 1, 0, e.kind == K::kMemoList ? 1 : 0);
                 break;
             case K::kGrid:
-                writer.GridBox(e.id, e.parent, 10, 1, e.rect);
+                writer.GridBox(e.id, e.parent, e.capacity > 0 ? e.capacity : 10, e.rows > 0 ? e.rows : 1,
+                               e.rect);
                 break;
             case K::kEdit:
                 writer.Edit(e.id, e.parent, e.rect, 100);
@@ -307,6 +579,11 @@ std::vector<FieldLayoutEntry> SampleHudManifest() {
     constexpr int32_t kWhiteImage = 5;
     std::vector<FieldLayoutEntry> hud = {
         {8192, 0, K::kPanel, {0, 0, 1024, 768}, 0x00000000},
+        // The bottom bar, a thin strip over the menu bar's lower edge (a window read earlier is
+        // drawn over the later ones).
+        {11777, 0, K::kPanel, {0, 0, 100, 6}, kBottomBarColour, kWhiteImage},
+        {11786, 11777, K::kText, {2, 0, 60, 6}},
+        {11787, 11777, K::kText, {62, 0, 36, 6}},
         {8193, 0, K::kPanel, {0, 0, 300, 40}, kMenuBarColour, kWhiteImage},
         {8208, 0, K::kPanel, {0, 0, 10, 40}, kFillerColour, kWhiteImage},
         {8209, 0, K::kPanel, {0, 0, 10, 40}, kFillerColour, kWhiteImage},
@@ -322,7 +599,16 @@ std::vector<FieldLayoutEntry> SampleHudManifest() {
         // The buff window (hidden until buffs show it) with its quick-item lock.
         {8256, 0, K::kPanel, {0, 0, 200, 60}, 0xC0202830, kWhiteImage},
         {8268, 8256, K::kButton, {4, 4, 40, 20}, 0xFF606060, kWhiteImage},
+        {11793, 0, K::kPanel, {0, 0, 160, 120}, kMiniMapColour, kWhiteImage},
+        {11796, 11793, K::kPanel, {10, 20, 140, 90}, kMiniMapColour, kWhiteImage},
+        // The friend window with the first chat room's line list and tab.
+        {14081, 0, K::kPanel, {600, 300, 200, 140}, 0xC0202830, kWhiteImage},
+        {14146, 14081, K::kButton, {4, 4, 40, 16}, 0xFF606060, kWhiteImage},
+        {14130, 14081, K::kList, {4, 24, 192, 110}, 0x00000000},
     };
+    // The chat's seven filter toggles under the right half of the chat list.
+    for (int32_t i = 0; i < 7; ++i)
+        hud.push_back({8285 + i, 8194, K::kButton, {100 + 11 * i, 106, 10, 10}, 0xFF606060, kWhiteImage});
     return hud;
 }
 

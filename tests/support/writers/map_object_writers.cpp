@@ -7,7 +7,9 @@
 #include <string>
 
 #include "support/writers.h"
+#include "support/writers/effect_writers.h"
 #include "support/writers/image_writers.h"
+#include "support/writers/skin_writers.h"
 #include "support/writers/static_mesh_writers.h"
 #include "support/writers/texture_writers.h"
 #include "support/writers/zone_writers.h"
@@ -107,6 +109,23 @@ bool AddEffectTextures(const std::filesystem::path& folder, const std::map<int, 
     return WriteFileBytes(folder, "Effect/EffectTextureList.bin", list);
 }
 
+// A double-sided skinned quad of `size` standing on the ground (one bone, part slot 0).
+std::vector<uint8_t> StandingPart(float size) {
+    SkinPartSpec part = SkinQuadSpec(size, 0, size / 2, 0, 1);
+    part.double_sided = 1;
+    return SkinPartFileBytes(part);
+}
+
+// "Effect\ObjEffect.bin" with the sound object carrying the sample map billboard.
+std::vector<uint8_t> ObjEffectFile() {
+    ByteWriter out;
+    out.I32(kSampleSoundType);
+    out.I32(8001 + kSampleMapBillRecord);
+    out.I32(0);
+    out.Zeros(12 * 1023);
+    return out.Data();
+}
+
 }  // namespace
 
 bool AddMeshListNames(const std::filesystem::path& folder, const std::map<int, std::string>& names) {
@@ -181,6 +200,18 @@ bool WriteSampleWorldObjects(const std::filesystem::path& folder) {
          .height = SampleWaterHeight(),
          .scale = 3,
          .size_z = 3},
+        {.type = kSampleTreeType,
+         .x = kLocalQuadX + kSampleTreeOffsetX,
+         .z = kLocalQuadZ + kSampleTreeOffsetZ,
+         .height = SampleZoneHeight(kSampleQuadX + kSampleTreeOffsetX, kSampleQuadZ + kSampleTreeOffsetZ)},
+        {.type = kSampleGrassType,
+         .x = kLocalQuadX + kSampleGrassOffsetX,
+         .z = kLocalQuadZ + kSampleGrassOffsetZ,
+         .height = SampleZoneHeight(kSampleQuadX + kSampleGrassOffsetX, kSampleQuadZ + kSampleGrassOffsetZ)},
+        {.type = kSampleSoundType,
+         .x = kLocalQuadX + kSampleSoundOffsetX,
+         .z = kLocalQuadZ + kSampleSoundOffsetZ,
+         .height = SampleZoneHeight(kSampleQuadX + kSampleSoundOffsetX, kSampleQuadZ + kSampleSoundOffsetZ)},
         {.type = kSampleAnimatedWaterType,
          .x = kLocalQuadX - 24,
          .z = kLocalQuadZ + 24,
@@ -193,14 +224,27 @@ bool WriteSampleWorldObjects(const std::filesystem::path& folder) {
     return AddMeshListNames(folder, {{kSampleQuadType, "Objects\\SampleQuad.ms2"},
                                      {kSampleWallType, "Objects\\SampleWall.ms3"},
                                      {kSamplePlantType, "Objects\\SamplePlant.ms2"},
-                                     {kSampleReflectingWaterType, "Objects\\SampleWater.ms3"}}) &&
+                                     {kSampleReflectingWaterType, "Objects\\SampleWater.ms3"},
+                                     {kSampleTreeType, "Ani\\Tree\\TR01aa0101"},
+                                     {kSampleGrassType, "Ani\\Grass\\G01..0101"}}) &&
+           WriteFileBytes(folder, "Mesh/tr01010101.msh", StandingPart(3.0f)) &&
+           WriteFileBytes(folder, "Mesh/gr01010101.msh", StandingPart(0.8f)) &&
+           WriteFileBytes(folder, "Texture/tr01010101.jit", MakeJitTga(solid(kSampleTreeColour), 32)) &&
+           WriteFileBytes(folder, "Texture/tr01aa0151.jit", MakeJitTga(solid(kSampleTreeColour), 32)) &&
+           WriteFileBytes(folder, "Texture/gr01010101.jit", MakeJitTga(solid(kSampleGrassColour), 32)) &&
+           WriteFileBytes(folder, "Effect/ObjEffect.bin", ObjEffectFile()) &&
+           // The map billboard's picture, and the shine trees are drawn with (effect texture 4),
+           // black so that it adds nothing.
+           AddEffectTextures(folder, {{4, 0xFF000000}, {kSampleMapBillTexture, kSampleMapBillColour}}) &&
            WriteFileBytes(folder, "Objects/SampleWater.ms3", Ms3MeshFile(WaterSquare())) &&
            AddEffectTextures(folder,
                              {{3, 0xFF3060A0}, {23, 0xFF406080}, {408, 0xFF2080C0}, {409, 0xFF60A0E0}}) &&
            WriteFileBytes(folder, ZoneStem(0, kSampleZoneX, kSampleZoneZ).replace(4, 1, "z") + ".scl",
                           WaterScaleFile({{1.0f, 1.0f}})) &&
-           AddModelTextureNames(folder, {"texture\\samplequad.jit", "texture\\samplewall.jit",
-                                         "texture\\samplewalllm.jit", "texture\\plant.jit"}) &&
+           AddModelTextureNames(
+               folder, {"texture\\samplequad.jit", "texture\\samplewall.jit", "texture\\samplewalllm.jit",
+                        "texture\\plant.jit", "texture\\tr01010101.jit", "texture\\tr01aa0151.jit",
+                        "texture\\gr01010101.jit"}) &&
            WriteFileBytes(folder, "Objects/SampleQuad.ms2",
                           Ms2MeshFile(ColouredQuad(2.0f, kSampleQuadColour))) &&
            WriteFileBytes(folder, "Objects/SampleWall.ms3", Ms3MeshFile(LightMappedWall())) &&

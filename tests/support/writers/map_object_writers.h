@@ -56,6 +56,21 @@ inline constexpr int kSampleAnimatedWaterType = 5202;
 inline constexpr float kSampleWaterOffsetX = 24.0f;
 inline constexpr float kSampleWaterOffsetZ = -20.0f;
 float SampleWaterHeight();
+// A billboard tree (type 7501, "TR01": skin type 100) three units tall, a grass tuft (type 7651,
+// skin type 130) and a sound object (type 7801: sound 1501) south of the quad, the sound object
+// carrying the map billboard of "Effect\ObjEffect.bin"; the models' colours.
+inline constexpr int kSampleTreeType = 7501;
+inline constexpr int kSampleGrassType = 7651;
+inline constexpr int kSampleSoundType = 7801;
+inline constexpr int kSampleAmbientSound = kSampleSoundType - 6300;
+inline constexpr float kSampleTreeOffsetX = 11.0f;
+inline constexpr float kSampleTreeOffsetZ = -22.0f;
+inline constexpr float kSampleGrassOffsetX = -1.0f;
+inline constexpr float kSampleGrassOffsetZ = -20.0f;
+inline constexpr float kSampleSoundOffsetX = 2.0f;
+inline constexpr float kSampleSoundOffsetZ = -22.0f;
+inline constexpr uint32_t kSampleTreeColour = 0xFF0A3C14;
+inline constexpr uint32_t kSampleGrassColour = 0xFFD2B450;
 bool WriteSampleWorldObjects(const std::filesystem::path& folder);
 
 }  // namespace test_support

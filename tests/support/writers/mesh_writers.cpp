@@ -229,6 +229,30 @@ std::vector<uint8_t> Ms2File() {
     return Ms2MeshFile(Ms2QuadSpec(1.0f));
 }
 
+namespace {
+
+// A one-bone kind's keys: `motions` motions of two frames that hold the bone still.
+ChunkKind StillKind(int motions) {
+    ChunkKind kind;
+    kind.animation_bones = 1;
+    kind.frames.assign(static_cast<size_t>(motions), 2);
+    kind.values.assign(static_cast<size_t>(motions), 0);
+    for (int f = 0; f < 2 * motions; ++f) {
+        kind.position.insert(kind.position.end(), {0, 0, 0});
+        kind.rotation.insert(kind.rotation.end(), {0, 0, 0, 1});
+    }
+    return kind;
+}
+
+std::vector<uint8_t> OneBone() {
+    ByteWriter out;
+    out.I32(-1);
+    out.I32(0);
+    return out.Data();
+}
+
+}  // namespace
+
 bool WriteMeshStoreFiles(const std::filesystem::path& folder) {
     // The kind "Human", with two animations of three frames over two bones, and the sample skinned
     // model's kind.
@@ -261,13 +285,22 @@ bool WriteMeshStoreFiles(const std::filesystem::path& folder) {
                   .indices = {0, 1, 2}};
     return WriteFileBytes(
                folder, "Ani/BoneAniList.bin",
-               BoneAniListFile({{.index = 0, .name = "Human", .animations = 2}, SampleSkinKindSpec()})) &&
+               BoneAniListFile(
+                   {{.index = 0, .name = "Human", .animations = 2},
+                    SampleSkinKindSpec(),
+                    {.index = kSampleTreeSkinType, .name = "tr01", .animations = 1, .parts = 1},
+                    {.index = kSampleGrassSkinType, .name = "gr01", .animations = 6, .parts = 1}})) &&
            WriteFileBytes(folder, "Ani/Human.bon", BonFile(16)) &&
            WriteFileBytes(folder, "Ani/Knight.bon", SampleSkinBones()) &&
+           WriteFileBytes(folder, "Ani/tr01.bon", OneBone()) &&
+           WriteFileBytes(folder, "Ani/gr01.bon", OneBone()) &&
            WriteFileBytes(folder, "Ani/AniTable.bin",
                           AniTableFile({{0, 0, -1, 0, "Stand"}, {1, 1, -1, 0, "Walk"}})) &&
            WriteFileBytes(folder, "Ani/An2Chunk.bin",
-                          An2ChunkFile({{0, human}, {kSampleSkinType, SampleSkinChunk()}})) &&
+                          An2ChunkFile({{0, human},
+                                        {kSampleSkinType, SampleSkinChunk()},
+                                        {kSampleTreeSkinType, StillKind(1)},
+                                        {kSampleGrassSkinType, StillKind(6)}})) &&
            WriteFileBytes(folder, "Ani/TreeScale.bin", tree_scales) &&
            WriteFileBytes(folder, "UI/Helm.bin", helmets) &&
            WriteFileBytes(folder, "Sound/DamSound.bin", damage_sounds) &&

@@ -115,8 +115,14 @@ std::vector<uint8_t> Ms3File(const Ms3Spec& spec);
 // A small MS2 mesh file: a textured quad of two units.
 std::vector<uint8_t> Ms2File();
 
-// The files the staged loading reads, with one skinned-model kind of two animations and a few
-// meshes: enough for the start-up to pass its loading stages.
+// The sample's tree and grass kinds: one bone each, "tr01" (a billboard tree, one still motion)
+// and "gr01" (six still motions: the idle sway and the five bends).
+inline constexpr int kSampleTreeSkinType = 100;
+inline constexpr int kSampleGrassSkinType = 130;
+
+// The files the staged loading reads, with one skinned-model kind of two animations, the sample
+// model's, tree's and grass's kinds and a few meshes: enough for the start-up to pass its loading
+// stages.
 bool WriteMeshStoreFiles(const std::filesystem::path& folder);
 
 }  // namespace test_support
