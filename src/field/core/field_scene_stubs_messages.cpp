@@ -127,12 +127,6 @@ void JFieldScene::OnPacketBattleRoomInfo(char*) {}
 void JFieldScene::OnPacketBattleRoomOwnSlot(char*) {}
 void JFieldScene::OnPacketBattleTimer(char*) {}
 void JFieldScene::OnPacketBattleMemberValue(char*) {}
-void JFieldScene::OnPacketChatMessageEx(char*) {}
-void JFieldScene::OnPacketChatMessage(char*) {}
-void JFieldScene::OnPacketObjectBuffs(char*) {}
-void JFieldScene::OnPacketObjectBuffsShort(char*) {}
-void JFieldScene::OnPacketObjectBuffsMini(char*) {}
-void JFieldScene::OnPacketObjectBuffsSmall(char*) {}
 void JFieldScene::OnPacketSlotList(char*) {}
 void JFieldScene::OnPacketRandomBoard(char*) {}
 void JFieldScene::OnPacketRoulette(char*) {}

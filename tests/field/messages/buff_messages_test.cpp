@@ -318,6 +318,8 @@ TEST_F(BuffTest, HoldingBuffsFixTheOwnCharacterFreezeOrHoldOthersAndLetGoWithMot
     Buffs(kOther, {711});
     EXPECT_EQ(other->m_byDisabled, 2);
     EXPECT_EQ(other->m_bFrozen, 1);
+    // Motion 2 (armed standing) stays 2 only shortly after an action.
+    other->m_dwLastActionTime = GameTime();
     Buffs(kOther, {});
     EXPECT_EQ(other->m_byDisabled, 0);
     EXPECT_EQ(other->m_bFrozen, 0);

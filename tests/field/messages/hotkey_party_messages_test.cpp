@@ -47,6 +47,8 @@ TEST_F(HotKeyTest, ASlotTakesKindAndSeventeenBitsOfIdKeepingItsOtherBits) {
                                                  reinterpret_cast<uint8_t*>(Record().SkillPreset) + 96);
         const std::vector<uint32_t> before_set(SetSlots(), SetSlots() + kSkillSetSlots);
         const int pran_bars = state->pran_bar;
+        uint8_t before_pran[3];
+        std::memcpy(before_pran, app.m_pObjectManager->m_PranRecord.byQuickBar, 3);
         Deliver(test_support::HotKeySlotMessage(c.slot, c.kind, c.id));
         EXPECT_EQ(state->bars, c.bars) << c.slot;
         for (int s = 0; s < 24; ++s) {
@@ -62,7 +64,7 @@ TEST_F(HotKeyTest, ASlotTakesKindAndSeventeenBitsOfIdKeepingItsOtherBits) {
         }
         EXPECT_EQ(state->pran_bar, pran_bars + (c.pran_slot >= 0 ? 1 : 0)) << c.slot;
         for (int s = 0; s < 3; ++s) {
-            const uint8_t expected = s == c.pran_slot ? uint8_t{0xFF} : pran_bar[s];
+            const uint8_t expected = s == c.pran_slot ? uint8_t{0xFF} : before_pran[s];
             EXPECT_EQ(app.m_pObjectManager->m_PranRecord.byQuickBar[s], expected) << c.slot << " Pran " << s;
         }
     }
@@ -241,14 +243,16 @@ TEST_F(PartyTest, AnInvitationKeepsItsLabelOnlyAtItsFullSizeAndOpensTheRequestWi
         EXPECT_EQ(Notice(), "T88");
         EXPECT_EQ(window->m_bVisible, c.popup);
         EXPECT_EQ(world->m_dwPartyInviteTime != 0, c.popup == 0);
-        if (c.popup != 0) EXPECT_EQ(world->m_pControlContainer->m_pActiveWindow, window);
+        if (c.popup != 0) {
+            EXPECT_EQ(world->m_pControlContainer->m_pActiveWindow, window);
+        }
         Tick(600);
     }
     g_Options.PopupMsg = 0;
 
     // The zone block where invitations are not taken.
     world->m_nPartyInviterId = 0;
-    own->SetPositionNow(300, 100);
+    own->SetPosition(300, 0, 100);
     Deliver(test_support::PartyInviteMessage(kOther, "Wren"));
     EXPECT_EQ(world->m_nPartyInviterId, 0);
 }

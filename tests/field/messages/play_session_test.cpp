@@ -51,6 +51,7 @@ struct Script {
         kSeen,
         kWalk,
         kWalkStop,
+        kBarBefore,
         kBuff,
         kBuffDrawn,
         kParty,
@@ -68,7 +69,7 @@ struct Script {
     float feet_height = 0;
     // Step 3.
     int hp_gauge_width = -1;
-    ScreenPicture background, seen;
+    ScreenPicture background, seen, bar_before, bar_after;
     Ground player_at, monster_at;
     float player_height = 0, monster_height = 0;
     std::string player_name, player_guild, monster_name;
@@ -108,6 +109,10 @@ TEST(PlaySession, SignInEnterTheWorldMeetAPlayerAndAMonsterWalkAndSeeThePlayerLe
         ScreenPicture picture = test_support::ReadBackPicture();
         if (s.phase == Script::kEnter)
             s.entered = std::move(picture);
+        else if (s.phase == Script::kBarBefore)
+            s.bar_before = std::move(picture);
+        else if (s.phase == Script::kBuffDrawn)
+            s.bar_after = std::move(picture);
         else if (s.phase == Script::kBackground)
             s.background = std::move(picture);
         else
@@ -194,7 +199,12 @@ TEST(PlaySession, SignInEnterTheWorldMeetAPlayerAndAMonsterWalkAndSeeThePlayerLe
                     return fail("the buff bar or the storage window is missing");
                 s.icon_spot = {bar->m_sX + icon->m_sX + icon->m_sW / 2,
                                bar->m_sY + icon->m_sY + icon->m_sH / 2};
-                s.icon_before = test_support::ReadBackBuffer().At(s.icon_spot.x, s.icon_spot.y);
+                s.picture_wanted = true;
+                next(Script::kBarBefore);
+                return true;
+            }
+            case Script::kBarBefore: {
+                if (s.picture_wanted) return true;
                 world.m_pWnd9217->Show(1);
                 SkillRecord& lock = g_SkillData[kLockBuff];
                 lock.nBuffAbility[0] = 139;
@@ -212,11 +222,14 @@ TEST(PlaySession, SignInEnterTheWorldMeetAPlayerAndAMonsterWalkAndSeeThePlayerLe
                 if (own->m_Buffs[0] != kLockBuff) return true;
                 s.storage_closed = world.m_pWnd9217->m_bVisible == 0;
                 s.menu_lock = world.m_bActionLockBuff;
+                s.picture_wanted = true;
                 next(Script::kBuffDrawn);
                 return true;
             case Script::kBuffDrawn:
                 // The frame after the record drew the bar.
-                s.icon_after = test_support::ReadBackBuffer().At(s.icon_spot.x, s.icon_spot.y);
+                if (s.picture_wanted) return true;
+                s.icon_before = s.bar_before.At(s.icon_spot.x, s.icon_spot.y);
+                s.icon_after = s.bar_after.At(s.icon_spot.x, s.icon_spot.y);
                 game.Send(test_support::PartyGroupMessage({.ids = {kOwn, kPlayer}, .leader = kPlayer}));
                 next(Script::kParty);
                 return true;

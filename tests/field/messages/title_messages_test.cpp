@@ -95,6 +95,7 @@ TEST_F(TitleTest, SkillPresetsFillTheRecordsWordsAndEmptyTheSkillHotKeySet) {
     std::fill_n(SetSlots(), kSkillSetSlots, 0x12u);
     std::array<uint8_t, 96> presets{};
     for (size_t i = 0; i < presets.size(); ++i) presets[i] = static_cast<uint8_t>(i + 1);
+    state->bars.clear();
     Deliver(test_support::SkillPresetsMessage(presets));
     EXPECT_EQ(std::memcmp(Record().SkillPreset, presets.data(), presets.size()), 0);
     EXPECT_THAT(std::vector<uint32_t>(SetSlots(), SetSlots() + kSkillSetSlots), testing::Each(0u));
@@ -116,10 +117,11 @@ TEST_F(TitleTest, CharacterValuesWriteTheirKindsFieldAndNothingPastItsRun) {
         EXPECT_EQ(CharacterValueOffset(c.kind, c.index), c.offset) << c.kind << " " << c.index;
         const CharacterRecord before = Record();
         Deliver(test_support::CharacterValueMessage(c.kind, 0x12345, c.index));
-        if (c.offset >= 0)
+        if (c.offset >= 0) {
             EXPECT_EQ(Value(c.offset), 0x2345) << c.kind << " " << c.index;
-        else
+        } else {
             EXPECT_EQ(std::memcmp(&before, &Record(), sizeof(before)), 0) << c.kind << " " << c.index;
+        }
         Record() = before;
     }
 }
