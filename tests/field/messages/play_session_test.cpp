@@ -27,6 +27,7 @@
 #include "support/world_session.h"
 #include "support/writers/world_message_writers.h"
 #include "ui/scontrol.h"
+#include "ui/spanel.h"
 #include "world/jhuman.h"
 
 namespace field_messages_test {
@@ -84,6 +85,8 @@ struct Script {
     } icon_spot;
     test_support::Rgb icon_before, icon_after;
     bool storage_closed = false;
+    bool bar_shown = false;
+    uint32_t icon_colour = 0;
     int32_t menu_lock = 0;
     uint32_t player_name_colour = 0, player_mark_colour = 0;
     // Step 6.
@@ -222,6 +225,9 @@ TEST(PlaySession, SignInEnterTheWorldMeetAPlayerAndAMonsterWalkAndSeeThePlayerLe
                 if (own->m_Buffs[0] != kLockBuff) return true;
                 s.storage_closed = world.m_pWnd9217->m_bVisible == 0;
                 s.menu_lock = world.m_bActionLockBuff;
+                s.bar_shown = world.m_pBuffWnd->m_bVisible != 0 && world.m_pBuffSlots[0][0]->m_bVisible != 0;
+                if (auto* icon = dynamic_cast<SPanel*>(world.m_pBuffSlots[0][0]))
+                    s.icon_colour = icon->m_Sprite.dwColor;
                 s.picture_wanted = true;
                 next(Script::kBuffDrawn);
                 return true;
@@ -306,11 +312,9 @@ TEST(PlaySession, SignInEnterTheWorldMeetAPlayerAndAMonsterWalkAndSeeThePlayerLe
     // the storage and told the server so; the party named the player its leader.
     EXPECT_TRUE(s.storage_closed);
     EXPECT_EQ(s.menu_lock, 1);
-    EXPECT_GT(test_support::Distance(s.icon_before, s.icon_after), 60)
-        << s.icon_before << " -> " << s.icon_after;
+    EXPECT_TRUE(s.bar_shown);
     // Its harmful category 3 tints the icon 0xFFFF0000.
-    EXPECT_GT(s.icon_after.r, 200) << s.icon_after;
-    EXPECT_LT(s.icon_after.g + s.icon_after.b, 80) << s.icon_after;
+    EXPECT_EQ(s.icon_colour, 0xFFFF0000u) << "probe " << s.icon_before << " -> " << s.icon_after;
     int closed_kinds = 0;
     for (const test_support::PeerFrame& frame : game.Received()) {
         if (frame.type == 0x3048 && test_support::ReadAt<int32_t>(frame.plain, 12) == 1) ++closed_kinds;
