@@ -146,8 +146,7 @@ void Hits(World& w, Reader& in) {
     attacker.m_sAttackSpeed = in.Take<int16_t>();
     delete attacker.m_pSkinModel;
     attacker.m_pSkinModel = model;
-    const int16_t member = in.Take<int16_t>();
-    std::memcpy(&w.scene->m_PartyGroups[0][0], &member, sizeof(member));
+    w.scene->m_PartyTable.Groups[0].sIds[0] = in.Take<int16_t>();
     const int damage = in.Take<int32_t>();
     const int amount2 = in.Take<int32_t>();
     const int16_t bonus = in.Take<int16_t>();

@@ -31,6 +31,8 @@ public:
     // An equipment slot's durability changed: while hunting with repair on, a worn-out slot is
     // sent for repair. Seam: the auto-hunting work gives it its effect.
     virtual void AutoRepairEquipment(int /*nSlot*/) {}
+    // Shows (1) or hides (0) the auto-hunting window; the first show loads the settings.
+    virtual void Show(int /*bShow*/) {}
 
     JFieldSceneAB* m_pScene = nullptr;
     // Non-zero while the hunting runs; the head-up display's hunting toggles are ignored meanwhile.

@@ -229,10 +229,9 @@ void JHuman::SetHitPoints(int nHP, int nMaxHP) {
         world->m_nTargetBar = ScaledPoints(m_nHP, m_nHPMax, 200);
         world->UpdateHotKeySkillStates();
     }
-    for (int team = 0; team < 4; ++team) {
-        JFieldSceneAB::TeamRecord& record = world->m_TeamRecords[team];
-        for (int member = 0; member < 6; ++member) {
-            if (record.nMemberId[member] != m_nId || m_nId <= 0) continue;
+    for (PartyGroupRecord& record : world->m_PartyTable.Groups) {
+        for (int member = 0; member < kPartyGroupMembers; ++member) {
+            if (record.sIds[member] != m_nId || m_nId <= 0) continue;
             record.nHP[member] = m_nHP;
             record.nHPMax[member] = m_nHPMax;
         }
@@ -251,10 +250,9 @@ void JHuman::SetManaPoints(int nMP, int nMaxMP) {
     m_nMPMax = nMaxMP;
     JFieldSceneAB* world = CurrentWorldScene();
     if (world == nullptr) return;
-    for (int team = 0; team < 4; ++team) {
-        JFieldSceneAB::TeamRecord& record = world->m_TeamRecords[team];
-        for (int member = 0; member < 6; ++member) {
-            if (record.nMemberId[member] != m_nId || m_nId <= 0) continue;
+    for (PartyGroupRecord& record : world->m_PartyTable.Groups) {
+        for (int member = 0; member < kPartyGroupMembers; ++member) {
+            if (record.sIds[member] != m_nId || m_nId <= 0) continue;
             record.nMP[member] = nMP;
             record.nMPMax[member] = nMaxMP;
         }
@@ -283,14 +281,14 @@ void JHuman::SetRelationFlag(int nValue) {
         m_HpBar.dwColor = kFriendlyBar;
         if (IsPlayer()) m_RadarMark.nFrame = kFrameFriendly;
         if (m_bPartyMember && world != nullptr) {
+            const PartyGroupRecord* groups = world->m_PartyTable.Groups;
             bool own_team = false;
-            for (int id : world->m_TeamRecords[0].nMemberId) own_team = own_team || (id == m_nId && id > 0);
-            const bool leader =
-                std::find(std::begin(world->m_nTeamLeaderId), std::end(world->m_nTeamLeaderId), m_nId) !=
-                std::end(world->m_nTeamLeaderId);
+            for (int id : groups[0].sIds) own_team = own_team || (id == m_nId && id > 0);
+            bool leader = false;
+            for (int g = 0; g < kPartyGroups; ++g) leader = leader || groups[g].sLeaderId == m_nId;
             m_RadarMark.nFrame = own_team ? kFrameOwnTeam : kFrameOtherTeam;
             if (own_team)
-                m_RadarMark.dwColor = world->m_nTeamLeaderId[0] == m_nId ? kOwnLeaderIcon : kOwnMemberIcon;
+                m_RadarMark.dwColor = groups[0].sLeaderId == m_nId ? kOwnLeaderIcon : kOwnMemberIcon;
             else
                 m_RadarMark.dwColor = leader ? kOtherLeaderIcon : kOtherMemberIcon;
         }
@@ -349,9 +347,9 @@ int JHuman::UpdateNameColor() {
         m_GuildLabel.Show(0);
     } else if (IsPlayer() && mode == 4) {
         if (m_sFaction <= 0) {
-            for (const JFieldSceneAB::TeamRecord& record : world->m_TeamRecords)
-                for (int member = 0; member < 6; ++member)
-                    if (record.nMemberId[member] == m_nId && m_nId > 0) m_sFaction = record.sFaction[member];
+            for (const PartyGroupRecord& record : world->m_PartyTable.Groups)
+                for (int member = 0; member < kPartyGroupMembers; ++member)
+                    if (record.sIds[member] == m_nId && m_nId > 0) m_sFaction = record.sFaction[member];
         }
         const int side = SideOf(m_sFaction);
         if (!m_bWarDress) {
@@ -384,9 +382,9 @@ int JHuman::UpdateNameColor() {
     } else if (IsPran() && Between(mode, 1, 5)) {
         int faction = 0;
         const int owner = m_nId - kFirstPranId;
-        for (const JFieldSceneAB::TeamRecord& record : world->m_TeamRecords)
-            for (int member = 0; member < 6; ++member)
-                if (record.nMemberId[member] == owner && owner > 0 && faction == 0)
+        for (const PartyGroupRecord& record : world->m_PartyTable.Groups)
+            for (int member = 0; member < kPartyGroupMembers; ++member)
+                if (record.sIds[member] == owner && owner > 0 && faction == 0)
                     faction = record.sFaction[member];
         const uint32_t colour = SideOf(faction) == own_side ? kWhite : kHostileBar;
         m_NameLabel.SetColor(colour);

@@ -118,12 +118,11 @@ void JHuman::SetPositionEx(float x, float fHeight, float z) {
                                       z + m_vAttachedOffset[2]);
     JFieldSceneAB* world = CurrentWorldScene();
     if (world == nullptr || !m_bPartyMember || m_nId <= 0) return;
-    for (int team = 0; team < 4; ++team) {
-        JFieldSceneAB::TeamRecord& record = world->m_TeamRecords[team];
-        for (int member = 0; member < 6; ++member) {
-            if (record.nMemberId[member] != m_nId) continue;
-            record.fPos[member][0] = x;
-            record.fPos[member][1] = z;
+    for (int team = 0; team < kPartyGroups; ++team) {
+        for (int member = 0; member < kPartyGroupMembers; ++member) {
+            if (world->m_PartyTable.Groups[team].sIds[member] != m_nId) continue;
+            world->m_PartyValues[team][member].fX = x;
+            world->m_PartyValues[team][member].fZ = z;
         }
     }
 }

@@ -103,14 +103,14 @@ TEST_F(HumanLabels, HitPointBarsSurviveZeroAndHugeMaxima) {
     EXPECT_EQ(other.m_nHPMax, 50) << "the maximum is never below the points";
     EXPECT_EQ(JHuman::ScaledPoints(5, -3, 127), 0);
 
-    // The target panel and the team records follow.
+    // The target panel and the party groups follow.
     scene.m_pSelectedTarget = &other;
-    scene.m_TeamRecords[2].nMemberId[4] = 2;
+    scene.m_PartyTable.Groups[2].sIds[4] = 2;
     other.SetHitPoints(30, 60);
     EXPECT_EQ(scene.m_nTargetBar, 100);
-    EXPECT_EQ(scene.m_TeamRecords[2].nHP[4], 30);
+    EXPECT_EQ(scene.m_PartyTable.Groups[2].nHP[4], 30);
     other.SetManaPoints(7, 9);
-    EXPECT_EQ(scene.m_TeamRecords[2].nMPMax[4], 9);
+    EXPECT_EQ(scene.m_PartyTable.Groups[2].nMPMax[4], 9);
     other.SetHitPoints(0, 60);
     EXPECT_EQ(scene.m_pSelectedTarget, nullptr) << "a dead target is let go";
 }
@@ -352,14 +352,14 @@ TEST_F(HumanLabels, RelationColoursFollowTheDecision) {
     EXPECT_EQ(monster.m_HpBar.dwColor, 0xAAFF2200u);
     EXPECT_EQ(monster.m_RadarMark.nFrame, 0);
     other.m_bPartyMember = 1;
-    scene.m_TeamRecords[0].nMemberId[1] = 2;
-    scene.m_nTeamLeaderId[0] = 2;
+    scene.m_PartyTable.Groups[0].sIds[1] = 2;
+    scene.m_PartyTable.Groups[0].sLeaderId = 2;
     other.SetRelationFlag(0);
     EXPECT_EQ(other.m_HpBar.dwColor, 0x8800AA00u);
     EXPECT_EQ(other.m_RadarMark.nFrame, 2) << "the own team";
     EXPECT_EQ(other.m_RadarMark.dwColor, 0xFF4DABE4u) << "its leader";
     EXPECT_EQ(other.m_NameLabel.m_TextSprite.dwColor & 0x00FFFFFF, 0xBBCCFFu);
-    scene.m_TeamRecords[0].nMemberId[1] = 0;
+    scene.m_PartyTable.Groups[0].sIds[1] = 0;
     other.SetRelationFlag(0);
     EXPECT_EQ(other.m_RadarMark.nFrame, 8) << "another team";
     EXPECT_EQ(other.m_RadarMark.dwColor, 0xFF46DC19u);

@@ -599,7 +599,6 @@ public:
     int16_t m_SecondBuffItems[25] = {};
     int16_t m_wRaceShown = 0;
     int32_t m_bTimedPromptActive = 0;
-    uint8_t m_PartyGroups[4][236] = {};
     SGridBox* m_pBagPageGrids[kBagPageCount] = {};
     int32_t m_nMoveSpeed = 45;
     int16_t m_wMoveKind = 0;
@@ -687,8 +686,8 @@ public:
     SControl* m_pRootWindow = nullptr;
     // What the characters ask of the world scene. Seams: the in-game subsystems give them their
     // effect.
-    // 1 when the id is a member of the scene's first four team records.
-    virtual int IsTeamMember(int /*nCharacterId*/) { return 0; }
+    // 1 when the id is a member of one of the four party groups.
+    virtual int IsTeamMember(int nCharacterId);
     // The own character died, or is clicked or hunted for while dead: the revive prompts. 1 when
     // the revive box was shown or a pending offer dropped.
     virtual int OnOwnDeath();
@@ -1076,6 +1075,28 @@ public:
     int32_t m_PranDialogRects[6][4] = {};
     // ---- end of the in-game interface ----
 
+    // ---- buff records, hot-key slots, party table and titles from the server ----
+    // The four party groups (the first the own party) with the marks of members out of view, and
+    // the party member table beside them; the characters' relations, points and places read and
+    // write both.
+    PartyTable m_PartyTable = {};
+    PartyValueEntry m_PartyValues[kPartyGroups][kPartyGroupMembers] = {};
+    // The last party invitation's inviter (0 none) and, while the request window stays shut, when
+    // it came (0 none).
+    int32_t m_nPartyInviterId = 0;
+    DWORD m_dwPartyInviteTime = 0;
+    // The own buffs' icon bar: the buff record's entries (0..59) in the order the icons show them.
+    int8_t m_BuffDisplayOrder[60] = {};
+    // When the own buff of ability 250 (m_wCancelBuffId) began; 0 none.
+    DWORD m_dwCancelBuffStart = 0;
+    // The own attack speed the buffs of ability 338 give (1.0 without one).
+    float m_fBuffAttackSpeed = 1.0f;
+    // The last title gained (-1 none), and when the own character last appeared or was placed by
+    // the server (title notices wait 3000 ms after it).
+    int16_t m_sLastTitle = -1;
+    DWORD m_dwArrivalTime = 0;
+    // Seam of the party rows: the party window gives it its effect.
+    virtual void UpdatePartyMemberIcons(JHuman* /*pHuman*/);
     // ---- the AB layer's interface: members bound by InitUIAB ----
     // Arrays are filled in the order of the ids in their comments; a member bound twice keeps its
     // last binding (a layout's newer form of a window replaces the older one, null included).
@@ -1520,20 +1541,6 @@ public:
     virtual void InitWindow29621();
 
     // ---- What the characters' relations, update and hit feedback read and ask ----
-    // One team record: six member ids with their faction values, points and positions.
-    struct TeamRecord {
-        int32_t nMemberId[6] = {};
-        int16_t sFaction[6] = {};
-        int32_t nHP[6] = {};
-        int32_t nHPMax[6] = {};
-        int32_t nMP[6] = {};
-        int32_t nMPMax[6] = {};
-        float fPos[6][2] = {};
-    };
-    // The first four are the party teams (the first is the own one); names read all eight.
-    TeamRecord m_TeamRecords[8];
-    // The own team's leader, then the other teams' leaders.
-    int32_t m_nTeamLeaderId[4] = {};
     // The battle mode and the second battle byte; negative while no battle runs.
     int8_t m_cBattleMode = -1;
     int8_t m_cBattleMode2 = -1;
@@ -2073,8 +2080,7 @@ public:
     int32_t m_nRegionCounters[2] = {};
     int32_t m_bRegionIndicatorFlag = 0;
     int32_t m_nRegionRequest[3] = {-1, -1, -1};
-    // Per party list and member place: out of view; and the party list shown as active.
-    uint8_t m_bPartyOutOfView[4][6] = {};
+    // The party list shown as active.
     int32_t m_nActivePartyList = 0;
     // The arena gate request (1 open, 2 closed) and the characters gone in a battle, by id.
     int32_t m_nBattleGateRequest = 0;
@@ -3486,9 +3492,11 @@ public:
     virtual void OnPacketSpecialObjectGone(char* pMsg);
     virtual void OnPacketSpawnObject(char* pMsg);
     virtual void OnPacketSpawnObjectShort(char* pMsg);
-    // What the spawn asks of the buff records and of the interface helpers. Seams: the buff and
-    // interface work gives them their effect.
-    virtual void ApplyBuffRecord(char* /*pRecord*/, int /*bNewObject*/);
+    // Applies a 372-byte buff record (0x100B's form) to the character its sender id names; a silent
+    // record (a character just spawned, or 0x100B itself) plays no buff sound and hides at once.
+    virtual void ApplyBuffRecord(char* pRecord, int bSilent);
+    // What the spawn asks of the interface helpers. Seams: the interface work gives them their
+    // effect.
     // The eviction level (0..9) of a character the record describes.
     virtual int GetSpawnPriority(const MSG_SpawnObject& /*record*/);
     // The name colour of a character (setting its relation code and title colour).
@@ -3806,6 +3814,12 @@ extern int32_t g_nHealEffect;
 extern int32_t g_bMoveStopped;
 // Set whenever a quick-slot entry of a skill set is cleared, so that the sets are written again.
 extern int32_t g_bHotKeysChanged;
+// ---- buff records, hot-key slots, party table and titles from the server ----
+// The option that keeps the own buff bar hidden; the mark the own buffs of ability 242 raise, and
+// the game time it was last raised at.
+extern int32_t g_bBuffBarHidden;
+extern int32_t g_bBuffMark;
+extern DWORD g_dwBuffMarkTime;
 
 // ---- control-event stages ----
 // The Pran id that the message box's purpose 12546 keeps and the trade grid's requests send.

@@ -45,8 +45,6 @@ constexpr int kFlightTimeKind = 4;
 constexpr int kAttackSpeedAbility = 81;
 constexpr uint8_t kDoubleHit = 0x40;
 constexpr uint8_t kStrangerHit = 0x20;
-constexpr int kPartyGroups = 4;
-constexpr int kPartyMembers = 6;
 constexpr float kShakeAmplitude = 0.005f;
 // The short form's delay of 1 waits this long.
 constexpr DWORD kShortFormDelayOne = 301;
@@ -123,17 +121,7 @@ int JFieldSceneAB::QueueHitDamage(JHuman* pAttacker, JHuman* pTarget, int nSkill
     if (pTarget == nullptr || pAttacker->m_sSkinType < 0) return 0;
 
     // 2. Hits between strangers are marked.
-    const auto in_party = [this](int nId) {
-        if (nId == 0) return false;
-        for (int g = 0; g < kPartyGroups; ++g) {
-            for (int m = 0; m < kPartyMembers; ++m) {
-                int16_t member = 0;
-                std::memcpy(&member, &m_PartyGroups[g][m * 2], sizeof(member));
-                if (member != 0 && member == nId) return true;
-            }
-        }
-        return false;
-    };
+    const auto in_party = [this](int nId) { return nId != 0 && FindPartyMemberIndex(nId) >= 0; };
     const bool own = in_party(pAttacker->m_nId) || in_party(pTarget->m_nId) ||
                      (m_pMyHuman != nullptr && (pAttacker == m_pMyHuman || pTarget == m_pMyHuman)) ||
                      (m_pOwnPran != nullptr && pAttacker == m_pOwnPran);

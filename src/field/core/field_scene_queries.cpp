@@ -262,13 +262,15 @@ int JFieldSceneAB::SetOwnModelState(const int32_t* pState) {
 }
 
 int JFieldSceneAB::FindPartyMemberIndex(int nCharacterId) {
-    for (int i = 0; i < 24; ++i) {
-        const int group = i / 6;
-        int16_t id = 0;
-        std::memcpy(&id, &m_PartyGroups[group][2 * (i - 6 * group)], sizeof(id));
-        if (id == nCharacterId) return i;
+    for (int i = 0; i < kPartyGroups * kPartyGroupMembers; ++i) {
+        if (m_PartyTable.Groups[i / kPartyGroupMembers].sIds[i % kPartyGroupMembers] == nCharacterId)
+            return i;
     }
     return -1;
+}
+
+int JFieldSceneAB::IsTeamMember(int nCharacterId) {
+    return nCharacterId != 0 && FindPartyMemberIndex(nCharacterId) >= 0 ? 1 : 0;
 }
 
 int JFieldSceneAB::GetKeyMovePoint(float fYaw, float* pOut, int, int bMoving, float fOffset, int nDivisor) {

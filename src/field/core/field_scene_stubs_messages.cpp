@@ -26,11 +26,6 @@ void JFieldSceneAB::OnPacketSalePage(char*) {}
 void JFieldSceneAB::OnPacketOwnSaleEntryGone(char*) {}
 void JFieldSceneAB::OnPacketSaleList(char*) {}
 void JFieldSceneAB::OnPacketConsentRequest(char*) {}
-void JFieldSceneAB::OnPacketSkillPresets(char*) {}
-void JFieldSceneAB::OnPacketTitleGained(char*) {}
-void JFieldSceneAB::OnPacketCharacterValue(char*) {}
-void JFieldSceneAB::OnPacketTitleFlags(char*) {}
-void JFieldSceneAB::OnPacketObjectTitleText(char*) {}
 void JFieldSceneB::OnPacketEventGroundEffect(char*) {}
 void JFieldSceneB::OnPacketEventGauge(char*) {}
 int JFieldSceneB::OnPacketEventStatus(char*) {
@@ -128,10 +123,6 @@ void JFieldScene::OnPacketBattleRoomInfo(char*) {}
 void JFieldScene::OnPacketBattleRoomOwnSlot(char*) {}
 void JFieldScene::OnPacketBattleTimer(char*) {}
 void JFieldScene::OnPacketBattleMemberValue(char*) {}
-void JFieldScene::OnPacketObjectBuffs(char*) {}
-void JFieldScene::OnPacketObjectBuffsShort(char*) {}
-void JFieldScene::OnPacketObjectBuffsMini(char*) {}
-void JFieldScene::OnPacketObjectBuffsSmall(char*) {}
 void JFieldScene::OnPacketSlotList(char*) {}
 void JFieldScene::OnPacketRandomBoard(char*) {}
 void JFieldScene::OnPacketRoulette(char*) {}
@@ -173,12 +164,6 @@ void JFieldScene::OnPacketAllDevirInfo(char*) {}
 void JFieldScene::OnPacketRelicMaterials(char*) {}
 void JFieldScene::OnPacketQuestNotice(char*) {}
 void JFieldScene::OnPacketTradeOffer(char*) {}
-void JFieldScene::OnPacketPartyMemberState(char*) {}
-void JFieldScene::OnPacketPranSkillState(char*) {}
-void JFieldScene::OnPacketPartyMemberValue(char*) {}
-void JFieldScene::OnPacketHotkeySlot(char*) {}
-void JFieldScene::OnPacketPartyInvite(char*) {}
-void JFieldScene::OnPacketPartyGroup(char*) {}
 void JFieldScene::OnPacketCombine5Answer(char*) {}
 void JFieldScene::OnPacketCombine10Answer(char*) {}
 void JFieldScene::OnPacketMailClosed(char*) {}

@@ -178,12 +178,14 @@ int JFieldSceneAB::OnVisibleWorldMap() {
 
 // ---- Seams the spawn and removal of characters call ----
 // Stand-ins until the hot-key bars, the Pran windows, the party rows, the camera modes, the
-// character window, the buff records and the interface helpers are built: none changes anything,
-// the eviction level is 1, names are white and the region code stays what it is.
+// character window and the interface helpers are built: none changes anything, the eviction level
+// is 1, names are white and the region code stays what it is.
 void JFieldSceneAB::RefreshHotKeyBars(int) {}
 void JFieldSceneAB::RefreshAllHotKeys(int) {}
 void JFieldSceneAB::SetPranPortraitImages(int, int, int) {}
 void JFieldSceneAB::RefreshPartyRowColours() {}
+// The buff icons of a party member's row.
+void JFieldSceneAB::UpdatePartyMemberIcons(JHuman*) {}
 void JFieldSceneAB::ShowMountInfo(int) {}
 void JFieldSceneAB::UpdateStatDetailText() {}
 void JFieldSceneAB::PlayIntroCamera() {}
@@ -196,8 +198,6 @@ void JFieldSceneAB::GetVehicleOffsets(const JVehicle*, float* pDisplacement, flo
 }
 
 void JFieldSceneAB::MarkVehicleFootprint(JVehicle*) {}
-
-void JFieldScene::ApplyBuffRecord(char*, int) {}
 
 int JFieldScene::GetSpawnPriority(const MSG_SpawnObject&) {
     return 1;

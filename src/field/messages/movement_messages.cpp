@@ -171,8 +171,8 @@ void JFieldScene::OnPacketObjectMove(char* pMsg) {
         bool found = false;
         for (int list = 0; list < 4 && !found; ++list) {
             for (int place = 0; place < 6 && !found; ++place) {
-                if (m_TeamRecords[list].nMemberId[place] != id) continue;
-                m_bPartyOutOfView[list][place] = 1;
+                if (m_PartyTable.Groups[list].sIds[place] != id) continue;
+                m_PartyTable.sOutOfView[list][place] = 1;
                 RefreshPartyRowColours();
                 found = true;
             }
@@ -255,6 +255,7 @@ void JFieldScene::PlaceMovedObject(JHuman& human, const MSG_ObjectMove& msg, con
     m_fDeckPosZ = local[1];
     m_wPathMoving = 0;
     m_dwServerMoveOrderTime = RunningTime(GameTime());
+    m_dwArrivalTime = m_dwServerMoveOrderTime;
 
     if (g_pObjectManager != nullptr) g_pObjectManager->ShowFadePanel();
     Warp(0, Trunc(world[0]), Trunc(world[1]), 0);

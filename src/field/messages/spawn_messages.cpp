@@ -314,6 +314,8 @@ bool JFieldScene::SpawnOwnCharacter(const MSG_SpawnObject& rec, int nation, bool
 
     JHuman* own = m_pMyHuman;
     if (own == nullptr) return false;
+    const DWORD arrived = GameTime();
+    m_dwArrivalTime = arrived != 0 ? arrived : 1;
     float x = rec.fX;
     float z = rec.fZ;
     own->m_cVehicleKey = static_cast<int8_t>(rec.byVehicleKey);
@@ -807,11 +809,11 @@ void JFieldScene::ApplyPartyMarks(JHuman& human) {
     const int id = human.m_nId;
     if (id <= 0) return;
     for (int list = 0; list < 4; ++list) {
-        const TeamRecord& team = m_TeamRecords[list];
+        const PartyGroupRecord& team = m_PartyTable.Groups[list];
         for (int place = 0; place < 6; ++place) {
-            if (team.nMemberId[place] != id) continue;
-            m_bPartyOutOfView[list][place] = 0;
-            const bool leader = m_nTeamLeaderId[list] == id;
+            if (team.sIds[place] != id) continue;
+            m_PartyTable.sOutOfView[list][place] = 0;
+            const bool leader = team.sLeaderId == id;
             if (list == 0) {
                 human.m_byMarkKind = 2;
                 human.m_dwMarkColour = leader ? 0xFF4DABE4 : 0xAA88AAFF;
@@ -900,8 +902,8 @@ void JFieldScene::OnPacketRemoveObject(char* pMsg) {
 
     for (int list = 0; list < 4; ++list) {
         for (int place = 0; place < 6; ++place) {
-            if (m_TeamRecords[list].nMemberId[place] != id) continue;
-            m_bPartyOutOfView[list][place] = 1;
+            if (m_PartyTable.Groups[list].sIds[place] != id) continue;
+            m_PartyTable.sOutOfView[list][place] = 1;
             RefreshPartyRowColours();
         }
     }

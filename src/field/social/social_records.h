@@ -1,6 +1,7 @@
 // The records the friend, guild, party and relic windows keep: a friend of the friend list, a
-// member of a chat room, a member of the guild's member list, a party group of the party window and
-// a relic of the relic window. The social subsystem fills them; the social rows show them.
+// member of a chat room, a member of the guild's member list, the party table of the party window
+// (four groups and the marks of members out of view) with the party member table beside it, and a
+// relic of the relic window. The social subsystem fills them; the social rows show them.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +11,8 @@ inline constexpr int kFriendEntryCount = 50;
 inline constexpr int kChatRoomCount = 6;
 inline constexpr int kChatRoomMembers = 12;
 inline constexpr int kPartyGroupMembers = 6;
+// Group 0 is the own party, groups 1 to 3 the parties allied with it.
+inline constexpr int kPartyGroups = 4;
 
 // Friend state flags.
 inline constexpr uint8_t kFriendOnline = 0x01;
@@ -56,7 +59,28 @@ struct PartyGroupRecord {
     int32_t nMP[kPartyGroupMembers];
     int32_t nMPMax[kPartyGroupMembers];
     int16_t sLeaderId;
-    uint8_t Tail[18];
+    uint8_t byShareMode;   // experience distribution, 1 or 2
+    uint8_t byLootMode;    // item distribution, 1 to 4
+    uint8_t byGroupIndex;  // 0 to 3: which group of the table the server meant
+    uint8_t byLeaderFlag;  // non-zero: this party leads the alliance
+    uint8_t Unused222[2];
+    int16_t sFaction[kPartyGroupMembers];  // 0 none, 1..1000 side one, 1001..2000 side two
+};
+
+// The party table as the server's group messages fill it, with a mark per member place while that
+// member is out of view (1 marked), and the label of the last party invitation.
+struct PartyTable {
+    PartyGroupRecord Groups[kPartyGroups];
+    int16_t sOutOfView[kPartyGroups][kPartyGroupMembers];
+    char szInvitation[16];
+};
+
+// The party member table: per member place its id and its place in the world, kept for the world
+// map's markers (the party member value message and the characters in view write the place).
+struct PartyValueEntry {
+    int32_t nId;
+    float fX;
+    float fZ;
 };
 
 struct RelicRecord {
@@ -94,6 +118,14 @@ static_assert(offsetof(PartyGroupRecord, nHPMax) == 144);
 static_assert(offsetof(PartyGroupRecord, nMP) == 168);
 static_assert(offsetof(PartyGroupRecord, nMPMax) == 192);
 static_assert(offsetof(PartyGroupRecord, sLeaderId) == 216);
+static_assert(offsetof(PartyGroupRecord, byShareMode) == 218);
+static_assert(offsetof(PartyGroupRecord, byLootMode) == 219);
+static_assert(offsetof(PartyGroupRecord, byGroupIndex) == 220);
+static_assert(offsetof(PartyGroupRecord, byLeaderFlag) == 221);
+static_assert(offsetof(PartyGroupRecord, sFaction) == 224);
+static_assert(sizeof(PartyTable) == 4 * 236 + 48 + 16);
+static_assert(offsetof(PartyTable, sOutOfView) == 944);
+static_assert(sizeof(PartyValueEntry) == 12);
 static_assert(sizeof(RelicRecord) == 8);
 static_assert(offsetof(RelicRecord, bHasRelic) == 2);
 static_assert(offsetof(RelicRecord, bActive) == 3);

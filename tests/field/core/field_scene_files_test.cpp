@@ -242,9 +242,8 @@ TEST_F(SceneQueries, BagSearchesLookOnlyAtEnabledPagesAndValidItems) {
     record.Bag[25].wItemId = 0;
     EXPECT_EQ(scene->CountBagItemsOfKind(0), 0) << "ids outside the table count as nothing";
 
-    std::memset(scene->m_PartyGroups, 0, sizeof(scene->m_PartyGroups));
-    const int16_t id = 321;
-    std::memcpy(&scene->m_PartyGroups[2][4], &id, 2);
+    scene->m_PartyTable = {};
+    scene->m_PartyTable.Groups[2].sIds[2] = 321;
     EXPECT_EQ(scene->FindPartyMemberIndex(321), 14);
     EXPECT_EQ(scene->FindPartyMemberIndex(322), -1);
     EXPECT_EQ(scene->GetInventorySlotMark(80), 0);

@@ -114,8 +114,7 @@ TEST_F(HitQueueTest, AMissTakesTheFirstFreeEntryOfEightAndHitsAlwaysBeginAtTheFi
 TEST_F(HitQueueTest, ADoubleHitAlternatesBetweenDamageAndTheSecondStroke) {
     GiveModel(*attacker, 3, 7, {1, 2, 3, 4});
     // Between party members nothing is marked; the first hit carries the bonus.
-    const int16_t member = 30;
-    std::memcpy(&world->m_PartyGroups[2][6], &member, sizeof(member));
+    world->m_PartyTable.Groups[2].sIds[3] = 30;
     world->QueueHitDamage(attacker, target, 0, 10, 5, 3, 0x40, 0, 0x77);
     EXPECT_EQ(Damage(4), (std::vector<int>{6, 0, 6, 0}));
     EXPECT_EQ(Kinds(4), (std::vector<int>{0, 0x40, 0, 0x40}));

@@ -3,9 +3,10 @@
 // messages: every catalogued type with its head alone, at each checked size one byte short and one
 // long, and as 19996 seeded random bytes, then the values the messages about characters must
 // survive (odd ids, skills, nations, removal kinds, delays, hit points, vehicles, positions that are
-// not numbers or far away, a delayed-result queue's worth and one more) and those about the own
-// items and values (slots and ids outside their containers, odd money, speeds, levels, classes).
-// After each batch the client must still be connected and in the world, the own record and the
+// not numbers or far away, a delayed-result queue's worth and one more), those about the own
+// items and values (slots and ids outside their containers, odd money, speeds, levels, classes)
+// and buff records, hot-key slots, party groups, titles and character values out of range. After
+// each batch the client must still be connected and in the world, the own record and the
 // characters the batch did not name must be as they were, and valid messages must still be
 // applied.
 #include <gtest/gtest.h>
@@ -364,6 +365,29 @@ public:
         return b;
     }
 
+    // The buffs end as they began: an empty record for each character named.
+    Batch BuffsAndParties(Ground at) const {
+        Batch b{"odd buffs, hot-key slots, party groups, titles and values", Victims(at)};
+        for (uint16_t id : {kOwn, kVictim, kVictimMonster, uint16_t{9999}}) {
+            ts::BuffFields buffs{.id = id};
+            buffs.skills = {-5, 32767, 12000};
+            buffs.ends = {0, 0xFFFFFFFF, 1};
+            for (const auto& build : {ts::BuffRecordMessage, ts::BuffRecordShortMessage,
+                                      ts::BuffRecordMiniMessage, ts::BuffRecordSmallMessage})
+                b.messages.push_back(build(buffs));
+            b.messages.push_back(ts::BuffRecordMessage({.id = id}));
+        }
+        for (int32_t slot : {32, 0x7FFFFFFF}) b.messages.push_back(ts::HotKeySlotMessage(slot, 2, 1));
+        for (uint8_t group : {uint8_t{4}, uint8_t{255}})
+            b.messages.push_back(
+                ts::PartyGroupMessage({.ids = {kOwn, kVictim}, .leader = kVictim, .group = group}));
+        for (int32_t title : {-1, 256}) b.messages.push_back(ts::TitleGainedMessage(title, 0));
+        b.messages.push_back(ts::TitleGainedMessage(3, 4));
+        for (int32_t index : {-1, 96}) b.messages.push_back(ts::CharacterValueMessage(8, 7, index));
+        b.messages.push_back(ts::CharacterValueMessage(16, 7, 30));
+        return b;
+    }
+
 private:
     ts::SpawnFields OwnFields() const {
         return {.id = kOwn, .name = own_name_, .x = own_.m_fX, .z = own_.m_fZ, .max_hp = 100, .hp = kOwnHp};
@@ -457,11 +481,13 @@ Batch MakeBatch(size_t index, const Siege& s) {
             return a.DelayedQueue(s.victim_at);
         case 12:
             return a.ItemsAndValues();
+        case 13:
+            return a.BuffsAndParties(s.victim_at);
         default:
             return {};
     }
 }
-constexpr size_t kBatchCount = 13;
+constexpr size_t kBatchCount = 14;
 
 // The player's hit points the valid messages after a batch set: another value each time.
 int32_t MarkerHp(uint16_t marker) {

@@ -194,14 +194,14 @@ TEST_F(UpdateTest, MovesToPointsOffTheMapAreDropped) {
 
 TEST_F(UpdateTest, PartyMarkOfAMoveMarksTheMemberAndAVehicleIndexOfNoVehicleIsHarmless) {
     JHuman* other = SpawnNear(30);
-    world->m_TeamRecords[1].nMemberId[2] = 30;
-    world->m_TeamRecords[2].nMemberId[0] = 30;
+    world->m_PartyTable.Groups[1].sIds[2] = 30;
+    world->m_PartyTable.Groups[2].sIds[0] = 30;
     const int rows = world->party_rows;
     Deliver(test_support::ObjectMoveMessage(
         {.id = 30, .x = 312, .z = 320, .flags = kMovePartyMark, .vehicle = 255}));
     EXPECT_EQ(other->m_bPartyMember, 1);
-    EXPECT_EQ(world->m_bPartyOutOfView[1][2], 1);
-    EXPECT_EQ(world->m_bPartyOutOfView[2][0], 0) << "the first entry only";
+    EXPECT_EQ(world->m_PartyTable.sOutOfView[1][2], 1);
+    EXPECT_EQ(world->m_PartyTable.sOutOfView[2][0], 0) << "the first entry only";
     EXPECT_EQ(world->party_rows, rows + 1);
     EXPECT_EQ(other->m_byRideState, 2);
     EXPECT_FLOAT_EQ(other->m_fPathTargetX, 312);

@@ -4,9 +4,10 @@
 // characters, and the scripted game server then brings the own character, a player and a monster
 // into view; the player walks the own character with the W key, the server places it in the next
 // zone and back and walks the other player; the own character casts at the monster, whose hit
-// points fall after the result's delay with the loss floating over it until it falls; and the
-// server takes the other player away again with a fade. Each phase waits for what it needs
-// (bounded) and checks what the player sees before the next begins.
+// points fall after the result's delay with the loss floating over it until it falls; the server
+// puts a buff that locks the menu on the own character while the storage stands open and makes the
+// player the party's leader; and the server takes the other player away again with a fade. Each
+// phase waits for what it needs (bounded) and checks what the player sees before the next begins.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
@@ -19,6 +20,7 @@
 #include <tuple>
 #include <vector>
 
+#include "data/skill_record.h"
 #include "data/strdef_table.h"
 #include "environment/jcamera.h"
 #include "environment/jground.h"
@@ -26,6 +28,8 @@
 #include "frame/game_clock.h"
 #include "frame/login_state.h"
 #include "frame/object_manager.h"
+#include "frame/world_entry.h"
+#include "platform/system/system.h"
 #include "play_world.h"
 #include "render/jfont3.h"
 #include "render/jfont3_manager.h"
@@ -34,6 +38,7 @@
 #include "support/world_session.h"
 #include "support/writers/world_message_writers.h"
 #include "ui/scontrol.h"
+#include "ui/spanel.h"
 #include "ui/stext.h"
 #include "world/jhuman.h"
 
@@ -111,6 +116,8 @@ int WhitePixels(const ScreenPicture& picture, const JFont3Quad& quad) {
     }
     return count;
 }
+// The buff that locks the menu: the sample's skill table has none, so one skill becomes it.
+constexpr int16_t kLockBuff = 961;
 
 // The player's session in phases; each waits for its event, acts and records what it saw.
 struct Script {
@@ -129,6 +136,10 @@ struct Script {
         kCast,
         kResult,
         kDeath,
+        kBarBefore,
+        kBuff,
+        kBuffDrawn,
+        kParty,
         kRemove,
         kFade,
         kDone
@@ -143,7 +154,7 @@ struct Script {
     float feet_height = 0;
     // Step 3.
     int hp_gauge_width = -1;
-    ScreenPicture background, seen;
+    ScreenPicture background, seen, bar_before, bar_after;
     Ground player_at, monster_at;
     float player_height = 0, monster_height = 0;
     std::string player_name, player_guild, monster_name;
@@ -174,11 +185,21 @@ struct Script {
     int32_t monster_hp_after = -1;
     int monster_motion = -1;
     // Step 6.
+    struct {
+        int x = 0, y = 0;
+    } icon_spot;
+    test_support::Rgb icon_before, icon_after;
+    bool storage_closed = false;
+    bool bar_shown = false;
+    uint32_t icon_colour = 0;
+    int32_t menu_lock = 0;
+    uint32_t player_name_colour = 0, player_mark_colour = 0;
+    // Step 7.
     DWORD fade_started = 0;
     DWORD slot_freed = 0;
 };
 
-TEST(PlaySession, SignInEnterTheWorldMeetAPlayerAndAMonsterWalkBePlacedCastAndSeeThePlayerLeave) {
+TEST(PlaySession, SignInEnterTheWorldMeetAPlayerAndAMonsterWalkBePlacedCastTakeABuffJoinAPartyAndSeeThePlayerLeave) {
     WorldSession session(VEYL_SAMPLE_DATA_EXE);
     ASSERT_TRUE(session.ok);
     WriteSessionFixtures(session.Folder());
@@ -196,6 +217,10 @@ TEST(PlaySession, SignInEnterTheWorldMeetAPlayerAndAMonsterWalkBePlacedCastAndSe
         ScreenPicture picture = test_support::ReadBackPicture();
         if (s.phase == Script::kEnter)
             s.entered = std::move(picture);
+        else if (s.phase == Script::kBarBefore)
+            s.bar_before = std::move(picture);
+        else if (s.phase == Script::kBuffDrawn)
+            s.bar_after = std::move(picture);
         else if (s.phase == Script::kBackground)
             s.background = std::move(picture);
         else
@@ -405,6 +430,55 @@ TEST(PlaySession, SignInEnterTheWorldMeetAPlayerAndAMonsterWalkBePlacedCastAndSe
                 if (monster == nullptr) return fail("the monster went away");
                 if (monster->m_nHP != 0) return true;
                 s.monster_motion = monster->m_nMotion;
+                SControl* bar = world.m_pBuffWnd;
+                SControl* icon = world.m_pBuffSlots[0][0];
+                if (bar == nullptr || icon == nullptr || world.m_pWnd9217 == nullptr)
+                    return fail("the buff bar or the storage window is missing");
+                s.icon_spot = {bar->m_sX + icon->m_sX + icon->m_sW / 2,
+                               bar->m_sY + icon->m_sY + icon->m_sH / 2};
+                s.picture_wanted = true;
+                next(Script::kBarBefore);
+                return true;
+            }
+            case Script::kBarBefore: {
+                if (s.picture_wanted) return true;
+                world.m_pWnd9217->Show(1);
+                SkillRecord& lock = g_SkillData[kLockBuff];
+                lock.nBuffAbility[0] = 139;
+                lock.nBuffValue[0] = 1;
+                lock.nField224 = 3;
+                test_support::BuffFields buffs{.id = kOwn};
+                buffs.skills[0] = kLockBuff;
+                buffs.ends[0] =
+                    static_cast<uint32_t>(platform::GetWallClockSeconds() + ServerClockOffset + 600);
+                game.Send(test_support::BuffRecordMessage(buffs));
+                next(Script::kBuff);
+                return true;
+            }
+            case Script::kBuff:
+                if (own->m_Buffs[0] != kLockBuff) return true;
+                s.storage_closed = world.m_pWnd9217->m_bVisible == 0;
+                s.menu_lock = world.m_bActionLockBuff;
+                s.bar_shown = world.m_pBuffWnd->m_bVisible != 0 && world.m_pBuffSlots[0][0]->m_bVisible != 0;
+                if (auto* icon = dynamic_cast<SPanel*>(world.m_pBuffSlots[0][0]))
+                    s.icon_colour = icon->m_Sprite.dwColor;
+                s.picture_wanted = true;
+                next(Script::kBuffDrawn);
+                return true;
+            case Script::kBuffDrawn:
+                // The frame after the record drew the bar.
+                if (s.picture_wanted) return true;
+                s.icon_before = s.bar_before.At(s.icon_spot.x, s.icon_spot.y);
+                s.icon_after = s.bar_after.At(s.icon_spot.x, s.icon_spot.y);
+                game.Send(test_support::PartyGroupMessage({.ids = {kOwn, kPlayer}, .leader = kPlayer}));
+                next(Script::kParty);
+                return true;
+            case Script::kParty: {
+                const JHuman* player = world.FindHumanById(kPlayer);
+                if (player == nullptr) return fail("the player went before the party came");
+                if (player->m_bPartyMember == 0) return true;
+                s.player_name_colour = player->m_NameLabel.m_TextSprite.dwColor;
+                s.player_mark_colour = player->m_dwMarkColour;
                 game.Send(test_support::RemoveObjectMessage(kPlayer, 1));
                 next(Script::kRemove);
                 return true;
@@ -498,7 +572,22 @@ TEST(PlaySession, SignInEnterTheWorldMeetAPlayerAndAMonsterWalkBePlacedCastAndSe
     }
     EXPECT_EQ(s.monster_motion, kFallMotion);
 
-    // 6. The removal faded the player out; its slot freed 3000 ms later.
+    // 6. The menu-locking buff showed its icon in the harmful colour where the bar was hidden, closed
+    // the storage and told the server so; the party named the player its leader.
+    EXPECT_TRUE(s.storage_closed);
+    EXPECT_EQ(s.menu_lock, 1);
+    EXPECT_TRUE(s.bar_shown);
+    // Its harmful category 3 tints the icon 0xFFFF0000.
+    EXPECT_EQ(s.icon_colour, 0xFFFF0000u) << "probe " << s.icon_before << " -> " << s.icon_after;
+    int closed_kinds = 0;
+    for (const test_support::PeerFrame& frame : game.Received()) {
+        if (frame.type == 0x3048 && test_support::ReadAt<int32_t>(frame.plain, 12) == 1) ++closed_kinds;
+    }
+    EXPECT_EQ(closed_kinds, 1) << "the storage's close notice";
+    EXPECT_EQ(s.player_name_colour, 0xFFBBCCFFu);
+    EXPECT_EQ(s.player_mark_colour, 0xFF4DABE4u) << "the party's leader";
+
+    // 7. The removal faded the player out; its slot freed 3000 ms later.
     EXPECT_GE(static_cast<int32_t>(s.slot_freed - s.fade_started), 3000);
     EXPECT_LT(static_cast<int32_t>(s.slot_freed - s.fade_started), 3600);
 

@@ -1,9 +1,10 @@
 // The world the play session reaches and the hostile server starts from: the sample folder with
 // what it lacks for a player and a monster (the monster's name and effects, an item dressed in the
-// sample's skinned model, the hit-point gauge, the cast bar's caption, a skill to cast and a flat
-// zone east of the sample zone to be placed in), and the three characters the game server brings
-// into view: the own one with 80 of 100 hit points, the player 7 of a guild wearing ten items and
-// the monster 3001 of mob 12 from the short form with 200 hit points.
+// sample's skinned model, the hit-point gauge, the cast bar's caption, a skill to cast, a flat zone
+// east of the sample zone to be placed in, the buff bar's first icon and the storage window), and
+// the three characters the game server brings into view: the own one with 80 of 100 hit points,
+// the player 7 of a guild wearing ten items and the monster 3001 of mob 12 from the short form
+// with 200 hit points.
 #pragma once
 
 #include <cstdint>
@@ -39,6 +40,9 @@ inline constexpr int kCastSkillGroup = 1;
 inline constexpr int32_t kCastSkillCooldown = 4000;
 // The flat zone beside the sample zone.
 inline constexpr int kEastZoneX = test_support::kSampleZoneX + 1;
+inline constexpr int kFirstBuffIcon = 18433;
+inline constexpr int kFirstBuffFrame = 18497;
+inline constexpr int kStorageWindow = 9217;
 
 void WriteSessionFixtures(const test_support::TempProgramFolder& folder);
 

@@ -48,9 +48,11 @@ public:
     int GetSpawnPriority(const MSG_SpawnObject&) override { return priority; }
     int CheckMoveLand(float, float) override { return region; }
     bool CharacterLoaderRunning() override { return loader_running; }
+    // Records every buff record and applies it as the scene does.
     void ApplyBuffRecord(char* pRecord, int bNew) override {
         buff_records.emplace_back(pRecord, pRecord + 372);
         buff_new.push_back(bNew);
+        JFieldScene::ApplyBuffRecord(pRecord, bNew);
     }
     void RefreshPartyRowColours() override { ++party_rows; }
     void RefreshTimeTexts() override { ++time_texts; }

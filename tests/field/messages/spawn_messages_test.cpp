@@ -588,10 +588,10 @@ TEST_F(SpawnTest, RemovingTheOwnPranHidesItsControls) {
 // ---- party marks ----
 
 TEST_F(SpawnTest, PartyMembersGetTheirMarkAndTheMarksAreSent) {
-    world->m_TeamRecords[0].nMemberId[1] = 40;
-    world->m_nTeamLeaderId[0] = 40;
-    world->m_TeamRecords[2].nMemberId[3] = 41;
-    world->m_bPartyOutOfView[0][1] = 1;
+    world->m_PartyTable.Groups[0].sIds[1] = 40;
+    world->m_PartyTable.Groups[0].sLeaderId = 40;
+    world->m_PartyTable.Groups[2].sIds[3] = 41;
+    world->m_PartyTable.sOutOfView[0][1] = 1;
     SentTypes();
     Spawn(Near(40));
     Spawn(Near(41));
@@ -603,7 +603,7 @@ TEST_F(SpawnTest, PartyMembersGetTheirMarkAndTheMarksAreSent) {
     EXPECT_EQ(leader->m_dwMarkColour, 0xFF4DABE4u);
     EXPECT_EQ(leader->m_byPriority, 4);
     EXPECT_EQ(leader->m_bPartyMember, 1);
-    EXPECT_EQ(world->m_bPartyOutOfView[0][1], 0);
+    EXPECT_EQ(world->m_PartyTable.sOutOfView[0][1], 0);
     EXPECT_EQ(member->m_byMarkKind, 8);
     EXPECT_EQ(member->m_dwMarkColour, 0xAAAAFFAAu);
     EXPECT_EQ(member->m_byPriority, 3);
@@ -621,7 +621,7 @@ TEST_F(SpawnTest, PartyMembersGetTheirMarkAndTheMarksAreSent) {
     EXPECT_EQ(kept, 0) << "the stored marks name nobody afterwards";
 
     Remove(41, 0);
-    EXPECT_EQ(world->m_bPartyOutOfView[2][3], 1);
+    EXPECT_EQ(world->m_PartyTable.sOutOfView[2][3], 1);
 }
 
 // ---- auras ----

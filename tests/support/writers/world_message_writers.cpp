@@ -469,4 +469,130 @@ std::vector<uint8_t> InspectedPranMessage(const std::string& name, const std::ar
     return WithHead(world_type::kInspectedPran, 0, 0, w.Data());
 }
 
+// ---- Buff records, hot-key slots, party groups and titles ----
+
+namespace {
+
+// The ids of `entries`, then their ends, as the record and its short forms carry them.
+std::vector<uint8_t> BuffEntries(const BuffFields& f, std::initializer_list<size_t> entries, size_t pad) {
+    ByteWriter w;
+    for (size_t e : entries) w.U16(static_cast<uint16_t>(f.skills[e]));
+    w.Zeros(pad);
+    for (size_t e : entries) w.U32(f.ends[e]);
+    return w.Data();
+}
+
+}  // namespace
+
+std::vector<uint8_t> BuffRecordMessage(const BuffFields& f) {
+    ByteWriter w;
+    for (int16_t skill : f.skills) w.U16(static_cast<uint16_t>(skill));  // 12
+    for (uint32_t end : f.ends) w.U32(end);                              // 132
+    return WithHead(buff_type::kBuffRecord, f.id, 0, w.Data());
+}
+
+std::vector<uint8_t> BuffRecordShortMessage(const BuffFields& f) {
+    ByteWriter w;
+    for (size_t e = 0; e < 40; ++e) w.U16(static_cast<uint16_t>(f.skills[e]));  // 12
+    for (size_t e = 0; e < 40; ++e) w.U32(f.ends[e]);                           // 92
+    return WithHead(buff_type::kBuffRecordShort, f.id, 0, w.Data());
+}
+
+std::vector<uint8_t> BuffRecordMiniMessage(const BuffFields& f) {
+    return WithHead(buff_type::kBuffRecordMini, f.id, 0, BuffEntries(f, {0, 20}, 0));
+}
+
+std::vector<uint8_t> BuffRecordSmallMessage(const BuffFields& f) {
+    return WithHead(buff_type::kBuffRecordSmall, f.id, 0, BuffEntries(f, {0, 20, 40}, 2));
+}
+
+std::vector<uint8_t> HotKeySlotMessage(int32_t slot, int32_t kind, int32_t id) {
+    ByteWriter w;
+    w.I32(slot);
+    w.I32(kind);
+    w.I32(id);
+    return WithHead(buff_type::kHotKeySlot, 0, 0, w.Data());
+}
+
+std::vector<uint8_t> PranSkillValuesMessage(const std::array<uint8_t, 13>& ranks) {
+    ByteWriter w;
+    w.Bytes(ranks);
+    w.Zeros(3);
+    return WithHead(buff_type::kPranSkillValues, 0, 0, w.Data());
+}
+
+std::vector<uint8_t> PartyMemberStateMessage(const PartyMemberStateFields& f) {
+    ByteWriter w;
+    w.U16(static_cast<uint16_t>(f.id));  // 12
+    w.U8(static_cast<uint8_t>(f.member_class));
+    w.U8(f.level);
+    w.I32(f.hp);  // 16
+    w.I32(f.max_hp);
+    return WithHead(buff_type::kPartyMemberState, 0, 0, w.Data());
+}
+
+std::vector<uint8_t> PartyMemberValueMessage(int32_t id, float x, float z) {
+    ByteWriter w;
+    w.I32(id);
+    w.F32(x);
+    w.F32(z);
+    return WithHead(buff_type::kPartyMemberValue, 0, 0, w.Data());
+}
+
+std::vector<uint8_t> PartyGroupMessage(const PartyGroupFields& f) {
+    ByteWriter w;
+    for (const std::string& name : f.names) w.FixedText(name, 16);  // 12
+    for (int16_t id : f.ids) w.U16(static_cast<uint16_t>(id));      // 108
+    w.Zeros(12 + 96);                                               // 120: classes, levels, points
+    w.U16(static_cast<uint16_t>(f.leader));                         // 228
+    w.U8(f.share_mode);                                             // 230
+    w.U8(f.loot_mode);
+    w.U8(f.group);  // 232
+    w.U8(f.leader_flag);
+    w.Zeros(2);
+    for (int16_t v : f.factions) w.U16(static_cast<uint16_t>(v));  // 236
+    return WithHead(buff_type::kPartyGroup, 0, 0, w.Data());
+}
+
+std::vector<uint8_t> PartyInviteMessage(int32_t inviter, const std::string& label, bool with_label) {
+    ByteWriter w;
+    w.I32(inviter);
+    if (with_label) w.FixedText(label, 16);
+    return WithHead(buff_type::kPartyInvite, 0, 0, w.Data());
+}
+
+std::vector<uint8_t> TitleGainedMessage(int32_t title, int32_t level) {
+    ByteWriter w;
+    w.I32(title);
+    w.I32(level);
+    return WithHead(buff_type::kTitleGained, 0, 0, w.Data());
+}
+
+std::vector<uint8_t> ObjectTitleTextMessage(uint16_t sender, int32_t title, int32_t level) {
+    ByteWriter w;
+    w.I32(title);
+    w.I32(level);
+    return WithHead(buff_type::kObjectTitleText, sender, 0, w.Data());
+}
+
+std::vector<uint8_t> TitleFlagsMessage(const std::array<uint8_t, 128>& bits) {
+    ByteWriter w;
+    w.Bytes(bits);
+    return WithHead(buff_type::kTitleFlags, 0, 0, w.Data());
+}
+
+std::vector<uint8_t> SkillPresetsMessage(const std::array<uint8_t, 96>& presets) {
+    ByteWriter w;
+    w.Bytes(presets);
+    return WithHead(buff_type::kSkillPresets, 0, 0, w.Data());
+}
+
+std::vector<uint8_t> CharacterValueMessage(int32_t kind, int32_t value, int32_t index) {
+    ByteWriter w;
+    w.I32(kind);
+    w.I32(value);
+    w.I32(index);
+    return WithHead(buff_type::kCharacterValue, 0, 0, w.Data());
+}
+
 }  // namespace test_support

@@ -304,4 +304,79 @@ std::vector<uint8_t> InspectCharacterMessage(const InspectFields& fields);
 // 0x10A1 (224 bytes): the inspected player's Pran, its name and eight equipment items.
 std::vector<uint8_t> InspectedPranMessage(const std::string& name, const std::array<ItemFields, 8>& equip);
 
+// ---- Buff records, hot-key slots, party groups and titles ----
+
+namespace buff_type {
+inline constexpr uint16_t kBuffRecord = 0x100B;
+inline constexpr uint16_t kBuffRecordShort = 0x106E;
+inline constexpr uint16_t kBuffRecordMini = 0x106F;
+inline constexpr uint16_t kBuffRecordSmall = 0x1070;
+inline constexpr uint16_t kHotKeySlot = 0x301E;
+inline constexpr uint16_t kPranSkillValues = 0x101A;
+inline constexpr uint16_t kPartyMemberState = 0x100C;
+inline constexpr uint16_t kPartyMemberValue = 0x101D;
+inline constexpr uint16_t kPartyGroup = 0x3026;
+inline constexpr uint16_t kPartyInvite = 0x3022;
+inline constexpr uint16_t kTitleGained = 0x107D;
+inline constexpr uint16_t kTitleFlags = 0x1086;
+inline constexpr uint16_t kObjectTitleText = 0x3061;
+inline constexpr uint16_t kSkillPresets = 0x1032;
+inline constexpr uint16_t kCharacterValue = 0x107E;
+}  // namespace buff_type
+
+// The buffs of `id` (the sender): entry i (0..59) is list i / 20, place i % 20; ends in seconds of
+// the server's wall clock.
+struct BuffFields {
+    uint16_t id = 0;
+    std::array<int16_t, 60> skills{};
+    std::array<uint32_t, 60> ends{};
+};
+// 0x100B (372 bytes): all 60 entries.
+std::vector<uint8_t> BuffRecordMessage(const BuffFields& fields);
+// 0x106E (252 bytes): entries 0..39; 0x106F (24 bytes): entries 0 and 20; 0x1070 (32 bytes):
+// entries 0, 20 and 40.
+std::vector<uint8_t> BuffRecordShortMessage(const BuffFields& fields);
+std::vector<uint8_t> BuffRecordMiniMessage(const BuffFields& fields);
+std::vector<uint8_t> BuffRecordSmallMessage(const BuffFields& fields);
+
+// 0x301E (24 bytes): slot (below 0 all), kind and id.
+std::vector<uint8_t> HotKeySlotMessage(int32_t slot, int32_t kind, int32_t id);
+// 0x101A (28 bytes): the Pran's 13 bytes of skill ranks (+12 eight, +20 four, +24 one).
+std::vector<uint8_t> PranSkillValuesMessage(const std::array<uint8_t, 13>& ranks);
+// 0x100C (24 bytes): class, level and points of a party member.
+struct PartyMemberStateFields {
+    int16_t id = 0;
+    int8_t member_class = 0;
+    uint8_t level = 0;
+    int32_t hp = 0;
+    int32_t max_hp = 0;
+};
+std::vector<uint8_t> PartyMemberStateMessage(const PartyMemberStateFields& fields);
+// 0x101D (24 bytes): a member's place.
+std::vector<uint8_t> PartyMemberValueMessage(int32_t id, float x, float z);
+// 0x3026 (248 bytes): one party group record after the head.
+struct PartyGroupFields {
+    std::array<std::string, 6> names;
+    std::array<int16_t, 6> ids{};
+    int16_t leader = 0;
+    uint8_t share_mode = 1;
+    uint8_t loot_mode = 1;
+    uint8_t group = 0;  // message offset 232
+    uint8_t leader_flag = 0;
+    std::array<int16_t, 6> factions{};
+};
+std::vector<uint8_t> PartyGroupMessage(const PartyGroupFields& fields);
+// 0x3022: the inviter, with its label at +16 (32 bytes) or without (16 bytes).
+std::vector<uint8_t> PartyInviteMessage(int32_t inviter, const std::string& label, bool with_label = true);
+
+// 0x107D (20 bytes) and 0x3061 (20 bytes, `sender` the character): a title and its level.
+std::vector<uint8_t> TitleGainedMessage(int32_t title, int32_t level);
+std::vector<uint8_t> ObjectTitleTextMessage(uint16_t sender, int32_t title, int32_t level);
+// 0x1086 (140 bytes): all 128 bytes of title bits.
+std::vector<uint8_t> TitleFlagsMessage(const std::array<uint8_t, 128>& bits);
+// 0x1032 (108 bytes): the six 16-byte presets.
+std::vector<uint8_t> SkillPresetsMessage(const std::array<uint8_t, 96>& presets);
+// 0x107E (24 bytes): kind, value and index.
+std::vector<uint8_t> CharacterValueMessage(int32_t kind, int32_t value, int32_t index);
+
 }  // namespace test_support
