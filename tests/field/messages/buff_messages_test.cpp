@@ -292,7 +292,7 @@ TEST_F(BuffTest, AMenuLockBuffLocksTheMenuAndClosesTheServiceWindowsTellingTheSe
     for (const test_support::PeerFrame& frame : sink->Drain()) {
         if (frame.type == 0x3048) kinds.push_back(test_support::ReadAt<int32_t>(frame.plain, 12));
     }
-    EXPECT_THAT(kinds, ElementsAre(29, 1));
+    EXPECT_THAT(kinds, ElementsAre(29, 1, 14));
 
     Buffs(kOwnId, {});
     EXPECT_EQ(world->m_bActionLockBuff, 0);

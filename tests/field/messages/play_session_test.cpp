@@ -199,7 +199,8 @@ struct Script {
     DWORD slot_freed = 0;
 };
 
-TEST(PlaySession, SignInEnterTheWorldMeetAPlayerAndAMonsterWalkBePlacedCastTakeABuffJoinAPartyAndSeeThePlayerLeave) {
+TEST(PlaySession,
+     SignInEnterTheWorldMeetAPlayerAndAMonsterWalkBePlacedCastTakeABuffJoinAPartyAndSeeThePlayerLeave) {
     WorldSession session(VEYL_SAMPLE_DATA_EXE);
     ASSERT_TRUE(session.ok);
     WriteSessionFixtures(session.Folder());

@@ -48,7 +48,8 @@ void WriteSessionFixtures(const test_support::TempProgramFolder& folder) {
     skills.Text(1, 84, 64, "Sample skill");
     skills.Int(kCastSkill, 12, 4, kCastSkillLevel)
         .Text(kCastSkill, 84, 64, kCastSkillName)
-        .Int(kCastSkill, 184, 4, kCastSkillCooldown);
+        .Int(kCastSkill, 184, 4, kCastSkillCooldown)
+        .Int(kCastSkill, 320, 4, kCastSkillCastTime);
     folder.Write("SkillData6.bin", test_support::SkillDataFile(skills.Bytes()));
 
     std::vector<test_support::FieldLayoutEntry> hud = test_support::SampleHudManifest();

@@ -32,12 +32,15 @@ inline constexpr uint32_t kBodyColour = 0xFF20E020;
 inline constexpr int32_t kOwnHp = 80;
 inline constexpr int32_t kMonsterHp = 200;
 inline constexpr int kCastCaption = 8580;
-// The skill the own character casts: "Flare", level 3, of cooldown group 1 for 4000 ms.
+// The skill the own character casts: "Flare", level 3, of cooldown group 1 for 4000 ms, firing
+// 5000 ms after its start.
 inline constexpr uint16_t kCastSkill = 977;
 inline constexpr int kCastSkillLevel = 3;
 inline constexpr const char* kCastSkillName = "Flare";
 inline constexpr int kCastSkillGroup = 1;
 inline constexpr int32_t kCastSkillCooldown = 4000;
+// Long enough that the cast still runs when its result lands.
+inline constexpr int32_t kCastSkillCastTime = 5000;
 // The flat zone beside the sample zone.
 inline constexpr int kEastZoneX = test_support::kSampleZoneX + 1;
 inline constexpr int kFirstBuffIcon = 18433;
