@@ -117,7 +117,8 @@ TEST_F(SheetTest, AFullBagWithThreePagesLocksTheFourthAndCountsItsItems) {
 TEST_F(SheetTest, AnInspectedSheetIsKeptAndShownAndPassedOnDownTheChain) {
     ts::InspectFields sheet{.name = "Ash", .pran_name = "Twelve letter"};
     sheet.equip[15].id = 30;
-    EXPECT_EQ(OfferToSheetLink(ts::InspectCharacterMessage(sheet)), 0) << "without its window nothing is kept";
+    EXPECT_EQ(OfferToSheetLink(ts::InspectCharacterMessage(sheet)), 0)
+        << "without its window nothing is kept";
     EXPECT_EQ(Manager().m_InspectedEquip[15].wItemId, 0);
 
     SPanel* window = AddControl(NewPanel(), 24752);
