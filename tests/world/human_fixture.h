@@ -39,7 +39,7 @@ public:
         return 0;
     }
     void OnOwnDeath() override { ++deaths; }
-    void OnMessageBoxOk() override { confirmed.push_back(m_nMessageBoxPurpose); }
+    void OnMessageBoxOk() override { confirmed.push_back(MessageBoxPurpose()); }
     std::vector<int> team;
     int deaths = 0;
     // The purposes the message box was confirmed with.

@@ -5,7 +5,8 @@
 #include "field/ui/interface_binding.h"
 
 void JFieldSceneAB::SaveWindowPositions() {}
-void JFieldSceneAB::OnMessageBoxOk() {}
+// The B layer's purposes of the scene message box: none act until that layer's windows are built.
+void JFieldSceneB::OnMessageBoxOkStep() {}
 
 int JFieldSceneAB::ProcessHotKey(int) {
     return 0;
@@ -235,19 +236,7 @@ int JFieldSceneAB::OnEnterKey() {
 int JFieldSceneAB::ShowWindowA() {
     return 0;
 }
-int JFieldSceneAB::OnSellAmountEntered() {
-    return 0;
-}
 int JFieldSceneAB::OnMainMenu(int, int) {
-    return 0;
-}
-int JFieldSceneAB::OnMessageBoxCancel() {
-    return 0;
-}
-int JFieldSceneAB::OnMessageBoxThirdButton() {
-    return 0;
-}
-int JFieldSceneAB::OnAmountDialogOk() {
     return 0;
 }
 int JFieldSceneAB::ToggleSkillWindow() {
@@ -313,9 +302,6 @@ int JFieldSceneAB::OnSmallGridClick(int, int) {
 int JFieldSceneAB::SelectTabOf8(int) {
     return 0;
 }
-int JFieldSceneAB::ShowMoneyConfirm() {
-    return 0;
-}
 int JFieldSceneAB::StepValue11780(int) {
     return 0;
 }
@@ -341,9 +327,6 @@ int JFieldSceneAB::StepWindowSize(int) {
     return 0;
 }
 int JFieldSceneAB::StepPanelSize(int) {
-    return 0;
-}
-int JFieldSceneAB::ShowCountText() {
     return 0;
 }
 int JFieldSceneAB::ToggleWindowC() {
@@ -521,12 +504,6 @@ int JFieldSceneAB::OnWorldMapClick(int) {
 int JFieldSceneAB::OpenChargePage() {
     return 0;
 }
-int JFieldSceneAB::OpenDepositDialog() {
-    return 0;
-}
-int JFieldSceneAB::OpenGuildWithdrawDialog() {
-    return 0;
-}
 int JFieldSceneAB::OpenItemCodeWindow() {
     return 0;
 }
@@ -537,9 +514,6 @@ int JFieldSceneAB::OpenPersonalShop() {
     return 0;
 }
 int JFieldSceneAB::OpenProcessingWindowMode13() {
-    return 0;
-}
-int JFieldSceneAB::OpenTextInputBox() {
     return 0;
 }
 int JFieldSceneAB::OpenWorkWindow21873() {

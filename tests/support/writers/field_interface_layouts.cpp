@@ -97,7 +97,8 @@ void HeadUpDisplay(Manifest& m) {
 
 void Dialogs(Manifest& m) {
     m.Window(8346, 260, 120).Children(8346, {8448, 8347, 8348, 8349, 8350});
-    m.Window(8321, 260, 120).Children(8321, {8322, 8323, 8327, 8324, 8336});
+    m.Window(8321, 260, 120).Children(8321, {8322, 8323, 8327}, K::kText);
+    m.Children(8321, {8324}, K::kEdit).Children(8321, {8325, 8336}, K::kButton);
     m.Window(8337, 260, 60).Children(8337, {8338, 8339}).Children(8337, {8316}, K::kText);
     m.Children(8337, {8343, 8341, 8344, 8342});
     m.Window(8449, 300, 400)
@@ -111,6 +112,7 @@ void Dialogs(Manifest& m) {
     m.Children(29585, {29597}, K::kPanel, 240, 380).Children(29585, {29599}, K::kList);
     m.Window(8961, 40, 40).Window(9473, 40, 40);
     m.Window(9217, 260, 300).Range(9217, 9220, 4, K::kButton).Children(9217, {9224, 9227});
+    m.Children(9217, {29592}, K::kButton);
     m.At(9225, 9217, K::kGrid, {4, 40, 240, 240});
     m.Window(10961, 200, 200)
         .Children(10961, {10962, 10972, 10965, 10966, 10967, 10968, 10969, 10970, 10971});
