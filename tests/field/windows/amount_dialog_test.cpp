@@ -135,7 +135,10 @@ TEST_F(PurposeTest, TextPurposesSendTheInputCutToTheirField) {
     std::memcpy(s->m_GuildNotices[2], "third", 5);
     Enter(10823, "second");
     ExpectOne(0x3C20, Body(124).Text(12, "first").Text(48, "second").Text(84, "third"));
-    Enter(12402, "ABCDEFGHIJKLMNOPQRST");
+    // The input takes more than the request's field holds.
+    s->OpenAmountDialog(12402, 94, 95, 32, 0);
+    input->SetText("ABCDEFGHIJKLMNOPQRST");
+    s->OnAmountDialogOk();
     const std::vector<test_support::PeerFrame> sent = Sent();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].type, 0x3072);
