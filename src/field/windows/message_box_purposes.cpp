@@ -34,7 +34,6 @@ constexpr int64_t kConfirmedCostLimit = 1000000;
 constexpr int kPurposeShopConfirm = 7;
 constexpr int kPurposeShopPurchase = 12307;
 constexpr int kBagSlots = kBagSlotCount;
-constexpr int kMaxPlayerId = 2047;
 
 bool InRange(int nValue, int nFirst, int nLast) {
     return nValue >= nFirst && nValue <= nLast;
@@ -91,6 +90,7 @@ void ShopPurchase(S& s, int nA, int nB) {
     char line[kStrDefLength * 2];
     std::snprintf(line, sizeof(line), "%s : %s", StrDef(37), grouped);
     OpenMessageBox(s, kPurposeShopConfirm, StrDef(1809), StrDef(1810), kWhite, line, kPriceColour);
+    if (s.m_pMessageBox == nullptr) return;
     s.m_pMessageBox->m_nValue = nA;
     s.m_pMessageBox->m_nValue2 = nB;
 }
