@@ -97,8 +97,7 @@ void HeadUpDisplay(Manifest& m) {
 
 void Dialogs(Manifest& m) {
     m.Window(8346, 260, 120).Children(8346, {8448, 8347, 8348, 8349, 8350});
-    m.Window(8321, 260, 120).Children(8321, {8322, 8323, 8327}, K::kText);
-    m.Children(8321, {8324}, K::kEdit).Children(8321, {8325, 8336}, K::kButton);
+    m.Window(8321, 260, 120).Children(8321, {8322, 8323, 8327, 8324, 8336});
     m.Window(8337, 260, 60).Children(8337, {8338, 8339}).Children(8337, {8316}, K::kText);
     m.Children(8337, {8343, 8341, 8344, 8342});
     m.Window(8449, 300, 400)
@@ -112,7 +111,6 @@ void Dialogs(Manifest& m) {
     m.Children(29585, {29597}, K::kPanel, 240, 380).Children(29585, {29599}, K::kList);
     m.Window(8961, 40, 40).Window(9473, 40, 40);
     m.Window(9217, 260, 300).Range(9217, 9220, 4, K::kButton).Children(9217, {9224, 9227});
-    m.Children(9217, {29592}, K::kButton);
     m.At(9225, 9217, K::kGrid, {4, 40, 240, 240});
     m.Window(10961, 200, 200)
         .Children(10961, {10962, 10972, 10965, 10966, 10967, 10968, 10969, 10970, 10971});
@@ -607,6 +605,16 @@ std::vector<FieldLayoutEntry> SampleHudManifest() {
         {14081, 0, K::kPanel, {600, 300, 200, 140}, 0xC0202830, kWhiteImage},
         {14146, 14081, K::kButton, {4, 4, 40, 16}, 0xFF606060, kWhiteImage},
         {14130, 14081, K::kList, {4, 24, 192, 110}, 0x00000000},
+        // The storage window with its deposit button, and the amount dialog.
+        {9217, 0, K::kPanel, {600, 100, 200, 160}, 0xC0202830, kWhiteImage},
+        {29592, 9217, K::kButton, {4, 4, 60, 20}, 0xFF606060, kWhiteImage},
+        {8321, 0, K::kPanel, {300, 300, 260, 120}, 0xF0C0C0C0, kWhiteImage},
+        {8322, 8321, K::kText, {4, 4, 250, 16}},
+        {8323, 8321, K::kText, {4, 22, 250, 16}},
+        {8327, 8321, K::kText, {4, 40, 40, 16}},
+        {8324, 8321, K::kEdit, {60, 60, 100, 20}},
+        {8325, 8321, K::kButton, {60, 90, 60, 20}, 0xFF606060, kWhiteImage},
+        {8336, 8321, K::kButton, {180, 60, 40, 20}, 0xFF606060, kWhiteImage},
     };
     // The chat's seven filter toggles under the right half of the chat list.
     for (int32_t i = 0; i < 7; ++i)
