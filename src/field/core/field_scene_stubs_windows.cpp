@@ -4,7 +4,6 @@
 #include "field/core/field_scene.h"
 #include "field/ui/interface_binding.h"
 
-void JFieldSceneAB::OnMessageBoxOk() {}
 
 int JFieldSceneAB::ProcessHotKey(int) {
     return 0;
@@ -222,19 +221,7 @@ int JFieldSceneAB::OnEnterKey() {
 int JFieldSceneAB::ShowWindowA() {
     return 0;
 }
-int JFieldSceneAB::OnSellAmountEntered() {
-    return 0;
-}
 int JFieldSceneAB::OnMainMenu(int, int) {
-    return 0;
-}
-int JFieldSceneAB::OnMessageBoxCancel() {
-    return 0;
-}
-int JFieldSceneAB::OnMessageBoxThirdButton() {
-    return 0;
-}
-int JFieldSceneAB::OnAmountDialogOk() {
     return 0;
 }
 int JFieldSceneAB::ToggleSkillWindow() {
@@ -300,9 +287,6 @@ int JFieldSceneAB::OnSmallGridClick(int, int) {
 int JFieldSceneAB::SelectTabOf8(int) {
     return 0;
 }
-int JFieldSceneAB::ShowMoneyConfirm() {
-    return 0;
-}
 int JFieldSceneAB::StepValue11780(int) {
     return 0;
 }
@@ -328,9 +312,6 @@ int JFieldSceneAB::StepWindowSize(int) {
     return 0;
 }
 int JFieldSceneAB::StepPanelSize(int) {
-    return 0;
-}
-int JFieldSceneAB::ShowCountText() {
     return 0;
 }
 int JFieldSceneAB::ToggleWindowC() {
@@ -497,12 +478,6 @@ int JFieldSceneAB::OnWorldMapClick(int) {
 int JFieldSceneAB::OpenChargePage() {
     return 0;
 }
-int JFieldSceneAB::OpenDepositDialog() {
-    return 0;
-}
-int JFieldSceneAB::OpenGuildWithdrawDialog() {
-    return 0;
-}
 int JFieldSceneAB::OpenItemCodeWindow() {
     return 0;
 }
@@ -513,9 +488,6 @@ int JFieldSceneAB::OpenPersonalShop() {
     return 0;
 }
 int JFieldSceneAB::OpenProcessingWindowMode13() {
-    return 0;
-}
-int JFieldSceneAB::OpenTextInputBox() {
     return 0;
 }
 int JFieldSceneAB::OpenWorkWindow21873() {
