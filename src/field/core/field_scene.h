@@ -1810,7 +1810,7 @@ public:
     // was moved.
     int PlaceCursorEffects(float x, float y);
     // World clicks and the death prompts.
-    void ConfirmRevive();
+    virtual void ConfirmRevive();
     void RequestMotion(int nId, int nMotion);
     // True while world clicks are held back after a skill or attack request (the hold ends once
     // its time has passed).

@@ -4,7 +4,6 @@
 #include "field/core/field_scene.h"
 #include "field/ui/interface_binding.h"
 
-
 int JFieldSceneAB::ProcessHotKey(int) {
     return 0;
 }
