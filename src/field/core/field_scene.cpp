@@ -102,7 +102,7 @@ JFieldSceneAB* CurrentWorldScene() {
 
 JFieldSceneAB::JFieldSceneAB() {
     m_nSceneID = kSceneFieldBuildA;
-    m_pFollowTarget = new (std::nothrow) FollowTarget;
+    m_pFollowTarget = new (std::nothrow) FollowTarget(this);
     m_pNaviGuide = new (std::nothrow) NaviGuideState;
     m_pRouteNavigator = new (std::nothrow) RouteNavigator;
     m_pMoveGuard = new (std::nothrow) MoveGuard;

@@ -145,6 +145,33 @@ void JFieldSceneAB::SetRingColor(uint32_t dwColor) {
     if (m_pSelectDecal != nullptr) m_pSelectDecal->SetColor(dwColor);
 }
 
+int JFieldSceneAB::SelectedQuickSlot() {
+    int slot = -1;
+    for (int g = 0; g < 4; ++g) {
+        const auto* box = dynamic_cast<SGridBox*>(ControlById(kQuickGrids[g]));
+        if (box != nullptr && box->m_nSelected >= 0 && (g > 0 || slot < 0)) slot = box->m_nSelected + 8 * g;
+    }
+    return slot;
+}
+
+uint32_t JFieldSceneAB::QuickSlotWord(int nSlot) {
+    if (nSlot < 0 || nSlot >= 32) return 0;
+    const CharacterRecord& record = OwnRecord();
+    uint32_t word = 0;
+    EventTranslator* keys = g_pEventTranslator;
+    if (keys != nullptr && keys->m_bBattleHotKeyMode != 0) {
+        const int set = keys->FindBASkillSet(record.szName);
+        if (set >= 0) word = keys->m_BASkillSets[set].dwSlot[nSlot];
+    } else if (nSlot < 24) {
+        // The own record keeps the hot-key words of bars 0 to 2 from byte 3852.
+        std::memcpy(&word, reinterpret_cast<const uint8_t*>(&record) + 3852 + 4 * nSlot, sizeof(word));
+    } else if (keys != nullptr) {
+        const int set = keys->FindSkillSet(record.szName);
+        if (set >= 0) word = keys->m_SkillSets[set].dwSlot[nSlot - 24];
+    }
+    return word;
+}
+
 void JFieldSceneAB::ClearQuickSlotSelection() {
     for (int id : kQuickGrids) {
         if (auto* grid = dynamic_cast<SGridBox*>(ControlById(id))) grid->m_nSelected = -1;
@@ -446,30 +473,12 @@ int JFieldSceneAB::UpdateAutoAction(DWORD dwNow) {
     // The action: the selected quick slot of the last grid that has one, else the basic attack.
     const CharacterRecord& record = OwnRecord();
     const int family = record.cClass / 10;
-    int grid = -1;
-    int slot = -1;
-    for (int g = 0; g < 4; ++g) {
-        const auto* box = dynamic_cast<SGridBox*>(ControlById(kQuickGrids[g]));
-        if (box != nullptr && box->m_nSelected >= 0 && (g > 0 || grid < 0)) {
-            grid = g;
-            slot = box->m_nSelected + 8 * g;
-        }
-    }
+    const int slot = SelectedQuickSlot();
+    const int grid = slot >= 0 ? slot / 8 : -1;
     int kind = 2;
     int id = family * kSkillsPerFamily + 1;
     if (slot >= 0 && slot < 32) {
-        uint32_t word = 0;
-        const bool battleKeys = g_pEventTranslator != nullptr && g_pEventTranslator->m_bBattleHotKeyMode != 0;
-        if (battleKeys) {
-            const int set = g_pEventTranslator->FindBASkillSet(record.szName);
-            if (set >= 0) word = g_pEventTranslator->m_BASkillSets[set].dwSlot[slot];
-        } else if (slot < 24) {
-            std::memcpy(&word, reinterpret_cast<const uint8_t*>(&record) + 3852 + 4 * slot, sizeof(word));
-        } else {
-            const int set =
-                g_pEventTranslator != nullptr ? g_pEventTranslator->FindSkillSet(record.szName) : -1;
-            if (set >= 0) word = g_pEventTranslator->m_SkillSets[set].dwSlot[slot - 24];
-        }
+        const uint32_t word = QuickSlotWord(slot);
         kind = HotKeySlotKind(word);
         id = HotKeySlotId(word);
     }
