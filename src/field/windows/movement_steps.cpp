@@ -88,8 +88,10 @@ float JFieldSceneAB::StepTowardFollowPoint(float x, float z, float fStep) {
 
 int JFieldSceneAB::StartPranSkillCooldown(int nSkillId) {
     const int base = PranSkillBase();
+    // Ids below the family's first skill (or without a Pran family) would divide down to timer 0.
+    if (base == 0 || nSkillId < base) return 0;
     const int i = (nSkillId - base) / 10;
-    if (i < 0 || i >= kPranSkillTimers || m_dwPranSkillStart[i] != 0) return 0;
+    if (i >= kPranSkillTimers || m_dwPranSkillStart[i] != 0) return 0;
     const SkillRecord* skill = game_tables::FindSkill(nSkillId);
     const DWORD now = GameTime();
     m_dwPranSkillStart[i] = now;
