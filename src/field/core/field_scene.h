@@ -700,10 +700,7 @@ public:
     // Sends the service request (0x301A) for an NPC whose label was clicked.
     virtual void RequestNpcAction(JHuman* /*pHuman*/) {}
     // Drops the scene's references to a character being removed.
-    virtual void ForgetEntity(JHuman* pHuman) {
-        if (m_pSelectedTarget == pHuman) m_pSelectedTarget = nullptr;
-        if (m_pPickedHuman == pHuman) m_pPickedHuman = nullptr;
-    }
+    virtual void ForgetEntity(JHuman* pHuman);
     int16_t m_sLandNumber = 0;
     // Negative while no event phase runs.
     int8_t m_cEventPhase[2] = {-1, -1};

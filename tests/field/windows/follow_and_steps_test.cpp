@@ -83,6 +83,16 @@ TEST_F(FollowTest, ClearingAndSettingKeepWhatTheyShould) {
     EXPECT_EQ(world->stops, 0);
 }
 
+TEST_F(FollowTest, ACharacterLeavingTheSceneIsNoLongerFollowed) {
+    ASSERT_NE(world->m_pFollowTarget, nullptr);
+    world->m_pFollowTarget->Set(target, 1, 1.0f, 3.0f);
+    world->ForgetEntity(Human(300));
+    EXPECT_EQ(world->m_pFollowTarget->m_bActive, 1);
+    world->ForgetEntity(target);
+    EXPECT_EQ(world->m_pFollowTarget->m_bActive, 0);
+    EXPECT_EQ(world->m_pFollowTarget->m_pObject, nullptr);
+}
+
 TEST_F(ActionsTest, MovementStepsStopExactlyOnTheGoal) {
     scene->m_fMoveGoalX = 10;
     scene->m_fMoveGoalY = 2;
