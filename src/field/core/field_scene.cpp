@@ -28,6 +28,7 @@
 #include "scene/cmsgbox.h"
 #include "ui/scontrol_container.h"
 #include "ui/smessage_panel.h"
+#include "world/jhuman.h"
 
 int32_t g_bMovingServer = 0;
 int32_t g_bInterfaceShown = 1;
