@@ -140,7 +140,8 @@ void JFieldSceneAB::PlayIntroCamera() {
 }
 
 void JFieldSceneAB::StartDialogue(int nDialogue) {
-    m_sDialogueId = static_cast<int16_t>(nDialogue);
+    // An id no dialogue can have shows nothing rather than another dialogue.
+    m_sDialogueId = nDialogue >= 0 && nDialogue <= INT16_MAX ? static_cast<int16_t>(nDialogue) : -1;
     m_nDialogueState = 0;
     ShowDialogueStep();
 }
