@@ -467,11 +467,52 @@ public:
     int FindMountedPartner(float x, float z);
 
     // What a cut-scene asks of the world scene; the in-game subsystems give them their effect.
-    virtual void BeginCinematic() {}
+    virtual void BeginCinematic();
     // The interface, the camera and the view flags back after a server event scene; 1.
     virtual int EndEventSceneView();
-    virtual void StartDialogue(int /*nDialogue*/) {}
-    virtual void ShowDialogueStep() {}
+    virtual void StartDialogue(int nDialogue);
+    virtual void ShowDialogueStep();
+
+    // ---- scene interface helpers, cinematic dialogue and following ----
+    // Point-to-point movement: each answers the distance left and sets the next point to walk to.
+    float StepTowardGoal(float x, float z, float fStep);
+    float StepTowardFollowPoint(float x, float z, float fStep);
+    // 1 when the own Pran's skill started its cooldown timer.
+    int StartPranSkillCooldown(int nSkillId);
+    // Shows or hides a control of the cinematic view (missing ones are skipped).
+    void ShowCinemaControl(int nId, bool bShow);
+    // The camera turned to one speaker of a dialogue page; false when the page ends there.
+    bool FocusDialogueSpeaker(int nKind, int nFrame);
+    float m_fMoveGoalY = 0;
+    float m_fNextPoint[3] = {};
+    // Set by the party match entry (0x109D) and by the accepted match entry (0x10AE).
+    int32_t m_bPartyMatchEntered = 0;
+    int32_t m_bMatchEntryAccepted = 0;
+    // When the last land change was announced (0 none); none other is handled until the frame
+    // update hides its picture 5000 ms later.
+    DWORD m_dwLandNoticeTime = 0;
+    // Armed when a skill cast begins: the skill-area decal shows until the skill's cooldown has run
+    // its course. Ground mode 1 draws the decals as they lie.
+    int32_t m_bSkillAreaMarker = 0;
+    int32_t m_nGroundMode = 0;
+    // The intro camera: its start (0 none), the camera's yaw, pitch and distance it gives back,
+    // and whether its motion 24 was started.
+    DWORD m_dwIntroStartTime = 0;
+    float m_fIntroKeptYaw = 0;
+    float m_fIntroKeptPitch = 0;
+    float m_fIntroKeptDistance = 0;
+    int32_t m_bIntroMotionStarted = 0;
+    // The cinematic view: when the letterbox bars started sliding in, the caption-script flag
+    // (captions without camera turns), the NPC being talked to and whether the portrait page shows
+    // the own character.
+    DWORD m_dwLetterboxStart = 0;
+    int32_t m_bDialogueScript = 0;
+    int32_t m_nTalkNpcId = 0;
+    int32_t m_bPortraitPage = 0;
+    // The dialogue shown (-1 none; its step is m_nDialogueState) and whether the own character
+    // enters the world for the first time (character selection sets it).
+    int16_t m_sDialogueId = -1;
+    int32_t m_bFirstEntry = 0;
     virtual void UpdateHotKeySkillStates() {}
     // The party members in view are marked for the cut-scene or released.
     virtual void MarkPartyForCutScene() {}
@@ -3577,8 +3618,8 @@ public:
     virtual void ApplyBuffRecord(char* /*pRecord*/, int /*bNewObject*/);
     // The eviction level (0..9) of a character the record describes.
     virtual int GetSpawnPriority(const MSG_SpawnObject& /*record*/);
-    // The name colour of a character (setting its relation code and title colour).
-    virtual uint32_t GetNameColor(JHuman* /*pHuman*/);
+    // The name label of a character coming into view: text, colour, relation code and title colour.
+    virtual void GetNameColor(JHuman* pHuman, const MSG_SpawnObject& record);
     // The region code of a position (kept by the scene as m_sLandNumber).
     virtual int CheckMoveLand(float /*x*/, float /*z*/);
     virtual void ShowLandLoadingPicture(int /*nPicture*/);
@@ -3737,8 +3778,21 @@ public:
     // Moves the movable windows to their saved places.
     void LoadWindowPositions();
     // Advances the in-game ticker by one line; the ticker texts call it each time their scroll
-    // reaches their height. Seam: the in-game windows give it its effect.
-    virtual void ScrollTickerText() {}
+    // reaches their height.
+    virtual void ScrollTickerText();
+
+    // ---- scene interface helpers, cinematic dialogue and following ----
+    int OnWindowsKey() override;
+    bool IsInMapRegion59();
+    bool IsFriendlyNation(JHuman* pHuman);
+    void UpdateAlliancePanel();
+    // The convert-core row's group key and its byte 12 for an item; -1 when no row lists it.
+    int GetConvertCoreGroup(int nItemId);
+    int GetConvertCoreGrade(int nItemId);
+    // 1 when the item's class fits auto-hunting potion slot nSlot; else notice 2020 and 0.
+    int IsAutoHuntSlotItem(int nSlot, int nItemId);
+    // The land announced when the own character enters land 0 (the server's name and nation).
+    void AnnounceLand(int nLand);
 
     // Per-frame steps of the windows.
     void UpdateSpinSelection(DWORD dwTime);

@@ -28,9 +28,6 @@ void JFieldSceneAB::UpdateFocusTimer(DWORD) {}
 void JFieldSceneAB::SendFacing(DWORD) {}
 void JFieldSceneAB::UpdateSelectionMarker() {}
 void JFieldSceneAB::RebuildNoticeList() {}
-void JFieldSceneAB::ShowHelpPage(int nPage) {
-    m_nHelpPage = nPage;
-}
 void JFieldScene::UpdateSpinSelection(DWORD) {}
 void JFieldScene::CheckBattleMemberDistance() {}
 void JFieldScene::ApplyBattleTeamsToCharacters() {}
@@ -39,16 +36,6 @@ void JFieldScene::UpdateBattleScorePanel() {}
 void JFieldScene::UpdateSelectionBar3F2F(DWORD) {}
 void JFieldScene::UpdateSelectionBar3F33(DWORD) {}
 void JFieldScene::FillListColumn(int) {}
-
-int JFieldScene::OnMouseWheel(int nDelta) {
-    return JScene::OnMouseWheel(nDelta);
-}
-
-int JFieldScene::Render() {
-    return JScene::Render();
-}
-
-void JFieldScene::UpdateSpecialCamera() {}
 
 // ---- stubs the interface construction calls ----
 // The B layer's share of the build and the windows' own fillers do nothing until their windows are
@@ -176,15 +163,13 @@ int JFieldSceneAB::OnVisibleWorldMap() {
 
 // ---- Seams the spawn and removal of characters call ----
 // Stand-ins until the hot-key bars, the Pran windows, the party rows, the camera modes, the
-// character window, the buff records and the interface helpers are built: none changes anything,
-// the eviction level is 1, names are white and the region code stays what it is.
+// character window and the buff records are built: none changes anything.
 void JFieldSceneAB::RefreshHotKeyBars(int) {}
 void JFieldSceneAB::RefreshAllHotKeys(int) {}
 void JFieldSceneAB::SetPranPortraitImages(int, int, int) {}
 void JFieldSceneAB::RefreshPartyRowColours() {}
 void JFieldSceneAB::ShowMountInfo(int) {}
 void JFieldSceneAB::UpdateStatDetailText() {}
-void JFieldSceneAB::PlayIntroCamera() {}
 void JFieldSceneAB::RefreshTimeTexts() {}
 void JFieldSceneAB::ClearDeathBlur() {}
 
@@ -197,19 +182,6 @@ void JFieldSceneAB::MarkVehicleFootprint(JVehicle*) {}
 
 void JFieldScene::ApplyBuffRecord(char*, int) {}
 
-int JFieldScene::GetSpawnPriority(const MSG_SpawnObject&) {
-    return 1;
-}
-
-uint32_t JFieldScene::GetNameColor(JHuman*) {
-    return 0xFFFFFFFF;
-}
-
-int JFieldScene::CheckMoveLand(float, float) {
-    return m_sLandNumber;
-}
-
-void JFieldScene::ShowLandLoadingPicture(int) {}
 void JFieldScene::ApplyEntityFlags(JHuman*, int, int) {}
 
 // What input and routing hand to the in-game windows: no window opens, toggles or answers, no
