@@ -100,13 +100,6 @@ JFieldSceneAB* CurrentWorldScene() {
                                                                  : nullptr;
 }
 
-void JFieldSceneAB::ForgetEntity(JHuman* pHuman) {
-    if (m_pSelectedTarget == pHuman) m_pSelectedTarget = nullptr;
-    if (m_pPickedHuman == pHuman) m_pPickedHuman = nullptr;
-    // Before the character is freed: following must not outlive it.
-    if (m_pFollowTarget != nullptr) m_pFollowTarget->ClearIf(pHuman);
-}
-
 JFieldSceneAB::JFieldSceneAB() {
     m_nSceneID = kSceneFieldBuildA;
     m_pFollowTarget = new (std::nothrow) FollowTarget(this);
