@@ -108,7 +108,8 @@ int JFieldScene::OnMouseWheel(int nDelta) {
 }
 
 int JFieldScene::Render() {
-    JScene::Render();
+    // The answer is the world's: 0 while there is no centre tile to draw.
+    const int drawn = JScene::Render();
     JHuman* target = m_pSelectedTarget;
     // The decals lie as built in ground mode 1 and under a target off the ground; under one on the
     // ground they are fitted to the terrain first.
@@ -124,14 +125,14 @@ int JFieldScene::Render() {
             m_pSelectDecal->DrawQuad(0, 0);
     }
 
-    if (m_bSkillAreaMarker == 0 || m_pAreaDecal == nullptr) return 1;
+    if (m_bSkillAreaMarker == 0 || m_pAreaDecal == nullptr) return drawn;
     const int slot = field_rules::SelectedQuickSlot(*this, nullptr);
-    if (slot < 0 || slot >= 32) return 1;
+    if (slot < 0 || slot >= 32) return drawn;
     const uint32_t word = field_rules::QuickSlotWord(OwnRecord(), slot);
-    if (HotKeySlotKind(word) != kSkillKind) return 1;
+    if (HotKeySlotKind(word) != kSkillKind) return drawn;
     const int skillId = HotKeySlotId(word);
     const int group = skillId >= 1 ? ((skillId - 1) % 960) / 16 : -1;
-    if (group < 0 || group > kLastCooldownGroup) return 1;
+    if (group < 0 || group > kLastCooldownGroup) return drawn;
     const SkillRecord* skill = game_tables::FindSkill(skillId);
     const int64_t timing = skill != nullptr ? static_cast<int64_t>(skill->nCastTime) + skill->nField324 : 0;
     const DWORD total = static_cast<DWORD>(std::clamp<int64_t>(timing, kLeastAreaTime, INT32_MAX));
@@ -140,7 +141,7 @@ int JFieldScene::Render() {
         if (elapsed > total) {
             m_pAreaDecal->SetColor(0xFFFFFFFF);
             m_bSkillAreaMarker = 0;
-            return 1;
+            return drawn;
         }
         const float half = static_cast<float>(total) * 0.5f;
         const float x =
@@ -152,7 +153,7 @@ int JFieldScene::Render() {
         m_pAreaDecal->Render(0, 0, -1);
     else
         m_pAreaDecal->DrawQuad(0, 0);
-    return 1;
+    return drawn;
 }
 
 void JFieldScene::UpdateSpecialCamera() {
