@@ -16,6 +16,7 @@
 #include "frame/loader_threads.h"
 #include "frame/object_manager.h"
 #include "frame/timer_manager.h"
+#include "gpu_finish.h"
 #include "platform/fs/path_resolver.h"
 #include "platform/gfx/d3d9.h"
 #include "platform/window/main_window.h"
@@ -76,8 +77,6 @@ struct World {
         }
     }
     ~World() {
-        if (probe != nullptr) probe->Release();
-        if (probe_copy != nullptr) probe_copy->Release();
         manager.reset();
         clock.reset();
         g_pFrameDevice = nullptr;
@@ -99,29 +98,15 @@ struct World {
         device->EndScene(0);
         Finish();
     }
-    // Waits for the GPU: one pixel of the frame copied out and read back.
-    void Finish() {
-        IDirect3DDevice9* d3d = g_pRenderDevice->m_pd3dDevice;
-        if (probe == nullptr) {
-            d3d->CreateRenderTarget(1, 1, D3DFMT_X8R8G8B8, D3DMULTISAMPLE_NONE, 0, FALSE, &probe, nullptr);
-            d3d->CreateOffscreenPlainSurface(1, 1, D3DFMT_X8R8G8B8, D3DPOOL_SYSTEMMEM, &probe_copy, nullptr);
-        }
-        IDirect3DSurface9* target = nullptr;
-        d3d->GetRenderTarget(0, &target);
-        if (target == nullptr || probe == nullptr || probe_copy == nullptr) return;
-        RECT one{0, 0, 1, 1};
-        d3d->StretchRect(target, &one, probe, nullptr, D3DTEXF_NONE);
-        d3d->GetRenderTargetData(probe, probe_copy);
-        target->Release();
-    }
+    // Waits for the GPU.
+    void Finish() { finish.Wait(g_pRenderDevice->m_pd3dDevice); }
 
     std::filesystem::path folder;
     HWND window = nullptr;
     std::unique_ptr<FrameDevice> device;
     std::unique_ptr<TimerManager> clock;
     std::unique_ptr<ObjectManager> manager;
-    IDirect3DSurface9* probe = nullptr;
-    IDirect3DSurface9* probe_copy = nullptr;
+    bench_support::GpuFinish finish;
     std::vector<UISprite> records = std::vector<UISprite>(kRecords);
     bool ready = false;
 };

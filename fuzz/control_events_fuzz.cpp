@@ -1,11 +1,13 @@
 // What the player types into the world scene's windows is outside input, and so is any event code a
 // list or grid reports for it: the input is a script of steps, each a control (one of the ids whose
 // rows read typed text, rows or cells), a 32-bit event code and a text put into one of the inputs,
-// run through the scene's whole control-event road. The own money and the windows' counters come
-// from the script too, so the amount checks meet the edges of their ranges.
+// run through the scene's whole control-event road. The own money, the windows' counters and the
+// purposes the amount dialog and the message box hold come from the script too, so the amount
+// checks meet the edges of their ranges.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@
 #include "ui/sgrid_box.h"
 #include "ui/slist_box.h"
 #include "ui/slist_box_item.h"
+#include "ui/smessage_box.h"
 #include "ui/spanel.h"
 #include "ui/stext.h"
 
@@ -32,13 +35,18 @@ constexpr int kControls[] = {
     17223, 17224, 17269, 17303, 17311, 17312, 17317, 17319, 17359, 17943, 17944, 17945, 17963, 17968, 17998,
     18053, 18062, 18063, 18215, 18216, 18299, 18354, 18619, 18637, 18804, 18826, 18962, 19015, 19017, 19019,
     19020, 19048, 19235, 20480, 20484, 20487, 20490, 22452, 22453, 25861, 27029, 28697, 28849, 29021, 29049,
-    29114, 29137, 29523, 29529, 29531, 29532, 29533, 29636, 9732,  24677, 24728};
+    29114, 29137, 29523, 29529, 29531, 29532, 29533, 29636, 9732,  24677, 24728, 1,     8324,  8336,  17243};
 constexpr int kControlCount = static_cast<int>(sizeof(kControls) / sizeof(kControls[0]));
 // The inputs a step's text goes into.
-constexpr int kInputs[] = {10642, 17358, 17966, 18803, 19075, 20484, 17943, 8324};
+constexpr int kInputs[] = {10642, 17358, 17966, 18803, 19075, 20484, 17943, 8324, 17243};
 constexpr int kInputCount = static_cast<int>(sizeof(kInputs) / sizeof(kInputs[0]));
 constexpr int kLists[] = {10777, 11142, 17221, 17256, 17303, 18826, 19017, 19048, 25859, 29523, 29634, 17320};
 constexpr int kGrids[] = {9828, 9732, 18619};
+// The amount dialog's and the message box's purposes the head byte chooses from.
+constexpr int kAmountPurposes[] = {12307, 8220,  29592, 9226,  10820, 12339, 13182, 18031, 12402,
+                                   12353, 10768, 10819, 10822, 10824, 14858, 15921, 1};
+constexpr int kBoxPurposes[] = {12307, 12317, 12353, 29605, 17356, 17362, 14165,
+                                15756, 17328, 20192, 4142,  12546, 9738};
 
 // No browser opens while fuzzing.
 class NoBrowser : public platform::UrlOpener {
@@ -126,6 +134,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     world.m_nConvertCoreSlots[0] = fill % 2 == 0 ? 1 : -1;
     world.m_ConvertCoreResult.byRefine = fill;
     world.m_nPuzzleCouponCounts[fill % 24] = fill;
+    world.m_AmountDialog.nPurpose = kAmountPurposes[fill % std::size(kAmountPurposes)];
+    world.m_AmountDialog.nArg1 = fill % 100 - 10;
+    world.m_AmountDialog.nArg2 = fill % 8;
+    world.m_AmountDialog.nMaximum = fill % 30 - 5;
+    world.m_nKeptFriendEntry = fill % 60 - 5;
+    world.m_nItemUseSlot = fill % 100 - 10;
+    if (world.m_pMessageBox != nullptr) {
+        world.m_pMessageBox->SetPurpose(kBoxPurposes[fill % std::size(kBoxPurposes)]);
+        world.m_pMessageBox->m_nValue = fill % 100 - 10;
+        world.m_pMessageBox->m_nValue2 = fill % 90 - 5;
+    }
     for (int id : kGrids) {
         if (auto* grid = dynamic_cast<SGridBox*>(world.ControlById(id))) grid->m_nLastAction = fill % 6;
     }

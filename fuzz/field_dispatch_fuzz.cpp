@@ -5,12 +5,14 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "field/core/field_scene.h"
 #include "field/messages/message_catalogue.h"
 #include "frame/msg_header.h"
+#include "frame/object_manager.h"
 #include "fuzz_seeds.h"
 #include "navigation/auto_hunting.h"
 
@@ -31,6 +33,9 @@ std::vector<std::vector<uint8_t>> Seeds() {
 
 JFieldScene* Scene() {
     static JFieldScene* scene = [] {
+        // Handlers read the own record: the world scene never runs without its object manager.
+        new ObjectManager;
+        std::atexit([] { delete g_pObjectManager; });
         auto* world = new JFieldScene;
         world->m_pAutoHunting = new AutoHunting(world);
         return world;

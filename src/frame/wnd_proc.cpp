@@ -200,7 +200,7 @@ LRESULT VeylApp::OnClose(HWND hWnd, UINT uMessage, WPARAM wParam, LPARAM lParam)
             if (g_bConfirmClose) {
                 // The in-game windows asked to confirm leaving: the confirmed action closes later.
                 g_bConfirmClose = 0;
-                field->m_nMessageBoxPurpose = kPurposeExitGame;
+                field->SetMessageBoxPurpose(kPurposeExitGame);
                 field->OnMessageBoxOk();
                 return 0;
             }

@@ -283,8 +283,8 @@ int JScene::PasteClipboard() {
         if (id == kRefusedPasteBoxA || id == kRefusedPasteBoxB) return 1;
         const JFieldSceneAB* world = AsWorld(this);
         if (world != nullptr && id == kAmountBox &&
-            (world->m_nAmountPurpose == kRefusedAmountPurposeA ||
-             world->m_nAmountPurpose == kRefusedAmountPurposeB))
+            (world->m_AmountDialog.nPurpose == kRefusedAmountPurposeA ||
+             world->m_AmountDialog.nPurpose == kRefusedAmountPurposeB))
             return 1;
     }
 

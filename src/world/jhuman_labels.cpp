@@ -208,16 +208,15 @@ void JHuman::SetHitPoints(int nHP, int nMaxHP) {
     if (world == nullptr) return;
     if (own) {
         SMessageBox* box = world->m_pMessageBox;
-        if (nHP > 0 && box != nullptr && world->m_nMessageBoxPurpose == kMessageBoxPurposeRevive)
-            box->Show(0);
+        if (nHP > 0 && box != nullptr && world->MessageBoxPurpose() == kMessageBoxPurposeRevive) box->Show(0);
         if (nHP < 1) {
-            if (g_nEdition != 2 && world->m_nMessageBoxPurpose == kMessageBoxPurposeTimed)
+            if (g_nEdition != 2 && world->MessageBoxPurpose() == kMessageBoxPurposeTimed)
                 world->CancelTimedAction();
             m_bTransformed = 0;
             world->OnOwnDeath();
             // An armed self-revival answers the revive choice on the player's behalf.
             if (world->m_bAutoReviveArmed != 0) {
-                world->m_nMessageBoxPurpose = kMessageBoxPurposeConfirm;
+                world->SetMessageBoxPurpose(kMessageBoxPurposeConfirm);
                 world->OnMessageBoxOk();
             }
             if (world->m_pRouteNavigator != nullptr) world->m_pRouteNavigator->StartRoute(0, 0, 0, 0, 0);

@@ -156,10 +156,10 @@ TEST_F(Paste, EditionsAndBoxesThatRefuse) {
     box->SetId(291);
     EXPECT_EQ(scene().JScene::OnCommand(kCommandPaste), 1);
     box->SetId(8324);
-    dynamic_cast<JFieldSceneAB&>(scene()).m_nAmountPurpose = 12353;
+    dynamic_cast<JFieldSceneAB&>(scene()).m_AmountDialog.nPurpose = 12353;
     EXPECT_EQ(scene().JScene::OnCommand(kCommandPaste), 1);
     EXPECT_STREQ(box->GetText(), "ab");
-    dynamic_cast<JFieldSceneAB&>(scene()).m_nAmountPurpose = 1;
+    dynamic_cast<JFieldSceneAB&>(scene()).m_AmountDialog.nPurpose = 1;
     EXPECT_EQ(scene().JScene::OnCommand(kCommandPaste), 1);
     EXPECT_STREQ(box->GetText(), "axyzb");
     container().SetFocus(nullptr);

@@ -244,7 +244,7 @@ int RecordingScene::Render() {
     return 1;
 }
 void RecordingScene::OnMessageBoxOk() {
-    trace_.push_back(name + ".OnMessageBoxOk(" + std::to_string(m_nMessageBoxPurpose) + ")");
+    trace_.push_back(name + ".OnMessageBoxOk(" + std::to_string(MessageBoxPurpose()) + ")");
 }
 void RecordingScene::SaveQuestLog() {
     trace_.push_back(name + ".SaveQuestLog");

@@ -42,7 +42,7 @@ public:
         ++deaths;
         return 0;
     }
-    void OnMessageBoxOk() override { confirmed.push_back(m_nMessageBoxPurpose); }
+    void OnMessageBoxOk() override { confirmed.push_back(MessageBoxPurpose()); }
     std::vector<int> team;
     int deaths = 0;
     // The purposes the message box was confirmed with.

@@ -189,6 +189,7 @@ void JFieldSceneAB::SelectTarget(JHuman* pTarget) {
 void JFieldSceneAB::ForgetEntity(JHuman* pHuman) {
     if (m_pSelectedTarget == pHuman) m_pSelectedTarget = nullptr;
     if (m_pPickedHuman == pHuman) m_pPickedHuman = nullptr;
+    // Before the character is freed: following must not outlive it.
     if (m_pFollowTarget != nullptr) m_pFollowTarget->ClearIf(pHuman);
 }
 

@@ -28,6 +28,7 @@
 #include "scene/cmsgbox.h"
 #include "ui/scontrol_container.h"
 #include "ui/smessage_panel.h"
+#include "world/jhuman.h"
 
 int32_t g_bMovingServer = 0;
 int32_t g_bInterfaceShown = 1;
@@ -101,7 +102,7 @@ JFieldSceneAB* CurrentWorldScene() {
 
 JFieldSceneAB::JFieldSceneAB() {
     m_nSceneID = kSceneFieldBuildA;
-    m_pFollowTarget = new (std::nothrow) FollowTarget;
+    m_pFollowTarget = new (std::nothrow) FollowTarget(this);
     m_pNaviGuide = new (std::nothrow) NaviGuideState;
     m_pRouteNavigator = new (std::nothrow) RouteNavigator;
     m_pMoveGuard = new (std::nothrow) MoveGuard;

@@ -467,11 +467,52 @@ public:
     int FindMountedPartner(float x, float z);
 
     // What a cut-scene asks of the world scene; the in-game subsystems give them their effect.
-    virtual void BeginCinematic() {}
+    virtual void BeginCinematic();
     // The interface, the camera and the view flags back after a server event scene; 1.
     virtual int EndEventSceneView();
-    virtual void StartDialogue(int /*nDialogue*/) {}
-    virtual void ShowDialogueStep() {}
+    virtual void StartDialogue(int nDialogue);
+    virtual void ShowDialogueStep();
+
+    // ---- scene interface helpers, cinematic dialogue and following ----
+    // Point-to-point movement: each answers the distance left and sets the next point to walk to.
+    float StepTowardGoal(float x, float z, float fStep);
+    float StepTowardFollowPoint(float x, float z, float fStep);
+    // 1 when the own Pran's skill started its cooldown timer.
+    int StartPranSkillCooldown(int nSkillId);
+    // Shows or hides a control of the cinematic view (missing ones are skipped).
+    void ShowCinemaControl(int nId, bool bShow);
+    // The camera turned to one speaker of a dialogue page; false when the page ends there.
+    bool FocusDialogueSpeaker(int nKind, int nFrame);
+    float m_fMoveGoalY = 0;
+    float m_fNextPoint[3] = {};
+    // Set by the party match entry (0x109D) and by the accepted match entry (0x10AE).
+    int32_t m_bPartyMatchEntered = 0;
+    int32_t m_bMatchEntryAccepted = 0;
+    // When the last land change was announced (0 none); none other is handled until the frame
+    // update hides its picture 5000 ms later.
+    DWORD m_dwLandNoticeTime = 0;
+    // Armed when a skill cast begins: the skill-area decal shows until the skill's cooldown has run
+    // its course. Ground mode 1 draws the decals as they lie.
+    int32_t m_bSkillAreaMarker = 0;
+    int32_t m_nGroundMode = 0;
+    // The intro camera: its start (0 none), the camera's yaw, pitch and distance it gives back,
+    // and whether its motion 24 was started.
+    DWORD m_dwIntroStartTime = 0;
+    float m_fIntroKeptYaw = 0;
+    float m_fIntroKeptPitch = 0;
+    float m_fIntroKeptDistance = 0;
+    int32_t m_bIntroMotionStarted = 0;
+    // The cinematic view: when the letterbox bars started sliding in, the caption-script flag
+    // (captions without camera turns), the NPC being talked to and whether the portrait page shows
+    // the own character.
+    DWORD m_dwLetterboxStart = 0;
+    int32_t m_bDialogueScript = 0;
+    int32_t m_nTalkNpcId = 0;
+    int32_t m_bPortraitPage = 0;
+    // The dialogue shown (-1 none; its step is m_nDialogueState) and whether the own character
+    // enters the world for the first time (character selection sets it).
+    int16_t m_sDialogueId = -1;
+    int32_t m_bFirstEntry = 0;
     virtual void UpdateHotKeySkillStates() {}
     // The party members in view are marked for the cut-scene or released.
     virtual void MarkPartyForCutScene() {}
@@ -617,7 +658,6 @@ public:
     int32_t m_nWalkKey = -1;
 
     // Interface state other subsystems read.
-    int32_t m_nMessageBoxPurpose = 0;
     // 1: the third button of the title confirmation (purpose 12385) offers the other choice.
     int32_t m_bTitleChoiceCaption = 0;
     int32_t m_bPremiumShopShown = 0;
@@ -648,7 +688,6 @@ public:
     SText* m_pEventNoticeLines[2] = {};
     DWORD m_dwEventNoticeTime = 0;
     uint32_t m_dwEventNoticeColor = 0;
-    int32_t m_nAmountPurpose = 0;
     CMSGBox* m_pMsgBox = nullptr;
     SPanel* m_pWorldMapPicture = nullptr;
     SPanel* m_pRegionMapPicture = nullptr;
@@ -1819,7 +1858,7 @@ public:
     // was moved.
     int PlaceCursorEffects(float x, float y);
     // World clicks and the death prompts.
-    void ConfirmRevive();
+    virtual void ConfirmRevive();
     void RequestMotion(int nId, int nMotion);
     // True while world clicks are held back after a skill or attack request (the hold ends once
     // its time has passed).
@@ -2013,8 +2052,6 @@ public:
     DWORD m_dwItemWnd28999ResultTime = 0;
     int32_t m_nItemWnd28835Countdown = 0;
     int32_t m_nItemWnd28967Countdown = 0;
-    // The amount dialog's maximum.
-    int32_t m_nAmountMax = 0;
     // The request window 9809's confirmation sends (0x3019): header and ten 32-byte entries from
     // byte 56, an entry empty when its first 16-bit field is -1.
     uint8_t m_Request3019[kRequest3019Size] = {};
@@ -2888,6 +2925,96 @@ public:
     virtual void BeginShopPurchase(int /*nRow*/) {}
     virtual void CloseTeleportWindow() {}
     virtual void SetChatListSize(int nStep);
+
+    // ---- the scene message box's purposes and the amount dialog ----
+    // The scene message box's purpose (0 without the box), and giving it one; the purpose stays in
+    // the hidden box until the next opening.
+    int MessageBoxPurpose() const;
+    void SetMessageBoxPurpose(int nPurpose);
+    // What the box's first button did for its purpose; 1 when the purpose was one of the table's.
+    int RunMessageBoxPurpose(int nPurpose, int nA, int nB);
+    // The amount dialog: its purpose (0 closed), two arguments by purpose and the largest count
+    // the maximum button writes.
+    struct AmountDialogState {
+        int32_t nPurpose = 0;
+        int32_t nArg1 = 0;
+        int32_t nArg2 = 0;
+        int32_t nMaximum = 0;
+    };
+    AmountDialogState m_AmountDialog;
+    // Opens the amount dialog for a purpose: captions, the input's length and the maximum.
+    void OpenAmountDialog(int nPurpose, int nCaption1, int nCaption2, int nDigits, int nMaximum);
+    // Closes it after success: hidden, purpose and arguments 0, the focus released.
+    void CloseAmountDialog();
+    // A refused entry: the notice stays and the input is prepared again.
+    void RetryAmountDialog(const char* szNotice, int nDigits, int nMaximum);
+    // Values of the scene that the box's purposes send, left by the windows that open it: the chosen
+    // player, the shop NPC, the mail keys, the name field and the four selection bytes.
+    int32_t m_nChosenPlayer = 0;
+    int32_t m_nShopNpcId = 0;
+    int32_t m_nPendingMailKeys[2] = {};
+    char m_szNameField[16] = {};
+    uint8_t m_SelectionBytes[4] = {};
+    // The prompt 0x3041 purpose 12353 answers, kept as received (48 bytes).
+    uint8_t m_KeptPrompt[48] = {};
+    int32_t m_bPromptKept = 0;
+    // The pending flag purposes 4132 and 13182 test, the skill 10244 keeps and 10809's text.
+    int32_t m_bBoxPending = 0;
+    int32_t m_nKeptLearnSkill = 0;
+    char m_szBoxText[256] = {};
+    // The room code's parts of purpose 17751: the scene's room value and the selected entry's.
+    int32_t m_nRoomValue = 0;
+    int32_t m_nSelectedRoomEntryValue = 0;
+    // The friend entry 14165 and 14166 answer for (-1 none), the colour window's three choices and
+    // the bag slot 20192 uses (-1 none).
+    int32_t m_nKeptFriendEntry = -1;
+    int32_t m_nColourChoices[3] = {};
+    int32_t m_nItemUseSlot = -1;
+    // The pending bag slot and target of purpose 29605 (-1 none), the restricted flag, the time
+    // purpose 12317 last used an item and the time 17427 last bought.
+    int32_t m_nPendingRepairSlot = -1;
+    int32_t m_nPendingRepairTarget = -1;
+    int32_t m_bRepairRestricted = 0;
+    DWORD m_dwItemUseTime = 0;
+    DWORD m_dwCashPurchaseTime = 0;
+    // The pending id purpose 16148 answers and the guild-funds values the money dialogs use
+    // (the storage money is the object manager's).
+    int32_t m_nPendingAnswerId = 0;
+    int32_t m_bGuildFundsLocked = 0;
+    int32_t m_bGuildFundsRight = 0;
+    int64_t m_llGuildFunds = 0;
+    // The guild's three 36-byte notice lines.
+    char m_GuildNotices[3][36] = {};
+    // The guild funds panel (set by the guild window), the 32 guild flags and the NPC service mode
+    // the skill-reset confirmation tests (14 the guild trainer).
+    SControl* m_pGuildFundsPanel = nullptr;
+    uint8_t m_GuildFlags[32] = {};
+    int32_t m_nServiceMode = 0;
+    // Operations the purposes run whose subsystems are built elsewhere (do nothing until then).
+    virtual void ShowQuestPreviewPanel(int /*bShow*/) {}
+    virtual void UseInventoryItem(int /*nSlot*/, int /*nHow*/) {}
+    virtual void OnBoxConfirm4132() {}
+    virtual void OnBoxConfirm10803() {}
+    virtual void OnBoxConfirm10804() {}
+    virtual void OnBoxConfirm11118() {}
+    virtual void SendItemProcessRequest() {}
+    virtual void StartCraftItem() {}
+    virtual void StartRecipeCraft() {}
+    virtual void OnBoxConfirm17442(int /*nValue*/) {}
+    virtual void SendAuctionRegister() {}
+    virtual void SendMailTakeMoney() {}
+    virtual void OnBoxConfirm19045() {}
+    virtual void UseListChoiceA() {}
+    virtual void UseListChoiceB() {}
+    virtual void OnBoxConfirm26119() {}
+    virtual void OnBoxConfirm26431() {}
+    virtual void OnBoxConfirm26562() {}
+    virtual void OnBoxConfirm29629() {}
+    virtual void StartCraftCount(int /*nCount*/) {}
+    // The item of a row of the NPC shop that is open (0 none); the shop window fills it.
+    virtual int ShopRowItem(int /*nRow*/) { return 0; }
+    // The first byte of an entry of the character data's 56-byte guild list (0 none).
+    virtual int GuildListFirstByte(int /*nEntry*/) { return 0; }
 };
 
 class JFieldSceneB : public JFieldSceneAB {
@@ -3499,8 +3626,8 @@ public:
     // effect.
     // The eviction level (0..9) of a character the record describes.
     virtual int GetSpawnPriority(const MSG_SpawnObject& /*record*/);
-    // The name colour of a character (setting its relation code and title colour).
-    virtual uint32_t GetNameColor(JHuman* /*pHuman*/);
+    // The name label of a character coming into view: text, colour, relation code and title colour.
+    virtual void GetNameColor(JHuman* pHuman, const MSG_SpawnObject& record);
     // The region code of a position (kept by the scene as m_sLandNumber).
     virtual int CheckMoveLand(float /*x*/, float /*z*/);
     virtual void ShowLandLoadingPicture(int /*nPicture*/);
@@ -3659,8 +3786,21 @@ public:
     // Moves the movable windows to their saved places.
     void LoadWindowPositions();
     // Advances the in-game ticker by one line; the ticker texts call it each time their scroll
-    // reaches their height. Seam: the in-game windows give it its effect.
-    virtual void ScrollTickerText() {}
+    // reaches their height.
+    virtual void ScrollTickerText();
+
+    // ---- scene interface helpers, cinematic dialogue and following ----
+    int OnWindowsKey() override;
+    bool IsInMapRegion59();
+    bool IsFriendlyNation(JHuman* pHuman);
+    void UpdateAlliancePanel();
+    // The convert-core row's group key and its byte 12 for an item; -1 when no row lists it.
+    int GetConvertCoreGroup(int nItemId);
+    int GetConvertCoreGrade(int nItemId);
+    // 1 when the item's class fits auto-hunting potion slot nSlot; else notice 2020 and 0.
+    int IsAutoHuntSlotItem(int nSlot, int nItemId);
+    // The land announced when the own character enters land 0 (the server's name and nation).
+    void AnnounceLand(int nLand);
 
     // Per-frame steps of the windows.
     void UpdateSpinSelection(DWORD dwTime);

@@ -670,7 +670,7 @@ void JFieldSceneAB::LayoutAmountDialog(int nDigits, const char* szText, int bBel
     }
     field->SetPosition(ToControlCoord(x), field->m_sY);
     field->SetSize(ToControlCoord(6 * int64_t{nDigits} + 16), 20);
-    m_nAmountMax = nMaximum;
+    m_AmountDialog.nMaximum = nMaximum;
     if (button != nullptr) {
         button->Show(nMaximum > 0 ? 1 : 0);
         button->SetPosition(ToControlCoord(x + 6 * int64_t{nDigits} + 20), field->m_sY);

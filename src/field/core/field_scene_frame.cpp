@@ -167,6 +167,10 @@ int JFieldScene::FrameMove(DWORD dwTime) {
         m_bMoveToGoal = 0;
     }
     UpdateCountdownText(t);
+    if (m_dwLandNoticeTime != 0 && Since(t, m_dwLandNoticeTime) >= 5000) {
+        ShowLandLoadingPicture(-1);
+        m_dwLandNoticeTime = 0;
+    }
     if (m_dwListRefreshTime != 0 && Since(t, m_dwListRefreshTime) > 5000) {
         FillListColumn(-1);
         m_dwListRefreshTime = 0;

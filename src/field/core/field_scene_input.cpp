@@ -182,7 +182,7 @@ int JFieldScene::OnKeyDown(int nKey) {
 
     if (!IsMovementKey(nKey)) return 1;
     g_bMoveDirty = 1;
-    if (m_pFollowTarget != nullptr) m_pFollowTarget->Set(nullptr, 0, 0, 0);
+    if (m_pFollowTarget != nullptr) m_pFollowTarget->Set(nullptr, 0, 1.0f, 2.0f);
     m_bStopPending = 0;
     m_bCastStopPending = 0;
     RemoveCastEffect();

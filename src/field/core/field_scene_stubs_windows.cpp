@@ -4,8 +4,6 @@
 #include "field/core/field_scene.h"
 #include "field/ui/interface_binding.h"
 
-void JFieldSceneAB::OnMessageBoxOk() {}
-
 int JFieldSceneAB::ProcessHotKey(int) {
     return 0;
 }
@@ -30,9 +28,6 @@ void JFieldSceneAB::UpdateFocusTimer(DWORD) {}
 void JFieldSceneAB::SendFacing(DWORD) {}
 void JFieldSceneAB::UpdateSelectionMarker() {}
 void JFieldSceneAB::RebuildNoticeList() {}
-void JFieldSceneAB::ShowHelpPage(int nPage) {
-    m_nHelpPage = nPage;
-}
 void JFieldScene::UpdateSpinSelection(DWORD) {}
 void JFieldScene::CheckBattleMemberDistance() {}
 void JFieldScene::ApplyBattleTeamsToCharacters() {}
@@ -41,16 +36,6 @@ void JFieldScene::UpdateBattleScorePanel() {}
 void JFieldScene::UpdateSelectionBar3F2F(DWORD) {}
 void JFieldScene::UpdateSelectionBar3F33(DWORD) {}
 void JFieldScene::FillListColumn(int) {}
-
-int JFieldScene::OnMouseWheel(int nDelta) {
-    return JScene::OnMouseWheel(nDelta);
-}
-
-int JFieldScene::Render() {
-    return JScene::Render();
-}
-
-void JFieldScene::UpdateSpecialCamera() {}
 
 // ---- stubs the interface construction calls ----
 // The B layer's share of the build and the windows' own fillers do nothing until their windows are
@@ -178,8 +163,7 @@ int JFieldSceneAB::OnVisibleWorldMap() {
 
 // ---- Seams the spawn and removal of characters call ----
 // Stand-ins until the hot-key bars, the Pran windows, the party rows, the camera modes, the
-// character window and the interface helpers are built: none changes anything, the eviction level
-// is 1, names are white and the region code stays what it is.
+// character window and the party member icons are built: none changes anything.
 void JFieldSceneAB::RefreshHotKeyBars(int) {}
 void JFieldSceneAB::RefreshAllHotKeys(int) {}
 void JFieldSceneAB::SetPranPortraitImages(int, int, int) {}
@@ -188,7 +172,6 @@ void JFieldSceneAB::RefreshPartyRowColours() {}
 void JFieldSceneAB::UpdatePartyMemberIcons(JHuman*) {}
 void JFieldSceneAB::ShowMountInfo(int) {}
 void JFieldSceneAB::UpdateStatDetailText() {}
-void JFieldSceneAB::PlayIntroCamera() {}
 void JFieldSceneAB::RefreshTimeTexts() {}
 void JFieldSceneAB::ClearDeathBlur() {}
 
@@ -199,19 +182,6 @@ void JFieldSceneAB::GetVehicleOffsets(const JVehicle*, float* pDisplacement, flo
 
 void JFieldSceneAB::MarkVehicleFootprint(JVehicle*) {}
 
-int JFieldScene::GetSpawnPriority(const MSG_SpawnObject&) {
-    return 1;
-}
-
-uint32_t JFieldScene::GetNameColor(JHuman*) {
-    return 0xFFFFFFFF;
-}
-
-int JFieldScene::CheckMoveLand(float, float) {
-    return m_sLandNumber;
-}
-
-void JFieldScene::ShowLandLoadingPicture(int) {}
 void JFieldScene::ApplyEntityFlags(JHuman*, int, int) {}
 
 // What input and routing hand to the in-game windows: no window opens, toggles or answers, no
@@ -222,19 +192,7 @@ int JFieldSceneAB::OnEnterKey() {
 int JFieldSceneAB::ShowWindowA() {
     return 0;
 }
-int JFieldSceneAB::OnSellAmountEntered() {
-    return 0;
-}
 int JFieldSceneAB::OnMainMenu(int, int) {
-    return 0;
-}
-int JFieldSceneAB::OnMessageBoxCancel() {
-    return 0;
-}
-int JFieldSceneAB::OnMessageBoxThirdButton() {
-    return 0;
-}
-int JFieldSceneAB::OnAmountDialogOk() {
     return 0;
 }
 int JFieldSceneAB::ToggleSkillWindow() {
@@ -300,9 +258,6 @@ int JFieldSceneAB::OnSmallGridClick(int, int) {
 int JFieldSceneAB::SelectTabOf8(int) {
     return 0;
 }
-int JFieldSceneAB::ShowMoneyConfirm() {
-    return 0;
-}
 int JFieldSceneAB::StepValue11780(int) {
     return 0;
 }
@@ -328,9 +283,6 @@ int JFieldSceneAB::StepWindowSize(int) {
     return 0;
 }
 int JFieldSceneAB::StepPanelSize(int) {
-    return 0;
-}
-int JFieldSceneAB::ShowCountText() {
     return 0;
 }
 int JFieldSceneAB::ToggleWindowC() {
@@ -497,12 +449,6 @@ int JFieldSceneAB::OnWorldMapClick(int) {
 int JFieldSceneAB::OpenChargePage() {
     return 0;
 }
-int JFieldSceneAB::OpenDepositDialog() {
-    return 0;
-}
-int JFieldSceneAB::OpenGuildWithdrawDialog() {
-    return 0;
-}
 int JFieldSceneAB::OpenItemCodeWindow() {
     return 0;
 }
@@ -513,9 +459,6 @@ int JFieldSceneAB::OpenPersonalShop() {
     return 0;
 }
 int JFieldSceneAB::OpenProcessingWindowMode13() {
-    return 0;
-}
-int JFieldSceneAB::OpenTextInputBox() {
     return 0;
 }
 int JFieldSceneAB::OpenWorkWindow21873() {

@@ -496,7 +496,7 @@ void JFieldScene::OnPacketTradeEnd(char*) {
         ResetTradeWindow();
         item_cells::ClearGrid(ControlById(kPartnerGrid));
     }
-    if (Shown(m_pMessageBox) && m_nMessageBoxPurpose == kPurposeTradeRequest) m_pMessageBox->Show(0);
+    if (Shown(m_pMessageBox) && MessageBoxPurpose() == kPurposeTradeRequest) m_pMessageBox->Show(0);
     g_PendingTrade[kTradeOfferLock] = 0;
     if (g_pObjectManager != nullptr) Manager().m_nTradeValues[0] = Manager().m_nTradeValues[1] = 0;
     Show(m_pInventoryWnd, false);

@@ -420,7 +420,7 @@ void JFieldScene::OnPacketObjectHpMp(char* pMsg) {
     }
 
     if (own && record.nHP <= 0 && msg.nHP > 0) {
-        if (Shown(m_pMessageBox) && m_nMessageBoxPurpose == kRevivePurpose) m_pMessageBox->Show(0);
+        if (Shown(m_pMessageBox) && MessageBoxPurpose() == kRevivePurpose) m_pMessageBox->Show(0);
         ShowNoticeText(kRevivedText);
     }
 

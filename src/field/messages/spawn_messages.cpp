@@ -583,8 +583,7 @@ void JFieldScene::SetUpCharacter(JHuman& human, const MSG_SpawnObject& rec, int 
     human.m_byBand = static_cast<uint8_t>(BASE_GetBand(rec.cBandCount));
     const int mob = player || id >= kFirstPranId ? 0 : MobNumberOf(rec.szName);
     human.m_sMobNumber = static_cast<int16_t>(mob);
-    const char* mobName = mob != 0 ? BASE_GetMobName(mob) : nullptr;
-    human.SetName(mobName != nullptr ? mobName : rec.szName, GetNameColor(&human), rec.sNpcCode);
+    GetNameColor(&human, rec);
     SetGuildLabel(human, rec);
 
     // Title texts, points, motion.

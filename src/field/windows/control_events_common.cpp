@@ -1,5 +1,6 @@
 // What the control-event stages share: the overlap rule of their rows and the small window services
 // of their inline actions.
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
@@ -193,7 +194,6 @@ void OpenMessageBox(JFieldSceneAB& scene, int nPurpose, const char* szText, cons
     SMessageBox* box = scene.m_pMessageBox;
     if (box == nullptr) return;
     box->ShowMessage(szText, nPurpose, szLine2, dwColor2, szLine3, dwColor3, szLine4, dwColor4, nullptr, 0);
-    scene.m_nMessageBoxPurpose = nPurpose;
     box->Show(1);
 }
 
@@ -202,6 +202,31 @@ void ShowSecondMessageBox(JFieldSceneAB& scene, int nText, int nPurpose) {
     if (box == nullptr) return;
     box->ShowMessage(StrDef(nText), nPurpose, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0);
     box->Show(1);
+}
+
+Request::Request(int nType, size_t nSize) : m_nSize(std::min(nSize, sizeof(m_Bytes))), m_nType(nType) {}
+
+Request& Request::Bytes(size_t nOffset, const void* pBytes, size_t nCount) {
+    if (nOffset < m_nSize && nCount <= m_nSize - nOffset) std::memcpy(m_Bytes + nOffset, pBytes, nCount);
+    return *this;
+}
+
+Request& Request::Text(size_t nOffset, const char* szText, size_t nField) {
+    if (szText == nullptr) return *this;
+    return Bytes(nOffset, szText, strnlen(szText, nField));
+}
+
+void Request::Send() {
+    SendAs(OwnCharacterId);
+}
+
+void Request::SendAs(int nSender) {
+    MSG_Header header{};
+    header.Size = static_cast<uint16_t>(m_nSize);
+    header.SenderId = static_cast<uint16_t>(nSender);
+    header.Type = static_cast<uint16_t>(m_nType);
+    std::memcpy(m_Bytes, &header, std::min(sizeof(header), m_nSize));
+    if (g_pApp != nullptr) g_pApp->SendPacket(reinterpret_cast<char*>(m_Bytes), static_cast<int>(m_nSize));
 }
 
 bool ReadDecimal(const char* szText, int64_t* pValue) {

@@ -112,7 +112,6 @@ void SetText(SControl* pControl, const char* szText) {
 // The scene message box asks with up to two further lines.
 void Ask(JFieldSceneAB& scene, int nText, int nPurpose, const char* szLine2, uint32_t dwColour2,
          const char* szLine3, uint32_t dwColour3) {
-    scene.m_nMessageBoxPurpose = nPurpose;
     if (scene.m_pMessageBox == nullptr) return;
     scene.m_pMessageBox->ShowMessage(StrDef(nText), nPurpose, szLine2, dwColour2, szLine3, dwColour3, nullptr,
                                      0, nullptr, 0);

@@ -126,7 +126,7 @@ TEST_F(CombatTest, DeathInABattleStartsItsTimedReviveAndElsewhereOffersAReviveIt
     ASSERT_NE(timed->m_pMessageBox, nullptr);
     timed->m_pMessageBox->Show(0);
     EXPECT_EQ(timed->OnOwnDeath(), 1);
-    EXPECT_EQ(timed->m_nMessageBoxPurpose, 5);
+    EXPECT_EQ(timed->MessageBoxPurpose(), 5);
     EXPECT_NE(timed->m_pMessageBox->m_bVisible, 0);
     timed->m_pMessageBox->Show(0);
 

@@ -283,7 +283,7 @@ TEST_F(ClosersTest, TheAmountDialogIsLaidOutForItsDigitsLabelAndMaximum) {
     EXPECT_EQ(button->m_bVisible, 1);
     EXPECT_EQ(button->m_sX, 88 + 24 + 20);
     EXPECT_EQ(button->m_sY, 60);
-    EXPECT_EQ(scene->m_nAmountMax, 50);
+    EXPECT_EQ(scene->m_AmountDialog.nMaximum, 50);
 
     // A label beside the field moves the field past it.
     scene->LayoutAmountDialog(4, "Gold", 0, 0);

@@ -64,6 +64,9 @@ protected:
         Record().sSavedX = 384;
         Record().sSavedZ = 384;
         std::strcpy(Record().szName, "Wren");
+        // Not a first entry: a character without experience would play the intro, which hides
+        // the interface.
+        Record().llExp = 1;
         ASSERT_EQ(app.ConnectGameServer("127.0.0.1"), 1);
         ASSERT_TRUE(peer.Accept()) << peer.last_error;
         ASSERT_TRUE(peer.ExpectGreeting()) << peer.last_error;

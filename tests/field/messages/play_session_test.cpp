@@ -178,7 +178,7 @@ struct Script {
     std::vector<JFont3Quad> text_quads;
     int32_t text_age = -1;  // how long the damage text had floated in the picture
     std::string expected_caption, caption;
-    int casting_skill = 0;
+    bool cast_fired = false;
     DWORD group_start = 0, group_end = 0;
     int result_slot = -1;
     DWORD result_due = 0, last_held = 0, result_gone = 0;
@@ -395,6 +395,8 @@ TEST(PlaySession,
                 return true;
             }
             case Script::kCast: {
+                // The cast timer fires the own cast (its strike request) once its cast time is over.
+                if (game.CountReceived(0x30C0) > 0) s.cast_fired = true;
                 const JHuman* monster = world.FindHumanById(kMonster);
                 if (monster == nullptr) return fail("the monster went away");
                 const int slot = ResultSlot(world);
@@ -402,7 +404,6 @@ TEST(PlaySession,
                     return true;
                 if (auto* caption = dynamic_cast<SText*>(world.ControlById(kCastCaption)))
                     s.caption = caption->GetText();
-                s.casting_skill = world.m_nCastingSkill;
                 s.group_start = world.m_dwGroupStart[kCastSkillGroup];
                 s.group_end = world.m_dwGroupEnd[kCastSkillGroup];
                 s.monster_hp_after = monster->m_nHP;
@@ -552,12 +553,12 @@ TEST(PlaySession,
     EXPECT_GE(s.walk_ms, kWalkMs - 500);
     EXPECT_LE(s.walk_ms, kWalkMs + 1000);
 
-    // 5. The own cast at the monster set the cast bar's caption and started its cooldown group;
-    // the result waited in the delayed queue and went to its application in the first frame past
-    // its 300 ms; the monster's points fell with a white "40" floating over it, drawn on the
-    // screen, and at 0 it fell.
+    // 5. The own cast at the monster set the cast bar's caption, started its cooldown group and was
+    // fired at its end; the result waited in the delayed queue and went to its application in the
+    // first frame past its 300 ms; the monster's points fell with a white "40" floating over it,
+    // drawn on the screen, and at 0 it fell.
     EXPECT_EQ(s.caption, s.expected_caption);
-    EXPECT_EQ(s.casting_skill, kCastSkill);
+    EXPECT_TRUE(s.cast_fired) << "the cast of the server's spell start was fired";
     EXPECT_NE(s.group_start, 0u);
     EXPECT_EQ(s.group_end - s.group_start, static_cast<DWORD>(kCastSkillCooldown));
     EXPECT_EQ(s.monster_hp_after, kMonsterHp - kDamage);

@@ -33,25 +33,6 @@ namespace {
 
 using test_support::PeerFrame;
 
-// A message body (the bytes after the 12-byte head) written field by field.
-class Body {
-public:
-    explicit Body(size_t size) : bytes_(size - 12, 0) {}
-    template <typename T>
-    Body& At(size_t offset, T value) {
-        std::memcpy(bytes_.data() + offset - 12, &value, sizeof(value));
-        return *this;
-    }
-    Body& Text(size_t offset, const char* szText) {
-        std::memcpy(bytes_.data() + offset - 12, szText, std::strlen(szText));
-        return *this;
-    }
-    const std::vector<uint8_t>& Bytes() const { return bytes_; }
-
-private:
-    std::vector<uint8_t> bytes_;
-};
-
 class ActionTest : public ControlEventTest {
 protected:
     void SetUp() override {
@@ -412,7 +393,7 @@ TEST_F(ActionTest, MailMoneyIsTakenOnlyWhileTheSumStaysWithinTheLimit) {
         EXPECT_EQ(Notice(), c.notice != nullptr ? c.notice : blank);
         EXPECT_EQ(world->m_pMessageBox->m_bVisible, c.notice == nullptr ? 1 : 0);
     }
-    EXPECT_EQ(world->m_nMessageBoxPurpose, 17359);
+    EXPECT_EQ(world->MessageBoxPurpose(), 17359);
     EXPECT_STREQ(world->m_pMessageBox->m_pLines[1]->GetText(), "1,000 T853");
     // The sum's limit holds for an own balance near the top of the range too.
     Record().llMoney = INT64_MAX;
@@ -539,7 +520,7 @@ TEST_F(ActionTest, TheHomePagesOpenInTheSystemBrowserExceptWhereTheEditionShowsA
     Report(10766, 0);
     EXPECT_EQ(urls.opened.size(), 2u);
     EXPECT_EQ(world->m_pMessageBox->m_bVisible, 1);
-    EXPECT_EQ(world->m_nMessageBoxPurpose, 0);
+    EXPECT_EQ(world->MessageBoxPurpose(), 0);
 }
 
 // ---- the hot-key settings window ----

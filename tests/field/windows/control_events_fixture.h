@@ -3,6 +3,7 @@
 // too as the chain passes them.
 #pragma once
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,29 @@
 namespace control_events_test {
 
 using field_core_test::Call;
+
+// A message body (the bytes after the 12-byte head) written field by field.
+class Body {
+public:
+    explicit Body(size_t size) : bytes_(size - 12, 0) {}
+    template <typename T>
+    Body& At(size_t offset, T value) {
+        std::memcpy(bytes_.data() + offset - 12, &value, sizeof(value));
+        return *this;
+    }
+    Body& Bytes(size_t offset, const void* pBytes, size_t count) {
+        std::memcpy(bytes_.data() + offset - 12, pBytes, count);
+        return *this;
+    }
+    Body& Text(size_t offset, const char* szText) {
+        std::memcpy(bytes_.data() + offset - 12, szText, std::strlen(szText));
+        return *this;
+    }
+    const std::vector<uint8_t>& Bytes() const { return bytes_; }
+
+private:
+    std::vector<uint8_t> bytes_;
+};
 
 class RoutingScene : public JFieldScene {
 public:

@@ -26,10 +26,10 @@ protected:
     void SetUp() override {
         FieldWindowTest::SetUp();
         std::vector<test_support::FieldLayoutEntry> layout = test_support::SampleHudManifest();
-        // Clear of the head-up display in its default layout on this screen (the panel opens over
-        // the button, away from its own controls).
-        layout.push_back({10032, 0, K::kButton, {100, 50, 50, 20}, 0xFF2020C0, 5});
-        layout.push_back({10641, 0, K::kPanel, {20, 26, 150, 50}, kPanelColour, 5});
+        // Clear of the head-up display and the chat panel in their default layout on this screen
+        // (the panel opens over the button, away from its own controls).
+        layout.push_back({10032, 0, K::kButton, {200, 150, 50, 20}, 0xFF2020C0, 5});
+        layout.push_back({10641, 0, K::kPanel, {150, 175, 150, 50}, kPanelColour, 5});
         layout.push_back({10642, 10641, K::kEdit, {5, 5, 100, 16}});
         layout.push_back({10643, 10641, K::kButton, {5, 26, 50, 20}, 0xFFC0C020, 5});
         WriteBytes("UI/FieldScene0.bin", test_support::FieldLayoutFile(layout));

@@ -172,7 +172,7 @@ TEST_F(WindowTogglesTest, TheRequestConfirmationAsksWithTheKeptText) {
     std::memset(world->m_szRequest16148Text, 'r', sizeof(world->m_szRequest16148Text));  // no end
     world->OnControl16148();
     EXPECT_EQ(requests->m_bVisible, 0);
-    EXPECT_EQ(world->m_nMessageBoxPurpose, 16148);
+    EXPECT_EQ(world->MessageBoxPurpose(), 16148);
     EXPECT_EQ(world->m_pMessageBox->m_bVisible, 1);
     EXPECT_EQ(BoxLine(0), "T728");
     EXPECT_EQ(BoxLine(1), std::string(32, 'r'));
@@ -225,7 +225,7 @@ TEST_F(WindowTogglesTest, SellingAsksTheNetPriceOfTheStack) {
     cursor->m_nDragKind = 1;
     cursor->m_nDragSlot = 5;
     world->OnShopSlotClick(0);
-    EXPECT_EQ(world->m_nMessageBoxPurpose, 12308);
+    EXPECT_EQ(world->MessageBoxPurpose(), 12308);
     EXPECT_EQ(world->m_pMessageBox->m_nValue, 5);
     EXPECT_EQ(BoxLine(0), "T38");
     EXPECT_EQ(BoxLine(1), "Potion[3]");

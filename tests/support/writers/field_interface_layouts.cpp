@@ -663,6 +663,16 @@ std::vector<FieldLayoutEntry> SampleHudManifest() {
         {14081, 0, K::kPanel, {600, 300, 200, 140}, 0xC0202830, kWhiteImage},
         {14146, 14081, K::kButton, {4, 4, 40, 16}, 0xFF606060, kWhiteImage},
         {14130, 14081, K::kList, {4, 24, 192, 110}, 0x00000000},
+        // The storage window with its deposit button, and the amount dialog.
+        {9217, 0, K::kPanel, {600, 100, 200, 160}, 0xC0202830, kWhiteImage},
+        {29592, 9217, K::kButton, {4, 4, 60, 20}, 0xFF606060, kWhiteImage},
+        {8321, 0, K::kPanel, {300, 300, 260, 120}, 0xF0C0C0C0, kWhiteImage},
+        {8322, 8321, K::kText, {4, 4, 250, 16}},
+        {8323, 8321, K::kText, {4, 22, 250, 16}},
+        {8327, 8321, K::kText, {4, 40, 40, 16}},
+        {8324, 8321, K::kEdit, {60, 60, 100, 20}},
+        {8325, 8321, K::kButton, {60, 90, 60, 20}, 0xFF606060, kWhiteImage},
+        {8336, 8321, K::kButton, {180, 60, 40, 20}, 0xFF606060, kWhiteImage},
     };
     // The chat's seven filter toggles under the right half of the chat list.
     for (int32_t i = 0; i < 7; ++i)

@@ -1,0 +1,457 @@
+// The amount dialog (panel 8321, input 8324): whoever opens it stores a purpose and up to two
+// arguments; the confirmation checks the typed count, money or text against the purpose's limits
+// and sends the purpose's request, or refuses with a notice and keeps the dialog open. Also the
+// maximum button, the auction fee preview, the skill-reset money confirmation and the openers of
+// the text box and the money dialogs.
+#include <algorithm>
+#include <cinttypes>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "data/character_record.h"
+#include "data/inventory.h"
+#include "data/item_record.h"
+#include "data/shared_rules.h"
+#include "data/strdef_table.h"
+#include "data/text_format.h"
+#include "data/text_rules.h"
+#include "field/core/field_scene.h"
+#include "field/core/field_scene_rules.h"
+#include "field/windows/control_events.h"
+#include "frame/edition.h"
+#include "frame/login_state.h"
+#include "frame/object_manager.h"
+#include "frame/web_requests.h"
+#include "scene/cmsgbox.h"
+#include "ui/smessage_box.h"
+
+using namespace control_events;
+
+namespace {
+
+using S = JFieldSceneAB;
+
+bool Shown(const SControl* pControl) {
+    return pControl != nullptr && pControl->m_bVisible != 0;
+}
+
+constexpr int kInput = 8324;
+constexpr int kMoneyDigits = 9;
+constexpr int kCountDigits = 4;
+constexpr int kTokenItem = 4204;
+constexpr uint32_t kPriceColour = 0xFFAAFFAA;
+constexpr uint32_t kSkillResetColour = 0xFFABB8E9;
+constexpr int64_t kShopPriceLimit = 100000000;
+constexpr int kAccountStorage = 2;
+constexpr int kAccountGuild = 3;
+constexpr int kContainerBag = 1;
+constexpr int kContainerPranBag = 6;
+// The auction registration window's fee text.
+constexpr int kAuctionFeeText = 17245;
+
+// A typed number that is a decimal number and fits the count's 32 bits.
+bool ReadCount(const char* szText, int32_t* pCount) {
+    int64_t value = 0;
+    if (!ReadDecimal(szText, &value) || value < INT32_MIN || value > INT32_MAX) return false;
+    *pCount = static_cast<int32_t>(value);
+    return true;
+}
+
+template <typename... A>
+void Refuse(S& s, int nText, int nDigits, int nMaximum, A... args) {
+    char text[kStrDefLength * 2];
+    FormatTableText(text, sizeof(text), StrDef(nText), args...);
+    s.RetryAmountDialog(text, nDigits, nMaximum);
+}
+
+void Grouped(int64_t llValue, char* szOut, int nSize) {
+    char digits[32];
+    std::snprintf(digits, sizeof(digits), "%" PRId64, llValue);
+    if (!FormatThousands(digits, szOut, nSize))
+        std::snprintf(szOut, static_cast<size_t>(nSize), "%s", digits);
+}
+
+void SendMoney(int nAccount, int64_t llAmount) {
+    Request(0x3C59, 24).At<int32_t>(12, nAccount).At<int64_t>(16, llAmount).Send();
+}
+
+// A money purpose: 1 up to the bound, else text 52 with the bound and the dialog stays.
+bool ReadMoney(S& s, int64_t llBound, int64_t* pAmount) {
+    int64_t amount = 0;
+    if (ReadDecimal(TextOf(s, kInput), &amount) && amount >= 1 && amount <= llBound) {
+        *pAmount = amount;
+        return true;
+    }
+    Refuse(s, 52, kMoneyDigits, 0, llBound);
+    return false;
+}
+
+// The largest count the shop row allows; below 1 nothing is bought (text 1360 when exchange items
+// are short).
+int64_t ShopLargestCount(S& s, const ItemRecord& item, bool* pRefused) {
+    const CharacterRecord& record = s.OwnRecord();
+    const int points = item.nPointPrice;
+    const int tokens = item.nSecondPointPrice;
+    if (points > 0 || tokens > 0) {
+        const int64_t byPoints = points > 0 ? int64_t{record.nPoint1} / points : INT64_MAX;
+        const int64_t byTokens =
+            tokens > 0 ? int64_t{BASE_CountItemInInven(&record, kTokenItem)} / tokens : INT64_MAX;
+        return std::min(byPoints, byTokens);
+    }
+    if (item.sTradeItem > 0 && item.sTradeCount > 0) {
+        const int64_t m = BASE_CountItemInInven(&record, item.sTradeItem) / item.sTradeCount;
+        if (m < 1) {
+            const ItemRecord* exchange = game_tables::FindItem(item.sTradeItem);
+            char text[kStrDefLength * 2];
+            FormatTableText(text, sizeof(text), StrDef(1360), exchange != nullptr ? exchange->szName : "");
+            ShowNoticeLine(s, text);
+            *pRefused = true;
+        }
+        return m;
+    }
+    return s.m_AmountDialog.nMaximum >= 1 ? s.m_AmountDialog.nMaximum : item.sMaxStack;
+}
+
+// Edition 1 confirms a purchase in the scene message box with its price.
+void ConfirmShopPurchase(S& s, const ItemRecord& item, int nRow, int nCount) {
+    char line[kStrDefLength * 2];
+    std::snprintf(line, sizeof(line), "%s (%d)", item.szName, nCount);
+    char price[kStrDefLength * 3];
+    const int64_t count = nCount;
+    if (item.nPointPrice > 0 && item.nSecondPointPrice > 0) {
+        std::snprintf(price, sizeof(price), "[%s %" PRId64 ", %s %" PRId64 "]", StrDef(783),
+                      count * item.nPointPrice, StrDef(1906), count * item.nSecondPointPrice);
+    } else if (item.nPointPrice > 0 && item.sShopValue > 0) {
+        std::snprintf(price, sizeof(price), "[%s %d, %s %d]", StrDef(783), item.nPointPrice, StrDef(2176),
+                      item.sShopValue);
+    } else if (item.nPointPrice > 0) {
+        std::snprintf(price, sizeof(price), "[%s %" PRId64 "]", StrDef(783), count * item.nPointPrice);
+    } else if (item.nSecondPointPrice > 0) {
+        std::snprintf(price, sizeof(price), "[%s %" PRId64 "]", StrDef(1906), count * item.nSecondPointPrice);
+    } else if (item.sTradeItem > 0 && item.sTradeCount > 0) {
+        const ItemRecord* exchange = game_tables::FindItem(item.sTradeItem);
+        char amount[kStrDefLength * 2];
+        FormatTableText(amount, sizeof(amount), StrDef(933), static_cast<int>(count * item.sTradeCount));
+        std::snprintf(price, sizeof(price), "%s : %s %s", StrDef(37),
+                      exchange != nullptr ? exchange->szName : "", amount);
+    } else {
+        int rate = 0;
+        const int64_t tax = BASE_CalcTax(&s.OwnRecord(), item.nBuyPrice, s.m_nTaxNation, s.m_nTaxRates[0],
+                                         s.m_nTaxRates[1], &rate, CurrentChannelIndex);
+        char grouped[48];
+        Grouped((int64_t{item.nBuyPrice} + tax) * count, grouped, sizeof(grouped));
+        std::snprintf(price, sizeof(price), "%s : %s", StrDef(37), grouped);
+    }
+    OpenMessageBox(s, 12307, StrDef(33), line, 0xFFFFFFFF, price, kPriceColour);
+    if (s.m_pMessageBox != nullptr) {
+        s.m_pMessageBox->m_nValue = nRow;
+        s.m_pMessageBox->m_nValue2 = nCount;
+    }
+}
+
+void ShopPurchase(S& s, int nPurpose) {
+    const int row = s.m_AmountDialog.nArg1;
+    const ItemRecord* item = game_tables::FindItem(s.ShopRowItem(row));
+    if (item == nullptr) {
+        s.CloseAmountDialog();
+        return;
+    }
+    bool refused = false;
+    const int64_t m = std::min<int64_t>(ShopLargestCount(s, *item, &refused), INT32_MAX);
+    if (m < 1) return;
+    int32_t count = 0;
+    if (!ReadCount(TextOf(s, kInput), &count) || count < 1 || count > m) {
+        Refuse(s, 35, kMoneyDigits, static_cast<int>(m), static_cast<int>(m));
+        return;
+    }
+    s.CloseAmountDialog();
+    if (g_nEdition == 1) {
+        ConfirmShopPurchase(s, *item, row, count);
+        return;
+    }
+    Request(nPurpose, 24).At<int32_t>(12, s.m_nShopNpcId).At<int32_t>(16, row).At<int32_t>(20, count).Send();
+}
+
+// The stack a split reads: the bag (0-79) or the Pran's bag with its two page items (0-41).
+const ItemInstance* SplitStack(S& s, int nSlot, int nContainer) {
+    if (nContainer == kContainerBag) {
+        return nSlot >= 0 && nSlot < kBagSlotCount ? &s.OwnRecord().Bag[nSlot] : nullptr;
+    }
+    if (nContainer == kContainerPranBag && g_pObjectManager != nullptr) {
+        PranRecord& pran = g_pObjectManager->m_PranRecord;
+        if (nSlot >= 0 && nSlot < kPranBagSlotCount) return &pran.Bag[nSlot];
+        if (nSlot >= kPranBagSlotCount && nSlot < kPranBagSlotCount + kPranBagPageCount)
+            return &pran.BagPage[nSlot - kPranBagSlotCount];
+    }
+    return nullptr;
+}
+
+void SplitStackCount(S& s) {
+    const int slot = s.m_AmountDialog.nArg1;
+    const int container = s.m_AmountDialog.nArg2;
+    const ItemInstance* stack = SplitStack(s, slot, container);
+    if (stack == nullptr) {
+        s.CloseAmountDialog();
+        return;
+    }
+    const int bound = static_cast<int>(stack->wCount) - 1;
+    int32_t count = 0;
+    if (!ReadCount(TextOf(s, kInput), &count) || count < 1 || count > bound) {
+        Refuse(s, 35, kCountDigits, 0, std::max(bound, 0));
+        return;
+    }
+    Request(0x3033, 24).At<int32_t>(12, slot).At<int32_t>(16, count).At<int32_t>(20, container).Send();
+    s.CloseAmountDialog();
+}
+
+// The input's text cut to a field of nField bytes.
+void InputText(S& s, char* szOut, size_t nField) {
+    std::memset(szOut, 0, nField + 1);
+    std::snprintf(szOut, nField + 1, "%s", TextOf(s, kInput));
+}
+
+// A text purpose went out: the input is prepared again and the dialog closes.
+void CloseAfterText(S& s, int nDigits) {
+    s.LayoutAmountDialog(nDigits, nullptr, 0, 0);
+    s.CloseAmountDialog();
+}
+
+void SendName(S& s) {
+    char name[17];
+    InputText(s, name, 16);
+    if (BASE_CheckCharName(name, 16) == 0 || BASE_ContainsBanWord(name, 0) != 0) {
+        ShowNoticeLine(s, StrDef(18));
+        return;
+    }
+    if (BASE_CheckKoreanName(name) == 0) {
+        ShowNoticeLine(s, StrDef(1698));
+        return;
+    }
+    Request(0x2F02, 36).At<int32_t>(12, s.m_AmountDialog.nArg1).Text(16, name, 16).Send();
+    CloseAfterText(s, 9);
+}
+
+void SendGuildNotices(S& s, int nLine) {
+    char line[37];
+    InputText(s, line, 36);
+    Request request(0x3C20, 124);
+    for (int i = 0; i < 3; ++i) {
+        if (i == nLine) {
+            request.Text(12 + 36 * i, line, 36);
+        } else {
+            request.Bytes(12 + 36 * i, s.m_GuildNotices[i], 36);
+        }
+    }
+    request.Send();
+    CloseAfterText(s, 34);
+}
+
+}  // namespace
+
+void JFieldSceneAB::OpenAmountDialog(int nPurpose, int nCaption1, int nCaption2, int nDigits, int nMaximum) {
+    m_AmountDialog.nPurpose = nPurpose;
+    SetTextOf(*this, 8322, StrDef(nCaption1));
+    SetTextOf(*this, 8323, StrDef(nCaption2));
+    LayoutAmountDialog(nDigits, nullptr, 0, nMaximum);
+    if (m_pAmountDlg != nullptr) m_pAmountDlg->Show(1);
+    FocusId(*this, kInput);
+}
+
+void JFieldSceneAB::CloseAmountDialog() {
+    if (m_pAmountDlg != nullptr) m_pAmountDlg->Show(0);
+    m_AmountDialog.nPurpose = m_AmountDialog.nArg1 = m_AmountDialog.nArg2 = 0;
+    ClearFocus(*this);
+}
+
+void JFieldSceneAB::RetryAmountDialog(const char* szNotice, int nDigits, int nMaximum) {
+    ShowNoticeLine(*this, szNotice);
+    LayoutAmountDialog(nDigits, nullptr, 0, nMaximum);
+    FocusId(*this, kInput);
+}
+
+int JFieldSceneAB::OnAmountDialogOk() {
+    S& s = *this;
+    const int purpose = m_AmountDialog.nPurpose;
+    int64_t amount = 0;
+    switch (purpose) {
+        case 12307:
+        case 8220:
+            ShopPurchase(s, purpose);
+            break;
+        case 29592:
+            if (!ReadMoney(s, OwnRecord().llMoney, &amount)) break;
+            SendMoney(m_AmountDialog.nArg1 == 0 ? kAccountStorage : kAccountGuild, amount);
+            CloseAmountDialog();
+            break;
+        case 9226:
+            if (!ReadMoney(s, g_pObjectManager->m_llStorageMoney, &amount)) break;
+            SendMoney(kAccountStorage, -amount);
+            CloseAmountDialog();
+            break;
+        case 10820:
+            if (!ReadMoney(s, m_llGuildFunds, &amount)) break;
+            SendMoney(kAccountGuild, -amount);
+            CloseAmountDialog();
+            break;
+        case 12339:
+            SplitStackCount(s);
+            break;
+        case 13182: {
+            int32_t count = 0;
+            if (!ReadCount(TextOf(s, kInput), &count) || count < 1 || count > m_AmountDialog.nMaximum) {
+                Refuse(s, 35, kCountDigits, m_AmountDialog.nMaximum, m_AmountDialog.nMaximum);
+                break;
+            }
+            CloseAmountDialog();
+            StartCraftCount(count);
+            break;
+        }
+        case 18031: {
+            int32_t count = 0;
+            if (!ReadCount(TextOf(s, kInput), &count) || count < 1) {
+                ShowNoticeLine(s, StrDef(1420));
+                FocusId(s, kInput);
+                break;
+            }
+            const int entry = m_AmountDialog.nArg1;
+            CloseAmountDialog();
+            const ItemRecord* item = game_tables::FindItem(ShopRowItem(entry));
+            char line[kStrDefLength * 2];
+            std::snprintf(line, sizeof(line), "%s(%d)", item != nullptr ? item->szName : "", count);
+            OpenMessageBox(s, 18031, StrDef(174), line);
+            if (m_pMessageBox != nullptr) {
+                m_pMessageBox->m_nValue = entry;
+                m_pMessageBox->m_nValue2 = count;
+            }
+            break;
+        }
+        case 12402: {
+            char text[17];
+            InputText(s, text, 16);
+            Request(0x3072, 32).Text(16, text, 16).SendAs(0);
+            CloseAfterText(s, 9);
+            break;
+        }
+        case 12353: {
+            char text[21];
+            InputText(s, text, 20);
+            Request(0x3041, 48).Text(24, text, 20).Send();
+            CloseAfterText(s, 18);
+            break;
+        }
+        case 10768: {
+            char text[21];
+            InputText(s, text, 20);
+            Request(0x3C12, 36).At<int32_t>(12, m_AmountDialog.nArg1).Text(16, text, 20).Send();
+            CloseAfterText(s, 18);
+            break;
+        }
+        case 10819: {
+            char text[41];
+            InputText(s, text, 40);
+            Request(0x3C21, 56).Text(12, text, 40).Send();
+            CloseAfterText(s, 38);
+            break;
+        }
+        case 10822:
+        case 10823:
+        case 10824:
+            SendGuildNotices(s, purpose - 10822);
+            break;
+        case 14858:
+            SendName(s);
+            break;
+        case 15921: {
+            char text[17];
+            InputText(s, text, 16);
+            int32_t index = m_AmountDialog.nArg1;
+            if (m_AmountDialog.nArg2 == 0) index = GuildListFirstByte(m_AmountDialog.nArg1);
+            Request(0x3045, 32).At<int32_t>(12, index).Text(16, text, 16).Send();
+            CloseAfterText(s, 16);
+            break;
+        }
+        default:
+            CloseAmountDialog();
+            break;
+    }
+    return 1;
+}
+
+int JFieldSceneAB::ShowCountText() {
+    if (m_AmountDialog.nMaximum <= 0) return 1;
+    char text[16];
+    std::snprintf(text, sizeof(text), "%d", m_AmountDialog.nMaximum);
+    SetTextOf(*this, kInput, text);
+    return 1;
+}
+
+int JFieldSceneAB::OnSellAmountEntered() {
+    const int slot = m_nAuctionItemSlot;
+    if (slot < 0 || slot >= kBagSlotCount) return 1;
+    const int item = OwnRecord().Bag[slot].wItemId;
+    if (item >= 26000) return 1;
+    const char* typed = TextOf(*this, 17243);
+    char fee[48] = "1";
+    int64_t price = 0;
+    if (typed[0] != '\0' && ReadDecimal(typed, &price))
+        Grouped(std::max<int64_t>(price / 20, 1), fee, sizeof(fee));
+    SetTextOf(*this, kAuctionFeeText, fee);
+    return 1;
+}
+
+int JFieldSceneAB::ShowMoneyConfirm() {
+    if (m_nServiceMode == 14) {
+        const uint8_t* flags = m_GuildFlags;
+        bool any = false;
+        for (int i = 0; i < 32 && !any; ++i) any = flags[i] != 0;
+        if (!any) return 1;
+        if (m_pMsgBox != nullptr) {
+            for (int i = 0; i < kRequestBoxCount; ++i) {
+                if (m_pMsgBox->m_nType[i] == 15456 && m_pMsgBox->m_pBox[i] != nullptr &&
+                    m_pMsgBox->m_pBox[i]->m_bVisible != 0) {
+                    Focus(*this, m_pMsgBox->m_pBox[i]);
+                }
+            }
+        }
+        return 1;
+    }
+    const int64_t cost = int64_t{OwnRecord().sLevel} * 500 + 500;
+    char grouped[48];
+    Grouped(cost, grouped, sizeof(grouped));
+    char line[kStrDefLength * 3];
+    std::snprintf(line, sizeof(line), "%s : %s %s", StrDef(908), grouped, StrDef(853));
+    OpenMessageBox(*this, 10252, StrDef(148), line, kSkillResetColour);
+    if (m_pMessageBox != nullptr) m_pMessageBox->m_nValue = m_nShopNpcId;
+    return 1;
+}
+
+int JFieldSceneAB::OpenTextInputBox() {
+    OpenAmountDialog(12402, 94, 95, 16, 0);
+    if (SControl* input = ControlById(kInput)) input->SetSize(112, input->m_sH);
+    return 1;
+}
+
+int JFieldSceneAB::OpenDepositDialog() {
+    int account = -1;
+    if (Shown(m_pWnd9217)) {
+        account = 0;
+    } else if (Shown(m_pGuildFundsPanel) && m_bGuildFundsLocked == 0) {
+        account = 1;
+    }
+    if (account < 0) return 1;
+    OpenAmountDialog(29592, 48, 51, kMoneyDigits, 0);
+    m_AmountDialog.nArg1 = account;
+    return 1;
+}
+
+int JFieldSceneAB::OpenGuildWithdrawDialog() {
+    if (m_bGuildFundsLocked != 0) return 1;
+    if (m_bGuildFundsRight == 0) {
+        ShowNoticeText(338);
+        DropHeldIcon();
+        return 1;
+    }
+    if (Shown(m_pInventoryWnd)) OpenAmountDialog(10820, 49, 51, kMoneyDigits, 0);
+    return 1;
+}

@@ -1,0 +1,218 @@
+// The scene message box's buttons: the request each purpose sends (read on loopback by the
+// scripted server), the guards that send nothing, and the purposes that keep or change the scene.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "data/item_record.h"
+#include "data/strdef_table.h"
+#include "field/windows/control_events.h"
+#include "frame/edition.h"
+#include "frame/login_state.h"
+#include "message_box_purposes_fixture.h"
+
+namespace control_events_test {
+namespace {
+
+TEST_F(PurposeTest, TheThirdButtonAsksWithTheFirstValueAndTheAlternativeChoice) {
+    Ask(12385, 0);
+    EXPECT_EQ(s->OnMessageBoxThirdButton(), 0);
+    EXPECT_TRUE(Sent().empty());
+    Ask(12385, 5);
+    s->m_bTitleChoiceCaption = 1;
+    EXPECT_EQ(s->OnMessageBoxThirdButton(), 1);
+    ExpectOne(0x30A6, Body(20).At<int32_t>(12, 5).At<int32_t>(16, 0));
+    s->m_bTitleChoiceCaption = 0;
+    EXPECT_EQ(s->OnMessageBoxThirdButton(), 1);
+    ExpectOne(0x30A6, Body(20).At<int32_t>(12, 5).At<int32_t>(16, 1));
+}
+
+TEST_F(PurposeTest, RowsSendTheirRequestWithTheBoxAndSceneValues) {
+    g_sPendingPranId = 321;
+    s->m_nChosenPlayer = 77;
+    s->m_nShopNpcId = 1500;
+    std::snprintf(s->m_szNameField, sizeof(s->m_szNameField), "Ana");
+    struct Case {
+        int purpose, a, b;
+        uint16_t type;
+        Body body;
+    };
+    const Case cases[] = {
+        {9738, 0, 0, 0x3016, Body(20).At<int32_t>(12, 321).At<int32_t>(16, 1)},
+        {10244, 40, 0, 0x301C, Body(20).At<int32_t>(12, 40).At<int32_t>(16, 1500)},
+        {11286, 0, 0, 0x304B, Body(16).At<int32_t>(12, 77)},
+        {12308, 3, 0, 0x3014, Body(20).At<int32_t>(12, 1500).At<int32_t>(16, 3)},
+        {12348, 0, 0, 0x303C, Body(16).At<int32_t>(12, 1)},
+        {12402, 9, 0, 0x2473, Body(32).At<int16_t>(12, 1).At<int16_t>(14, 9).Text(16, "Ana")},
+        {17818, 0, 0, 0x3054, Body(12)},
+        {18031, 4, 6, 0x2463, Body(20).At<int32_t>(12, 4).At<int32_t>(16, 6)},
+        {29588, 2, 9, 0x302C, Body(20).At<int32_t>(12, 2).At<int32_t>(16, 9)},
+        {29638, 2, 9, 0x301D, Body(24).At<int32_t>(12, 2).At<int32_t>(16, 9)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.purpose);
+        Ask(c.purpose, c.a, c.b);
+        s->OnMessageBoxOk();
+        ExpectOne(c.type, c.body);
+    }
+    EXPECT_STREQ(s->m_szNameField, "") << "12402 empties the name field";
+    // The colour window's choice 7 counts from 5 as the second kind.
+    s->m_nColourChoices[0] = 7;
+    Ask(15756, 3);
+    s->OnMessageBoxOk();
+    ExpectOne(0x3C2B, Body(28).At<int32_t>(12, 1).At<int32_t>(16, 2).At<int32_t>(20, 2).At<int32_t>(24, 3));
+    // The room code: six bits of the room value, six of the selected entry's above them.
+    s->m_nRoomValue = 0x41;
+    s->m_nSelectedRoomEntryValue = 0x47;
+    Ask(17751, 8);
+    s->OnMessageBoxOk();
+    ExpectOne(0x2012, Body(20).At<int32_t>(12, 0x01 | (0x07 << 6)).At<int32_t>(16, 8));
+    // A purpose without a row, and information boxes, send nothing.
+    for (int purpose : {0, 1, 12804 + 100}) {
+        Ask(purpose, 1, 1);
+        s->OnMessageBoxOk();
+    }
+    EXPECT_TRUE(Sent().empty());
+}
+
+TEST_F(PurposeTest, TheSecondButtonSendsTheRefusalsOfItsPurposesOnly) {
+    g_sPendingPranId = 321;
+    Ask(9738);
+    EXPECT_EQ(s->OnMessageBoxCancel(), 1);
+    ExpectOne(0x3016, Body(20).At<int32_t>(12, 321).At<int32_t>(16, 0));
+    EXPECT_EQ(g_sPendingPranId, 0);
+    for (int purpose : {11281, 12348, 25105}) {
+        SCOPED_TRACE(purpose);
+        Ask(purpose);
+        s->OnMessageBoxCancel();
+        EXPECT_EQ(Sent().size(), 1u);
+    }
+    Ask(29605, 1, 0);
+    s->OnMessageBoxCancel();
+    EXPECT_EQ(Sent().size(), 1u) << "the repair window's close notice";
+    for (int purpose : {29605, 12307, 17818}) {
+        Ask(purpose, 1, 1);
+        s->OnMessageBoxCancel();
+    }
+    EXPECT_TRUE(Sent().empty());
+}
+
+TEST_F(PurposeTest, TheKeptPromptGoesBackWithTheOwnIdAndAnswerAndIsForgottenEitherWay) {
+    uint8_t prompt[48];
+    for (int i = 0; i < 48; ++i) prompt[i] = static_cast<uint8_t>(i + 1);
+    std::memcpy(s->m_KeptPrompt, prompt, sizeof(prompt));
+    s->m_bPromptKept = 1;
+    Ask(12353);
+    s->OnMessageBoxOk();
+    const std::vector<test_support::PeerFrame> sent = Sent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].type, 0x3041);
+    Body expected(48);
+    expected.Bytes(12, prompt + 12, 36).At<int32_t>(12, 2);
+    EXPECT_EQ(sent[0].Body(), expected.Bytes());
+    EXPECT_EQ(sent[0].sender_id, 5);
+    EXPECT_EQ(s->m_bPromptKept, 0);
+    std::memcpy(s->m_KeptPrompt, prompt, sizeof(prompt));
+    s->m_bPromptKept = 1;
+    s->OnMessageBoxCancel();
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(s->m_bPromptKept, 0);
+    EXPECT_EQ(s->m_KeptPrompt[20], 0);
+}
+
+TEST_F(PurposeTest, AShopPurchaseInTheFirstEditionAsksAgainAboveAMillion) {
+    Item(30, 1).nBuyPrice = 1000;
+    s->shop[2] = 30;
+    s->m_nShopNpcId = 1500;
+    const Body purchase = Body(24).At<int32_t>(12, 1500).At<int32_t>(16, 2).At<int32_t>(20, 1000);
+    Ask(12307, 2, 1000);
+    s->OnMessageBoxOk();
+    ExpectOne(0x3013, purchase);  // edition 0 sends at once
+    g_nEdition = 1;
+    s->OnMessageBoxOk();
+    ExpectOne(0x3013, purchase);  // exactly a million
+    Item(30, 1).nBuyPrice = 1001;
+    Ask(12307, 2, 1000);
+    s->OnMessageBoxOk();
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(s->MessageBoxPurpose(), 7);
+    EXPECT_STREQ(box->m_pLines[0]->GetText(), "T1809");
+    s->OnMessageBoxOk();
+    ExpectOne(0x3013, Body(24).At<int32_t>(12, 1500).At<int32_t>(16, 2).At<int32_t>(20, 1000));
+    // A cost that does not fit 32 bits still asks.
+    Item(30, 1).nBuyPrice = 2000000000;
+    Ask(12307, 2, 3);
+    s->OnMessageBoxOk();
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(s->MessageBoxPurpose(), 7);
+}
+
+TEST_F(PurposeTest, BagItemUseChecksTheSlotTheMoneyAndTheWait) {
+    Item(40, 705).nField444 = 1001;
+    Item(41, 1).nField448 = 1;
+    Item(42, 1);
+    Record().Bag[3].wItemId = 40;
+    Record().Bag[4].wItemId = 41;
+    Record().Bag[5].wItemId = 42;
+    Ask(12317, 1, 80);
+    s->OnMessageBoxOk();
+    Ask(12317, 1, 3);
+    s->OnMessageBoxOk();
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(Notice(), "T1377");
+    Ask(12317, 1, 4);
+    s->OnMessageBoxOk();
+    EXPECT_EQ(s->calls.back(), Call("StartTimedAction", {12317, 3000, 1, 4}));
+    Ask(12317, 1, 5);
+    s->OnMessageBoxOk();
+    ExpectOne(0x301D, Body(24).At<int32_t>(12, 1).At<int32_t>(16, 5));
+}
+
+TEST_F(PurposeTest, RepairSendsTheRecordOrThePendingItemAndClearsTheFocus) {
+    Ask(29605, 4, 0);
+    s->OnMessageBoxOk();
+    std::vector<test_support::PeerFrame> sent = Sent();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].type, 0x3040);
+    EXPECT_EQ(sent[0].size, 36);
+    EXPECT_EQ(sent[1].type, 0x3048);
+    EXPECT_EQ(sent[1].Body(), Body(16).At<int32_t>(12, 15).Bytes());
+    // B set without a pending slot: only the focus goes.
+    control_events::Focus(*s, input);
+    Ask(29605, 4, 1);
+    s->OnMessageBoxOk();
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(s->m_pControlContainer->m_pFocus, nullptr);
+    Item(50, 9);
+    Item(51, 3);
+    Record().Bag[6].wItemId = 50;
+    Record().Bag[7].wItemId = 51;
+    s->m_nPendingRepairSlot = 6;
+    s->m_nPendingRepairTarget = 2;
+    s->OnMessageBoxOk();
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(Notice(), "T928");
+    s->m_nPendingRepairSlot = 7;
+    s->m_nPendingRepairTarget = 2;
+    s->OnMessageBoxOk();
+    ExpectOne(0x301D, Body(24).At<int32_t>(12, 9).At<int32_t>(16, 7).At<int32_t>(20, 2));
+    EXPECT_EQ(s->m_nPendingRepairSlot, -1);
+}
+
+TEST_F(PurposeTest, TheLeavePurposesStartTheCountdownInTheirMode) {
+    const struct { int purpose, mode; } cases[] = {{12804, 1}, {12805, 0}, {12806, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.purpose);
+        s->m_dwExitCountdownStart = 0;
+        Ask(c.purpose);
+        s->OnMessageBoxOk();
+        EXPECT_EQ(s->m_nExitKind, c.mode);
+        EXPECT_NE(s->m_dwExitCountdownStart, 0u);
+    }
+    EXPECT_TRUE(Sent().empty());
+}
+
+}  // namespace
+}  // namespace control_events_test
