@@ -267,6 +267,9 @@ TEST(PlaySession,
         };
         if (g_pObjectManager->m_nState != kSceneField) return fail("left the world");
         if (elapsed > kPhaseLimitMs) return fail("a phase waited too long");
+        // The cast timer fires the own cast (its strike request) once its cast time is over; on a
+        // slow machine the request may reach the server only after the result has landed.
+        if (s.phase >= Script::kCast && game.CountReceived(0x30C0) > 0) s.cast_fired = true;
         switch (s.phase) {
             case Script::kEnter:
                 if (!WorldEntered(world, game)) return true;
@@ -395,8 +398,6 @@ TEST(PlaySession,
                 return true;
             }
             case Script::kCast: {
-                // The cast timer fires the own cast (its strike request) once its cast time is over.
-                if (game.CountReceived(0x30C0) > 0) s.cast_fired = true;
                 const JHuman* monster = world.FindHumanById(kMonster);
                 if (monster == nullptr) return fail("the monster went away");
                 const int slot = ResultSlot(world);

@@ -48,21 +48,18 @@ void WriteSessionFixtures(const test_support::TempProgramFolder& folder) {
     skills.Text(1, 84, 64, "Sample skill");
     skills.Int(kCastSkill, 12, 4, kCastSkillLevel)
         .Text(kCastSkill, 84, 64, kCastSkillName)
-        .Int(kCastSkill, 184, 4, kCastSkillCooldown)
-        .Int(kCastSkill, 320, 4, kCastSkillCastTime);
+        .Int(kCastSkill, 184, 4, kCastSkillCooldown);
     folder.Write("SkillData6.bin", test_support::SkillDataFile(skills.Bytes()));
 
     std::vector<test_support::FieldLayoutEntry> hud = test_support::SampleHudManifest();
     hud.push_back({kHpGauge, 8498, test_support::FieldControlKind::kPanel, {2, 2, 127, 11}, 0xFFC02020, 5});
     hud.push_back({kCastCaption, 0, test_support::FieldControlKind::kText, {300, 40, 190, 16}});
-    // The buff bar's first icon and frame, apart so that a probe sees the icon alone, and the
-    // storage window.
+    // The buff bar's first icon and frame, apart so that a probe sees the icon alone (the sample
+    // interface has the storage window).
     hud.push_back(
         {kFirstBuffIcon, 8256, test_support::FieldControlKind::kPanel, {4, 30, 24, 24}, 0xFFFFFFFF, 5});
     hud.push_back(
         {kFirstBuffFrame, 8256, test_support::FieldControlKind::kPanel, {40, 30, 24, 24}, 0xFFFFFFFF, 5});
-    hud.push_back(
-        {kStorageWindow, 0, test_support::FieldControlKind::kPanel, {0, 0, 200, 200}, 0xC0202830, 5});
     folder.Write("UI/FieldScene6.bin", test_support::FieldLayoutFile(hud));
 
     // No zone links to it: it is read only when a placement warps there.

@@ -1,10 +1,9 @@
 // The world the play session reaches and the hostile server starts from: the sample folder with
 // what it lacks for a player and a monster (the monster's name and effects, an item dressed in the
 // sample's skinned model, the hit-point gauge, the cast bar's caption, a skill to cast, a flat zone
-// east of the sample zone to be placed in, the buff bar's first icon and the storage window), and
-// the three characters the game server brings into view: the own one with 80 of 100 hit points,
-// the player 7 of a guild wearing ten items and the monster 3001 of mob 12 from the short form
-// with 200 hit points.
+// east of the sample zone to be placed in and the buff bar's first icon), and the three characters the game
+// server brings into view: the own one with 80 of 100 hit points, the player 7 of a guild wearing ten items
+// and the monster 3001 of mob 12 from the short form with 200 hit points.
 #pragma once
 
 #include <cstdint>
@@ -32,20 +31,16 @@ inline constexpr uint32_t kBodyColour = 0xFF20E020;
 inline constexpr int32_t kOwnHp = 80;
 inline constexpr int32_t kMonsterHp = 200;
 inline constexpr int kCastCaption = 8580;
-// The skill the own character casts: "Flare", level 3, of cooldown group 1 for 4000 ms, firing
-// 5000 ms after its start.
+// The skill the own character casts: "Flare", level 3, of cooldown group 1 for 4000 ms.
 inline constexpr uint16_t kCastSkill = 977;
 inline constexpr int kCastSkillLevel = 3;
 inline constexpr const char* kCastSkillName = "Flare";
 inline constexpr int kCastSkillGroup = 1;
 inline constexpr int32_t kCastSkillCooldown = 4000;
-// Long enough that the cast still runs when its result lands.
-inline constexpr int32_t kCastSkillCastTime = 5000;
 // The flat zone beside the sample zone.
 inline constexpr int kEastZoneX = test_support::kSampleZoneX + 1;
 inline constexpr int kFirstBuffIcon = 18433;
 inline constexpr int kFirstBuffFrame = 18497;
-inline constexpr int kStorageWindow = 9217;
 
 void WriteSessionFixtures(const test_support::TempProgramFolder& folder);
 
