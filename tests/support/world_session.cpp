@@ -69,17 +69,21 @@ TargetImage DrawInterfaceNow(JFieldScene& world) {
 
 namespace {
 
-// The characters of the world, telling when the floating texts are drawn: their labels come next.
+// The characters of the world, telling when the floating texts are drawn (their labels come next)
+// and when their labels are (the interface comes next).
 class SessionHumans : public JHumanContainer {
 public:
-    explicit SessionHumans(std::function<void()> texts_drawn) : texts_drawn_(std::move(texts_drawn)) {}
+    SessionHumans(std::function<void()> texts_drawn, std::function<void()> labels_drawn)
+        : texts_drawn_(std::move(texts_drawn)), labels_drawn_(std::move(labels_drawn)) {}
     void RenderOverlays() override {
         if (texts_drawn_) texts_drawn_();
         JHumanContainer::RenderOverlays();
+        if (labels_drawn_) labels_drawn_();
     }
 
 private:
     std::function<void()> texts_drawn_;
+    std::function<void()> labels_drawn_;
 };
 
 // The world as the client builds it, handing each frame to the test's step and each drawn world
@@ -87,13 +91,20 @@ private:
 class SessionWorld : public JFieldScene {
 public:
     SessionWorld(WorldSession::WorldStep step, std::function<void(JFieldScene&)> render,
-                 std::function<void(JFieldScene&)> texts)
-        : step_(std::move(step)), render_(std::move(render)), texts_(std::move(texts)) {
-        if (!texts_) return;
+                 std::function<void(JFieldScene&)> texts, std::function<void(JFieldScene&)> labels)
+        : step_(std::move(step)),
+          render_(std::move(render)),
+          texts_(std::move(texts)),
+          labels_(std::move(labels)) {
+        if (!texts_ && !labels_) return;
         delete m_pHumanContainer;
-        m_pHumanContainer = new SessionHumans([this] {
-            if (!closing_) texts_(*this);
-        });
+        m_pHumanContainer = new SessionHumans(
+            [this] {
+                if (texts_ && !closing_) texts_(*this);
+            },
+            [this] {
+                if (labels_ && !closing_) labels_(*this);
+            });
     }
     int FrameMove(DWORD dwTime) override {
         const int result = JFieldScene::FrameMove(dwTime);
@@ -113,6 +124,7 @@ private:
     WorldSession::WorldStep step_;
     std::function<void(JFieldScene&)> render_;
     std::function<void(JFieldScene&)> texts_;
+    std::function<void(JFieldScene&)> labels_;
     bool closing_ = false;
 };
 
@@ -276,7 +288,7 @@ bool WorldSession::Run(WorldStep step, uint32_t give_up_ms) {
             return select;
         }
         if (state == kSceneField) {
-            auto* field = new SessionWorld(step, on_render, on_texts);
+            auto* field = new SessionWorld(step, on_render, on_texts, on_labels);
             world = field;
             return field;
         }

@@ -100,6 +100,8 @@ public:
     // Called in every world frame once the floating texts are drawn (before the characters' labels
     // and the interface), for reading them back.
     std::function<void(JFieldScene& world)> on_texts;
+    // Called in every world frame once the characters' labels are drawn (before the interface).
+    std::function<void(JFieldScene& world)> on_labels;
 
     // The program folder the client runs in (a test may change its files before Run).
     const TempProgramFolder& Folder() const { return folder_; }

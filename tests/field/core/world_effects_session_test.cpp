@@ -31,7 +31,8 @@ constexpr int kFlightSkill = 11900;
 constexpr int kFlightEffect = 2500;
 constexpr int kSpotEffect = 2501;
 // 10 units at 1000 ms per 10.
-constexpr DWORD kTravel = 1000;
+// Long enough that a loaded machine still draws frames in the flight's second half.
+constexpr DWORD kTravel = 3000;
 constexpr float kFlightLength = 10;
 constexpr float kSpotStart = 162;
 // Toward the sample zone's far corner: the spot stays on the zone's ground.
@@ -50,6 +51,7 @@ struct Script {
     D3DVECTOR flying_at = {};
     int16_t particle = -1;
     DWORD launched = 0;
+    DWORD captured = 0;  // the game time of the frame the flight's picture was taken in
     DWORD due = 0;
     bool pending_in_flight = false;
     DWORD landed = 0;
@@ -161,8 +163,11 @@ TEST(WorldEffectsSession, AFlightDrawsItsParticleAndLandsAndANearDevirSpotShowsI
                 if (own->m_dwHitTime[0] != 0 && now - s.launched < kTravel) s.pending_in_flight = true;
                 // A loaded machine can take longer than the whole flight for one frame: the
                 // picture is taken once the flight has had a few frames of its own.
-                if (s.frames >= 3 && now - s.launched >= kTravel / 2 && s.during.pixels.empty() && !s.capture)
+                if (s.frames >= 3 && now - s.launched >= kTravel / 2 && s.during.pixels.empty() &&
+                    !s.capture) {
                     s.capture = true;
+                    s.captured = now;
+                }
                 if (!s.during.pixels.empty()) next(Script::kLanding);
                 return elapsed < 10000;
             case Script::kLanding:
@@ -224,8 +229,11 @@ TEST(WorldEffectsSession, AFlightDrawsItsParticleAndLandsAndANearDevirSpotShowsI
     ASSERT_FALSE(s.during.pixels.empty());
     const float travelled_x = s.flying_at.x - attacker.m_fX, travelled_z = s.flying_at.z - attacker.m_fZ;
     const float travelled = std::sqrt(travelled_x * travelled_x + travelled_z * travelled_z);
+    // As far as the time of its frame took it, however late that frame came.
+    const float expected =
+        kFlightLength * static_cast<float>(s.captured - s.launched) / static_cast<float>(kTravel);
     EXPECT_GT(travelled, 2.0f);
-    EXPECT_LT(travelled, 8.0f);
+    EXPECT_NEAR(travelled, expected, 3.0f);
     // Its warm quads rise from where it flies: somewhere above that point the picture changed.
     int brightest = 0;
     for (float up = 0; up <= 2.0f; up += 0.25f) {

@@ -73,10 +73,6 @@ int CentreZoneX(const JFieldScene& world) {
     return centre != nullptr ? centre->m_nZoneX : -1;
 }
 
-bool At(const JHuman& human, Ground at) {
-    return std::fabs(human.m_fX - at.x) < 0.01f && std::fabs(human.m_fZ - at.z) < 0.01f;
-}
-
 // The slot of the delayed queue that holds the own cast's result; -1 none.
 int ResultSlot(const JFieldScene& world) {
     for (int i = 0; i < kDelayedResultCount; ++i) {

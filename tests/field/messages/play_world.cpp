@@ -24,7 +24,8 @@
 
 namespace field_messages_test {
 
-void WriteSessionFixtures(const test_support::TempProgramFolder& folder) {
+void WriteSessionFixtures(const test_support::TempProgramFolder& folder,
+                          const std::vector<test_support::FieldLayoutEntry>& extra_controls) {
     std::vector<std::string> mob_names(4096);
     mob_names[1] = "Sample monster";
     mob_names[kMobNumber] = kMobName;
@@ -60,6 +61,7 @@ void WriteSessionFixtures(const test_support::TempProgramFolder& folder) {
         {kFirstBuffIcon, 8256, test_support::FieldControlKind::kPanel, {4, 30, 24, 24}, 0xFFFFFFFF, 5});
     hud.push_back(
         {kFirstBuffFrame, 8256, test_support::FieldControlKind::kPanel, {40, 30, 24, 24}, 0xFFFFFFFF, 5});
+    hud.insert(hud.end(), extra_controls.begin(), extra_controls.end());
     folder.Write("UI/FieldScene6.bin", test_support::FieldLayoutFile(hud));
 
     // No zone links to it: it is read only when a placement warps there.
@@ -86,6 +88,10 @@ Ground InView(const JHuman& from, float ahead, float aside) {
     const float length = std::sqrt(d.x * d.x + d.z * d.z);
     const float fx = length > 0 ? d.x / length : 1, fz = length > 0 ? d.z / length : 0;
     return {from.m_fX + fx * ahead + fz * aside, from.m_fZ + fz * ahead - fx * aside};
+}
+
+bool At(const JHuman& human, Ground at) {
+    return std::fabs(human.m_fX - at.x) < 0.01f && std::fabs(human.m_fZ - at.z) < 0.01f;
 }
 
 std::vector<uint8_t> OwnSpawn(const JHuman& own, const char* szName) {

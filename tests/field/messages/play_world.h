@@ -12,6 +12,7 @@
 #include "platform/win/win_types.h"
 #include "support/temp_folder.h"
 #include "support/world_session.h"
+#include "support/writers/field_interface_layouts.h"
 #include "support/writers/zone_writers.h"
 
 class JFieldScene;
@@ -42,7 +43,9 @@ inline constexpr int kEastZoneX = test_support::kSampleZoneX + 1;
 inline constexpr int kFirstBuffIcon = 18433;
 inline constexpr int kFirstBuffFrame = 18497;
 
-void WriteSessionFixtures(const test_support::TempProgramFolder& folder);
+// `extra_controls` join the head-up display's layout.
+void WriteSessionFixtures(const test_support::TempProgramFolder& folder,
+                          const std::vector<test_support::FieldLayoutEntry>& extra_controls = {});
 
 // The world has faded in (its panel left clear), the own character stands and the server has had
 // the client's ping.
@@ -55,6 +58,8 @@ struct Ground {
     float x = 0, z = 0;
 };
 Ground InView(const JHuman& from, float ahead, float aside);
+// The character stands at `at` (to a hundredth of a unit).
+bool At(const JHuman& human, Ground at);
 
 // The spawns of the three characters, the others at `player_at` and `monster_at`.
 std::vector<uint8_t> OwnSpawn(const JHuman& own, const char* szName);
