@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 
 #include "combat_fixture.h"
 #include "data/map_attribute.h"
 #include "field/core/field_scene.h"
+#include "frame/event_translator.h"
 #include "frame/object_manager.h"
 #include "ui/spanel.h"
 
@@ -63,6 +65,42 @@ TEST_F(CombatTest, AGroundClickWalksThereAndTellsWhetherItCrossesProtectedGround
     EXPECT_FALSE(world->WorldClickBlocked(now));
     world->HandleWorldClick(0, 0, 0, 0);
     EXPECT_EQ(world->m_pSelectedTarget, monster);
+}
+
+// The player's menu is counted, not opened.
+class MenuScene : public JFieldScene {
+public:
+    int OpenPlayerContextMenu() override {
+        ++menus;
+        return 1;
+    }
+    int menus = 0;
+};
+
+TEST_F(CombatTest, ARightClickOpensThePlayerMenuUnlessTheMouseMovedOrWasHeldLong) {
+    auto* world = ReplaceScene(new MenuScene);
+    std::unique_ptr<EventTranslator> made;
+    if (g_pEventTranslator == nullptr) made = std::make_unique<EventTranslator>();
+    const struct {
+        int dx;
+        uint32_t held;
+        int menus;
+    } cases[] = {{0, 100, 1}, {2, 200, 1}, {3, 100, 0}, {-3, 100, 0}, {0, 201, 0}};
+    for (const auto& c : cases) {
+        world->menus = 0;
+        world->OnRButtonDown(0, 300, 200);
+        g_pEventTranslator->m_dwRightButtonTime = now;
+        Advance(c.held);
+        world->OnRButtonUp(0, 300 + c.dx, 200);
+        EXPECT_EQ(world->menus, c.menus) << "moved " << c.dx << " held " << c.held;
+    }
+    // A dead player opens no menu.
+    world->menus = 0;
+    own->m_nHP = 0;
+    world->OnRButtonDown(0, 300, 200);
+    g_pEventTranslator->m_dwRightButtonTime = now;
+    world->OnRButtonUp(0, 300, 200);
+    EXPECT_EQ(world->menus, 0);
 }
 
 }  // namespace
