@@ -175,18 +175,7 @@ void JFieldScene::ApplyBuffRecord(char*, int) {}
 void JFieldScene::ApplyEntityFlags(JHuman*, int, int) {}
 
 // What input and routing hand to the in-game windows: no window opens, toggles or answers, no
-// tooltip shows and no fishing cast is made; each answers that it did not act. The shop setup
-// window and the menu message of item 4132 answer as taken; the hot-key settings' cancelled edit
-// only hides the window.
-int JFieldSceneAB::ToggleWindow9809() {
-    return 1;
-}
-int JFieldSceneAB::ShowMenuMessage4132() {
-    return 1;
-}
-void JFieldSceneAB::CancelHotKeySettings() {
-    if (SControl* window = ControlById(18048)) window->Show(0);
-}
+// tooltip shows and no fishing cast is made; each answers that it did not act.
 int JFieldSceneAB::OnEnterKey() {
     return 0;
 }
@@ -750,3 +739,16 @@ void JFieldSceneAB::RefreshWindow9217Money() {}
 void JFieldSceneAB::ShowDevirDescPage(int, int) {}
 void JFieldSceneAB::RefreshCharacterStats() {}
 void JFieldSceneAB::OfferItemToPrompt(int, int) {}
+
+// ---- what the main menu and the escape key hand to windows built elsewhere ----
+// The shop setup window and the menu message of item 4132 answer as taken and open nothing; the
+// hot-key settings' cancelled edit only hides the window.
+int JFieldSceneAB::ToggleWindow9809() {
+    return 1;
+}
+int JFieldSceneAB::ShowMenuMessage4132() {
+    return 1;
+}
+void JFieldSceneAB::CancelHotKeySettings() {
+    if (SControl* window = ControlById(18048)) window->Show(0);
+}

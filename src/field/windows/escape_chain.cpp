@@ -2,6 +2,7 @@
 // the auto-hunting window, the B layer's step its own windows, and the last step walks one fixed
 // priority order of windows, modes and pending requests; with nothing open it opens the system
 // window. The order is the priority, not the order in which things were opened.
+#include <cstddef>
 #include <cstdint>
 #include <iterator>
 
@@ -105,6 +106,8 @@ template <int Panel>
 void CloseOptionPanel(S& s) {
     s.CloseOptionChangePanel(Panel);
 }
+
+// The groups of which an entry closes the first window shown, by entry number.
 constexpr int kListWindows41[] = {14593, 16129, 16385, 12369};
 constexpr int kListWindows48[] = {11282, 17841};
 constexpr int kListWindows56[] = {8294, 10810, 10780};
@@ -579,7 +582,8 @@ constexpr EscapeEntry kEscapeEntries[] = {
      false},
     /* 105 */ {Shown<29056>, [](S& s) { s.OpenPuzzleWindow(); }, false},
 };
-// The last entry, opening the system window, answers with that window's own result.
+// The walk's last step, opening the system window, follows the table and answers with that
+// window's own result.
 static_assert(std::size(kEscapeEntries) == 105);
 
 }  // namespace
