@@ -31,10 +31,14 @@ public:
     // An equipment slot's durability changed: while hunting with repair on, a worn-out slot is
     // sent for repair. Seam: the auto-hunting work gives it its effect.
     virtual void AutoRepairEquipment(int /*nSlot*/) {}
-    // Shows (1) or hides (0) the auto-hunting window; the first show loads the settings.
-    virtual void Show(int /*bShow*/) {}
+    // Shows (1) or hides (0) the auto-hunting window; the first show loads its settings. Seam: the
+    // auto-hunting work gives it its window; until then only the shown flag follows.
+    virtual void Show(int bShow) { m_bWindowShown = bShow != 0 ? 1 : 0; }
+    bool IsShown() const { return m_bWindowShown != 0; }
 
     JFieldSceneAB* m_pScene = nullptr;
     // Non-zero while the hunting runs; the head-up display's hunting toggles are ignored meanwhile.
     int32_t m_bRunning = 0;
+    // Whether the auto-hunting window is shown.
+    int32_t m_bWindowShown = 0;
 };

@@ -2254,7 +2254,7 @@ public:
     virtual int StepChatLines(int nControlId);
     virtual int StepPanelSize(int nControlId);
     virtual int ShowCountText();
-    virtual int ToggleWindowC();
+    virtual int TalkToOwnPran();
     virtual int OnQuickBarSlotClick(int nSlot);
     // combat, skills and movement
     virtual int MarkPartyTarget(int nMark);
@@ -3015,6 +3015,53 @@ public:
     virtual int ShopRowItem(int /*nRow*/) { return 0; }
     // The first byte of an entry of the character data's 56-byte guild list (0 none).
     virtual int GuildListFirstByte(int /*nEntry*/) { return 0; }
+
+    // ---- main menu, escape chain and the character, skill and Pran window toggles ----
+    // A toggled window becomes the active window when shown; hidden while active, no window is
+    // active and the tooltip is no longer shown.
+    void RegisterToggledWindow(SControl* pWindow);
+    // Each answers 1 (a refusal included) unless said otherwise.
+    int ToggleMenuWindow18620();
+    int OpenSkillResetWindow();
+    int ToggleWindow14337();
+    // Uses the class's basic skill for a click (nClickFlag 0 or 1): through the hot-key slot that
+    // holds it, else as a skill request; 1 when it was used.
+    int UseBasicSkill(int nClickFlag);
+    // Shows the system window 12801 unless it is shown already, the kind-6 timed action runs or an
+    // item-service request is pending; 1 when it showed it.
+    int OpenSystemWindow();
+    // The toggles of the shop setup window, the menu message of item 4132 and the cancelled edit of
+    // the hot-key settings window (stubs until those windows are built).
+    int ToggleWindow9809();
+    int ShowMenuMessage4132();
+    void CancelHotKeySettings();
+    // The stat chosen in the stat-point panel (0-4).
+    int32_t m_nStatPointStat = 0;
+    // The skill points the skill window was opened with, and the skill-reset window's working copy
+    // of the learned-skill bits with the points it starts from.
+    uint16_t m_wSkillWindowPoints = 0;
+    uint8_t m_SkillResetBits[120] = {};
+    int16_t m_sSkillResetPoints = 0;
+    // While set the talk with the own Pran does not start.
+    int32_t m_bPranTalkBlocked = 0;
+    // The values a basic-skill click of flag 0 or 1 needs non-zero; the automatic actions and the
+    // world clicks keep them.
+    int32_t m_nBasicSkillGate[2] = {1, 1};
+    // The tab value table (40-byte entries, four per group; empty until the tables give it), the
+    // group the four-tab selector shows and its chosen tab.
+    std::vector<uint8_t> m_TabValueTable;
+    int32_t m_nTabGroup = 0;
+    int32_t m_nTabOf4 = 0;
+    // What the escape chain forgets or tests: the leave in progress (escape no longer stops its
+    // countdown), the own character's pending action, the 40-byte bag highlight filter of the
+    // item-slot windows, the quest-information window opened by the client (kind 27 told), the Pran
+    // of the player the player menu names and the entry of list 10801 (-1 none).
+    int32_t m_bLeaveInProgress = 0;
+    int32_t m_bOwnActionFlag = 0;
+    uint8_t m_BagHighlightFilter[40] = {};
+    int32_t m_bQuestInfoOpenedByClient = 0;
+    int32_t m_nChosenPlayerPran = 0;
+    int32_t m_nWnd10801Entry = -1;
 };
 
 class JFieldSceneB : public JFieldSceneAB {

@@ -213,7 +213,7 @@ int JFieldScene::RouteDirectCase(int id, int ev, bool* pMatched) {
     } else if (id == 8336) {
         return ShowCountText();
     } else if (id == 8518) {
-        return ToggleWindowC();
+        return TalkToOwnPran();
     } else if (id == 19436) {
         if (SControl* window = ControlById(19434)) window->Show(0);
         return 1;

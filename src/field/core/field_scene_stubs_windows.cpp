@@ -55,7 +55,6 @@ void JFieldScene::RefreshBattleRoomList(int) {}
 int JFieldSceneAB::CountTableEntries() {
     return 0;
 }
-void JFieldSceneAB::SelectTabOf4(int) {}
 void JFieldSceneAB::BuildAuctionList() {}
 int JFieldSceneAB::BuildTableListA(int) {
     return 0;
@@ -126,7 +125,7 @@ int JFieldSceneAB::IsWorkSlotInUse(int) {
 
 // What the service-window closers and the window operations ask of the windows: a slot redraw,
 // the bag highlight, the mailbox tab, window 28704's close, the slot-selection answer and the
-// keypad do nothing or only hide; the toggles only show or hide their window.
+// keypad do nothing or only hide; the world map toggle only shows or hides its window.
 void JFieldSceneAB::RefreshInventorySlot(int, int) {}
 void JFieldSceneAB::ClearInventoryHighlight() {
     m_bBagHighlight = 0;
@@ -148,15 +147,6 @@ int ToggleShown(SControl* pWindow) {
 
 }  // namespace
 
-int JFieldSceneAB::ToggleCharacterWindow() {
-    return ToggleShown(m_pCharacterWnd);
-}
-int JFieldSceneAB::TogglePranPanel15185() {
-    return ToggleShown(ControlById(15185));
-}
-int JFieldSceneAB::TogglePranWindow() {
-    return ToggleShown(ControlById(15105));
-}
 int JFieldSceneAB::OnVisibleWorldMap() {
     return ToggleShown(ControlById(11921));
 }
@@ -190,12 +180,6 @@ int JFieldSceneAB::OnEnterKey() {
     return 0;
 }
 int JFieldSceneAB::ShowWindowA() {
-    return 0;
-}
-int JFieldSceneAB::OnMainMenu(int, int) {
-    return 0;
-}
-int JFieldSceneAB::ToggleSkillWindow() {
     return 0;
 }
 int JFieldSceneAB::OnInventorySlotClick(int, int) {
@@ -285,15 +269,8 @@ int JFieldSceneAB::StepWindowSize(int) {
 int JFieldSceneAB::StepPanelSize(int) {
     return 0;
 }
-int JFieldSceneAB::ToggleWindowC() {
-    return 0;
-}
 int JFieldSceneAB::OnQuickBarSlotClick(int) {
     return 0;
-}
-// Until the escape chain's own windows are built, Esc goes straight to the B layer's step.
-int JFieldScene::OnEscapeKey() {
-    return OnEscapeStep();
 }
 void JFieldScene::ShowBattleScore() {}
 int JFieldScene::HitTestList10654(int, int) {
@@ -354,12 +331,6 @@ int JFieldSceneAB::AskTakeMailItem(int) {
     return 0;
 }
 int JFieldSceneAB::AskTerritoryUpgrade() {
-    return 0;
-}
-int JFieldSceneAB::ChooseStatPoint(int) {
-    return 0;
-}
-int JFieldSceneAB::ConfirmStatPoints() {
     return 0;
 }
 int JFieldSceneAB::DropOnPriceSlot() {
@@ -739,15 +710,11 @@ int JFieldScene::OnControl28991() {
 }
 
 // ---- what the B layer's interface step, events and timers hand to the windows ----
-// No timed gauge runs down, no zone region answers a click, the Esc chain's last step closes
-// nothing, no dropped item is taken, the party-match search, result pick and registration send
-// nothing, dialog 24656 gives no answer, the keypad is not cleared and no event effect or score
-// is shown.
+// No timed gauge runs down, no zone region answers a click, no dropped item is taken, the party-match search,
+// result pick and registration send nothing, dialog 24656 gives no answer, the keypad is not cleared and no
+// event effect or score is shown.
 void JFieldSceneAB::UpdateTimedGauge(DWORD) {}
 void JFieldSceneAB::CheckZoneRegionClick() {}
-int JFieldSceneAB::OnEscape() {
-    return 0;
-}
 int JFieldSceneAB::OnCursorDropOnWindow(int) {
     return 0;
 }
@@ -772,3 +739,16 @@ void JFieldSceneAB::RefreshWindow9217Money() {}
 void JFieldSceneAB::ShowDevirDescPage(int, int) {}
 void JFieldSceneAB::RefreshCharacterStats() {}
 void JFieldSceneAB::OfferItemToPrompt(int, int) {}
+
+// ---- what the main menu and the escape key hand to windows built elsewhere ----
+// The shop setup window and the menu message of item 4132 answer as taken and open nothing; the
+// hot-key settings' cancelled edit only hides the window.
+int JFieldSceneAB::ToggleWindow9809() {
+    return 1;
+}
+int JFieldSceneAB::ShowMenuMessage4132() {
+    return 1;
+}
+void JFieldSceneAB::CancelHotKeySettings() {
+    if (SControl* window = ControlById(18048)) window->Show(0);
+}

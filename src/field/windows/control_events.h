@@ -191,6 +191,10 @@ private:
     int m_nType;
 };
 
+// Ends the appearance preview 18350 as its close button does: hidden, the own model back in its real
+// equipment and state, the preview values forgotten.
+void CloseAppearancePreview(JFieldSceneAB& scene, int nId, int nCode);
+
 // Re-sorts a list by one column, flipping that column's direction.
 void SortListByColumn(JFieldSceneAB& scene, int nListId, int nColumn);
 

@@ -166,8 +166,10 @@ void CloseRelicWindow(S& s, int, int) {
     ClearFocus(s);
 }
 
+}  // namespace
+
 // The appearance preview ends: the own model wears its real face and hair again.
-void CloseAppearancePreview(S& s, int, int) {
+void control_events::CloseAppearancePreview(JFieldSceneAB& s, int, int) {
     if (s.ControlById(18350) == nullptr) return;
     Hide(s, 18350);
     if (JHuman* own = s.m_pMyHuman; own != nullptr && g_pObjectManager != nullptr) {
@@ -180,6 +182,8 @@ void CloseAppearancePreview(S& s, int, int) {
     }
     for (int32_t& value : s.m_nAppearancePreview) value = 0;
 }
+
+namespace {
 
 void CloseWindow19200(S& s, int, int) {
     Hide(s, 19200);

@@ -127,7 +127,7 @@ public:
     FIELD_RECORD1(StepChatLines)
     FIELD_RECORD1(StepPanelSize)
     FIELD_RECORD0(ShowCountText)
-    FIELD_RECORD0(ToggleWindowC)
+    FIELD_RECORD0(TalkToOwnPran)
     FIELD_RECORD1(OnQuickBarSlotClick)
     FIELD_RECORD1(MarkPartyTarget)
     FIELD_RECORD1(ActivateQuickSlot)
