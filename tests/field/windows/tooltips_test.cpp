@@ -10,9 +10,12 @@
 #include <vector>
 
 #include "data/item_record.h"
+#include "data/object_manager_tables.h"
 #include "data/premium_record.h"
+#include "data/relic_records.h"
 #include "data/set_item_record.h"
 #include "data/skill_record.h"
+#include "data/text_tables.h"
 #include "data/title_records.h"
 #include "field/items/special_items.h"
 #include "field/messages/spawn_fixture.h"
@@ -373,6 +376,58 @@ TEST_F(TooltipTest, RewardItemsPremiumEntriesAndTheirRepeats) {
     g_Tooltip.pLines[0]->SetText("stale");
     world->ShowPremiumItemTooltip(6000, 1);
     EXPECT_EQ(std::string(g_Tooltip.pLines[0]->GetText()), "stale");
+}
+
+TEST_F(TooltipTest, ARewardItemShowsItsBonusByModeAndColumn) {
+    std::snprintf(g_szEffectDesc[5], sizeof(g_szEffectDesc[5]), "Power %%d");
+    g_SafetimeValue[5] = SafetimeValueRecord{{1, 2, 1}, 0, {10, 30, 40}};
+    struct Case {
+        int mode, column, flag;
+        Line ability;
+    } cases[] = {
+        {2, 1, 0, {"Power 65", 0xFFBFFFBF}},  // kind 2: 50 + 30 x 50 / 100
+        {2, 0, 0, {"Power 60", 0xFFBFFFBF}},  // kind 1: 50 + 10
+        {2, 3, 0, {"Power 50", 0xFFC2DEFE}},  // no such column
+        {2, 1, 1, {"Power 50", 0xFFC2DEFE}},  // the flag shows the plain value
+        {1, 1, 0, {"Power 0", 0xFFFF0000}},   // not one of the listed rewards
+        {0, 1, 0, {"Power 50", 0xFFC2DEFE}},
+    };
+    for (const Case& c : cases) {
+        ItemRecord& item = Item(500, "Charm", 40);
+        item.sEffectAbility[0] = 5;
+        item.sEffectValue[0] = 50;
+        item.sReqLevel = static_cast<int16_t>(c.column);
+        g_nTooltipLastItemId = -1;
+        world->ShowItemTooltipById(500, c.mode, c.flag);
+        const std::vector<Line> lines = Shown(g_Tooltip);
+        EXPECT_EQ(lines.front(), (Line{"Charm", 0xFFE49335}));
+        EXPECT_TRUE(Has(lines, c.ability.first, c.ability.second)) << c.mode << "/" << c.column;
+    }
+    std::memset(g_szEffectDesc[5], 0, sizeof(g_szEffectDesc[5]));
+    g_SafetimeValue[5] = SafetimeValueRecord{};
+}
+
+TEST_F(TooltipTest, EmotionAndHelpTooltips) {
+    EmotionRecord& emotion = app.m_pObjectManager->m_Emotion[2];
+    std::memset(emotion.szKeyword, 'w', sizeof(emotion.szKeyword));  // no end anywhere
+    world->ShowEmotionTooltip(2);
+    std::vector<Line> lines = Shown(g_Tooltip);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], (Line{std::string(64, 'w'), 0xFFFFAAFF}));
+    EXPECT_EQ(lines[1], (Line{std::string(30, 'w'), 0xFFFFFFAA}));
+    EXPECT_EQ(lines.size(), 1u + 9u) << "the other 256 bytes in pieces of 30";
+    world->ShowEmotionTooltip(11);
+    EXPECT_EQ(Shown(g_Tooltip).size(), lines.size()) << "no such emotion";
+    std::memset(emotion.szKeyword, 0, sizeof(emotion.szKeyword));
+
+    world->ShowHelpTooltip();
+    lines = Shown(g_Tooltip);
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[0], (Line{"T1950", 0xFFFFFF55}));
+    EXPECT_EQ(lines[5], (Line{"T1955", 0xFFFFFFFF}));
+    EXPECT_EQ(g_Tooltip.pLines[2]->m_sX, 30);
+    EXPECT_EQ(g_Tooltip.pPanel->m_sH, 113);
+    EXPECT_EQ(g_bTooltipShown, 1) << "placed at the cursor";
 }
 
 TEST_F(TooltipTest, TheTitleBarFollowsTheProgressTowardsTheLargestTarget) {
