@@ -15,6 +15,7 @@
 #include "data/title_records.h"
 #include "field/core/field_scene.h"
 #include "field/items/trade_entries.h"
+#include "fuzz_input.h"
 #include "fuzz_seeds.h"
 #include "ui/hotkey_rows.h"
 #include "ui/item_rows.h"
@@ -28,26 +29,7 @@ void Check(bool condition) {
     if (!condition) std::abort();
 }
 
-// Reads the input front to back; past its end every value is 0.
-class Input {
-public:
-    Input(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-    void Fill(void* out, size_t n) {
-        auto* bytes = static_cast<uint8_t*>(out);
-        for (size_t i = 0; i < n; ++i) bytes[i] = at_ < size_ ? data_[at_++] : 0;
-    }
-    template <typename T>
-    T Take() {
-        T value;
-        Fill(&value, sizeof(value));
-        return value;
-    }
-
-private:
-    const uint8_t* data_;
-    size_t size_;
-    size_t at_ = 0;
-};
+using Input = fuzz_support::FuzzInput;
 
 std::vector<std::vector<uint8_t>> MakeSeeds() {
     std::vector<uint8_t> zeros(600, 0);

@@ -24,7 +24,8 @@ int32_t g_bTooltipShown = 0;
 void* TooltipSource = nullptr;
 int32_t TooltipStale = 0;
 int32_t g_nTooltipLastSkillId = -1;
-int32_t g_nTooltipLastTitleId = -1;
+int32_t g_nTooltipLastItemId = -1;
+int32_t g_nTooltipLastPremiumKey = -1;
 
 namespace {
 
@@ -88,7 +89,7 @@ void MoveTo(SControl* control, int x, int y) {
 
 }  // namespace
 
-void PlaceTooltipAtCursor() {
+void PositionTooltipAtCursor() {
     SPanel* panel = g_Tooltip.pPanel;
     if (panel == nullptr) return;
     SPanel* second = g_bTooltip2Shown ? g_Tooltip2.pPanel : nullptr;
@@ -99,6 +100,15 @@ void PlaceTooltipAtCursor() {
     if (y + panel->m_sH > BackBufferHeight() - kTooltipBottomMargin)
         y = BackBufferHeight() - panel->m_sH - kTooltipBottomMargin;
     MoveTo(panel, x + kTooltipOffsetX, y + kTooltipOffsetY);
+}
+
+void PlaceTooltipAtCursor() {
+    if (g_Tooltip.pPanel == nullptr) return;
+    PositionTooltipAtCursor();
+    g_bTooltipShown = 1;
+    TooltipStale = 1;
+    g_nTooltipLastSkillId = -1;
+    g_Tooltip.nDecorationRow = -1;
 }
 
 SControlContainer::SControlContainer(JScene* pOwner) : m_pOwner(pOwner) {
@@ -189,7 +199,7 @@ void SControlContainer::DrawTooltips(float ox, float oy) {
     if (!Shown(panel)) return;
     const bool comparing = Shown(compare);
     SPanel* second = g_bTooltip2Shown ? g_Tooltip2.pPanel : nullptr;
-    PlaceTooltipAtCursor();
+    PositionTooltipAtCursor();
     if (comparing) FitTooltipWithComparison();
 
     if (AnyLineShown(g_Tooltip)) panel->Draw(m_Layers, ox, oy, kTopLayer, 0);

@@ -277,13 +277,13 @@ void SGridBox::Draw(UISpriteLayer* pLayers, float fParentX, float fParentY, int 
 
 void SGridBox::ShowCellTooltip(SListBoxItem* pItem) {
     if (g_Tooltip.pPanel != nullptr) {
-        PlaceTooltipAtCursor();
+        PositionTooltipAtCursor();
         const bool comparison_hidden =
             g_CompareTooltip.pPanel != nullptr && !g_CompareTooltip.pPanel->m_bVisible;
         if (pItem != TooltipSource || TooltipStale == 1 || comparison_hidden) {
             TooltipStale = 0;
             g_nTooltipLastSkillId = -1;
-            g_nTooltipLastTitleId = -1;
+            g_nTooltipLastItemId = -1;
             TooltipSource = pItem;
             if (auto* world = dynamic_cast<JFieldSceneAB*>(g_pCurrentScene.load()))
                 world->ShowControlTooltip(pItem, m_nId, 0, 0);

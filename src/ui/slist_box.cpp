@@ -310,11 +310,13 @@ int SListBox::RowAt(int x, int y, bool bStrip) const {
 void SListBox::HoverRow(int nRow) {
     SListBoxItem* row = m_pRows[nRow];
     if (g_Tooltip.pPanel != nullptr) {
-        PlaceTooltipAtCursor();
+        PositionTooltipAtCursor();
         g_Tooltip.pPanel->Show(1);
         if (row != TooltipSource || TooltipStale == 1) {
             TooltipSource = row;
             TooltipStale = 0;
+            g_nTooltipLastSkillId = -1;
+            g_nTooltipLastItemId = -1;
             if (auto* world = dynamic_cast<JFieldSceneAB*>(g_pCurrentScene.load()))
                 world->ShowControlTooltip(row, m_nId, 0, 0);
         }
@@ -342,6 +344,8 @@ int SListBox::OnMouse(int32_t nMessage, int32_t wParam, int32_t x, int32_t y) {
     if (nMessage == kMouseMove) {
         const bool dragging = g_pCursor != nullptr && g_pCursor->m_nDragKind != kDragNothing;
         if (!dragging && m_bTooltips && row >= 0) HoverRow(row);
+        // Over no row the next hover rebuilds, even over the row shown before.
+        if (m_bTooltips && row < 0) TooltipStale = 1;
         if (m_bMarkMode) m_cMarkedRow = static_cast<int8_t>(row);
         if (row >= 0) {
             int rx = 0, ry = 0;

@@ -42,11 +42,16 @@ extern int32_t g_bTooltipShown;
 // the next hover (windows whose data change set it).
 extern void* TooltipSource;
 extern int32_t TooltipStale;
-// The skill and the title the tooltip was last filled for; a refill for another control resets them.
+// The skill, item and premium entry (mode x 65536 + entry) the id-based tooltips last filled the
+// main panel for, so that hovering one source again rebuilds nothing; -1 = none.
 extern int32_t g_nTooltipLastSkillId;
-extern int32_t g_nTooltipLastTitleId;
+extern int32_t g_nTooltipLastItemId;
+extern int32_t g_nTooltipLastPremiumKey;
 
 // Moves the main tooltip panel beside the cursor (24 right, 10 down), keeping it and the second
 // panel (while its flag is set) on the back buffer, 20 pixels above its bottom; nothing without a
-// main panel.
+// main panel. The hover handlers and the container's draw use it as it stands.
+void PositionTooltipAtCursor();
+// The same placement for a tooltip that window code filled: it is shown this frame, the next hover
+// rebuilds it, and the skill and requirement icons are forgotten.
 void PlaceTooltipAtCursor();

@@ -148,7 +148,8 @@ protected:
         TooltipSource = nullptr;
         TooltipStale = 0;
         g_nTooltipLastSkillId = -1;
-        g_nTooltipLastTitleId = -1;
+        g_nTooltipLastItemId = -1;
+        g_nTooltipLastPremiumKey = -1;
     }
 
     UiScene& scene() { return *dynamic_cast<UiScene*>(g_pCurrentScene.load()); }

@@ -233,7 +233,7 @@ int JFieldSceneAB::ShowTargetBuffTooltip(int x, int y) {
         if (id == 0) continue;
         const int cellX = kBuffIconStep * shown++;
         if (px >= cellX && px < cellX + kBuffIconSize && py < kBuffIconSize) {
-            ShowSkillTooltip(id, 0, 0);
+            ShowSkillRecordTooltip(id);
             PlaceTooltipAtCursor();
             return 1;
         }

@@ -414,7 +414,7 @@ int JFieldSceneAB::OnMouseMoveHover(int, int x, int y) {
         if (px >= 81 && px < 163 && row >= 0 && row < 40) entry = row;
         if (px >= 0 && px < 81 && row >= 0 && row < 20) entry = 40 + row;
         if (entry >= 0 && m_ActiveBuffs[entry] > 0) {
-            ShowSkillTooltip(m_ActiveBuffs[entry], 0, 0);
+            ShowSkillRecordTooltip(m_ActiveBuffs[entry]);
             PlaceTooltipAtCursor();
         }
     }
@@ -426,7 +426,7 @@ int JFieldSceneAB::OnMouseMoveHover(int, int x, int y) {
         const int px = x - left, py = y - top;
         for (int k = 0; k < 3; ++k) {
             if (px >= 234 && px <= 257 && py >= 178 + 35 * k && py <= 201 + 35 * k) {
-                ShowSkillTooltip(8093 + k, 0, 0);
+                ShowSkillRecordTooltip(8093 + k);
                 PlaceTooltipAtCursor();
             }
         }

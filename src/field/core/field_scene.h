@@ -523,9 +523,10 @@ public:
     // subsystems give them their effect.
     virtual void StopSkillCast(int bSendStop);
     virtual void OnMinimapClick(SPanel* /*pPanel*/, int /*x*/, int /*y*/) {}
-    // Fills the main tooltip panel for a grid cell's item or a list row, by its kind, with the id
-    // of the grid or list that holds it. Seam: the in-game windows build the tooltips.
-    virtual void ShowControlTooltip(SControl* /*pSource*/, int /*nControlId*/, int /*a*/, int /*b*/) {}
+    // Fills tooltip set `nSet` (0 main, 1 compare, 2 pinned) for a grid cell or list row by its
+    // kind; `nOwnerId` is the id of the list or grid that holds it (a party row: the hovered buff's
+    // skill id), `nExtra` the hovered item's kind while the compare set is filled.
+    virtual void ShowControlTooltip(SControl* pSource, int nOwnerId, int nExtra, int nSet);
     // The markers drawn right after the world map's picture and the current target's marker drawn
     // right after the region map's picture. Seams: the in-game windows draw them.
     virtual void DrawWorldMapMarkers() {}
@@ -826,8 +827,24 @@ public:
     void OnColourWindowButton15763(int nButtonId);
     void OnColourWindowButton15828(int nButtonId);
     void RefreshColourWindow();
-    // Fills the main tooltip panel for a skill. Seam: the in-game windows build the tooltips.
-    virtual void ShowSkillTooltip(int /*nSkillId*/, int /*a*/, int /*b*/) {}
+    // Fills the main tooltip panel for a skill; the same skill as last time rebuilds nothing.
+    virtual void ShowSkillRecordTooltip(int nSkillId);
+
+    // ---- tooltips ----
+    // The id-based tooltips fill the main set; window code then places it with
+    // PlaceTooltipAtCursor.
+    void ShowHelpTooltip();
+    void ShowEmotionTooltip(int nIndex);
+    void ShowItemTooltipById(int nItemId, int nMode, int nFlag);
+    void ShowPremiumItemTooltip(int nIndex, int nMode);
+    void ShowRelicTooltip(int nSlotIndex, int nItemId);
+    void ShowSetItemPanel(int nItemId, uint32_t dwColor, int nContainer, int nSet);
+    // The item in slot `nSlot` of a container that a window keeps (shops, listings, mail...) for
+    // the item tooltip; `bRow` 1 when a list row (not an item cell) asks. Null for none. Seam: the
+    // windows that own those arrays answer for their containers.
+    virtual const ItemInstance* TooltipContainerItem(int /*nContainer*/, int /*nSlot*/, int /*bRow*/) {
+        return nullptr;
+    }
 
     // Head-up display and chat (8192 is m_pRootWindow, 8221 m_pSystemMessageList, 8195
     // m_pChatInput; 8303 goes to the scene base's m_pImeIndicator).

@@ -327,9 +327,19 @@ void LoadingPanel(JFieldSceneAB& w, const Binder& b, const Screen& screen) {
     Hide(panel);
 }
 
+// The title tooltip lends the bars to the main panel's decorations; they go with the bars.
+void FreeTooltipBars() {
+    for (SPanel*& bar : g_pTooltipBars) {
+        for (SPanel*& lent : g_Tooltip.pDecorations) {
+            if (lent == bar) lent = nullptr;
+        }
+        DeleteAndNull(&bar);
+    }
+}
+
 void MakeTooltipBars(const JFieldSceneAB& w) {
     // A later build replaces the bars of an earlier one.
-    for (SPanel*& bar : g_pTooltipBars) DeleteAndNull(&bar);
+    FreeTooltipBars();
     for (int k = 0; k < 2; ++k)
         g_pTooltipBars[k] = new SPanel(kTooltipBarImages[k], 15, 10, 208, 9, kWhite, kPanelSpriteType, 0, 0);
     g_pTooltipBarsOwner = &w;
@@ -395,7 +405,7 @@ void BuildRemainingWindows(JFieldSceneAB& w, const Binder& b, const Screen& scre
 
 void ReleaseTooltipBars(const JFieldSceneAB* pOwner) {
     if (pOwner == nullptr || pOwner != g_pTooltipBarsOwner) return;
-    for (SPanel*& bar : g_pTooltipBars) DeleteAndNull(&bar);
+    FreeTooltipBars();
     g_pTooltipBarsOwner = nullptr;
 }
 

@@ -49,7 +49,13 @@ void MakeTooltipPanel(TooltipPanel& tooltip, int16_t x, int16_t y, bool bWindow,
 
 void FreeTooltipPanel(TooltipPanel& tooltip) {
     for (SText*& line : tooltip.pLines) DeleteAndNull(&line);
-    for (SPanel*& icon : tooltip.pDecorations) DeleteAndNull(&icon);
+    // Past the icons the title tooltip lends the bar pieces, which the bars' owner deletes.
+    for (int i = 0; i < kTooltipDecorationCount; ++i) {
+        if (i < kTooltipIcons)
+            DeleteAndNull(&tooltip.pDecorations[i]);
+        else
+            tooltip.pDecorations[i] = nullptr;
+    }
     // A panel in the tree leaves it as it goes.
     DeleteAndNull(&tooltip.pPanel);
     tooltip.nDecorationRow = -1;

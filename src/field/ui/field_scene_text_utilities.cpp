@@ -163,7 +163,7 @@ void JFieldSceneAB::ShowBuffIconTooltip(int x, int y) {
     for (int16_t skill : m_BuffIconSkills) {
         if (skill == 0) continue;
         if (n % 2 == rx / 20 && n / 2 == ry / 20) {
-            ShowSkillTooltip(skill, 0, 0);
+            ShowSkillRecordTooltip(skill);
             PlaceTooltipAtCursor();
             return;
         }

@@ -13,6 +13,7 @@
 #include "data/text_format.h"
 #include "data/text_rules.h"
 #include "field/core/field_scene.h"
+#include "field/windows/tooltip_fill.h"
 #include "frame/edition.h"
 #include "frame/web_requests.h"
 #include "ui/spanel.h"
@@ -35,32 +36,12 @@ constexpr int kLineBuffer = 256;
 
 // Writes one line of the main tooltip; a line index past the texts writes nothing.
 void WriteLine(int nLine, const char* szText, uint32_t dwColor) {
-    if (nLine < 0 || nLine >= kTooltipLineCount) return;
-    SText* line = g_Tooltip.pLines[nLine];
-    if (line == nullptr) return;
-    line->SetColor(dwColor);
-    line->SetText(szText);
-    line->Show(1);
+    tooltip::WriteLine(g_Tooltip, nLine, szText, dwColor);
 }
 
 // Cuts the text into lines and writes them from `nLine`; the next free line index.
 int WriteCutLines(const char* szText, int nLine, uint32_t dwColor) {
-    if (szText == nullptr) return nLine;
-    const int length = static_cast<int>(strnlen(szText, 4096));
-    const int lines = length / kTooltipLineBytes + 1;
-    const char* rest = szText;
-    for (int i = 0; i < lines && rest[0] != '\0'; ++i) {
-        char buffer[kLineBuffer];
-        std::snprintf(buffer, sizeof(buffer), "%s", rest);
-        int step = static_cast<int>(std::strlen(rest));
-        if (step > kTooltipLineBytes) {
-            step = IsCharBoundary(rest, kTooltipLineBytes) ? kTooltipLineBytes : kTooltipLineBytes + 1;
-            buffer[step] = '\0';
-        }
-        WriteLine(nLine++, buffer, dwColor);
-        rest += step;
-    }
-    return nLine;
+    return tooltip::WriteCutLines(g_Tooltip, nLine, szText, kTooltipLineBytes, dwColor);
 }
 
 // "%s : %d %s" for whole seconds, else "%s : %3.1f %s"; the value is in milliseconds x scale.
@@ -121,21 +102,10 @@ int OwnCooldownReduction(const SkillRecord& record, int nSkillId) {
 int ShowTextTooltip(const char* szText, uint32_t dwColor) {
     if (g_Tooltip.pPanel == nullptr || szText == nullptr || szText[0] == '\0') return 0;
     g_Tooltip.pPanel->Show(1);
-    for (SText* line : g_Tooltip.pLines) {
-        if (line != nullptr) line->Show(0);
-    }
+    tooltip::HideLines(g_Tooltip);
     if (g_Tooltip.pLines[0] != nullptr) g_Tooltip.pLines[0]->SetStyle(1);
     const int lines = WriteCutLines(szText, 0, dwColor);
-    int width = 230;
-    for (int i = 0; i < lines && i < kTooltipLineCount; ++i) {
-        const SText* line = g_Tooltip.pLines[i];
-        if (line != nullptr) width = std::max(width, line->m_sX + line->GetTextWidth() + 20);
-    }
-    for (int i = 0; i < lines && i < kTooltipLineCount; ++i) {
-        if (g_Tooltip.pLines[i] != nullptr)
-            g_Tooltip.pLines[i]->SetSize(static_cast<int16_t>(width - 10), 12);
-    }
-    g_Tooltip.pPanel->SetSize(static_cast<int16_t>(width), static_cast<int16_t>(14 * lines + 15));
+    tooltip::SizeByRule3(g_Tooltip, lines);
     return lines;
 }
 

@@ -25,7 +25,7 @@ namespace {
 // Records the skill tooltips it is asked for.
 class TooltipScene : public JFieldScene {
 public:
-    void ShowSkillTooltip(int nSkillId, int, int) override { skills.push_back(nSkillId); }
+    void ShowSkillRecordTooltip(int nSkillId) override { skills.push_back(nSkillId); }
     std::vector<int> skills;
 };
 
