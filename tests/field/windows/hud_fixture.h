@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "field/core/field_actions_fixture.h"
+#include "field/core/field_input_fixture.h"
 #include "support/packet_sink.h"
 #include "support/peer_fields.h"
 #include "ui/sbutton.h"
@@ -45,7 +46,9 @@ protected:
         sink->peer.CheckAgainstCatalogue();
     }
     void TearDown() override {
-        if (sink != nullptr) EXPECT_TRUE(sink->peer.catalogue_flags.empty());
+        if (sink != nullptr) {
+            EXPECT_TRUE(sink->peer.catalogue_flags.empty());
+        }
         sink.reset();
         ActionsTest::TearDown();
     }

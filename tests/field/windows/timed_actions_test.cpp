@@ -14,7 +14,8 @@ protected:
         s->m_pProgressWnd = Panel(8337);
         const int ids[7] = {8338, 8339, 8316, 8343, 8341, 8344, 8342};
         for (int k = 0; k < 7; ++k)
-            s->m_pProgressControls[k] = k == 3 ? Text(ids[k]) : Panel(ids[k], 180, 12);
+            s->m_pProgressControls[k] =
+                k == 3 ? static_cast<SControl*>(Text(ids[k])) : Panel(ids[k], 180, 12);
     }
     void Start(int type, int32_t length, DWORD start, int a = 0, int b = 0) {
         s->m_nTimedActionType = type;
@@ -150,7 +151,9 @@ TEST_F(TimedActionTest, EachTypeSendsItsRequest) {
         Start(c.type, 3000, 1000, 1, 17);
         s->UpdateActionProgressBar(4001);
         const auto frame = One(c.msg, c.size);
-        if (c.size >= 16) EXPECT_EQ(At<int32_t>(frame, 12), c.at12) << c.type;
+        if (c.size >= 16) {
+            EXPECT_EQ(At<int32_t>(frame, 12), c.at12) << c.type;
+        }
         if (c.size >= 24) {
             EXPECT_EQ(At<int32_t>(frame, 16), c.at16) << c.type;
             EXPECT_EQ(At<int32_t>(frame, 20), c.at20) << c.type;

@@ -70,7 +70,9 @@ TEST_F(WindowTimersTest, TheWarBannerShowsOnlyInTheLast120Seconds) {
         s->m_dwNationWarEnd = 500000;
         s->UpdateWindowTimers(500000 - c.left);
         EXPECT_EQ(g_pBannerText != nullptr, c.shown) << c.left;
-        if (c.shown) EXPECT_EQ(g_dwBannerTime, 500000 - c.left - 5000);
+        if (c.shown) {
+            EXPECT_EQ(g_dwBannerTime, 500000 - c.left - 5000);
+        }
     }
     EXPECT_STREQ(s->m_szWarBannerText, "war ends in 1");
     g_pBannerText = nullptr;
@@ -194,8 +196,7 @@ TEST_F(ReelTest, AnUpgradeAtTheTopOrAMaterialGoneEmptiesTheSlots) {
 
 TEST_F(ReelTest, ACostOutsideTheTableLeavesTheTextBlank) {
     g_ItemList[1100].nLevel = 9;  // grade 9: no entry
-    s->m_pItemWnd28999Controls[7]->m_bVisible = 1;
-    field_ui::SetText(s->m_pItemWnd28999Controls[7], " ");
+    static_cast<SText*>(s->m_pItemWnd28999Controls[7])->SetText(" ");
     Spin(1);
     EXPECT_EQ(Cost(), " ");
     EXPECT_EQ(s->m_nItemWnd28999Slots[0], 4);
