@@ -227,6 +227,10 @@ public:
     // Working memory that the in-game windows share: sized by the window that needs it first, kept
     // across scene switches, freed with the scene manager.
     std::vector<uint8_t> m_SharedWindowBuffer;
+    // ---- crafting ----
+    // The crafting window's craftable list: the item of each of its 72 entries (0 none).
+    static constexpr int kCraftListCount = 72;
+    ItemInstance m_CraftList[kCraftListCount] = {};
 
 private:
     JScene* TakePreloaded(int nState);

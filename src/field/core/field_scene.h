@@ -549,7 +549,6 @@ public:
     int32_t m_bAutoAttack = 0;
     DWORD m_dwFacingSendTime = 0;
     int32_t m_bFaceTarget = 0;
-    DWORD m_dwFocusTime = 0;
     float m_fMoveGoalX = 0;
     float m_fMoveGoalZ = 0;
     int32_t m_bMoveToGoal = 0;
@@ -1622,7 +1621,7 @@ public:
     // The own character's position relative to the vehicle it stands on.
     float m_fVehicleLocalX = 0;
     float m_fVehicleLocalZ = 0;
-    virtual void RefreshHpMpText() {}
+    virtual void RefreshHpMpText();
     // Told 500 ms after a death time for characters holding a scene notice.
     virtual void OnDeathTimeNotice() {}
     // The target panel's hit-point bar (0..200) and the hit-point orb (0..127).
@@ -3015,8 +3014,8 @@ public:
     virtual void OnBoxConfirm10804() {}
     virtual void OnBoxConfirm11118() {}
     virtual void SendItemProcessRequest() {}
-    virtual void StartCraftItem() {}
-    virtual void StartRecipeCraft() {}
+    virtual void StartCraftItem();
+    virtual void StartRecipeCraft();
     virtual void OnBoxConfirm17442(int /*nValue*/) {}
     virtual void SendAuctionRegister() {}
     virtual void SendMailTakeMoney() {}
@@ -3079,6 +3078,90 @@ public:
     int32_t m_bQuestInfoOpenedByClient = 0;
     int32_t m_nChosenPlayerPran = 0;
     int32_t m_nWnd10801Entry = -1;
+    // ---- per-frame head-up display, timed actions, window timers and crafting checks ----
+    // Aims the area skill of hot-key slot `nSlot` at the point under the cursor (groundY is kept
+    // for the callers' form; the point is picked).
+    void UpdateAreaTargetMarker(float fGroundY, int nSlot);
+    // The ten-minute countdown of text 18407: its start (0 none).
+    DWORD m_dwCountdownStart = 0;
+    // When the last hourly pair was shown and the pair's index (even, 0..20; -1 until the first
+    // pair, which starts at a random one); the auction
+    // request's last time (0 none); the quest list's pending refresh (0 none).
+    DWORD m_dwHourlyNoticeTime = 0;
+    int32_t m_nHourlyNoticeIndex = -1;
+    DWORD m_dwAuctionRefreshTime = 0;
+    DWORD m_dwQuestListRefreshTime = 0;
+    // The two alternating texts of control 10843 and the one shown last.
+    char m_szAltCaptions[2][256] = {};
+    int32_t m_nAltCaptionShown = 0;
+    // The dialogue caption script (0..11) and its start (0 none); its step is m_nActionTextStep.
+    int32_t m_nCaptionScript = 0;
+    DWORD m_dwCaptionScriptStart = 0;
+    // The ground-target cursor's least range (m_nGroundTargetRange is the most).
+    int32_t m_nGroundTargetMinRange = 0;
+    // The identify mode's two kept values (-1 none: no item waits for identification).
+    int32_t m_nIdentifyValues[2] = {-1, -1};
+    // The crafting window's chosen entry of the craftable list (-1 none) and amount; the recipe
+    // window's bag slot (-1 none).
+    int32_t m_nCraftListIndex = -1;
+    int32_t m_nCraftAmount = 0;
+    int32_t m_nRecipeSlot = -1;
+    // What the windows that start timed actions keep for their completion: the follow-up flag of
+    // the 12342 prompt, the value of the 14942 window, the three values of the 26431 window and of
+    // the revive-wait window (type 9).
+    int32_t m_bPromptFollowUp = 0;
+    int32_t m_nWnd14942Value = 0;
+    int32_t m_nTypeChangeValues[3] = {};
+    int32_t m_nReviveWaitValues[3] = {};
+    // A roulette countdown of the window timers.
+    struct RouletteTimer {
+        DWORD dwStart = 0;
+        int32_t nTickWidth = 0;
+        int32_t nSecondsLeft = 0;
+        int32_t nStep = 3;
+        int32_t nGlow = 0;
+        int32_t bTick = 0;
+        int32_t bSecondFrame = 0;
+    };
+    RouletteTimer m_ItemRoulette;
+    RouletteTimer m_BoardRoulette;
+    // The zone countdown's end (game time, 0 none).
+    DWORD m_dwZoneCountdownEnd = 0;
+    // The nation war's end (game time, 0 none; the nation standings set it) and its banner's text.
+    DWORD m_dwNationWarEnd = 0;
+    char m_szWarBannerText[256] = {};
+    // Blink starts (0 none): button 11790, the community buttons 4103 and 4226, buttons 14146-14151.
+    DWORD m_dwBlinkStarts[8] = {};
+    // The slide-in start of panel 12033 (stays set once started).
+    DWORD m_dwSlideInStart = 0;
+    // The 180-second countdown: its end in whole game seconds (0 none), state and result bytes
+    // (the result is m_byBattleCountdownResult).
+    DWORD m_dwCountdown180End = 0;
+    uint8_t m_byCountdown180State = 0;
+    // The refine reels (started by m_dwItemWnd28999ResultTime) and the service reels: three stop
+    // values each, which reels have stopped, and the refine result code.
+    int32_t m_nRefineReelStops[3] = {};
+    int32_t m_nServiceReelStops[3] = {};
+    uint8_t m_bRefineReelStopped[3] = {};
+    uint8_t m_bServiceReelStopped[3] = {};
+    int32_t m_nRefineResult = 0;
+    // The refine reels' end: the result's sound, notice and the window's slots and texts.
+    void FinishRefineReels();
+    // What the periodic jobs and countdowns end in. Seams: the item roulette, the board window,
+    // the auction, quest, navigation and guild windows give them their effect.
+    virtual void ShowItemRouletteResult() {}
+    virtual void OnBoardTryResult() {}
+    virtual void SendAuctionRequest(DWORD /*dwTime*/) {}
+    virtual void RefreshQuestList(int /*nMode*/) {}
+    virtual void UpdateNaviMarker() {}
+    virtual void RebuildGuildMemberList() {}
+    // The cursor while the Pran interaction mode is on, and what follows the 12342 prompt's
+    // answer. Seams: the Pran interaction and the item windows give them their effect.
+    virtual void UpdatePranCursor() {}
+    virtual void OpenPromptFollowUp() {}
+    // Shows the refine window's slots again from the bag after a result, with the upgraded copy
+    // in the result grid when asked. Seam: the item grids give it its effect.
+    virtual void ShowReelSlots(int /*bWithResult*/) {}
 };
 
 class JFieldSceneB : public JFieldSceneAB {

@@ -19,14 +19,7 @@ int JFieldSceneAB::OnHotKeyCapture(int, int) {
 void JFieldSceneAB::ToggleHudButton8242() {}
 void JFieldSceneAB::UpdateMinimap(DWORD) {}
 void JFieldSceneAB::CheckZoneRegions() {}
-void JFieldSceneAB::UpdateActionProgressBar(DWORD) {}
-void JFieldSceneAB::UpdateWindowTimers(DWORD) {}
-void JFieldSceneAB::UpdateHourlyNotice(DWORD) {}
 void JFieldSceneAB::UpdatePeriodicRequest(DWORD) {}
-void JFieldSceneAB::UpdateCountdownText(DWORD) {}
-void JFieldSceneAB::UpdateFocusTimer(DWORD) {}
-void JFieldSceneAB::SendFacing(DWORD) {}
-void JFieldSceneAB::UpdateSelectionMarker() {}
 void JFieldSceneAB::RebuildNoticeList() {}
 void JFieldScene::UpdateSpinSelection(DWORD) {}
 void JFieldScene::CheckBattleMemberDistance() {}

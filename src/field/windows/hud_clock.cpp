@@ -8,6 +8,7 @@
 #include "data/character_record.h"
 #include "data/strdef_table.h"
 #include "field/core/field_scene.h"
+#include "field/windows/hud_text.h"
 #include "frame/object_manager.h"
 #include "ui/scontrol.h"
 
@@ -16,32 +17,6 @@ namespace {
 constexpr int kHpGauge = 8501;
 constexpr int kHpGaugeBlink = 8511;
 constexpr float kLowGaugeWidth = 25.4f;
-constexpr size_t kRemainingTextLength = 14;
-
-// "%d%s " with the largest fitting unit: seconds (rounded up), minutes, hours, days, 30-day months.
-void FormatRemaining(char* szOut, size_t nSize, DWORD dwRemainingMs) {
-    const DWORD s = dwRemainingMs / 1000;
-    int value = 0, unit = 0;
-    if (s < 60) {
-        value = static_cast<int>(s + 1);
-        unit = 78;
-    } else if (s < 3600) {
-        value = static_cast<int>(s / 60);
-        unit = 79;
-    } else if (s < 86400) {
-        value = static_cast<int>(s / 3600);
-        unit = 80;
-    } else if (s < 2592000) {
-        value = static_cast<int>(s / 86400);
-        unit = 81;
-    } else {
-        value = static_cast<int>(s / 2592000);
-        unit = 82;
-    }
-    char text[64];
-    std::snprintf(text, sizeof(text), "%d%s ", value, StrDef(unit));
-    std::snprintf(szOut, nSize, "%.*s", static_cast<int>(kRemainingTextLength), text);
-}
 
 // One running cooldown of the clock: its shade and, when asked, its text; past its time it ends.
 void StepCooldown(DWORD dwNow, DWORD& dwStart, DWORD& dwEnd, float& fFraction, char* szText,
@@ -50,7 +25,8 @@ void StepCooldown(DWORD dwNow, DWORD& dwStart, DWORD& dwEnd, float& fFraction, c
     const DWORD elapsed = dwNow - dwStart;
     if (total != 0) {
         fFraction = 1.0f - static_cast<float>(elapsed) / static_cast<float>(total);
-        if (szText != nullptr) FormatRemaining(szText, nTextSize, elapsed < total ? total - elapsed : 0);
+        if (szText != nullptr)
+            hud_text::FormatRemaining(szText, nTextSize, elapsed < total ? total - elapsed : 0);
     }
     if (elapsed <= total) return;
     fFraction = 0;
@@ -58,6 +34,27 @@ void StepCooldown(DWORD dwNow, DWORD& dwStart, DWORD& dwEnd, float& fFraction, c
 }
 
 }  // namespace
+
+namespace hud_text {
+
+RemainingTime SplitRemaining(DWORD dwRemainingMs, bool bRoundSecondsUp) {
+    const DWORD s = dwRemainingMs / 1000;
+    if (s < 60) return {static_cast<int>(bRoundSecondsUp ? s + 1 : s), 78};
+    if (s < 3600) return {static_cast<int>(s / 60), 79};
+    if (s < 86400) return {static_cast<int>(s / 3600), 80};
+    if (s < 2592000) return {static_cast<int>(s / 86400), 81};
+    return {static_cast<int>(s / 2592000), 82};
+}
+
+void FormatRemaining(char* szOut, size_t nSize, DWORD dwRemainingMs) {
+    constexpr int kTextLength = 14;
+    const RemainingTime time = SplitRemaining(dwRemainingMs, true);
+    char text[64];
+    std::snprintf(text, sizeof(text), "%d%s ", time.nValue, StrDef(time.nUnitText));
+    std::snprintf(szOut, nSize, "%.*s", kTextLength, text);
+}
+
+}  // namespace hud_text
 
 void JFieldSceneAB::UpdateHudClock(DWORD dwTime) {
     SControl* gauge = ControlById(kHpGauge);
