@@ -66,6 +66,33 @@ std::vector<std::vector<uint8_t>> MakeSeeds() {
         ts::SpecialCooldownMessage(1500, 0),
         ts::StateIconMessage(1),
         ts::PingMessage(),
+        // Quests, results, prompts and small values, at the edges of their tables.
+        ts::QuestUpdateMessage(
+            {.quest_id = 6200, .objective_kinds = {44}, .objective_values = {30}, .state = 1}),
+        ts::QuestUpdateMessage({.quest_id = 7168}),
+        ts::QuestRemovedMessage(6200),
+        ts::Int32Message(0x1C67, {6144}),
+        ts::Int32Message(0x302E, {24, 1}),
+        ts::Int32Message(0x302E, {27, 26000, 5, 3}),
+        ts::Int32Message(0x302E, {10, 80}),
+        ts::Int32Message(0x303C, {12000}, World::kPlayerId),
+        ts::Int32Message(0x3015, {World::kPlayerId}),
+        ts::Int32Message(0x3042, {World::kPlayerId, 5}),
+        ts::Int32Message(0x3C7C, {5, 120, 340}),
+        ts::Int32Message(0x10AF, {7}),
+        ts::Int32Message(0x1015, {11, 2}),
+        ts::Int32Message(0x3036, {World::kPlayerId, -2147483647 - 1, 11}),
+        ts::HeaderOnly(0x303A),
+        ts::Int32Message(0x3041, {1, 2, 3}),
+        ts::ExchangeAnnouncementMessage("sixteen-letters!", 1, 2, 26000, 4),
+        ts::PranNameMessage(1, "sixteen-letters!"),
+        ts::VerificationPromptMessage(0, {4096, 1, -1, 2}),
+        ts::Int32Message(0x1098, {100}),
+        ts::Int32Message(0x1090, {4}),
+        ts::MarkerMessage(3, 1, 1),
+        ts::CooldownBlockMessage(1, {5}),
+        ts::Int32Message(0x101B, {50, 0}),
+        ts::Int32Message(0x3039, {0, 1}),
     };
     std::vector<std::vector<uint8_t>> seeds;
     for (const auto& m : messages) seeds.push_back(Seed(m));

@@ -132,6 +132,9 @@ public:
     // seconds) and the relic store.
     char m_szAccountName[32] = {};
     uint8_t m_TrackedQuests[132] = {};
+    // ---- stored Pran names ----
+    // The names of the two stored Prans, 16 bytes each (at most 14 characters).
+    char m_szStoredPranNames[2][16] = {};
     int32_t m_nWarCounts[4] = {};
     ItemInstance m_RelicStore[50] = {};
     // The Pran's hair choices: 8 rows of 3 items, item ids only.

@@ -448,6 +448,9 @@ public:
     int16_t m_sModeCode = 0;
     // 0 none, 1..1000 side one, 1001..2000 side two.
     int16_t m_sFaction = 0;
+    // ---- prompts ----
+    // What the character is busy with (negative: free); a timed prompt asks only a free one.
+    int32_t m_nInteraction = -1;
     uint8_t m_byStance = 0;
     uint8_t m_byPathSegment = 0;
     uint8_t m_byRightRefine = 0;

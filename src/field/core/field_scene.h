@@ -3162,6 +3162,66 @@ public:
     // Shows the refine window's slots again from the bag after a result, with the upgraded copy
     // in the result grid when asked. Seam: the item grids give it its effect.
     virtual void ShowReelSlots(int /*bWithResult*/) {}
+    // ---- quest progress, results, prompts and small messages ----
+    // The quest table (m_QuestLog, 33 entries of 44 bytes): the ids in a parallel array (0 none),
+    // the due times of each entry's timed objectives (wall-clock seconds), the entry last written
+    // (-1 none) and the game time of the last update.
+    static constexpr int kQuestEntries = 33;
+    static constexpr int kQuestEntrySize = 44;
+    static constexpr int kQuestObjectives = 5;
+    int16_t m_QuestIds[kQuestEntries] = {};
+    int64_t m_QuestDueTimes[kQuestEntries][kQuestObjectives] = {};
+    int32_t m_nLastQuestEntry = -1;
+    DWORD m_dwQuestUpdateTime = 0;
+    // Seam of the quest windows: the quest list drawn again in a mode.
+    virtual void RefreshQuestList(int /*nMode*/) {}
+    // The reels of an item work's result: the result's first 16 bytes, the outcome, the start
+    // (game time) and the three stop positions in pixels; 0 the work of window 28673, 1 the
+    // item-processing work.
+    struct ReelAnimation {
+        uint8_t Head[16] = {};
+        int32_t nOutcome = 0;
+        DWORD dwStart = 0;
+        int32_t nStops[3] = {};
+    };
+    static constexpr int kReelWindow28673 = 0;
+    static constexpr int kReelItemProcess = 1;
+    ReelAnimation m_Reels[2];
+    void StartReels(int nWindow, const char* pMsg, int32_t nOutcome);
+    // Seam of the item-request code: result kind 2 of the general result.
+    virtual void OnItemRequestResult(char* /*pMsg*/) {}
+    // The revive flag the confirmation request sets, and the switch that skips its question.
+    int32_t m_bConfirmRequestFlag = 0;
+    int32_t m_bNoConfirmation = 0;
+    // The music the server chose last.
+    int32_t m_nSceneMusic = 0;
+    // The timed prompt's requester (for its answer), its follow-up flag and the byte the escape of
+    // kind 4 sets; the seam of the quest code that closes the prompt window (0x3041 kind 0).
+    int32_t m_nPromptRequester = 0;
+    int32_t m_bPromptFollowUp = 0;
+    uint8_t m_byPromptEscaped = 0;
+    virtual void ClosePromptWindow(int /*nA*/, int /*nB*/) {}
+    // Small switches and values of the dispatchers' messages: the extra chat channel, the skill
+    // restriction, the periodic request, the four score pairs (0x109A, 0x109B, 0x10AB, 0x10AC), the
+    // server-controlled panel, the verification prompt's time (its countdown text 18407 counts
+    // from it), the timed question's kind and the inventory-changed flag.
+    int32_t m_bExtraChatChannel = 0;
+    int32_t m_bSkillRestriction = 0;
+    int32_t m_nPeriodicRequest = 0;
+    int32_t m_nScorePairs[4][2] = {};
+    int32_t m_bServerPanel = 0;
+    DWORD m_dwVerificationTime = 0;
+    int32_t m_nTimedQuestionKind = 0;
+    int32_t m_bInventoryChanged = 0;
+    // The own service record (0x184C), 164 bytes as received.
+    uint8_t m_ServiceRecord[164] = {};
+    // The three map markers: the game time each was set and its point (world units).
+    DWORD m_dwMapMarkerTime[3] = {};
+    float m_fMapMarker[3][2] = {};
+    // Seam of the server-controlled panel.
+    virtual void ShowServerPanel(int /*bShow*/) {}
+    // The event schedule asked of the server (0x3C79, header only).
+    void RequestEventSchedule();
 };
 
 class JFieldSceneB : public JFieldSceneAB {
@@ -3544,6 +3604,18 @@ public:
     DWORD m_dwInfoQueryTime = 0;
     uint8_t m_byPendingAnswer = 0;
     int16_t m_sNaviListNpcs[33] = {};
+
+    // ---- quest progress, results, prompts and small messages ----
+    // Seams of the navigation marker and of the option-change windows' results.
+    virtual void UpdateNaviMarker() {}
+    virtual void OnOptionChangeResultA(char* /*pMsg*/) {}
+    virtual void OnOptionChangeResultB(char* /*pMsg*/) {}
+    virtual void OnOptionChangeResultC(char* /*pMsg*/) {}
+    virtual void OnOptionChangeResultD(char* /*pMsg*/) {}
+    virtual void OnOptionChangeResultE(char* /*pMsg*/) {}
+    virtual void OnOptionChangeResultF(char* /*pMsg*/) {}
+    virtual void OnOptionChangeResultG(char* /*pMsg*/) {}
+    virtual void OnOptionChangeResultH(char* /*pMsg*/) {}
 };
 
 class JFieldScene : public JFieldSceneB {
@@ -3840,6 +3912,13 @@ public:
     virtual void OnPacketPromptCancelled(char* pMsg);
     virtual void OnPacketConfirmPrompt(char* pMsg);
     virtual void OnPacketNotice999(char* pMsg);
+    virtual void OnItemResultNotice(char* pMsg);
+    virtual void OnItemResultOffer(char* pMsg);
+    virtual void OnItemResultWindow(char* pMsg);
+    // Seams of the status panel and the progress indicator.
+    virtual void SetStatusPanelType(int /*nType*/) {}
+    virtual void SetStatusPanelNumbers(int, int, int, int, int) {}
+    virtual void SetProgressValues(int, int, int, int, int) {}
     // quest progress messages
     virtual void OnPacketQuestFinished(char* pMsg);
     virtual void OnPacketQuestRemoved(char* pMsg);

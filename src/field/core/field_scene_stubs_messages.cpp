@@ -25,7 +25,6 @@ void JFieldSceneAB::OnPacketSalePageEntryGone(char*) {}
 void JFieldSceneAB::OnPacketSalePage(char*) {}
 void JFieldSceneAB::OnPacketOwnSaleEntryGone(char*) {}
 void JFieldSceneAB::OnPacketSaleList(char*) {}
-void JFieldSceneAB::OnPacketConsentRequest(char*) {}
 void JFieldSceneB::OnPacketEventGroundEffect(char*) {}
 void JFieldSceneB::OnPacketEventGauge(char*) {}
 int JFieldSceneB::OnPacketEventStatus(char*) {
@@ -78,18 +77,6 @@ void JFieldSceneB::OnPacketMatchEntryRefused(char*) {}
 void JFieldSceneB::OnPacketMatchEntryResult(char*) {}
 void JFieldSceneB::OnPacketMatchEntryOpened(char*) {}
 void JFieldSceneB::OnPacketItemRequestPrompt(char*) {}
-void JFieldSceneB::OnPacketTimedQuestion(char*) {}
-int JFieldSceneB::OnPacketTableNotice(char*) {
-    return 1;
-}
-void JFieldSceneB::OnPacketScorePair4250(char*) {}
-void JFieldSceneB::OnPacketScorePair4251(char*) {}
-void JFieldSceneB::OnPacketEventAFlag(char*) {}
-void JFieldSceneB::OnPacketEventNotice(char*) {}
-void JFieldSceneB::OnPacketArrange(char*) {}
-void JFieldSceneB::OnPacketPanelSwitch(char*) {}
-void JFieldSceneB::OnPacketScorePair4267(char*) {}
-void JFieldSceneB::OnPacketScorePair4268(char*) {}
 int JFieldSceneB::OnPacketEventRoundStart(char*) {
     return 1;
 }
@@ -198,35 +185,11 @@ void JFieldScene::OnPacketSwitches(char*) {}
 void JFieldScene::OnPacketPanelFlag(char*) {}
 void JFieldScene::OnPacketNationRequest(char*) {}
 void JFieldScene::OnPacketEventSchedule(char*) {}
-void JFieldScene::OnPacketExpGoldGain(char*) {}
-void JFieldScene::OnPacketInteractionReset(char*) {}
-void JFieldScene::OnPacketOwnValues(char*) {}
-void JFieldScene::OnPacketCooldownBlock(char*) {}
-void JFieldScene::OnPacketClassChange(char*) {}
-void JFieldScene::OnPacketServiceRecord(char*) {}
-void JFieldScene::OnPacketTargetSelection(char*) {}
-void JFieldScene::OnPacketMarker(char*) {}
 void JFieldScene::OnPacketMatchingWindow(char*) {}
 void JFieldScene::OnPacketMatchingGroup(char*) {}
 void JFieldScene::OnPacketMatchingState(char*) {}
 void JFieldScene::OnPacketMatchingAccepted(char*) {}
-void JFieldScene::OnPacketNotice2349(char*) {}
-void JFieldScene::OnPacketRequestName(char*) {}
-void JFieldScene::OnPacketTimedPrompt(char*) {}
-void JFieldScene::OnPacketPromptCancelled(char*) {}
-void JFieldScene::OnPacketConfirmPrompt(char*) {}
-void JFieldScene::OnPacketNotice999(char*) {}
-void JFieldScene::OnPacketQuestFinished(char*) {}
-void JFieldScene::OnPacketQuestRemoved(char*) {}
-void JFieldScene::OnPacketQuestUpdate(char*) {}
 void JFieldScene::OnPacketPartyTargetMarks(char*) {}
-void JFieldScene::OnPacketPlaySound(char*) {}
-void JFieldScene::OnPacketPopup(char*) {}
-void JFieldScene::OnPacketRequestFrom(char*) {}
-void JFieldScene::OnPacketResult(char*) {}
-void JFieldScene::OnPacketConfirmRequest(char*) {}
-void JFieldScene::OnPacketRequestFrom2(char*) {}
-void JFieldScene::OnPacketProgress(char*) {}
 void JFieldScene::OnPacketCharacterMoveServerLogin(char*) {}
 void JFieldScene::OnPacketServerTableCheckSum(char*) {}
 void JFieldScene::OnPacketBackToCharacterSelect(char*) {}
@@ -251,14 +214,6 @@ void JFieldScene::OnPacketZonePair(char*) {}
 void JFieldScene::OnPacketGuildMemberByte1(char*) {}
 void JFieldScene::OnPacketRequestBox(char*) {}
 void JFieldScene::OnPacketEventEntryFlags(char*) {}
-void JFieldScene::OnPacketSkillRestrictionOff(char*) {}
-void JFieldScene::OnPacketChatChannelOff(char*) {}
-void JFieldScene::OnPacketExtractEvent(char*) {}
-void JFieldScene::OnPacketExchangeAnnouncement(char*) {}
-void JFieldScene::OnPacketPranName(char*) {}
-void JFieldScene::OnPacketBattleRoomWindow(char*) {}
-void JFieldScene::OnPacketPeriodicRequestOff(char*) {}
-void JFieldScene::OnPacketVerificationPrompt(char*) {}
 void JFieldScene::OnPacketSpecialBuffApplied(char*) {}
 void JFieldScene::OnPacketSpecialPoints(char*) {}
 void JFieldScene::OnPacketSpecialTotal(char*) {}

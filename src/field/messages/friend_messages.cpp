@@ -102,20 +102,6 @@ FriendEntry* FindFriend(JFieldSceneAB& scene, int32_t nId) {
     return nullptr;
 }
 
-// What the messenger does when something came: with pop-ups on it shows its window at once,
-// otherwise it remembers the time for the player to look later.
-void MessengerStep(JFieldSceneAB& scene) {
-    if (g_Options.PopupMsg == 0) {
-        scene.m_dwMessengerTime = GameTime();
-        return;
-    }
-    PlayMessengerSound();
-    SControl* window = scene.ControlById(kMessengerWindow);
-    Show(window, true);
-    if (window != nullptr && scene.m_pControlContainer != nullptr)
-        scene.m_pControlContainer->m_pActiveWindow = window;
-}
-
 // The member list shows the room's used places; the first of them is the host.
 void RebuildMemberList(JFieldSceneAB& scene, int nRoom) {
     auto* list = dynamic_cast<SListBox*>(scene.ControlById(kChatRoomMemberList));
@@ -193,6 +179,20 @@ void ApplyFriendState(FriendEntry& entry, const MSG_FriendState& msg) {
 }
 
 }  // namespace
+
+// What the messenger does when something came: with pop-ups on it shows its window at once,
+// otherwise it remembers the time for the player to look later.
+void MessengerStep(JFieldSceneAB& scene) {
+    if (g_Options.PopupMsg == 0) {
+        scene.m_dwMessengerTime = GameTime();
+        return;
+    }
+    PlayMessengerSound();
+    SControl* window = scene.ControlById(kMessengerWindow);
+    Show(window, true);
+    if (window != nullptr && scene.m_pControlContainer != nullptr)
+        scene.m_pControlContainer->m_pActiveWindow = window;
+}
 
 // ---- chat rooms ----
 

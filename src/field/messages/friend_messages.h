@@ -124,3 +124,9 @@ static_assert(sizeof(MSG_FriendState) == 24);
 static_assert(offsetof(MSG_FriendState, wDetail) == 16);
 static_assert(offsetof(MSG_FriendState, byState) == 18);
 static_assert(offsetof(MSG_FriendState, byDetails) == 20);
+
+class JFieldSceneAB;
+// What the messenger does when something came, a friend's line or a player's request: with
+// pop-ups on it plays its sound and shows its window at once, otherwise it remembers the time for
+// the player to look later.
+void MessengerStep(JFieldSceneAB& scene);

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "field/core/field_scene.h"
+#include "frame/fmod_manager.h"
 #include "frame/log.h"
 #include "frame/login_state.h"
 #include "frame/msg_header.h"
@@ -73,5 +74,17 @@ inline void SizeOwnGauges(JFieldSceneAB& scene, int32_t nHP, int32_t nMaxHP, int
     if (SControl* gauge = Find(scene, kHpGauge)) gauge->SetSize(GaugeWidth(nHP, nMaxHP, 127), 11);
     if (SControl* gauge = Find(scene, kMpGauge)) gauge->SetSize(GaugeWidth(nMP, nMaxMP, 135), 7);
 }
+
+// A sound of the sound list played two-dimensionally (not placed in the world).
+inline void PlayFlatSound(int nSound) {
+    if (g_pFModManager != nullptr)
+        g_pFModManager->PlaySound(nSound, 0, kFlatSoundCoordinate, kFlatSoundCoordinate,
+                                  kFlatSoundCoordinate);
+}
+
+// A text rising from above the character (100 pixels of a 600-line screen higher), when a floating
+// text is free: colour, start delay and duration in ms, movement 130.
+void FloatText(JFieldSceneAB& scene, const JHuman& human, const char* szText, uint32_t dwColour,
+               DWORD dwDelay, DWORD dwDuration);
 
 }  // namespace field_controls

@@ -110,18 +110,23 @@ const char* NationName(int nNation) {
 
 // A number floating up from above the character for 800 ms.
 void FloatNumber(JFieldSceneAB& scene, const JHuman& human, int64_t nValue, uint32_t dwColour) {
-    if (scene.m_pFloatingTexts == nullptr) return;
-    JFont3* text = scene.m_pFloatingTexts->Alloc();
-    if (text == nullptr) return;
     char digits[24];
     std::snprintf(digits, sizeof digits, "%lld", static_cast<long long>(nValue));
-    const int height = g_pApp != nullptr ? g_pApp->m_nScreenHeight : 600;
-    const int x = Trunc(human.m_NameLabel.m_TextSprite.fX);
-    const int y = Trunc(human.m_NameLabel.m_TextSprite.fY) - 100 * height / 600;
-    text->Start(digits, x, y, dwColour, 1.0f, 0, 0, 800, 0, 130);
+    FloatText(scene, human, digits, dwColour, 0, 800);
 }
 
 }  // namespace
+
+void field_controls::FloatText(JFieldSceneAB& scene, const JHuman& human, const char* szText,
+                               uint32_t dwColour, DWORD dwDelay, DWORD dwDuration) {
+    if (scene.m_pFloatingTexts == nullptr) return;
+    JFont3* text = scene.m_pFloatingTexts->Alloc();
+    if (text == nullptr) return;
+    const int height = g_pApp != nullptr ? g_pApp->m_nScreenHeight : 600;
+    const int x = Trunc(human.m_NameLabel.m_TextSprite.fX);
+    const int y = Trunc(human.m_NameLabel.m_TextSprite.fY) - 100 * height / 600;
+    text->Start(szText, x, y, dwColour, 1.0f, dwDelay, 0, dwDuration, 0, 130);
+}
 
 int ObjectMoveSpeed(const MSG_ObjectMove& msg) {
     return msg.cSpeed >= 21 && msg.cSpeed <= 25 ? 20 : msg.cSpeed;

@@ -364,6 +364,54 @@ public:
         Restore(b);
         return b;
     }
+    // Quests, results, prompts and the small messages with values their tables cannot hold.
+    Batch QuestsResultsAndPrompts() const {
+        Batch b{"odd quests, results, prompts and small values", {}, true, true};
+        constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+        constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+        for (int16_t id : {int16_t{0}, int16_t{7168}, int16_t{32767}, int16_t{-1}}) {
+            b.messages.push_back(
+                ts::QuestUpdateMessage({.quest_id = id, .objective_kinds = {44}, .state = 1}));
+            b.messages.push_back(ts::QuestRemovedMessage(id));
+            b.messages.push_back(ts::Int32Message(0x1C67, {id}));
+        }
+        for (int32_t kind : {-1, 27, kMax, 4, 5, 9, 10})
+            for (int32_t value : {80, -1, 26000})
+                b.messages.push_back(ts::Int32Message(0x302E, {kind, value, kMin, kMax}));
+        for (int32_t outcome : {5, -1, kMin})
+            for (int32_t kind : {0, 23, 24}) b.messages.push_back(ts::Int32Message(0x302E, {kind, outcome}));
+        for (int32_t kind : {11, -1, kMax}) {
+            b.messages.push_back(ts::Int32Message(0x3036, {kPlayer, kMin, kind}));
+            b.messages.push_back(ts::HeaderOnly(0x303A));
+        }
+        b.messages.push_back(ts::Int32Message(0x3036, {kMax, 3, 1}));
+        b.messages.push_back(ts::Int32Message(0x3041, {1, kMin, kMax}));
+        for (int32_t skill : {12000, -1, kMin})
+            b.messages.push_back(ts::Int32Message(0x303C, {skill}, kPlayer));
+        for (int32_t id : {-1, 65536, kMin}) {
+            b.messages.push_back(ts::Int32Message(0x3015, {id}));
+            b.messages.push_back(ts::Int32Message(0x3042, {id, kMax}));
+            b.messages.push_back(ts::Int32Message(0x3039, {id, 0}));
+        }
+        for (int32_t mode : {0, 1, 2, 3, -1})
+            for (int32_t id : {11, -1, kMax, kMin})
+                b.messages.push_back(ts::Int32Message(0x1015, {id, mode}));
+        for (int32_t sub : {5, 1, 2, 3, 0})
+            b.messages.push_back(ts::Int32Message(0x3C7C, {sub, kMin, kMin, 0, 0, 0}));
+        for (int32_t kind : {7, -1}) b.messages.push_back(ts::Int32Message(0x10AF, {kind}));
+        b.messages.push_back(ts::ExchangeAnnouncementMessage("sixteen-letters!", 26000, -1, 1, 0));
+        b.messages.push_back(ts::ExchangeAnnouncementMessage("sixteen-letters!", 1, 1, 1, 1));
+        for (int32_t index : {2, -1, 0}) b.messages.push_back(ts::PranNameMessage(index, "sixteen-letters!"));
+        for (int32_t index : {100, -1, kMax}) b.messages.push_back(ts::Int32Message(0x1098, {index}));
+        for (int32_t kind : {-1, 0, 5, kMax}) b.messages.push_back(ts::Int32Message(0x1090, {kind}));
+        b.messages.push_back(ts::VerificationPromptMessage(0, {4096, -1, 32767, -32768}));
+        b.messages.push_back(ts::VerificationPromptMessage(1, {}));
+        for (int32_t marker : {3, -1, kMax}) b.messages.push_back(ts::MarkerMessage(marker, -32768, 32767));
+        for (int32_t effect_switch : {5, -1})
+            b.messages.push_back(ts::Int32Message(0x1031, {effect_switch, 0}));
+        for (int32_t code : {3, -1}) b.messages.push_back(ts::Int32Message(0x1023, {code}));
+        return b;
+    }
 
     // The buffs end as they began: an empty record for each character named.
     Batch BuffsAndParties(Ground at) const {
@@ -483,6 +531,7 @@ Batch MakeBatch(size_t index, const Siege& s) {
             return a.ItemsAndValues();
         case 13:
             return a.BuffsAndParties(s.victim_at);
+            return a.QuestsResultsAndPrompts();
         default:
             return {};
     }

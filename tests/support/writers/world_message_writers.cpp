@@ -593,6 +593,77 @@ std::vector<uint8_t> CharacterValueMessage(int32_t kind, int32_t value, int32_t 
     w.I32(value);
     w.I32(index);
     return WithHead(buff_type::kCharacterValue, 0, 0, w.Data());
+// ---- quests, results, prompts and small values ----
+
+std::vector<uint8_t> Int32Message(uint16_t type, const std::vector<int32_t>& values, uint16_t sender_id) {
+    ByteWriter w;
+    for (int32_t v : values) w.I32(v);
+    return WithHead(type, sender_id, 0, w.Data());
+}
+
+std::vector<uint8_t> QuestUpdateMessage(const QuestFields& f) {
+    ByteWriter w;
+    w.U16(static_cast<uint16_t>(f.quest_id));  // 12
+    for (uint8_t k : f.objective_kinds) w.U8(k);
+    w.Zeros(11);                                                           // 19
+    for (int16_t v : f.objective_values) w.U16(static_cast<uint16_t>(v));  // 30
+    w.I32(f.state);                                                        // 40
+    return WithHead(0x3031, 0, 0, w.Data());
+}
+
+std::vector<uint8_t> QuestRemovedMessage(int16_t quest_id) {
+    ByteWriter w;
+    w.U16(static_cast<uint16_t>(quest_id));
+    return WithHead(0x302F, 0, 0, w.Data());
+}
+
+std::vector<uint8_t> ExchangeAnnouncementMessage(const std::string& name, int16_t first_item,
+                                                 int16_t first_count, int16_t second_item,
+                                                 int16_t second_count) {
+    ByteWriter w;
+    w.FixedText(name, 16);  // 12
+    w.U16(static_cast<uint16_t>(first_item));
+    w.U16(static_cast<uint16_t>(first_count));
+    w.U16(static_cast<uint16_t>(second_item));
+    w.U16(static_cast<uint16_t>(second_count));
+    return WithHead(0x106D, 0, 0, w.Data());
+}
+
+std::vector<uint8_t> PranNameMessage(int32_t index, const std::string& name) {
+    ByteWriter w;
+    w.I32(index);
+    w.FixedText(name, 16);  // 16
+    return WithHead(0x2F02, 0, 0, w.Data());
+}
+
+std::vector<uint8_t> VerificationPromptMessage(uint16_t state, const std::array<int16_t, 4>& indices) {
+    ByteWriter w;
+    w.U16(0);
+    w.U16(state);  // 14
+    for (int16_t i : indices) w.U16(static_cast<uint16_t>(i));
+    return WithHead(0x305A, 0, 0, w.Data());
+}
+
+std::vector<uint8_t> MarkerMessage(int32_t marker, int16_t x, int16_t z) {
+    ByteWriter w;
+    w.I32(marker);
+    w.U16(static_cast<uint16_t>(x));
+    w.U16(static_cast<uint16_t>(z));
+    return WithHead(0x303B, 0, 0, w.Data());
+}
+
+std::vector<uint8_t> CooldownBlockMessage(int32_t selector, const std::vector<int32_t>& seconds) {
+    ByteWriter w;
+    w.I32(selector);
+    const size_t count = selector == 0 ? 20 : 10;
+    for (size_t i = 0; i < count; ++i) w.I32(i < seconds.size() ? seconds[i] : 0);
+    return WithHead(0x102C, 0, 0, w.Data());
+}
+
+std::vector<uint8_t> ClassChangeMessage(uint8_t cls) {
+    ByteWriter w;
+    w.U8(cls);
+    return WithHead(0x1048, 0, 0, w.Data());
 }
 
 }  // namespace test_support

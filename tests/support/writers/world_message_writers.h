@@ -378,5 +378,34 @@ std::vector<uint8_t> TitleFlagsMessage(const std::array<uint8_t, 128>& bits);
 std::vector<uint8_t> SkillPresetsMessage(const std::array<uint8_t, 96>& presets);
 // 0x107E (24 bytes): kind, value and index.
 std::vector<uint8_t> CharacterValueMessage(int32_t kind, int32_t value, int32_t index);
+// ---- quests, results, prompts and small values ----
+// A message whose body is 32-bit values from offset 12 (most of the small messages), from a
+// sender.
+std::vector<uint8_t> Int32Message(uint16_t type, const std::vector<int32_t>& values, uint16_t sender_id = 0);
+// 0x3031 (44 bytes): a quest's progress record.
+struct QuestFields {
+    int16_t quest_id = 1;
+    std::array<uint8_t, 5> objective_kinds{};
+    std::array<int16_t, 5> objective_values{};
+    int32_t state = 0;
+};
+std::vector<uint8_t> QuestUpdateMessage(const QuestFields& fields);
+// 0x302F (14 bytes): a quest removed.
+std::vector<uint8_t> QuestRemovedMessage(int16_t quest_id);
+// 0x106D (36 bytes): the exchange announcement, its name written whole in 16 bytes (unterminated
+// when 16 long).
+std::vector<uint8_t> ExchangeAnnouncementMessage(const std::string& name, int16_t first_item,
+                                                 int16_t first_count, int16_t second_item,
+                                                 int16_t second_count);
+// 0x2F02 (32 bytes): a stored Pran's name, written whole in 16 bytes.
+std::vector<uint8_t> PranNameMessage(int32_t index, const std::string& name);
+// 0x305A (24 bytes): the verification prompt's state and four mob-name indices.
+std::vector<uint8_t> VerificationPromptMessage(uint16_t state, const std::array<int16_t, 4>& indices);
+// 0x303B (20 bytes): a map marker and its point.
+std::vector<uint8_t> MarkerMessage(int32_t marker, int16_t x, int16_t z);
+// 0x102C: a cooldown block, 80 bytes for selector 0 and 40 for another.
+std::vector<uint8_t> CooldownBlockMessage(int32_t selector, const std::vector<int32_t>& seconds);
+// 0x1048 (13 bytes): the own class byte.
+std::vector<uint8_t> ClassChangeMessage(uint8_t cls);
 
 }  // namespace test_support
