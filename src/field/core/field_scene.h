@@ -2018,7 +2018,7 @@ public:
     void OpenWindow26113(int nWorkType, int nBagRow);
     // Panels 1..8.
     void CloseOptionChangePanel(int nPanel);
-    void RefreshInventorySlot(int nSlot, int nFlag);
+    int RefreshInventorySlot(int nSlot, int nFlag);
     void ClearInventoryHighlight();
     void OnMailboxTabs(int nTabId);
     void OnWindow28704Button(int nButton);
@@ -2242,18 +2242,18 @@ public:
     virtual int OnGridSlot24(int nSlot);
     virtual int OnSkillSlot24(int nSlot);
     virtual int TogglePranPanel15185();
-    virtual int OnWarehouseSlotClick(int nGrid, int nSlot);
+    virtual int OnPranBagSlotClick(int nGrid, int nSlot);
     virtual int SelectPageOf2(int nPage);
-    virtual int OnListItemToCursor(int nControlId, int nEventCode);
+    virtual int OnPranSkillListClick(int nControlId, int nEventCode);
     virtual int OnTradeSlotClick(int nSlot);
-    virtual int OnTradeGridClick(int nGrid);
+    virtual int OnStoredPranSlotClick(int nGrid);
     virtual int ShowEntryText(int nControlId);
     virtual int ShowNotSupportedYet(int nControlId);
     virtual int CloseItemPopup();
     virtual int OnBankSlotClick(int nGrid, int nSlot);
     virtual int SelectPageOf4A(int nPage);
     virtual int SelectTabOf9(int nTab);
-    virtual int OnSmallGridClick(int nGrid, int nSlot);
+    virtual int OnSkillListClick(int nGrid, int nSlot);
     virtual int SelectTabOf8(int nTab);
     virtual int ShowMoneyConfirm();
     virtual int StepValue11780(int nControlId);
@@ -3222,6 +3222,59 @@ public:
     virtual void ShowServerPanel(int /*bShow*/) {}
     // The event schedule asked of the server (0x3C79, header only).
     void RequestEventSchedule();
+    // ---- bag, storage and offer grids, item moves between windows, small requests ----
+    // Every bag icon of an open page that holds the item takes the state; nothing while a highlight
+    // is active unless the state is not 0.
+    void HighlightItemsById(int nItemId, int nState);
+    // The own offer grid of window 9809 from the pending trade record.
+    void RefreshTradeOfferGrid();
+    // Another character's priced offer (a header, a name from byte 16, ten 32-byte entries from
+    // byte 48): window 9825, and window 9841 for the character named at byte 12.
+    void ShowTradeOffer(const char* pMsg);
+    void ShowEntityPopup(const char* pMsg);
+    // The shared refusals of the item grids; each returns 1 when it refused (after its notice).
+    int RefuseWhileMenuLocked();
+    int RefuseWhileTrading();
+    int RefuseWhileItemReserved();
+    // A right click on a bag item: its use, or the target, confirmation or sale it asks for first.
+    void UseClickedBagItem(int nSlot);
+    // Small requests; the spaced ones drop a call within 500 ms of the last.
+    void RequestPartyMemberInfo();
+    void SendRequest200A();
+    void RequestDevirInfo(int nValue);
+    // Row r of the siege-row list (plus 10 for its second half) as request 0x3C31; r below 0 sends
+    // nothing.
+    void SendSelectedEntry(int nRow, int bSecondHalf);
+    void SendRequest2026();
+    // The mail view's message: the mail it names leaves the list.
+    void ForwardPacket(const char* pMsg);
+    void SelectPartyMemberTarget(int nGroup, int nRow);
+    // The highlight filter (ten 32-bit values; 1, 2, 3 kinds and 9 a grade are read).
+    int32_t m_nHighlightFilter[10] = {};
+    // Items on the bag pages (grown and shrunk with the icons) and the pages opened by their items.
+    int32_t m_nBagItemCount = 0;
+    int32_t m_nOpenBagPages = 0;
+    int32_t m_nStorageItemCount = 0;
+    // The priced offer's entries beside m_OfferItems: the offering player's bag slots and prices,
+    // the amount they are set against and whether an offer is shown.
+    int16_t m_sOfferSlots[10] = {};
+    int64_t m_llOfferPrices[10] = {};
+    int64_t m_llOfferAmount = 0;
+    int32_t m_bOfferShown = 0;
+    // The bag slot of a kind-203 item waiting for the item it is applied to (-1 none), and the game
+    // time of the last equip request.
+    int32_t m_nTargetItemSlot = -1;
+    DWORD m_dwLastEquipTime = 0;
+    // While set, the companion slot (equipment slot 10) takes nothing by a double click.
+    int32_t m_nSlot10Block = 0;
+    // The arena match's state: negative while no match runs (the match messages set it).
+    int32_t m_nMatchState = -1;
+    // The spaced requests' last times.
+    DWORD m_dwPartyInfoTime = 0;
+    DWORD m_dwEntityInfoTime = 0;
+    // The bag slot dropped on the price slot (-1 none) and its item.
+    int32_t m_nPriceSlotBagSlot = -1;
+    ItemInstance m_PriceSlotItem = {};
 };
 
 class JFieldSceneB : public JFieldSceneAB {

@@ -116,15 +116,15 @@ int JFieldScene::RouteDirectCase(int id, int ev, bool* pMatched) {
     } else if (In(id, 15137, 15141)) {
         return OnPranControl15137(id - 15136);
     } else if (id == 15143 || id == 15144) {
-        return OnWarehouseSlotClick(id - 15143, ev);
+        return OnPranBagSlotClick(id - 15143, ev);
     } else if (id == 15145) {
         return SelectPageOf2(ev);
     } else if (id == 15186 || id == 15188) {
-        return OnListItemToCursor(id, ev);
+        return OnPranSkillListClick(id, ev);
     } else if (id == 11960) {
         return OnTradeSlotClick(ev);
     } else if (id == 14852 || id == 14853) {
-        return OnTradeGridClick(id - 14852);
+        return OnStoredPranSlotClick(id - 14852);
     } else if (id == 14858 || id == 14859) {
         return ShowEntryText(id);
     } else if (id == 14860 || id == 14861) {
@@ -168,9 +168,9 @@ int JFieldScene::RouteDirectCase(int id, int ev, bool* pMatched) {
     } else if (In(id, 10068, 10075)) {
         return SelectTabOf9(id - 10068);
     } else if (In(id, 9993, 9997)) {
-        return OnSmallGridClick(id - 9993, ev);
+        return OnSkillListClick(id - 9993, ev);
     } else if (In(id, 10076, 10083)) {
-        return OnSmallGridClick(id - 10076, ev);
+        return OnSkillListClick(id - 10076, ev);
     } else if (In(id, 10248, 10251)) {
         return SelectTabOf8(id - 10248);
     } else if (In(id, 10522, 10528)) {

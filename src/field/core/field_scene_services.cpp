@@ -13,6 +13,7 @@
 #include "data/strdef_table.h"
 #include "field/core/field_scene.h"
 #include "field/core/field_scene_rules.h"
+#include "field/items/item_slots.h"
 #include "frame/fmod_manager.h"
 #include "frame/game_clock.h"
 #include "frame/login_state.h"
@@ -41,7 +42,6 @@ constexpr int kMailEntrySize = 80;
 constexpr int kMailUnreadByte = 77;
 constexpr int kMailRowsPerPage = 8;
 constexpr int kMsgPartyMarks = 0x3038;
-constexpr int kMsgItemMove = 0x340F;
 constexpr int kBagContainer = 1;
 constexpr int kBagPageItem = 5300;
 
@@ -54,17 +54,6 @@ constexpr int kHotKeyCaptionIds[] = {
     26489, 26490, 26491, 26492, 26493, 26494, 26495, 26496, 26497, 26498, 26499};
 static_assert(std::size(kHotKeyCaptionIds) == 67);
 constexpr int kHiddenCaptionIndex = 28;
-
-#pragma pack(push, 1)
-struct MSG_ItemMove {
-    MSG_Header Header;
-    uint16_t wDestContainer;
-    uint16_t wDestSlot;
-    uint16_t wSourceContainer;
-    uint16_t wSourceSlot;
-};
-#pragma pack(pop)
-static_assert(sizeof(MSG_ItemMove) == 20);
 
 int32_t ReadInt32(const char* p) {
     int32_t value = 0;
@@ -285,17 +274,7 @@ void JFieldSceneAB::DropBagPageItem() {
     const int slot = cursor->m_nDragSlot;
     CharacterRecord& record = OwnRecord();
     if (slot < 0 || slot >= kBagSlotCount || record.Bag[slot].wItemId != kBagPageItem) return;
-    const struct {
-        int nWork;
-        int nText;
-    } works[] = {{kWorkItemProcessing, 1014}, {kWork13233, 1014}, {kWork26113, 2077}, {kWork26417, 2078}};
-    for (const auto& work : works) {
-        if (IsWorkSlotInUse(work.nWork)) {
-            ShowNoticeText(work.nText);
-            DropHeldIcon();
-            return;
-        }
-    }
+    if (RefuseWhileItemReserved()) return;
     int page = 0;
     while (page < kBagPageCount && record.BagPage[page].wItemId != 0) ++page;
     if (page == kBagPageCount) return;
@@ -303,10 +282,8 @@ void JFieldSceneAB::DropBagPageItem() {
     msg.Header.Size = sizeof(msg);
     msg.Header.SenderId = OwnCharacterId;
     msg.Header.Type = kMsgItemMove;
-    msg.wDestContainer = kBagContainer;
-    msg.wDestSlot = static_cast<uint16_t>(kBagSlotCount + page);
-    msg.wSourceContainer = static_cast<uint16_t>(cursor->m_nDragKind);
-    msg.wSourceSlot = static_cast<uint16_t>(slot);
+    msg.Dest = {kItemBag, static_cast<uint16_t>(kBagSlotCount + page)};
+    msg.Source = {static_cast<uint16_t>(cursor->m_nDragKind), static_cast<uint16_t>(slot)};
     if (!CanCombineItemSlots(reinterpret_cast<const char*>(&msg)) && g_pApp != nullptr)
         g_pApp->SendPacket(reinterpret_cast<char*>(&msg), sizeof(msg));
     DropHeldIcon();

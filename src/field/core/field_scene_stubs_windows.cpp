@@ -103,26 +103,17 @@ void JFieldScene::InitWindow28932() {
     field_ui::Hide(window);
 }
 
-// What the action checks ask of the windows: no information request, teleport choice, entry list
-// or mailbox opens, no slot combination takes an item move over and no work slot is taken.
-void JFieldSceneAB::RequestEntityInfo(int, int) {}
+// What the action checks ask of the windows: no teleport choice or entry list opens and no work
+// slot is taken.
 void JFieldSceneAB::OpenTeleportChoice(int) {}
 void JFieldSceneAB::BuildEntryList(SControl*, int) {}
-void JFieldSceneAB::OpenMailbox() {}
-int JFieldSceneAB::CanCombineItemSlots(const char*) {
-    return 0;
-}
 int JFieldSceneAB::IsWorkSlotInUse(int) {
     return 0;
 }
 
-// What the service-window closers and the window operations ask of the windows: a slot redraw,
-// the bag highlight, the mailbox tab, window 28704's close, the slot-selection answer and the
-// keypad do nothing or only hide; the world map toggle only shows or hides its window.
-void JFieldSceneAB::RefreshInventorySlot(int, int) {}
-void JFieldSceneAB::ClearInventoryHighlight() {
-    m_bBagHighlight = 0;
-}
+// What the service-window closers and the window operations ask of the windows: the mailbox tab,
+// window 28704's close, the slot-selection answer and the keypad do nothing or only hide; the world
+// map toggle only shows or hides its window.
 void JFieldSceneAB::OnMailboxTabs(int) {}
 void JFieldSceneAB::OnWindow28704Button(int) {
     if (SControl* window = ControlById(28704)) window->Show(0);
@@ -175,9 +166,6 @@ int JFieldSceneAB::OnEnterKey() {
 int JFieldSceneAB::ShowWindowA() {
     return 0;
 }
-int JFieldSceneAB::OnInventorySlotClick(int, int) {
-    return 0;
-}
 int JFieldSceneAB::SelectPageOf4B(int) {
     return 0;
 }
@@ -196,19 +184,7 @@ int JFieldSceneAB::OnGridSlot24(int) {
 int JFieldSceneAB::OnSkillSlot24(int) {
     return 0;
 }
-int JFieldSceneAB::OnWarehouseSlotClick(int, int) {
-    return 0;
-}
 int JFieldSceneAB::SelectPageOf2(int) {
-    return 0;
-}
-int JFieldSceneAB::OnListItemToCursor(int, int) {
-    return 0;
-}
-int JFieldSceneAB::OnTradeSlotClick(int) {
-    return 0;
-}
-int JFieldSceneAB::OnTradeGridClick(int) {
     return 0;
 }
 int JFieldSceneAB::ShowEntryText(int) {
@@ -220,16 +196,10 @@ int JFieldSceneAB::ShowNotSupportedYet(int) {
 int JFieldSceneAB::CloseItemPopup() {
     return 0;
 }
-int JFieldSceneAB::OnBankSlotClick(int, int) {
-    return 0;
-}
 int JFieldSceneAB::SelectPageOf4A(int) {
     return 0;
 }
 int JFieldSceneAB::SelectTabOf9(int) {
-    return 0;
-}
-int JFieldSceneAB::OnSmallGridClick(int, int) {
     return 0;
 }
 int JFieldSceneAB::SelectTabOf8(int) {
@@ -260,9 +230,6 @@ int JFieldSceneAB::StepWindowSize(int) {
     return 0;
 }
 int JFieldSceneAB::StepPanelSize(int) {
-    return 0;
-}
-int JFieldSceneAB::OnQuickBarSlotClick(int) {
     return 0;
 }
 void JFieldScene::ShowBattleScore() {}
@@ -326,9 +293,6 @@ int JFieldSceneAB::AskTakeMailItem(int) {
 int JFieldSceneAB::AskTerritoryUpgrade() {
     return 0;
 }
-int JFieldSceneAB::DropOnPriceSlot() {
-    return 0;
-}
 int JFieldSceneAB::EditMemo() {
     return 0;
 }
@@ -369,9 +333,6 @@ int JFieldSceneAB::OnEmotePanel(int) {
     return 0;
 }
 int JFieldSceneAB::OnGroupMemberRow(int, int) {
-    return 0;
-}
-int JFieldSceneAB::OnHotKeyBarSlotClick(int, int) {
     return 0;
 }
 int JFieldSceneAB::OnList17975(int, int) {
@@ -721,14 +682,8 @@ void JFieldSceneB::ShowEventScores10AA(DWORD) {}
 void JFieldSceneB::ShowEventScores1099(DWORD) {}
 
 // ---- What the item, value and sheet messages ask of the windows ----
-// Stand-ins until the bag and storage grids, the Devir pages, the character texts and the item
-// prompt are built: no grid, text or prompt changes; the highlight answers 1 as it would.
-void JFieldSceneAB::UpdateInventoryCounts(int, int) {}
-int JFieldSceneAB::HighlightInventoryItems(int, const uint8_t*) {
-    return 1;
-}
-void JFieldSceneAB::RefreshStorageGrids() {}
-void JFieldSceneAB::RefreshWindow9217Money() {}
+// Stand-ins until the Devir pages, the character texts and the item prompt are built: no page,
+// text or prompt changes.
 void JFieldSceneAB::ShowDevirDescPage(int, int) {}
 void JFieldSceneAB::RefreshCharacterStats() {}
 void JFieldSceneAB::OfferItemToPrompt(int, int) {}

@@ -1,6 +1,6 @@
-// The item cells the item and sheet handlers put into the grids of the windows that mirror a
-// container: one cell replaced by a slot's icon (or emptied), a placeholder cell, a grid emptied.
-// Each is a no-op for a missing control or one that is no grid. Private to the handlers' files.
+// The item cells the item and sheet handlers and the item grids put into the grids of the windows
+// that mirror a container: one cell replaced by a slot's icon (or emptied), a placeholder cell, a
+// grid emptied. Each is a no-op for a missing control or one that is no grid.
 #pragma once
 
 #include <cstdint>

@@ -2920,6 +2920,7 @@ constexpr OutgoingMessageRow kOutgoing[] = {
     {0x302D, "", {28}, "combat, skills and Pran; timed action completion and window countdowns", false},
     {0x302F, "QuestRemoved", {16}, "quests, social and guild", false},
     {0x3030, "QuestRewardChoice", {20}, "scene message box and its purposes", false},
+    {0x3032, "MergeStacks", {20}, "item slot references and item moves between windows", false},
     {0x3033, "SplitStack", {24}, "amount dialog", false},
     {0x3034, "MatchingState", {16}, "quests, social and guild", false},
     {0x3036, "TimedPrompt", {24}, "timed action completion and window countdowns", false},

@@ -57,6 +57,9 @@ void CharacterAndInventory(JFieldScene& w, const Binder& b, const Screen& screen
     Hide(b.Find(8961));
     if (inventory != nullptr) {
         b.BindRange(w.m_pInventoryTabs, 29588);
+        // The page tabs are the page grids that the bag marks are read from and cleared in.
+        for (int page = 0; page < kBagPageCount; ++page)
+            w.m_pBagPageGrids[page] = dynamic_cast<SGridBox*>(w.m_pInventoryTabs[page]);
         for (SControl* tab : w.m_pInventoryTabs) Hide(tab);
         Show(w.m_pInventoryTabs[0], 1);
         b.BindIds(w.m_pInventoryControls, {29593, 29594, 29595, 29596, 29597, 29599});

@@ -106,7 +106,10 @@ void Dialogs(Manifest& m) {
                    8475, 8477, 8479, 8481, 8483, 8485, 8487, 8489, 8490, 8491, 8533, 8535, 8537, 8973, 8974})
         .Range(8449, 8708, 14)
         .Range(8449, 17953, 5);
-    m.Window(29585, 260, 400).Range(29585, 29588, 4, K::kButton).Children(29585, {29593, 29594});
+    m.Window(29585, 260, 400).Children(29585, {29593, 29594});
+    // The four bag pages: grids of 5 x 4 cells on top of each other.
+    for (int32_t page = 29588; page <= 29591; ++page)
+        m.At(page, 29585, K::kGrid, {4, 40, 235, 188}).Sized(page, 5, 4);
     m.At(29595, 29585, K::kGrid, {4, 40, 240, 240}).At(29596, 29585, K::kGrid, {4, 40, 240, 240});
     m.Children(29585, {29597}, K::kPanel, 240, 380).Children(29585, {29599}, K::kList);
     m.Window(8961, 40, 40).Window(9473, 40, 40);

@@ -1,0 +1,321 @@
+// The grids that show item records: the bag's four pages with their extension items and count
+// text, the dimming of the bag by a window's filter and the marks on single slots, the hot-key
+// icons' counts, the storage window, the own trade offer and the priced offers of other players.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "data/character_record.h"
+#include "data/inventory.h"
+#include "data/item_record.h"
+#include "field/core/field_scene.h"
+#include "field/items/special_items.h"
+#include "field/messages/item_cells.h"
+#include "field/messages/message_reading.h"
+#include "field/windows/control_events.h"
+#include "frame/msg_header.h"
+#include "frame/object_manager.h"
+#include "ui/hotkey_rows.h"
+#include "ui/item_rows.h"
+#include "ui/row_parts.h"
+#include "ui/sgrid_box.h"
+#include "ui/spanel.h"
+#include "world/jhuman.h"
+#include "world/jhuman_container.h"
+
+namespace {
+
+constexpr int kPageSlots = 20;
+constexpr int kColumns = 5;
+constexpr int kFirstBagGrid = 29588;
+constexpr int kBagCountText = 29594;
+constexpr int kBagExtensionGrid = 29595;
+constexpr int kBagStyle = 1;
+constexpr int kStorageStyle = 2;
+constexpr int kLockStyle = 31;
+constexpr int kOwnOfferStyle = 13;
+constexpr int kPricedOfferStyle = 14;
+constexpr int kCountedKind = 233;
+constexpr int kHotKeyGrids[] = {8334, 8335, 18789, 26452};
+constexpr int kHotKeyCells = 8;
+constexpr int kAmmunitionSlot = 15;
+constexpr int kFirstStorageGrid = 9220;
+constexpr int kStorageExtensionGrid = 9225;
+constexpr int kStorageCountText = 9227;
+constexpr int kStorageMoneyText = 9224;
+constexpr int kOwnOfferGrid = 9812;
+constexpr int kOfferEntries = 10;
+constexpr int kPricedOfferWindow = 9825;
+constexpr int kPricedOfferName = 9826;
+constexpr int kPricedOfferGrid = 9828;
+constexpr int kPricedOfferRest = 9831;
+constexpr int kPopupWindow = 9841;
+constexpr int kPopupText = 9842;
+constexpr int kPopupGrid = 9844;
+constexpr int kPopupName = 9847;
+// The pending trade record: items from byte 12, one signed bag-slot byte per entry from 212.
+constexpr int kTradeItemsOffset = 12;
+constexpr int kTradeSlotsOffset = 212;
+// The lock picture of an empty storage extension slot.
+constexpr uint16_t kLockItem = 5790;
+
+#pragma pack(push, 1)
+struct PricedOfferEntry {
+    int64_t llPrice;
+    int16_t sSlot;  // the offering player's bag slot
+    uint8_t Unnamed10[2];
+    ItemInstance Item;
+};
+struct MSG_PricedOffer {
+    MSG_Header Header;
+    int32_t nCharacterId;
+    char szText[32];
+    PricedOfferEntry Entries[kOfferEntries];
+};
+#pragma pack(pop)
+static_assert(sizeof(PricedOfferEntry) == 32);
+static_assert(offsetof(PricedOfferEntry, sSlot) == 8);
+static_assert(offsetof(PricedOfferEntry, Item) == 12);
+static_assert(offsetof(MSG_PricedOffer, nCharacterId) == 12);
+static_assert(offsetof(MSG_PricedOffer, szText) == 16);
+static_assert(offsetof(MSG_PricedOffer, Entries) == 48);
+static_assert(sizeof(MSG_PricedOffer) == 368);
+
+using item_cells::IsItem;
+
+SGridBox* GridOf(JFieldSceneAB& scene, int nId) {
+    return dynamic_cast<SGridBox*>(scene.ControlById(nId));
+}
+
+SGridBox* BagPageGrid(JFieldSceneAB& scene, int nSlot) {
+    if (nSlot < 0 || nSlot >= kBagSlotCount) return nullptr;
+    return GridOf(scene, kFirstBagGrid + nSlot / kPageSlots);
+}
+
+SListBoxIconItem* BagIcon(JFieldSceneAB& scene, int nSlot) {
+    SGridBox* grid = BagPageGrid(scene, nSlot);
+    if (grid == nullptr) return nullptr;
+    return dynamic_cast<SListBoxIconItem*>(
+        grid->GetIconAt(nSlot % kColumns, (nSlot % kPageSlots) / kColumns));
+}
+
+int KindOf(int nItemId) {
+    const ItemRecord* item = game_tables::FindItem(nItemId);
+    return item != nullptr ? item->sKind : -1;
+}
+
+void Grouped(JFieldSceneAB& scene, int nTextId, int64_t llValue) {
+    char text[40];
+    FormatGroupedNumber(text, sizeof(text), llValue);
+    control_events::SetTextOf(scene, nTextId, text);
+}
+
+// The item of a filter check: kind, grade and upgrade level of the icon's bag item.
+bool MatchesFilter(int nMode, const int32_t (&filter)[10], const ItemRecord& item) {
+    const int kind = item.sKind;
+    const int grade = item.cSecondGrade;
+    if (nMode == 1) {
+        return kind == filter[1] || (kind == filter[2] && grade == filter[9]) ||
+               (kind == filter[3] && grade == filter[9]);
+    }
+    return (kind == filter[1] && grade == filter[9] && item.nField444 > 9) ||
+           (kind == filter[2] && grade == filter[9]);
+}
+
+// Ten priced entries into the offer arrays and the grid; the amount less the prices.
+void ShowPricedEntries(JFieldSceneAB& scene, const MSG_PricedOffer& msg, SGridBox* pGrid, int nRestText) {
+    if (pGrid != nullptr) pGrid->Clear();
+    int64_t rest = scene.m_llOfferAmount;
+    for (int n = 0; n < kOfferEntries; ++n) {
+        const PricedOfferEntry& entry = msg.Entries[n];
+        scene.m_OfferItems[n] = entry.Item;
+        scene.m_sOfferSlots[n] = entry.sSlot;
+        scene.m_llOfferPrices[n] = entry.llPrice;
+        // Wrapping arithmetic: a hostile price never overflows a signed sum.
+        rest = static_cast<int64_t>(static_cast<uint64_t>(rest) - static_cast<uint64_t>(entry.llPrice));
+        if (pGrid != nullptr && IsItem(entry.Item.wItemId) && entry.sSlot >= 0 && entry.sSlot < kBagSlotCount)
+            item_cells::PutItemCell(pGrid, n % kColumns, n / kColumns, scene.m_OfferItems, n,
+                                    kPricedOfferStyle);
+    }
+    if (nRestText != 0) Grouped(scene, nRestText, rest);
+    scene.m_bOfferShown = 1;
+}
+
+}  // namespace
+
+// ---- the bag ----
+
+int JFieldSceneAB::HighlightInventoryItems(int nMode, const uint8_t* pFilter) {
+    if (pFilter != nullptr) std::memcpy(m_nHighlightFilter, pFilter, sizeof(m_nHighlightFilter));
+    if (nMode == 0) {
+        std::memset(m_nHighlightFilter, 0, sizeof(m_nHighlightFilter));
+        ClearInventoryHighlight();
+        return 1;
+    }
+    if (nMode != 1 && nMode != 2) return 1;
+    m_bBagHighlight = 1;
+    const CharacterRecord& record = OwnRecord();
+    for (int slot = 0; slot < kBagSlotCount; ++slot) {
+        SListBoxIconItem* icon = BagIcon(*this, slot);
+        if (icon == nullptr || icon->m_byMark != kMarkNone) continue;
+        icon->m_byMark = kMarkDark;
+        const ItemRecord* item = game_tables::FindItem(record.Bag[slot].wItemId);
+        if (item != nullptr && MatchesFilter(nMode, m_nHighlightFilter, *item)) icon->m_byMark = kMarkNone;
+    }
+    return 1;
+}
+
+void JFieldSceneAB::ClearInventoryHighlight() {
+    m_bBagHighlight = 0;
+    for (int slot = 0; slot < kBagSlotCount; ++slot) {
+        if (SListBoxIconItem* icon = BagIcon(*this, slot)) icon->m_byMark = kMarkNone;
+    }
+}
+
+void JFieldSceneAB::HighlightItemsById(int nItemId, int nState) {
+    if (m_bBagHighlight != 0 && nState == 0) return;
+    const CharacterRecord& record = OwnRecord();
+    for (int slot = 0; slot < kBagSlotCount; ++slot) {
+        if (record.BagPage[slot / kPageSlots].wItemId == 0 || record.Bag[slot].wItemId != nItemId) continue;
+        if (SListBoxIconItem* icon = BagIcon(*this, slot)) icon->m_byMark = static_cast<uint8_t>(nState);
+    }
+}
+
+int JFieldSceneAB::RefreshInventorySlot(int nSlot, int nFlag) {
+    if (m_bBagHighlight != 0 && nFlag == 0) return 1;
+    if (nSlot < 0 || nSlot >= kBagSlotCount || !IsItem(OwnRecord().Bag[nSlot].wItemId)) return 0;
+    if (SListBoxIconItem* icon = BagIcon(*this, nSlot)) icon->m_byMark = static_cast<uint8_t>(nFlag);
+    return 1;
+}
+
+void JFieldSceneAB::UpdateInventoryCounts(int nSlot, int nState) {
+    CharacterRecord& record = OwnRecord();
+    if (SGridBox* grid = BagPageGrid(*this, nSlot)) {
+        const int column = nSlot % kColumns;
+        const int row = (nSlot % kPageSlots) / kColumns;
+        if (auto* old = dynamic_cast<SListBoxIconItem*>(grid->GetIconAt(column, row))) {
+            if (m_nBagItemCount > 0) --m_nBagItemCount;
+            if (KindOf(old->m_sItemId) == kCountedKind && m_byKind233Count > 0) --m_byKind233Count;
+        }
+        if (SListBoxIconItem* icon =
+                item_cells::PutItemCell(grid, column, row, record.Bag, nSlot, kBagStyle)) {
+            icon->m_byMark = static_cast<uint8_t>(nState);
+            ++m_nBagItemCount;
+            if (KindOf(record.Bag[nSlot].wItemId) == kCountedKind) ++m_byKind233Count;
+        }
+    } else if (nSlot >= kBagSlotCount && nSlot < kBagSlotsWithPages) {
+        const int page = nSlot - kBagSlotCount;
+        if (SListBoxIconItem* icon = item_cells::PutItemCell(ControlById(kBagExtensionGrid), page, 0,
+                                                             record.BagPage, page, kBagStyle))
+            icon->m_sSlotIndex = static_cast<int16_t>(nSlot);
+    }
+    m_nOpenBagPages = 0;
+    for (const ItemInstance& page : record.BagPage) m_nOpenBagPages += IsItem(page.wItemId) ? 1 : 0;
+    char text[32];
+    std::snprintf(text, sizeof(text), "%d/%d", m_nBagItemCount, kPageSlots * m_nOpenBagPages);
+    control_events::SetTextOf(*this, kBagCountText, text);
+
+    // The bars' item entries show how many the bag still holds.
+    for (int gridId : kHotKeyGrids) {
+        SGridBox* grid = GridOf(*this, gridId);
+        if (grid == nullptr) continue;
+        for (int cell = 0; cell < kHotKeyCells; ++cell) {
+            auto* key = dynamic_cast<SListBoxHotKeyItem*>(grid->GetIconAt(cell, 0));
+            if (key == nullptr || (key->m_dwKind != kHotKeyBagItem && key->m_dwKind != kHotKeyItem)) continue;
+            // An item entry names its item; a bag entry a special list's item or a bag slot.
+            int itemId = static_cast<int>(std::min<uint32_t>(key->m_dwId, INT32_MAX));
+            if (key->m_dwId >= kFirstSpecialEntry && key->m_dwId < kSpecialEntryEnd)
+                itemId = SpecialEntryItem(key->m_dwId);
+            else if (key->m_dwKind == kHotKeyBagItem)
+                itemId = key->m_dwId < kBagSlotCount ? record.Bag[key->m_dwId].wItemId : 0;
+            int count = BASE_CountItemInInven(&record, itemId);
+            if (key->m_pFrame != nullptr) key->m_pFrame->SetFrame(count == 0 ? 2 : 0);
+            if (key->m_pCount == nullptr) continue;
+            const int kind = KindOf(itemId);
+            const ItemInstance& ammunition = record.Equip[kAmmunitionSlot];
+            if ((kind == 102 || kind == 103) && ammunition.wItemId == itemId) count += ammunition.wCount;
+            std::snprintf(text, sizeof(text), "%d", count);
+            key->m_pCount->SetText(text);
+        }
+    }
+}
+
+// ---- the storage ----
+
+void JFieldSceneAB::RefreshStorageGrids() {
+    if (g_pObjectManager == nullptr) return;
+    ItemInstance* storage = g_pObjectManager->m_Storage;
+    m_nStorageItemCount = 0;
+    for (int slot = 0; slot < kBagSlotCount; ++slot) {
+        if (item_cells::PutItemCell(ControlById(kFirstStorageGrid + slot / kPageSlots), slot % kColumns,
+                                    (slot % kPageSlots) / kColumns, storage, slot, kStorageStyle) != nullptr)
+            ++m_nStorageItemCount;
+    }
+    static const ItemInstance kLock = {kLockItem};
+    int pages = 0;
+    SControl* extensions = ControlById(kStorageExtensionGrid);
+    for (int page = 0; page < kBagPageCount; ++page) {
+        const int slot = kStoragePageItemSlot + page;
+        if (IsItem(storage[slot].wItemId)) {
+            ++pages;
+            item_cells::PutItemCell(extensions, page, 0, storage, slot, kStorageStyle);
+        } else if (SListBoxIconItem* lock =
+                       item_cells::PutItemCell(extensions, page, 0, &kLock, 0, kLockStyle)) {
+            lock->m_byMark = kMarkDark;
+        }
+    }
+    char text[32];
+    std::snprintf(text, sizeof(text), "%d/%d", m_nStorageItemCount, kPageSlots * pages);
+    control_events::SetTextOf(*this, kStorageCountText, text);
+    RefreshWindow9217Money();
+}
+
+void JFieldSceneAB::RefreshWindow9217Money() {
+    if (g_pObjectManager != nullptr) Grouped(*this, kStorageMoneyText, g_pObjectManager->m_llStorageMoney);
+}
+
+// ---- offers ----
+
+void JFieldSceneAB::RefreshTradeOfferGrid() {
+    SGridBox* grid = GridOf(*this, kOwnOfferGrid);
+    if (grid == nullptr) return;
+    grid->Clear();
+    CharacterRecord& record = OwnRecord();
+    for (int n = 0; n < kOfferEntries; ++n) {
+        const int slot = static_cast<int8_t>(g_PendingTrade[kTradeSlotsOffset + n]);
+        ItemInstance item;
+        std::memcpy(&item, g_PendingTrade + kTradeItemsOffset + n * sizeof(ItemInstance), sizeof(item));
+        if (!IsItem(item.wItemId) || slot < 0 || slot >= kBagSlotCount) continue;
+        item_cells::PutItemCell(grid, n % kColumns, n / kColumns, record.Bag, slot, kOwnOfferStyle);
+        if (SListBoxIconItem* icon = BagIcon(*this, slot)) icon->m_byMark = kMarkRed;
+    }
+}
+
+void JFieldSceneAB::ShowTradeOffer(const char* pMsg) {
+    if (!field_messages::HoldsFields(pMsg, sizeof(MSG_PricedOffer))) return;
+    MSG_PricedOffer msg;
+    std::memcpy(&msg, pMsg, sizeof(msg));
+    char name[sizeof(msg.szText) + 1];
+    CopyField(name, sizeof(name), msg.szText, sizeof(msg.szText));
+    control_events::SetTextOf(*this, kPricedOfferName, name);
+    control_events::Show(*this, kPricedOfferWindow);
+    ShowPricedEntries(*this, msg, GridOf(*this, kPricedOfferGrid), kPricedOfferRest);
+}
+
+void JFieldSceneAB::ShowEntityPopup(const char* pMsg) {
+    if (!field_messages::HoldsFields(pMsg, sizeof(MSG_PricedOffer))) return;
+    MSG_PricedOffer msg;
+    std::memcpy(&msg, pMsg, sizeof(msg));
+    SGridBox* grid = GridOf(*this, kPopupGrid);
+    JHuman* owner = FindHumanById(msg.nCharacterId);
+    if (grid == nullptr || owner == nullptr) return;
+    control_events::Show(*this, kPopupWindow);
+    m_nWnd9841Value = msg.nCharacterId;
+    char text[sizeof(msg.szText) + 1];
+    CopyField(text, sizeof(text), msg.szText, sizeof(msg.szText));
+    control_events::SetTextOf(*this, kPopupText, text);
+    control_events::SetTextOf(*this, kPopupName, owner->m_NameLabel.GetText());
+    ShowPricedEntries(*this, msg, grid, 0);
+}

@@ -1,0 +1,791 @@
+// Item moves between the grids: a left press picks a cell's icon up into the cursor, a release over
+// another grid's cell turns the drop into a request (move, merge, exchange, hot-key slot), a double
+// click equips and a right click uses. The client changes no slot itself: the server's slot
+// messages do. Also the check that keeps pointless or refused moves from being sent.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "data/abilities.h"
+#include "data/character_record.h"
+#include "data/inventory.h"
+#include "data/item_record.h"
+#include "data/item_values.h"
+#include "data/skill_record.h"
+#include "data/strdef_table.h"
+#include "field/core/field_scene.h"
+#include "field/core/field_scene_rules.h"
+#include "field/items/item_slots.h"
+#include "field/windows/control_events.h"
+#include "frame/edition.h"
+#include "frame/event_translator.h"
+#include "frame/game_clock.h"
+#include "frame/login_state.h"
+#include "frame/object_manager.h"
+#include "frame/skill_sets.h"
+#include "ui/hotkey_rows.h"
+#include "ui/item_rows.h"
+#include "ui/row_parts.h"
+#include "ui/scontrol_container.h"
+#include "ui/scursor.h"
+#include "ui/sgrid_box.h"
+#include "ui/slist_box.h"
+#include "ui/smessage_box.h"
+#include "world/jhuman.h"
+
+using control_events::Request;
+
+namespace {
+
+using S = JFieldSceneAB;
+
+constexpr int kPageSlots = 20;
+constexpr int kColumns = 5;
+constexpr int kFirstBagGrid = 29588;
+constexpr int kFirstStorageGrid = 9220;
+constexpr int kPranBagGrids[] = {15143, 15144};
+constexpr int kStoredPranGrids[] = {14852, 14853};
+constexpr int kDescriptionWindow = 11953;
+constexpr int kDescriptionGrid = 11960;
+constexpr int kHotKeyBarGrids[] = {8334, 8335, 18789};
+constexpr int kPranQuickBar = 25364;
+constexpr int kTradeWindows[] = {9729, 9809};
+constexpr int kMenuLockText = 2130;
+constexpr int kTradeOpenText = 2289;
+constexpr int kStaysInBagText = 1537;
+constexpr int kStaysInBagByte = 1;
+constexpr int kMergeLimit = 256;
+constexpr int kDescriptionCells = 5;
+constexpr int kLockedDescriptionIcon = 5790;
+constexpr int kHotKeySlotsPerBar = 8;
+constexpr int kHotKeySlots = 32;
+constexpr int kServerHotKeySlots = 24;
+constexpr int kFirstPranSkill = 5761;
+constexpr uint32_t kPranBarKind = 3;
+constexpr int kPranSkillBases[] = {5761, 5861, 5961};
+constexpr uint16_t kMsgMergeStacks = 0x3032;
+constexpr uint16_t kMsgExchangeMove = 0x2C51;
+constexpr uint16_t kMsgHotKeySlot = 0x301E;
+constexpr uint16_t kMsgSplitPurpose = 0x3033;
+constexpr int kSplitCaptionA = 219;
+constexpr int kSplitCaptionB = 218;
+constexpr int kSplitDigits = 4;
+constexpr int kTargetItemKind = 203;
+constexpr int kTargetAbility = 39;
+constexpr int kTargetActionLength = 5000;
+constexpr int kEquipSlotMount = 6;
+constexpr int kEquipSlotSeven = 7;
+constexpr int kEquipSlotCompanion = 10;
+constexpr int kEquipSlotAmmunition = 15;
+constexpr int kMountKind = 1019;
+constexpr int kBlockedAbilities[] = {140, 141};
+// Bag cells 20 and above lie past a page; like cells from 128 on they end the drag.
+constexpr int kWindow28800 = 28800;
+constexpr int kSplitWindow = 28673;
+constexpr int kPranSplitWindows[] = {20784, 28673, 27008};
+
+const ItemRecord* RecordOf(const ItemInstance* pItem) {
+    return pItem != nullptr ? game_tables::FindItem(pItem->wItemId) : nullptr;
+}
+
+int KindOf(const ItemInstance* pItem) {
+    const ItemRecord* item = RecordOf(pItem);
+    return item != nullptr ? item->sKind : 0;
+}
+
+template <typename T>
+T FieldAt(const ItemInstance& item, size_t nOffset) {
+    T value;
+    std::memcpy(&value, reinterpret_cast<const uint8_t*>(&item) + nOffset, sizeof(value));
+    return value;
+}
+
+SCursor* CursorOf(S& s) {
+    return s.m_pControlContainer != nullptr ? s.m_pControlContainer->m_pCursor : nullptr;
+}
+
+bool Dragging(const SCursor* pCursor) {
+    return pCursor != nullptr && pCursor->m_nDragKind != kDragNothing;
+}
+
+SGridBox* GridOf(S& s, int nId) {
+    return dynamic_cast<SGridBox*>(s.ControlById(nId));
+}
+
+int LastAction(S& s, int nGridId) {
+    const SGridBox* grid = GridOf(s, nGridId);
+    return grid != nullptr ? grid->m_nLastAction : 0;
+}
+
+SListBoxItem* CellOf(S& s, int nGridId, int nCell) {
+    SGridBox* grid = GridOf(s, nGridId);
+    if (grid == nullptr || nCell < 0 || nCell >= kGridCellLimit) return nullptr;
+    return grid->GetIconAt(nCell % grid->m_nColumns, nCell / grid->m_nColumns);
+}
+
+SListBoxIconItem* IconOf(S& s, int nGridId, int nCell) {
+    return dynamic_cast<SListBoxIconItem*>(CellOf(s, nGridId, nCell));
+}
+
+// An icon a window has taken (offered in a trade, chosen as material).
+bool Locked(const SListBoxIconItem* pIcon) {
+    return pIcon != nullptr && pIcon->m_byMark != kMarkNone && pIcon->m_byMark != kMarkDark;
+}
+
+bool Modifier(int nModifier) {
+    return g_pEventTranslator != nullptr && g_pEventTranslator->m_nModifier == nModifier;
+}
+
+// The slot an item reference names; null for a container or slot outside the tables.
+ItemInstance* Resolve(S& s, ItemSlotRef ref) {
+    if (g_pObjectManager == nullptr) return nullptr;
+    CharacterRecord& record = s.OwnRecord();
+    PranRecord& pran = g_pObjectManager->m_PranRecord;
+    const int slot = ref.wSlot;
+    switch (ref.wContainer) {
+        case kItemEquipment:
+            return slot < kEquipSlotCount ? &record.Equip[slot] : nullptr;
+        case kItemBag:
+            return BagSlot(record, slot);
+        case kItemStorage:
+            return slot < kStorageSlotCount ? &g_pObjectManager->m_Storage[slot] : nullptr;
+        case kItemGuildStorage:
+            return slot < kGuildStorageSlotCount ? &g_pObjectManager->m_GuildStorage[slot] : nullptr;
+        case kItemPranEquipment:
+            return slot < kPranEquipSlotCount ? &pran.Equip[slot] : nullptr;
+        case kItemPranBag:
+            return PranBagSlot(pran, slot);
+        default:
+            return nullptr;
+    }
+}
+
+// The dragged item as a drop reads it: the container's own slots only (equipment also when it may
+// be touched now); null for any other drag.
+ItemInstance* DraggedItem(S& s, const SCursor& cursor) {
+    const int slot = cursor.m_nDragSlot;
+    int limit = 0;
+    switch (cursor.m_nDragKind) {
+        case kItemEquipment:
+            if (slot < 0 || slot >= kEquipSlotCount || s.IsItemUseRefused(kItemEquipment, slot) != 0)
+                return nullptr;
+            limit = kEquipSlotCount;
+            break;
+        case kItemBag:
+            limit = kBagSlotCount;
+            break;
+        case kItemStorage:
+            limit = kStoredPranSlot + 2;
+            break;
+        case kItemPranEquipment:
+            limit = kPranEquipSlotCount;
+            break;
+        case kItemPranBag:
+            limit = kPranBagSlotsWithPages;
+            break;
+        default:
+            return nullptr;
+    }
+    if (slot < 0 || slot >= limit) return nullptr;
+    return Resolve(s, {static_cast<uint16_t>(cursor.m_nDragKind), static_cast<uint16_t>(slot)});
+}
+
+bool StaysInBag(const ItemInstance* pItem) {
+    const ItemRecord* item = RecordOf(pItem);
+    return item != nullptr && item->byMoveValue == kStaysInBagByte;
+}
+
+MSG_ItemMove MoveRequest(ItemSlotRef dest, ItemSlotRef source) {
+    MSG_ItemMove msg{};
+    msg.Header.Size = sizeof(msg);
+    msg.Header.SenderId = static_cast<uint16_t>(OwnCharacterId);
+    msg.Header.Type = kMsgItemMove;
+    msg.Dest = dest;
+    msg.Source = source;
+    return msg;
+}
+
+// Sends the move unless the check refuses it; true when it went out.
+bool SendItemMove(S& s, ItemSlotRef dest, ItemSlotRef source) {
+    MSG_ItemMove msg = MoveRequest(dest, source);
+    if (s.CanCombineItemSlots(reinterpret_cast<const char*>(&msg)) != 0) return false;
+    field_rules::SendRequest(msg, kMsgItemMove);
+    return true;
+}
+
+void SendHotKeySlot(int nSlot, int nKind, int nId) {
+    Request(kMsgHotKeySlot, 24).At<int32_t>(12, nSlot).At<int32_t>(16, nKind).At<int32_t>(20, nId).Send();
+}
+
+void SendExchange(int nDest, int nSource, int nDestSlot, int nSourceSlot, int nSender) {
+    Request(kMsgExchangeMove, 24)
+        .At<uint8_t>(12, static_cast<uint8_t>(nDest))
+        .At<uint8_t>(13, static_cast<uint8_t>(nSource))
+        .At<int16_t>(16, static_cast<int16_t>(nDestSlot))
+        .At<int16_t>(18, static_cast<int16_t>(nSourceSlot))
+        .SendAs(nSender);
+}
+
+// A drop of another container's item onto the slot, after the shared refusals; the drag ends.
+void DropItemMove(S& s, SCursor& cursor, ItemSlotRef dest, bool bCheckSource) {
+    ItemInstance* source = DraggedItem(s, cursor);
+    if (bCheckSource && (StaysInBag(source) || StaysInBag(Resolve(s, dest)))) {
+        s.ShowNoticeText(kStaysInBagText);
+    } else {
+        const ItemSlotRef from{static_cast<uint16_t>(cursor.m_nDragKind),
+                               static_cast<uint16_t>(cursor.m_nDragSlot)};
+        if (SendItemMove(s, dest, from) && from.wContainer == kItemEquipment)
+            s.m_dwLastEquipTime = GameTime();
+    }
+    cursor.StopDragging();
+}
+
+// The amount dialog of a split: at most the count less one, and less than the largest stack.
+void AskSplit(S& s, const ItemInstance& item, int nSlot, int nContainer, bool bHasRoom) {
+    const ItemRecord* record = RecordOf(&item);
+    if (record == nullptr || record->sStackKind <= 0 || item.wCount <= 1 || !bHasRoom) return;
+    const int bound = std::min(item.wCount - 1, record->sMaxStack - 1);
+    s.OpenAmountDialog(kMsgSplitPurpose, kSplitCaptionA, kSplitCaptionB, kSplitDigits, bound);
+    s.m_AmountDialog.nArg1 = nSlot;
+    s.m_AmountDialog.nArg2 = nContainer;
+}
+
+// The waiting kind-203 item is applied to this item: its timed action starts when the item takes
+// it, else the wait ends with a notice.
+void ApplyTargetItem(S& s, const ItemInstance& item, int nContainer) {
+    s.m_nTargetItemSlot = -1;
+    if (BASE_GetItemAbility(&item, kTargetAbility, 0, 0, 0) != 0) {
+        s.StartTimedAction(kTargetItemKind, kTargetActionLength, nContainer, item.wItemId);
+        return;
+    }
+    s.ShowNoticeText(289);
+}
+
+// The equipment slot a double click puts the bag item into; -1 when it may not go (with the
+// notice that says why).
+int EquipSlotFor(S& s, int nKind) {
+    const CharacterRecord& record = s.OwnRecord();
+    const int mount = KindOf(&record.Equip[kEquipSlotMount]);
+    const int ammunition = KindOf(&record.Equip[kEquipSlotAmmunition]);
+    const bool ammunitionFree =
+        record.Equip[kEquipSlotAmmunition].wItemId == 0 || ammunition == 102 || ammunition == 103;
+    int slot = -1;
+    if (nKind == 50 || nKind == 52 || nKind == 102 || nKind == 103) slot = kEquipSlotAmmunition;
+    if (nKind >= 0 && nKind <= 14) slot = nKind;
+    if (nKind > 1000) slot = kEquipSlotMount;
+    if (slot < 0) return -1;
+    int refusal = 0;
+    if (nKind == 7 && (mount == kMountKind || ammunition == 102)) refusal = 1813;
+    if ((nKind == 50 || nKind == 52) && mount == kMountKind) refusal = 1863;
+    if (nKind == 102 || nKind == 103) refusal = mount == kMountKind ? 0 : 1812;
+    if (nKind == kMountKind) {
+        if (record.Equip[kEquipSlotSeven].wItemId != 0)
+            refusal = 1811;
+        else if (!ammunitionFree)
+            refusal = 1860;
+        else if (s.m_pMyHuman != nullptr && s.m_pMyHuman->m_sMountIndex >= 0)
+            refusal = 1862;
+    } else if (slot == kEquipSlotMount && (ammunition == 102 || ammunition == 103)) {
+        refusal = 1864;
+    }
+    if (refusal != 0) {
+        s.ShowNoticeText(refusal);
+        return -1;
+    }
+    return slot;
+}
+
+void OwnName(S& s, char (&szName)[sizeof(CharacterRecord::szName) + 1]) {
+    CopyField(szName, sizeof(szName), s.OwnRecord().szName, sizeof(s.OwnRecord().szName));
+}
+
+// A dragged hot-key cell dropped on another bar slot: the source slot first takes the word the
+// destination held (the server's words by request, the skill set's locally), then the destination
+// the dragged word.
+void SwapHotKeys(S& s, const SCursor& cursor, int nDest) {
+    s.StopSkillCast(1);
+    const int source = cursor.m_sDragCell;
+    if (source >= 0 && source < kHotKeySlots) {
+        const uint32_t word = OwnBarWord(nDest);
+        if (source < kServerHotKeySlots) {
+            SendHotKeySlot(source, HotKeySlotKind(word), HotKeySlotId(word));
+        } else if (EventTranslator* input = g_pEventTranslator) {
+            char name[sizeof(CharacterRecord::szName) + 1];
+            OwnName(s, name);
+            const int set = input->FindSkillSet(name);
+            if (set >= 0 && set < static_cast<int>(input->m_SkillSets.size())) {
+                input->m_SkillSets[set].dwSlot[source - kServerHotKeySlots] = word;
+                g_bHotKeysChanged = 1;
+            }
+            s.RefreshHotKeyBars(source);
+        }
+    }
+    const auto dragged = static_cast<uint32_t>(cursor.m_nDragSlot);
+    SendHotKeySlot(nDest, HotKeySlotKind(dragged), HotKeySlotId(dragged));
+}
+
+bool SkillDragBlocked(S& s) {
+    if (g_pObjectManager == nullptr) return true;
+    for (int ability : kBlockedAbilities) {
+        if (BASE_GetTotalAbility(&s.OwnRecord(), &g_pObjectManager->m_PranRecord, ability,
+                                 s.m_EquippedSets) != 0)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// ---- the shared refusals ----
+
+int JFieldSceneAB::RefuseWhileMenuLocked() {
+    if (m_bActionLockBuff == 0) return 0;
+    ShowNoticeText(kMenuLockText);
+    return 1;
+}
+
+int JFieldSceneAB::RefuseWhileTrading() {
+    if (!std::any_of(std::begin(kTradeWindows), std::end(kTradeWindows),
+                     [this](int id) { return IsControlShown(id); }))
+        return 0;
+    DropHeldIcon();
+    ShowNoticeText(kTradeOpenText);
+    return 1;
+}
+
+int JFieldSceneAB::RefuseWhileItemReserved() {
+    const struct {
+        int nWork;
+        int nText;
+    } works[] = {{kWorkItemProcessing, 1014}, {kWork13233, 1014}, {kWork26113, 2077}, {kWork26417, 2078}};
+    for (const auto& work : works) {
+        if (IsWorkSlotInUse(work.nWork)) {
+            ShowNoticeText(work.nText);
+            DropHeldIcon();
+            return 1;
+        }
+    }
+    return 0;
+}
+
+// ---- whether a move is worth sending ----
+
+int JFieldSceneAB::CanCombineItemSlots(const char* pMsg) {
+    if (pMsg == nullptr) return 1;
+    MSG_ItemMove msg;
+    std::memcpy(&msg, pMsg, sizeof(msg));
+    if (msg.Dest == msg.Source) return 1;
+    const ItemInstance* dest = Resolve(*this, msg.Dest);
+    const ItemInstance* source = Resolve(*this, msg.Source);
+    if (dest == nullptr || source == nullptr) return 0;
+    if (dest == source) return 1;
+    const int s = KindOf(source);
+    const int d = KindOf(dest);
+    if (s == kMountKind && d > 999 && BASE_CountEmptyInvenSlots(&OwnRecord()) < 1) {
+        ShowNoticeText(998);
+        return 1;
+    }
+    if (dest->wItemId == 0 || source->wItemId == 0) return 0;
+    if (s >= 19 && s <= 23 && msg.Source.wContainer == kItemPranEquipment &&
+        msg.Dest.wContainer == kItemPranBag && s != d)
+        return 1;
+    if (s >= 2 && s <= 14 && msg.Source.wContainer == kItemEquipment && msg.Dest.wContainer == kItemBag &&
+        s != d)
+        return 1;
+    const ItemRecord* sourceItem = RecordOf(source);
+    const ItemRecord* destItem = RecordOf(dest);
+    if (source->wItemId != dest->wItemId || source->wAppearanceId != dest->wAppearanceId ||
+        sourceItem == nullptr || destItem == nullptr || sourceItem->byNoRefine == 0 ||
+        destItem->byNoRefine == 0 || s != d)
+        return 0;
+    const bool sameOptions = FieldAt<uint32_t>(*source, 8) == FieldAt<uint32_t>(*dest, 8);
+    if (s == 9)
+        return sameOptions && FieldAt<uint32_t>(*source, 12) == FieldAt<uint32_t>(*dest, 12) &&
+                       source->byRefine == dest->byRefine
+                   ? 1
+                   : 0;
+    return sameOptions && FieldAt<uint16_t>(*source, 12) == FieldAt<uint16_t>(*dest, 12) ? 1 : 0;
+}
+
+// ---- the bag ----
+
+int JFieldSceneAB::OnInventorySlotClick(int nPage, int nCell) {
+    if (RefuseWhileMenuLocked()) return 1;
+    if (IsControlShown(kWindow28800) || m_dwItemWnd28999ResultTime != 0 || nPage < 0 || nPage > 3) return 1;
+    SCursor* cursor = CursorOf(*this);
+    if (nCell < 0 || nCell >= kPageSlots) {
+        if (nCell >= kPageSlots) DropHeldIcon();
+        return 1;
+    }
+    const int gridId = kFirstBagGrid + nPage;
+    const int slot = nPage * kPageSlots + nCell;
+    CharacterRecord& record = OwnRecord();
+    ItemInstance& item = record.Bag[slot];
+    const int action = LastAction(*this, gridId);
+    SListBoxIconItem* icon = IconOf(*this, gridId, nCell);
+
+    if (action == kGridLeftDown && !Dragging(cursor)) {
+        if (icon == nullptr || cursor == nullptr) return 1;
+        const SGridBox* grid = GridOf(*this, gridId);
+        if (Modifier(kModifierCtrl) && grid != nullptr && grid->m_bSelectionMode == 0) {
+            SendItemChat(kItemBag, slot);
+            return 1;
+        }
+        // The trade window takes its items through its own offer, not by a drag.
+        if (IsControlShown(kTradeWindows[0]) || Locked(icon)) return 1;
+        if (Modifier(kModifierShift)) {
+            if (IsControlShown(kSplitWindow) || RefuseWhileTrading()) return 1;
+            AskSplit(*this, item, slot, kItemBag, BASE_CountEmptyInvenSlots(&record) > 0);
+            return 1;
+        }
+        if (m_nTargetItemSlot >= 0) {
+            ApplyTargetItem(*this, item, kItemBag);
+            return 1;
+        }
+        cursor->SetDragIcon(icon);
+        return 1;
+    }
+    if (action == kGridLeftUp && Dragging(cursor)) {
+        if (cursor->m_nDragKind == 22) {
+            SendExchange(kItemBag, kItemDescriptionGrid, slot, cursor->m_nDragSlot, OwnCharacterId);
+            cursor->StopDragging();
+            return 1;
+        }
+        if (RefuseWhileTrading() || cursor->m_nDragKind == 10 || RefuseWhileItemReserved()) return 1;
+        const ItemInstance* source = DraggedItem(*this, *cursor);
+        const bool fromBag = cursor->m_nDragKind == kItemBag;
+        if (!fromBag && (StaysInBag(source) || StaysInBag(&item))) {
+            ShowNoticeText(kStaysInBagText);
+            cursor->StopDragging();
+            return 1;
+        }
+        const ItemRecord* kind = RecordOf(source);
+        if (fromBag && source != nullptr && source != &item && kind != nullptr &&
+            source->wItemId == item.wItemId && source->wCount + item.wCount <= kMergeLimit &&
+            kind->sStackKind > 0 && kind->byNoRefine == 0) {
+            Request(kMsgMergeStacks, 20).At<int32_t>(12, cursor->m_nDragSlot).At<int32_t>(16, slot).Send();
+            cursor->StopDragging();
+            return 1;
+        }
+        DropItemMove(*this, *cursor, {kItemBag, static_cast<uint16_t>(slot)}, false);
+        return 1;
+    }
+    if (action == kGridDoubleClick && !Dragging(cursor)) {
+        if (IsControlShown(kTradeWindows[0]) || IsControlShown(kTradeWindows[1])) return 1;
+        const ItemRecord* definition = RecordOf(&item);
+        if (definition == nullptr) return 1;
+        const int equipSlot = EquipSlotFor(*this, definition->sKind);
+        if (equipSlot < 0 || Locked(icon) || IsItemUseRefused(kItemBag, static_cast<int16_t>(slot)) != 0)
+            return 1;
+        if (equipSlot == kEquipSlotCompanion && m_nSlot10Block != 0) {
+            ShowNoticeText(2039);
+            return 1;
+        }
+        if (SendItemMove(*this, {kItemEquipment, static_cast<uint16_t>(equipSlot)},
+                         {kItemBag, static_cast<uint16_t>(slot)}))
+            m_dwLastEquipTime = GameTime();
+        DropHeldIcon();
+        return 1;
+    }
+    if (action == kGridRightUp && !Dragging(cursor)) UseClickedBagItem(slot);
+    return 1;
+}
+
+// A right click on a bag item: a target or confirmation first where the item asks for one, an
+// offer to the open shop, else the use.
+void JFieldSceneAB::UseClickedBagItem(int nSlot) {
+    const ItemInstance& item = OwnRecord().Bag[nSlot];
+    const ItemRecord* definition = RecordOf(&item);
+    if (definition == nullptr) return;
+    const int kind = definition->sKind;
+    const bool unused = kind == 9 ? FieldAt<uint16_t>(item, 18) == 0 : item.dwCount == 0;
+    bool confirm = unused && definition->byField460 != 0;
+    if (g_nEdition == 7 && kind >= 217 && kind <= 219) confirm = definition->byField460 != 0;
+    if (definition->nLevel == 6169 || definition->nLevel == 7259) {
+        const SkillRecord* skill = game_tables::FindSkill(definition->nLevel);
+        if (KindOf(&OwnRecord().Equip[kEquipSlotMount]) == kMountKind && skill != nullptr &&
+            skill->nBuffAbility[0] == 262) {
+            ShowNoticeText(1861);
+            return;
+        }
+    }
+    char name[kStrDefLength];
+    if (kind == kTargetItemKind) {
+        if (CheckSkillBlockedByState(0) == 0) return;
+        m_nTargetItemSlot = nSlot;
+        ShowNoticeText(292);
+        return;
+    }
+    if (kind == 712) {
+        if (definition->nLevel > 29) return;
+        GetItemDisplayName(item.wItemId, name, sizeof(name));
+        control_events::OpenMessageBox(*this, 712, name, StrDef(670));
+        if (m_pMessageBox != nullptr) m_pMessageBox->m_nValue = nSlot;
+        return;
+    }
+    if (confirm) {
+        m_nItemUseSlot = nSlot;
+        control_events::OpenMessageBox(*this, 20192, StrDef(1604), StrDef(1605));
+        return;
+    }
+    if (m_pShopWnd != nullptr && m_pShopWnd->m_bVisible != 0) {
+        AskSellPrice(nSlot);
+        return;
+    }
+    UseInventoryItem(nSlot, 0);
+}
+
+// ---- storage, the Pran's bag and the stored Prans ----
+
+int JFieldSceneAB::OnBankSlotClick(int nPage, int nCell) {
+    if (RefuseWhileMenuLocked()) return 1;
+    if (nPage < 0 || nPage > 3 || nCell < 0) return 1;
+    if (nCell >= kPageSlots) {
+        DropHeldIcon();
+        return 1;
+    }
+    const int gridId = kFirstStorageGrid + nPage;
+    const int slot = nPage * kPageSlots + nCell;
+    SCursor* cursor = CursorOf(*this);
+    const int action = LastAction(*this, gridId);
+    if (action == kGridLeftDown && !Dragging(cursor)) {
+        SListBoxIconItem* icon = IconOf(*this, gridId, nCell);
+        if (icon == nullptr || cursor == nullptr) return 1;
+        if (Modifier(kModifierCtrl)) {
+            SendItemChat(kItemStorage, slot);
+            return 1;
+        }
+        cursor->SetDragIcon(icon);
+        return 1;
+    }
+    if (action == kGridLeftUp && Dragging(cursor)) {
+        if (RefuseWhileTrading() || cursor->m_nDragKind == 10 || RefuseWhileItemReserved()) return 1;
+        const ItemInstance* source = DraggedItem(*this, *cursor);
+        if (cursor->m_nDragKind != kItemStorage && StaysInBag(source)) {
+            ShowNoticeText(kStaysInBagText);
+            cursor->StopDragging();
+            return 1;
+        }
+        DropItemMove(*this, *cursor, {kItemStorage, static_cast<uint16_t>(slot)}, false);
+        return 1;
+    }
+    if (action == kGridRightDown && g_pObjectManager != nullptr)
+        control_events::SendItemRowRequest(g_pObjectManager->m_Storage[slot], slot, kItemStorage, 0);
+    return 1;
+}
+
+int JFieldSceneAB::OnPranBagSlotClick(int nPage, int nCell) {
+    if (RefuseWhileMenuLocked() || g_pObjectManager == nullptr) return 1;
+    if (nPage < 0 || nPage > 1 || nCell < 0) return 1;
+    if (nCell >= kPageSlots) {
+        DropHeldIcon();
+        return 1;
+    }
+    const int gridId = kPranBagGrids[nPage];
+    const int slot = nPage * kPageSlots + nCell;
+    PranRecord& pran = g_pObjectManager->m_PranRecord;
+    ItemInstance& item = pran.Bag[slot];
+    SCursor* cursor = CursorOf(*this);
+    const int action = LastAction(*this, gridId);
+    if (action == kGridLeftDown && !Dragging(cursor)) {
+        SListBoxIconItem* icon = IconOf(*this, gridId, nCell);
+        if (icon == nullptr || cursor == nullptr || Locked(icon)) return 1;
+        if (Modifier(kModifierCtrl)) {
+            SendItemChat(kItemPranBag, slot);
+            return 1;
+        }
+        if (Modifier(kModifierShift)) {
+            if (std::any_of(std::begin(kPranSplitWindows), std::end(kPranSplitWindows),
+                            [this](int id) { return IsControlShown(id); }) ||
+                RefuseWhileTrading())
+                return 1;
+            AskSplit(*this, item, slot, kItemPranBag, BASE_FindEmptyPranBagSlot(&pran) >= 0);
+            return 1;
+        }
+        if (m_nTargetItemSlot >= 0) {
+            ApplyTargetItem(*this, item, kItemPranBag);
+            return 1;
+        }
+        cursor->SetDragIcon(icon);
+        return 1;
+    }
+    if (action == kGridLeftUp && Dragging(cursor)) {
+        if (RefuseWhileTrading()) return 1;
+        const int motion = m_pMyHuman != nullptr ? m_pMyHuman->m_nMotion : 0;
+        if (motion == 3 || motion == 4 || motion == 25) {
+            AddSystemRow(StrDef(1437));
+            return 1;
+        }
+        if (cursor->m_nDragKind == 10 || RefuseWhileItemReserved()) return 1;
+        DropItemMove(*this, *cursor, {kItemPranBag, static_cast<uint16_t>(slot)}, true);
+        return 1;
+    }
+    if (action == kGridDoubleClick && !Dragging(cursor)) {
+        const int kind = KindOf(&item);
+        if (kind < 18 || kind > 23 || RefuseWhileTrading() || RefuseWhileItemReserved()) return 1;
+        SendItemMove(*this, {kItemPranEquipment, static_cast<uint16_t>(kind - 18)},
+                     {kItemPranBag, static_cast<uint16_t>(slot)});
+        return 1;
+    }
+    if (action == kGridRightDown && control_events::SendItemRowRequest(item, slot, kItemPranBag, 0))
+        ClearInventoryHighlight();
+    return 1;
+}
+
+int JFieldSceneAB::OnStoredPranSlotClick(int nSlot) {
+    if (RefuseWhileMenuLocked() || g_pObjectManager == nullptr || nSlot < 0 || nSlot > 1) return 1;
+    const int gridId = kStoredPranGrids[nSlot];
+    const auto storageSlot = static_cast<uint16_t>(kStoredPranSlot + nSlot);
+    const ItemInstance& item = g_pObjectManager->m_Storage[storageSlot];
+    SCursor* cursor = CursorOf(*this);
+    const int action = LastAction(*this, gridId);
+    if (action == kGridLeftUp && Dragging(cursor)) {
+        if (RefuseWhileItemReserved()) return 1;
+        DropItemMove(*this, *cursor, {kItemStorage, storageSlot}, false);
+        return 1;
+    }
+    // A stored Pran may be taken only while its entry in the Pran data is present.
+    const int entry = item.byMaxDurability;
+    const uint8_t* entries = g_pObjectManager->m_PranRecord.Unnamed1248;
+    const bool present = entry < 16 && entries[entry * 16] != 0 && item.byOptionValue[2] != 1;
+    SListBoxIconItem* icon = IconOf(*this, gridId, 0);
+    if (!present || Locked(icon) || Dragging(cursor)) return 1;
+    if (action == kGridLeftDown && icon != nullptr && cursor != nullptr) {
+        cursor->SetDragIcon(icon);
+    } else if (action == kGridDoubleClick) {
+        const int free = BASE_FindEmptyInvenSlot(&OwnRecord());
+        if (free < 0 || RefuseWhileItemReserved()) return 1;
+        SendItemMove(*this, {kItemBag, static_cast<uint16_t>(free)}, {kItemStorage, storageSlot});
+    }
+    return 1;
+}
+
+// ---- the description window's five cells ----
+
+int JFieldSceneAB::OnTradeSlotClick(int nCell) {
+    SCursor* cursor = CursorOf(*this);
+    if (!IsControlShown(kDescriptionWindow) || nCell < 0 || nCell >= kDescriptionCells) {
+        DropHeldIcon();
+        return 1;
+    }
+    const int action = LastAction(*this, kDescriptionGrid);
+    if (action == kGridLeftUp && Dragging(cursor)) {
+        if (cursor->m_nDragKind == kItemBag)
+            SendExchange(kItemDescriptionGrid, kItemBag, nCell, cursor->m_nDragSlot, 0);
+        cursor->StopDragging();
+        return 1;
+    }
+    if (action == kGridLeftDown && !Dragging(cursor) && cursor != nullptr) {
+        SListBoxIconItem* icon = IconOf(*this, kDescriptionGrid, nCell);
+        if (icon != nullptr && icon->m_sItemId != kLockedDescriptionIcon) cursor->SetDragIcon(icon);
+    }
+    return 1;
+}
+
+// ---- the hot-key bars and the Pran quick bar ----
+
+int JFieldSceneAB::OnHotKeyBarSlotClick(int nBar, int nCell) {
+    if (nBar < 0 || nBar > 2 || nCell < 0 || nCell >= kHotKeySlotsPerBar) return 1;
+    const int slot = nBar * kHotKeySlotsPerBar + nCell;
+    const int gridId = kHotKeyBarGrids[nBar];
+    SCursor* cursor = CursorOf(*this);
+    const int action = LastAction(*this, gridId);
+    if (action == kGridLeftUp && Dragging(cursor)) {
+        if (RefuseWhileMenuLocked()) return 1;
+        switch (cursor->m_nDragKind) {
+            case kItemBag: {
+                const int dragged = cursor->m_nDragSlot;
+                if (dragged < 0 || dragged >= kBagSlotCount) break;
+                const int itemId = OwnRecord().Bag[dragged].wItemId;
+                if (itemId != 0 && IsItemKindRestricted(itemId) == 0)
+                    SendHotKeySlot(slot, kHotKeyItem, itemId);
+                break;
+            }
+            case kDragSlotRow:
+                if (SkillDragBlocked(*this)) break;
+                if (cursor->m_nDragSlot > 0 && cursor->m_nDragSlot < kFirstPranSkill)
+                    SendHotKeySlot(slot, kHotKeySkill, cursor->m_nDragSlot);
+                break;
+            case kDragRowIcon:
+                SendHotKeySlot(slot, kHotKeyAction, cursor->m_nDragSlot);
+                break;
+            case kDragGridCell:
+                if (cursor->m_sDragFromSet == kHotKeyBarCell) SwapHotKeys(*this, *cursor, slot);
+                break;
+            default:
+                break;
+        }
+        cursor->StopDragging();
+        return 1;
+    }
+    if (action == kGridLeftDown && !Dragging(cursor)) {
+        if (RefuseWhileMenuLocked() || SkillDragBlocked(*this) || cursor == nullptr) return 1;
+        if (SListBoxItem* cell = CellOf(*this, gridId, nCell)) cursor->SetDragGridCell(cell, slot);
+        return 1;
+    }
+    if (action == kGridRightUp && !Dragging(cursor)) ActivateQuickSlot(slot);
+    return 1;
+}
+
+int JFieldSceneAB::OnQuickBarSlotClick(int nCell) {
+    if (nCell < 0 || nCell >= kPranQuickBarSlots || g_pObjectManager == nullptr) return 1;
+    PranRecord& pran = g_pObjectManager->m_PranRecord;
+    SCursor* cursor = CursorOf(*this);
+    const int action = LastAction(*this, kPranQuickBar);
+    if (action == kGridLeftUp && Dragging(cursor)) {
+        if (cursor->m_nDragKind == kDragSlotRow) {
+            const int family = pran.cClass / 10;
+            const int base = family >= 6 && family <= 8 ? kPranSkillBases[family - 6] : 0;
+            SendHotKeySlot(nCell, kPranBarKind, cursor->m_nDragSlot - base + 1);
+        } else if (cursor->m_nDragKind == kDragGridCell && cursor->m_sDragFromSet == kPranBarCell) {
+            const int source = cursor->m_sDragCell;
+            if (source >= 0 && source < kPranQuickBarSlots) {
+                SendHotKeySlot(source, kPranBarKind, pran.byQuickBar[nCell] & 0xFFF);
+                SendHotKeySlot(nCell, kPranBarKind, cursor->m_nDragId & 0xFFF);
+            }
+        }
+        cursor->StopDragging();
+        return 1;
+    }
+    if (action == kGridLeftDown && !Dragging(cursor) && cursor != nullptr) {
+        if (SListBoxItem* cell = CellOf(*this, kPranQuickBar, nCell)) cursor->SetDragGridCell(cell, nCell);
+        return 1;
+    }
+    if (action == kGridRightUp && !Dragging(cursor)) UsePranQuickSkill(nCell);
+    return 1;
+}
+
+// ---- the skill lists ----
+
+int JFieldSceneAB::OnPranSkillListClick(int nControlId, int nRow) {
+    auto* list = dynamic_cast<SListBox*>(ControlById(nControlId));
+    if (list == nullptr || nRow < 0 || nRow >= list->m_sCount) return 1;
+    SListBoxItem* row = list->GetItem(nRow);
+    const int action = list->m_nButtonState;
+    SCursor* cursor = CursorOf(*this);
+    if (action == control_events::kListLeftDown && cursor != nullptr) {
+        cursor->SetDragSlotIcon(row);
+    } else if (action == control_events::kListRightUp) {
+        RowDragSource source;
+        if (row != nullptr && GetRowDragSource(row, &source) && source.nSlot > 0 && m_pMyHuman != nullptr)
+            SendPranSpell(source.nSlot, OwnCharacterId, m_pMyHuman->m_fX, m_pMyHuman->m_fZ);
+    }
+    return 1;
+}
+
+int JFieldSceneAB::OnSkillListClick(int nList, int nRow) {
+    if (m_pMyHuman == nullptr || RefuseWhileMenuLocked()) return 1;
+    if (nList < 0 || nList >= static_cast<int>(std::size(m_pSkillLists)) || m_pSkillLists[nList] == nullptr)
+        return 1;
+    SListBox* list = m_pSkillLists[nList];
+    if (nRow < 0 || nRow >= list->m_sCount) return 1;
+    SListBoxItem* row = list->GetItem(nRow);
+    SCursor* cursor = CursorOf(*this);
+    if (list->m_nButtonState == control_events::kListLeftDown && cursor != nullptr) {
+        cursor->SetDragSlotIcon(row);
+    } else if (list->m_nButtonState == control_events::kListRightUp) {
+        RowDragSource source;
+        if (row != nullptr && GetRowDragSource(row, &source)) UseSkillIfReady(source.nSlot);
+    }
+    return 1;
+}

@@ -1,0 +1,270 @@
+// Item moves between the grids: which moves are worth sending, drops that merge, move or exchange,
+// equipping by a double click, the refusals, and the hot-key bars; the requests are read by the
+// scripted peer on loopback.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "frame/event_translator.h"
+#include "item_grids_fixture.h"
+#include "ui/hotkey_rows.h"
+
+namespace control_events_test {
+namespace {
+
+class ItemMoveTest : public ItemGridTest {
+protected:
+    void SetUp() override {
+        ItemGridTest::SetUp();
+        // Past the item pacing of the first second.
+        Advance(5000);
+    }
+    void TearDown() override {
+        if (g_pEventTranslator != nullptr) g_pEventTranslator->m_nModifier = kModifierNone;
+        ItemGridTest::TearDown();
+    }
+    // The check of a move request from source to destination.
+    int Check(int nDestContainer, int nDestSlot, int nSourceContainer, int nSourceSlot) {
+        std::vector<uint8_t> msg(20, 0);
+        const uint16_t words[] = {static_cast<uint16_t>(nDestContainer), static_cast<uint16_t>(nDestSlot),
+                                  static_cast<uint16_t>(nSourceContainer),
+                                  static_cast<uint16_t>(nSourceSlot)};
+        std::memcpy(msg.data() + 12, words, sizeof(words));
+        return s->CanCombineItemSlots(reinterpret_cast<const char*>(msg.data()));
+    }
+    void Hold(int nModifier) { g_pEventTranslator->m_nModifier = nModifier; }
+};
+
+TEST_F(ItemMoveTest, OnlyMovesThatChangeSomethingAreSent) {
+    Item(20, 5);
+    Item(21, 7);
+    Item(22, 9).byNoRefine = 1;
+    Item(23, 1019);
+    Item(24, 1005);
+    Record().Equip[5].wItemId = 20;
+    Record().Bag[0].wItemId = 21;
+    for (int slot : {2, 3}) {
+        Record().Bag[slot].wItemId = 22;
+        Record().Bag[slot].byOptionId[0] = 4;
+    }
+    Record().Bag[5].wItemId = 23;
+    Record().Bag[6].wItemId = 24;
+    struct Case {
+        int dc, ds, sc, ss;
+        int result;
+    };
+    const Case cases[] = {
+        {1, 4, 1, 4, 1},  // onto itself
+        {9, 0, 1, 0, 0},  // a container the client does not keep goes unchecked
+        {1, 0, 0, 5, 1},  // a weapon onto a bag item it cannot swap with
+        {1, 1, 0, 5, 0},  // onto an empty bag slot
+        {1, 3, 1, 2, 1},  // two identical unstacked items
+        {1, 6, 1, 5, 0},  // the mount item while the bag still has room
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dc << "." << c.ds << " <- " << c.sc << "." << c.ss);
+        EXPECT_EQ(Check(c.dc, c.ds, c.sc, c.ss), c.result);
+    }
+    Record().Bag[3].byOptionId[0] = 5;
+    EXPECT_EQ(Check(1, 3, 1, 2), 0);
+    // A full bag refuses to swap the mount item out.
+    for (int slot = 0; slot < 80; ++slot)
+        if (Record().Bag[slot].wItemId == 0) Record().Bag[slot].wItemId = 21;
+    EXPECT_EQ(Check(1, 6, 1, 5), 1);
+    EXPECT_EQ(Notice(), "T998");
+}
+
+TEST_F(ItemMoveTest, ADropOnTheBagMergesStacksThatFitElseMoves) {
+    Item(30, 1).sStackKind = 1;
+    const struct {
+        int count;
+        uint16_t type;
+    } cases[] = {{156, 0x3032}, {157, 0x340F}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        Bag(2, 30, 100);
+        Bag(7, 30, c.count);
+        DragInBag(2, 7);
+        if (c.type == 0x3032)
+            ExpectOne(0x3032, Body(20).At<int32_t>(12, 2).At<int32_t>(16, 7));
+        else
+            ExpectOne(0x340F, Move(1, 7, 1, 2));
+        EXPECT_EQ(Cursor().m_nDragKind, kDragNothing);
+    }
+    // A drop on the slot it came from sends nothing.
+    DragInBag(2, 2);
+    EXPECT_TRUE(Sent().empty());
+}
+
+TEST_F(ItemMoveTest, ADoubleClickEquipsIntoTheSlotOfTheKind) {
+    Item(40, 1019);
+    Item(41, 102);
+    Item(42, 1005);
+    Item(43, 10);
+    Item(44, 3);
+    Item(45, 4);
+    Record().Equip[7].wItemId = 44;
+    Bag(0, 40);
+    Bag(1, 41);
+    Bag(2, 42);
+    Bag(3, 43);
+    Click(29588, 0, kGridDoubleClick);
+    EXPECT_EQ(Notice(), "T1811");
+    Click(29588, 1, kGridDoubleClick);
+    EXPECT_EQ(Notice(), "T1812");
+    EXPECT_TRUE(Sent().empty());
+    Click(29588, 2, kGridDoubleClick);
+    ExpectOne(0x340F, Move(0, 6, 1, 2));
+    EXPECT_NE(s->m_dwLastEquipTime, 0u);
+    Record().Equip[6].wItemId = 40;
+    Advance(2000);
+    Click(29588, 1, kGridDoubleClick);
+    ExpectOne(0x340F, Move(0, 15, 1, 1));
+    s->m_nSlot10Block = 1;
+    ForgetNotice();
+    Click(29588, 3, kGridDoubleClick);
+    EXPECT_EQ(Notice(), "T2039");
+    s->m_nSlot10Block = 0;
+    Advance(2000);
+    Click(29588, 3, kGridDoubleClick);
+    ExpectOne(0x340F, Move(0, 10, 1, 3));
+}
+
+TEST_F(ItemMoveTest, TheGridsRefuseWhileLockedOrTrading) {
+    Item(30, 1);
+    Bag(0, 30);
+    s->m_bActionLockBuff = 1;
+    Click(29588, 0, kGridLeftDown);
+    EXPECT_EQ(Notice(), "T2130");
+    EXPECT_EQ(Cursor().m_nDragKind, kDragNothing);
+    s->m_bActionLockBuff = 0;
+    Click(29588, 0, kGridLeftDown);
+    EXPECT_EQ(Cursor().m_nDragKind, 1);
+    Window(9809);
+    Click(29588, 1, kGridLeftUp);
+    EXPECT_EQ(Notice(), "T2289");
+    EXPECT_EQ(Cursor().m_nDragKind, kDragNothing);
+    // Cells past a page end the drag, whatever their number.
+    s->ControlById(9809)->Show(0);
+    for (int cell : {20, 127, 128}) {
+        Click(29588, 0, kGridLeftDown);
+        Click(29588, cell, kGridLeftUp);
+        EXPECT_EQ(Cursor().m_nDragKind, kDragNothing) << cell;
+    }
+    EXPECT_TRUE(Sent().empty());
+}
+
+TEST_F(ItemMoveTest, ShiftSplitsAStackThroughTheAmountDialog) {
+    s->m_pAmountDlg = Window(8321, false);
+    s->m_pAmountControls[0] = Text(8322);
+    s->m_pAmountControls[1] = Text(8323);
+    s->m_pAmountControls[2] = Text(8327);
+    s->m_pAmountControls[3] = Edit(8324);
+    s->m_pAmountControls[4] = Button(8336);
+    Item(30, 1).sStackKind = 1;
+    g_ItemList[30].sMaxStack = 50;
+    const struct {
+        int count;
+        int bound;
+    } cases[] = {{80, 49}, {9, 8}};
+    Hold(kModifierShift);
+    for (const auto& c : cases) {
+        Bag(4, 30, c.count);
+        Click(29588, 4, kGridLeftDown);
+        EXPECT_EQ(s->m_AmountDialog.nPurpose, 0x3033);
+        EXPECT_EQ(s->m_AmountDialog.nMaximum, c.bound);
+        EXPECT_EQ(s->m_AmountDialog.nArg1, 4);
+        EXPECT_EQ(s->m_AmountDialog.nArg2, 1);
+        EXPECT_EQ(Cursor().m_nDragKind, kDragNothing);
+        s->m_AmountDialog = {};
+    }
+    // A single item is not split.
+    Bag(4, 30, 1);
+    Click(29588, 4, kGridLeftDown);
+    EXPECT_EQ(s->m_AmountDialog.nPurpose, 0);
+}
+
+TEST_F(ItemMoveTest, CtrlLinksTheItemIntoTheChat) {
+    Item(30, 1);
+    Bag(7, 30);
+    Hold(kModifierCtrl);
+    Click(29589 - 1, 7, kGridLeftDown);
+    const std::vector<test_support::PeerFrame> sent = Sent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].type, 0x202D);
+    EXPECT_EQ(sent[0].plain[12], 1);
+    EXPECT_EQ(sent[0].plain[13], 7);
+    EXPECT_EQ(Cursor().m_nDragKind, kDragNothing);
+}
+
+TEST_F(ItemMoveTest, TheHotKeyBarsTakeItemsSkillsAndEachOthersCells) {
+    Item(30, 1);
+    Bag(9, 30);
+    Cells(8334, 8, 1);
+    SGridBox* second = Cells(8335, 8, 1);
+    const struct {
+        int kind, slot;
+        bool sent;
+        Body body;
+    } drops[] = {
+        {kDragSlotRow, 5761, false, HotKey(0, 0, 0)},
+        {kDragSlotRow, 5760, true, HotKey(10, 2, 5760)},
+        {1, 9, true, HotKey(10, 6, 30)},
+        {kDragRowIcon, 3, true, HotKey(10, 4, 3)},
+    };
+    for (const auto& d : drops) {
+        SCOPED_TRACE(testing::Message() << d.kind << " " << d.slot);
+        Cursor().StartDrag(d.kind, d.slot, nullptr, "");
+        Click(8335, 2, kGridLeftUp);
+        if (d.sent)
+            ExpectOne(0x301E, d.body);
+        else
+            EXPECT_TRUE(Sent().empty());
+        EXPECT_EQ(Cursor().m_nDragKind, kDragNothing);
+    }
+    // Cell 3 of the first bar onto cell 2 of the second: the source slot takes the destination's
+    // word first, then the destination the dragged one.
+    const uint32_t dragged = (77u << 4) | 2u;
+    const uint32_t held = (55u << 4) | 6u;
+    std::memcpy(&Record().SkillPreset[0][0] + 4 * 3, &dragged, 4);
+    std::memcpy(&Record().SkillPreset[0][0] + 4 * 10, &held, 4);
+    dynamic_cast<SGridBox*>(s->ControlById(8334))->AddIconAt(new SListBoxHotKeyItem(3, kHotKeyBarCell), 3, 0);
+    Click(8334, 3, kGridLeftDown);
+    EXPECT_EQ(Cursor().m_nDragKind, kDragGridCell);
+    Click(8335, 2, kGridLeftUp);
+    const std::vector<test_support::PeerFrame> sent = Sent();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].Body(), HotKey(3, 6, 55).Bytes());
+    EXPECT_EQ(sent[1].Body(), HotKey(10, 2, 77).Bytes());
+    // A right click uses the slot.
+    second->m_nLastAction = kGridRightUp;
+    s->OnControlEvent(8335, 5);
+    EXPECT_EQ(s->calls.back(), "ActivateQuickSlot(13)");
+}
+
+TEST_F(ItemMoveTest, TheDescriptionGridAndTheStorageSendTheirOwnRequests) {
+    Item(30, 1);
+    Bag(12, 30);
+    Window(11953);
+    Cells(11960, 5, 1);
+    Click(29588, 12, kGridLeftDown);
+    Click(11960, 2, kGridLeftUp);
+    std::vector<test_support::PeerFrame> sent = Sent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].type, 0x2C51);
+    EXPECT_EQ(sent[0].sender_id, 0);
+    EXPECT_EQ(sent[0].Body(),
+              Body(24).At<uint8_t>(12, 7).At<uint8_t>(13, 1).At<int16_t>(16, 2).At<int16_t>(18, 12).Bytes());
+    // Storage: a right press on a companion item asks for it; a drop moves into the storage slot.
+    for (int id : {9220, 9221, 9222, 9223}) Cells(id, 5, 4);
+    Item(31, 733).nLevel = 1;
+    g_pObjectManager->m_Storage[23].wItemId = 31;
+    Click(9221, 3, kGridRightDown);
+    ExpectOne(0x3F2F, Body(24).At<uint8_t>(12, 5).At<uint8_t>(16, 23).At<int16_t>(18, 2));
+    Click(29588, 12, kGridLeftDown);
+    Click(9220, 4, kGridLeftUp);
+    ExpectOne(0x340F, Move(2, 4, 1, 12));
+}
+
+}  // namespace
+}  // namespace control_events_test
