@@ -414,9 +414,9 @@ public:
     // 0 full, 1 near, 2 far.
     int8_t m_cDetail = 0;
     // The motion a landing hit plays (29 and 30 knock-downs, 33..38 special reactions) and the speed
-    // of the move it makes.
+    // of the move it makes (the knock value of an action result, up to 255 x 50).
     int16_t m_sHitReaction = 0;
-    uint8_t m_byHitSpeed = 0;
+    int32_t m_nKnockValue = 0;
     // The hit effect ids already started this frame (one per distinct id).
     int16_t m_sFrameHitEffects[kHumanHitRecords] = {};
 
@@ -699,6 +699,14 @@ public:
     int8_t m_cArenaPoint = -1;
     int32_t m_nArenaValue = 0;
     DWORD m_dwStillUntil = 0;
+
+    // ---- What action results leave on a character ----
+    // Who hit it last, where its attacker stood pushed to, and the special reaction (motion 29 on a
+    // hit without hit points) with when it came.
+    uint16_t m_wLastAttackerId = 0;
+    float m_fAttackerPoint[2] = {};
+    uint8_t m_bSpecialReaction = 0;
+    DWORD m_dwSpecialReactionTime = 0;
 
     // ---- What the cut-scene steps read and raise ----
     float m_fHeading[3] = {};

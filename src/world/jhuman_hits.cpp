@@ -143,7 +143,7 @@ void JHuman::ApplyPendingHits(DWORD dwNow) {
                 if (m_nHP <= 0 && world->m_bHuntingOn) world->ToggleHudButton8242();
                 if (g_pFModManager != nullptr) g_pFModManager->StopSound(kSoundHunting);
             } else if (m_fServerX > 0) {
-                MoveTo(m_fServerX, m_fServerZ, reaction, reaction == 29 ? 60 : m_byHitSpeed, 0);
+                MoveTo(m_fServerX, m_fServerZ, reaction, reaction == 29 ? 60 : m_nKnockValue, 0);
             }
             // e. The hit effect.
             int effect = (flags & kHitCritical) != 0 ? 17 : 16;

@@ -105,8 +105,8 @@ JFieldSceneAB::JFieldSceneAB() {
     m_pFollowTarget = new (std::nothrow) FollowTarget(this);
     m_pNaviGuide = new (std::nothrow) NaviGuideState;
     m_pRouteNavigator = new (std::nothrow) RouteNavigator;
-    m_pMoveGuard = new (std::nothrow) MoveGuard;
-    if (m_pMoveGuard != nullptr) m_pMoveGuard->Init(0, 5, 0.2f);
+    m_pMoveGuard = new (std::nothrow) MoveGuard(this);
+    if (m_pMoveGuard != nullptr) m_pMoveGuard->Init();
 }
 
 JFieldSceneAB::~JFieldSceneAB() {

@@ -18,6 +18,7 @@
 
 #include "data/character_record.h"
 #include "data/npc_sources.h"
+#include "field/combat/move_request.h"
 #include "field/messages/spell_messages.h"
 #include "field/social/social_records.h"
 #include "field/windows/interface_files.h"
@@ -1962,6 +1963,33 @@ public:
     int32_t m_bTalkCameraLock = 0;
     int32_t m_nSpecialCameraStep = 0;
     DWORD m_dwSpecialCameraStart = 0;
+
+    // ---- own movement, the move guard and action results ----
+    // Stops the own character at its deck position on the vehicle it stands on.
+    void StopOnVehicle();
+    // The next step point set directly (auto-hunting): x and height packed low and high in one
+    // 64-bit value.
+    void SetPendingDestination(uint64_t qwXHeight, float z);
+    // The character's weapon models take the motion that goes with its action (motion + 61).
+    JHuman* SetWeaponMotion(JHuman* pHuman, int nMotion);
+    // The dungeon entry window closed because the own character was hit. Seam: the dungeon entry
+    // window's work gives it its effect.
+    virtual void CloseDungeonEntryWindow() {}
+    // The damage and kill lines of a hit in the system list. Seam: the combat lines' work gives it
+    // its effect.
+    virtual void AddCombatLines(JHuman* /*pAttacker*/, JHuman* /*pTarget*/, int /*nAmount*/) {}
+    // The last move request: when it went, its direction in degrees, and the record (its x and z
+    // are m_fServerPosX/Z, the position the server last heard).
+    DWORD m_dwLastMoveSendTime = 0;
+    int16_t m_sLastMoveDirection = 0;
+    MSG_Move m_MoveRequest = {};
+    // The two previous distances to the goal (x 10) that tell a stalled deck walk.
+    int32_t m_nLastDistances[2] = {};
+    // The deck goal (x, height, z) relative to the vehicle the own character stands on.
+    float m_fDeckGoal[3] = {};
+    // When a stop or nudge last moved the goal, and when the own character last fought.
+    DWORD m_dwLastStopTime = 0;
+    DWORD m_dwLastCombatTime = 0;
 
     // ---- closing service windows ----
     // Each closer hides its window, clears the state that belonged to it and tells the server

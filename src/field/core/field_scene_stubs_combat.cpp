@@ -1,15 +1,5 @@
-// Stubs of own movement, action results, quick slots and the Pran until they are built: the
-// per-frame movement steps do nothing, no move is ordered or sent, no action result is played.
-// Resetting the field state empties the dialogue cache, which the scene's own files rely on.
-#include <cstring>
-
+// Stubs of quick slots and the Pran until they are built.
 #include "field/core/field_scene.h"
-
-void JFieldSceneAB::UpdateMovement(DWORD, int) {}
-void JFieldSceneAB::UpdateFollowStep() {}
-void JFieldSceneAB::MovePlayerTo(float, float, int) {}
-void JFieldSceneAB::ApplyActionResult(char*, int) {}
-void JFieldSceneAB::SendMove(float, float, float, DWORD, int) {}
 
 int JFieldSceneAB::FindMountedPartner(float, float) {
     return 0;
@@ -17,15 +7,7 @@ int JFieldSceneAB::FindMountedPartner(float, float) {
 
 void JFieldSceneAB::RefreshPranHairWindow() {}
 
-void JFieldSceneAB::ResetFieldState() {
-    m_nDialogIndex = -1;
-    std::memset(&m_DialogRecord, 0, sizeof(m_DialogRecord));
-}
-
-// Movement orders and the Pran interaction's panel: nothing stops or walks, and no click target is
-// chosen for the player.
-void JFieldSceneAB::StopMovement() {}
-void JFieldSceneAB::ApproachTarget(int) {}
+// The Pran interaction's panel: no click target is chosen for the player.
 void JFieldSceneAB::AutoTargetOnClick(int) {}
 void JFieldSceneAB::GetPranStageIcon(int) {}
 void JFieldSceneAB::SetPranCameraZoom(float) {}

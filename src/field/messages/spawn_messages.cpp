@@ -336,6 +336,9 @@ bool JFieldScene::SpawnOwnCharacter(const MSG_SpawnObject& rec, int nation, bool
 
     m_fMoveGoalX = x;
     m_fMoveGoalZ = z;
+    // Where the server has the own character: the walk's steps start there.
+    m_fServerPosX = x;
+    m_fServerPosZ = z;
     if (x >= 256 && x < 512 && z >= 0 && z < 256 && Shown(Find(*this, kMoneyInputPanel))) {
         Show(Find(*this, kMoneyInputPanel), false);
         SetText(Find(*this, kMoneyInput), "");

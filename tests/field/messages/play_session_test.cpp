@@ -59,7 +59,6 @@ constexpr int8_t kWalkSpeed = 50;
 constexpr int32_t kWalkMs = 4000;
 constexpr int32_t kResultDelay = 300;
 constexpr int32_t kDamage = 40;
-constexpr uint32_t kWhite = 0xFFFFFFFF;
 
 bool HasEffect(const JHuman& human, int id) {
     for (const HumanEffectSlot& slot : human.m_EffectSlots) {
@@ -87,31 +86,6 @@ int ResultSlot(const JFieldScene& world) {
     return -1;
 }
 
-// The active white floating text reading the damage; null none.
-const JFont3* DamageText(const JFieldScene& world) {
-    if (world.m_pFloatingTexts == nullptr) return nullptr;
-    for (int i = 0; i < kJFont3PoolSize; ++i) {
-        const JFont3& text = world.m_pFloatingTexts->m_pFonts[i];
-        if (text.bActive != 0 && text.dwGlyphColor == kWhite && text.nGlyphCount == 2 &&
-            text.aGlyphs[0].nFrame == kDamage / 10 && text.aGlyphs[1].nFrame == kDamage % 10)
-            return &text;
-    }
-    return nullptr;
-}
-
-// The near-white pixels of a picture inside a glyph's quad.
-int WhitePixels(const ScreenPicture& picture, const JFont3Quad& quad) {
-    const float hw = quad.size / 2 * quad.fw, hh = quad.size / 2 * quad.fh;
-    int count = 0;
-    for (int y = static_cast<int>(quad.cy - hh); y <= static_cast<int>(quad.cy + hh); ++y) {
-        for (int x = static_cast<int>(quad.cx - hw); x <= static_cast<int>(quad.cx + hw); ++x) {
-            if (x < 0 || y < 0 || x >= picture.width || y >= picture.height) continue;
-            const D3DCOLOR c = picture.pixels[static_cast<size_t>(y) * picture.width + x];
-            if (((c >> 16) & 0xFF) >= 220 && ((c >> 8) & 0xFF) >= 220 && (c & 0xFF) >= 220) ++count;
-        }
-    }
-    return count;
-}
 // The buff that locks the menu: the sample's skill table has none, so one skill becomes it.
 constexpr int16_t kLockBuff = 961;
 
@@ -159,6 +133,7 @@ struct Script {
     int player_item9 = -1;
     // Step 4.
     float goal_ahead = 0;
+    size_t walk_steps = 0;
     Ground back_at, placed_at;
     int placed_zone = -1, back_zone = -1;
     float placed_height = 0;
@@ -232,7 +207,7 @@ TEST(PlaySession,
             s.before_cast = test_support::ReadBackPicture();
             return;
         }
-        const JFont3* text = DamageText(world);
+        const JFont3* text = DamageText(world, kDamage);
         if (text == nullptr || text->fProgress >= 0.5f) {
             s.texts_wanted = false;
             return;
@@ -321,6 +296,9 @@ TEST(PlaySession,
                 s.goal_ahead =
                     (world.m_fMoveGoalX - own->m_fX) * d.x + (world.m_fMoveGoalZ - own->m_fZ) * d.z;
                 if (s.goal_ahead < 0.5f) return true;
+                // The server hears the steps.
+                s.walk_steps = game.CountReceived(0x30BF);
+                if (s.walk_steps == 0) return true;
                 input::Key(SDL_SCANCODE_W, false);
                 next(Script::kWalkStop);
                 return true;
@@ -397,7 +375,8 @@ TEST(PlaySession,
                 const JHuman* monster = world.FindHumanById(kMonster);
                 if (monster == nullptr) return fail("the monster went away");
                 const int slot = ResultSlot(world);
-                if (slot < 0 || monster->m_nHP != kMonsterHp - kDamage || DamageText(world) == nullptr)
+                if (slot < 0 || monster->m_nHP != kMonsterHp - kDamage ||
+                    DamageText(world, kDamage) == nullptr)
                     return true;
                 if (auto* caption = dynamic_cast<SText*>(world.ControlById(kCastCaption)))
                     s.caption = caption->GetText();
@@ -538,10 +517,11 @@ TEST(PlaySession,
         EXPECT_GT(test_support::Distance(before, after), 30) << who << " " << before << " -> " << after;
     }
 
-    // 4. The held W key put the own goal ahead. The server's placement in the next zone loaded it
-    // and stood the own character on its ground with the arrival effect; the placement back loaded
-    // the first again. The other player walked its 20 units, not jumped.
+    // 4. The held W key put the own goal ahead and its steps went to the server. The server's placement in
+    // the next zone loaded it and stood the own character on its ground with the arrival effect; the
+    // placement back loaded the first again. The other player walked its 20 units, not jumped.
     EXPECT_GT(s.goal_ahead, 0.5f);
+    EXPECT_GT(s.walk_steps, 0u);
     EXPECT_EQ(s.placed_zone, kEastZoneX);
     EXPECT_NEAR(s.placed_height, 3.0f, 0.01f);
     EXPECT_TRUE(s.placed_effect);

@@ -13,6 +13,7 @@
 #include "environment/jcamera.h"
 #include "field/core/field_scene.h"
 #include "frame/object_manager.h"
+#include "render/jfont3_manager.h"
 #include "support/writers/effect_writers.h"
 #include "support/writers/field_interface_layouts.h"
 #include "support/writers/skin_writers.h"
@@ -42,6 +43,8 @@ void WriteSessionFixtures(const test_support::TempProgramFolder& folder,
     std::memcpy(items.data() + sizeof(ItemRecord), "Sample item", 11);
     const int16_t model = test_support::kSampleSkinType + 1;
     std::memcpy(items.data() + sizeof(ItemRecord) * kBodyItem + offsetof(ItemRecord, sModel), &model, 2);
+    std::memcpy(items.data() + sizeof(ItemRecord) * kWeaponItem + offsetof(ItemRecord, sRange), &kWeaponRange,
+                2);
     folder.Write("ItemList6.bin", test_support::ItemListFile(items));
     ASSERT_TRUE(test_support::WriteSampleSkinPart(folder.Path(), 0, 0, kBodyColour));
 
@@ -123,6 +126,31 @@ std::vector<uint8_t> MonsterSpawn(Ground at) {
                                                   .hp = kMonsterHp,
                                                   .level = 8},
                                                  kMobNumber);
+}
+
+const JFont3* DamageText(const JFieldScene& world, int damage) {
+    constexpr uint32_t kWhite = 0xFFFFFFFF;
+    if (world.m_pFloatingTexts == nullptr) return nullptr;
+    for (int i = 0; i < kJFont3PoolSize; ++i) {
+        const JFont3& text = world.m_pFloatingTexts->m_pFonts[i];
+        if (text.bActive != 0 && text.dwGlyphColor == kWhite && text.nGlyphCount == 2 &&
+            text.aGlyphs[0].nFrame == damage / 10 && text.aGlyphs[1].nFrame == damage % 10)
+            return &text;
+    }
+    return nullptr;
+}
+
+int WhitePixels(const test_support::ScreenPicture& picture, const JFont3Quad& quad) {
+    const float hw = quad.size / 2 * quad.fw, hh = quad.size / 2 * quad.fh;
+    int count = 0;
+    for (int y = static_cast<int>(quad.cy - hh); y <= static_cast<int>(quad.cy + hh); ++y) {
+        for (int x = static_cast<int>(quad.cx - hw); x <= static_cast<int>(quad.cx + hw); ++x) {
+            if (x < 0 || y < 0 || x >= picture.width || y >= picture.height) continue;
+            const D3DCOLOR c = picture.pixels[static_cast<size_t>(y) * picture.width + x];
+            if (((c >> 16) & 0xFF) >= 220 && ((c >> 8) & 0xFF) >= 220 && (c & 0xFF) >= 220) ++count;
+        }
+    }
+    return count;
 }
 
 }  // namespace field_messages_test

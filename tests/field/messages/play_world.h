@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "platform/win/win_types.h"
+#include "render/jfont3.h"
+#include "support/screen_picture.h"
 #include "support/temp_folder.h"
 #include "support/world_session.h"
 #include "support/writers/field_interface_layouts.h"
@@ -29,6 +31,9 @@ inline constexpr int16_t kMobAura = 1;  // the sample's composite effect
 inline constexpr int kHpGauge = 8501;
 inline constexpr int16_t kBodyItem = 11;
 inline constexpr uint32_t kBodyColour = 0xFF20E020;
+// A weapon that reaches two units (no character of the session wears it unless a test equips it).
+inline constexpr int16_t kWeaponItem = 2;
+inline constexpr int16_t kWeaponRange = 2;
 inline constexpr int32_t kOwnHp = 80;
 inline constexpr int32_t kMonsterHp = 200;
 inline constexpr int kCastCaption = 8580;
@@ -65,5 +70,10 @@ bool At(const JHuman& human, Ground at);
 std::vector<uint8_t> OwnSpawn(const JHuman& own, const char* szName);
 std::vector<uint8_t> PlayerSpawn(Ground at);
 std::vector<uint8_t> MonsterSpawn(Ground at);
+
+// The active white floating text that reads the two-digit `damage`; null none.
+const JFont3* DamageText(const JFieldScene& world, int damage);
+// The near-white pixels of a picture inside a glyph's quad.
+int WhitePixels(const test_support::ScreenPicture& picture, const JFont3Quad& quad);
 
 }  // namespace field_messages_test
