@@ -173,10 +173,6 @@ void JFieldScene::OnPacketMailView(char*) {}
 void JFieldScene::OnPacketMailDeleted(char*) {}
 void JFieldScene::OnPacketMailAttachmentTaken(char*) {}
 void JFieldScene::OnPacketMailCount(char*) {}
-void JFieldScene::OnPacketNpcTalkEnd(char*) {}
-void JFieldScene::OnPacketDialogueCleared(char*) {}
-void JFieldScene::OnPacketDialogueOpen(char*) {}
-void JFieldScene::OnPacketDialogueChoice(char*) {}
 void JFieldScene::OnPacketNationGovernment(char*) {}
 void JFieldScene::OnPacketAllianceName(char*) {}
 void JFieldScene::OnPacketRates(char*) {}
@@ -227,14 +223,6 @@ void JFieldScene::OnPacketResult(char*) {}
 void JFieldScene::OnPacketConfirmRequest(char*) {}
 void JFieldScene::OnPacketRequestFrom2(char*) {}
 void JFieldScene::OnPacketProgress(char*) {}
-void JFieldScene::OnPacketCharacterMoveServerLogin(char*) {}
-void JFieldScene::OnPacketServerTableCheckSum(char*) {}
-void JFieldScene::OnPacketBackToCharacterSelect(char*) {}
-void JFieldScene::OnPacketGiveMoveServer(char*) {}
-void JFieldScene::OnPacketNpcMenu(char*) {}
-void JFieldScene::OnPacketNpcTalk(char*) {}
-void JFieldScene::OnPacketOpenWindow(char*) {}
-void JFieldScene::OnPacketCloseWindow(char*) {}
 void JFieldScene::OnPacketPranSlotValue(char*) {}
 void JFieldScene::OnPacketPranVitals(char*) {}
 void JFieldScene::OnPacketPranPortraits(char*) {}
