@@ -153,9 +153,6 @@ public:
     uint8_t m_byStateIcon = 0;
     // The storage (see kStorageSlotCount) and the money kept there.
     ItemInstance m_Storage[kStorageSlotCount] = {};
-    // ---- service windows, NPC talk and dialogue, server moves ----
-    // The NPC item list of the last NPC menu of kind 12: only the item ids are set.
-    ItemInstance m_NpcItemList[40] = {};
     int64_t m_llStorageMoney = 0;
     // The guild storage's 50 items.
     ItemInstance m_GuildStorage[kGuildStorageSlotCount] = {};

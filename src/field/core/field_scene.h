@@ -3742,6 +3742,8 @@ public:
     uint8_t m_NpcMenuRecord[96] = {};
     uint8_t m_NpcMenuStoredRecord[96] = {};
     int32_t m_nChannelListKind = 0;
+    // The NPC item list of the last NPC menu of kind 12: only the item ids are set.
+    ItemInstance m_NpcItemList[40] = {};
     // Set while the server's Pran interaction (window kind 34) is to be refused.
     int32_t m_bPranInteractionBlocked = 0;
     // The flags windows 17825 and 26548 keep while open.

@@ -515,16 +515,13 @@ void JFieldScene::OnPacketNpcMenu(char* pMsg) {
     m_cNpcMenuKind = static_cast<uint8_t>(msg.wMenuKind & 0xFF);
     switch (msg.wMenuKind) {
         case kNpcMenuItems: {
-            if (g_pObjectManager != nullptr) {
-                for (int i = 0; i < kNpcMenuEntries; ++i)
-                    g_pObjectManager->m_NpcItemList[i].wItemId = static_cast<uint16_t>(msg.sEntries[i]);
-            }
+            for (int i = 0; i < kNpcMenuEntries; ++i)
+                m_NpcItemList[i].wItemId = static_cast<uint16_t>(msg.sEntries[i]);
             auto* grid = dynamic_cast<SGridBox*>(Find(*this, kNpcItemGrid));
             if (grid == nullptr) return;
             grid->Clear();
             for (int i = 0; i < kNpcMenuEntries; ++i) {
-                if (msg.sEntries[i] > 0 && g_pObjectManager != nullptr)
-                    item_cells::PutItemCell(grid, i % 5, i / 5, g_pObjectManager->m_NpcItemList, i, 0);
+                if (msg.sEntries[i] > 0) item_cells::PutItemCell(grid, i % 5, i / 5, m_NpcItemList, i, 0);
             }
             Show(Find(*this, kNpcItemWindow), true);
             SControl* inventory = Inventory(*this);

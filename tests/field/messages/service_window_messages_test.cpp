@@ -260,9 +260,9 @@ TEST_F(ServiceWindowTest, AnItemListMenuOfEmptyEntriesEmptiesTheGridAndShowsBoth
     std::array<int16_t, 40> entries{};
     entries[39] = 1234;
     Deliver(test_support::NpcMenuMessage(2100, 12, entries));
-    EXPECT_EQ(app.m_pObjectManager->m_NpcItemList[39].wItemId, 1234);
+    EXPECT_EQ(world->m_NpcItemList[39].wItemId, 1234);
     Deliver(test_support::NpcMenuMessage(2100, 12, {}));
-    EXPECT_EQ(app.m_pObjectManager->m_NpcItemList[39].wItemId, 0);
+    EXPECT_EQ(world->m_NpcItemList[39].wItemId, 0);
     EXPECT_EQ(grid->m_nIconCount, 0);
     EXPECT_EQ(list->m_bVisible, 1);
     EXPECT_EQ(inventory->m_bVisible, 1);
