@@ -148,6 +148,11 @@ bool HasOwnNation(int nNation) {
     return nNation > 0;
 }
 
+int OwnNation() {
+    return g_pObjectManager != nullptr ? static_cast<uint8_t>(g_pObjectManager->m_CharacterRecord.cNation)
+                                       : 0;
+}
+
 }  // namespace
 
 int CurrentServerNation() {
@@ -464,8 +469,7 @@ void JFieldScene::OnPacketNpcTalk(char* pMsg) {
 bool JFieldScene::MayUseOwnNationService() const {
     const int owner = CurrentServerNation();
     if (owner < 0) return false;
-    const int own =
-        g_pObjectManager != nullptr ? static_cast<uint8_t>(g_pObjectManager->m_CharacterRecord.cNation) : 0;
+    const int own = OwnNation();
     return own == 0 || owner == own || owner == g_sAlliedNation;
 }
 
@@ -475,8 +479,7 @@ bool JFieldScene::TalkRefusedByNation(const JHuman& npc) const {
         if (m_wLandKind == land) return false;
     }
     const int owner = CurrentServerNation();
-    const int own =
-        g_pObjectManager != nullptr ? static_cast<uint8_t>(g_pObjectManager->m_CharacterRecord.cNation) : 0;
+    const int own = OwnNation();
     if (owner <= 0 || !HasOwnNation(own) || own == owner) return false;
     if (g_sAlliedNation > 0 && g_sAlliedNation == owner) return false;
     for (int code : {0, 82, 196, 197, 484, 485, 486, 492, 493, 1013}) {

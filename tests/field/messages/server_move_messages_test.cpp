@@ -112,8 +112,9 @@ TEST_F(ServerMoveTest, BackToSelectionKeepsTheListRestoresTheKeypadCodeAndNeedsT
     std::memcpy(LoginPinPrefix, "2468", 4);
     std::vector<uint8_t> list =
         ts::Patched(ts::HeaderOnly(ts::service_type::kBackToSelection), 335, uint8_t{9});
-    Deliver(list);
+    Deliver(ts::Resized(list, 335));
     EXPECT_EQ(std::string(LoginPinPrefix, 4), "2468") << "335 bytes: ignored";
+    EXPECT_EQ(app.m_pObjectManager->m_nState, kSceneField);
     Deliver(ts::Patched(list, 100, uint8_t{7}));
     EXPECT_EQ(CharacterListRecord[100], 7);
     EXPECT_EQ(CharacterListRecord[335], 9);

@@ -96,7 +96,8 @@ TEST_F(ServiceWindowTest, TheRepairCloseWithTheWindowHiddenClearsOnlyItsOpenFlag
     EXPECT_EQ(Active(), active);
 
     // Shown, it is hidden with its cost text reset and the tail runs.
-    auto* cost = static_cast<SText*>(Control(29603, NewText()));
+    auto* cost = dynamic_cast<SText*>(Control(29603, NewText()));
+    ASSERT_NE(cost, nullptr);
     cost->SetText("120");
     repair->Show(1);
     world->m_bWindow8449Mode = 1;
@@ -253,7 +254,8 @@ TEST_F(ServiceWindowTest, TheNationCheckRefusesTheTalkUnlessTheNpcServesEveryone
 }
 
 TEST_F(ServiceWindowTest, AnItemListMenuOfEmptyEntriesEmptiesTheGridAndShowsBothWindows) {
-    auto* grid = static_cast<SGridBox*>(Control(29599, new SGridBox(5, 8, 0, 0, 220, 352)));
+    auto* grid = dynamic_cast<SGridBox*>(Control(29599, new SGridBox(5, 8, 0, 0, 220, 352)));
+    ASSERT_NE(grid, nullptr);
     SControl* list = Control(29597);
     SControl* inventory = Control(29585);
     world->m_pInventoryWnd = inventory;
@@ -285,7 +287,10 @@ class DialogueTest : public ServiceWindowTest {
 protected:
     void SetUp() override {
         ServiceWindowTest::SetUp();
-        for (int i = 0; i < 6; ++i) buttons[i] = static_cast<SText*>(Control(12049 + i, NewText()));
+        for (int i = 0; i < 6; ++i) {
+            buttons[i] = dynamic_cast<SText*>(Control(12049 + i, NewText()));
+            ASSERT_NE(buttons[i], nullptr);
+        }
     }
     void Choice(const std::string& text, int32_t kind = 1) {
         Deliver(test_support::DialogueChoiceMessage(kind, 100 + kind, text, 0xFF112233));
