@@ -60,6 +60,7 @@ void JFieldScene::ClearDialogueChoiceState() {
 
 void JFieldScene::OnPacketDialogueOpen(char* pMsg) {
     const auto msg = ReadMessage<MSG_DialogueOpen>(pMsg);
+    if (!Reaches(msg.Header, sizeof(msg))) return;
     m_sDialoguePartner = msg.sPartnerId;
     m_nDialogueCounter = 0;
     Show(Find(*this, kSpeakerPage), true);
@@ -70,6 +71,7 @@ void JFieldScene::OnPacketDialogueOpen(char* pMsg) {
 
 void JFieldScene::OnPacketDialogueChoice(char* pMsg) {
     const auto msg = ReadMessage<MSG_DialogueChoice>(pMsg);
+    if (!Reaches(msg.Header, sizeof(msg))) return;
     int n = m_sDialogueChoiceCount;
     // Two page inserts and the kind-8 insert can each add one: the choice itself must still fit.
     if (n < 0 || n >= kDialogueChoices) return;

@@ -105,6 +105,7 @@ DWORD MoveWaitMs() {
 
 void JFieldScene::OnPacketGiveMoveServer(char* pMsg) {
     const auto msg = ReadMessage<MSG_GiveMoveServer>(pMsg);
+    if (!Reaches(msg.Header, sizeof(msg))) return;
     g_nMoveKey = msg.nMoveKey;
     const int from = CurrentChannelIndex;
     m_nServerMoveChannel = msg.nServer;
@@ -164,6 +165,7 @@ void JFieldScene::OnPacketBackToCharacterSelect(char* pMsg) {
 
 void JFieldScene::OnPacketCharacterMoveServerLogin(char* pMsg) {
     const auto msg = ReadMessage<MSG_CharacterMoveServerLogin>(pMsg);
+    if (!Reaches(msg.Header, sizeof(msg))) return;
     g_bMovingServer = 0;
     if (m_dwHourlyReminderDue != 0)
         m_dwHourlyReminderDue = ReaimedHourlyReminder(m_dwHourlyReminderDue, GameTime());

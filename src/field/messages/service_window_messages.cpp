@@ -168,6 +168,7 @@ void JFieldScene::StopFollowingForService() {
 
 void JFieldScene::OnPacketOpenWindow(char* pMsg) {
     const auto msg = ReadMessage<CloseWindowNoticeMessage>(pMsg);
+    if (!Reaches(msg.Header, sizeof(msg))) return;
     StopFollowingForService();
     const int kind = msg.nWindowKind;
     for (const ProcessKind& entry : kProcessKinds) {
@@ -286,6 +287,7 @@ bool JFieldScene::CloseRepairSetByServer() {
 
 void JFieldScene::OnPacketCloseWindow(char* pMsg) {
     const auto msg = ReadMessage<CloseWindowNoticeMessage>(pMsg);
+    if (!Reaches(msg.Header, sizeof(msg))) return;
     const int kind = msg.nWindowKind;
     switch (kind) {
         case 1:
@@ -428,6 +430,7 @@ void JFieldScene::OnPacketCloseWindow(char* pMsg) {
 
 void JFieldScene::OnPacketNpcTalk(char* pMsg) {
     const auto msg = ReadMessage<MSG_NpcTalk>(pMsg);
+    if (!Reaches(msg.Header, sizeof(msg))) return;
     StopFollowingForService();
     m_nTalkNpcId = msg.nPartnerId;
     ClearDialogueChoiceState();
@@ -513,6 +516,7 @@ void JFieldScene::TurnViewToNpc(JHuman& npc) {
 
 void JFieldScene::OnPacketNpcMenu(char* pMsg) {
     const auto msg = ReadMessage<MSG_NpcMenu>(pMsg);
+    if (!Reaches(msg.Header, sizeof(msg))) return;
     StopFollowingForService();
     m_nTalkNpcId = msg.sNpcId;
     m_cNpcMenuKind = static_cast<uint8_t>(msg.wMenuKind & 0xFF);

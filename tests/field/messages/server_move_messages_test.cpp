@@ -75,6 +75,8 @@ TEST_F(ServerMoveTest, TheMovePictureAndLandCodeFollowTheServersMovedBetween) {
         int picture;
         int16_t land;
     };
+    Deliver(ts::Resized(ts::GiveMoveServerMessage(77, 15), 19));
+    EXPECT_EQ(g_bMovingServer, 0) << "one byte short: ignored";
     const Case cases[] = {{3, 15, 1, 1}, {15, 16, 2, 2}, {16, 3, 0, 9}, {3, 4, -1, 9}, {15, 15, -1, 9}};
     for (const Case& c : cases) {
         move->pictures.clear();

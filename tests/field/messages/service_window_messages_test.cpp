@@ -121,6 +121,8 @@ TEST_F(ServiceWindowTest, KindsWithoutAWindowAndKindsOutsideTheTableRunOnlyTheCo
         EXPECT_EQ(Active(), nullptr) << kind;
         EXPECT_EQ(storage->m_bVisible, 1) << kind;
     }
+    Deliver(test_support::Resized(test_support::CloseWindowMessage(1), 15));
+    EXPECT_EQ(storage->m_bVisible, 1) << "one byte short: ignored";
     Deliver(test_support::CloseWindowMessage(1));
     EXPECT_EQ(storage->m_bVisible, 0);
     EXPECT_THAT(Sent(), IsEmpty());
