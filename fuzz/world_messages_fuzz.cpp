@@ -93,6 +93,19 @@ std::vector<std::vector<uint8_t>> MakeSeeds() {
         ts::CooldownBlockMessage(1, {5}),
         ts::Int32Message(0x101B, {50, 0}),
         ts::Int32Message(0x3039, {0, 1}),
+        ts::OpenWindowMessage(9),
+        ts::OpenWindowMessage(0x7FFFFFFF),
+        ts::CloseWindowMessage(14),
+        ts::CloseWindowMessage(-1),
+        ts::NpcTalkMessage(World::kMonsterId),
+        ts::NpcTalkMessage(65535),
+        ts::NpcMenuMessage(World::kMonsterId, 12, {1, 2, 0, 4}),
+        ts::NpcMenuMessage(0, 15, {}),
+        ts::DialogueOpenMessage(World::kMonsterId),
+        ts::DialogueChoiceMessage(8, 1, std::string(64, 'x'), 0xFFFFFFFF),
+        ts::HeaderOnly(ts::service_type::kDialogueCleared),
+        ts::HeaderOnly(ts::service_type::kNpcTalkEnd),
+        ts::TableCheckSumMessage({{.size = 10, .modified = 5, .sum = 7}}),
     };
     std::vector<std::vector<uint8_t>> seeds;
     for (const auto& m : messages) seeds.push_back(Seed(m));

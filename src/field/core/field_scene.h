@@ -2127,6 +2127,9 @@ public:
     void SendMoveServerLogin();
     // The machines' steps: false when the exit countdown ended the frame's work.
     bool StepExitCountdown(DWORD dwTime);
+    // ---- service windows, NPC talk and dialogue, server moves ----
+    // A fishing attempt or pending fishing prompt answered with -1 (the exit and the server move).
+    void EndFishingAttempt(DWORD dwTime);
     void StepServerMove(DWORD dwTime);
     void SendBuffCancellation();
     // Back to the login scene (the scene is retired: nothing may touch it afterwards); the failed
@@ -4025,6 +4028,55 @@ public:
     virtual void OnPacketNpcTalk(char* pMsg);
     virtual void OnPacketOpenWindow(char* pMsg);
     virtual void OnPacketCloseWindow(char* pMsg);
+    // ---- service windows, NPC talk and dialogue, server moves ----
+    // One choice of the NPC dialogue: text, colour, kind (55 page forward and 56 page back are the
+    // client's own) and value.
+    struct DialogueChoice {
+        char szText[64];
+        uint32_t dwColour;
+        int32_t nKind;
+        int32_t nValue;
+    };
+    static constexpr int kDialogueChoices = 16;
+    // The dialogue's partner, choice count (0..16), the counter and flag cleared with the choices.
+    int16_t m_sDialoguePartner = 0;
+    int16_t m_sDialogueChoiceCount = 0;
+    int32_t m_nDialogueCounter = 0;
+    int32_t m_bDialogueChoiceFlag = 0;
+    DialogueChoice m_DialogueChoices[kDialogueChoices] = {};
+    // The last NPC menus (whole messages) of kinds 11 or 14 and of kind 13, and the value the
+    // channel list was last opened with by the server.
+    uint8_t m_NpcMenuRecord[96] = {};
+    uint8_t m_NpcMenuStoredRecord[96] = {};
+    int32_t m_nChannelListKind = 0;
+    // The NPC item list of the last NPC menu of kind 12: only the item ids are set.
+    ItemInstance m_NpcItemList[40] = {};
+    // Set while the server's Pran interaction (window kind 34) is to be refused.
+    int32_t m_bPranInteractionBlocked = 0;
+    // The flags windows 17825 and 26548 keep while open.
+    int32_t m_bWnd17825Open = 0;
+    int32_t m_bWnd26548Open = 0;
+    void ClearDialogueChoiceState();
+    void StopFollowingForService();
+    bool MayUseOwnNationService() const;
+    bool TalkRefusedByNation(const JHuman& npc) const;
+    void TurnViewToNpc(JHuman& npc);
+    bool CloseRepairSetByServer();
+    // What the server's windows ask of the windows' own subsystems. Seams: their work builds them.
+    // The repair cost of the equipped and bag items in the confirmation panel under id 29605.
+    virtual void ShowRepairCost() {}
+    // The repair set's list, sum, count and selections emptied.
+    virtual void ClearRepairList() {}
+    // The shared confirmation panel hidden when it is shown under this id (-1 any).
+    virtual void HideConfirmPanel(int /*nId*/) {}
+    virtual void HidePranPanel() {}
+    // The seated state left (asks the server).
+    virtual void SendLeaveSeated() {}
+    virtual void ResetPersonalShopButtons() {}
+    virtual void SetUpWindow19713() {}
+    virtual void RefreshSpecialSkillWindow() {}
+    // Window 28673's four slots emptied and its texts reset.
+    virtual void ResetItemWindow28673() {}
     // small Pran, guild and list messages
     virtual void OnPacketPranSlotValue(char* pMsg);
     virtual void OnPacketPranVitals(char* pMsg);

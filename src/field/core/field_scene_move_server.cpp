@@ -92,6 +92,20 @@ void JFieldSceneAB::ProcessMoveServer(DWORD dwTime) {
     if (m_dwServerMoveStart != 0) StepServerMove(dwTime);
 }
 
+void JFieldSceneAB::EndFishingAttempt(DWORD dwTime) {
+    SControl* gauge = ControlById(kFishingGauge);
+    const bool gaugeShown = gauge != nullptr && gauge->m_bVisible != 0;
+    if ((m_dwFishSwingStart != 0 && m_dwFishReelStart != 0) || gaugeShown) {
+        m_dwFishSwingStart = m_dwFishReelStart = 0;
+        SendRequest3063(-1);
+        if (gauge != nullptr) gauge->Show(0);
+    } else if (m_dwFishRecastWait != 0) {
+        m_dwFishRecastWait = 0;
+        SendRequest3063(-1);
+        if (gaugeShown) m_dwFishGaugeFade = dwTime;
+    }
+}
+
 // One frame of the exit countdown; false when the frame's work ends here.
 bool JFieldSceneAB::StepExitCountdown(DWORD dwTime) {
     const bool cancelBuff =
@@ -104,17 +118,7 @@ bool JFieldSceneAB::StepExitCountdown(DWORD dwTime) {
     }
 
     // A fishing attempt under way ends with the exit.
-    SControl* gauge = ControlById(kFishingGauge);
-    const bool gaugeShown = gauge != nullptr && gauge->m_bVisible != 0;
-    if ((m_dwFishSwingStart != 0 && m_dwFishReelStart != 0) || gaugeShown) {
-        m_dwFishSwingStart = m_dwFishReelStart = 0;
-        SendRequest3063(-1);
-        if (gauge != nullptr) gauge->Show(0);
-    } else if (m_dwFishRecastWait != 0) {
-        m_dwFishRecastWait = 0;
-        SendRequest3063(-1);
-        if (gaugeShown) m_dwFishGaugeFade = dwTime;
-    }
+    EndFishingAttempt(dwTime);
 
     if (m_wCancelBuffId != 0) SendBuffCancellation();
 

@@ -160,10 +160,6 @@ void JFieldScene::OnPacketMailView(char*) {}
 void JFieldScene::OnPacketMailDeleted(char*) {}
 void JFieldScene::OnPacketMailAttachmentTaken(char*) {}
 void JFieldScene::OnPacketMailCount(char*) {}
-void JFieldScene::OnPacketNpcTalkEnd(char*) {}
-void JFieldScene::OnPacketDialogueCleared(char*) {}
-void JFieldScene::OnPacketDialogueOpen(char*) {}
-void JFieldScene::OnPacketDialogueChoice(char*) {}
 void JFieldScene::OnPacketNationGovernment(char*) {}
 void JFieldScene::OnPacketAllianceName(char*) {}
 void JFieldScene::OnPacketRates(char*) {}
@@ -190,14 +186,6 @@ void JFieldScene::OnPacketMatchingGroup(char*) {}
 void JFieldScene::OnPacketMatchingState(char*) {}
 void JFieldScene::OnPacketMatchingAccepted(char*) {}
 void JFieldScene::OnPacketPartyTargetMarks(char*) {}
-void JFieldScene::OnPacketCharacterMoveServerLogin(char*) {}
-void JFieldScene::OnPacketServerTableCheckSum(char*) {}
-void JFieldScene::OnPacketBackToCharacterSelect(char*) {}
-void JFieldScene::OnPacketGiveMoveServer(char*) {}
-void JFieldScene::OnPacketNpcMenu(char*) {}
-void JFieldScene::OnPacketNpcTalk(char*) {}
-void JFieldScene::OnPacketOpenWindow(char*) {}
-void JFieldScene::OnPacketCloseWindow(char*) {}
 void JFieldScene::OnPacketPranSlotValue(char*) {}
 void JFieldScene::OnPacketPranVitals(char*) {}
 void JFieldScene::OnPacketPranPortraits(char*) {}

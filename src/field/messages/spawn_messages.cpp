@@ -367,15 +367,19 @@ bool JFieldScene::SpawnOwnCharacter(const MSG_SpawnObject& rec, int nation, bool
         m_dwFirstSpawnTime = now;
         if (m_pNoticePanel != nullptr) m_pNoticePanel->ResetRowTimes();
         m_bOwnSpawned = 1;
-        const int32_t ahead = static_cast<int32_t>(m_dwHourlyReminderDue - now);
-        if (ahead <= 0 && static_cast<DWORD>(-ahead) < kHourMs)
-            m_dwHourlyReminderDue = now + kHourMs - static_cast<DWORD>(-ahead);
-        else if (ahead > static_cast<int32_t>(kHourMs))
-            m_dwHourlyReminderDue = now;
+        m_dwHourlyReminderDue = ReaimedHourlyReminder(m_dwHourlyReminderDue, now);
         RefreshTimeTexts();
     }
     m_sOwnFacing = rec.sFacing;
     return true;
+}
+
+DWORD ReaimedHourlyReminder(DWORD dwDue, DWORD dwNow) {
+    const int32_t ahead = static_cast<int32_t>(dwDue - dwNow);
+    if (ahead <= 0 && static_cast<DWORD>(-ahead) < kHourMs)
+        return dwNow + kHourMs - static_cast<DWORD>(-ahead);
+    if (ahead > static_cast<int32_t>(kHourMs)) return dwNow;
+    return dwDue;
 }
 
 void JFieldScene::UpdateOwnRegion(float x, float z) {

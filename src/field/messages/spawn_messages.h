@@ -214,3 +214,7 @@ inline constexpr size_t kArenaPointLimit = 20;
 inline constexpr size_t kAuraPositionLimit = 7;
 extern std::vector<FixedPoint> g_ArenaPoints;
 extern std::vector<FixedPoint> g_AuraPositions[2];
+
+// The hourly reminder's due time aimed again as on entering the world: a time passed less than an
+// hour ago moves on by the hour, one more than an hour ahead becomes now; any other stays.
+uint32_t ReaimedHourlyReminder(uint32_t dwDue, uint32_t dwNow);

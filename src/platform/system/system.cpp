@@ -68,8 +68,19 @@ void SetWallClockSource(std::function<int64_t()> source) {
     WallSource() = std::move(source);
 }
 
+namespace {
+std::function<void(uint32_t)>& Sleeper() {
+    static std::function<void(uint32_t)> sleeper;
+    return sleeper;
+}
+}  // namespace
+
 void SleepMs(uint32_t ms) {
+    if (auto& sleeper = Sleeper()) return sleeper(ms);
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+void SetSleeper(std::function<void(uint32_t)> sleeper) {
+    Sleeper() = std::move(sleeper);
 }
 
 bool QueryPerformanceFrequency(int64_t* frequency) {

@@ -21,7 +21,9 @@ std::tm ToLocalTime(int64_t seconds);
 void SetTickSource(std::function<uint32_t()> source);
 void SetWallClockSource(std::function<int64_t()> source);
 
+// Blocks the calling thread. Tests replace the sleeper (an empty function restores the real one).
 void SleepMs(uint32_t ms);
+void SetSleeper(std::function<void(uint32_t)> sleeper);
 
 // The high-resolution counter: counts since an arbitrary start and counts per second. The frequency
 // query fails (false) on a machine without such a counter.

@@ -436,6 +436,28 @@ public:
         return b;
     }
 
+    // Window kinds outside the table, talks with no NPC and with the highest id, menus of no kind
+    // and unterminated dialogue choices past the sixteen places; the talk ends as it began.
+    Batch WindowsAndTalks() const {
+        Batch b{"odd windows, NPC talks and dialogue choices", {}};
+        for (int32_t kind : {-1, 43, 0x7FFFFFFF}) {
+            b.messages.push_back(ts::OpenWindowMessage(kind));
+            b.messages.push_back(ts::CloseWindowMessage(kind));
+        }
+        std::array<int16_t, 40> entries{};
+        entries.fill(-1);
+        entries[0] = 32767;
+        for (uint16_t kind : {uint16_t{0}, uint16_t{15}})
+            b.messages.push_back(ts::NpcMenuMessage(0, kind, entries));
+        for (int32_t id : {0, 65535}) b.messages.push_back(ts::NpcTalkMessage(id));
+        b.messages.push_back(ts::DialogueOpenMessage(-1));
+        for (int i = 0; i < 18; ++i)
+            b.messages.push_back(ts::DialogueChoiceMessage(i % 2 == 0 ? 8 : -1, i, std::string(64, 'x'), 0));
+        b.messages.push_back(ts::HeaderOnly(ts::service_type::kDialogueCleared));
+        b.messages.push_back(ts::HeaderOnly(ts::service_type::kNpcTalkEnd));
+        return b;
+    }
+
 private:
     ts::SpawnFields OwnFields() const {
         return {.id = kOwn, .name = own_name_, .x = own_.m_fX, .z = own_.m_fZ, .max_hp = 100, .hp = kOwnHp};
@@ -532,11 +554,13 @@ Batch MakeBatch(size_t index, const Siege& s) {
         case 13:
             return a.BuffsAndParties(s.victim_at);
             return a.QuestsResultsAndPrompts();
+        case 14:
+            return a.WindowsAndTalks();
         default:
             return {};
     }
 }
-constexpr size_t kBatchCount = 14;
+constexpr size_t kBatchCount = 15;
 
 // The player's hit points the valid messages after a batch set: another value each time.
 int32_t MarkerHp(uint16_t marker) {

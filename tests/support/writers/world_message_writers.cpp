@@ -666,4 +666,90 @@ std::vector<uint8_t> ClassChangeMessage(uint8_t cls) {
     return WithHead(0x1048, 0, 0, w.Data());
 }
 
+// ---- service windows, NPC talk and dialogue, server moves ----
+
+namespace {
+
+std::vector<uint8_t> KindMessage(uint16_t type, int32_t value) {
+    ByteWriter w;
+    w.I32(value);
+    return WithHead(type, 0, 0, w.Data());
+}
+
+void WriteTableChecksum(ByteWriter& w, const TableChecksum& record) {
+    w.U32(record.size);
+    w.U32(record.unread4);
+    w.U32(static_cast<uint32_t>(static_cast<uint64_t>(record.modified)));
+    w.U32(static_cast<uint32_t>(static_cast<uint64_t>(record.modified) >> 32));
+    w.U32(record.sum);
+    w.U32(record.unread20);
+}
+
+}  // namespace
+
+std::vector<uint8_t> OpenWindowMessage(int32_t kind) {
+    return KindMessage(service_type::kOpenWindow, kind);
+}
+std::vector<uint8_t> CloseWindowMessage(int32_t kind) {
+    return KindMessage(service_type::kCloseWindow, kind);
+}
+std::vector<uint8_t> NpcTalkMessage(int32_t partner) {
+    return KindMessage(service_type::kNpcTalk, partner);
+}
+
+std::vector<uint8_t> NpcMenuMessage(int16_t npc, uint16_t kind, const std::array<int16_t, 40>& entries) {
+    ByteWriter w;
+    w.U16(static_cast<uint16_t>(npc));
+    w.U16(kind);
+    for (int16_t entry : entries) w.U16(static_cast<uint16_t>(entry));
+    return WithHead(service_type::kNpcMenu, 0, 0, w.Data());
+}
+
+std::vector<uint8_t> DialogueOpenMessage(int16_t partner) {
+    ByteWriter w;
+    w.U16(static_cast<uint16_t>(partner));
+    return WithHead(service_type::kDialogueOpen, 0, 0, w.Data());
+}
+
+std::vector<uint8_t> DialogueChoiceMessage(int32_t kind, int32_t value, const std::string& text,
+                                           uint32_t colour) {
+    ByteWriter w;
+    w.I32(kind);
+    w.I32(value);
+    w.FixedText(text, 64);
+    w.U32(colour);
+    return WithHead(service_type::kDialogueChoice, 0, 0, w.Data());
+}
+
+std::vector<uint8_t> GiveMoveServerMessage(int32_t key, int32_t server) {
+    ByteWriter w;
+    w.I32(key);
+    w.I32(server);
+    return WithHead(service_type::kGiveMoveServer, 0, 0, w.Data());
+}
+
+std::vector<uint8_t> MoveServerLoginMessage(const MoveServerLoginFields& fields) {
+    ByteWriter w;
+    w.I32(fields.value);
+    w.U16(static_cast<uint16_t>(fields.own_id));
+    w.Zeros(2);
+    w.I32(fields.wall_clock);
+    w.I32(fields.answer_panel);
+    return WithHead(service_type::kMoveServerLogin, 0, fields.time, w.Data());
+}
+
+std::vector<uint8_t> TableChecksumFile(int32_t count, const std::vector<TableChecksum>& records) {
+    ByteWriter w;
+    w.I32(count);
+    for (const TableChecksum& record : records) WriteTableChecksum(w, record);
+    return w.Data();
+}
+
+std::vector<uint8_t> TableCheckSumMessage(const std::vector<TableChecksum>& records) {
+    ByteWriter w;
+    w.Zeros(4);
+    for (const TableChecksum& record : records) WriteTableChecksum(w, record);
+    return WithHead(service_type::kTableCheckSum, 0, 0, w.Data());
+}
+
 }  // namespace test_support

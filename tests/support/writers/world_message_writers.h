@@ -408,4 +408,55 @@ std::vector<uint8_t> CooldownBlockMessage(int32_t selector, const std::vector<in
 // 0x1048 (13 bytes): the own class byte.
 std::vector<uint8_t> ClassChangeMessage(uint8_t cls);
 
+// ---- service windows, NPC talk and dialogue, server moves ----
+namespace service_type {
+inline constexpr uint16_t kOpenWindow = 0x3010;
+inline constexpr uint16_t kCloseWindow = 0x3048;
+inline constexpr uint16_t kNpcTalk = 0x100E;
+inline constexpr uint16_t kNpcMenu = 0x1006;
+inline constexpr uint16_t kNpcTalkEnd = 0x100F;
+inline constexpr uint16_t kDialogueCleared = 0x1010;
+inline constexpr uint16_t kDialogueOpen = 0x1011;
+inline constexpr uint16_t kDialogueChoice = 0x1012;
+inline constexpr uint16_t kGiveMoveServer = 0x3C05;
+inline constexpr uint16_t kMoveServerLogin = 0x1050;
+inline constexpr uint16_t kBackToSelection = 0x1801;
+inline constexpr uint16_t kTableCheckSum = 0x10A4;
+}  // namespace service_type
+// 0x3010 and 0x3048 (16 bytes): the window kind at +12.
+std::vector<uint8_t> OpenWindowMessage(int32_t kind);
+std::vector<uint8_t> CloseWindowMessage(int32_t kind);
+// 0x100E (16 bytes): the talk partner's id.
+std::vector<uint8_t> NpcTalkMessage(int32_t partner);
+// 0x1006 (96 bytes): NPC id, menu kind and the 40 list entries.
+std::vector<uint8_t> NpcMenuMessage(int16_t npc, uint16_t kind, const std::array<int16_t, 40>& entries);
+// 0x1011 (14 bytes) the partner; 0x1012 (88 bytes) kind, value, 64-byte text, colour.
+std::vector<uint8_t> DialogueOpenMessage(int16_t partner);
+std::vector<uint8_t> DialogueChoiceMessage(int32_t kind, int32_t value, const std::string& text,
+                                           uint32_t colour);
+// 0x3C05 (20 bytes): the move key and the server number.
+std::vector<uint8_t> GiveMoveServerMessage(int32_t key, int32_t server);
+// 0x1050 (28 bytes): the clock at +8, a value, the new own id, the server's wall clock, the
+// answer-panel code.
+struct MoveServerLoginFields {
+    uint32_t time = 0;
+    int32_t value = 0;
+    int16_t own_id = 0;
+    int32_t wall_clock = 0;
+    int32_t answer_panel = 0;
+};
+std::vector<uint8_t> MoveServerLoginMessage(const MoveServerLoginFields& fields);
+// One 24-byte table record of the checksum file and of 0x10A4.
+struct TableChecksum {
+    uint32_t size = 0;
+    uint32_t unread4 = 0;
+    int64_t modified = 0;
+    uint32_t sum = 0;
+    uint32_t unread20 = 0;
+};
+// "ServerTableCheckSum.bin": the count, then the records.
+std::vector<uint8_t> TableChecksumFile(int32_t count, const std::vector<TableChecksum>& records);
+// 0x10A4: four zero bytes after the head, then the records.
+std::vector<uint8_t> TableCheckSumMessage(const std::vector<TableChecksum>& records);
+
 }  // namespace test_support
