@@ -553,14 +553,15 @@ Batch MakeBatch(size_t index, const Siege& s) {
             return a.ItemsAndValues();
         case 13:
             return a.BuffsAndParties(s.victim_at);
-            return a.QuestsResultsAndPrompts();
         case 14:
+            return a.QuestsResultsAndPrompts();
+        case 15:
             return a.WindowsAndTalks();
         default:
             return {};
     }
 }
-constexpr size_t kBatchCount = 15;
+constexpr size_t kBatchCount = 16;
 
 // The player's hit points the valid messages after a batch set: another value each time.
 int32_t MarkerHp(uint16_t marker) {
