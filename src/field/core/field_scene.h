@@ -3204,8 +3204,6 @@ public:
     int64_t m_QuestDueTimes[kQuestEntries][kQuestObjectives] = {};
     int32_t m_nLastQuestEntry = -1;
     DWORD m_dwQuestUpdateTime = 0;
-    // Seam of the quest windows: the quest list drawn again in a mode.
-    virtual void RefreshQuestList(int /*nMode*/) {}
     // The reels of an item work's result: the result's first 16 bytes, the outcome, the start
     // (game time) and the three stop positions in pixels; 0 the work of window 28673, 1 the
     // item-processing work.
@@ -3226,10 +3224,10 @@ public:
     int32_t m_bNoConfirmation = 0;
     // The music the server chose last.
     int32_t m_nSceneMusic = 0;
-    // The timed prompt's requester (for its answer), its follow-up flag and the byte the escape of
-    // kind 4 sets; the seam of the quest code that closes the prompt window (0x3041 kind 0).
+    // The timed prompt's requester (for its answer; its follow-up flag is m_bPromptFollowUp) and the
+    // byte the escape of kind 4 sets; the seam of the quest code that closes the prompt window
+    // (0x3041 kind 0).
     int32_t m_nPromptRequester = 0;
-    int32_t m_bPromptFollowUp = 0;
     uint8_t m_byPromptEscaped = 0;
     virtual void ClosePromptWindow(int /*nA*/, int /*nB*/) {}
     // Small switches and values of the dispatchers' messages: the extra chat channel, the skill

@@ -593,6 +593,8 @@ std::vector<uint8_t> CharacterValueMessage(int32_t kind, int32_t value, int32_t 
     w.I32(value);
     w.I32(index);
     return WithHead(buff_type::kCharacterValue, 0, 0, w.Data());
+}
+
 // ---- quests, results, prompts and small values ----
 
 std::vector<uint8_t> Int32Message(uint16_t type, const std::vector<int32_t>& values, uint16_t sender_id) {
