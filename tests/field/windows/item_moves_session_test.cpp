@@ -95,7 +95,9 @@ TEST(ItemMovesSession, ADraggedItemMovesOnTheServersWordAndCtrlLinksIt) {
                 if (elapsed < 2500 || world.m_pMyHuman == nullptr || !world.m_bRenderEnabled)
                     return elapsed < 60000;
                 if (world.m_pInventoryWnd == nullptr || dynamic_cast<SGridBox*>(page) == nullptr) {
-                    failure = "no bag window or page grid";
+                    failure = std::string("no bag window or page grid: ") +
+                              (world.m_pInventoryWnd == nullptr ? "window" : "") +
+                              (page == nullptr ? " page" : " kind " + std::to_string(page->m_nKind));
                     return false;
                 }
                 world.m_pInventoryWnd->Show(1);

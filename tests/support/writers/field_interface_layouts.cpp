@@ -666,6 +666,9 @@ std::vector<FieldLayoutEntry> SampleHudManifest() {
         {14081, 0, K::kPanel, {600, 300, 200, 140}, 0xC0202830, kWhiteImage},
         {14146, 14081, K::kButton, {4, 4, 40, 16}, 0xFF606060, kWhiteImage},
         {14130, 14081, K::kList, {4, 24, 192, 110}, 0x00000000},
+        // The bag window with its first page grid of 5 x 4 cells.
+        {29585, 0, K::kPanel, {300, 100, 260, 300}, 0xC0202830, kWhiteImage},
+        {29588, 29585, K::kGrid, {10, 40, 235, 188}, 0, -1, 5, 4},
         // The storage window with its deposit button, and the amount dialog.
         {9217, 0, K::kPanel, {600, 100, 200, 160}, 0xC0202830, kWhiteImage},
         {29592, 9217, K::kButton, {4, 4, 60, 20}, 0xFF606060, kWhiteImage},
