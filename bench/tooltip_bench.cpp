@@ -9,6 +9,7 @@
 #include "bench_world.h"
 #include "data/item_record.h"
 #include "data/set_item_record.h"
+#include "field/ui/interface_steps.h"
 #include "ui/item_rows.h"
 #include "ui/sgrid_box.h"
 #include "ui/tooltip_panels.h"
@@ -73,6 +74,8 @@ struct Setup {
 
 void FullItemTooltip(benchmark::State& state) {
     static World world;
+    // The panels come with the interface build; a world without its layouts makes them here.
+    if (world.ready && g_Tooltip.pPanel == nullptr) field_ui::CreateTooltipPanels(&world.Scene(), nullptr);
     if (!world.ready || g_Tooltip.pPanel == nullptr) {
         state.SkipWithError("no world scene with its tooltips on a GL device");
         return;
