@@ -28,6 +28,7 @@ public:
 
 TEST_F(CombatTest, AGroundClickWalksThereAndTellsWhetherItCrossesProtectedGround) {
     auto* world = ReplaceScene(new GroundScene);
+    Advance(1000);  // past the click guard the world's start sets
     g_nWindowOriginX = g_nWindowOriginZ = 0;
     g_pObjectManager->m_pFadePanel->Show(0);  // the world has faded in
     const struct {

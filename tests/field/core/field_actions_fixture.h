@@ -65,7 +65,8 @@ protected:
         scene->m_pSystemMessageList = system_list;
         ForgetNotice();
         blank = Notice();
-        now = Tick(0);
+        // Past the guards the world's start sets (an attack, a skill or an approach waits a moment).
+        now = Tick(1000);
     }
     void TearDown() override {
         scene.reset();

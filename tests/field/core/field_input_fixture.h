@@ -254,6 +254,7 @@ protected:
         input->m_nStrafeKey[1] = 3;
         ForgetNotice();
         blank = Notice();
+        now = Tick(1000);  // past the guards the new world's start sets
     }
     void TearDown() override {
         translator.reset();
