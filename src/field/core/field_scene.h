@@ -3100,12 +3100,11 @@ public:
     int32_t m_nTabGroup = 0;
     int32_t m_nTabOf4 = 0;
     // What the escape chain forgets or tests: the leave in progress (escape no longer stops its
-    // countdown), the own character's pending action, the 40-byte bag highlight filter of the
-    // item-slot windows, the quest-information window opened by the client (kind 27 told), the Pran
-    // of the player the player menu names and the entry of list 10801 (-1 none).
+    // countdown), the own character's pending action (the bag highlight filter it forgets is
+    // m_nHighlightFilter), the quest-information window opened by the client (kind 27 told), the
+    // Pran of the player the player menu names and the entry of list 10801 (-1 none).
     int32_t m_bLeaveInProgress = 0;
     int32_t m_bOwnActionFlag = 0;
-    uint8_t m_BagHighlightFilter[40] = {};
     int32_t m_bQuestInfoOpenedByClient = 0;
     int32_t m_nChosenPlayerPran = 0;
     int32_t m_nWnd10801Entry = -1;

@@ -201,7 +201,7 @@ void ReleaseTextInput(S& s) {
 
 // The bag forgets what an item-slot window highlighted and marked.
 void ReleaseBagHighlight(S& s) {
-    std::fill(std::begin(s.m_BagHighlightFilter), std::end(s.m_BagHighlightFilter), uint8_t{0});
+    std::fill(std::begin(s.m_nHighlightFilter), std::end(s.m_nHighlightFilter), 0);
     s.ClearInventoryHighlight();
     s.ClearInventoryMarks(-1);
 }

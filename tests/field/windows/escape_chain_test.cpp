@@ -115,11 +115,11 @@ TEST_F(EscapeChainTest, TheItemSlotWindowsTellTheServerTheyClosed) {
 
     SPanel* combine = Window(29024, 10, 10, true);
     world->m_nItemWnd29024Slots[5] = 9;
-    world->m_BagHighlightFilter[3] = 1;
+    world->m_nHighlightFilter[3] = 1;
     Escape();
     EXPECT_EQ(combine->m_bVisible, 0);
     EXPECT_EQ(world->m_nItemWnd29024Slots[5], -1);
-    EXPECT_EQ(world->m_BagHighlightFilter[3], 0);
+    EXPECT_EQ(world->m_nHighlightFilter[3], 0);
     EXPECT_EQ(CloseNotices(), std::vector<int32_t>{42});
 }
 
