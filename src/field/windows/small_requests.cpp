@@ -40,10 +40,6 @@ constexpr int kMailbox = 17297;
 constexpr int kCombinationWindows[] = {28835, 28967};
 constexpr int kMatchRunsText = 1011;
 constexpr int kCombinationOpenText = 1359;
-constexpr int kPartyGroups = 4;
-constexpr int kPartyPlaces = 6;
-// Member ids of a party group record: six 16-bit ids after the six 16-byte labels.
-constexpr int kPartyIdOffset = 96;
 constexpr int kPriceSlot = 17993;
 constexpr int kPriceSlotName = 17994;
 constexpr int kPriceSlotValue = 17995;
@@ -143,9 +139,8 @@ void JFieldSceneAB::ForwardPacket(const char* pMsg) {
 }
 
 void JFieldSceneAB::SelectPartyMemberTarget(int nGroup, int nRow) {
-    if (nGroup < 0 || nGroup >= kPartyGroups || nRow < 0 || nRow >= kPartyPlaces) return;
-    int16_t id = 0;
-    std::memcpy(&id, &m_PartyGroups[nGroup][kPartyIdOffset + 2 * nRow], sizeof(id));
+    if (nGroup < 0 || nGroup >= kPartyGroups || nRow < 0 || nRow >= kPartyGroupMembers) return;
+    const int16_t id = m_PartyTable.Groups[nGroup].sIds[nRow];
     if (id == 0) return;
     if (JHuman* member = FindHumanById(id)) SelectTarget(member);
 }

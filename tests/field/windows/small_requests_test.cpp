@@ -94,7 +94,7 @@ TEST_F(SmallRequestTest, TheMailboxOpensUnlessAMatchOrACombinationRuns) {
 TEST_F(SmallRequestTest, APartyPlaceSelectsItsMemberInView) {
     Human(77);
     const int16_t id = 77;
-    std::memcpy(&s->m_PartyGroups[1][96 + 2 * 2], &id, sizeof(id));
+    s->m_PartyTable.Groups[1].sIds[2] = id;
     s->SelectPartyMemberTarget(1, 6);
     s->SelectPartyMemberTarget(1, 1);
     s->SelectPartyMemberTarget(4, 2);
