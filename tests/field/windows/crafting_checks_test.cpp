@@ -34,6 +34,7 @@ protected:
         s->m_nCraftAmount = 1;
         Record().sLevel = 20;
         Record().llMoney = 1000;
+        for (ItemInstance& page : Record().BagPage) page.wItemId = 1;  // all four bag pages open
         Hold(kMaterial, 2);
         amount = AddControl(new SEditableText(-1, "", 32, 0, 0xFFFFFFFF, 0, 0, 100, 20, 0, 0, 0, 0), 8324);
     }

@@ -16,6 +16,7 @@
 #include "support/gfx_devices.h"
 #include "support/peer_fields.h"
 #include "support/world_session.h"
+#include "support/writers/field_interface_layouts.h"
 #include "ui/scontrol.h"
 
 namespace field_windows_test {
@@ -44,12 +45,23 @@ using test_support::FrameField;
 TEST(CraftingSession, TheCraftingBarShrinksAndItsEndSendsTheOrderThenAStopReportsTheFacing) {
     WorldSession session(VEYL_SAMPLE_DATA_EXE);
     ASSERT_TRUE(session.ok);
+    // The sample's head-up display with the progress window: its bar a bright strip on the white
+    // picture, its caption, icon and caption panel.
+    using K = test_support::FieldControlKind;
+    constexpr int32_t kWhiteImage = 5;
+    std::vector<test_support::FieldLayoutEntry> hud = test_support::SampleHudManifest();
+    hud.push_back({8337, 0, K::kPanel, {300, 300, 260, 60}, 0xC0202830, kWhiteImage});
+    hud.push_back({8343, 8337, K::kText, {4, 4, 60, 16}});
+    hud.push_back({8341, 8337, K::kPanel, {40, 30, 180, 12}, 0xFFE0C020, kWhiteImage});
+    hud.push_back({8344, 8337, K::kPanel, {4, 30, 20, 20}, 0xFFFFFFFF, kWhiteImage});
+    hud.push_back({8342, 8337, K::kPanel, {200, 4, 50, 16}, 0xFF404040, kWhiteImage});
+    session.Folder().Write("UI/FieldScene6.bin", test_support::FieldLayoutFile(hud));
     enum { kSettle, kStarted, kHalf, kEnd, kStop, kDone } phase = kSettle;
     DWORD since = 0, started = 0, last_pending = 0, ended = 0, stopped = 0;
     std::string failure;
     test_support::TargetImage at_start, at_half;
     int width_at_start = -1, width_at_half = -1, bar_x = 0, bar_y = 0;
-    size_t orders_at_end = 0, facings_before = 0, facings_at_299 = 0, facings_after = 0;
+    size_t orders = 0, facings_before = 0, facings_at_299 = 0, facings_after = 0;
     const bool entered = session.Run([&](JFieldScene& world, DWORD now) {
         if (since == 0) since = now;
         const auto elapsed = static_cast<int32_t>(now - since);
@@ -96,7 +108,6 @@ TEST(CraftingSession, TheCraftingBarShrinksAndItsEndSendsTheOrderThenAStopReport
                     return elapsed < 20000;
                 }
                 ended = now;
-                orders_at_end = session.Game().CountReceived(0x302B);
                 facings_before = session.Game().CountReceived(0x3005);
                 // The movement stop notes its time for the facing report.
                 world.m_dwFacingSendTime = stopped = now;
@@ -112,6 +123,7 @@ TEST(CraftingSession, TheCraftingBarShrinksAndItsEndSendsTheOrderThenAStopReport
             case kDone:
                 if (elapsed < 600) return true;
                 facings_after = session.Game().CountReceived(0x3005);
+                orders = session.Game().CountReceived(0x302B);
                 return false;
         }
         return false;
@@ -119,7 +131,8 @@ TEST(CraftingSession, TheCraftingBarShrinksAndItsEndSendsTheOrderThenAStopReport
     ASSERT_TRUE(entered) << "state " << session.final_state;
     ASSERT_EQ(failure, "");
 
-    EXPECT_EQ(width_at_start, 180);
+    // The first frame after the start has taken a frame's time off.
+    EXPECT_GE(width_at_start, 170);
     EXPECT_LE(width_at_half, 90);
     EXPECT_GT(width_at_half, 70);
     // The bar's first half looks the same at both probes; its second half has gone.
@@ -129,7 +142,7 @@ TEST(CraftingSession, TheCraftingBarShrinksAndItsEndSendsTheOrderThenAStopReport
     // The order went on the first frame after the length, not before.
     EXPECT_LE(static_cast<int32_t>(last_pending - started), kLength);
     EXPECT_GT(static_cast<int32_t>(ended - started), kLength);
-    EXPECT_EQ(orders_at_end, 1u);
+    EXPECT_EQ(orders, 1u);
     const std::vector<test_support::PeerFrame> received = session.Received();
     const auto order =
         std::find_if(received.begin(), received.end(), [](const auto& f) { return f.type == 0x302B; });

@@ -136,6 +136,7 @@ TEST_F(TimedActionTest, EachTypeSendsItsRequest) {
     s->m_nIdentifyValues[1] = 9;
     s->m_nWnd14942Value = 31;
     s->m_nRecipeSlot = 5;
+    s->m_bEventReviveReady = 0;
     const struct {
         int type;
         uint16_t msg;
