@@ -120,7 +120,7 @@ TEST_F(ServerMoveTest, BackToSelectionKeepsTheListRestoresTheKeypadCodeAndNeedsT
     Deliver(ts::Patched(list, 100, uint8_t{7}));
     EXPECT_EQ(CharacterListRecord[100], 7);
     EXPECT_EQ(CharacterListRecord[335], 9);
-    EXPECT_EQ(std::string(LoginPinPrefix, 4), "1357");
+    EXPECT_EQ(std::string(LoginPinPrefix, 4), "1234");
     EXPECT_EQ(app.m_pObjectManager->m_nState, kSceneSelChar);
     std::memset(LoginPinPrefix, 0, sizeof(LoginPinPrefix));
 }

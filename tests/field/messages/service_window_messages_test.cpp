@@ -146,7 +146,9 @@ TEST_F(ServiceWindowTest, Window10833ClosedByTheServerSendsTheBareNoticeUnlessFl
 // ---- open ----
 
 TEST_F(ServiceWindowTest, TheChannelListTakesItsValueFromTheRegionAndLandCodeFourKeeps19) {
-    g_MapRegionRect[7] = {250, 250, 350, 350};
+    std::memset(g_MapRegionRect, 0, sizeof(g_MapRegionRect));
+    const int x = static_cast<int>(own->m_fX), z = static_cast<int>(own->m_fZ);
+    g_MapRegionRect[7] = {x - 50, z - 50, x + 50, z + 50};
     Deliver(test_support::OpenWindowMessage(9));
     EXPECT_EQ(world->m_nChannelListKind, 23);
     world->m_wLandKind = 4;
