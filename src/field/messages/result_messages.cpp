@@ -1,6 +1,7 @@
 // How something ended and who wants something: the general result with its reels for item work,
 // the confirmation request, the two player requests, the progress message, the popup and the
 // server's play-sound order. The result hands each kind to the handler of its window.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -281,16 +282,17 @@ void JFieldScene::OnPacketRequestFrom2(char* pMsg) {
     LightRequestButton(*this, kRequestButton2);
     m_nPendingAnswerId = msg.nValue;
     JHuman* human = msg.nRequester > 0 && msg.nRequester <= 0xFFFF ? InView(*this, msg.nRequester) : nullptr;
-    char label[sizeof(m_szRequest16148Text)] = " ";
+    const char* label = " ";
+    char side[kStrDefLength];
     if (human != nullptr) {
-        std::snprintf(label, sizeof(label), "%s", human->m_NameLabel.GetText());
-        if (EditionSwitches[kEventSideSwitch] != 0 && !g_bBattleRunning) {
-            char side[kStrDefLength];
-            if (SideLabel(*this, human->m_sFaction, side, sizeof(side)))
-                std::snprintf(label, sizeof(label), "%s", side);
-        }
+        label = human->m_NameLabel.GetText();
+        if (EditionSwitches[kEventSideSwitch] != 0 && !g_bBattleRunning &&
+            SideLabel(*this, human->m_sFaction, side, sizeof(side)))
+            label = side;
     }
-    std::memcpy(m_szRequest16148Text, label, sizeof(label));
+    // The kept label is cut to its field, terminated.
+    std::memset(m_szRequest16148Text, 0, sizeof(m_szRequest16148Text));
+    std::memcpy(m_szRequest16148Text, label, std::min(std::strlen(label), sizeof(m_szRequest16148Text) - 1));
     ShowNoticeText(kTextRequest2);
     MessengerStep(*this);
 }

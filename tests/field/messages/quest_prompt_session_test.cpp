@@ -100,6 +100,7 @@ TEST(QuestPromptSession, QuestsAPromptAConsentAndASoundReachThePlayer) {
                     failure = "the layout lacks the progress window";
                     return false;
                 }
+                progress->Show(0);
                 before = ts::DrawInterfaceNow(world);
                 game.Send(ts::Int32Message(0x3036, {kOwn, 3, 1}));
                 next(kPrompt);

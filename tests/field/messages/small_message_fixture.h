@@ -38,11 +38,13 @@ public:
     void OnOptionChangeResultH(char*) override { calls.push_back("OptionChangeH"); }
     void OnItemRequestResult(char*) override { calls.push_back("ItemRequestResult"); }
     void OnItemResultNotice(char* p) override {
-        Route("ItemResultNotice", p, &JFieldScene::OnItemResultNotice);
+        if (!Routed("ItemResultNotice")) JFieldScene::OnItemResultNotice(p);
     }
-    void OnItemResultOffer(char* p) override { Route("ItemResultOffer", p, &JFieldScene::OnItemResultOffer); }
+    void OnItemResultOffer(char* p) override {
+        if (!Routed("ItemResultOffer")) JFieldScene::OnItemResultOffer(p);
+    }
     void OnItemResultWindow(char* p) override {
-        Route("ItemResultWindow", p, &JFieldScene::OnItemResultWindow);
+        if (!Routed("ItemResultWindow")) JFieldScene::OnItemResultWindow(p);
     }
     void SetStatusPanelType(int n) override {
         calls.push_back("SetStatusPanelType(" + std::to_string(n) + ")");
@@ -78,11 +80,9 @@ private:
         for (int v : values) s += (s.empty() ? "" : ", ") + std::to_string(v);
         return s;
     }
-    void Route(const char* szName, char* pMsg, void (JFieldScene::*pHandler)(char*)) {
-        if (route_results)
-            calls.push_back(szName);
-        else
-            (this->*pHandler)(pMsg);
+    bool Routed(const char* szName) {
+        if (route_results) calls.push_back(szName);
+        return route_results;
     }
 };
 

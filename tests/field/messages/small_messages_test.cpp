@@ -10,6 +10,8 @@
 #include "data/text_tables.h"
 #include "data/ui_tables.h"
 #include "frame/edition.h"
+#include "render/jfont3.h"
+#include "render/jfont3_manager.h"
 #include "small_message_fixture.h"
 #include "ui/smessage_box.h"
 
@@ -57,10 +59,15 @@ TEST_F(SmallTest, AStoredPranNameKeepsFourteenCharactersInOneOfTwoPlaces) {
 
 TEST_F(SmallTest, TheTableNoticeShowsEntriesOfTheFirstHundredOnly) {
     std::memset(g_EMD + 5 * 128, 'e', 128);
-    EXPECT_EQ(Deliver(ts::Int32Message(0x1098, {100})), 0);
-    EXPECT_EQ(Deliver(ts::Int32Message(0x1098, {-1})), 0);
+    const auto notice = [this](int32_t index) {
+        const std::vector<uint8_t> message = ts::Int32Message(0x1098, {index});
+        std::memcpy(buffer.data(), message.data(), message.size());
+        return world->OnPacketTableNotice(buffer.data());
+    };
+    EXPECT_EQ(notice(100), 0);
+    EXPECT_EQ(notice(-1), 0);
     EXPECT_THAT(SystemRows(), IsEmpty());
-    EXPECT_EQ(Deliver(ts::Int32Message(0x1098, {5})), 1);
+    EXPECT_EQ(notice(5), 1);
     ASSERT_EQ(SystemRows().size(), 1u);
     EXPECT_EQ(SystemRows()[0], std::string(127, 'e')) << "an unterminated entry ends at the row's width";
 }
@@ -140,14 +147,13 @@ TEST_F(SmallTest, SwitchesAndPairsLandInTheirSceneFields) {
 TEST_F(SmallTest, GainsRiseAsTextsAndGoToTheSystemList) {
     std::snprintf(StrDefTable[282], kStrDefLength, "exp %%d");
     std::snprintf(StrDefTable[1358], kStrDefLength, "gold %%d");
-    ASSERT_NE(world->m_pRootWindow, nullptr);
-    world->m_pRootWindow->Show(1);
+    world->m_pRootWindow = AddControl(NewPanel(), 8192);
+    world->m_pFloatingTexts = (delete world->m_pFloatingTexts, new JFont3Manager);
     const auto risen = [this] {
         int n = 0;
         for (int i = 0; i < 128; ++i) n += world->m_pFloatingTexts->m_pFonts[i].bActive;
         return n;
     };
-    ASSERT_NE(world->m_pFloatingTexts, nullptr);
     const int before = risen();
     Deliver(ts::Int32Message(0x101B, {40, 0}));
     EXPECT_THAT(SystemRows(), ElementsAre("exp 40"));
@@ -165,6 +171,7 @@ TEST_F(SmallTest, TheServersTargetSelectionAsksBackWithTheCurrentTarget) {
     EXPECT_THAT(Sent(), IsEmpty()) << "no target, nothing to tell";
     Deliver(ts::Int32Message(0x3039, {kBob, 0}));
     ASSERT_EQ(world->m_pSelectedTarget, Find(kBob));
+    Sent();
     Deliver(ts::Int32Message(0x3039, {0, 9}));
     const std::vector<ts::PeerFrame> frames = Sent();
     ASSERT_EQ(frames.size(), 1u);

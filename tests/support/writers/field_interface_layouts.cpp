@@ -679,6 +679,11 @@ std::vector<FieldLayoutEntry> SampleHudManifest() {
         {8324, 8321, K::kEdit, {60, 60, 100, 20}},
         {8325, 8321, K::kButton, {60, 90, 60, 20}, 0xFF606060, kWhiteImage},
         {8336, 8321, K::kButton, {180, 60, 40, 20}, 0xFF606060, kWhiteImage},
+        // The timed action's progress window with its title, text and prompt panel.
+        {8337, 0, K::kPanel, {0, 0, 260, 60}, 0xF0C0C0C0, kWhiteImage},
+        {8338, 8337, K::kText, {4, 4, 250, 16}},
+        {8339, 8337, K::kText, {4, 22, 250, 16}},
+        {8342, 8337, K::kPanel, {4, 40, 100, 16}, 0xFF606060, kWhiteImage},
     };
     // The chat's seven filter toggles under the right half of the chat list.
     for (int32_t i = 0; i < 7; ++i)
