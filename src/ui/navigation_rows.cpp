@@ -47,7 +47,10 @@ constexpr int kNaviTextSize = kNaviEntrySize - kNaviTextAt;
 constexpr int kNaviLineBytes = 34;
 constexpr int kTrackedQuestCount = 33;
 constexpr int kTrackedQuestSize = 44;
-constexpr int kTrackedStateAt = 28;
+// An entry is the quest update message as received: the id after its 12-byte head, the state
+// word's low byte at 40.
+constexpr int kTrackedIdAt = 12;
+constexpr int kTrackedStateAt = 40;
 static_assert(kTrackedQuestCount * kTrackedQuestSize == kQuestLogBlockSize);
 
 struct NaviEntry {
@@ -80,7 +83,7 @@ bool TrackedState(const JFieldSceneAB& world, int nQuest, uint8_t* pState) {
     for (int k = 0; k < kTrackedQuestCount; ++k) {
         const uint8_t* entry = world.m_QuestLog + k * kTrackedQuestSize;
         int16_t quest = 0;
-        std::memcpy(&quest, entry, sizeof(quest));
+        std::memcpy(&quest, entry + kTrackedIdAt, sizeof(quest));
         if (quest != nQuest) continue;
         *pState = entry[kTrackedStateAt];
         return true;

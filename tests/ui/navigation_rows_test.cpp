@@ -135,8 +135,8 @@ TEST_F(NaviRows, TheDistanceGoesToTheRectanglesCentreOrTheNpc) {
 
     // A tracked quest with its state byte set goes to the NPC too.
     int16_t quest = kQuest;
-    std::memcpy(scene().m_QuestLog + 44 * 4, &quest, sizeof(quest));
-    scene().m_QuestLog[44 * 4 + 28] = 1;
+    std::memcpy(scene().m_QuestLog + 44 * 4 + 12, &quest, sizeof(quest));
+    scene().m_QuestLog[44 * 4 + 40] = 1;
     centre->Draw(container().m_Layers, 0, 0, kLayer, 0);
     EXPECT_STREQ(centre->m_pName->GetText(), "Lost Cat(5m)");
     WriteNavi(0, kQuest, 4000, 100, 130, 100, 150, "");

@@ -3687,8 +3687,8 @@ public:
     int16_t m_sNaviListNpcs[33] = {};
 
     // ---- quest progress, results, prompts and small messages ----
-    // Seams of the navigation marker and of the option-change windows' results.
-    virtual void UpdateNaviMarker() {}
+    // Seams of the option-change windows' results (the navigation marker's is the AB layer's
+    // UpdateNaviMarker).
     virtual void OnOptionChangeResultA(char* /*pMsg*/) {}
     virtual void OnOptionChangeResultB(char* /*pMsg*/) {}
     virtual void OnOptionChangeResultC(char* /*pMsg*/) {}
