@@ -179,7 +179,7 @@ VehicleRead ReadVehicleNavi(const std::vector<uint8_t>& bytes, const char* szNam
     float bounds[6] = {1.1754944e-38f, 3.4028235e+38f, 1.1754944e-38f,
                        3.4028235e+38f, 1.1754944e-38f, 3.4028235e+38f};
     for (uint16_t s = 0; s < subsets; ++s) {
-        uint8_t record[kSubsetRecordSize];
+        uint8_t record[kSubsetRecordSize] = {};
         in.Take(record, sizeof(record));
         for (int k = 0; k < 6; ++k) {
             float value = 0;

@@ -1987,7 +1987,8 @@ public:
     int32_t m_nLastDistances[2] = {};
     // The deck goal (x, height, z) relative to the vehicle the own character stands on.
     float m_fDeckGoal[3] = {};
-    // When a stop or nudge last moved the goal, and when the own character last fought.
+    // When a stop or nudge last moved the goal (0 once its facing report went out, SendFacing),
+    // and when the own character last fought.
     DWORD m_dwLastStopTime = 0;
     DWORD m_dwLastCombatTime = 0;
 

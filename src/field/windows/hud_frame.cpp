@@ -152,8 +152,10 @@ void JFieldSceneAB::UpdateHourlyNotice(DWORD dwTime) {
 }
 
 void JFieldSceneAB::SendFacing(DWORD dwTime) {
-    if (m_dwFacingSendTime == 0 || dwTime - m_dwFacingSendTime <= kFacingDelay) return;
-    m_dwFacingSendTime = 0;
+    // The stop's time, not the steering's throttled report (m_dwFacingSendTime): sharing one field
+    // made every steering report send a second one 300 ms later.
+    if (m_dwLastStopTime == 0 || dwTime - m_dwLastStopTime <= kFacingDelay) return;
+    m_dwLastStopTime = 0;
     // Truncated toward zero; a heading that is no number reports 0.
     const float degrees = m_pMyHuman != nullptr ? m_pMyHuman->m_fFacing * kDegreesPerRadian : 0.0f;
     const int32_t heading =

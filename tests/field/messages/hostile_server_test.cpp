@@ -47,8 +47,9 @@ constexpr uint16_t kVictim = 30;
 constexpr uint16_t kVictimMonster = 3002;
 constexpr uint16_t kOwnPran = kOwn + 10240;
 // The types that take the player out of the world by design (the return to character selection,
-// the move to another server): random bytes of them are no attack.
-constexpr uint16_t kLeavesTheWorld[] = {0x1801, 0x3C05};
+// the move to another server, the arrival there, which takes a new own id and empties the view):
+// random bytes of them are no attack.
+constexpr uint16_t kLeavesTheWorld[] = {0x1801, 0x3C05, 0x1050};
 constexpr uint32_t kRandomSeed = 20240611;
 constexpr size_t kRandomSize = 19996;
 constexpr float kNan = std::numeric_limits<float>::quiet_NaN();

@@ -110,7 +110,7 @@ TEST(CraftingSession, TheCraftingBarShrinksAndItsEndSendsTheOrderThenAStopReport
                 ended = now;
                 facings_before = session.Game().CountReceived(0x3005);
                 // The movement stop notes its time for the facing report.
-                world.m_dwFacingSendTime = stopped = now;
+                world.m_dwLastStopTime = stopped = now;
                 next(kStop);
                 return true;
             case kStop:

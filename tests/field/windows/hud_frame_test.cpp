@@ -42,7 +42,7 @@ TEST_F(HudTest, TwoStopsGiveOneFacingReport300MsAfterTheSecond) {
     int reports = 0;
     DWORD firstAt = 0;
     for (DWORD t = 1000; t <= 2000; t += 100) {
-        if (t == 1000 || t == 1200) s->m_dwFacingSendTime = t;
+        if (t == 1000 || t == 1200) s->m_dwLastStopTime = t;
         s->SendFacing(t);
         for (const auto& frame : Sent()) {
             ASSERT_EQ(frame.type, 0x3005);
@@ -57,7 +57,7 @@ TEST_F(HudTest, TwoStopsGiveOneFacingReport300MsAfterTheSecond) {
 
 TEST_F(HudTest, AFacingThatIsNoNumberReportsZero) {
     own->m_fFacing = std::nanf("");
-    s->m_dwFacingSendTime = 1;
+    s->m_dwLastStopTime = 1;
     s->SendFacing(400);
     const auto sent = Sent();
     ASSERT_EQ(sent.size(), 1u);
