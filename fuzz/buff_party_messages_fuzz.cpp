@@ -73,8 +73,8 @@ std::vector<std::vector<uint8_t>> MakeSeeds() {
         const int16_t ids[] = {-5, 32767, 961, 12000};
         const uint32_t ends[] = {0, 0xFFFFFFFF, 1'700'000'000, 1};
         for (int i = 0; i < 4; ++i) {
-            buffs.sId[i * 20] = ids[i];
-            buffs.dwEnd[i * 20] = ends[i];
+            buffs.sId[i * 19] = ids[i];
+            buffs.dwEnd[i * 19] = ends[i];
         }
         seeds.push_back(Seed(sender, buffs));
     }

@@ -75,7 +75,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     in.Fill(&linked, sizeof(linked));
     linked.wItemId = static_cast<uint16_t>(in.Take<uint8_t>() & 1 ? linked.wItemId : 1 + linked.wItemId % 4);
     SListBoxChatItem link(&linked, "bob", 0xFFFFFFFF, "look", 0xFFFFFFFF, 0, 0, 200, 14, 0, 0, 0, 0, 0);
-    link.m_pLinkedItem = &linked;
     world.ShowControlTooltip(&link, 8224, 0, tooltip::kPinnedSet);
 
     ItemInstance slots[4];

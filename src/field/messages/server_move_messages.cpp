@@ -180,7 +180,9 @@ void JFieldScene::OnPacketCharacterMoveServerLogin(char* pMsg) {
     const bool eventA = Between(m_cEventMode1099, 0, 6);
     const bool eventB = Between(m_cEventMode10AA, 0, 4);
     if (CurrentChannelIndex == kWarServer && !eventA && !eventB) Show(Find(*this, kWarPanel), true);
-    ServerClockOffset = msg.nWallClock - static_cast<int32_t>(platform::GetWallClockSeconds());
+    // Any two clocks the server may send: the difference wraps instead of overflowing.
+    ServerClockOffset = static_cast<int32_t>(static_cast<uint32_t>(msg.nWallClock) -
+                                             static_cast<uint32_t>(platform::GetWallClockSeconds()));
     if (msg.nAnswerPanel != kKeptAnswerPanel) FinishAnswerPanel(StrDef(kAnswerClosedText));
 
     CloseTopmostRequest();
