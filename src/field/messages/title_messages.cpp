@@ -69,7 +69,9 @@ void ShowTextNotice(JFieldSceneAB& scene, const char* szText) {
 
 int CharacterValueOffset(int nKind, int nIndex) {
     auto run = [nIndex](int nFirst, int nEnd) {
-        return nIndex >= 0 && nFirst + 2 * nIndex + 2 <= nEnd ? nFirst + 2 * nIndex : -1;
+        // In 64 bits: the index is the server's.
+        const int64_t at = nFirst + 2 * static_cast<int64_t>(nIndex);
+        return nIndex >= 0 && at + 2 <= nEnd ? static_cast<int>(at) : -1;
     };
     switch (nKind) {
         case 4:
