@@ -16,34 +16,27 @@
 
 namespace {
 
-struct Form {
-    uint16_t type;
-    uint16_t size;
-};
-constexpr Form kForms[] = {{kMsgSpawnObject, sizeof(MSG_SpawnObject)},
-                           {kMsgBuffRecord, sizeof(MSG_BuffRecord)},
-                           {kMsgBuffRecordShort, sizeof(MSG_BuffRecordShort)},
-                           {kMsgBuffRecordMini, sizeof(MSG_BuffRecordMini)},
-                           {kMsgBuffRecordSmall, sizeof(MSG_BuffRecordSmall)},
-                           {kMsgHotKeySlot, sizeof(MSG_HotKeySlot)},
-                           {kMsgPranSkillValues, sizeof(MSG_PranSkillValues)},
-                           {kMsgPartyMemberState, sizeof(MSG_PartyMemberState)},
-                           {kMsgPartyMemberValue, sizeof(MSG_PartyMemberValue)},
-                           {kMsgPartyGroup, sizeof(MSG_PartyGroup)},
-                           {kMsgPartyInvite, sizeof(MSG_PartyInvite)},
-                           {kMsgTitleGained, sizeof(MSG_TitleGained)},
-                           {kMsgTitleFlags, sizeof(MSG_TitleFlags)},
-                           {kMsgObjectTitleText, sizeof(MSG_ObjectTitleText)},
-                           {kMsgSkillPresets, sizeof(MSG_SkillPresets)},
-                           {kMsgCharacterValue, sizeof(MSG_CharacterValue)}};
-constexpr int kFormCount = static_cast<int>(sizeof(kForms) / sizeof(kForms[0]));
+constexpr fuzz_support::MessageForm kForms[] = {{kMsgSpawnObject, sizeof(MSG_SpawnObject)},
+                                                {kMsgBuffRecord, sizeof(MSG_BuffRecord)},
+                                                {kMsgBuffRecordShort, sizeof(MSG_BuffRecordShort)},
+                                                {kMsgBuffRecordMini, sizeof(MSG_BuffRecordMini)},
+                                                {kMsgBuffRecordSmall, sizeof(MSG_BuffRecordSmall)},
+                                                {kMsgHotKeySlot, sizeof(MSG_HotKeySlot)},
+                                                {kMsgPranSkillValues, sizeof(MSG_PranSkillValues)},
+                                                {kMsgPartyMemberState, sizeof(MSG_PartyMemberState)},
+                                                {kMsgPartyMemberValue, sizeof(MSG_PartyMemberValue)},
+                                                {kMsgPartyGroup, sizeof(MSG_PartyGroup)},
+                                                {kMsgPartyInvite, sizeof(MSG_PartyInvite)},
+                                                {kMsgTitleGained, sizeof(MSG_TitleGained)},
+                                                {kMsgTitleFlags, sizeof(MSG_TitleFlags)},
+                                                {kMsgObjectTitleText, sizeof(MSG_ObjectTitleText)},
+                                                {kMsgSkillPresets, sizeof(MSG_SkillPresets)},
+                                                {kMsgCharacterValue, sizeof(MSG_CharacterValue)}};
 constexpr uint16_t kOwnId = 5;
 constexpr uint16_t kPlayer = 30;
 
 int FormOf(uint16_t type) {
-    for (int i = 0; i < kFormCount; ++i)
-        if (kForms[i].type == type) return i;
-    return 0;
+    return fuzz_support::FormIndex(kForms, type);
 }
 
 template <typename T>
@@ -149,11 +142,7 @@ std::vector<std::vector<uint8_t>> MakeSeeds() {
 VEYL_FUZZ_SEEDS(MakeSeeds)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < 1) return 0;
     JFieldScene& world = fuzz_support::FuzzWorld(kOwnId);
-    const Form& form = kForms[(data[0] & 0x7F) % kFormCount];
-    char* message =
-        fuzz_support::MessageCopy(data + 1, size - 1, form.type, form.size, (data[0] & 0x80) != 0);
-    world.OnPacket(form.type, message);
+    if (!fuzz_support::OfferMessage(world, kForms, data, size)) return 0;
     return 0;
 }

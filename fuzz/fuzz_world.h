@@ -70,4 +70,28 @@ inline char* MessageCopy(const uint8_t* data, size_t size, uint16_t wType, uint1
     return copy.data();
 }
 
+// One message form of a target: its type and its exact size.
+struct MessageForm {
+    uint16_t type;
+    uint16_t size;
+};
+
+// The form of `wType` among `forms` (0 when it is none of them), for seeds.
+template <size_t N>
+int FormIndex(const MessageForm (&forms)[N], uint16_t wType) {
+    for (size_t i = 0; i < N; ++i)
+        if (forms[i].type == wType) return static_cast<int>(i);
+    return 0;
+}
+
+// The input as one message to the world: the first byte's low seven bits pick the form, its high
+// bit asks for the exact size, the rest is the message from its header on. False for no input.
+template <size_t N>
+bool OfferMessage(JFieldScene& world, const MessageForm (&forms)[N], const uint8_t* data, size_t size) {
+    if (size < 1) return false;
+    const MessageForm& form = forms[(data[0] & 0x7F) % N];
+    world.OnPacket(form.type, MessageCopy(data + 1, size - 1, form.type, form.size, (data[0] & 0x80) != 0));
+    return true;
+}
+
 }  // namespace fuzz_support

@@ -14,33 +14,26 @@
 
 namespace {
 
-struct Form {
-    uint16_t type;
-    uint16_t size;
-};
-constexpr Form kForms[] = {{kMsgItemSlot, sizeof(MSG_ItemSlot)},
-                           {kMsgStorageList, sizeof(MSG_StorageList)},
-                           {kMsgMoney, sizeof(MSG_Money)},
-                           {kMsgEquipDurability, sizeof(MSG_EquipDurability)},
-                           {kMsgRepairResult, sizeof(MSG_RepairResult)},
-                           {kMsgTradeContents, sizeof(MSG_TradeContents)},
-                           {kMsgTradeEnd, sizeof(MSG_Header)},
-                           {kMsgCharacterAttributes, sizeof(MSG_CharacterAttributes)},
-                           {kMsgLearnedSkills, sizeof(MSG_LearnedSkills)},
-                           {kMsgCharacterPoints, sizeof(MSG_CharacterPoints)},
-                           {kMsgBaseStats, sizeof(MSG_BaseStats)},
-                           {kMsgPranRecord, sizeof(MSG_PranRecord)},
-                           {kMsgCharacterInfo, sizeof(MSG_CharacterInfo)},
-                           {kMsgCharacterBag, sizeof(MSG_CharacterBag)},
-                           {kMsgInspectCharacter, sizeof(MSG_InspectCharacter)},
-                           {kMsgInspectedPran, sizeof(MSG_InspectedPran)}};
-constexpr int kFormCount = static_cast<int>(sizeof(kForms) / sizeof(kForms[0]));
+constexpr fuzz_support::MessageForm kForms[] = {{kMsgItemSlot, sizeof(MSG_ItemSlot)},
+                                                {kMsgStorageList, sizeof(MSG_StorageList)},
+                                                {kMsgMoney, sizeof(MSG_Money)},
+                                                {kMsgEquipDurability, sizeof(MSG_EquipDurability)},
+                                                {kMsgRepairResult, sizeof(MSG_RepairResult)},
+                                                {kMsgTradeContents, sizeof(MSG_TradeContents)},
+                                                {kMsgTradeEnd, sizeof(MSG_Header)},
+                                                {kMsgCharacterAttributes, sizeof(MSG_CharacterAttributes)},
+                                                {kMsgLearnedSkills, sizeof(MSG_LearnedSkills)},
+                                                {kMsgCharacterPoints, sizeof(MSG_CharacterPoints)},
+                                                {kMsgBaseStats, sizeof(MSG_BaseStats)},
+                                                {kMsgPranRecord, sizeof(MSG_PranRecord)},
+                                                {kMsgCharacterInfo, sizeof(MSG_CharacterInfo)},
+                                                {kMsgCharacterBag, sizeof(MSG_CharacterBag)},
+                                                {kMsgInspectCharacter, sizeof(MSG_InspectCharacter)},
+                                                {kMsgInspectedPran, sizeof(MSG_InspectedPran)}};
 constexpr uint16_t kOwnId = 5;
 
 int FormOf(uint16_t type) {
-    for (int i = 0; i < kFormCount; ++i)
-        if (kForms[i].type == type) return i;
-    return 0;
+    return fuzz_support::FormIndex(kForms, type);
 }
 
 MSG_ItemSlot Slot(uint8_t byContainer, int16_t sSlot, uint16_t wItemId) {
@@ -115,11 +108,7 @@ std::vector<std::vector<uint8_t>> MakeSeeds() {
 VEYL_FUZZ_SEEDS(MakeSeeds)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < 1) return 0;
     JFieldScene& world = fuzz_support::FuzzWorld(kOwnId);
-    const Form& form = kForms[(data[0] & 0x7F) % kFormCount];
-    char* message =
-        fuzz_support::MessageCopy(data + 1, size - 1, form.type, form.size, (data[0] & 0x80) != 0);
-    world.OnPacket(form.type, message);
+    if (!fuzz_support::OfferMessage(world, kForms, data, size)) return 0;
     return 0;
 }

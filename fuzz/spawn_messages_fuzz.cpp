@@ -16,18 +16,13 @@
 
 namespace {
 
-struct Form {
-    uint16_t type;
-    uint16_t size;
-};
-constexpr Form kForms[] = {{kMsgSpawnObject, sizeof(MSG_SpawnObject)},
-                           {kMsgSpawnObjectShort, sizeof(MSG_SpawnObjectShort)},
-                           {kMsgRemoveObject, sizeof(MSG_RemoveObject)},
-                           {kMsgObjectStateByte, sizeof(MSG_ObjectStateByte)},
-                           {kMsgObjectValues, sizeof(MSG_ObjectValues)},
-                           {kMsgObjectTitle, sizeof(MSG_ObjectTitle)},
-                           {kMsgSpecialObjectGone, sizeof(MSG_SpecialObjectGone)}};
-constexpr int kFormCount = static_cast<int>(sizeof(kForms) / sizeof(kForms[0]));
+constexpr fuzz_support::MessageForm kForms[] = {{kMsgSpawnObject, sizeof(MSG_SpawnObject)},
+                                                {kMsgSpawnObjectShort, sizeof(MSG_SpawnObjectShort)},
+                                                {kMsgRemoveObject, sizeof(MSG_RemoveObject)},
+                                                {kMsgObjectStateByte, sizeof(MSG_ObjectStateByte)},
+                                                {kMsgObjectValues, sizeof(MSG_ObjectValues)},
+                                                {kMsgObjectTitle, sizeof(MSG_ObjectTitle)},
+                                                {kMsgSpecialObjectGone, sizeof(MSG_SpecialObjectGone)}};
 constexpr uint16_t kOwnId = 5;
 
 using fuzz_support::MessageSeed;
@@ -77,12 +72,8 @@ std::vector<std::vector<uint8_t>> MakeSeeds() {
 VEYL_FUZZ_SEEDS(MakeSeeds)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < 1) return 0;
     JFieldScene& world = fuzz_support::FuzzWorld(kOwnId);
-    const Form& form = kForms[(data[0] & 0x7F) % kFormCount];
-    char* message =
-        fuzz_support::MessageCopy(data + 1, size - 1, form.type, form.size, (data[0] & 0x80) != 0);
-    world.OnPacket(form.type, message);
+    if (!fuzz_support::OfferMessage(world, kForms, data, size)) return 0;
     // Fades end in the characters' own update.
     if (world.m_pHumanContainer != nullptr && (data[0] & 0x40) != 0) world.m_pHumanContainer->FrameMove();
     return 0;
