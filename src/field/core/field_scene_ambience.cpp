@@ -183,6 +183,20 @@ void JFieldScene::OnPacketAreaEffectSwitch(char* pMsg) {
     if (msg.nState != 1 && m_DevirSpotEffects[msg.nSpot][0] >= 0) StopDevirSpotEffects(msg.nSpot);
 }
 
+void field_effects::EndCloseUpLooks(JFieldSceneAB& scene, JCamera* pCamera, bool bOnPran) {
+    g_bCinematic = 0;
+    g_bCameraCloseUp = 0;
+    if (scene.m_pHumanContainer != nullptr) scene.m_pHumanContainer->ShowEquipmentEffectsAll(1);
+    if (scene.m_pOwnPran != nullptr && scene.m_pOwnPran->m_pSkinModel != nullptr)
+        scene.m_pOwnPran->m_pSkinModel->m_fHighlight = 0;
+    if (scene.m_pMyHuman != nullptr && scene.m_pMyHuman->m_pAttachedModel != nullptr)
+        scene.m_pMyHuman->m_pAttachedModel->m_vScale = D3DXVECTOR3(1, 1, 1);
+    if (bOnPran) {
+        if (pCamera != nullptr) pCamera->m_pTarget = scene.m_pOwnPran;
+        g_nCameraCompanionMode = 1;
+    }
+}
+
 int JFieldSceneAB::EndEventSceneView() {
     const auto show = [this](int nId, uint8_t bVisible) {
         if (SControl* control = ControlById(nId)) control->Show(bVisible);
@@ -202,17 +216,7 @@ int JFieldSceneAB::EndEventSceneView() {
         }
     }
     m_bBgmHold = 0;
-    g_bCinematic = 0;
-    g_bCameraCloseUp = 0;
-    if (m_pHumanContainer != nullptr) m_pHumanContainer->ShowEquipmentEffectsAll(1);
-    if (m_pOwnPran != nullptr && m_pOwnPran->m_pSkinModel != nullptr)
-        m_pOwnPran->m_pSkinModel->m_fHighlight = 0;
-    if (m_pMyHuman != nullptr && m_pMyHuman->m_pAttachedModel != nullptr)
-        m_pMyHuman->m_pAttachedModel->m_vScale = D3DXVECTOR3(1, 1, 1);
-    if (m_nCameraPathEndAction == kEndOnPran) {
-        if (camera != nullptr) camera->m_pTarget = m_pOwnPran;
-        g_nCameraCompanionMode = 1;
-    }
+    field_effects::EndCloseUpLooks(*this, camera, m_nCameraPathEndAction == kEndOnPran);
     show(kWnd18833, 0);
     return 1;
 }

@@ -7,9 +7,16 @@
 #include "platform/gfx/d3d9_types.h"
 #include "platform/win/win_types.h"
 
+class JCamera;
 class JEffect;
+class JFieldSceneAB;
 
 namespace field_effects {
+
+// The end of a close-up view (a staged scene's, an NPC talk's): the cinematic flags clear, the
+// equipment effects show again, the Pran's highlight and the attached model's scale return, and
+// the camera follows the own Pran again when `bOnPran`.
+void EndCloseUpLooks(JFieldSceneAB& scene, JCamera* pCamera, bool bOnPran);
 
 // World-placed attachment points; 24 stands for the second point of the part.
 inline constexpr int kWorldPoint = 15;

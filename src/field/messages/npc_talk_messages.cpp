@@ -9,6 +9,7 @@
 #include "data/strdef_table.h"
 #include "environment/jcamera.h"
 #include "field/core/field_scene.h"
+#include "field/core/field_scene_effects.h"
 #include "field/messages/message_support.h"
 #include "frame/object_manager.h"
 #include "scene/jscene.h"
@@ -136,15 +137,5 @@ void JFieldScene::OnPacketNpcTalkEnd(char*) {
         camera->RestoreState();
     }
     m_dwLetterboxStart = 0;
-    g_bCinematic = 0;
-    g_bCameraCloseUp = 0;
-    if (m_pHumanContainer != nullptr) m_pHumanContainer->ShowEquipmentEffectsAll(1);
-    if (m_pOwnPran != nullptr && m_pOwnPran->m_pSkinModel != nullptr)
-        m_pOwnPran->m_pSkinModel->m_fHighlight = 0;
-    if (m_pMyHuman != nullptr && m_pMyHuman->m_pAttachedModel != nullptr)
-        m_pMyHuman->m_pAttachedModel->m_vScale = D3DXVECTOR3(1, 1, 1);
-    if (m_nCameraMode == kPranCameraMode) {
-        if (camera != nullptr) camera->m_pTarget = m_pOwnPran;
-        g_nCameraCompanionMode = 1;
-    }
+    field_effects::EndCloseUpLooks(*this, camera, m_nCameraMode == kPranCameraMode);
 }
