@@ -299,6 +299,13 @@ void JFieldSceneAB::UpdateMovement(DWORD dwTime, int nFlag) {
     m_nLastDistances[0] = d;
     if (SameCell(m_fServerPosX, m_fServerPosZ, m_fStepPoint[0], m_fStepPoint[2])) {
         if (m_nPathCount > 1) {
+            // The waypoint is reached only when the step is the waypoint itself. A character still
+            // short of its last reported step (it walks slower than the steps go out) waits for
+            // the step to reach a new cell instead of cutting the corner to the next waypoint.
+            if (!SameCell(m_fStepPoint[0], m_fStepPoint[2], m_fMoveGoalX, m_fMoveGoalZ)) {
+                finish();
+                return;
+            }
             if (!nextWaypoint()) {
                 m_wPathMoving = 0;
                 return;

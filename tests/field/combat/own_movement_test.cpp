@@ -176,6 +176,39 @@ TEST_F(OwnMovementTest, TheControllerStepsAlongWaypointsOncePer500MsAndEndsThePa
     EXPECT_FLOAT_EQ(scene->m_fServerPosZ, points[3][1]);
 }
 
+// A character walking slower than its steps go out can stand where the next step lands in the cell
+// of the last one: it keeps its waypoint until the step moves on, never cutting the corner.
+TEST_F(OwnMovementTest, ACharacterShortOfItsLastStepKeepsItsWaypoint) {
+    const float points[3][2] = {{100.5f, 100.5f}, {110.5f, 100.5f}, {110.5f, 110.5f}};
+    std::memcpy(scene->m_PathPoints, points, sizeof(points));
+    scene->m_nPathCount = 3;
+    scene->m_nPathIndex = 1;
+    scene->m_fMoveGoalX = points[1][0];
+    scene->m_fMoveGoalZ = points[1][1];
+    scene->m_wPathMoving = 1;
+    scene->m_nMoveSpeed = 20;
+    scene->UpdateMovement(Advance(600), 0);
+    EXPECT_EQ(Steps().size(), 1u);
+    EXPECT_FLOAT_EQ(scene->m_fServerPosX, 102.5f);
+
+    // 600 ms on the character has come only 0.3 units: the step lands in the reported cell again.
+    own->m_fX = 100.8f;
+    scene->UpdateMovement(Advance(600), 0);
+    EXPECT_TRUE(Steps().empty());
+    EXPECT_EQ(scene->m_nPathIndex, 1);
+    EXPECT_FLOAT_EQ(scene->m_fMoveGoalX, points[1][0]);
+    EXPECT_FLOAT_EQ(scene->m_fMoveGoalZ, points[1][1]);
+
+    // Once it has come far enough the next step goes out toward the same waypoint.
+    own->m_fX = 101.6f;
+    scene->UpdateMovement(Advance(100), 0);
+    const std::vector<Step> steps = Steps();
+    ASSERT_EQ(steps.size(), 1u);
+    EXPECT_FLOAT_EQ(steps[0].x, 103.6f);
+    EXPECT_FLOAT_EQ(steps[0].z, 100.5f);
+    EXPECT_EQ(scene->m_nPathIndex, 1);
+}
+
 TEST_F(OwnMovementTest, AStopPullsTheGoalOneUnitAheadAndTheNextStepSendsTheStopForm) {
     scene->m_fMoveGoalX = 110.5f;
     scene->m_fMoveGoalZ = 100.5f;
