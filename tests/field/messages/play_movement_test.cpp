@@ -21,10 +21,8 @@
 #include "field/core/field_scene.h"
 #include "frame/game_clock.h"
 #include "frame/object_manager.h"
-#include "platform/gfx/dx/d3dx_math.h"
 #include "play_world.h"
 #include "render/jfont3_manager.h"
-#include "render/render_device.h"
 #include "support/writers/world_message_writers.h"
 #include "support/writers/zone_writers.h"
 #include "world/jhuman.h"
@@ -33,7 +31,6 @@ namespace field_messages_test {
 namespace {
 
 using test_support::WorldSession;
-namespace input = test_support::sdl_input;
 
 constexpr int32_t kPhaseLimitMs = 20000;
 // Clicks on the world are refused for a while after the first spawn.
@@ -43,17 +40,6 @@ constexpr uint16_t kCast = 0x30C0;
 constexpr int32_t kDamage = 40;
 constexpr float kPushBack = 1.5f;
 constexpr float kPi = 3.14159265f;
-
-// Where a world point shows in the window.
-POINT ScreenPoint(float x, float y, float z) {
-    const D3DXVECTOR3 at(x, y, z);
-    D3DXVECTOR3 screen;
-    D3DXMATRIX world;
-    D3DXMatrixIdentity(&world);
-    D3DXVec3Project(&screen, &at, &g_pRenderDevice->m_Viewport, &g_pRenderDevice->m_matProj,
-                    &g_pRenderDevice->m_matView, &world);
-    return POINT{static_cast<int>(screen.x), static_cast<int>(screen.y)};
-}
 
 // The cells a straight segment passes, sampled finely; true when none is a wall cell.
 bool ClearOfWall(float x0, float z0, float x1, float z1) {
@@ -111,10 +97,7 @@ struct Play {
     bool watch_texts = false;
     std::set<std::pair<int, DWORD>> texts_seen;
     int shown_total = 0;
-    // The pick ray of a frame follows the cursor as it was when the frame began, so a click goes out
-    // one frame after the cursor moved onto its point, as a player's would.
-    bool click_pending = false;
-    POINT click_at{};
+    PlayerClick click;
 };
 
 TEST(PlayMovement, AClickedWalkGoesAroundTheWallAndAClickedMonsterIsWalkedUpToAttackedAndPushedBack) {
@@ -149,19 +132,10 @@ TEST(PlayMovement, AClickedWalkGoesAroundTheWallAndAClickedMonsterIsWalkedUpToAt
             return false;
         };
         if (g_pObjectManager->m_nState != kSceneField) return fail("left the world");
-        if (s.click_pending) {
-            input::Click(s.click_at.x, s.click_at.y);
-            s.click_pending = false;
-            return true;
-        }
-        auto ClickAt = [&](POINT at) {
-            input::Move(at.x, at.y);
-            s.click_at = at;
-            s.click_pending = true;
-        };
+        if (s.click.Fire()) return true;
         JHuman* monster = world.FindHumanById(kMonster);
         auto clickMonster = [&] {
-            ClickAt(ScreenPoint(monster->m_fX, monster->m_fHeight + 0.8f, monster->m_fZ));
+            s.click.Aim(ScreenPoint(monster->m_fX, monster->m_fHeight + 0.8f, monster->m_fZ));
         };
         switch (s.phase) {
             case Play::kEnter:
@@ -185,7 +159,8 @@ TEST(PlayMovement, AClickedWalkGoesAroundTheWallAndAClickedMonsterIsWalkedUpToAt
                 s.goal = {static_cast<float>(test_support::kSampleGoalX) + 0.5f,
                           static_cast<float>(test_support::kSampleGoalZ) + 0.5f};
                 s.frames_before_walk = session.Received().size();
-                ClickAt(ScreenPoint(s.goal.x, world.GetHeight(s.goal.x, s.goal.z, nullptr, 1, -1), s.goal.z));
+                s.click.Aim(
+                    ScreenPoint(s.goal.x, world.GetHeight(s.goal.x, s.goal.z, nullptr, 1, -1), s.goal.z));
                 next(Play::kWalk);
                 return true;
             }

@@ -13,7 +13,10 @@
 #include "environment/jcamera.h"
 #include "field/core/field_scene.h"
 #include "frame/object_manager.h"
+#include "platform/gfx/dx/d3dx_math.h"
 #include "render/jfont3_manager.h"
+#include "render/render_device.h"
+#include "support/sdl_input.h"
 #include "support/writers/effect_writers.h"
 #include "support/writers/field_interface_layouts.h"
 #include "support/writers/skin_writers.h"
@@ -126,6 +129,29 @@ std::vector<uint8_t> MonsterSpawn(Ground at) {
                                                   .hp = kMonsterHp,
                                                   .level = 8},
                                                  kMobNumber);
+}
+
+POINT ScreenPoint(float x, float y, float z) {
+    const D3DXVECTOR3 at(x, y, z);
+    D3DXVECTOR3 screen;
+    D3DXMATRIX world;
+    D3DXMatrixIdentity(&world);
+    D3DXVec3Project(&screen, &at, &g_pRenderDevice->m_Viewport, &g_pRenderDevice->m_matProj,
+                    &g_pRenderDevice->m_matView, &world);
+    return POINT{static_cast<int>(screen.x), static_cast<int>(screen.y)};
+}
+
+void PlayerClick::Aim(POINT at) {
+    test_support::sdl_input::Move(at.x, at.y);
+    at_ = at;
+    pending_ = true;
+}
+
+bool PlayerClick::Fire() {
+    if (!pending_) return false;
+    test_support::sdl_input::Click(at_.x, at_.y);
+    pending_ = false;
+    return true;
 }
 
 const JFont3* DamageText(const JFieldScene& world, int damage) {

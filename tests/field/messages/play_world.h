@@ -71,6 +71,22 @@ std::vector<uint8_t> OwnSpawn(const JHuman& own, const char* szName);
 std::vector<uint8_t> PlayerSpawn(Ground at);
 std::vector<uint8_t> MonsterSpawn(Ground at);
 
+// Where a world point shows in the window with the last frame's view.
+POINT ScreenPoint(float x, float y, float z);
+
+// A click as a player makes it: the cursor moves onto the point first and the button goes down a
+// frame later, once the frame's pick ray (taken as the frame begins) follows the cursor.
+class PlayerClick {
+public:
+    void Aim(POINT at);
+    // Clicks the aimed point when one waits; true when it did (the caller lets the frame run).
+    bool Fire();
+
+private:
+    bool pending_ = false;
+    POINT at_{};
+};
+
 // The active white floating text that reads the two-digit `damage`; null none.
 const JFont3* DamageText(const JFieldScene& world, int damage);
 // The near-white pixels of a picture inside a glyph's quad.

@@ -657,6 +657,8 @@ std::vector<FieldLayoutEntry> SampleHudManifest() {
         {8221, 0, K::kList, {0, 0, 120, 60}, 0x80101010},
         {8498, 0, K::kPanel, {0, 0, 150, 16}, 0xC0202830, kWhiteImage},
         {8545, 0, K::kPanel, {0, 0, 300, 60}, 0xC0202830, kWhiteImage},
+        {8546, 8545, K::kText, {50, 6, 200, 16}},
+        {8547, 8545, K::kPanel, {50, 30, 200, 10}, 0xFFD02020, kWhiteImage},
         // The buff window (hidden until buffs show it) with its quick-item lock.
         {8256, 0, K::kPanel, {0, 0, 200, 60}, 0xC0202830, kWhiteImage},
         {8268, 8256, K::kButton, {4, 4, 40, 20}, 0xFF606060, kWhiteImage},

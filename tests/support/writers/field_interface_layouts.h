@@ -45,7 +45,8 @@ std::vector<uint8_t> FieldLayoutFile(const std::vector<FieldLayoutEntry>& entrie
 // 8192, menu bar 8193 (300 x 40, kMenuBarColour) with its two fillers (kFillerColour), the chat
 // window 8194 (180 x 120, kChatColour) with its list, input bar and edit box, the system list 8221
 // (120 x 60), the status window 8498 (150 x 16 at the top left), two quick-slot grids, the target
-// window 8545 (300 x 60, hidden by the construction), the bottom bar 11777 (100 x 6,
+// window 8545 (300 x 60, hidden by the construction) with its name 8546 and hit-point bar 8547, the
+// bottom bar 11777 (100 x 6,
 // kBottomBarColour, with its server name and coordinate texts), the mini-map 11793 (160 x 120,
 // kMiniMapColour, hidden by the construction, with its picture 11796), the chat's seven filter
 // toggles and the friend window 14081 with its first chat room's list and tab.

@@ -1,0 +1,199 @@
+// Choosing and fighting a monster with the mouse in the play session: a click on the monster beside
+// the own character selects it and shows the target frame with its name and a bar of its share of
+// hit points; a second click swings the basic attack at it and a later one the next swing of the
+// combo, each going to the scripted server; and once the own character has fallen a click on the
+// ground offers the revive box.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "data/character_record.h"
+#include "environment/jcamera.h"
+#include "field/core/field_scene.h"
+#include "frame/object_manager.h"
+#include "play_world.h"
+#include "support/writers/world_message_writers.h"
+#include "ui/smessage_box.h"
+#include "ui/stext.h"
+#include "world/jhuman.h"
+
+namespace field_messages_test {
+namespace {
+
+using test_support::WorldSession;
+
+constexpr int32_t kPhaseLimitMs = 20000;
+constexpr int32_t kWorldSettleWaitMs = 2500;
+constexpr uint16_t kCast = 0x30C0;
+constexpr int kTargetFrame = 8545;
+constexpr int kTargetHpBar = 8547;
+constexpr int kTargetName = 8546;
+constexpr int32_t kMonsterHpNow = 150;
+constexpr int kReviveBox = 5;
+constexpr float kPi = 3.14159265f;
+
+struct Swing {
+    uint16_t target = 0;
+    int16_t motion = -1, skill = -1;
+};
+
+std::vector<Swing> Swings(const std::vector<test_support::PeerFrame>& frames) {
+    std::vector<Swing> swings;
+    for (const test_support::PeerFrame& frame : frames) {
+        if (frame.type != kCast || frame.plain.size() < 32) continue;
+        Swing swing;
+        std::memcpy(&swing.target, frame.plain.data() + 12, 2);
+        std::memcpy(&swing.motion, frame.plain.data() + 28, 2);
+        std::memcpy(&swing.skill, frame.plain.data() + 30, 2);
+        swings.push_back(swing);
+    }
+    return swings;
+}
+
+struct Play {
+    enum Phase {
+        kEnter,
+        kOwnSpawn,
+        kSettle,
+        kMonster,
+        kSelect,
+        kFirstSwing,
+        kSecondSwing,
+        kDeath,
+        kRevive,
+        kDone
+    };
+    Phase phase = kEnter;
+    DWORD since = 0;
+    std::string failure;
+    PlayerClick click;
+    bool frame_shown = false;
+    int bar_width = -1;
+    std::string target_name;
+    bool revive_box = false;
+};
+
+TEST(PlayTargeting, ClicksSelectAndSwingAtAMonsterAndAFallenCharactersClickOffersTheReviveBox) {
+    WorldSession session(VEYL_SAMPLE_DATA_EXE);
+    ASSERT_TRUE(session.ok);
+    WriteSessionFixtures(session.Folder());
+    session.record.equipment[kEquipSlotWeapon].id = kWeaponItem;
+
+    Play s;
+    test_support::ScriptedGameServer& game = session.Game();
+    const bool entered = session.Run([&](JFieldScene& world, DWORD now) {
+        JHuman* own = world.m_pMyHuman;
+        if (s.since == 0) s.since = now;
+        const int32_t elapsed = static_cast<int32_t>(now - s.since);
+        auto next = [&](Play::Phase phase) {
+            s.phase = phase;
+            s.since = now;
+        };
+        auto fail = [&](const char* why) {
+            s.failure = why;
+            return false;
+        };
+        if (g_pObjectManager->m_nState != kSceneField) return fail("left the world");
+        if (elapsed > kPhaseLimitMs) return fail("a phase waited too long");
+        if (s.click.Fire()) return true;
+        JHuman* monster = world.FindHumanById(kMonster);
+        auto clickMonster = [&] {
+            s.click.Aim(ScreenPoint(monster->m_fX, monster->m_fHeight + 0.8f, monster->m_fZ));
+        };
+        switch (s.phase) {
+            case Play::kEnter:
+                if (!WorldEntered(world, game)) return true;
+                game.Send(OwnSpawn(*own, session.record.name.c_str()));
+                next(Play::kOwnSpawn);
+                return true;
+            case Play::kOwnSpawn: {
+                if (g_pObjectManager->m_CharacterRecord.nHP != kOwnHp) return true;
+                JCamera* camera = g_pObjectManager->GetCamera();
+                camera->m_fYaw = kPi / 2;
+                camera->m_fPitch = -0.6f;
+                camera->m_fDistance = 10.0f;
+                next(Play::kSettle);
+                return true;
+            }
+            case Play::kSettle:
+                if (elapsed < kWorldSettleWaitMs) return true;
+                // Within the weapon's reach, with a quarter of its points gone.
+                game.Send(MonsterSpawn(InView(*own, 1.5f, 0)));
+                game.Send(
+                    test_support::HpMpMessage({.id = kMonster, .max_hp = kMonsterHp, .hp = kMonsterHpNow}));
+                next(Play::kMonster);
+                return true;
+            case Play::kMonster:
+                if (!FadedIn(monster, now) || monster->m_nHP != kMonsterHpNow) return true;
+                clickMonster();
+                next(Play::kSelect);
+                return true;
+            case Play::kSelect: {
+                if (world.m_pSelectedTarget != monster) {
+                    if (elapsed > 1000 && elapsed % 1000 < 40) clickMonster();  // the pick may need a frame
+                    return true;
+                }
+                s.frame_shown = world.IsControlShown(kTargetFrame);
+                if (const SControl* bar = world.ControlById(kTargetHpBar)) s.bar_width = bar->m_sW;
+                if (auto* name = dynamic_cast<SText*>(world.ControlById(kTargetName)))
+                    s.target_name = name->GetText();
+                if (game.CountReceived(kCast) != 0) return fail("a selecting click attacked");
+                clickMonster();
+                next(Play::kFirstSwing);
+                return true;
+            }
+            case Play::kFirstSwing:
+                if (game.CountReceived(kCast) == 0) return true;
+                next(Play::kSecondSwing);
+                return true;
+            case Play::kSecondSwing:
+                // The next swing is asked for every 500 ms until the first has played out.
+                if (game.CountReceived(kCast) < 2) {
+                    if (elapsed >= 500 && elapsed % 500 < 40) clickMonster();
+                    return true;
+                }
+                game.Send(test_support::HpMpMessage({.id = kOwn, .max_hp = 100, .hp = 0}));
+                next(Play::kDeath);
+                return true;
+            case Play::kDeath: {
+                if (own->m_nHP > 0 || elapsed < 500) return true;
+                const Ground behind = InView(*own, -3.0f, 2.0f);
+                s.click.Aim(ScreenPoint(behind.x, own->m_fHeight, behind.z));
+                next(Play::kRevive);
+                return true;
+            }
+            case Play::kRevive: {
+                const SMessageBox* box = world.m_pMessageBox;
+                if (box == nullptr || box->m_bVisible == 0) return true;
+                s.revive_box = box->m_nPurpose == kReviveBox;
+                next(Play::kDone);
+                return false;
+            }
+            case Play::kDone:
+                return false;
+        }
+        return false;
+    });
+    ASSERT_TRUE(entered) << "final state " << session.final_state;
+    EXPECT_EQ(s.phase, Play::kDone) << s.failure << " in phase " << s.phase;
+
+    EXPECT_TRUE(s.frame_shown);
+    EXPECT_EQ(s.bar_width, 200 * kMonsterHpNow / kMonsterHp);
+    EXPECT_NE(s.target_name.find(kMobName), std::string::npos) << s.target_name;
+    const std::vector<Swing> swings = Swings(session.Received());
+    ASSERT_GE(swings.size(), 2u);
+    EXPECT_EQ(swings[0].target, kMonster);
+    EXPECT_EQ(swings[0].skill, 0);
+    EXPECT_EQ(swings[0].motion, 5);
+    EXPECT_EQ(swings[1].target, kMonster);
+    EXPECT_EQ(swings[1].motion, 6);
+    EXPECT_TRUE(s.revive_box);
+    EXPECT_TRUE(game.CatalogueFlags().empty()) << game.CatalogueFlags().front();
+}
+
+}  // namespace
+}  // namespace field_messages_test
