@@ -3367,6 +3367,7 @@ public:
     DWORD m_dwRouletteStart = 0;
     int32_t m_nRoulettePrize = 0;
     int32_t m_nRouletteIndex = 0;
+    int32_t m_nRouletteTargetCell = 0;
     virtual void ShowRouletteBoard(int /*bShown*/) {}
     // The puzzle's visiting order of its 25 positions and its move count; the shuffle.
     int32_t m_nPuzzleOrder[25] = {};
@@ -3394,6 +3395,12 @@ public:
     // The auction search result (0x1848, the whole message) and whether one of its records is empty.
     uint8_t m_AuctionSearch[352] = {};
     int32_t m_bAuctionSearchEmpty = 0;
+    // A line cut for the system list: one row below 51 bytes, else two at the space nearest its
+    // middle (the middle itself without one); the count of rows.
+    static int SplitTextTwoLines(const char* szText, char* szFirst, size_t nFirst, char* szSecond,
+                                 size_t nSecond);
+    // Whether each option-change panel (1..8) holds a special option since its last result.
+    uint8_t m_byOptionChangeSpecial[8] = {};
     // The option-change result's request in flight (cleared by its result), and the item request
     // that result kind 2 completes: its bag slot, item record and value.
     int32_t m_nOptionChangeRequest = 0;

@@ -101,15 +101,6 @@ void JFieldScene::OnPacketBattleRoomInfo(char*) {}
 void JFieldScene::OnPacketBattleRoomOwnSlot(char*) {}
 void JFieldScene::OnPacketBattleTimer(char*) {}
 void JFieldScene::OnPacketBattleMemberValue(char*) {}
-void JFieldScene::OnPacketSlotList(char*) {}
-void JFieldScene::OnPacketRandomBoard(char*) {}
-void JFieldScene::OnPacketRoulette(char*) {}
-void JFieldScene::OnPacketRelicList(char*) {}
-void JFieldScene::OnPacketCraftResultA(char*) {}
-void JFieldScene::OnPacketCraftResultB(char*) {}
-void JFieldScene::OnPacketCraftResultC(char*) {}
-void JFieldScene::OnPacketWindowResult(char*) {}
-void JFieldScene::OnPacketRelicData(char*) {}
 void JFieldScene::OnPacketRoundWindowReset(char*) {}
 void JFieldScene::OnPacketValue(char*) {}
 void JFieldScene::OnPacketIndex(char*) {}
