@@ -3392,8 +3392,13 @@ public:
     // Seam of the guild member table: the byte at that offset of the first record of the member id
     // (above 0), and its row of list 10777 redrawn; nothing for an id not in the table.
     virtual void SetGuildMemberByte(int /*nMemberId*/, int /*nOffset*/, uint8_t /*byValue*/) {}
-    // The auction search result (0x1848, the whole message) and whether one of its records is empty.
-    uint8_t m_AuctionSearch[352] = {};
+    // The auction search result (0x1848): its six records and the six names their rows show, and
+    // whether one of the records is empty.
+    struct AuctionSearchResult {
+        AuctionEntry Records[6];
+        char szNames[6][16];
+    };
+    AuctionSearchResult m_AuctionSearch = {};
     int32_t m_bAuctionSearchEmpty = 0;
     // A line cut for the system list: one row below 51 bytes, else two at the space nearest its
     // middle (the middle itself without one); the count of rows.

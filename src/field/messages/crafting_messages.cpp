@@ -125,6 +125,12 @@ int OverCoreItemOf(int nPending) {
     return 0;
 }
 
+// A draw of the C library generator below n (n above 0).
+int RandBelow(int n) {
+    const int r = platform::Rand() % n;
+    return r < 0 ? r + n : r;
+}
+
 int BoardCategory(int nPosition, int nMode) {
     if (nPosition < 3) return 0;
     if (nPosition < 6) return 1;
@@ -151,8 +157,8 @@ std::vector<int16_t> DrawBoardCells(const int16_t (&table)[5][100][4], int nPosi
         // Category 5 lies past the table's five: such a position stays empty.
         if (category >= kBoardCategories) continue;
         for (int draw = 0; draw < kBoardDraws; ++draw) {
-            const int row = platform::Rand() % kBoardRows;
-            const int cell = platform::Rand() % nPositions;
+            const int row = RandBelow(kBoardRows);
+            const int cell = RandBelow(nPositions);
             int item = table[category][row][0];
             if (i == 0) item = nType == kBoardTypeFixed ? kBoardFixedItem : nItemId;
             if (item == 0 || cells[cell] != 0) continue;
@@ -316,8 +322,8 @@ void JFieldScene::OnPacketRoulette(char* pMsg) {
 void JFieldSceneAB::ShufflePuzzle() {
     for (int i = 0; i < kPuzzleCells; ++i) m_nPuzzleOrder[i] = i;
     for (int k = 0; k < kPuzzleSwaps; ++k) {
-        const int a = platform::Rand() % kPuzzleCells;
-        const int b = platform::Rand() % kPuzzleCells;
+        const int a = RandBelow(kPuzzleCells);
+        const int b = RandBelow(kPuzzleCells);
         std::swap(m_nPuzzleOrder[a], m_nPuzzleOrder[b]);
     }
     m_nPuzzleMoves = 0;

@@ -257,26 +257,29 @@ void JFieldScene::OnPacketCashShopList(char* pMsg) {
 void JFieldScene::OnPacketAuctionSearch(char* pMsg) {
     const auto msg = ReadMessage<MSG_AuctionSearch>(pMsg);
     if (!Reaches(msg.Header, sizeof(msg))) return;
-    std::memcpy(m_AuctionSearch, pMsg, sizeof(m_AuctionSearch));
-    const auto* records =
-        reinterpret_cast<const AuctionEntry*>(m_AuctionSearch + offsetof(MSG_AuctionSearch, Records));
-    auto recordValue = [&msg](int k) {
+    static_assert(sizeof(m_AuctionSearch.Records) == sizeof(msg.Records));
+    static_assert(sizeof(m_AuctionSearch.szNames) == sizeof(msg.Names));
+    std::memcpy(m_AuctionSearch.Records, msg.Records, sizeof(msg.Records));
+    std::memcpy(m_AuctionSearch.szNames, msg.Names, sizeof(msg.Names));
+    auto recordValue = [this](int k) {
         int16_t value;
-        std::memcpy(&value, reinterpret_cast<const uint8_t*>(&msg.Records[k]) + 20, sizeof(value));
+        std::memcpy(&value, reinterpret_cast<const uint8_t*>(&m_AuctionSearch.Records[k]) + 20,
+                    sizeof(value));
         return value;
     };
     m_bAuctionSearchEmpty = 0;
     for (int k = 0; k < kSearchRecords; ++k) {
         if (recordValue(k) == 0) m_bAuctionSearchEmpty = 1;
     }
-    auto* list = dynamic_cast<SListBox*>(Find(*this, kSearchList));
-    if (list != nullptr) {
+    if (auto* list = dynamic_cast<SListBox*>(Find(*this, kSearchList))) {
         list->Clear();
         for (int k = 0; k < kSearchRecords; ++k) {
-            if (msg.Names[k].szName[0] == '\0' || recordValue(k) == 0) continue;
-            char name[sizeof(AuctionSearchName) + 1] = {};
-            std::memcpy(name, msg.Names[k].szName, sizeof(AuctionSearchName));
-            list->AddItem(new SListBoxAuctionItem(records, name, k));
+            const char* stored = m_AuctionSearch.szNames[k];
+            if (stored[0] == '\0' || recordValue(k) == 0) continue;
+            // A name may fill its field.
+            char name[sizeof(m_AuctionSearch.szNames[k]) + 1] = {};
+            std::memcpy(name, stored, sizeof(m_AuctionSearch.szNames[k]));
+            list->AddItem(new SListBoxAuctionItem(m_AuctionSearch.Records, name, k));
         }
     }
     char page[16];
