@@ -1,18 +1,20 @@
 // The results of the option-change windows (kinds 17..22, 25 and 26 of the general result): the
 // work item's new options in the window, a system line per change, the closing notice and the bag
 // slot redrawn; and kind 2, the completed item request, whose item lands in its bag slot.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "data/character_record.h"
 #include "data/item_record.h"
 #include "data/item_values.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
-#include "data/text_tables.h"
 #include "field/core/field_scene.h"
 #include "field/messages/message_support.h"
+#include "field/windows/tooltip_fill.h"
 #include "scene/cmsgbox.h"
 #include "ui/slist_box.h"
 #include "ui/slist_box_item.h"
@@ -76,22 +78,18 @@ constexpr OptionWindow kWindowF{6, 1, false, 2, 14};
 constexpr OptionWindow kWindowG{8, 3, true, 1, 11};
 constexpr OptionWindow kWindowH{7, 3, false, 1, 11};
 
-// An option's text: its format from the effect texts (bounded, as a field may fill all its bytes)
-// with value x 2, and the change x 2 behind it.
+// An option's text: its ability text with value x 2 (empty for an id outside the table), and the
+// change x 2 behind it.
 void OptionText(uint8_t byId, int nValue, int32_t nChange, char (&szOut)[kTextBytes]) {
-    char format[sizeof(g_szEffectDesc[0]) + 1] = {};
-    if (byId < std::size(g_szEffectDesc))
-        std::memcpy(format, g_szEffectDesc[byId], sizeof(g_szEffectDesc[0]));
-    // The format is at most 96 bytes: room for it with its number and the change.
-    char text[kTextBytes / 2];
-    FormatTableText(text, sizeof text, format, nValue * 2);
+    const std::string text = tooltip::AbilityText(byId, nValue * 2);
     const int64_t shown = int64_t{nChange} * 2;
+    const int width = static_cast<int>(std::min<size_t>(text.size(), kTextBytes / 2));
     if (nChange > 0)
-        std::snprintf(szOut, sizeof szOut, "%s (+%lld)", text, static_cast<long long>(shown));
+        std::snprintf(szOut, sizeof szOut, "%.*s (+%lld)", width, text.c_str(), static_cast<long long>(shown));
     else if (nChange < 0)
-        std::snprintf(szOut, sizeof szOut, "%s (%lld)", text, static_cast<long long>(shown));
+        std::snprintf(szOut, sizeof szOut, "%.*s (%lld)", width, text.c_str(), static_cast<long long>(shown));
     else
-        std::snprintf(szOut, sizeof szOut, "%s", text);
+        std::snprintf(szOut, sizeof szOut, "%.*s", width, text.c_str());
 }
 
 void AddOptionRow(JFieldSceneAB& scene, const char* szRow) {

@@ -1,7 +1,9 @@
 // The sale list, auction, mail, option-change, crafting, board and small store messages.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "data/crafting_records.h"
 #include "field/items/trade_entries.h"
@@ -278,7 +280,7 @@ TEST_F(OptionChangeTest, AChangeShowsTwiceItsValueAndLogsItsSize) {
     Deliver(ts::OptionChangeResultMessage(17, 30, {-3, 2, 0}, {0, 0, 1}));
     EXPECT_EQ(TextOf(26506), "Power 10 (-6)");
     EXPECT_EQ(TextOf(26507), "Guard 4 (+4)");
-    EXPECT_EQ(TextOf(26508), "T0 0") << "an option without a text format keeps its plain value";
+    EXPECT_EQ(TextOf(26508), "") << "option id 0 lies outside the ability texts";
     EXPECT_THAT(SystemRows(), ElementsAre("Axe: Power 10 (-6) down 6", "Axe: Guard 4 (+4) up 4"));
     EXPECT_EQ(SystemRowColour(0), 0xFFFFFF90);
     EXPECT_EQ(FlatSounds(53), 0);
@@ -286,11 +288,11 @@ TEST_F(OptionChangeTest, AChangeShowsTwiceItsValueAndLogsItsSize) {
 }
 
 TEST_F(OptionChangeTest, ALongLineIsSplitAtTheSpaceNearestItsMiddle) {
-    std::snprintf(StrDefTable[2154], kStrDefLength, "%%s gained the special option %%s for good");
+    std::snprintf(StrDefTable[2154], kStrDefLength, "%%s has gained the special option %%s for good now");
     Deliver(ts::OptionChangeResultMessage(17, 30, {0, 0, 0}, {2, 0, 0}));
     const std::vector<std::string> rows = SystemRows();
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0] + " " + rows[1], "Axe gained the special option Power 10 for good");
+    EXPECT_EQ(rows[0] + " " + rows[1], "Axe has gained the special option Power 10 for good now");
     EXPECT_EQ(world->ControlById(26519)->m_bVisible, 1);
     EXPECT_EQ(world->m_byOptionChangeSpecial[0], 1);
     char first[64], second[64];
@@ -300,10 +302,15 @@ TEST_F(OptionChangeTest, ALongLineIsSplitAtTheSpaceNearestItsMiddle) {
 }
 
 TEST_F(OptionChangeTest, ASingleOptionWindowChangesOnlyThePickedOption) {
-    world->m_OptionChangeSecond[0].pList = system_list;
+    auto* options = AddControl(new SListBox(-1, 8, 3, 0, 0, 200, 60, 0, 6, 0, 0, 0, -1, -1), 26531);
+    for (int i = 0; i < 3; ++i) options->AddItem(new SListBoxItem("", 0xFFFFFFFF, 0, 0, 200, 16, 0, 0, 0, 0));
+    world->m_OptionChangeSecond[0].pList = options;
     trade->picked_option = 1;
     Deliver(ts::OptionChangeResultMessage(18, 30, {1, 1, 1}, {0, 0, 0}));
-    EXPECT_THAT(SystemRows(), ElementsAre("Guard 4 (+2)", "Axe: T2157 up 2"));
+    EXPECT_STREQ(options->GetItem(1)->GetText(), "Guard 4 (+2)");
+    EXPECT_STREQ(options->GetItem(0)->GetText(), "");
+    EXPECT_THAT(SystemRows(), ElementsAre("Axe: T2157 up 2")) << "the label names the option";
+    EXPECT_THAT(trade->TakeCalls(), ElementsAre("OptionChangeSelection(4)"));
 }
 
 TEST_F(OptionChangeTest, AnItemRequestResultFillsThePendingSlot) {
@@ -357,22 +364,20 @@ TEST(BoardDrawTest, PositionsDrawTheirCategoryAndNeverRepeat) {
     static int16_t table[5][100][4] = {};
     for (int c = 0; c < 5; ++c)
         for (int r = 0; r < 100; ++r) table[c][r][0] = static_cast<int16_t>(1000 * (c + 1) + r);
-    // Draws come as (row, cell) pairs; position 1 first redraws a taken cell, position 2 a taken item.
-    ScriptRand({0, 0, 1, 0, 1, 1, 1, 1, 1, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8});
+    // Draws come as (row, cell) pairs; position 1 first meets a taken cell, position 2 a taken item.
+    const std::vector<int> draws = {0, 0, 1, 0, 1, 1, 1, 2, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8};
+    ScriptRand(draws);
     const std::vector<int16_t> cells = DrawBoardCells(table, 9, 0, 1, 777);
-    ASSERT_EQ(cells.size(), 9u);
-    EXPECT_EQ(cells[0], 777);
-    EXPECT_EQ(cells[1], 1001);
-    EXPECT_EQ(cells[2], 1002) << "item 1001 again is drawn anew";
-    EXPECT_THAT(std::vector<int16_t>(cells.begin() + 3, cells.begin() + 6), ElementsAre(2003, 2004, 2005));
-    EXPECT_THAT(std::vector<int16_t>(cells.begin() + 6, cells.end()), ElementsAre(5006, 5007, 5008))
-        << "mode 1 draws category 4";
+    EXPECT_THAT(cells, ElementsAre(777, 1001, 1002, 2003, 2004, 2005, 5006, 5007, 5008))
+        << "categories 0, 1 and, for mode 1, 4";
+    ScriptRand(draws);
+    const std::vector<int16_t> mode2 = DrawBoardCells(table, 9, 0, 2, 777);
+    EXPECT_THAT(std::vector<int16_t>(mode2.begin() + 6, mode2.end()), ElementsAre(0, 0, 0))
+        << "mode 2's category 5 lies past the table";
     ScriptRand({0, 4});
     EXPECT_EQ(DrawBoardCells(table, 9, 2, 0, 777)[4], 4273) << "type 2 places 4273 at the first drawn cell";
     EXPECT_TRUE(DrawBoardCells(table, 0, 0, 0, 777).empty());
-    ScriptRand({});
-    const std::vector<int16_t> mode2 = DrawBoardCells(table, 9, 0, 2, 777);
-    EXPECT_EQ(std::count(mode2.begin(), mode2.end(), 0), 3 + 5) << "category 5 lies past the table";
+    platform::SetRandSource({});
 }
 
 TEST_F(TradeMessageTest, ABoardListOfFiveRowsStaysEmpty) {
