@@ -85,7 +85,8 @@ void OptionText(uint8_t byId, int nValue, int32_t nChange, char (&szOut)[kTextBy
     const int64_t shown = int64_t{nChange} * 2;
     const int width = static_cast<int>(std::min<size_t>(text.size(), kTextBytes / 2));
     if (nChange > 0)
-        std::snprintf(szOut, sizeof szOut, "%.*s (+%lld)", width, text.c_str(), static_cast<long long>(shown));
+        std::snprintf(szOut, sizeof szOut, "%.*s (+%lld)", width, text.c_str(),
+                      static_cast<long long>(shown));
     else if (nChange < 0)
         std::snprintf(szOut, sizeof szOut, "%.*s (%lld)", width, text.c_str(), static_cast<long long>(shown));
     else

@@ -12,6 +12,7 @@
 
 #include "data/text_tables.h"
 #include "frame/options.h"
+#include "frame/world_entry.h"
 #include "platform/system/system.h"
 #include "small_message_fixture.h"
 
@@ -64,11 +65,13 @@ protected:
         sound = std::make_unique<FModManager>(nullptr, link);
         ASSERT_EQ(sound->LoadSoundLists(), 1);
         trade->TakeCalls();
+        ServerClockOffset = 0;
     }
     void TearDown() override {
         platform::SetRandSource({});
         std::memset(g_szEffectDesc, 0, sizeof(g_szEffectDesc));
         g_Options.MailNotice = 1;
+        ServerClockOffset = 0;
         SmallMessageTest::TearDown();
     }
     JScene* MakeScene(int state) override {
