@@ -19,6 +19,7 @@
 #include "data/character_record.h"
 #include "data/npc_sources.h"
 #include "field/combat/move_request.h"
+#include "field/items/trade_entries.h"
 #include "field/messages/spell_messages.h"
 #include "field/social/social_records.h"
 #include "field/windows/interface_files.h"
@@ -3179,10 +3180,11 @@ public:
     // The refine reels' end: the result's sound, notice and the window's slots and texts.
     void FinishRefineReels();
     // What the periodic jobs and countdowns end in. Seams: the item roulette, the board window,
-    // the auction, quest, navigation and guild windows give them their effect.
+    // quest, navigation and guild windows give them their effect. The auction's claim of its
+    // expired entries (0x2449 each) is built.
     virtual void ShowItemRouletteResult() {}
     virtual void OnBoardTryResult() {}
-    virtual void SendAuctionRequest(DWORD /*dwTime*/) {}
+    virtual void SendAuctionRequest(DWORD dwTime);
     virtual void RefreshQuestList(int /*nMode*/) {}
     virtual void UpdateNaviMarker() {}
     virtual void RebuildGuildMemberList() {}
@@ -3217,8 +3219,8 @@ public:
     static constexpr int kReelItemProcess = 1;
     ReelAnimation m_Reels[2];
     void StartReels(int nWindow, const char* pMsg, int32_t nOutcome);
-    // Seam of the item-request code: result kind 2 of the general result.
-    virtual void OnItemRequestResult(char* /*pMsg*/) {}
+    // Result kind 2 of the general result: the pending item request completed.
+    virtual void OnItemRequestResult(char* pMsg);
     // The revive flag the confirmation request sets, and the switch that skips its question.
     int32_t m_bConfirmRequestFlag = 0;
     int32_t m_bNoConfirmation = 0;
@@ -3304,6 +3306,116 @@ public:
     // The bag slot dropped on the price slot (-1 none) and its item.
     int32_t m_nPriceSlotBagSlot = -1;
     ItemInstance m_PriceSlotItem = {};
+
+    // ---- item-work results, boards, small stores, sale list, auction and mail ----
+    // The sale page's 40 rows (list 19017) and the own sale list 19048, redrawn from the shop
+    // records of the scene manager.
+    void FillSaleRows();
+    void RefreshOwnSaleList();
+    // The player's auction as 0x1C41 lays it out (its first 24 bytes unread), and the second table
+    // of twelve entries the list's third group fills.
+    static constexpr int kAuctionEntries = 12;
+    struct AuctionArea {
+        uint8_t Unread[24];
+        int64_t llProceeds;
+        AuctionEntry Entries[kAuctionEntries];
+    };
+    AuctionArea m_AuctionArea = {};
+    AuctionEntry m_AuctionSecondEntries[kAuctionEntries] = {};
+    // The open mail's five attachments (the reading view fills them); set by every mail view.
+    ItemInstance m_MailAttachments[5] = {};
+    int32_t m_bMailViewRefresh = 0;
+    // Seams of the mail reading view (the mail record of a view message, from its +32) and of the
+    // compose window's send (0x3F15).
+    virtual void ShowMailContents(const char* /*pRecord*/) {}
+    virtual void SendTextPost() {}
+    // The crafting result window's inputs, set by the work windows when a work starts: the pending
+    // recipe (-1 none) with its result item and first item; the pending conversion or over-core
+    // work's item, its target item and its work byte.
+    int32_t m_nPendingRecipe = -1;
+    int32_t m_nPendingRecipeItems[2] = {};
+    int32_t m_nPendingWorkItem = 0;
+    int32_t m_nPendingWorkTarget = 0;
+    uint8_t m_byPendingWorkValue = 0;
+    // Seams of the combination windows: window 28673's work reset by type (1..3), window 29024's
+    // reset, and its six slots reloaded from the bag while its work item lasts.
+    virtual void ResetOverCoreWindow(int /*nType*/) {}
+    virtual void ResetItemWindow29024() {}
+    virtual void ReloadItemWindow29024() {}
+    // The relic data (0x1857, 0x3C83), the materials' text and three values; seams of the relic and
+    // material windows' rebuild.
+    uint8_t m_RelicData[700] = {};
+    char m_szRelicMaterialText[16] = {};
+    int32_t m_nRelicMaterialValues[3] = {};
+    virtual void RefreshRelicList() {}
+    virtual void RefreshRelicMaterials() {}
+    // The 25-slot list (0x1036): three blocks, a value and the mode (kept as a byte and 16 bits);
+    // the seam of its refresh.
+    uint8_t m_SlotListBlocks[3][16] = {};
+    int16_t m_sSlotListValue = 0;
+    uint8_t m_bySlotListMode = 0;
+    int16_t m_sSlotListMode = 0;
+    virtual void RefreshSlotList25(int /*nMode*/) {}
+    // The random board's item table (5 categories of 100 rows: item and three values), the value
+    // of its message and its start.
+    int16_t m_BoardItemTable[5][100][4] = {};
+    int32_t m_nBoardValue = 0;
+    DWORD m_dwBoardStart = 0;
+    // The roulette board (0x108F): its state, start, prize and the index into the puzzle order
+    // that selects the target cell; the seam that shows its window (0 hides it) and texts.
+    int32_t m_nRouletteState = 0;
+    DWORD m_dwRouletteStart = 0;
+    int32_t m_nRoulettePrize = 0;
+    int32_t m_nRouletteIndex = 0;
+    int32_t m_nRouletteTargetCell = 0;
+    virtual void ShowRouletteBoard(int /*bShown*/) {}
+    // The puzzle's visiting order of its 25 positions and its move count; the shuffle.
+    int32_t m_nPuzzleOrder[25] = {};
+    int32_t m_nPuzzleMoves = 0;
+    void ShufflePuzzle();
+    // The five-page list (0x303D), the counter of 0x1039, the guild byte of 0x1035, the Pran slot
+    // value and Pran byte of the own character, and the event entry values and flags (0x3F2E).
+    int16_t m_sPagedValues[5][12] = {};
+    uint8_t m_byPagedBytes[5][12] = {};
+    int32_t m_nCounterValue = 0;
+    uint8_t m_byGuildByte = 0;
+    int8_t m_cOwnPranSlot = 0;
+    uint8_t m_byOwnPranByte = 0;
+    int16_t m_sEventEntryValues[2] = {};
+    uint8_t m_byEventEntryFlags[14] = {};
+    int32_t m_nEventEntryFlag = 0;
+    // Seams of the windows the small messages refresh: the Pran stage view, the zone caption, the
+    // premium shop list, the event entry window and the auction search row of an entry.
+    virtual void RefreshPranStageView() {}
+    virtual void ChooseZoneCaption() {}
+    virtual void RefreshEventEntryWindow() {}
+    // Seam of the guild member table: the byte at that offset of the first record of the member id
+    // (above 0), and its row of list 10777 redrawn; nothing for an id not in the table.
+    virtual void SetGuildMemberByte(int /*nMemberId*/, int /*nOffset*/, uint8_t /*byValue*/) {}
+    // The auction search result (0x1848): its six records and the six names their rows show, and
+    // whether one of the records is empty.
+    struct AuctionSearchResult {
+        AuctionEntry Records[6];
+        char szNames[6][16];
+    };
+    AuctionSearchResult m_AuctionSearch = {};
+    int32_t m_bAuctionSearchEmpty = 0;
+    // A line cut for the system list: one row below 51 bytes, else two at the space nearest its
+    // middle (the middle itself without one); the count of rows.
+    static int SplitTextTwoLines(const char* szText, char* szFirst, size_t nFirst, char* szSecond,
+                                 size_t nSecond);
+    // Whether each option-change panel (1..8) holds a special option since its last result.
+    uint8_t m_byOptionChangeSpecial[8] = {};
+    // The option-change result's request in flight (cleared by its result), and the item request
+    // that result kind 2 completes: its bag slot, item record and value.
+    int32_t m_nOptionChangeRequest = 0;
+    struct PendingItemRequest {
+        int32_t nBagSlot;
+        uint8_t Item[16];
+        int32_t nValue;
+        uint8_t Rest[12];
+    };
+    PendingItemRequest m_PendingItemRequest = {};
 };
 
 class JFieldSceneB : public JFieldSceneAB {
@@ -3688,16 +3800,15 @@ public:
     int16_t m_sNaviListNpcs[33] = {};
 
     // ---- quest progress, results, prompts and small messages ----
-    // Seams of the option-change windows' results (the navigation marker's is the AB layer's
-    // UpdateNaviMarker).
-    virtual void OnOptionChangeResultA(char* /*pMsg*/) {}
-    virtual void OnOptionChangeResultB(char* /*pMsg*/) {}
-    virtual void OnOptionChangeResultC(char* /*pMsg*/) {}
-    virtual void OnOptionChangeResultD(char* /*pMsg*/) {}
-    virtual void OnOptionChangeResultE(char* /*pMsg*/) {}
-    virtual void OnOptionChangeResultF(char* /*pMsg*/) {}
-    virtual void OnOptionChangeResultG(char* /*pMsg*/) {}
-    virtual void OnOptionChangeResultH(char* /*pMsg*/) {}
+    // The option-change windows' results (kinds 17..22, 25, 26 of the general result).
+    virtual void OnOptionChangeResultA(char* pMsg);
+    virtual void OnOptionChangeResultB(char* pMsg);
+    virtual void OnOptionChangeResultC(char* pMsg);
+    virtual void OnOptionChangeResultD(char* pMsg);
+    virtual void OnOptionChangeResultE(char* pMsg);
+    virtual void OnOptionChangeResultF(char* pMsg);
+    virtual void OnOptionChangeResultG(char* pMsg);
+    virtual void OnOptionChangeResultH(char* pMsg);
 };
 
 class JFieldScene : public JFieldSceneB {

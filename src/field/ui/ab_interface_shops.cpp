@@ -8,11 +8,13 @@
 #include "data/strdef_table.h"
 #include "data/ui_tables.h"
 #include "field/core/field_scene.h"
+#include "field/items/trade_entries.h"
 #include "field/ui/ab_interface_steps.h"
 #include "frame/edition.h"
 #include "frame/object_manager.h"
 #include "ui/sbutton.h"
 #include "ui/seditable_text.h"
+#include "ui/shop_rows.h"
 #include "ui/slist_box.h"
 #include "ui/slist_box_item.h"
 #include "ui/social_rows.h"
@@ -172,9 +174,13 @@ void ShopSaleLists(JFieldSceneAB& w, const Binder& b) {
     SetEditDigitsOnly(c2[1]);
     for (SListBox* list : w.m_pShopSaleLists) SetRowTooltips(list);
     if (SListBox* list = sales[0]) {
+        // Sale row i draws sale record i of the shop records (nothing while it is empty).
+        const auto* records =
+            g_pObjectManager != nullptr
+                ? reinterpret_cast<const SaleEntry*>(g_pObjectManager->m_PersonalShop.SaleRecords)
+                : nullptr;
         for (int i = 0; i < kSaleRows; ++i) {
-            // The sale row class (SListBoxSaleItem over sale record i of the shop records) is meant here.
-            auto* row = new SListBoxItem("", kWhite, 0, 0, 0, 0, 0, 0, 1, 0);
+            auto* row = new SListBoxSaleItem(records, "", i);
             row->m_nValue = i;
             list->AddItem(row);
         }

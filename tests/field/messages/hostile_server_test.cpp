@@ -5,7 +5,8 @@
 // survive (odd ids, skills, nations, removal kinds, delays, hit points, vehicles, positions that are
 // not numbers or far away, a delayed-result queue's worth and one more), those about the own
 // items and values (slots and ids outside their containers, odd money, speeds, levels, classes)
-// and buff records, hot-key slots, party groups, titles and character values out of range. After
+// and buff records, hot-key slots, party groups, titles and character values out of range, and the
+// sales, auctions, mails, item-work results and small stores with sizes, ids and indexes off. After
 // each batch the client must still be connected and in the world, the own record and the
 // characters the batch did not name must be as they were, and valid messages must still be
 // applied.
@@ -459,6 +460,54 @@ public:
         return b;
     }
 
+    // Sized item-work, sale, auction and mail messages one byte off, item ids 0 and 26000, indexes
+    // and counts outside their tables, a board of five rows and unterminated mail titles.
+    Batch TradeAndMail() const {
+        Batch b{"odd sales, auctions, mails, item-work results and small stores", {}};
+        constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+        for (uint16_t item : {uint16_t{0}, uint16_t{26000}}) {
+            const Message page = ts::SalePageMessage({{1, 2, kMin, std::string(16, 's'), item}}, -1, -1);
+            for (size_t size : {page.size() - 1, page.size() + 1, page.size()})
+                b.messages.push_back(ts::Resized(page, size));
+            b.messages.push_back(ts::OwnSaleListMessage({{1, 2, 5, "", item}}));
+        }
+        for (uint16_t type : {uint16_t{0x3F0C}, uint16_t{0x3F10}})
+            for (size_t size : {31u, 32u, 33u})
+                b.messages.push_back(ts::Resized(ts::SaleEntryGoneMessage(type, 0, 0, 1, 1), size));
+        for (int16_t index : {int16_t{-1}, int16_t{12}, int16_t{32}, int16_t{255}})
+            b.messages.push_back(ts::AuctionEntryMessage({2, index, kMin, 26000}));
+        ts::AuctionListFields list{.proceeds = std::numeric_limits<int64_t>::min(), .named_slot = 11};
+        list.name = std::string(20, 'n');
+        list.listed.fill(26000);
+        b.messages.push_back(ts::AuctionListMessage(list));
+        b.messages.push_back(ts::AuctionAreaMessage(-1, {{1, 255, kMin, 0}}));
+        std::vector<ts::MailFields> mails(32, ts::MailFields{1, 1, std::string(40, 'm'), 1});
+        b.messages.push_back(ts::MailListMessage(mails, -1));
+        b.messages.push_back(ts::Resized(ts::MailListMessage(mails, 3), 2583));
+        for (int32_t count : {kMin, -1, 0}) b.messages.push_back(ts::Int32Message(0x3F1B, {count}));
+        std::array<ts::MailDeletion, 8> deletions{};
+        for (size_t i = 0; i < deletions.size(); ++i)
+            deletions[i] = {1, 1, static_cast<uint8_t>(i == 0 ? 32 : 255), 1};
+        for (size_t size : {103u, 105u, 104u})
+            b.messages.push_back(ts::Resized(ts::MailsDeletedMessage(deletions), size));
+        for (uint8_t index : {uint8_t{5}, uint8_t{255}})
+            b.messages.push_back(ts::AttachmentTakenMessage(0, 0, index, 1));
+        for (int32_t kind : {0, 1, 2, 3, 255})
+            b.messages.push_back(ts::Int32Message(0x3F18, {0, 0, 0, 0, kind << 8}));
+        for (int32_t kind : {17, 18, 19, 20, 21, 22, 25, 26})
+            b.messages.push_back(ts::OptionChangeResultMessage(kind, 26000, {kMin, kMin, kMin}, {2, 1, 9}));
+        b.messages.push_back(ts::Int32Message(0x302E, {2, 2}));
+        b.messages.push_back(ts::RandomBoardMessage(2, 255, 255, 26000, kMin));
+        for (int32_t item : {0, 26000, kMin}) b.messages.push_back(ts::Int32Message(0x108F, {item}));
+        for (int32_t page : {5, -1, kMin}) b.messages.push_back(ts::Int32Message(0x303D, {page, -1, -1}));
+        for (int32_t index : {5, -1, kMin}) b.messages.push_back(ts::Int32Message(0x304A, {index, 1, 1}));
+        for (int32_t result : {kMin, 3}) {
+            for (uint16_t type : {uint16_t{0x305F}, uint16_t{0x308C}, uint16_t{0x30A0}, uint16_t{0x30A4}})
+                b.messages.push_back(ts::Int32Message(type, {result}));
+        }
+        return b;
+    }
+
 private:
     ts::SpawnFields OwnFields() const {
         return {.id = kOwn, .name = own_name_, .x = own_.m_fX, .z = own_.m_fZ, .max_hp = 100, .hp = kOwnHp};
@@ -558,11 +607,13 @@ Batch MakeBatch(size_t index, const Siege& s) {
             return a.QuestsResultsAndPrompts();
         case 15:
             return a.WindowsAndTalks();
+        case 16:
+            return a.TradeAndMail();
         default:
             return {};
     }
 }
-constexpr size_t kBatchCount = 16;
+constexpr size_t kBatchCount = 17;
 
 // The player's hit points the valid messages after a batch set: another value each time.
 int32_t MarkerHp(uint16_t marker) {

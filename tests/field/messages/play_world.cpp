@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -17,12 +18,14 @@
 #include "render/jfont3_manager.h"
 #include "render/render_device.h"
 #include "support/sdl_input.h"
+#include "support/recording_sound_backend.h"
 #include "support/writers/effect_writers.h"
 #include "support/writers/field_interface_layouts.h"
 #include "support/writers/skin_writers.h"
 #include "support/writers/table_writers.h"
 #include "support/writers/world_message_writers.h"
 #include "support/writers/zone_window_writers.h"
+#include "ui/scontrol.h"
 #include "ui/spanel.h"
 #include "world/jhuman.h"
 
@@ -177,6 +180,29 @@ int WhitePixels(const test_support::ScreenPicture& picture, const JFont3Quad& qu
         }
     }
     return count;
+}
+
+int ChangedInside(const test_support::TargetImage& before, const test_support::TargetImage& after,
+                  SControl* pControl) {
+    if (pControl == nullptr || before.pixels.size() != after.pixels.size() || before.width == 0) return 0;
+    int x0 = 0, y0 = 0;
+    pControl->GetAbsolutePosition(&x0, &y0);
+    const int height = static_cast<int>(before.pixels.size()) / before.width;
+    int changed = 0;
+    for (int y = std::max(y0, 0); y < std::min(y0 + pControl->m_sH, height); ++y) {
+        for (int x = std::max(x0, 0); x < std::min(x0 + pControl->m_sW, before.width); ++x) {
+            const size_t i = static_cast<size_t>(y) * before.width + x;
+            if (before.pixels[i] != after.pixels[i]) ++changed;
+        }
+    }
+    return changed;
+}
+
+int PlayingSamples(const test_support::RecordingSoundBackend& backend, const std::string& name) {
+    return static_cast<int>(
+        std::count_if(backend.channels.begin(), backend.channels.end(), [&name](const auto& c) {
+            return c.playing && c.sample != nullptr && c.sample->name.find(name) != std::string::npos;
+        }));
 }
 
 }  // namespace field_messages_test

@@ -754,4 +754,170 @@ std::vector<uint8_t> TableCheckSumMessage(const std::vector<TableChecksum>& reco
     return WithHead(service_type::kTableCheckSum, 0, 0, w.Data());
 }
 
+// ---- item-work results, sale list, auction and mail ----
+
+namespace {
+
+void SaleEntry(ByteWriter& w, const SaleEntryFields& e) {
+    w.I32(e.key0);
+    w.I32(e.key1);
+    w.I32(e.price);
+    w.FixedText(e.seller, 16);
+    w.Zeros(12);
+    w.U16(e.item);  // +40
+    w.Zeros(22);
+}
+
+void SaleEntries(ByteWriter& w, const std::vector<SaleEntryFields>& entries, size_t count) {
+    for (size_t i = 0; i < count; ++i) SaleEntry(w, i < entries.size() ? entries[i] : SaleEntryFields{});
+}
+
+void AuctionEntry(ByteWriter& w, const AuctionEntryFields& e) {
+    w.U16(static_cast<uint16_t>(e.state));
+    w.U16(static_cast<uint16_t>(e.index));
+    w.I32(e.end_time);
+    w.Zeros(8);
+    w.U16(e.item);  // +16
+    w.Zeros(22);
+}
+
+void Item20(ByteWriter& w, uint16_t item) {
+    w.U16(item);
+    w.Zeros(18);
+}
+
+}  // namespace
+
+std::vector<uint8_t> SalePageMessage(const std::vector<SaleEntryFields>& entries, int16_t total,
+                                     int16_t page) {
+    ByteWriter w;
+    w.Zeros(4);
+    SaleEntries(w, entries, 40);          // 16
+    w.U16(static_cast<uint16_t>(total));  // 2576
+    w.U16(static_cast<uint16_t>(page));
+    w.Zeros(4);
+    return WithHead(0x3F0D, 0, 0, w.Data());
+}
+
+std::vector<uint8_t> OwnSaleListMessage(const std::vector<SaleEntryFields>& entries) {
+    ByteWriter w;
+    w.Zeros(4);
+    SaleEntries(w, entries, 12);
+    return WithHead(0x3F11, 0, 0, w.Data());
+}
+
+std::vector<uint8_t> SaleEntryGoneMessage(uint16_t type, int32_t key0, int32_t key1, uint8_t own_done,
+                                          uint8_t page_done) {
+    ByteWriter w;
+    w.Zeros(4);
+    w.I32(key0);  // 16
+    w.I32(key1);
+    w.U8(own_done);  // 24
+    w.U8(page_done);
+    w.Zeros(6);
+    return WithHead(type, 0, 0, w.Data());
+}
+
+std::vector<uint8_t> AuctionListMessage(const AuctionListFields& f) {
+    ByteWriter w;
+    w.Zeros(4);
+    w.U32(static_cast<uint32_t>(f.proceeds));  // 16
+    w.U32(static_cast<uint32_t>(static_cast<uint64_t>(f.proceeds) >> 32));
+    for (int k = 0; k < 12; ++k) {  // 24
+        w.Zeros(8);
+        w.I32(100 + k);  // a
+        w.Zeros(4);
+        w.I32(1000 * (k + 1));  // b
+        w.I32(0);               // c
+        Item20(w, f.listed[static_cast<size_t>(k)]);
+        w.FixedText(k == f.named_slot ? f.name : "", 20);
+    }
+    for (uint16_t item : f.second) Item20(w, item);  // 792
+    for (uint16_t item : f.third) Item20(w, item);   // 1032
+    return WithHead(0x3CD5, 0, 0, w.Data());
+}
+
+std::vector<uint8_t> AuctionEntryMessage(const AuctionEntryFields& entry) {
+    ByteWriter w;
+    w.Zeros(4);
+    AuctionEntry(w, entry);
+    return WithHead(0x3C47, 0, 0, w.Data());
+}
+
+std::vector<uint8_t> AuctionAreaMessage(int64_t proceeds, const std::vector<AuctionEntryFields>& entries) {
+    ByteWriter w;
+    w.Zeros(12);
+    w.U32(static_cast<uint32_t>(proceeds));  // 24
+    w.U32(static_cast<uint32_t>(static_cast<uint64_t>(proceeds) >> 32));
+    for (size_t k = 0; k < 12; ++k) AuctionEntry(w, k < entries.size() ? entries[k] : AuctionEntryFields{});
+    return WithHead(0x1C41, 0, 0, w.Data());
+}
+
+std::vector<uint8_t> MailListMessage(const std::vector<MailFields>& mails, int16_t count) {
+    ByteWriter w;
+    w.I32(0);
+    for (size_t i = 0; i < 32; ++i) {  // 16
+        const MailFields m = i < mails.size() ? mails[i] : MailFields{};
+        w.I32(m.key0);
+        w.I32(m.key1);
+        w.Zeros(16);
+        w.FixedText(m.title, 32);  // 24
+        w.Zeros(21);
+        w.U8(m.attachment);  // 77
+        w.Zeros(2);
+    }
+    w.U16(static_cast<uint16_t>(count));  // 2576
+    w.Zeros(6);
+    return WithHead(0x3F17, 0, 0, w.Data());
+}
+
+std::vector<uint8_t> MailsDeletedMessage(const std::array<MailDeletion, 8>& deletions) {
+    ByteWriter w;
+    w.Zeros(4);
+    for (const MailDeletion& d : deletions) {  // 16
+        w.I32(d.key0);
+        w.I32(d.key1);
+    }
+    for (const MailDeletion& d : deletions) w.U8(d.index);  // 80
+    w.Zeros(4);
+    for (const MailDeletion& d : deletions) w.U8(d.flag);  // 92
+    w.Zeros(4);
+    return WithHead(0x3F19, 0, 0, w.Data());
+}
+
+std::vector<uint8_t> AttachmentTakenMessage(int32_t key0, int32_t key1, uint8_t index, uint8_t result) {
+    ByteWriter w;
+    w.Zeros(4);
+    w.I32(key0);
+    w.I32(key1);
+    w.U8(index);  // 24
+    w.U8(result);
+    w.Zeros(6);
+    return WithHead(0x3F1A, 0, 0, w.Data());
+}
+
+std::vector<uint8_t> OptionChangeResultMessage(int32_t kind, int32_t item,
+                                               const std::array<int32_t, 3>& change,
+                                               const std::array<int32_t, 3>& state) {
+    ByteWriter w;
+    w.I32(kind);
+    w.I32(item);
+    w.Zeros(12);
+    for (int32_t c : change) w.I32(c);  // 32
+    for (int32_t s : state) w.I32(s);   // 44
+    return WithHead(0x302E, 0, 0, w.Data());
+}
+
+std::vector<uint8_t> RandomBoardMessage(uint8_t type, uint8_t mode, uint8_t value, int32_t item,
+                                        int32_t board_value) {
+    ByteWriter w;
+    w.U8(type);
+    w.U8(mode);
+    w.U8(value);
+    w.U8(0);
+    w.I32(item);
+    w.I32(board_value);
+    return WithHead(0x1060, 0, 0, w.Data());
+}
+
 }  // namespace test_support

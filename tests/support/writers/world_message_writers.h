@@ -459,4 +459,71 @@ std::vector<uint8_t> TableChecksumFile(int32_t count, const std::vector<TableChe
 // 0x10A4: four zero bytes after the head, then the records.
 std::vector<uint8_t> TableCheckSumMessage(const std::vector<TableChecksum>& records);
 
+// ---- item-work results, sale list, auction and mail ----
+// One offer of the sale lists (64 bytes): two identifying values, a price, the seller and the item.
+struct SaleEntryFields {
+    int32_t key0 = 0;
+    int32_t key1 = 0;
+    int32_t price = 0;
+    std::string seller;
+    uint16_t item = 0;
+};
+// 0x3F0D (2584 bytes): a page of 40 offers (the first ones given), the total and the page index.
+std::vector<uint8_t> SalePageMessage(const std::vector<SaleEntryFields>& entries, int16_t total,
+                                     int16_t page);
+// 0x3F11 (784 bytes): the own twelve offers.
+std::vector<uint8_t> OwnSaleListMessage(const std::vector<SaleEntryFields>& entries);
+// 0x3F0C or 0x3F10 (32 bytes): an offer taken off a list; +24 the own list's answer, +25 the page's.
+std::vector<uint8_t> SaleEntryGoneMessage(uint16_t type, int32_t key0, int32_t key1, uint8_t own_done,
+                                          uint8_t page_done);
+// 0x3CD5 (1272 bytes): the auction list's proceeds and three groups of twelve items (0 none); the
+// first group's record `named_slot` carries the name.
+struct AuctionListFields {
+    int64_t proceeds = 0;
+    std::array<uint16_t, 12> listed{};
+    std::array<uint16_t, 12> second{};
+    std::array<uint16_t, 12> third{};
+    int named_slot = -1;
+    std::string name;
+};
+std::vector<uint8_t> AuctionListMessage(const AuctionListFields& fields);
+// One 40-byte auction entry: state, display index, end time (server seconds) and item.
+struct AuctionEntryFields {
+    int16_t state = 0;
+    int16_t index = 0;
+    int32_t end_time = 0;
+    uint16_t item = 0;
+};
+// 0x3C47 (56 bytes): one entry.
+std::vector<uint8_t> AuctionEntryMessage(const AuctionEntryFields& entry);
+// 0x1C41 (512 bytes): the whole auction area; entry k of the list fills slot k.
+std::vector<uint8_t> AuctionAreaMessage(int64_t proceeds, const std::vector<AuctionEntryFields>& entries);
+// One mail of the list (80 bytes): its key, title (written whole in 32 bytes, so it may run to the
+// field's end) and attachment flag (+77).
+struct MailFields {
+    int32_t key0 = 0;
+    int32_t key1 = 0;
+    std::string title;
+    uint8_t attachment = 0;
+};
+// 0x3F17 (2584 bytes): the 32 mails (the first ones given) and the mail count.
+std::vector<uint8_t> MailListMessage(const std::vector<MailFields>& mails, int16_t count);
+// 0x3F19 (104 bytes): eight deletions, each a key, an entry index and a flag.
+struct MailDeletion {
+    int32_t key0 = 0;
+    int32_t key1 = 0;
+    uint8_t index = 0;
+    uint8_t flag = 0;
+};
+std::vector<uint8_t> MailsDeletedMessage(const std::array<MailDeletion, 8>& deletions);
+// 0x3F1A (32 bytes): an attachment taken from a mail.
+std::vector<uint8_t> AttachmentTakenMessage(int32_t key0, int32_t key1, uint8_t index, uint8_t result);
+// 0x302E (56 bytes): an option-change result of a kind for an item, three changes and states.
+std::vector<uint8_t> OptionChangeResultMessage(int32_t kind, int32_t item,
+                                               const std::array<int32_t, 3>& change,
+                                               const std::array<int32_t, 3>& state);
+// 0x1060 (24 bytes): the random board.
+std::vector<uint8_t> RandomBoardMessage(uint8_t type, uint8_t mode, uint8_t value, int32_t item,
+                                        int32_t board_value);
+
 }  // namespace test_support
