@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "quest_fixture.h"
+#include "support/peer_fields.h"
 #include "ui/item_rows.h"
 
 namespace field_social_test {
@@ -23,10 +24,16 @@ protected:
         }
         return quest;
     }
+    void SetUp() override {
+        QuestTest::SetUp();
+        choice_button = AddToggle(12303, 0);
+    }
     static int IconReward(SGridBox* g, int column) {
         const auto* icon = dynamic_cast<SListBoxIconItem*>(g->GetIconAt(column, 0));
         return icon != nullptr ? icon->m_sSlotIndex : -1;
     }
+
+    SButton* choice_button = nullptr;
 };
 
 TEST_F(QuestRewardsTest, ThePreviewShowsTheFirstSixRewardsAndTheSingleCountKindAsOne) {
@@ -61,6 +68,20 @@ TEST_F(QuestRewardsTest, TheChoiceOffersItemRewardsAndAsksWithTheColumnAmongThem
     EXPECT_EQ(box->m_nValue, 1) << "the column, not the reward's index";
     EXPECT_EQ(std::string(box->m_pLines[1]->GetText()), "Prize3");
 
+    world->OnMessageBoxOk();
+    const std::vector<test_support::PeerFrame> sent = sink->Drain();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].type, 0x3030);
+    EXPECT_EQ(test_support::FrameField<int32_t>(sent[0], 12), 80);
+    EXPECT_EQ(test_support::FrameField<int32_t>(sent[0], 16), 1);
+    EXPECT_EQ(world->m_nPendingRewardQuest, -1);
+    EXPECT_FALSE(world->IsControlShown(12369));
+    ASSERT_NE(choice_button->m_pFont, nullptr);
+    EXPECT_EQ(choice_button->m_pFont->dwTextColor, 0xFFAAAAAAu);
+    world->ShowQuestRewardChoice();
+    EXPECT_FALSE(world->IsControlShown(12369)) << "the reopening button does nothing once chosen";
+
+    world->m_nPendingRewardQuest = 80;
     box->Show(0);
     for (int column : {3, 6, -1}) EXPECT_EQ(world->OnRewardChoiceIcon(column), 0) << column;
     EXPECT_FALSE(box->m_bVisible);
