@@ -234,6 +234,16 @@ public:
     // The crafting window's craftable list: the item of each of its 72 entries (0 none).
     static constexpr int kCraftListCount = 72;
     ItemInstance m_CraftList[kCraftListCount] = {};
+    // ---- quest rewards and special slots ----
+    // The reward rows of the quest window (its detail area and the reward choice) and of the quest
+    // scroll's preview: a quest's eight rewards as item slots, which the item tooltip reads.
+    static constexpr int kQuestRewardRows = 8;
+    ItemInstance m_QuestWindowRewards[kQuestRewardRows] = {};
+    ItemInstance m_QuestPreviewRewards[kQuestRewardRows] = {};
+    // The six special slots: skill id (0 free) and end in local seconds.
+    static constexpr int kSpecialSlots = 6;
+    int16_t m_sSpecialSlotSkills[kSpecialSlots] = {};
+    int32_t m_nSpecialSlotEnds[kSpecialSlots] = {};
 
 private:
     JScene* TakePreloaded(int nState);

@@ -35,6 +35,9 @@ public:
     // auto-hunting work gives it its window; until then only the shown flag follows.
     virtual void Show(int bShow) { m_bWindowShown = bShow != 0 ? 1 : 0; }
     bool IsShown() const { return m_bWindowShown != 0; }
+    // The quest monsters the hunting may pick: with the clear flag the list is emptied, else the
+    // monster id is added. Seam: the auto-hunting work keeps the list.
+    virtual void AddQuestMonsterKind(int /*nMonsterId*/, int /*bClear*/) {}
 
     JFieldSceneAB* m_pScene = nullptr;
     // Non-zero while the hunting runs; the head-up display's hunting toggles are ignored meanwhile.

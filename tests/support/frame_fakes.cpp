@@ -246,8 +246,9 @@ int RecordingScene::Render() {
 void RecordingScene::OnMessageBoxOk() {
     trace_.push_back(name + ".OnMessageBoxOk(" + std::to_string(MessageBoxPurpose()) + ")");
 }
-void RecordingScene::SaveQuestLog() {
+int RecordingScene::SaveQuestLog() {
     trace_.push_back(name + ".SaveQuestLog");
+    return 1;
 }
 void RecordingScene::ClosePremiumShop() {
     trace_.push_back(name + ".ClosePremiumShop");

@@ -94,7 +94,7 @@ public:
     int FrameMove(DWORD dwTime) override;
     int Render() override;
     void OnMessageBoxOk() override;
-    void SaveQuestLog() override;
+    int SaveQuestLog() override;
     void ClosePremiumShop() override;
     void BeginCinematic() override;
     int EndEventSceneView() override;

@@ -67,6 +67,21 @@ TargetImage DrawInterfaceNow(JFieldScene& world) {
     return image;
 }
 
+int ChangedPixelsInside(const TargetImage& before, const TargetImage& after, SControl* pControl) {
+    if (pControl == nullptr || before.pixels.size() != after.pixels.size() || before.width == 0) return 0;
+    int x0 = 0, y0 = 0;
+    pControl->GetAbsolutePosition(&x0, &y0);
+    const int height = static_cast<int>(before.pixels.size()) / before.width;
+    int changed = 0;
+    for (int y = std::max(y0, 0); y < std::min(y0 + pControl->m_sH, height); ++y) {
+        for (int x = std::max(x0, 0); x < std::min(x0 + pControl->m_sW, before.width); ++x) {
+            const size_t i = static_cast<size_t>(y) * before.width + x;
+            if (before.pixels[i] != after.pixels[i]) ++changed;
+        }
+    }
+    return changed;
+}
+
 namespace {
 
 // The characters of the world, telling when the floating texts are drawn (their labels come next)

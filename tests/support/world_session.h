@@ -30,6 +30,9 @@ namespace test_support {
 // frames of the loop the presented picture is gone, so a step that looks at the interface draws it
 // itself (the frame that follows draws its own).
 TargetImage DrawInterfaceNow(JFieldScene& world);
+// How many pixels of the control's rectangle differ between the two pictures (0 for pictures of
+// different sizes).
+int ChangedPixelsInside(const TargetImage& before, const TargetImage& after, SControl* pControl);
 
 // A shown control of the tree below `pControl`, other than `pRoot` and unnamed ones, lies at the
 // window point (x, y): where the player clicks there, the interface takes the click.

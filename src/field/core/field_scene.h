@@ -359,8 +359,8 @@ public:
     // ---- operations of subsystems built elsewhere (stubs until then) ----
     // Runs the confirmed action of the scene message box's purpose.
     virtual void OnMessageBoxOk();
-    // Writes the quest log when it is marked dirty.
-    virtual void SaveQuestLog();
+    // Writes the quest log when a refresh marked it due; 1 when written.
+    virtual int SaveQuestLog();
     // Writes the window positions to "UI\UIPos.bin".
     void SaveWindowPositions();
     // Closes the premium-shop window and the embedded browser.
@@ -445,7 +445,7 @@ public:
     void UpdateHourlyNotice(DWORD dwTime);
     void UpdateActionProgressBar(DWORD dwTime);
     void UpdateWindowTimers(DWORD dwTime);
-    void UpdateMoneyTexts(DWORD dwTime);
+    void UpdateRemainingTimes(DWORD dwTime);
     void UpdatePeriodicRequest(DWORD dwTime);
     void SendFacing(DWORD dwTime);
     void UpdateAutoAttack(DWORD dwTime);
@@ -2332,11 +2332,11 @@ public:
     virtual int OnEquipmentSlotButton(int nSlot);
     virtual int OnActionSlot(int nControlId);
     virtual int OnActionButton12055(int nControlId);
-    virtual int OnQuestListRow(int nList, int nRow, int nFlag);
-    virtual int OnQuestWindowButton12302();
-    virtual int OnQuestWindowButton12303();
+    virtual int OnQuestListClick(int nList, int nRow, int bAllowToggle);
+    virtual int OnQuestAbandonButton();
+    virtual int ShowQuestRewardChoice();
     virtual int SelectQuestTab(int nTab);
-    virtual int OnQuestRewardCell(int nColumn);
+    virtual int OnRewardChoiceIcon(int nColumn);
     virtual int OnControl19920(int a, int b, int c);
     virtual int PickFourSlotEntry(int nControlId);
     virtual int RefreshFourSlotWindow();
@@ -3118,11 +3118,10 @@ public:
     DWORD m_dwCountdownStart = 0;
     // When the last hourly pair was shown and the pair's index (even, 0..20; -1 until the first
     // pair, which starts at a random one); the auction
-    // request's last time (0 none); the quest list's pending refresh (0 none).
+    // request's last time (0 none).
     DWORD m_dwHourlyNoticeTime = 0;
     int32_t m_nHourlyNoticeIndex = -1;
     DWORD m_dwAuctionRefreshTime = 0;
-    DWORD m_dwQuestListRefreshTime = 0;
     // The two alternating texts of control 10843 and the one shown last.
     char m_szAltCaptions[2][256] = {};
     int32_t m_nAltCaptionShown = 0;
@@ -3185,7 +3184,7 @@ public:
     virtual void ShowItemRouletteResult() {}
     virtual void OnBoardTryResult() {}
     virtual void SendAuctionRequest(DWORD dwTime);
-    virtual void RefreshQuestList(int /*nMode*/) {}
+    virtual void RefreshQuestList(int nMode);
     virtual void UpdateNaviMarker() {}
     virtual void RebuildGuildMemberList() {}
     // The cursor while the Pran interaction mode is on, and what follows the 12342 prompt's
@@ -3416,6 +3415,43 @@ public:
         uint8_t Rest[12];
     };
     PendingItemRequest m_PendingItemRequest = {};
+    // ---- quest window, quest tracker, rewards and countdowns ----
+    // The list (0 or 1) of the last choice, each list's selected quest slot (-1 none) and the quest
+    // of the last clicked row (-1 or 0 none).
+    int32_t m_nQuestTab = 0;
+    int32_t m_nQuestSelectedSlot[2] = {-1, -1};
+    int32_t m_nSelectedQuestId = -1;
+    // The tracker row that counts a timed objective down, per slot and objective (-1 none).
+    struct QuestTimerRows {
+        QuestTimerRows() { Clear(); }
+        void Clear() {
+            for (auto& rows : nRow)
+                for (int32_t& row : rows) row = -1;
+        }
+        int32_t nRow[kQuestEntries][kQuestObjectives];
+    };
+    QuestTimerRows m_QuestTimerRows;
+    // When a slot's expired quest was last given up (game time; 0 never), so that the request goes
+    // once a second, not every frame, until the server removes the quest.
+    DWORD m_dwQuestAbandonTime[kQuestEntries] = {};
+    // The quest whose reward the server lets the player choose (-1 none).
+    int32_t m_nPendingRewardQuest = -1;
+    // The quest scroll's preview panel: its description, rewards and reward texts.
+    void FillQuestPreview(int nQuestId);
+    // When a buff switched the blur on (game time, 0 none); the timer of the special buff kind
+    // (its end in whole game seconds and its length in ms) and the flag of its skills 5345..5360.
+    DWORD m_dwBlurOnTime = 0;
+    struct Kind391Timer {
+        int32_t bStarted = 0;
+        int64_t llEnd = 0;
+        int32_t nLength = 0;
+    };
+    Kind391Timer m_Kind391Timer;
+    int32_t m_bKind391Flag = 0;
+    // The dungeon offer's end in local seconds (0 none); the dungeon entry window sets it.
+    int64_t m_llDungeonOfferEnd = 0;
+    // Which special slot each of the six special-buff labels shows.
+    uint8_t m_SpecialSlotOrder[6] = {0, 1, 2, 3, 4, 5};
 };
 
 class JFieldSceneB : public JFieldSceneAB {

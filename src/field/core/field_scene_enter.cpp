@@ -174,6 +174,8 @@ void JFieldSceneAB::ReadQuestLog() {
     if (g_pObjectManager != nullptr)
         std::memset(g_pObjectManager->m_TrackedQuests, 0, sizeof(g_pObjectManager->m_TrackedQuests));
     m_bQuestLogDirty = 0;
+    // Every slot read from the file stays unconfirmed until the server reports its quest.
+    std::memset(m_QuestIds, 0, sizeof(m_QuestIds));
 
     char path[64];
     std::snprintf(path, sizeof(path), "UI\\QuestLog%010d%03d.bin", g_nAccountNumber, g_nServerGroup);

@@ -120,7 +120,7 @@ int JFieldScene::FrameMove(DWORD dwTime) {
     UpdateHudClock(t);
     UpdateCasting(t);
     ApplyDueActionResults(t);
-    UpdateMoneyTexts(t);
+    UpdateRemainingTimes(t);
     UpdateHourlyNotice(t);
     UpdatePeriodicRequest(t);
     UpdateSpinSelection(t);

@@ -134,15 +134,15 @@ int JFieldScene::RouteDirectCase(int id, int ev, bool* pMatched) {
     } else if (id == 12055 || id == 12056) {
         return OnActionButton12055(id);
     } else if (id == 12294 || id == 12295) {
-        return OnQuestListRow(id - 12294, ev, 1);
+        return OnQuestListClick(id - 12294, ev, 1);
     } else if (id == 12302) {
-        return OnQuestWindowButton12302();
+        return OnQuestAbandonButton();
     } else if (id == 12303) {
-        return OnQuestWindowButton12303();
+        return ShowQuestRewardChoice();
     } else if (id == 12307 || id == 12308) {
         return SelectQuestTab(id - 12307);
     } else if (id == 12375) {
-        return OnQuestRewardCell(ev);
+        return OnRewardChoiceIcon(ev);
     } else if (id == 12310) {
         if (SControl* window = ControlById(12305)) {
             window->Show(window->m_bVisible ? 0 : 1);

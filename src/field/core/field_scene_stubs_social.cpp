@@ -1,12 +1,9 @@
-// Stubs of quests, social and guild until they are built: the quest log is not written, the
-// money texts, party list and guild window do not change, and the toggles only show or hide.
+// Stubs of quests, social and guild until they are built: the party list and guild window do not
+// change, and the toggles only show or hide.
 #include <cstring>
 
 #include "field/core/field_scene.h"
 #include "ui/scontrol.h"
-
-void JFieldSceneAB::SaveQuestLog() {}
-void JFieldSceneAB::UpdateMoneyTexts(DWORD) {}
 
 // The party target marks are only stored, not drawn.
 void JFieldSceneAB::ApplyPartyTargetMarks(const uint8_t* pMarks) {
@@ -34,9 +31,6 @@ void JFieldSceneAB::RefreshFriendList() {
 }
 int JFieldSceneAB::ToggleQuestInfoWindow() {
     return ToggleById(*this, 11793);
-}
-int JFieldSceneAB::ToggleQuestWindow() {
-    return ToggleById(*this, 12289);
 }
 
 // What input and routing hand to quests, social and guild: no window, menu entry or community
@@ -72,21 +66,6 @@ int JFieldSceneAB::OnActionSlot(int) {
     return 0;
 }
 int JFieldSceneAB::OnActionButton12055(int) {
-    return 0;
-}
-int JFieldSceneAB::OnQuestListRow(int, int, int) {
-    return 0;
-}
-int JFieldSceneAB::OnQuestWindowButton12302() {
-    return 0;
-}
-int JFieldSceneAB::OnQuestWindowButton12303() {
-    return 0;
-}
-int JFieldSceneAB::SelectQuestTab(int) {
-    return 0;
-}
-int JFieldSceneAB::OnQuestRewardCell(int) {
     return 0;
 }
 int JFieldSceneAB::OnControl19920(int, int, int) {

@@ -11,6 +11,7 @@
 #include "data/text_format.h"
 #include "field/core/field_scene.h"
 #include "field/messages/message_support.h"
+#include "field/social/quest_progress.h"
 #include "frame/game_clock.h"
 #include "frame/object_manager.h"
 #include "frame/options.h"
@@ -41,15 +42,6 @@ constexpr int kTrackedPlaces = 33;
 constexpr int kListAfterRemoval = 2;
 
 #pragma pack(push, 1)
-// One quest table entry: the first 44 bytes of the update message, header included.
-struct QuestProgress {
-    MSG_Header Header;
-    int16_t sQuestId;
-    uint8_t ObjectiveKinds[5];
-    uint8_t Progress19[11];
-    int16_t sObjectiveValues[5];
-    int32_t nState;
-};
 struct MSG_QuestRemoved {
     MSG_Header Header;
     int16_t sQuestId;
@@ -60,8 +52,6 @@ struct MSG_QuestFinished {
 };
 #pragma pack(pop)
 static_assert(sizeof(QuestProgress) == S::kQuestEntrySize);
-static_assert(offsetof(QuestProgress, sObjectiveValues) == 30);
-static_assert(offsetof(QuestProgress, nState) == 40);
 static_assert(sizeof(MSG_QuestFinished) == kFinishedSize);
 static_assert(S::kQuestEntries * S::kQuestEntrySize == kQuestLogBlockSize);
 
@@ -76,7 +66,7 @@ int16_t EntryId(S& s, int nEntry) {
 }
 
 uint8_t EntryState(S& s, int nEntry) {
-    return Entry(s, nEntry)[offsetof(QuestProgress, nState)];
+    return Entry(s, nEntry)[offsetof(QuestProgress, byDone)];
 }
 
 void ClearEntry(S& s, int nEntry) {
@@ -99,8 +89,8 @@ void Announce(S& s, const char* szText) {
 
 // The entry takes the record; a quest of the last range that turns completed is announced.
 void WriteEntry(S& s, int nEntry, const QuestProgress& record) {
-    const bool turnsCompleted = record.sQuestId > kLastRepeatableId && EntryState(s, nEntry) == 0 &&
-                                static_cast<uint8_t>(record.nState) == kCompletedState;
+    const bool turnsCompleted =
+        record.sQuestId > kLastRepeatableId && EntryState(s, nEntry) == 0 && record.byDone == kCompletedState;
     if (turnsCompleted) Announce(s, StrDef(kTextCompleted));
     std::memcpy(Entry(s, nEntry), &record, sizeof(record));
     s.m_QuestIds[nEntry] = record.sQuestId;
@@ -157,8 +147,8 @@ void JFieldScene::OnPacketQuestUpdate(char* pMsg) {
         m_nLastQuestEntry = free;
         const int64_t now = platform::GetWallClockSeconds();
         for (int i = 0; i < kQuestObjectives; ++i) {
-            if (record.ObjectiveKinds[i] != kTimedObjective) continue;
-            m_QuestDueTimes[free][i] = int64_t{record.sObjectiveValues[i]} + ServerClockOffset + now;
+            if (record.byKind[i] != kTimedObjective) continue;
+            m_QuestDueTimes[free][i] = int64_t{record.sTarget[i]} + ServerClockOffset + now;
         }
         if (g_Options.QuestLog != 0) TrackQuest(record.sQuestId);
     }

@@ -130,13 +130,13 @@ void JFieldSceneAB::UpdateHourlyNotice(DWORD dwTime) {
             control_events::SetTextOf(*this, kAltCaptionControl, m_szAltCaptions[shown]);
         }
     }
-    if (m_dwQuestListRefreshTime != 0 && dwTime - m_dwQuestListRefreshTime > kQuestRefreshDelay) {
+    if (m_dwQuestUpdateTime != 0 && dwTime - m_dwQuestUpdateTime > kQuestRefreshDelay) {
         if (m_nSceneID == kSceneField) {
             UpdateNaviMarker();
             if (SListBox* list = control_events::ListById(*this, kQuestList)) list->Clear();
             RefreshQuestList(1);
         }
-        m_dwQuestListRefreshTime = 0;
+        m_dwQuestUpdateTime = 0;
     }
     if (m_nCameraMode >= 0 && m_dwCaptionScriptStart != 0 && m_nCaptionScript >= 0 &&
         m_nCaptionScript < kActionTextGroups && m_nActionTextStep >= 0 &&

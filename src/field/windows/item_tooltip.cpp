@@ -20,6 +20,7 @@
 #include "data/strdef_table.h"
 #include "data/text_format.h"
 #include "field/core/field_scene.h"
+#include "field/social/quest_details.h"
 #include "field/ui/tooltip_text_builders.h"
 #include "field/windows/tooltip_fill.h"
 #include "frame/login_state.h"
@@ -118,6 +119,8 @@ bool ResolveInstance(JFieldSceneAB& world, SControl* source, ItemInstance& out, 
                 found = &g_pPranRecord->Equip[slot];
             else if (container == kContainerPranBag && g_pPranRecord != nullptr)
                 found = PranBagSlot(*g_pPranRecord, slot);
+            else if (const ItemInstance* reward = quest_details::RewardRow(container, slot))
+                found = reward;
             else
                 found = world.TooltipContainerItem(container, slot, 0);
             break;

@@ -20,6 +20,7 @@
 #include "frame/game_clock.h"
 #include "frame/login_state.h"
 #include "frame/web_requests.h"
+#include "ui/sbutton.h"
 #include "ui/smessage_box.h"
 
 using namespace control_events;
@@ -344,6 +345,13 @@ int JFieldSceneAB::RunMessageBoxPurpose(int nPurpose, int nA, int nB) {
             return 1;
         case 12302:
             SendValue(0x302F, nA);
+            return 1;
+        case 12375:
+            // The chosen reward: its column among the offered items.
+            SendTwo(0x3030, m_nPendingRewardQuest, nA);
+            m_nPendingRewardQuest = -1;
+            Hide(s, 12369);
+            if (SButton* choice = ButtonById(s, 12303)) choice->SetTextColor(0xFFAAAAAA);
             return 1;
         case kPurposeShopPurchase:
             ShopPurchase(s, nA, nB);

@@ -53,7 +53,7 @@ TEST_F(InputTest, EachReportReachesItsHandlerWithItsArguments) {
         {15139, 0, "OnPranControl15137(3)", 7},
         {15144, 5, "OnPranBagSlotClick(1,5)", 7},
         {14853, 0, "OnStoredPranSlotClick(1)", 7},
-        {12295, 4, "OnQuestListRow(1,4,1)", 7},
+        {12295, 4, "OnQuestListClick(1,4,1)", 7},
         {12308, 0, "SelectQuestTab(1)", 7},
         {8710, 0, "OnEquipmentSlotButton(4)", 7},
         {9222, 3, "OnBankSlotClick(2,3)", 7},

@@ -86,7 +86,7 @@ TEST(QuestPromptSession, QuestsAPromptAConsentAndASoundReachThePlayer) {
             case kPrompt: {
                 SControl* progress = world.ControlById(kProgressWindow);
                 if (progress->m_bVisible == 0) return true;
-                window_pixels = ChangedInside(before, ts::DrawInterfaceNow(world), progress);
+                window_pixels = ts::ChangedPixelsInside(before, ts::DrawInterfaceNow(world), progress);
                 EXPECT_EQ(world.m_nTimedActionLength, 3000);
                 EXPECT_EQ(world.m_nTimedActionType, 12342);
                 game.Send(ts::HeaderOnly(0x3C6A));
