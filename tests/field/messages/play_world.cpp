@@ -182,22 +182,6 @@ int WhitePixels(const test_support::ScreenPicture& picture, const JFont3Quad& qu
     return count;
 }
 
-int ChangedInside(const test_support::TargetImage& before, const test_support::TargetImage& after,
-                  SControl* pControl) {
-    if (pControl == nullptr || before.pixels.size() != after.pixels.size() || before.width == 0) return 0;
-    int x0 = 0, y0 = 0;
-    pControl->GetAbsolutePosition(&x0, &y0);
-    const int height = static_cast<int>(before.pixels.size()) / before.width;
-    int changed = 0;
-    for (int y = std::max(y0, 0); y < std::min(y0 + pControl->m_sH, height); ++y) {
-        for (int x = std::max(x0, 0); x < std::min(x0 + pControl->m_sW, before.width); ++x) {
-            const size_t i = static_cast<size_t>(y) * before.width + x;
-            if (before.pixels[i] != after.pixels[i]) ++changed;
-        }
-    }
-    return changed;
-}
-
 int PlayingSamples(const test_support::RecordingSoundBackend& backend, const std::string& name) {
     return static_cast<int>(
         std::count_if(backend.channels.begin(), backend.channels.end(), [&name](const auto& c) {

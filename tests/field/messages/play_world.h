@@ -97,9 +97,6 @@ private:
 const JFont3* DamageText(const JFieldScene& world, int damage);
 // The near-white pixels of a picture inside a glyph's quad.
 int WhitePixels(const test_support::ScreenPicture& picture, const JFont3Quad& quad);
-// The pixels of the control's rectangle that differ between two interface pictures.
-int ChangedInside(const test_support::TargetImage& before, const test_support::TargetImage& after,
-                  SControl* pControl);
 // The voices playing a sample whose file name holds `name`.
 int PlayingSamples(const test_support::RecordingSoundBackend& backend, const std::string& name);
 

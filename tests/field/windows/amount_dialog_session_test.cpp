@@ -44,23 +44,6 @@ void ClickCentre(SControl* pControl) {
     input::Button(x, y, false);
 }
 
-// Pixels of the picture inside the control's rectangle that differ between the two pictures.
-int ChangedInside(const test_support::TargetImage& before, const test_support::TargetImage& after,
-                  SControl* pControl) {
-    if (before.pixels.size() != after.pixels.size() || before.width == 0) return 0;
-    int x0 = 0, y0 = 0;
-    pControl->GetAbsolutePosition(&x0, &y0);
-    const int height = static_cast<int>(before.pixels.size()) / before.width;
-    int changed = 0;
-    for (int y = std::max(y0, 0); y < std::min(y0 + pControl->m_sH, height); ++y) {
-        for (int x = std::max(x0, 0); x < std::min(x0 + pControl->m_sW, before.width); ++x) {
-            const size_t i = static_cast<size_t>(y) * before.width + x;
-            if (before.pixels[i] != after.pixels[i]) ++changed;
-        }
-    }
-    return changed;
-}
-
 const test_support::PeerFrame* Find(const std::vector<test_support::PeerFrame>& frames, uint16_t wType) {
     for (const test_support::PeerFrame& frame : frames) {
         if (frame.type == wType) return &frame;
@@ -113,7 +96,7 @@ TEST(AmountDialogSession, ADepositTypedIntoTheDialogReachesTheServerAndTheQuesti
                     return false;
                 }
                 after = test_support::DrawInterfaceNow(world);
-                dialog_pixels = ChangedInside(before, after, world.m_pAmountDlg);
+                dialog_pixels = test_support::ChangedPixelsInside(before, after, world.m_pAmountDlg);
                 TypeText("1500");
                 next(kTyped);
                 return true;
