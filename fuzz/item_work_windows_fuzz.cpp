@@ -11,6 +11,7 @@
 #include "data/map_tables.h"
 #include "fuzz_seeds.h"
 #include "fuzz_world.h"
+#include "ui/scontrol_container.h"
 #include "ui/slist_box.h"
 #include "ui/slist_box_item.h"
 

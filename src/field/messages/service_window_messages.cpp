@@ -70,8 +70,8 @@ struct ProcessKind {
     int nMode;
     int nPane;  // 0 none
 };
-constexpr ProcessKind kProcessKinds[] = {{5, 0, 13073}, {6, 1, 13105}, {7, 2, 13121}, {8, 3, 13137},
-                                         {41, 1, 13105}};
+constexpr ProcessKind kProcessKinds[] = {
+    {5, 0, 13073}, {6, 1, 13105}, {7, 2, 13121}, {8, 3, 13137}, {41, 1, 13105}};
 
 SControl* Inventory(JFieldSceneAB& scene) {
     return scene.m_pInventoryWnd != nullptr ? scene.m_pInventoryWnd : Find(scene, kInventory);

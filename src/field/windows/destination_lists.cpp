@@ -91,8 +91,8 @@ int FillRegions(S& s, int w, int nRegion) {
 
 bool StateAllowsUse(S& s) {
     const int state = s.m_wBuffStateBits;
-    const bool free = std::find(std::begin(kFreeUseStates), std::end(kFreeUseStates), state) !=
-                      std::end(kFreeUseStates);
+    const bool free =
+        std::find(std::begin(kFreeUseStates), std::end(kFreeUseStates), state) != std::end(kFreeUseStates);
     return free && !field_rules::EventMode1094Runs(s.m_cEventMode1094);
 }
 
@@ -179,7 +179,8 @@ int UsePosition(S& s, int w) {
 int OnPositionList(S& s, int w, int nControlId) {
     const PositionWindowIds& ids = kWindows[w];
     if (nControlId == ids.nDestinationList) {
-        if (control_events::LastListAction(s, nControlId) == control_events::kListDoubleClick) UsePosition(s, w);
+        if (control_events::LastListAction(s, nControlId) == control_events::kListDoubleClick)
+            UsePosition(s, w);
         return 1;
     }
     SListBox* regions = List(s, ids.nRegionList);
@@ -203,7 +204,8 @@ SListBoxItem* TakeListChoice(S& s, SControl* pWindow, SControl* pList, int nNone
     field_ui::Hide(pWindow);
     control_events::ClearFocus(s);
     auto* list = dynamic_cast<SListBox*>(pList);
-    SListBoxItem* row = list != nullptr && list->m_nSelection >= 0 ? list->GetItem(list->m_nSelection) : nullptr;
+    SListBoxItem* row =
+        list != nullptr && list->m_nSelection >= 0 ? list->GetItem(list->m_nSelection) : nullptr;
     if (row == nullptr) s.ShowNoticeText(nNoneText);
     return row;
 }

@@ -109,8 +109,10 @@ void Keep(S& s, int k, int nSlot, int nGridId) {
 // The refusal of the transfer's target, 0 when it is taken.
 int TransferTargetRefusal(S& s, const ItemInstance& item, const ItemRecord& r) {
     const int other = s.m_nProcessSlot[1];
-    if (other >= 0 && other < kBagSlots && s.OwnRecord().Bag[other].wItemId == item.wItemId) return kSameItemText;
-    if (CarriesOptions(r) && (r.nSlotMask != kOptionCategory || Kind(r) == kOptionKindExempt)) return kSameItemText;
+    if (other >= 0 && other < kBagSlots && s.OwnRecord().Bag[other].wItemId == item.wItemId)
+        return kSameItemText;
+    if (CarriesOptions(r) && (r.nSlotMask != kOptionCategory || Kind(r) == kOptionKindExempt))
+        return kSameItemText;
     if (BaseIdDiffers(item) || Kind(r) == kSocketKind || Grade(r) == kWildcardGrade) return kSameItemText;
     if (CountInBag(s.OwnRecord(), kTransferMaterial) < 1) return kNoMaterialText;
     return 0;
@@ -220,8 +222,9 @@ int JFieldSceneAB::OnCursorDropOnWindow(int nControlId) {
             }
         } else if (r != nullptr && nControlId == kTransferSlotB && m_nWorkMaterialItem == kTransferMaterial) {
             const ItemRecord* target = game_tables::FindItem(m_WorkRecordA.wItemId);
-            const int refusal =
-                target != nullptr ? TransferSecondRefusal(*target, item, *r, m_WorkRecordA.wItemId) : kSameItemText;
+            const int refusal = target != nullptr
+                                    ? TransferSecondRefusal(*target, item, *r, m_WorkRecordA.wItemId)
+                                    : kSameItemText;
             if (refusal != 0)
                 ShowNoticeText(refusal);
             else

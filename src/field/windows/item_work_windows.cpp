@@ -110,7 +110,7 @@ struct WorkKindTexts {
     uint32_t dwIconColour;
 };
 constexpr WorkKindTexts kWorkKinds[] = {
-    {0, 944, 945, 946, false, kIconWhite}, {5, 950, 951, 952, false, kIconPink},
+    {0, 944, 945, 946, false, kIconWhite},  {5, 950, 951, 952, false, kIconPink},
     {6, 1227, 1229, 1230, true, kIconCyan}, {7, 1487, 1488, 1489, true, kIconCyan},
     {8, 1857, 1858, 1859, true, kIconCyan}, {9, 947, 948, 949, false, kIconCyan},
     {10, 947, 948, 949, false, kIconCyan},
@@ -169,12 +169,12 @@ struct ProcessModeForm {
     uint32_t dwColour;
 };
 constexpr int kModeButtons[4] = {13073, 13105, 13121, 13137};
-constexpr ProcessModeForm kMode11 = {11, {false, true, false, false}, 1187, 1188, 13106, false, {1805, 1807},
-                                     kMode11Colour};
-constexpr ProcessModeForm kMode12 = {12, {false, false, true, false}, 1193, 1194, 13122, true, {1806, 1808},
-                                     kMode12Colour};
-constexpr ProcessModeForm kMode13 = {13, {false, true, false, false}, 1849, 1850, 13106, false, {1805, 1807},
-                                     kMode11Colour};
+constexpr ProcessModeForm kMode11 = {
+    11, {false, true, false, false}, 1187, 1188, 13106, false, {1805, 1807}, kMode11Colour};
+constexpr ProcessModeForm kMode12 = {
+    12, {false, false, true, false}, 1193, 1194, 13122, true, {1806, 1808}, kMode12Colour};
+constexpr ProcessModeForm kMode13 = {
+    13, {false, true, false, false}, 1849, 1850, 13106, false, {1805, 1807}, kMode11Colour};
 
 void ApplyProcessMode(S& s, const ProcessModeForm& form) {
     for (int k = 0; k < 4; ++k) field_ui::Show(s.ControlById(kModeButtons[k]), form.bButtons[k] ? 1 : 0);
@@ -215,7 +215,8 @@ constexpr int kMapExtent = 4096;
 void FillTeleportRows(S& s, SListBox* pList, int nUnlocked) {
     pList->Clear();
     const auto* bytes = reinterpret_cast<const uint8_t*>(&s.OwnRecord()) + kSavedPointsOffset;
-    const int16_t height = pList->m_nCapacity > 0 ? static_cast<int16_t>(pList->m_sH / pList->m_nCapacity) : 16;
+    const int16_t height =
+        pList->m_nCapacity > 0 ? static_cast<int16_t>(pList->m_sH / pList->m_nCapacity) : 16;
     for (int k = 0; k < kTeleportPoints; ++k) {
         int16_t point[2];
         std::memcpy(point, bytes + k * sizeof(point), sizeof(point));
@@ -224,8 +225,8 @@ void FillTeleportRows(S& s, SListBox* pList, int nUnlocked) {
         char text[32] = " ";
         if (valid) std::snprintf(text, sizeof(text), "%d, %d", point[0], point[1]);
         const bool locked = k >= nUnlocked;
-        auto* row = new SListBoxCountItem(text, locked ? 0 : 1, locked ? kLockedRowColour : kOpenRowColour, 0, 0,
-                                          pList->m_sW, height, 0, 0, 0, 0);
+        auto* row = new SListBoxCountItem(text, locked ? 0 : 1, locked ? kLockedRowColour : kOpenRowColour, 0,
+                                          0, pList->m_sW, height, 0, 0, 0, 0);
         if (pList->AddItem(row) == 0) delete row;
     }
 }
@@ -276,7 +277,8 @@ void JFieldSceneAB::OpenItemWorkWindowKind(int nKind) {
     if (IsControlShown(kProcessWindow) || m_pItemWorkWnd13233 == nullptr) return;
     SControl** c = m_pItemWork13233Controls;
     field_ui::ClearGrid(c[kGrid]);
-    ShowKindWindow(*this, {m_pItemWorkWnd13233, c[kTitle], c[kIcon], {c[kCaptionA], c[kCaptionB]}}, kKindBExtraX);
+    ShowKindWindow(*this, {m_pItemWorkWnd13233, c[kTitle], c[kIcon], {c[kCaptionA], c[kCaptionB]}},
+                   kKindBExtraX);
     field_ui::Show(c[kPanel], 1);
     Hide(c[kSlotText]);
     m_nItemWork13233Kind = nKind + 1;
@@ -383,7 +385,8 @@ int JFieldSceneAB::OpenRecipeWindow(int nBagSlot) {
     uint16_t value = 0;
     std::memcpy(&value, reinterpret_cast<const uint8_t*>(item) + 16, sizeof(value));
     char text[kStrDefLength * 2];
-    FormatTableText(text, sizeof(text), StrDef(kRecipeText), name, static_cast<int>(value), static_cast<int>(value));
+    FormatTableText(text, sizeof(text), StrDef(kRecipeText), name, static_cast<int>(value),
+                    static_cast<int>(value));
     SetText(ControlById(13205), text);
     SControl* grid = ControlById(13204);
     field_ui::ClearGrid(grid);
@@ -430,7 +433,8 @@ int JFieldSceneAB::ShowGroupMemberList() {
     if (own == 0) return 0;
     const PartyGroupRecord* group = nullptr;
     for (const PartyGroupRecord& g : m_PartyTable.Groups)
-        if (group == nullptr && std::find(std::begin(g.sIds), std::end(g.sIds), own) != std::end(g.sIds)) group = &g;
+        if (group == nullptr && std::find(std::begin(g.sIds), std::end(g.sIds), own) != std::end(g.sIds))
+            group = &g;
     if (group == nullptr) return 0;
     list->Clear();
     for (int k = 0; k < kPartyGroupMembers; ++k) {
@@ -495,7 +499,10 @@ void JFieldSceneAB::ShowNpcDialogueText(int nNpcIndex) {
     if (list == nullptr || nNpcIndex < 0 || nNpcIndex >= static_cast<int>(std::size(g_WoodenSign))) return;
     const WoodenSignRecord& entry = g_WoodenSign[nNpcIndex];
     list->Clear();
-    const int width = g_nEdition == 2 ? 48 : (g_nEdition == 4 || g_nEdition == 5) ? 38 : g_nEdition == 3 ? 42 : 50;
+    const int width = g_nEdition == 2                        ? 48
+                      : (g_nEdition == 4 || g_nEdition == 5) ? 38
+                      : g_nEdition == 3                      ? 42
+                                                             : 50;
     char name[kNameBytes + 1] = {};
     std::memcpy(name, entry.szText, kNameBytes);
     SetText(ControlById(20993), name);

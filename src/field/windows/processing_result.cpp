@@ -134,7 +134,8 @@ void JFieldSceneAB::ResetServiceWindow() {
     const std::optional<MSG_ItemSlot> kept = KeptSlotMessage(*this);
     if (const Outcome outcome = OutcomeOf(family, m_nProcessResult); outcome.nText != 0) {
         const int icon = kept.has_value() ? kept->Item.wItemId : 0;
-        if (m_pNoticePanel != nullptr) m_pNoticePanel->ShowNotice(StrDef(outcome.nText), 0, icon, kNoticeTime);
+        if (m_pNoticePanel != nullptr)
+            m_pNoticePanel->ShowNotice(StrDef(outcome.nText), 0, icon, kNoticeTime);
         field_controls::PlayFlatSound(outcome.nSound);
     }
     switch (family) {

@@ -59,8 +59,9 @@ TEST(DestinationListsSession, ARegionAndADestinationChosenWithTheMouseReachTheSe
                 if (regions == nullptr || destinations == nullptr) {
                     SControl* a = world.ControlById(28861);
                     SControl* b = world.ControlById(28866);
-                    failure = "no region or destination list: " + std::to_string(a != nullptr ? a->m_nKind : -1) +
-                              " " + std::to_string(b != nullptr ? b->m_nKind : -1);
+                    failure =
+                        "no region or destination list: " + std::to_string(a != nullptr ? a->m_nKind : -1) +
+                        " " + std::to_string(b != nullptr ? b->m_nKind : -1);
                     return false;
                 }
                 world.m_nItemUseSlot = kUsedBagSlot;
@@ -68,7 +69,8 @@ TEST(DestinationListsSession, ARegionAndADestinationChosenWithTheMouseReachTheSe
                     failure = "the battle-position window did not open";
                     return false;
                 }
-                for (int k = 0; k < regions->m_sCount; ++k) region_names.push_back(regions->GetItem(k)->GetText());
+                for (int k = 0; k < regions->m_sCount; ++k)
+                    region_names.push_back(regions->GetItem(k)->GetText());
                 // The region popup's own toggle button opens it for the player.
                 regions->Show(1);
                 RowCentre(regions, 1, &x, &y);
@@ -82,7 +84,8 @@ TEST(DestinationListsSession, ARegionAndADestinationChosenWithTheMouseReachTheSe
                 destinations->Clear();
                 for (const char* name : {"Dock", "Market"})
                     destinations->AddItem(new SListBoxItem(name, 0xFFF0F0F0, 0, 0, destinations->m_sW,
-                                                           static_cast<int16_t>(destinations->m_sH / 5), 0, 0, 0, 0));
+                                                           static_cast<int16_t>(destinations->m_sH / 5), 0, 0,
+                                                           0, 0));
                 RowCentre(destinations, 1, &x, &y);
                 input::Click(x, y, true);
                 next(kChosen);

@@ -84,7 +84,7 @@ TEST_F(DestinationListTest, TheRefusalsOfThePositionWindows) {
         bool buff;
         int text;
     } cases[] = {
-        {2, 0, 0, false, 750}, {2, 2, 0, false, 0},     // the allied nation's region is open
+        {2, 0, 0, false, 750}, {2, 2, 0, false, 0},  // the allied nation's region is open
         {0, 0, 0, true, 1046}, {0, 0, 100, false, 1011}, {1, 0, 0, false, 0},
     };
     for (const auto& c : cases) {

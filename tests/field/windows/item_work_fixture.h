@@ -40,9 +40,8 @@ protected:
     }
 
     SPanel* Sized(int nId, int w, int h, bool bShown = false) {
-        auto* panel = AddControl(new SPanel(0, 0, 0, static_cast<int16_t>(w), static_cast<int16_t>(h),
-                                            0xFFFFFFFF, 6, 0, 0),
-                                 nId);
+        auto* panel = AddControl(
+            new SPanel(0, 0, 0, static_cast<int16_t>(w), static_cast<int16_t>(h), 0xFFFFFFFF, 6, 0, 0), nId);
         panel->Show(bShown ? 1 : 0);
         return panel;
     }

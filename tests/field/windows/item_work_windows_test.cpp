@@ -13,8 +13,8 @@
 #include "data/map_attribute.h"
 #include "data/map_tables.h"
 #include "data/strdef_table.h"
-#include "frame/edition.h"
 #include "field/messages/message_support.h"
+#include "frame/edition.h"
 #include "frame/fmod_manager.h"
 #include "frame/game_clock.h"
 #include "item_work_fixture.h"
@@ -47,7 +47,8 @@ public:
         manager->LoadSoundLists();
     }
     int Playing(int id) const {
-        return static_cast<int>(std::count_if(std::begin(manager->m_FlatSlots), std::end(manager->m_FlatSlots),
+        return static_cast<int>(std::count_if(std::begin(manager->m_FlatSlots),
+                                              std::end(manager->m_FlatSlots),
                                               [id](const FModFlatSlot& s) { return s.nSoundIndex == id; }));
     }
     void StopAll() {
@@ -200,8 +201,8 @@ TEST_F(ItemWorkTest, TheTeleportListRefusesInItsOrder) {
         State state;
         int text;  // 0 the list opens
     } cases[] = {
-        {{true, 3, true, 0, 0}, 751},       {{false, 3, true, 0, 0}, 1015}, {{false, -2, true, 0, 0}, 1011},
-        {{false, -2, false, 0, 0}, 749},    {{false, -2, false, 1, 0}, 1011}, {{false, -2, false, 1, 2}, 750},
+        {{true, 3, true, 0, 0}, 751},    {{false, 3, true, 0, 0}, 1015},   {{false, -2, true, 0, 0}, 1011},
+        {{false, -2, false, 0, 0}, 749}, {{false, -2, false, 1, 0}, 1011}, {{false, -2, false, 1, 2}, 750},
         {{false, -2, false, 1, 1}, 0},
     };
     own->m_fX = own->m_fZ = 500;
@@ -254,9 +255,7 @@ TEST_F(ItemWorkTest, TheNpcDialogueTextIsCutIntoRowsByEdition) {
     EXPECT_EQ(std::strlen(list->GetItem(7)->GetText()), 49u);
     EXPECT_EQ(std::strlen(list->GetItem(8)->GetText()), 50u);
 
-    const struct {
-        int edition, width;
-    } widths[] = {{2, 48}, {4, 38}, {5, 38}, {3, 42}, {1, 50}};
+    const struct { int edition, width; } widths[] = {{2, 48}, {4, 38}, {5, 38}, {3, 42}, {1, 50}};
     entry.nFlag = 0;
     std::memset(entry.szText + 64, 'b', 120);
     for (const auto& w : widths) {
@@ -276,15 +275,16 @@ TEST_F(ItemWorkTest, TheNpcDialogueTextIsCutIntoRowsByEdition) {
 
 // The result of a processing mode: its notice and sound, and the panes and panel afterwards.
 TEST_F(ItemWorkTest, TheProcessingResultByModeAndResult) {
-    Sounds sound([this](std::string_view path, const std::vector<uint8_t>& bytes) { WriteBytes(path, bytes); });
+    Sounds sound(
+        [this](std::string_view path, const std::vector<uint8_t>& bytes) { WriteBytes(path, bytes); });
     const struct {
         int mode, result, text, sound;
         bool pane13085, panel13064;
     } cases[] = {
-        {0, 0, 207, 57, false, true}, {0, 1, 206, 56, true, false}, {0, 2, 205, 55, true, false},
+        {0, 0, 207, 57, false, true},  {0, 1, 206, 56, true, false},  {0, 2, 205, 55, true, false},
         {0, 3, 1012, 56, true, false}, {0, 4, 1059, 56, true, false}, {11, 3, 208, 55, true, true},
-        {24, 0, 208, 55, true, true}, {2, 1, 210, 57, true, true},    {12, 2, 209, 55, true, true},
-        {3, 1, 212, 56, true, true},  {3, 2, 211, 55, true, true},     {3, 0, 213, 57, true, true},
+        {24, 0, 208, 55, true, true},  {2, 1, 210, 57, true, true},   {12, 2, 209, 55, true, true},
+        {3, 1, 212, 56, true, true},   {3, 2, 211, 55, true, true},   {3, 0, 213, 57, true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode * 10 + c.result);

@@ -411,12 +411,8 @@ void RemainingWindows(Manifest& m) {
     m.Window(13233, 300, 300).Children(13233, {13234}).Range(13233, 13236, 7);
     m.Window(26113, 300, 300).Children(26113, {26114, 26116, 26117, 26118, 26121, 26128, 26130});
     m.At(26120, 26113, K::kGrid, {10, 100, 150, 47}).Children(26113, {26129}, K::kList);
-    // The position windows: a caption, the region popup list and the destination list beside it.
-    for (int32_t w : {17921, 28855}) {
-        const int32_t first = w == 17921 ? 17924 : 28858;
-        m.Window(w, 300, 300).At(first, w, K::kText, {4, 4, 200, 16});
-        m.At(first + 3, w, K::kList, {4, 22, 140, 225}).At(first + 8, w, K::kList, {150, 22, 140, 225});
-    }
+    m.Window(17921, 300, 300).Children(17921, {17924, 17932}).Children(17921, {17927}, K::kList, 200, 225);
+    m.Window(28855, 300, 300).Children(28855, {28858, 28866}).Children(28855, {28861}, K::kList, 200, 225);
     m.Window(17936, 300, 300).Children(17936, {17939, 17950, 17951, 17952}).Range(17936, 17943, 4, K::kEdit);
     m.Children(17936, {17942}, K::kList, 200, 100);
     m.Window(18401, 200, 100).Children(18401, {18405, 18407, 18408});
@@ -688,6 +684,11 @@ std::vector<FieldLayoutEntry> SampleHudManifest() {
         {8338, 8337, K::kText, {4, 4, 250, 16}},
         {8339, 8337, K::kText, {4, 22, 250, 16}},
         {8342, 8337, K::kPanel, {4, 40, 100, 16}, 0xFF606060, kWhiteImage},
+        // The battle-position window: its caption, the region popup list and the destination list.
+        {28855, 0, K::kPanel, {300, 200, 300, 260}, 0xC0202830, kWhiteImage},
+        {28858, 28855, K::kText, {4, 4, 200, 16}},
+        {28861, 28855, K::kList, {4, 22, 140, 225}, 0x80101010},
+        {28866, 28855, K::kList, {150, 22, 140, 225}, 0x80101010},
     };
     // The chat's seven filter toggles under the right half of the chat list.
     for (int32_t i = 0; i < 7; ++i)

@@ -398,8 +398,11 @@ std::vector<uint8_t> PositionTableFile(const std::vector<PositionRow>& rows) {
 }
 
 std::vector<PositionRow> SamplePositionRows() {
-    return {{1, 1, 0, "North camp", "Gate"},  {1, 2, 0, "North camp", "Well"}, {1, 3, 0, "North camp", "Tower"},
-            {2, 1, 0, "South camp", "Dock"}, {2, 2, 0, "South camp", "Market"}};
+    return {{1, 1, 0, "North camp", "Gate"},
+            {1, 2, 0, "North camp", "Well"},
+            {1, 3, 0, "North camp", "Tower"},
+            {2, 1, 0, "South camp", "Dock"},
+            {2, 2, 0, "South camp", "Market"}};
 }
 
 bool WriteTableSet(const std::filesystem::path& folder, int edition) {
