@@ -1586,9 +1586,9 @@ public:
     void FillSaleSubTypeLists();
     void RefreshShopSlotButtons(int nPage);
     void RefreshListPage17303();
-    // The number of rows put into lists 28861 and 17927.
-    int BuildTableListA(int nArgument);
-    int BuildTableListB(int nArgument);
+    // The number of rows put into lists 28861 and 17927: one per position id of the region.
+    int FillBattlePositionList(int nRegion);
+    int FillStartPositionList(int nRegion);
     void RefreshStartPositionList();
     void RefreshBattlePositionList();
     // Stores the control in the wrapper and hides it.
@@ -1719,7 +1719,8 @@ public:
     int CheckClassSkill(int nSkillId);
     int IsRestrictedSkill(int nSkillId, int bShowNotice);
     virtual void RequestEntityInfo(int nId, int nKind);
-    void OpenTeleportChoice(int nSkillId);
+    // The teleport list 16385 for the skill, or the notice that refuses it; 1 when it opened.
+    int OpenTeleportList(int nSkillId);
     virtual void CancelTimedAction();
     void BuildEntryList(SControl* pWindow, int nRecord);
     void OpenMailbox();
@@ -1829,7 +1830,7 @@ public:
     virtual void SetAttachedPartsMotion(JHuman* /*pHuman*/, int /*nMotion*/) {}
     virtual void OnItemUseResult(JHuman* /*pHuman*/, int /*nValue*/) {}
     virtual void RefreshPranHpMp() {}
-    virtual void ResetServiceWindow() {}
+    virtual void ResetServiceWindow();
     // The own cast as the server's echo (stage 0) or the local item start (stage 1) set it: its
     // point, its start (0 none) and the skill of the local start; the own Pran's last cast.
     float m_fCastPoint[2] = {};
@@ -2044,7 +2045,7 @@ public:
     void CloseItemProcessSubWindow(int nMode);
     void CloseItemTypeChangeWindow(int nResult);
     void CloseShopSlotSelection();
-    void OpenWindow13233(int nWorkType, int nBagRow);
+    void OpenItemWorkWindow(int nKind, int nBagSlot);
     void OpenWindow26113(int nWorkType, int nBagRow);
     // Panels 1..8.
     void CloseOptionChangePanel(int nPanel);
@@ -3053,8 +3054,8 @@ public:
     virtual void SendAuctionRegister() {}
     virtual void SendMailTakeMoney() {}
     virtual void OnBoxConfirm19045() {}
-    virtual void UseListChoiceA() {}
-    virtual void UseListChoiceB() {}
+    virtual void UseListChoiceA();
+    virtual void UseListChoiceB();
     virtual void OnBoxConfirm26119() {}
     virtual void OnBoxConfirm26431() {}
     virtual void OnBoxConfirm26562() {}
@@ -3452,6 +3453,63 @@ public:
     int64_t m_llDungeonOfferEnd = 0;
     // Which special slot each of the six special-buff labels shows.
     uint8_t m_SpecialSlotOrder[6] = {0, 1, 2, 3, 4, 5};
+    // ---- item-work, processing, teleport and position windows ----
+    // Window 13233 (26113) for work kind k + 1 with no selection; the first places the bag 120
+    // pixels further right.
+    void OpenItemWorkWindowKind(int nKind);
+    void OpenItemWorkWindowKindB(int nKind);
+    void OpenItemWorkWindow26113(int nKind);
+    // The item-processing window 13057: mode 0 opens it as mode 11, 1 as mode 12.
+    int OpenProcessingWindow(int nMode);
+    int SetProcessingMode12();
+    int OpenWorkWindow21841();
+    // The recipe window 13201 for the recipe item in that bag slot.
+    int OpenRecipeWindow(int nBagSlot);
+    // 1 when the own group's other members were listed in window 18192.
+    int ShowGroupMemberList();
+    // The dialogue text of the NPC text entry (0..127) in window 20992.
+    void ShowNpcDialogueText(int nNpcIndex);
+    // The position windows 28855 and 17921 for the item in the scene's used bag slot; 1 when shown.
+    int OpenBattlePositionList();
+    int OpenStartPositionList();
+    // The item-use request 0x301D with a choice; the time becomes the last item-use time.
+    void SendItemUseChoice(int nBagSlot, int nChoice);
+    // The item-work slot (an item, its value and the id of the other chosen item) and the
+    // processing area of twelve 20-byte slots.
+    ItemInstance m_WorkSlotItem = {};
+    int32_t m_nWorkSlotValue = 0;
+    uint16_t m_wWorkSlotSecondId = 0;
+    uint8_t m_ProcessArea[12][20] = {};
+    // The bag slot window 13233 was opened for (-1 none).
+    int32_t m_nItemWorkBagSlot = -1;
+    // The item-work record of the slot drops: copies of the target (slot A) and the second item
+    // (slot B), and the transfer material with its count in the bag (0 none).
+    ItemInstance m_WorkRecordA = {};
+    ItemInstance m_WorkRecordB = {};
+    int32_t m_nWorkMaterialItem = 0;
+    int32_t m_nWorkMaterialCount = 0;
+    // Set while an item-work request waits for the server (drops then only end the drag).
+    int32_t m_bItemWorkBusy = 0;
+    // The teleport skill the teleport list was opened for (0 none).
+    int32_t m_nTeleportSkill = 0;
+    // The position windows (0 battle, 1 start): the bag slot of the item they were opened for
+    // (-1 none) and the position id each region row stands for.
+    static constexpr int kPositionRows = 100;
+    int32_t m_nPositionBagSlot[2] = {-1, -1};
+    int16_t m_sPositionRowIds[2][kPositionRows] = {};
+    // The processing result: the open result pane's kind (0, 1, 2, 3, 24), the result code (the
+    // processed item is the slot message kept in m_ProcessedItemMessage), and whether the result
+    // has been shown.
+    int32_t m_nProcessPane = 0;
+    int32_t m_nProcessResult = 0;
+    int32_t m_bProcessResultShown = 0;
+    // Seams of the item windows (do nothing until they are built): the item-process window, the
+    // refining and option views redrawn, the processing slots reset.
+    virtual void RefreshItemProcessWindow() {}
+    virtual void RefreshRefiningView() {}
+    virtual void RefreshOptionView() {}
+    virtual void ResetAmountWindow() {}
+    // ---- end of item-work, processing, teleport and position windows ----
 };
 
 class JFieldSceneB : public JFieldSceneAB {

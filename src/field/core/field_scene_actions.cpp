@@ -276,7 +276,7 @@ int JFieldSceneAB::CanStartSkill(int nSkillId) {
         return 0;
     if (skill.HasEffect(166)) {
         if (!InWarZone(*this) && g_sOwnBattleTeam == 0)
-            OpenTeleportChoice(nSkillId);
+            OpenTeleportList(nSkillId);
         else
             ShowNoticeText(1011);
         return 0;

@@ -221,7 +221,7 @@ int JFieldSceneAB::CloseWindow13233(int) {
     SControl* window = ControlById(13233);
     if (!Shown(window)) return 1;
     if (m_nItemWork13233Kind == 0) SendCloseNotice(17);
-    OpenWindow13233(0, -1);
+    OpenItemWorkWindow(0, -1);
     m_nWnd13233Work = -1;
     m_wServiceItemSlot = -1;
     window->Show(0);

@@ -14,7 +14,6 @@ void JFieldSceneAB::CloseItemTypeChangeWindow(int nResult) {
     if (SControl* window = ControlById(26417)) window->Show(0);
 }
 void JFieldSceneAB::CloseShopSlotSelection() {}
-void JFieldSceneAB::OpenWindow13233(int, int) {}
 void JFieldSceneAB::OpenWindow26113(int, int) {}
 void JFieldSceneAB::CloseOptionChangePanel(int nPanel) {
     constexpr int kPanelIds[8] = {26501, 26931, 26882, 26526, 26956, 26907, 29563, 29537};

@@ -49,12 +49,6 @@ int JFieldSceneAB::CountTableEntries() {
     return 0;
 }
 void JFieldSceneAB::BuildAuctionList() {}
-int JFieldSceneAB::BuildTableListA(int) {
-    return 0;
-}
-int JFieldSceneAB::BuildTableListB(int) {
-    return 0;
-}
 void JFieldSceneAB::InitWindow28704() {
     field_ui::Hide(ControlById(28704));
 }
@@ -103,9 +97,7 @@ void JFieldScene::InitWindow28932() {
     field_ui::Hide(window);
 }
 
-// What the action checks ask of the windows: no teleport choice or entry list opens and no work
-// slot is taken.
-void JFieldSceneAB::OpenTeleportChoice(int) {}
+// What the action checks ask of the windows: no entry list opens and no work slot is taken.
 void JFieldSceneAB::BuildEntryList(SControl*, int) {}
 int JFieldSceneAB::IsWorkSlotInUse(int) {
     return 0;
@@ -314,9 +306,6 @@ int JFieldSceneAB::OnAuctionFilterList(int, int) {
 int JFieldSceneAB::OnAuctionRegisterSlot(int) {
     return 0;
 }
-int JFieldSceneAB::OnBattlePositionList(int, int) {
-    return 0;
-}
 int JFieldSceneAB::OnChatRoomMember(int) {
     return 0;
 }
@@ -350,19 +339,10 @@ int JFieldSceneAB::OnObserverListRow(int, int) {
 int JFieldSceneAB::OnOfferGridCell(int) {
     return 0;
 }
-int JFieldSceneAB::OnOptionSlotDrop(int) {
-    return 0;
-}
 int JFieldSceneAB::OnRequestListRow(int, int) {
     return 0;
 }
 int JFieldSceneAB::OnShopBrowseRow(int) {
-    return 0;
-}
-int JFieldSceneAB::OnSocketSlotDrop(int) {
-    return 0;
-}
-int JFieldSceneAB::OnStartPositionList(int, int) {
     return 0;
 }
 int JFieldSceneAB::OnWindow8577Button11801(int) {
@@ -381,12 +361,6 @@ int JFieldSceneAB::OpenMailRow(int) {
     return 0;
 }
 int JFieldSceneAB::OpenPersonalShop() {
-    return 0;
-}
-int JFieldSceneAB::OpenProcessingWindowMode13() {
-    return 0;
-}
-int JFieldSceneAB::OpenWorkWindow21873() {
     return 0;
 }
 int JFieldSceneAB::PickGuideEntry(int, int) {
@@ -422,9 +396,6 @@ int JFieldSceneAB::SelectKeyBindingRow(int) {
 int JFieldSceneAB::SelectMemoType(int) {
     return 0;
 }
-int JFieldSceneAB::SelectRelicMaterialSlot(int) {
-    return 0;
-}
 int JFieldSceneAB::SelectTabOf6(int) {
     return 0;
 }
@@ -456,9 +427,6 @@ int JFieldSceneAB::SetMemoPlaceMode() {
     return 0;
 }
 int JFieldSceneAB::SetPreviewTint(int, int) {
-    return 0;
-}
-int JFieldSceneAB::SetProcessingMode11() {
     return 0;
 }
 int JFieldSceneAB::ShowRelicMaterials(int) {
@@ -509,13 +477,7 @@ int JFieldSceneAB::ToggleWindow14121() {
 int JFieldSceneAB::ToggleWindow19649(int) {
     return 0;
 }
-int JFieldSceneAB::UseBattlePosition() {
-    return 0;
-}
 int JFieldSceneAB::UseMountSkill(int) {
-    return 0;
-}
-int JFieldSceneAB::UseStartPosition() {
     return 0;
 }
 int JFieldSceneAB::SendChoice(int) {
@@ -664,14 +626,11 @@ int JFieldScene::OnControl28991() {
 }
 
 // ---- what the B layer's interface step, events and timers hand to the windows ----
-// No timed gauge runs down, no zone region answers a click, no dropped item is taken, the party-match search,
+// No timed gauge runs down, no zone region answers a click, the party-match search,
 // result pick and registration send nothing, dialog 24656 gives no answer, the keypad is not cleared and no
 // event effect or score is shown.
 void JFieldSceneAB::UpdateTimedGauge(DWORD) {}
 void JFieldSceneAB::CheckZoneRegionClick() {}
-int JFieldSceneAB::OnCursorDropOnWindow(int) {
-    return 0;
-}
 void JFieldSceneB::SendSelection() {}
 void JFieldSceneB::OnPartyMatchResultPick(int) {}
 void JFieldSceneB::UpdatePartyMatchRegistration() {}

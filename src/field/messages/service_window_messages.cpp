@@ -70,8 +70,8 @@ struct ProcessKind {
     int nMode;
     int nPane;  // 0 none
 };
-constexpr ProcessKind kProcessKinds[] = {{5, 0, 13073}, {6, 1, 13105}, {7, 2, 13121}, {8, 3, 13137},
-                                         {23, 11, 0},   {24, 12, 0},   {35, 13, 0},   {41, 1, 13105}};
+constexpr ProcessKind kProcessKinds[] = {
+    {5, 0, 13073}, {6, 1, 13105}, {7, 2, 13121}, {8, 3, 13137}, {41, 1, 13105}};
 
 SControl* Inventory(JFieldSceneAB& scene) {
     return scene.m_pInventoryWnd != nullptr ? scene.m_pInventoryWnd : Find(scene, kInventory);
@@ -174,8 +174,7 @@ void JFieldScene::OnPacketOpenWindow(char* pMsg) {
     for (const ProcessKind& entry : kProcessKinds) {
         if (entry.nKind != kind) continue;
         if (kind == 7 && g_byProcessWindowOption != 0) {
-            m_nProcessMode = 2;
-            PlaceBesideInventory(*this, Find(*this, 21841));
+            OpenWorkWindow21841();
             return;
         }
         OpenProcessWindow(*this, entry.nMode, entry.nPane);
@@ -213,7 +212,16 @@ void JFieldScene::OnPacketOpenWindow(char* pMsg) {
             ShowRepairCost();
             return;
         case 17:
-            OpenWindow13233(0, -1);
+            OpenItemWorkWindow(0, -1);
+            return;
+        case 23:
+            OpenProcessingWindow(0);
+            return;
+        case 24:
+            OpenProcessingWindow(1);
+            return;
+        case 35:
+            OpenProcessingWindowMode13();
             return;
         case 18:
             if (!Shown(Find(*this, kAuctionWindow)) && MayUseOwnNationService()) {
@@ -348,7 +356,7 @@ void JFieldScene::OnPacketCloseWindow(char* pMsg) {
                 CloseWindow11953();
             break;
         case 17:
-            OpenWindow13233(0, -1);
+            OpenItemWorkWindow(0, -1);
             m_nProcessSlot[0] = m_nProcessSlot[1] = m_nProcessSlot[2] = -1;
             Show(Find(*this, 13233), false);
             break;

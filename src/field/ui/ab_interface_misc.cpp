@@ -114,7 +114,7 @@ constexpr PositionWindowForm kPositionWindows[2] = {
      17921,
      17927,
      {17924, 17932},
-     &JFieldSceneAB::BuildTableListB,
+     &JFieldSceneAB::FillStartPositionList,
      &JFieldSceneAB::RefreshStartPositionList},
     {&JFieldSceneAB::m_pBattlePosWnd,
      &JFieldSceneAB::m_pBattlePosList,
@@ -122,7 +122,7 @@ constexpr PositionWindowForm kPositionWindows[2] = {
      28855,
      28861,
      {28858, 28866},
-     &JFieldSceneAB::BuildTableListA,
+     &JFieldSceneAB::FillBattlePositionList,
      &JFieldSceneAB::RefreshBattlePositionList},
 };
 

@@ -686,6 +686,11 @@ std::vector<FieldLayoutEntry> SampleHudManifest() {
         {8338, 8337, K::kText, {4, 4, 250, 16}},
         {8339, 8337, K::kText, {4, 22, 250, 16}},
         {8342, 8337, K::kPanel, {4, 40, 100, 16}, 0xFF606060, kWhiteImage},
+        // The battle-position window: its caption, the region popup list and the destination list.
+        {28855, 0, K::kPanel, {300, 200, 300, 260}, 0xC0202830, kWhiteImage},
+        {28858, 28855, K::kText, {4, 4, 200, 16}},
+        {28861, 28855, K::kList, {4, 22, 140, 225}, 0x80101010},
+        {28866, 28855, K::kList, {150, 22, 140, 225}, 0x80101010},
     };
     // The chat's seven filter toggles under the right half of the chat list.
     for (int32_t i = 0; i < 7; ++i)

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "data/battle_tables.h"
 #include "data/item_record.h"
 #include "data/premium_record.h"
 #include "data/quest_record.h"
@@ -382,6 +383,28 @@ std::vector<uint8_t> SampleServerList(const std::array<uint8_t, 4>& address, int
     return servers;
 }
 
+std::vector<uint8_t> PositionTableFile(const std::vector<PositionRow>& rows) {
+    std::vector<uint8_t> bytes(sizeof(PositionRecord) * kPositionCount, 0);
+    for (size_t k = 0; k < rows.size() && k < static_cast<size_t>(kPositionCount); ++k) {
+        PositionRecord record{};
+        record.sHigh = rows[k].region;
+        record.sLow = rows[k].number;
+        record.byField12 = rows[k].area;
+        std::strncpy(record.szFirstName, rows[k].first_name.c_str(), sizeof(record.szFirstName) - 1);
+        std::strncpy(record.szSecondName, rows[k].second_name.c_str(), sizeof(record.szSecondName) - 1);
+        std::memcpy(bytes.data() + k * sizeof(record), &record, sizeof(record));
+    }
+    return bytes;
+}
+
+std::vector<PositionRow> SamplePositionRows() {
+    return {{1, 1, 0, "North camp", "Gate"},
+            {1, 2, 0, "North camp", "Well"},
+            {1, 3, 0, "North camp", "Tower"},
+            {2, 1, 0, "South camp", "Dock"},
+            {2, 2, 0, "South camp", "Market"}};
+}
+
 bool WriteTableSet(const std::filesystem::path& folder, int edition) {
     bool ok = true;
     auto write = [&](const std::string& path, std::span<const uint8_t> bytes) {
@@ -393,6 +416,10 @@ bool WriteTableSet(const std::filesystem::path& folder, int edition) {
         if (file.scheme == Scheme::kTableKey) bytes = ScrambledKeyed(bytes, SampleTableKey());
         write(file.path, bytes);
     }
+
+    const std::vector<uint8_t> positions = PositionTableFile(SamplePositionRows());
+    write("UI/BPosition.bin", positions);
+    write("UI/SPosition.bin", positions);
 
     // Program entry: the text table, the server list (one channel on this machine).
     std::vector<std::string> texts = {"Sample text 0", "Sample text 1"};

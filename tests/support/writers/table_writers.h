@@ -97,6 +97,19 @@ std::string AniSoundText(int blocks);
 // people), its name, and its login server, game server and channel-list service all at `address`.
 std::vector<uint8_t> SampleServerList(const std::array<uint8_t, 4>& address, int32_t population);
 
+// A position table (UI\BPosition.bin, UI\SPosition.bin): the rows in file order as the
+// client's records hold them, the other records empty.
+struct PositionRow {
+    int16_t region;  // the region id, 0 = an empty record
+    int16_t number;  // the destination number within the region, from 1
+    uint8_t area;    // the area the region belongs to
+    std::string first_name;
+    std::string second_name;
+};
+std::vector<uint8_t> PositionTableFile(const std::vector<PositionRow>& rows);
+// The sample folder's position rows: two regions of area 0 with three and two destinations.
+std::vector<PositionRow> SamplePositionRows();
+
 // Writes every table of the start-up catalogue for `edition` into `folder`: small, valid, and
 // passing every check, so that the program entry, `VeylApp::Create` and the scene manager's
 // constructor all succeed. The key texts used are the sample keys.
