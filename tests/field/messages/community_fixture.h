@@ -81,8 +81,10 @@ protected:
     std::vector<std::string> Notices() const {
         std::vector<std::string> rows;
         for (SText* row : world->m_pNoticePanel->m_pPlainRows) {
-            if (row != nullptr && row->GetText() != nullptr && row->GetText()[0] != '\0')
-                rows.emplace_back(row->GetText());
+            const char* text = row != nullptr ? row->GetText() : nullptr;
+            // An empty row reads "" or, as the panel starts, " ".
+            if (text != nullptr && std::strcmp(text, "") != 0 && std::strcmp(text, " ") != 0)
+                rows.emplace_back(text);
         }
         return rows;
     }
@@ -106,7 +108,7 @@ protected:
     }
     std::vector<int32_t> PlaceIds(int count) const {
         std::vector<int32_t> ids;
-        for (int i = 0; i < count; ++i) ids.push_back(world->m_GuildMembers[i].nId);
+        for (int i = 0; i < count; ++i) ids.push_back(+world->m_GuildMembers[i].nId);
         return ids;
     }
 

@@ -14,6 +14,7 @@
 #include "field/core/field_scene.h"
 #include "frame/object_manager.h"
 #include "play_world.h"
+#include "support/screen_picture.h"
 #include "support/world_session.h"
 #include "support/writers/field_interface_layouts.h"
 #include "support/writers/world_message_writers.h"
@@ -37,6 +38,12 @@ std::vector<ts::FieldLayoutEntry> GuildControls() {
             {kMemberList, kGuildWindow, K::kList, {4, 40, 290, 200}, 0x00000000, -1, 128, 10}};
 }
 
+// The last frame as the screen shows it, notices of the world included.
+ts::TargetImage Picture() {
+    const ts::ScreenPicture picture = ts::ReadBackPicture();
+    return {picture.pixels, picture.width};
+}
+
 // The storage close-window notices the server received.
 int StorageCloseNotices(const ts::ScriptedGameServer& game) {
     int n = 0;
@@ -58,6 +65,7 @@ TEST(CommunitySession, GuildMembersAGainAndTheEndOfAnAllianceReachThePlayer) {
     std::string failure, gain_notice;
     ts::TargetImage before;
     int notice_pixels = 0, rows = 0;
+    DWORD seen = 0;
     const bool entered = session.Run([&](JFieldScene& world, DWORD now) {
         if (since == 0) since = now;
         if (static_cast<int32_t>(now - since) > kPhaseLimitMs) {
@@ -86,7 +94,7 @@ TEST(CommunitySession, GuildMembersAGainAndTheEndOfAnAllianceReachThePlayer) {
             case kMembers:
                 if (game.Unsent() != 0 || list->m_sCount < 3) return true;
                 rows = list->m_sCount;
-                before = ts::DrawInterfaceNow(world);
+                before = Picture();
                 game.Send(ts::GuildMemberPointsMessage(21, 40, 500, 0));
                 next(kGain);
                 return true;
@@ -95,7 +103,10 @@ TEST(CommunitySession, GuildMembersAGainAndTheEndOfAnAllianceReachThePlayer) {
                 if (game.Unsent() != 0 || panel == nullptr || panel->m_pPlainRows[0] == nullptr) return true;
                 gain_notice = panel->m_pPlainRows[0]->GetText();
                 if (gain_notice.empty()) return true;
-                notice_pixels = ChangedInside(before, ts::DrawInterfaceNow(world), panel);
+                // A few frames on, the notice is on the screen.
+                if (seen == 0) seen = now;
+                if (static_cast<int32_t>(now - seen) < 300) return true;
+                notice_pixels = ChangedInside(before, Picture(), panel);
                 SControl* storage = world.ControlById(kStorage);
                 if (storage == nullptr) {
                     failure = "the layout lacks the storage";

@@ -52,9 +52,9 @@ TEST_F(GuildTest, TheInformationSetsTheGuildIdTextsAndSpecialsAndCutsUnterminate
     EXPECT_EQ(Record().sGuildId, 12);
     EXPECT_EQ(std::string(world->m_GuildBlock.szName), std::string(18, 'n'));
     EXPECT_EQ(std::string(world->m_GuildNotices[0], 36), std::string(34, 'a') + std::string(2, '\0'));
-    EXPECT_EQ(world->m_GuildBlock.nPoints, 50);
-    EXPECT_EQ(world->m_Special.nTotal, 900);
-    EXPECT_EQ(world->m_Special.byPoints, 4);
+    EXPECT_EQ(+world->m_GuildBlock.nPoints, 50);
+    EXPECT_EQ(+world->m_Special.nTotal, 900);
+    EXPECT_EQ(+world->m_Special.byPoints, 4);
     EXPECT_EQ(world->m_GuildFlags[31], 0x80);
     EXPECT_THAT(items->TakeCalls(), ElementsAre("RefreshSpecialSkillWindow()", "RefreshSpecialBuffSlots()",
                                                 "UpdateSummaryTexts()", "SetGuildNoticeText(Hello)"));
@@ -83,11 +83,11 @@ TEST_F(GuildTest, GradesOutsideTheSixAreIgnoredAndTheOwnGradeFourMakesTheMaster)
     for (int32_t grade : {6, 255, -1})
         Deliver(ts::Int32Message(ts::community_type::kGuildMemberGrade, {9, grade}));
     for (int32_t id : {0, -1, 44}) Deliver(ts::Int32Message(ts::community_type::kGuildMemberGrade, {id, 3}));
-    EXPECT_EQ(world->m_GuildMembers[1].cRank, 2);
+    EXPECT_EQ(+world->m_GuildMembers[1].cRank, 2);
     EXPECT_THAT(Notices(), IsEmpty());
 
     Deliver(ts::Int32Message(ts::community_type::kGuildMemberGrade, {kOwnNumber, 4}));
-    EXPECT_EQ(world->m_GuildMembers[0].cRank, 4);
+    EXPECT_EQ(+world->m_GuildMembers[0].cRank, 4);
     EXPECT_EQ(own->m_bGuildMaster, 1);
     EXPECT_THAT(Notices(), ElementsAre("T363"));
     Deliver(ts::Int32Message(ts::community_type::kGuildMemberGrade, {kOwnNumber, 3}));
@@ -99,9 +99,9 @@ TEST_F(GuildTest, PointsStoreWhateverTheyAreAndOnlyAGainIsToldAndLogged) {
     Deliver(ts::GuildMemberBatchMessage({Member(9, 0, 100)}));
     ClearNotices();
     Deliver(ts::GuildMemberPointsMessage(9, 60, 700, 2));
-    EXPECT_EQ(world->m_GuildMembers[0].nContribution, 60);
-    EXPECT_EQ(world->m_GuildBlock.nPoints, 700);
-    EXPECT_EQ(world->m_GuildBlock.byLevel, 2);
+    EXPECT_EQ(+world->m_GuildMembers[0].nContribution, 60);
+    EXPECT_EQ(+world->m_GuildBlock.nPoints, 700);
+    EXPECT_EQ(+world->m_GuildBlock.byLevel, 2);
     EXPECT_THAT(community->log_rows, IsEmpty());
     EXPECT_THAT(Notices(), ElementsAre("T805")) << "the guild level rose";
 
@@ -122,6 +122,7 @@ TEST_F(GuildTest, AGainsLogLineSplitsAt56BytesOrOneEarlierBeforeALeadByte) {
         {std::string(55, 'a') + "\xB0\xA1" + "%s%d", 55},
         {std::string(40, 'a') + "%s", 0},  // 40 + "M9" fits on one row
     };
+    // Each message raises the points by one: a gain of 1.
     int points = 0;
     for (const auto& c : cases) {
         std::snprintf(StrDefTable[764], kStrDefLength, "%s", c.format.c_str());
@@ -135,7 +136,7 @@ TEST_F(GuildTest, AGainsLogLineSplitsAt56BytesOrOneEarlierBeforeALeadByte) {
         ASSERT_EQ(community->log_rows.size(), 2u) << c.format;
         EXPECT_EQ(community->log_rows[0].size(), c.first);
         EXPECT_EQ(community->log_rows[0] + community->log_rows[1],
-                  c.format.substr(0, c.format.size() - 4) + "M9" + std::to_string(points));
+                  c.format.substr(0, c.format.size() - 4) + "M9" + "1");
     }
 }
 
@@ -160,13 +161,13 @@ TEST_F(GuildTest, OnlineAndOfflineChangeTheFlagAndAreToldOnlyWithTheGuildOption)
     Deliver(ts::GuildMemberBatchMessage({Member(9)}));
     ClearNotices();
     Deliver(ts::Int32Message(ts::community_type::kGuildMemberOffline, {9, 1234}));
-    EXPECT_EQ(world->m_GuildMembers[0].cOnline, 0);
-    EXPECT_EQ(world->m_GuildMembers[0].nLogoutValue, 1234);
+    EXPECT_EQ(+world->m_GuildMembers[0].cOnline, 0);
+    EXPECT_EQ(+world->m_GuildMembers[0].nLogoutValue, 1234);
     EXPECT_THAT(Notices(), ElementsAre("T359"));
     g_Options.Guild = 0;
     ClearNotices();
     Deliver(ts::GuildMemberOnlineMessage(9, 1));
-    EXPECT_EQ(world->m_GuildMembers[0].cOnline, 1);
+    EXPECT_EQ(+world->m_GuildMembers[0].cOnline, 1);
     EXPECT_THAT(Notices(), IsEmpty());
 }
 
@@ -174,7 +175,7 @@ TEST_F(GuildTest, ARemovedMemberLeavesItsRowAndPlaceAndLeavingTheGuildEmptiesEve
     Deliver(ts::GuildMemberBatchMessage({Member(kOwnNumber, 4), Member(9)}));
     Deliver(ts::Int32Message(ts::community_type::kGuildMemberRemoved, {9}));
     EXPECT_THAT(RowIds(members), ElementsAre(kOwnNumber));
-    EXPECT_EQ(world->m_GuildMembers[1].nId, 0);
+    EXPECT_EQ(+world->m_GuildMembers[1].nId, 0);
     EXPECT_EQ(own->m_bGuildMaster, 1);
 
     Record().sGuildId = 12;
@@ -182,7 +183,7 @@ TEST_F(GuildTest, ARemovedMemberLeavesItsRowAndPlaceAndLeavingTheGuildEmptiesEve
     Deliver(ts::Int32Message(ts::community_type::kGuildLeft, {1}));
     EXPECT_EQ(Record().sGuildId, 0);
     EXPECT_EQ(members->m_sCount, 0);
-    EXPECT_EQ(world->m_GuildMembers[0].nId, 0);
+    EXPECT_EQ(+world->m_GuildMembers[0].nId, 0);
     EXPECT_EQ(world->m_nOwnGuildMemberIndex, -1);
     EXPECT_EQ(own->m_bGuildMaster, 0);
     EXPECT_FALSE(world->ControlById(10753)->m_bVisible);

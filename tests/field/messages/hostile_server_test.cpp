@@ -122,6 +122,8 @@ public:
             for (uint16_t sender : {uint16_t{0}, kOwn, kPlayer})
                 b.messages.push_back(ts::HeaderOnly(row.wType, sender));
         }
+        // The nation cleared is a message of its head alone: the own nation comes back.
+        Restore(b);
         return b;
     }
 

@@ -4,11 +4,13 @@
 // closed without one, the alliance name and the edition's local time.
 #include <gmock/gmock.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "community_fixture.h"
 #include "frame/edition.h"
+#include "render/texture_manager.h"
 #include "support/log_capture.h"
 
 namespace field_messages_test {
@@ -76,6 +78,12 @@ TEST_F(NationTest, TerritoryOwnersChangeOnlyTheTerritoriesOfAKnownIndex) {
     std::vector<SPanel*> flags;
     for (int t = 0; t < 5; ++t) {
         flags.push_back(AddControl(NewPanel(), 19451 + t));
+        // The flags' picture has a frame for each nation.
+        TextureSet* image = g_pTextureManager->GetTextureSet(flags.back()->m_Sprite.nImageSet);
+        if (image->nFrameCount < 5) {
+            image->nFrameCount = 5;
+            image->pFrames = std::make_unique<TextureSetFrame[]>(5);
+        }
         flags.back()->SetFrame(3);
         AddText(19456 + t)->SetText("old");
     }

@@ -94,7 +94,7 @@ protected:
     }
     std::vector<int> SlotIds() const {
         std::vector<int> ids;
-        for (const SpecialSlot& slot : world->m_Special.Slots) ids.push_back(slot.sSkillId);
+        for (const SpecialSlot& slot : world->m_Special.Slots) ids.push_back(+slot.sSkillId);
         return ids;
     }
 };
@@ -104,11 +104,11 @@ TEST_F(SpecialTest, ALevelOfARunningSpecialReplacesItInPlaceAndASeventhFindsNoPl
     Apply(7296 + 8 * 6, 60);
     Apply(7297, 60);
     EXPECT_THAT(SlotIds(), ElementsAre(7336, 7344, 7297, 0, 0, 0));
-    EXPECT_EQ(world->m_Special.Slots[2].llExpiry, kNow + 60);
+    EXPECT_EQ(+world->m_Special.Slots[2].llExpiry, kNow + 60);
     ClearNotices();
     Apply(7300, 500);
     EXPECT_THAT(SlotIds(), ElementsAre(7336, 7344, 7300, 0, 0, 0));
-    EXPECT_EQ(world->m_Special.Slots[2].llExpiry, kNow + 500);
+    EXPECT_EQ(+world->m_Special.Slots[2].llExpiry, kNow + 500);
     EXPECT_THAT(Notices(), IsEmpty());
 
     for (int k = 10; k < 13; ++k) Apply(7296 + 8 * k, 60);
@@ -139,7 +139,7 @@ TEST_F(SpecialTest, LearningSetsTheBitAndPointsTellTheirIncreaseAndValue) {
     std::snprintf(StrDefTable[1464], kStrDefLength, "points %%d");
     std::snprintf(StrDefTable[1466], kStrDefLength, "up %%d");
     Deliver(ts::Int32Message(ct::kSpecialPoints, {0x105}));
-    EXPECT_EQ(world->m_Special.byPoints, 5) << "the low byte";
+    EXPECT_EQ(+world->m_Special.byPoints, 5) << "the low byte";
     EXPECT_THAT(Notices(), ElementsAre("points 5", "up 5", "learned Ward"));
     system_list->Clear();
     Deliver(ts::Int32Message(ct::kSpecialPoints, {3}));
@@ -156,7 +156,7 @@ TEST_F(SpecialTest, TheTotalTellsItsReasonOnlyForTheOwnCharacterOrAKnownMember) 
     world->m_Special.nTotal = 100;
     ClearNotices();
     Deliver(ts::SpecialTotalMessage(1, 8, 150));
-    EXPECT_EQ(world->m_Special.nTotal, 150);
+    EXPECT_EQ(+world->m_Special.nTotal, 150);
     EXPECT_THAT(SystemRows(), IsEmpty());
     EXPECT_THAT(Notices(), IsEmpty());
     Deliver(ts::SpecialTotalMessage(1, 7, 160));
