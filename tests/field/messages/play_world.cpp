@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -152,23 +151,6 @@ int WhitePixels(const test_support::ScreenPicture& picture, const JFont3Quad& qu
         }
     }
     return count;
-}
-
-// Pixels of the control's rectangle that differ between the two pictures.
-int ChangedInside(const test_support::TargetImage& before, const test_support::TargetImage& after,
-                  SControl* pControl) {
-    if (before.pixels.size() != after.pixels.size() || before.width == 0) return 0;
-    int x0 = 0, y0 = 0;
-    pControl->GetAbsolutePosition(&x0, &y0);
-    const int height = static_cast<int>(before.pixels.size()) / before.width;
-    int changed = 0;
-    for (int y = std::max(y0, 0); y < std::min(y0 + pControl->m_sH, height); ++y) {
-        for (int x = std::max(x0, 0); x < std::min(x0 + pControl->m_sW, before.width); ++x) {
-            const size_t i = static_cast<size_t>(y) * before.width + x;
-            if (before.pixels[i] != after.pixels[i]) ++changed;
-        }
-    }
-    return changed;
 }
 
 }  // namespace field_messages_test

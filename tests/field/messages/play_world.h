@@ -11,7 +11,6 @@
 
 #include "platform/win/win_types.h"
 #include "render/jfont3.h"
-#include "support/gfx_devices.h"
 #include "support/screen_picture.h"
 #include "support/temp_folder.h"
 #include "support/world_session.h"
@@ -20,7 +19,6 @@
 
 class JFieldScene;
 class JHuman;
-class SControl;
 
 namespace field_messages_test {
 
@@ -77,9 +75,5 @@ std::vector<uint8_t> MonsterSpawn(Ground at);
 const JFont3* DamageText(const JFieldScene& world, int damage);
 // The near-white pixels of a picture inside a glyph's quad.
 int WhitePixels(const test_support::ScreenPicture& picture, const JFont3Quad& quad);
-
-// Pixels of the control's rectangle that differ between the two pictures.
-int ChangedInside(const test_support::TargetImage& before, const test_support::TargetImage& after,
-                  SControl* pControl);
 
 }  // namespace field_messages_test

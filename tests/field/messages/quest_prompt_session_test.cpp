@@ -30,6 +30,22 @@ constexpr int32_t kPhaseLimitMs = 20000;
 constexpr int kProgressWindow = 8337;
 constexpr int kChimeSound = 2;
 
+// Pixels of the control's rectangle that differ between the two pictures.
+int ChangedInside(const ts::TargetImage& before, const ts::TargetImage& after, SControl* pControl) {
+    if (before.pixels.size() != after.pixels.size() || before.width == 0) return 0;
+    int x0 = 0, y0 = 0;
+    pControl->GetAbsolutePosition(&x0, &y0);
+    const int height = static_cast<int>(before.pixels.size()) / before.width;
+    int changed = 0;
+    for (int y = std::max(y0, 0); y < std::min(y0 + pControl->m_sH, height); ++y) {
+        for (int x = std::max(x0, 0); x < std::min(x0 + pControl->m_sW, before.width); ++x) {
+            const size_t i = static_cast<size_t>(y) * before.width + x;
+            if (before.pixels[i] != after.pixels[i]) ++changed;
+        }
+    }
+    return changed;
+}
+
 std::string LastSystemRow(const JFieldScene& world) {
     const SListBox* list = world.m_pSystemMessageList;
     if (list == nullptr || list->m_sCount == 0) return "";
