@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "fuzz_device.h"
@@ -140,6 +141,30 @@ std::vector<std::vector<uint8_t>> MakeSeeds() {
         ts::Int32Message(0x101F, {0x00090008}),
         ts::Int32Message(0x30A0, {1}),
         ts::Int32Message(0x30A4, {1}),
+        // The guild, its members and storage, the special skills, the nations and the government.
+        ts::GuildInfoMessage({.guild_id = 9, .name = std::string(20, 'n'), .notice = std::string(131, 'x')}),
+        ts::GuildMemberBatchMessage({{.id = 0}, {.id = 7, .grade = 4}, {.id = -1}, {.id = 9, .grade = 255}}),
+        ts::GuildMemberAddedMessage({.id = 11}),
+        ts::GuildMemberPointsMessage(7, 100, 5, 2),
+        ts::GuildMemberOnlineMessage(9, 1),
+        ts::Int32Message(ts::community_type::kGuildMemberGrade, {7, 6}),
+        ts::Int32Message(ts::community_type::kGuildMemberRemoved, {9}),
+        ts::Int32Message(ts::community_type::kGuildLeft, {2}),
+        ts::AllianceSummaryMessage(3, {{{1, 0, "Oaks"}, {2, 9, "Far"}, {}, {}}}),
+        ts::AllDevirInfoMessage(6, {0, -1, 1, 0x7FFFFFFF, 100}),
+        ts::Int32Message(ts::community_type::kExpGained, {100, 20, 30}),
+        ts::Int32Message(ts::community_type::kQuestNotice, {7168}),
+        ts::Int32Message(ts::community_type::kSpecialBuffApplied, {7300, 60}),
+        ts::Int32Message(ts::community_type::kSpecialSkillLearned, {7551}),
+        ts::SpecialTotalMessage(3, 7, -5),
+        ts::EventScheduleMessage(1, {-1, 32767, 1798, 1800, 5}, 127, 1),
+        ts::TerritoryOwnersMessage({0, 7, 2, 9, 4}),
+        ts::OwnNationFiguresMessage({.sum = -1, .rank = -1}),
+        ts::Int32Message(ts::community_type::kSiegeValue, {4, 80, 3, 1}),
+        ts::Int32Message(ts::community_type::kWarCountdown, {0x7FFFFFFF}),
+        ts::GovernmentMessage({.allied_nation = 127, .deadline = -1, .alliance_name = std::string(28, 'a')}),
+        ts::AllianceMessage(0, 0, ""),
+        ts::AllianceNameMessage(std::string(40, 'z')),
     };
     std::vector<std::vector<uint8_t>> seeds;
     for (const auto& m : messages) seeds.push_back(Seed(m));

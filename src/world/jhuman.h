@@ -744,6 +744,9 @@ public:
     uint8_t m_bLoopMotionSound = 0;
     // The character's size, passed as the effect scale.
     float m_fSizeScale = 1.0f;
+    // ---- guild ----
+    // Set while the character leads its guild (the own character's, by the guild member list).
+    uint8_t m_bGuildMaster = 0;
 
     // The own character's boat motion in move mode 24 and the time of its last motion change.
     int8_t m_cBoatMotion = -1;

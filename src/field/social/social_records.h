@@ -1,5 +1,6 @@
 // The records the friend, guild, party and relic windows keep: a friend of the friend list, a
-// member of a chat room, a member of the guild's member list, the party table of the party window
+// member of a chat room, a member of the guild's member list with the guild's block and ranks, the
+// own special skills and slots, the party table of the party window
 // (four groups and the marks of members out of view) with the party member table beside it, and a
 // relic of the relic window. The social subsystem fills them; the social rows show them.
 #pragma once
@@ -13,6 +14,16 @@ inline constexpr int kChatRoomMembers = 12;
 inline constexpr int kPartyGroupMembers = 6;
 // Group 0 is the own party, groups 1 to 3 the parties allied with it.
 inline constexpr int kPartyGroups = 4;
+inline constexpr int kGuildMemberCount = 128;
+inline constexpr int kGuildRankCount = 4;
+// Grades below this are the guild's; the highest of them is the guild master's.
+inline constexpr int kGuildGradeCount = 6;
+inline constexpr int kGuildMasterGrade = 4;
+// Special skills: 32 skills of eight levels, ids 7296 + 8k .. 7303 + 8k, and six running slots.
+inline constexpr int kFirstSpecialSkill = 7296;
+inline constexpr int kLastSpecialSkill = 7551;
+inline constexpr int kSpecialLevels = 8;
+inline constexpr int kSpecialSlotCount = 6;
 
 // Friend state flags.
 inline constexpr uint8_t kFriendOnline = 0x01;
@@ -38,15 +49,54 @@ struct ChatRoomMember {
     char szName[16];
 };
 
+// A place of the guild member list: free while its id is below 1.
 struct GuildMemberEntry {
-    uint8_t Unused0[4];
+    int32_t nId;  // a character number (the own record's first field names the own member)
     char szName[16];
-    int32_t nContribution;
-    int8_t cRank;
+    int32_t nContribution;  // the member's points
+    int8_t cRank;           // grade: 0..5 known, 4 the guild master
     int8_t cClass;
-    int8_t cLevel;   // level minus one
-    int8_t cOnline;  // above 0: online
-    uint8_t Unused28[36];
+    int8_t cLevel;         // level minus one
+    int8_t cOnline;        // above 0: online
+    int32_t nLogoutValue;  // what the server sent when the member went offline
+    uint8_t Details[32];   // further values the member rows show
+};
+
+// One of the guild's four ranks: the value, its index (0..3) and a name of at most 18 characters.
+struct GuildRank {
+    int16_t sValue;
+    int16_t sIndex;
+    char szName[20];
+};
+
+// The own guild as the guild information message and its updates describe it (the guild texts 1-3
+// are the scene's guild notice lines; the learned special skills its guild flags).
+struct GuildBlock {
+    uint16_t wGuildId;
+    uint8_t byValue;
+    char szName[19];
+    char szText4[39];
+    uint16_t wValues[2];  // the second is the one the guild value message changes
+    int32_t nPoints;
+    uint8_t byLevel;
+    uint8_t byFlags[3];
+    uint8_t bySettings[5];
+    int64_t llFunds;
+    char szNotice[132];
+};
+
+// A running special skill: its id (0 free) and when it ends, in wall-clock seconds.
+struct SpecialSlot {
+    int16_t sSkillId;
+    int64_t llExpiry;
+};
+
+// The own special skills' figures besides the learned set.
+struct SpecialState {
+    SpecialSlot Slots[kSpecialSlotCount];
+    uint8_t byPoints;
+    uint8_t byMode;
+    int32_t nTotal;
 };
 
 struct PartyGroupRecord {
@@ -103,6 +153,8 @@ static_assert(sizeof(ChatRoomMember) == 20);
 static_assert(offsetof(ChatRoomMember, szName) == 4);
 static_assert(sizeof(GuildMemberEntry) == 64);
 static_assert(offsetof(GuildMemberEntry, szName) == 4);
+static_assert(sizeof(GuildRank) == 24);
+static_assert(offsetof(GuildMemberEntry, nLogoutValue) == 28);
 static_assert(offsetof(GuildMemberEntry, nContribution) == 20);
 static_assert(offsetof(GuildMemberEntry, cRank) == 24);
 static_assert(offsetof(GuildMemberEntry, cClass) == 25);

@@ -6,7 +6,8 @@
 // not numbers or far away, a delayed-result queue's worth and one more), those about the own
 // items and values (slots and ids outside their containers, odd money, speeds, levels, classes)
 // and buff records, hot-key slots, party groups, titles and character values out of range, and the
-// sales, auctions, mails, item-work results and small stores with sizes, ids and indexes off. After
+// sales, auctions, mails, item-work results and small stores with sizes, ids and indexes off, and
+// guild, special skill, nation and government values out of range. After
 // each batch the client must still be connected and in the world, the own record and the
 // characters the batch did not name must be as they were, and valid messages must still be
 // applied.
@@ -122,6 +123,8 @@ public:
             for (uint16_t sender : {uint16_t{0}, kOwn, kPlayer})
                 b.messages.push_back(ts::HeaderOnly(row.wType, sender));
         }
+        // The nation cleared is a message of its head alone: the own nation comes back.
+        Restore(b);
         return b;
     }
 
@@ -508,6 +511,61 @@ public:
         return b;
     }
 
+    // Guild members with ids no member has and grades past the six, unterminated guild texts,
+    // nations outside the five, Devir ends at 0 and past, schedule times at the edges, a Devir
+    // slot past the six, siege indexes past their places, special skills past their ids; the guild
+    // left at the end gives the own record its guild id back.
+    Batch Community() const {
+        namespace ct = ts::community_type;
+        Batch b{"odd guild, special, nation and government values", {}};
+        b.messages.push_back(
+            ts::GuildInfoMessage({.guild_id = 0xFFFF,
+                                  .name = std::string(20, 'n'),
+                                  .texts = {std::string(36, 't'), std::string(36, 't'), std::string(36, 't')},
+                                  .notice = std::string(131, 'x')}));
+        b.messages.push_back(ts::GuildMemberBatchMessage({{.id = 0}, {.id = -1}, {.id = 5, .grade = 255}}));
+        for (int32_t id : {0, -1, 5}) {
+            for (int32_t grade : {6, 255, -1})
+                b.messages.push_back(ts::Int32Message(ct::kGuildMemberGrade, {id, grade}));
+            b.messages.push_back(
+                ts::GuildMemberPointsMessage(id, std::numeric_limits<int32_t>::max(), -1, 255));
+            b.messages.push_back(ts::GuildMemberPointsMessage(id, std::numeric_limits<int32_t>::min(), 0, 0));
+            b.messages.push_back(ts::Int32Message(ct::kGuildMemberRemoved, {id}));
+        }
+        b.messages.push_back(ts::GuildMemberAddedMessage({.id = -1}));
+        for (int32_t nation : {-1, 6, 127}) {
+            b.messages.push_back(ts::AllDevirInfoMessage(nation, {0, -1, 1, 0x7FFFFFFF, 0}));
+            b.messages.push_back(
+                ts::EventScheduleMessage(1, {-1, 32767, -32768, 1799, 0}, static_cast<int16_t>(nation), 1));
+            b.messages.push_back(ts::AllianceMessage(static_cast<int16_t>(nation), -1, std::string(40, 'a')));
+            b.messages.push_back(ts::GovernmentMessage({.allied_nation = static_cast<int8_t>(nation),
+                                                        .alliance_time = 0x7FFFFFFF,
+                                                        .deadline = -1,
+                                                        .alliance_name = std::string(28, 'a'),
+                                                        .nation_value = 255}));
+            b.messages.push_back(ts::TerritoryOwnersMessage({static_cast<uint8_t>(nation), 5, 255, 4, 0}));
+        }
+        b.messages.push_back(ts::EventScheduleMessage(26000, {-1, 32767, 0, 0, 0}, -1, 0));
+        b.messages.push_back(ts::Patched(ts::Resized(ts::HeaderOnly(0x3852), 256), 14, int16_t{6}));
+        b.messages.push_back(ts::Patched(ts::Resized(ts::HeaderOnly(0x3852), 256), 14, int16_t{-1}));
+        for (int32_t index : {5, 80, -1, 0x7FFFFFFF}) {
+            for (int32_t kind : {1, 2, 4})
+                b.messages.push_back(ts::Int32Message(ct::kSiegeValue, {kind, index, 3, 1}));
+        }
+        b.messages.push_back(ts::Int32Message(ct::kSiegeBytes, {4, -1}));
+        for (int32_t id : {7295, 7552, -1, 0})
+            b.messages.push_back(ts::Int32Message(ct::kSpecialBuffApplied, {id, 0x7FFFFFFF}));
+        for (int k = 0; k < 7; ++k)
+            b.messages.push_back(ts::Int32Message(ct::kSpecialBuffApplied, {7296 + 8 * k, -0x7FFFFFFF}));
+        b.messages.push_back(ts::SpecialTotalMessage(3, -1, std::numeric_limits<int32_t>::min()));
+        b.messages.push_back(ts::Int32Message(ct::kQuestNotice, {7168}));
+        b.messages.push_back(ts::Int32Message(ct::kQuestNotice, {-1}));
+        b.messages.push_back(ts::Int32Message(ct::kExpGained, {std::numeric_limits<int32_t>::max(), 1, 1}));
+        b.messages.push_back(ts::Int32Message(ct::kWarCountdown, {std::numeric_limits<int32_t>::max()}));
+        b.messages.push_back(ts::Int32Message(ct::kGuildLeft, {7}));
+        return b;
+    }
+
 private:
     ts::SpawnFields OwnFields() const {
         return {.id = kOwn, .name = own_name_, .x = own_.m_fX, .z = own_.m_fZ, .max_hp = 100, .hp = kOwnHp};
@@ -609,11 +667,13 @@ Batch MakeBatch(size_t index, const Siege& s) {
             return a.WindowsAndTalks();
         case 16:
             return a.TradeAndMail();
+        case 17:
+            return a.Community();
         default:
             return {};
     }
 }
-constexpr size_t kBatchCount = 17;
+constexpr size_t kBatchCount = 18;
 
 // The player's hit points the valid messages after a batch set: another value each time.
 int32_t MarkerHp(uint16_t marker) {

@@ -918,6 +918,166 @@ std::vector<uint8_t> RandomBoardMessage(uint8_t type, uint8_t mode, uint8_t valu
     w.I32(item);
     w.I32(board_value);
     return WithHead(0x1060, 0, 0, w.Data());
+// ---- guild, notices, special skills, nation and government ----
+
+std::vector<uint8_t> GuildMemberRecord(const GuildMemberFields& fields) {
+    ByteWriter w;
+    w.I32(fields.id);
+    w.FixedText(fields.name, 16);
+    w.I32(fields.points);
+    w.U8(fields.grade);
+    w.Zeros(2);
+    w.U8(fields.online);
+    w.Zeros(36);
+    return w.Data();
+}
+
+std::vector<uint8_t> GuildInfoMessage(const GuildInfoFields& fields) {
+    ByteWriter w;
+    w.U16(fields.guild_id);
+    w.Zeros(2);
+    w.FixedText(fields.name, 20);
+    for (const std::string& text : fields.texts) w.FixedText(text, 36);
+    w.Zeros(40 + 4 + 8 + 80);
+    w.I32(fields.points);
+    w.U8(fields.level);
+    w.Zeros(3 + 5);
+    w.FixedText(fields.notice, 131);
+    w.I32(fields.special_total);
+    w.U8(fields.special_mode);
+    w.U8(fields.special_points);
+    w.Zeros(2);
+    w.Bytes(fields.learned);
+    return WithHead(community_type::kGuildInfo, 0, 0, w.Data());
+}
+
+std::vector<uint8_t> GuildMemberBatchMessage(const std::vector<GuildMemberFields>& members) {
+    ByteWriter w;
+    for (const GuildMemberFields& member : members) w.Bytes(GuildMemberRecord(member));
+    return WithHead(community_type::kGuildMemberBatch, 0, 0, w.Data());
+}
+
+std::vector<uint8_t> GuildMemberAddedMessage(const GuildMemberFields& member) {
+    return WithHead(community_type::kGuildMemberAdded, 0, 0, GuildMemberRecord(member));
+}
+
+std::vector<uint8_t> GuildMemberPointsMessage(int32_t id, int32_t points, int32_t guild_points,
+                                              uint8_t level) {
+    ByteWriter w;
+    w.I32(id);
+    w.I32(points);
+    w.I32(guild_points);
+    w.Zeros(2);
+    w.U8(level);
+    w.Zeros(1);
+    return WithHead(community_type::kGuildMemberPoints, 0, 0, w.Data());
+}
+
+std::vector<uint8_t> GuildMemberOnlineMessage(int32_t id, uint8_t online) {
+    ByteWriter w;
+    w.I32(id);
+    w.U8(online);
+    w.Zeros(3);
+    return WithHead(community_type::kGuildMemberOnline, 0, 0, w.Data());
+}
+
+std::vector<uint8_t> AllianceSummaryMessage(int16_t alliance_id,
+                                            const std::array<AllianceEntry, 4>& entries) {
+    ByteWriter w;
+    w.U16(static_cast<uint16_t>(alliance_id));
+    w.Zeros(2);
+    for (const AllianceEntry& entry : entries) {
+        w.U16(static_cast<uint16_t>(entry.guild_id));
+        w.U16(static_cast<uint16_t>(entry.slot));
+        w.FixedText(entry.name, 20);
+    }
+    w.Zeros(4);
+    return WithHead(community_type::kAllianceSummary, 0, 0, w.Data());
+}
+
+std::vector<uint8_t> AllDevirInfoMessage(int32_t nation, const std::array<int32_t, 5>& ends) {
+    ByteWriter w;
+    w.I32(nation);
+    w.Zeros(500 + 700);
+    for (int32_t end : ends) w.I32(end);
+    return WithHead(community_type::kAllDevirInfo, 0, 0, w.Data());
+}
+
+std::vector<uint8_t> SpecialTotalMessage(int8_t reason, int32_t subject, int32_t total) {
+    ByteWriter w;
+    w.Zeros(2);
+    w.U8(static_cast<uint8_t>(reason));
+    w.Zeros(1);
+    w.I32(subject);
+    w.I32(total);
+    return WithHead(community_type::kSpecialTotal, 0, 0, w.Data());
+}
+
+std::vector<uint8_t> EventScheduleMessage(int16_t item, const std::array<int16_t, 5>& times, int16_t nation,
+                                          int32_t running) {
+    ByteWriter w;
+    w.U16(static_cast<uint16_t>(item));
+    for (int16_t t : times) w.U16(static_cast<uint16_t>(t));
+    w.U16(static_cast<uint16_t>(nation));
+    w.Zeros(2);
+    w.I32(running);
+    return WithHead(community_type::kEventSchedule, 0, 0, w.Data());
+}
+
+std::vector<uint8_t> OwnNationFiguresMessage(const OwnNationFields& fields) {
+    ByteWriter w;
+    w.Zeros(1);
+    w.U8(fields.percent_a);
+    w.U8(fields.percent_b);
+    w.U8(fields.value);
+    w.U32(static_cast<uint32_t>(fields.sum));
+    w.U32(static_cast<uint32_t>(static_cast<uint64_t>(fields.sum) >> 32));
+    w.U8(static_cast<uint8_t>(fields.rank));
+    w.U8(fields.rank_value);
+    w.Zeros(6);
+    return WithHead(community_type::kOwnNationFigures, 0, 0, w.Data());
+}
+
+std::vector<uint8_t> TerritoryOwnersMessage(const std::array<uint8_t, 5>& nations) {
+    ByteWriter w;
+    w.Bytes(nations);
+    w.Zeros(3);
+    return WithHead(community_type::kTerritoryOwners, 0, 0, w.Data());
+}
+
+std::vector<uint8_t> GovernmentMessage(const GovernmentFields& fields) {
+    ByteWriter w;
+    for (const std::string& office : fields.offices) w.FixedText(office, 20);
+    w.Zeros(12);
+    w.U32(static_cast<uint32_t>(fields.treasury));
+    w.U32(static_cast<uint32_t>(static_cast<uint64_t>(fields.treasury) >> 32));
+    w.Zeros(1);
+    w.U8(static_cast<uint8_t>(fields.rate_a));
+    w.U8(static_cast<uint8_t>(fields.rate_b));
+    w.U8(static_cast<uint8_t>(fields.allied_nation));
+    w.I32(fields.alliance_time);
+    w.I32(fields.deadline);
+    w.FixedText(fields.alliance_name, 28);
+    w.U8(fields.nation_value);
+    w.U8(fields.rate_c);
+    w.Zeros(6);
+    return WithHead(community_type::kGovernment, 0, 0, w.Data());
+}
+
+std::vector<uint8_t> AllianceMessage(int16_t nation, int32_t time, const std::string& name) {
+    ByteWriter w;
+    w.Zeros(2);
+    w.U16(static_cast<uint16_t>(nation));
+    w.I32(time);
+    w.FixedText(name, 28);
+    return WithHead(community_type::kAlliance, 0, 0, w.Data());
+}
+
+std::vector<uint8_t> AllianceNameMessage(const std::string& name) {
+    ByteWriter w;
+    w.Zeros(4);
+    w.FixedText(name, 28);
+    return WithHead(community_type::kAllianceName, 0, 0, w.Data());
 }
 
 }  // namespace test_support

@@ -525,5 +525,119 @@ std::vector<uint8_t> OptionChangeResultMessage(int32_t kind, int32_t item,
 // 0x1060 (24 bytes): the random board.
 std::vector<uint8_t> RandomBoardMessage(uint8_t type, uint8_t mode, uint8_t value, int32_t item,
                                         int32_t board_value);
+// ---- guild, notices, special skills, nation and government ----
+
+namespace community_type {
+inline constexpr uint16_t kGuildMemberAdded = 0x1025;
+inline constexpr uint16_t kExpGained = 0x1053;
+inline constexpr uint16_t kSpecialBuffApplied = 0x1054;
+inline constexpr uint16_t kTerritoryOwners = 0x105E;
+inline constexpr uint16_t kNationStandings = 0x1021;
+inline constexpr uint16_t kOwnNationFigures = 0x1028;
+inline constexpr uint16_t kAllianceSummary = 0x1811;
+inline constexpr uint16_t kRankingLists = 0x181A;
+inline constexpr uint16_t kGovernment = 0x1836;
+inline constexpr uint16_t kAllianceName = 0x1837;
+inline constexpr uint16_t kWarCountdown = 0x1840;
+inline constexpr uint16_t kAllDevirInfo = 0x1853;
+inline constexpr uint16_t kGuildSecondValue = 0x1854;
+inline constexpr uint16_t kRates = 0x185A;
+inline constexpr uint16_t kGuildInfo = 0x1865;
+inline constexpr uint16_t kSpecialPoints = 0x1866;
+inline constexpr uint16_t kAlliance = 0x1867;
+inline constexpr uint16_t kGuildMemberOnline = 0x1869;
+inline constexpr uint16_t kGuildMemberOffline = 0x186A;
+inline constexpr uint16_t kGuildMemberBatch = 0x187F;
+inline constexpr uint16_t kGuildMemberPoints = 0x1C23;
+inline constexpr uint16_t kSpecialTotal = 0x1C5E;
+inline constexpr uint16_t kQuestNotice = 0x1C68;
+inline constexpr uint16_t kGuildMemberRemoved = 0x3C1B;
+inline constexpr uint16_t kGuildLeft = 0x3C1C;
+inline constexpr uint16_t kGuildMemberGrade = 0x3C1D;
+inline constexpr uint16_t kSiegeValue = 0x3C2B;
+inline constexpr uint16_t kSiegeBytes = 0x3C2C;
+inline constexpr uint16_t kSpecialWindowMode = 0x3C5B;
+inline constexpr uint16_t kSpecialSkillLearned = 0x3C5F;
+inline constexpr uint16_t kSpecialBuffRemoved = 0x3C62;
+inline constexpr uint16_t kEventSchedule = 0x3C79;
+}  // namespace community_type
+
+// One 64-byte member record of the guild member list.
+struct GuildMemberFields {
+    int32_t id = 1;
+    std::string name = "Member";
+    int32_t points = 0;
+    uint8_t grade = 0;
+    uint8_t online = 1;
+};
+std::vector<uint8_t> GuildMemberRecord(const GuildMemberFields& fields);
+// 0x1865: the guild's values, texts (unterminated when as long as their fields), ranks and notice,
+// and the special total, mode, points and learned set.
+struct GuildInfoFields {
+    uint16_t guild_id = 9;
+    std::string name = "Elms";
+    std::array<std::string, 3> texts{};
+    int32_t points = 0;
+    uint8_t level = 0;
+    std::string notice;
+    int32_t special_total = 0;
+    uint8_t special_mode = 0;
+    uint8_t special_points = 0;
+    std::array<uint8_t, 32> learned{};
+};
+std::vector<uint8_t> GuildInfoMessage(const GuildInfoFields& fields);
+// 0x187F: up to ten member records after the head.
+std::vector<uint8_t> GuildMemberBatchMessage(const std::vector<GuildMemberFields>& members);
+// 0x1025: one member record.
+std::vector<uint8_t> GuildMemberAddedMessage(const GuildMemberFields& member);
+// 0x1C23: member id, points, guild points and (+26) guild level.
+std::vector<uint8_t> GuildMemberPointsMessage(int32_t id, int32_t points, int32_t guild_points,
+                                              uint8_t level);
+// 0x1869: member id and the online byte.
+std::vector<uint8_t> GuildMemberOnlineMessage(int32_t id, uint8_t online);
+// 0x1811 (116 bytes): the alliance id and four (guild id, slot, 20-byte name) entries.
+struct AllianceEntry {
+    int16_t guild_id = 0;
+    int16_t slot = -1;
+    std::string name;
+};
+std::vector<uint8_t> AllianceSummaryMessage(int16_t alliance_id, const std::array<AllianceEntry, 4>& entries);
+// 0x1853 (1236 bytes): the nation and the five Devirs' end times (their items and records zero).
+std::vector<uint8_t> AllDevirInfoMessage(int32_t nation, const std::array<int32_t, 5>& ends);
+// 0x1C5E (24 bytes): the reason byte at +14, the id it names and the new total.
+std::vector<uint8_t> SpecialTotalMessage(int8_t reason, int32_t subject, int32_t total);
+// 0x3C79 (32 bytes): the prize item, five times, the nation index and the running flag.
+std::vector<uint8_t> EventScheduleMessage(int16_t item, const std::array<int16_t, 5>& times, int16_t nation,
+                                          int32_t running);
+// 0x1028 (32 bytes): two percentages, a value, the sum, the rank and the rank value.
+struct OwnNationFields {
+    uint8_t percent_a = 0;
+    uint8_t percent_b = 0;
+    uint8_t value = 0;
+    int64_t sum = 0;
+    int8_t rank = 0;
+    uint8_t rank_value = 0;
+};
+std::vector<uint8_t> OwnNationFiguresMessage(const OwnNationFields& fields);
+// 0x105E (20 bytes): the five territories' nation indices.
+std::vector<uint8_t> TerritoryOwnersMessage(const std::array<uint8_t, 5>& nations);
+// 0x1836 (160 bytes): the government record.
+struct GovernmentFields {
+    std::array<std::string, 4> offices{};
+    int64_t treasury = 0;
+    int8_t rate_a = 0;
+    int8_t rate_b = 0;
+    int8_t allied_nation = 0;
+    int32_t alliance_time = 0;
+    int32_t deadline = 0;
+    std::string alliance_name;
+    uint8_t nation_value = 0;
+    uint8_t rate_c = 0;
+};
+std::vector<uint8_t> GovernmentMessage(const GovernmentFields& fields);
+// 0x1867: +14 the allied nation, +16 the time, +20 the name (28 bytes).
+std::vector<uint8_t> AllianceMessage(int16_t nation, int32_t time, const std::string& name);
+// 0x1837: the name at +16 (28 bytes).
+std::vector<uint8_t> AllianceNameMessage(const std::string& name);
 
 }  // namespace test_support
