@@ -278,10 +278,12 @@ int JFieldSceneAB::ProcessHotKey(int nKey) {
         ToggleMenuWindow18620();
         return 1;
     }
+    // The mount keys act only while riding; on foot the key (Space by default) goes on to the
+    // later rows and to the scene.
     for (int entry : {6, 62}) {
-        if (!bound(entry)) continue;
-        JHuman* own = m_pMyHuman;
-        if (own != nullptr && own->m_nHP > 0 && own->m_sMountIndex >= 0) UseMountSkill(entry == 6 ? 0 : 1);
+        const JHuman* own = m_pMyHuman;
+        if (!bound(entry) || own == nullptr || own->m_nHP <= 0 || own->m_sMountIndex < 0) continue;
+        UseMountSkill(entry == 6 ? 0 : 1);
         return 1;
     }
     for (int entry = 27; entry <= 58; ++entry) {

@@ -91,6 +91,8 @@ TEST_F(HotKeyTest, AKeyReachesTheFirstEntryInTableOrderAndTheKeypadWorksUnbound)
         {"keypad 3 with Alt", {}, 99, kModifierAlt, 0, {}},
         {"keypad 3 bound elsewhere wins", {{65, 99, 1}}, 99, 1, 1, {"character"}},
         {"movement keys are not dispatched", {{0, 'W', 1}}, 'W', 1, 0, {}},
+        {"the mount key on foot goes on", {{6, ' ', 1}, {27, ' ', 1}}, ' ', 1, 1, {"slot 0"}},
+        {"the mount key on foot alone", {{6, ' ', 1}}, ' ', 1, 0, {}},
     };
     for (const auto& c : cases) {
         std::memset(translator->m_HotKey, 0, sizeof(translator->m_HotKey));
