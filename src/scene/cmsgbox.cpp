@@ -572,6 +572,8 @@ int CMSGBox::AnswerKeyReassignment(int nBox) {
     const int source = in.nHotKeySource;
     in.nHotKeyTarget = 255;
     in.nHotKeySource = 255;
+    // The capture that asked ends with the answer, or the hot keys would stay held off.
+    m_pOwner->m_sHotKeyCaptureMarks[0] = m_pOwner->m_sHotKeyCaptureMarks[1] = -1;
     EventTranslator* keys = g_pEventTranslator;
     const uint16_t no_key = static_cast<uint16_t>(code & 0xFF);
     if (source >= 0 && source < kHotKeyCount && source != target) {

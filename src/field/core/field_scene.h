@@ -515,7 +515,7 @@ public:
     // enters the world for the first time (character selection sets it).
     int16_t m_sDialogueId = -1;
     int32_t m_bFirstEntry = 0;
-    virtual void UpdateHotKeySkillStates() {}
+    virtual void UpdateHotKeySkillStates();
     // The party members in view are marked for the cut-scene or released.
     virtual void MarkPartyForCutScene() {}
     virtual void ReleasePartyFromCutScene() {}
@@ -796,7 +796,7 @@ public:
     virtual void FinishAnswerPanel(const char* /*szText*/) {}
     virtual void RefreshPartyMatchMembers() {}
     // Rewrites the captions that show hot-key entry `nSlot` (0..98).
-    virtual void UpdateHotKeyCaption(int /*nSlot*/) {}
+    virtual void UpdateHotKeyCaption(int nSlot);
     // Gives row `nRow` of the key-binding page the key code; 0 when the row refuses it.
     virtual int SetKeyBindingRow(int /*nRow*/, uint16_t /*wCode*/) { return 1; }
     // The third button of request 13085.
@@ -2486,12 +2486,12 @@ public:
     virtual int UseMountSkill(int nEventCode);
     virtual int UseStartPosition();
     // combat, skills and Pran
-    virtual int OnControl11085();
+    virtual int SendRangeSettings();
     virtual int OnControl14936(int nControlId);
     virtual int OnControl14939(int nEventCode);
     virtual int OnControl14942();
     virtual int OnControl20233(int nIndex);
-    virtual int OnControl8585(int nControlId);
+    virtual int HandleGamePageButton(int nButton);
     virtual int RefreshSkillResetWindow();
     virtual int SetPranInteractionMode(int bOn);
     virtual int ShowPranPanel(int bShow);
@@ -3041,7 +3041,7 @@ public:
     uint8_t m_GuildFlags[32] = {};
     int32_t m_nServiceMode = 0;
     // Operations the purposes run whose subsystems are built elsewhere (do nothing until then).
-    virtual void ShowQuestPreviewPanel(int /*bShow*/) {}
+    virtual void ShowQuestPreviewPanel(int bShow);
     virtual void UseInventoryItem(int /*nSlot*/, int /*nHow*/) {}
     virtual void OnBoxConfirm4132() {}
     virtual void OnBoxConfirm10803() {}
@@ -3325,10 +3325,8 @@ public:
     // The open mail's five attachments (the reading view fills them); set by every mail view.
     ItemInstance m_MailAttachments[5] = {};
     int32_t m_bMailViewRefresh = 0;
-    // Seams of the mail reading view (the mail record of a view message, from its +32) and of the
-    // compose window's send (0x3F15).
+    // Seam of the mail reading view (the mail record of a view message, from its +32).
     virtual void ShowMailContents(const char* /*pRecord*/) {}
-    virtual void SendTextPost() {}
     // The crafting result window's inputs, set by the work windows when a work starts: the pending
     // recipe (-1 none) with its result item and first item; the pending conversion or over-core
     // work's item, its target item and its work byte.
@@ -3595,6 +3593,62 @@ public:
     virtual void RefreshDevirStatus() {}
     // A row of the guild window's log list.
     virtual void AddGuildLogRow(const char* /*szRow*/) {}
+    // ---- hot-key dispatch, quick-slot bars, skill windows, quick potions and option defaults ----
+    // The camera keys of observer mode: 1 when the current battlefield has a camera preset (also
+    // when the key chose no position), else 0; key -1 asks for the preset's default position.
+    int OnObserverKey(int nKey);
+    // The bag's copy of the item a kind-6 slot word names, equipped or used; 1.
+    int UseQuickSlotItem(int nItemId);
+    // The potion routines by item id (A health, B mana, C the third potion kind); each answers 1.
+    // The shared shape of the three (routine 0..2).
+    int UsePotion(int nRoutine, int nItemId);
+    int UsePotionA(int nItemId);
+    int UsePotionB(int nItemId);
+    int UsePotionC(int nItemId);
+    // Opens the key-settings window on the page last shown with a fresh working copy; 1.
+    int OpenHotKeySettings();
+    // The mail composer's text post and the item processing window's confirmed option change.
+    void SendTextPost();
+    void ConfirmOptionChange();
+    // The potion timers A, B and C (shared by the quick slots and the bag): start game time and
+    // length in ms, and the head-up display's copy (start, end) that draws the cooldown.
+    struct PotionTimer {
+        DWORD dwStart = 0;
+        DWORD dwLength = 0;
+        DWORD dwShownStart = 0;
+        DWORD dwShownEnd = 0;
+    };
+    PotionTimer m_PotionTimers[3] = {};
+    // Entry 8's next allowed game time (0: the first press is always allowed).
+    DWORD m_dwHotKey8NextTime = 0;
+    // The mail composer's five attachments: bag slots, 255 none.
+    uint8_t m_MailComposeSlots[5] = {255, 255, 255, 255, 255};
+    // The battlefield slot whose camera preset observer mode uses (the battlefield kind is
+    // m_nBattleRoomKind).
+    int32_t m_nObserverSlot = 0;
+    // The skill-reset window's 40 chain ids (0 empty) and its count of learned ranks.
+    int16_t m_sSkillResetChains[40] = {};
+    int16_t m_sSkillResetRanks = 0;
+    // The quick slots' steps: the cells of one slot (0..31) or of all (negative) rebuilt from the
+    // normal or the battle words (0 when a one-slot rebuild found nothing to show); the item-use
+    // guards shared with the item-by-id slots; the item-lock refusal; and the uses by kind.
+    int RebuildQuickSlotCells(int nSlot, bool bBattle);
+    bool PassesItemUseGuards();
+    bool ItemLockRefuses();
+    void UseQuickSlotBagItem(int nId);
+    void PlayQuickSlotEmotion(int nIndex);
+    void UseQuickSlotSkill(int nSlot, int nSkillId);
+    // Seams the hot keys call, for the windows that own them: the action window's talk button, the
+    // yes/no prompt's acceptance, selecting party row 0..4 as the target and asking the server for
+    // the target's target.
+    virtual void OnNpcTalkButton(int /*nButton*/) {}
+    virtual void AcceptYesNoPrompt() {}
+    virtual void SelectPartyMemberRow(int /*nRow*/) {}
+    virtual int RequestTargetOfTarget() { return 1; }
+    // Skills needing item 5100 are allowed without it while above 0; skills of effect 166 are
+    // refused while the block is set.
+    int8_t m_cItem5100Exempt = 0;
+    int32_t m_bEffect166Blocked = 0;
 };
 
 class JFieldSceneB : public JFieldSceneAB {
@@ -4677,5 +4731,17 @@ int FindChatEmote(const char* szText);
 // ---- window positions, interface files and the options window ----
 
 // The options back at their defaults, chosen by the device's capabilities and the memory class
-// (the options window's defaults button). Stub until the option defaults are built.
+// (the options window's defaults button).
 void ResetOptionsToDefault();
+
+// ---- hot-key dispatch, quick-slot bars, skill windows, quick potions and option defaults ----
+// What the defaults read of the render device; the plain form takes them from the running device.
+struct RenderCapabilityFlags {
+    bool bPixelShader11 = false;
+    bool bVertexShader20 = false;
+};
+RenderCapabilityFlags CurrentRenderCapabilities();
+void ResetOptionsToDefault(const RenderCapabilityFlags& caps, int nMemoryClass);
+// Every frame of interface image set 0..799 takes the texture number; other sets and sets without
+// frames are left alone.
+void SetUIImageTexture(int nSet, int nTexture);

@@ -13,16 +13,7 @@ void JFieldSceneAB::GetPranStageIcon(int) {}
 void JFieldSceneAB::SetPranCameraZoom(float) {}
 void JFieldSceneAB::SetPranCaptionLines(int) {}
 
-// What input hands to the quick slots: no quick slot acts.
-int JFieldSceneAB::ActivateQuickSlot(int) {
-    return 0;
-}
-
-// What the control-event stages hand to combat, skills and the Pran: no option, Pran panel or
-// interaction mode changes.
-int JFieldSceneAB::OnControl11085() {
-    return 0;
-}
+// What the control-event stages hand to the Pran: no Pran panel or interaction mode changes.
 int JFieldSceneAB::OnControl14936(int) {
     return 0;
 }
@@ -35,14 +26,7 @@ int JFieldSceneAB::OnControl14942() {
 int JFieldSceneAB::OnControl20233(int) {
     return 0;
 }
-void ResetOptionsToDefault() {}
 
-int JFieldSceneAB::OnControl8585(int) {
-    return 0;
-}
-int JFieldSceneAB::RefreshSkillResetWindow() {
-    return 0;
-}
 int JFieldSceneAB::SetPranInteractionMode(int) {
     return 0;
 }
@@ -52,14 +36,10 @@ int JFieldSceneAB::ShowPranPanel(int) {
 
 // No buff cancellation is worked off.
 void JFieldSceneAB::UpdatePendingBuffCancel(DWORD) {}
-// What the item, value and Pran messages ask of the hot-key bars, the skill windows and the Pran
-// windows: nothing is redrawn.
-void JFieldSceneAB::RefreshBattleHotKeyBars(int) {}
+// What the item, value and Pran messages ask of the Pran windows: nothing is redrawn.
 void JFieldSceneAB::RefreshPranWindow() {}
 void JFieldSceneAB::RefreshPranEquipment() {}
 void JFieldSceneAB::RefreshPranBag() {}
 void JFieldSceneAB::RefreshPranQuickBar() {}
 void JFieldSceneAB::RefreshPranSkillList() {}
 void JFieldSceneAB::RefreshPranSlotsWindow() {}
-void JFieldSceneAB::RefreshSkillList(int) {}
-void JFieldSceneAB::RefreshSkillTrainerList() {}

@@ -1,18 +1,9 @@
 // Stubs of the in-game windows and commands until the windows are built: the per-frame steps of
-// the head-up display and the windows do nothing, the hot-key dispatcher takes no key, and drawing
-// and the wheel are the scene base's.
+// the head-up display and the windows do nothing, and drawing and the wheel are the scene base's.
 #include "field/core/field_scene.h"
 #include "field/ui/interface_binding.h"
 
-int JFieldSceneAB::ProcessHotKey(int) {
-    return 0;
-}
-
 int JFieldSceneAB::OnNumberEntryKey(int) {
-    return 0;
-}
-
-int JFieldSceneAB::OnHotKeyCapture(int, int) {
     return 0;
 }
 
@@ -128,9 +119,8 @@ int JFieldSceneAB::OnVisibleWorldMap() {
 }
 
 // ---- Seams the spawn and removal of characters call ----
-// Stand-ins until the hot-key bars, the Pran windows, the party rows, the camera modes, the
+// Stand-ins until the Pran windows, the party rows, the camera modes, the
 // character window and the party member icons are built: none changes anything.
-void JFieldSceneAB::RefreshHotKeyBars(int) {}
 void JFieldSceneAB::RefreshAllHotKeys(int) {}
 void JFieldSceneAB::SetPranPortraitImages(int, int, int) {}
 void JFieldSceneAB::RefreshPartyRowColours() {}

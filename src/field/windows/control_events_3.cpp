@@ -227,7 +227,7 @@ constexpr R kRows[] = {
     R::Own(11051, [](S& s, int, int) { return s.OnControl11051(); }),
     R::One(11052, RequestCashPoints),
     R::Own(11070, [](S& s, int, int) { return s.OnControl11070(); }),
-    R::One(11085, [](S& s, int, int) { s.OnControl11085(); }),
+    R::One(11085, [](S& s, int, int) { s.SendRangeSettings(); }),
     R::One(11086, [](S& s, int, int) { HideAndClearFocus(s, 11073); }),
     R::Own(11090, 11093, [](S& s, int id, int) { return s.SelectTerritoryTab(id - 11090); }),
     R::Own(11098, 11103, [](S& s, int id, int) { return s.SelectTerritoryRow(id - 11098); }),

@@ -186,17 +186,7 @@ void RewriteHotKeyCaptions(S& s) {
 }
 
 void OpenHotKeySettings(S& s, int, int) {
-    if (g_pEventTranslator != nullptr)
-        std::memcpy(s.m_HotKeyBackup, g_pEventTranslator->m_HotKey, sizeof(s.m_HotKeyBackup));
-    s.SelectHotKeyPreset(s.m_RequestInputs.nKeyPage);
-    ForgetHotKeySelection(s);
-    SControl* window = s.ControlById(18048);
-    if (window != nullptr) {
-        window->Show(1);
-        if (s.m_pControlContainer != nullptr) s.m_pControlContainer->m_pActiveWindow = window;
-    }
-    FocusId(s, 18060);
-    Hide(s, 12801);
+    s.OpenHotKeySettings();
 }
 
 void RestoreHotKeys(S& s, int, int) {
