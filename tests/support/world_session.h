@@ -14,6 +14,7 @@
 #include "platform/win/win_types.h"
 #include "scene/sel_char_scene.h"
 #include "support/gfx_devices.h"
+#include "support/screen_picture.h"
 #include "support/scripted_servers.h"
 #include "support/sdl_input.h"
 #include "support/temp_folder.h"
@@ -30,6 +31,9 @@ namespace test_support {
 // frames of the loop the presented picture is gone, so a step that looks at the interface draws it
 // itself (the frame that follows draws its own).
 TargetImage DrawInterfaceNow(JFieldScene& world);
+// The mean colour of the `size` x `size` pixels from (x, y) of an interface picture (the part of
+// them inside it; black for none).
+Rgb MeanColourAt(const TargetImage& image, int x, int y, int size);
 
 // A shown control of the tree below `pControl`, other than `pRoot` and unnamed ones, lies at the
 // window point (x, y): where the player clicks there, the interface takes the click.
