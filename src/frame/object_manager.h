@@ -245,6 +245,17 @@ public:
     int16_t m_sSpecialSlotSkills[kSpecialSlots] = {};
     int32_t m_nSpecialSlotEnds[kSpecialSlots] = {};
 
+    // ---- war, vehicles, battle rooms and arenas ----
+    // The premium panel's two time limits (seconds); the second buff set: six skill ids, their end
+    // times (server seconds), their remaining seconds and the ids in display order; the ids whose
+    // action a team battle's start sends.
+    int32_t m_nTimeLimits[2] = {};
+    uint16_t m_wSecondBuffIds[6] = {};
+    uint32_t m_dwSecondBuffEnds[6] = {};
+    int32_t m_nSecondBuffLeft[6] = {};
+    uint16_t m_wSecondBuffShown[6] = {};
+    int32_t m_nBattleActionIds[20] = {};
+
 private:
     JScene* TakePreloaded(int nState);
     void PostClose();

@@ -82,6 +82,27 @@ int ChangedPixelsInside(const TargetImage& before, const TargetImage& after, SCo
     return changed;
 }
 
+Rgb MeanColourAt(const TargetImage& image, int x, int y, int size) {
+    Rgb mean;
+    if (image.width == 0) return mean;
+    const int height = static_cast<int>(image.pixels.size()) / image.width;
+    int n = 0;
+    for (int py = std::max(y, 0); py < y + size && py < height; ++py) {
+        for (int px = std::max(x, 0); px < x + size && px < image.width; ++px) {
+            const D3DCOLOR c = image.pixels[static_cast<size_t>(py) * image.width + px];
+            mean.r += static_cast<int>((c >> 16) & 0xFF);
+            mean.g += static_cast<int>((c >> 8) & 0xFF);
+            mean.b += static_cast<int>(c & 0xFF);
+            ++n;
+        }
+    }
+    if (n == 0) return mean;
+    mean.r /= n;
+    mean.g /= n;
+    mean.b /= n;
+    return mean;
+}
+
 namespace {
 
 // The characters of the world, telling when the floating texts are drawn (their labels come next)

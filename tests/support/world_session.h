@@ -14,6 +14,7 @@
 #include "platform/win/win_types.h"
 #include "scene/sel_char_scene.h"
 #include "support/gfx_devices.h"
+#include "support/screen_picture.h"
 #include "support/scripted_servers.h"
 #include "support/sdl_input.h"
 #include "support/temp_folder.h"
@@ -33,6 +34,9 @@ TargetImage DrawInterfaceNow(JFieldScene& world);
 // How many pixels of the control's rectangle differ between the two pictures (0 for pictures of
 // different sizes).
 int ChangedPixelsInside(const TargetImage& before, const TargetImage& after, SControl* pControl);
+// The mean colour of the `size` x `size` pixels from (x, y) of an interface picture (the part of
+// them inside it; black for none).
+Rgb MeanColourAt(const TargetImage& image, int x, int y, int size);
 
 // A shown control of the tree below `pControl`, other than `pRoot` and unnamed ones, lies at the
 // window point (x, y): where the player clicks there, the interface takes the click.

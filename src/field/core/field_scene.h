@@ -22,6 +22,7 @@
 #include "field/items/trade_entries.h"
 #include "field/messages/spell_messages.h"
 #include "field/social/social_records.h"
+#include "field/windows/battle_records.h"
 #include "field/windows/interface_files.h"
 #include "render/ui_sprite.h"
 #include "scene/jscene.h"
@@ -4475,6 +4476,66 @@ public:
     virtual void OnPacketWarPercent(char* pMsg);
     virtual void OnPacketWarInfo(char* pMsg);
 
+    // ---- war, vehicles, battle rooms and arenas ----
+    // The battle-room window's state as the room messages write it: the lobby page's ten rooms and
+    // page, the own room's 48-byte header and the value after it, its 48 slots of 20 bytes (byte 16
+    // the slot number, byte 19 the ready flag; 0..23 are side one) with the result table right
+    // after them (48 entries of 24 bytes, also the progress message's member table), the room's
+    // state value, the master slot, the own slot (-1 outside a room) and the window's tab. The
+    // battle mode is m_nBattleRoomKind.
+    struct BattleRoomState {
+        BattleRoomEntry Rooms[10];
+        int32_t nPage;
+        uint8_t Header[48];
+        int32_t nRoomValue;
+        uint8_t Slots[48][20];
+        uint8_t Results[48][24];
+        int32_t nInRoomValue;
+        int32_t nMasterSlot;
+        int32_t nOwnSlot;
+        int32_t nTab;
+    };
+    BattleRoomState m_BattleRoom = {{}, 0, {}, 0, {}, {}, 0, 0, -1, 0};
+    // The battle's role map (id -> 1 fighter, 2 spectator), the member values of a team battle
+    // (BattleMemberMap) and the sides the member list gives (id -> side byte).
+    std::map<int32_t, int32_t> m_BattleRoles;
+    std::map<uint16_t, uint8_t> m_BattleMemberMap;
+    std::map<uint16_t, uint8_t> m_BattleSides;
+    // The two values a member-value message brings outside team battles, the status message's four
+    // values and its end (game ms), the battle's end (game ms, 0 none) and the team battle's own
+    // value from the result.
+    int32_t m_nBattleMemberValues[2] = {};
+    uint16_t m_wBattleStatus[4] = {};
+    DWORD m_dwBattleStatusEnd = 0;
+    DWORD m_dwBattleEndTime = 0;
+    int32_t m_nBattleOwnValue = 0;
+    // The scoreboard's two team scores and two side values (below 0: not shown).
+    int16_t m_sBattleScores[2] = {};
+    int32_t m_nBattleSideValues[2] = {-1, -1};
+    // The arena countdown: its end in whole game seconds, the schedule index and the state (0
+    // nothing shown, 1 countdown shown, 3 status received).
+    DWORD m_dwArenaCountdownEnd = 0;
+    uint8_t m_byArenaSchedule = 0;
+    uint8_t m_byArenaCountdownState = 0;
+    // The zone's five timed records (20 bytes each, a 16-bit counter at byte 18), the phase of the
+    // status-panel event (0..5) and the quest reward the server chose.
+    uint8_t m_ZoneRecords[100] = {};
+    int32_t m_nStatusEventPhase = 0;
+    int32_t m_nChosenQuestReward = 0;
+    // The standing's own and allied nation values (grades 0..3).
+    uint8_t m_byWarStanding[2] = {};
+    // The vehicle of the index that, once placed, loads the zones around it (-1 none).
+    int32_t m_nPendingVehicleWarp = -1;
+    // Refreshes of windows built elsewhere: the room view, the lobby page, the scoreboard's layout
+    // for a battle mode, one page of a result list (side 0 or 1), the war-state panel, and the
+    // quest window's copy of the chosen reward.
+    virtual void RefreshBattleRoom() {}
+    virtual void RefreshBattleRoomPage() {}
+    virtual void SetBattleLayout(int /*nMode*/) {}
+    virtual void FillBattleResultList(int /*nPage*/, int /*nSide*/) {}
+    virtual void ShowStatusPanel() {}
+    virtual void CopyChosenQuestReward() {}
+
     // Builds the in-game interface from the layouts.
     void InitUI();
     // ---- the in-game interface: window builders the construction calls ----
@@ -4619,6 +4680,10 @@ inline constexpr uint32_t kRingGreen = 0xFF75FF2A;
 
 // The last ping reply's round trip (ms) and the latency allowance derived from it (0 before any
 // reply; else 2 x ping + 10, kept within 150..200).
+// ---- war, vehicles, battle rooms and arenas ----
+// The three premium-shop values the server sends.
+extern int32_t g_nPremiumValues[3];
+
 // Set at start for the editions that have team battles.
 extern uint8_t g_bTeamBattleEdition;
 // The chosen Pran interaction tool 0..5 (6 none chosen, -1 outside the mode).

@@ -9,6 +9,7 @@
 #include "environment/jcamera.h"
 #include "field/core/field_input_common.h"
 #include "field/core/field_scene.h"
+#include "field/messages/war_messages.h"
 #include "frame/event_translator.h"
 #include "frame/fmod_manager.h"
 #include "frame/game_clock.h"
@@ -40,29 +41,6 @@ constexpr float kCameraNormalMaxDistance = 10.0f;
 // Signed difference of two game times, so that a clock that went back reads as negative.
 int32_t Since(DWORD dwNow, DWORD dwThen) {
     return static_cast<int32_t>(dwNow - dwThen);
-}
-
-// "%d %s " of a war countdown: seconds below a minute, minutes below an hour, nothing above.
-void FormatWarCountdown(char* szOut, size_t nSize, int32_t nCount) {
-    if (nCount < 60) {
-        FormatTableText(szOut, nSize, "%d %s ", nCount, StrDef(78));
-    } else if (nCount < 3600) {
-        FormatTableText(szOut, nSize, "%d %s ", nCount / 60, StrDef(79));
-    } else {
-        szOut[0] = '\0';
-    }
-}
-
-void FormatWarTime(char* szOut, size_t nSize, int32_t nCount) {
-    if (nCount < 60) {
-        FormatTableText(szOut, nSize, "%d %s", nCount, StrDef(78));
-    } else if (nCount < 3600) {
-        FormatTableText(szOut, nSize, "%d %s", nCount / 60, StrDef(79));
-    } else if (nCount < 86400) {
-        FormatTableText(szOut, nSize, "%d %s", nCount / 3600, StrDef(80));
-    } else {
-        szOut[0] = '\0';
-    }
 }
 
 void PlaceFlashPanel(SPanel* panel, float fScale) {
@@ -205,7 +183,7 @@ void JFieldScene::UpdateWarTimers() {
         int32_t& count = manager->m_nWarCounts[i];
         if (count > 0) {
             --count;
-            FormatWarCountdown(text, sizeof(text), count);
+            FormatWarDuration(text, sizeof(text), count, false, true);
             if (m_pWarTimerText[i] != nullptr) m_pWarTimerText[i]->SetText(text);
             m_dwWarTimerTick[i] = now;
         } else {
@@ -217,7 +195,7 @@ void JFieldScene::UpdateWarTimers() {
     int32_t& count = manager->m_nWarCounts[3];
     --count;
     char shortText[128];
-    FormatWarTime(shortText, sizeof(shortText), count);
+    FormatWarDuration(shortText, sizeof(shortText), count, true, false);
     FormatTableText(text, sizeof(text), StrDef(1899), static_cast<const char*>(shortText));
     if (m_pWarTimeText != nullptr) m_pWarTimeText->SetText(text);
     if (m_pWarTimeLabel != nullptr) {

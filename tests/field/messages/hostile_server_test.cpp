@@ -5,9 +5,10 @@
 // survive (odd ids, skills, nations, removal kinds, delays, hit points, vehicles, positions that are
 // not numbers or far away, a delayed-result queue's worth and one more), those about the own
 // items and values (slots and ids outside their containers, odd money, speeds, levels, classes)
-// and buff records, hot-key slots, party groups, titles and character values out of range, and the
-// sales, auctions, mails, item-work results and small stores with sizes, ids and indexes off, and
-// guild, special skill, nation and government values out of range. After
+// and buff records, hot-key slots, party groups, titles and character values out of range, the
+// sales, auctions, mails, item-work results and small stores with sizes, ids and indexes off,
+// guild, special skill, nation and government values out of range, and the war, vehicle,
+// battle-room and arena values out of their tables. After
 // each batch the client must still be connected and in the world, the own record and the
 // characters the batch did not name must be as they were, and valid messages must still be
 // applied.
@@ -49,9 +50,10 @@ constexpr uint16_t kVictim = 30;
 constexpr uint16_t kVictimMonster = 3002;
 constexpr uint16_t kOwnPran = kOwn + 10240;
 // The types that take the player out of the world by design (the return to character selection,
-// the move to another server, the arrival there, which takes a new own id and empties the view):
-// random bytes of them are no attack.
-constexpr uint16_t kLeavesTheWorld[] = {0x1801, 0x3C05, 0x1050};
+// the move to another server, the arrival there, which takes a new own id and empties the view,
+// and the version notice, whose other version closes the program): random bytes of them are no
+// attack.
+constexpr uint16_t kLeavesTheWorld[] = {0x1801, 0x3C05, 0x1050, 0x3058};
 constexpr uint32_t kRandomSeed = 20240611;
 constexpr size_t kRandomSize = 19996;
 constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
@@ -566,6 +568,42 @@ public:
         return b;
     }
 
+    // The war, vehicle, battle-room and arena messages with grades, maxima, vehicle indexes and
+    // kinds, slots and schedule indexes outside their tables, and texts that fill their fields.
+    Batch WarsRoomsAndArenas() const {
+        namespace wt = ts::war_type;
+        Batch b{"odd war, vehicle, battle-room and arena values", {}};
+        for (uint8_t grade : {uint8_t{4}, uint8_t{255}})
+            b.messages.push_back(
+                ts::WarNationBytesMessage(wt::kWarStanding, {grade, grade, grade, grade, grade}));
+        for (int32_t max : {0, -1})
+            b.messages.push_back(
+                ts::Int32Message(wt::kWarGaugePairs, {1, 1, 1, 1, 1, max, max, max, max, max}));
+        for (uint16_t index : {uint16_t{65535}, uint16_t{15}})
+            b.messages.push_back(ts::VehicleMessage({.index = index, .kind = 1}));
+        for (uint8_t kind : {uint8_t{3}, uint8_t{255}})
+            b.messages.push_back(ts::VehicleMessage({.index = 2, .kind = kind}));
+        for (uint8_t slot : {uint8_t{48}, uint8_t{255}}) {
+            b.messages.push_back(ts::BattleRoomJoinedMessage({}, ts::BattleSlotRecord("Odd", slot)));
+            b.messages.push_back(ts::BattleRoomCreatedMessage({}, {}, slot, 0));
+            b.messages.push_back(ts::BattleRoomSlotMoveMessage(slot, 1));
+            b.messages.push_back(ts::BattleRoomSlotMoveMessage(1, slot));
+        }
+        for (int32_t slot : {-1, 48, 255}) {
+            b.messages.push_back(ts::Int32Message(wt::kBattleRoomSlotClear, {slot}));
+            b.messages.push_back(ts::Int32Message(wt::kBattleRoomOwnSlot, {slot}));
+            b.messages.push_back(ts::BattleRoomReadyMessage(slot, 1));
+        }
+        b.messages.push_back(ts::BattleRoomInfoMessage(std::string(32, 'x'), {255, 255, 255, 255, 255}));
+        b.messages.push_back(ts::BattleRoomChatMessage(1, std::string(16, 'n'), std::string(128, 't')));
+        for (int32_t schedule : {-1, 14})
+            b.messages.push_back(ts::Int32Message(wt::kArenaCountdown, {120, schedule}));
+        b.messages.push_back(
+            ts::BattleResultMessage({.rows = {{.slot = 47, .name = std::string(16, 'a')}}, .kind = 255}));
+        b.messages.push_back(ts::HeaderOnly(wt::kBattleRoomLeft));
+        return b;
+    }
+
 private:
     ts::SpawnFields OwnFields() const {
         return {.id = kOwn, .name = own_name_, .x = own_.m_fX, .z = own_.m_fZ, .max_hp = 100, .hp = kOwnHp};
@@ -669,11 +707,13 @@ Batch MakeBatch(size_t index, const Siege& s) {
             return a.TradeAndMail();
         case 17:
             return a.Community();
+        case 18:
+            return a.WarsRoomsAndArenas();
         default:
             return {};
     }
 }
-constexpr size_t kBatchCount = 18;
+constexpr size_t kBatchCount = 19;
 
 // The player's hit points the valid messages after a batch set: another value each time.
 int32_t MarkerHp(uint16_t marker) {
@@ -779,6 +819,10 @@ TEST(HostileServer, TheWorldSurvivesEveryBatchConnectedUnchangedAndStillApplying
         }
         return false;
     });
+    // Random battle starts and rooms leave the battle's globals set; the tests after this one
+    // start outside a battle.
+    g_bBattle = g_bBattleRunning = 0;
+    g_sOwnFaction = g_sOwnBattleTeam = 0;
     ASSERT_TRUE(entered) << "final state " << session.final_state;
     EXPECT_EQ(s.phase, Siege::kDone) << s.failure << " after " << s.done.size() << " batches";
     EXPECT_EQ(s.done.size(), kBatchCount);

@@ -85,23 +85,9 @@ LabelPixels Changed(const ScreenPicture& before, const ScreenPicture& after, con
 
 // The mean colour of the 9 x 9 pixels at the centre of an interface picture.
 test_support::Rgb Centre(const test_support::TargetImage& image) {
-    test_support::Rgb mean;
-    if (image.width == 0) return mean;
+    if (image.width == 0) return {};
     const int height = static_cast<int>(image.pixels.size()) / image.width;
-    int n = 0;
-    for (int y = height / 2 - 4; y <= height / 2 + 4; ++y) {
-        for (int x = image.width / 2 - 4; x <= image.width / 2 + 4; ++x) {
-            const D3DCOLOR c = image.pixels[static_cast<size_t>(y) * image.width + x];
-            mean.r += static_cast<int>((c >> 16) & 0xFF);
-            mean.g += static_cast<int>((c >> 8) & 0xFF);
-            mean.b += static_cast<int>(c & 0xFF);
-            ++n;
-        }
-    }
-    mean.r /= n;
-    mean.g /= n;
-    mean.b /= n;
-    return mean;
+    return test_support::MeanColourAt(image, image.width / 2 - 4, height / 2 - 4, 9);
 }
 
 TEST(LabelsSession, LabelsDrawInTheirColoursAndAnotherLandShowsItsLoadingPictureForFiveSeconds) {

@@ -1,5 +1,8 @@
 #include "support/writers/world_message_writers.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "support/writers.h"
 
 namespace test_support {
@@ -1078,6 +1081,194 @@ std::vector<uint8_t> AllianceNameMessage(const std::string& name) {
     w.Zeros(4);
     w.FixedText(name, 28);
     return WithHead(community_type::kAllianceName, 0, 0, w.Data());
+// ---- war, vehicles, battle rooms and arenas ----
+
+std::vector<uint8_t> WarNationBytesMessage(uint16_t type, const std::array<uint8_t, 5>& values) {
+    ByteWriter w;
+    w.Bytes(values);
+    w.Zeros(3);
+    return WithHead(type, 0, 0, w.Data());
+}
+
+std::vector<uint8_t> VehicleMessage(const VehicleFields& f) {
+    ByteWriter w;
+    w.I32(f.x);  // 12
+    w.I32(f.z);
+    w.U16(f.index);  // 20
+    w.U16(static_cast<uint16_t>(f.state));
+    w.Zeros(2);
+    w.U8(f.placement);  // 26
+    w.U8(f.kind);
+    return WithHead(war_type::kVehicle, 0, 0, w.Data());
+}
+
+std::vector<uint8_t> ZoneRecordsMessage(const std::array<std::array<uint8_t, 20>, 5>& records,
+                                        int32_t seconds) {
+    ByteWriter w;
+    for (const auto& record : records) w.Bytes(record);
+    w.I32(seconds);  // 112
+    return WithHead(war_type::kZoneRecords, 0, 0, w.Data());
+}
+
+std::vector<uint8_t> SecondBuffSetMessage(const std::array<uint16_t, 6>& skills,
+                                          const std::array<uint32_t, 6>& ends) {
+    ByteWriter w;
+    for (uint16_t id : skills) w.U16(id);
+    for (uint32_t end : ends) w.U32(end);  // 24
+    return WithHead(war_type::kSecondBuffSet, 0, 0, w.Data());
+}
+
+std::vector<uint8_t> BattleRoomHeaderBytes(const BattleRoomHeader& h) {
+    ByteWriter w;
+    w.FixedText(h.name, 34);
+    w.U8(h.number);  // 34
+    w.U8(h.mode);
+    w.U8(0);
+    w.U8(h.goal);  // 37
+    w.U8(h.team_size);
+    w.Zeros(48 - 39);
+    return w.Data();
+}
+
+std::array<uint8_t, 20> BattleSlotRecord(const std::string& name, uint8_t number, uint8_t ready) {
+    std::array<uint8_t, 20> record{};
+    std::memcpy(record.data(), name.data(), std::min<size_t>(name.size(), 16));
+    record[16] = number;
+    record[19] = ready;
+    return record;
+}
+
+namespace {
+ByteWriter RoomWithSlots(const BattleRoomHeader& header, const std::vector<std::array<uint8_t, 20>>& slots) {
+    ByteWriter w;
+    w.Bytes(BattleRoomHeaderBytes(header));  // 12
+    w.I32(0);                                // 60
+    for (size_t i = 0; i < 48; ++i) {        // 64
+        if (i < slots.size()) {
+            w.Bytes(slots[i]);
+        } else {
+            w.Zeros(20);
+        }
+    }
+    return w;
+}
+}  // namespace
+
+std::vector<uint8_t> BattleRoomFullMessage(const BattleRoomHeader& header,
+                                           const std::vector<std::array<uint8_t, 20>>& slots,
+                                           int32_t master) {
+    ByteWriter w = RoomWithSlots(header, slots);
+    w.I32(master);  // 1024
+    return WithHead(war_type::kBattleRoomFull, 0, 0, w.Data());
+}
+
+std::vector<uint8_t> BattleRoomCreatedMessage(const BattleRoomHeader& header,
+                                              const std::vector<std::array<uint8_t, 20>>& slots,
+                                              uint8_t own_slot, uint8_t in_room_value) {
+    ByteWriter w = RoomWithSlots(header, slots);
+    w.U8(own_slot);  // 1024
+    w.U8(in_room_value);
+    return WithHead(war_type::kBattleRoomCreated, 0, 0, w.Data());
+}
+
+std::vector<uint8_t> BattleRoomJoinedMessage(const BattleRoomHeader& header,
+                                             const std::array<uint8_t, 20>& own) {
+    ByteWriter w;
+    w.Bytes(BattleRoomHeaderBytes(header));
+    w.I32(0);
+    w.Bytes(own);  // 64
+    return WithHead(war_type::kBattleRoomJoined, 0, 0, w.Data());
+}
+
+std::vector<uint8_t> BattleRoomInfoMessage(const std::string& name, const std::array<uint8_t, 5>& settings) {
+    ByteWriter w;
+    w.FixedText(name, 32);  // 12
+    w.Zeros(2);
+    w.Bytes(settings);  // 46
+    w.Zeros(1);
+    return WithHead(war_type::kBattleRoomInfo, 0, 0, w.Data());
+}
+
+std::vector<uint8_t> BattleRoomSlotMoveMessage(uint8_t from, uint8_t to) {
+    ByteWriter w;
+    w.Zeros(2);
+    w.U8(from);  // 14
+    w.U8(to);
+    return WithHead(war_type::kBattleRoomSlotMove, 0, 0, w.Data());
+}
+
+std::vector<uint8_t> BattleRoomReadyMessage(int32_t slot, uint8_t ready) {
+    ByteWriter w;
+    w.U32(static_cast<uint32_t>(slot) << 6);
+    w.U8(ready);  // 16
+    w.Zeros(3);
+    return WithHead(war_type::kBattleRoomReady, 0, 0, w.Data());
+}
+
+std::vector<uint8_t> BattleRoomChatMessage(int32_t slot, const std::string& name, const std::string& text) {
+    ByteWriter w;
+    w.U32(static_cast<uint32_t>(slot) << 6);
+    w.FixedText(name, 16);   // 16
+    w.FixedText(text, 128);  // 32
+    return WithHead(war_type::kBattleRoomChat, 0, 0, w.Data());
+}
+
+std::vector<uint8_t> BattleStartMessage(int16_t faction) {
+    ByteWriter w;
+    w.U16(static_cast<uint16_t>(faction));
+    w.Zeros(2);
+    return WithHead(war_type::kBattleStart, 0, 0, w.Data());
+}
+
+std::vector<uint8_t> BattleTeamsMessage(const std::vector<std::pair<int, int16_t>>& occupied) {
+    std::vector<uint8_t> body(48 * 6, 0);
+    for (auto [slot, id] : occupied) {
+        std::memcpy(body.data() + 6 * slot, &id, sizeof(id));
+        body[static_cast<size_t>(6 * slot + 3)] = 1;
+    }
+    return WithHead(war_type::kBattleTeams, 0, 0, body);
+}
+
+std::vector<uint8_t> BattleResultMessage(const BattleResultFields& f) {
+    std::vector<uint8_t> m = WithHead(war_type::kBattleResult, 0, 0, std::vector<uint8_t>(1172 - 12, 0));
+    for (const BattleResultRow& row : f.rows) {
+        uint8_t* entry = m.data() + 12 + 24 * row.slot;
+        std::memcpy(entry, row.name.data(), std::min<size_t>(row.name.size(), 16));
+        entry[16] = row.a;
+        entry[17] = row.b;
+        entry[18] = row.c;
+        std::memcpy(entry + 20, &row.value, sizeof(row.value));
+    }
+    m[1164] = f.team_kind;
+    m[1165] = f.team_form;
+    m[1166] = f.kind;
+    std::memcpy(m.data() + 1168, &f.second, sizeof(f.second));
+    std::memcpy(m.data() + 1170, &f.first, sizeof(f.first));
+    return Resized(std::move(m), f.size);
+}
+
+std::vector<uint8_t> BattleMemberValueMessage(uint16_t id, uint16_t value) {
+    ByteWriter w;
+    w.U16(id);
+    w.U16(value);
+    return WithHead(war_type::kBattleMemberValue, 0, 0, w.Data());
+}
+
+std::vector<uint8_t> BattleStatusMessage(const std::array<uint16_t, 4>& values, uint16_t seconds) {
+    ByteWriter w;
+    for (uint16_t v : values) w.U16(v);
+    w.U16(seconds);  // 20
+    w.Zeros(2);
+    return WithHead(war_type::kBattleStatus, 0, 0, w.Data());
+}
+
+std::vector<uint8_t> BattleMembersMessage(const std::vector<std::pair<uint16_t, uint8_t>>& members) {
+    std::vector<uint8_t> body(48 * 3, 0);
+    for (size_t i = 0; i < members.size() && i < 48; ++i) {
+        std::memcpy(body.data() + 2 * i, &members[i].first, 2);
+        body[96 + i] = members[i].second;
+    }
+    return WithHead(war_type::kBattleMembers, 0, 0, body);
 }
 
 }  // namespace test_support

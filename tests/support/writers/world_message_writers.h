@@ -639,5 +639,123 @@ std::vector<uint8_t> GovernmentMessage(const GovernmentFields& fields);
 std::vector<uint8_t> AllianceMessage(int16_t nation, int32_t time, const std::string& name);
 // 0x1837: the name at +16 (28 bytes).
 std::vector<uint8_t> AllianceNameMessage(const std::string& name);
+// ---- war, vehicles, battle rooms and arenas ----
+namespace war_type {
+inline constexpr uint16_t kZoneRecords = 0x1022;
+inline constexpr uint16_t kBattleRoomList = 0x103A;
+inline constexpr uint16_t kBattleRoomJoined = 0x103B;
+inline constexpr uint16_t kBattleRoomCreated = 0x103C;
+inline constexpr uint16_t kBattleRoomSlot = 0x103D;
+inline constexpr uint16_t kBattleRoomLeft = 0x103E;
+inline constexpr uint16_t kBattleRoomSlotClear = 0x103F;
+inline constexpr uint16_t kBattleRoomInfo = 0x1040;
+inline constexpr uint16_t kBattleRoomOwnSlot = 0x1041;
+inline constexpr uint16_t kBattleStart = 0x1042;
+inline constexpr uint16_t kBattleTimer = 0x1043;
+inline constexpr uint16_t kBattleMemberValue = 0x1044;
+inline constexpr uint16_t kBattleRoomListClear = 0x1046;
+inline constexpr uint16_t kBattleRoomMaster = 0x1047;
+inline constexpr uint16_t kSpeedLimit = 0x1049;
+inline constexpr uint16_t kArenaCountdown = 0x104D;
+inline constexpr uint16_t kBattleStatus = 0x104E;
+inline constexpr uint16_t kSecondBuffSet = 0x1052;
+inline constexpr uint16_t kVehicle = 0x105B;
+inline constexpr uint16_t kWarGauges = 0x1083;
+inline constexpr uint16_t kWarCountdowns = 0x1084;
+inline constexpr uint16_t kWarMode = 0x1085;
+inline constexpr uint16_t kWarGaugePairs = 0x1091;
+inline constexpr uint16_t kBattleRoomPage = 0x200B;
+inline constexpr uint16_t kBattleTeams = 0x2028;
+inline constexpr uint16_t kBattleMembers = 0x2029;
+inline constexpr uint16_t kBattleAction = 0x3029;
+inline constexpr uint16_t kQuestRewardChoice = 0x3030;
+inline constexpr uint16_t kBattleRoomChat = 0x304D;
+inline constexpr uint16_t kBattleRoomReady = 0x304E;
+inline constexpr uint16_t kBattleRoomFull = 0x3051;
+inline constexpr uint16_t kBattleResult = 0x3052;
+inline constexpr uint16_t kBattleProgress = 0x3053;
+inline constexpr uint16_t kBattleRoomSlotMove = 0x3054;
+inline constexpr uint16_t kPremiumValues = 0x3057;
+inline constexpr uint16_t kClientVersion = 0x3058;
+inline constexpr uint16_t kWarStanding = 0x308B;
+inline constexpr uint16_t kTimeLimits = 0x30A2;
+inline constexpr uint16_t kEventReset = 0x3C7D;
+inline constexpr uint16_t kEventPhase = 0x3C81;
+}  // namespace war_type
+// 0x1083 and 0x308B (20 bytes): five bytes, one per nation.
+std::vector<uint8_t> WarNationBytesMessage(uint16_t type, const std::array<uint8_t, 5>& values);
+// 0x105B (28 bytes): a vehicle placed (kind 1) or moved (0, 2).
+struct VehicleFields {
+    int32_t x = 0;
+    int32_t z = 0;
+    uint16_t index = 1;
+    int16_t state = 0;
+    uint8_t placement = 0;
+    uint8_t kind = 1;
+};
+std::vector<uint8_t> VehicleMessage(const VehicleFields& fields);
+// 0x1022 (116 bytes): five 20-byte records (counter at byte 18) and the duration.
+std::vector<uint8_t> ZoneRecordsMessage(const std::array<std::array<uint8_t, 20>, 5>& records,
+                                        int32_t seconds);
+// 0x1052 (48 bytes): six skill ids and their end times.
+std::vector<uint8_t> SecondBuffSetMessage(const std::array<uint16_t, 6>& skills,
+                                          const std::array<uint32_t, 6>& ends);
+// A 48-byte room header: name, number (34), mode (35), goal (37), team size (38).
+struct BattleRoomHeader {
+    std::string name = "Room";
+    uint8_t number = 0;
+    uint8_t mode = 0;
+    uint8_t goal = 0;
+    uint8_t team_size = 0;
+};
+std::vector<uint8_t> BattleRoomHeaderBytes(const BattleRoomHeader& header);
+// A 20-byte slot record: a name, the slot number (byte 16) and the ready flag (byte 19).
+std::array<uint8_t, 20> BattleSlotRecord(const std::string& name, uint8_t number, uint8_t ready = 0);
+// 0x3051 (1028 bytes) and 0x103C (1026 bytes): the room with its 48 slots, then the master slot
+// (full room) or the own slot and the in-room value (created room).
+std::vector<uint8_t> BattleRoomFullMessage(const BattleRoomHeader& header,
+                                           const std::vector<std::array<uint8_t, 20>>& slots, int32_t master);
+std::vector<uint8_t> BattleRoomCreatedMessage(const BattleRoomHeader& header,
+                                              const std::vector<std::array<uint8_t, 20>>& slots,
+                                              uint8_t own_slot, uint8_t in_room_value);
+// 0x103B (84 bytes): the room and the own slot's record (its byte 16 the own slot index).
+std::vector<uint8_t> BattleRoomJoinedMessage(const BattleRoomHeader& header,
+                                             const std::array<uint8_t, 20>& own);
+// 0x1040 (52 bytes): the room name (32 bytes, written whole) and five settings from +46.
+std::vector<uint8_t> BattleRoomInfoMessage(const std::string& name, const std::array<uint8_t, 5>& settings);
+// 0x3054 (16 bytes): a slot moved, from +14 to +15.
+std::vector<uint8_t> BattleRoomSlotMoveMessage(uint8_t from, uint8_t to);
+// 0x304E (20 bytes) the packed word of a slot and the ready flag; 0x304D (160 bytes) the packed
+// word of the speaker, the name and the text, each written whole in its field.
+std::vector<uint8_t> BattleRoomReadyMessage(int32_t slot, uint8_t ready);
+std::vector<uint8_t> BattleRoomChatMessage(int32_t slot, const std::string& name, const std::string& text);
+// 0x1042 (16 bytes): the own faction value.
+std::vector<uint8_t> BattleStartMessage(int16_t faction);
+// 0x2028 (300 bytes): 48 entries {id, occupied flag at +3}; unlisted entries are free.
+std::vector<uint8_t> BattleTeamsMessage(const std::vector<std::pair<int, int16_t>>& occupied);
+// 0x3052: 48 result entries (name, a, b, c, value), then 1164 result kind and 1165 form, or 1166
+// kind, 1168 second and 1170 first figure; `size` 1168 (team battle) or 1172.
+struct BattleResultRow {
+    int slot = 0;
+    std::string name;
+    uint8_t a = 0, b = 0, c = 0;
+    int32_t value = 0;
+};
+struct BattleResultFields {
+    std::vector<BattleResultRow> rows;
+    uint8_t team_kind = 0;
+    uint8_t team_form = 0;
+    uint8_t kind = 0;
+    int16_t second = 0;
+    int16_t first = 0;
+    size_t size = 1172;
+};
+std::vector<uint8_t> BattleResultMessage(const BattleResultFields& fields);
+// 0x1044 (16 bytes): a character id and a 16-bit value.
+std::vector<uint8_t> BattleMemberValueMessage(uint16_t id, uint16_t value);
+// 0x104E (24 bytes): four values and the seconds left.
+std::vector<uint8_t> BattleStatusMessage(const std::array<uint16_t, 4>& values, uint16_t seconds);
+// 0x2029 (156 bytes): 48 ids and 48 side bytes; unlisted entries are 0.
+std::vector<uint8_t> BattleMembersMessage(const std::vector<std::pair<uint16_t, uint8_t>>& members);
 
 }  // namespace test_support
