@@ -207,6 +207,26 @@ struct EffectPlacement {
 extern int32_t g_nShakeSkill;
 extern DWORD g_dwShakeStart;
 
+// ---- character, siege, nation and alliance texts ----
+// One guild of the alliance: the guild, its button (slot 0..3) and its name (not always ended).
+struct AllianceEntry {
+    int16_t sGuildId;
+    int16_t sSlot;
+    char szName[20];
+};
+// The alliance summary as the server sends it whole (0x1811): the owning guild and four guilds.
+struct AllianceRecord {
+    uint8_t Header[12];
+    int16_t sOwnerGuild;
+    uint8_t Unused14[2];
+    AllianceEntry Entries[4];
+    uint8_t Unused112[4];
+};
+static_assert(sizeof(AllianceEntry) == 24);
+static_assert(sizeof(AllianceRecord) == 116);
+inline constexpr int kSiegeRecordSize = 80;
+inline constexpr int kGuildMemberSlots = 128;
+
 // ---- the layers ----
 
 class JFieldSceneABCD : public JScene {
@@ -1826,7 +1846,7 @@ public:
     // attached parts play a skill's motion; the result of an item a character used; the Pran's
     // bars after its points changed; a pending item-processing result shown and its windows reset.
     virtual void SetAttachedPartsMotion(JHuman* /*pHuman*/, int /*nMotion*/) {}
-    virtual void OnItemUseResult(JHuman* /*pHuman*/, int /*nValue*/) {}
+    virtual void OnItemUseResult(JHuman* pHuman, int nValue);
     virtual void RefreshPranHpMp() {}
     virtual void ResetServiceWindow() {}
     // The own cast as the server's echo (stage 0) or the local item start (stage 1) set it: its
@@ -3304,6 +3324,43 @@ public:
     // The bag slot dropped on the price slot (-1 none) and its item.
     int32_t m_nPriceSlotBagSlot = -1;
     ItemInstance m_PriceSlotItem = {};
+
+    // ---- character, siege, nation and alliance texts; party rows, block list and icon panels;
+    // ---- character flag bits and observer mode ----
+    // The siege window (the colour window's texts) from the stored status record.
+    virtual void RefreshSiegeWindow();
+    // The nation war window from the stored standings (m_Standings).
+    virtual void UpdateNationInfoText();
+    // The alliance panel's buttons from the alliance record and the own guild rank.
+    virtual void UpdateSummaryTexts();
+    // List 18826 rebuilt from the block entries; 1.
+    virtual int RebuildBlockList();
+    // The item icon panel 18304 laid out from its ids (m_BuffIconSkills) and rank.
+    virtual void LayoutBuffIcons();
+    // The tooltip of skill icon panel 10576 under the screen point.
+    virtual void OnSkillIconPanelHover(int x, int y);
+    // Above 0 enters the observer mode with that value, 0 or less leaves it (answering 1).
+    virtual int SetObserverMode(int nValue);
+    // Seam of the guild window: its funds texts.
+    virtual void RefreshGuildFunds() {}
+    // The siege status record (signed indexes), the alliance record and the guild member table
+    // the message handlers store.
+    uint8_t m_SiegeRecord[kSiegeRecordSize] = {};
+    AllianceRecord m_AllianceRecord = {};
+    GuildMemberEntry m_GuildMembers[kGuildMemberSlots] = {};
+    // The count the character window's text 8533 shows.
+    int32_t m_nCharacterWindowCount = 0;
+    // The signed selector of the character window's bonus value (0 or less: no bonus).
+    int8_t m_cBonusSelector = 0;
+    // Skill icon panel 10576: its skill ids (-1 ends the list) and the extra skill shown below
+    // them; its kind (1 or 2) is m_wBuffWnd2Value.
+    int16_t m_sSkillPanelIds[25] = {-1};
+    int16_t m_sSkillPanelExtra = 0;
+    // The rank (1..5) the item icon panel's rank icon 18305 shows.
+    int32_t m_nIconPanelRank = 0;
+    // The visibility of panels 8513 and 8517 as the observer mode found them.
+    uint8_t m_bObserverKeptPran = 0;
+    uint8_t m_bObserverKeptPranPanel = 0;
 };
 
 class JFieldSceneB : public JFieldSceneAB {

@@ -136,16 +136,11 @@ int JFieldSceneAB::OnVisibleWorldMap() {
 }
 
 // ---- Seams the spawn and removal of characters call ----
-// Stand-ins until the hot-key bars, the Pran windows, the party rows, the camera modes, the
-// character window and the party member icons are built: none changes anything.
+// Stand-ins until the hot-key bars, the Pran windows and the camera modes are built: none changes
+// anything.
 void JFieldSceneAB::RefreshHotKeyBars(int) {}
-void JFieldSceneAB::RefreshAllHotKeys(int) {}
 void JFieldSceneAB::SetPranPortraitImages(int, int, int) {}
-void JFieldSceneAB::RefreshPartyRowColours() {}
-// The buff icons of a party member's row.
-void JFieldSceneAB::UpdatePartyMemberIcons(JHuman*) {}
 void JFieldSceneAB::ShowMountInfo(int) {}
-void JFieldSceneAB::UpdateStatDetailText() {}
 void JFieldSceneAB::RefreshTimeTexts() {}
 void JFieldSceneAB::ClearDeathBlur() {}
 
@@ -155,8 +150,6 @@ void JFieldSceneAB::GetVehicleOffsets(const JVehicle*, float* pDisplacement, flo
 }
 
 void JFieldSceneAB::MarkVehicleFootprint(JVehicle*) {}
-
-void JFieldScene::ApplyEntityFlags(JHuman*, int, int) {}
 
 // What input and routing hand to the in-game windows: no window opens, toggles or answers, no
 // tooltip shows and no fishing cast is made; each answers that it did not act.
@@ -682,10 +675,8 @@ void JFieldSceneB::ShowEventScores10AA(DWORD) {}
 void JFieldSceneB::ShowEventScores1099(DWORD) {}
 
 // ---- What the item, value and sheet messages ask of the windows ----
-// Stand-ins until the Devir pages, the character texts and the item prompt are built: no page,
-// text or prompt changes.
+// Stand-ins until the Devir pages and the item prompt are built: no page or prompt changes.
 void JFieldSceneAB::ShowDevirDescPage(int, int) {}
-void JFieldSceneAB::RefreshCharacterStats() {}
 void JFieldSceneAB::OfferItemToPrompt(int, int) {}
 
 // ---- what the main menu and the escape key hand to windows built elsewhere ----
