@@ -95,7 +95,7 @@ constexpr int kAllianceLead = 10793;
 constexpr int kAllianceManage = 11843;
 constexpr int kGuildMasterRank = 4;
 
-// Panels and buttons take the frame as given; the drawing keeps it inside the image.
+// Panels and buttons take the frame as given; a frame their image lacks draws nothing.
 void PutFrame(SControl* pControl, int nFrame) {
     if (auto* panel = dynamic_cast<SPanel*>(pControl)) panel->m_Sprite.nFrame = nFrame;
 }

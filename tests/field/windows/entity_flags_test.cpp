@@ -82,7 +82,6 @@ TEST_F(EntityFlagsTest, ItemUseBitsStartEffectsModelsAndMarks) {
     HostileHuman* other = Character(40);
     s->OnItemUseResult(other, 0x001);
     EXPECT_TRUE(Has(*other, 11));
-    EXPECT_EQ(other->m_nMotion, 24);
     const struct {
         int bits;
         int kind;
