@@ -63,6 +63,12 @@ std::vector<std::vector<uint8_t>> MakeSeeds() {
         ts::StanceMessage(World::kPlayerId, 2),
         ts::HpMpMessage({.id = World::kMonsterId, .max_hp = 200, .hp = 160, .display_mode = 1}),
         ts::ItemUseResultMessage(World::kPlayerId, 1),
+        // Flag bits: attached models, display bytes, nation effects and the buff-ending request.
+        ts::SpawnObjectMessage(
+            {.id = 40, .name = "Wren", .x = x, .z = z, .appear_flags = 0xFC, .second_flags = 0x62}),
+        ts::SpawnObjectShortMessage({.id = 3001, .x = x, .z = z, .appear_flags = 0x94, .second_flags = 0xFF},
+                                    12),
+        ts::ItemUseResultMessage(World::kOwnId, 0x1FF),
         ts::NationLabelMessage({.id = World::kPlayerId, .nation = 2, .guild = 9, .guild_name = "Elms"}),
         ts::SpecialCooldownMessage(1500, 0),
         ts::StateIconMessage(1),

@@ -65,6 +65,7 @@ JHuman::~JHuman() {
         m_sShadowIndex = -1;
     delete m_pSkinModel;
     delete m_pAttachedModel;
+    delete m_pSavedAttachedModel;
     delete m_pSecondModel;
     delete m_pExtraModel;
     delete m_pFifthModel;

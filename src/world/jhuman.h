@@ -762,6 +762,19 @@ public:
     float m_fLean = 0;
     float m_fMountLean = 0;
 
+    // ---- character flag bits and observer mode ----
+    // The display bytes the server's flag bits set: a flag, a value and a second byte.
+    uint8_t m_byDisplayFlag = 0;
+    uint8_t m_byDisplayValue = 0;
+    uint8_t m_byDisplayByte2 = 0;
+    // While set the spawn flags leave the nation effect as it is.
+    uint8_t m_bKeepNationEffect = 0;
+    // Observer mode: the watching value, the skin type it replaced (-1 none) and the attached model
+    // it took off (owned here until it is put back).
+    uint8_t m_byObserver = 0;
+    int16_t m_sSavedSkinType = -1;
+    JSkinMesh* m_pSavedAttachedModel = nullptr;
+
 private:
     // The point a part goes to (an unarmed skin 51's points 7 and 6 remapped to 13 and 14) and
     // whether on the riding model; false when the pair names no place or the model is not there.

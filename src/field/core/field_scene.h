@@ -209,6 +209,24 @@ struct EffectPlacement {
 extern int32_t g_nShakeSkill;
 extern DWORD g_dwShakeStart;
 
+// ---- character, siege, nation and alliance texts ----
+// One guild of the alliance: the guild, its button (slot 0..3) and its name (not always ended).
+struct AllianceEntry {
+    int16_t sGuildId;
+    int16_t sSlot;
+    char szName[20];
+};
+// The alliance summary as the server sends it whole (0x1811): the owning guild and four guilds.
+struct AllianceRecord {
+    uint8_t Header[12];
+    int16_t sOwnerGuild;
+    uint8_t Unused14[2];
+    AllianceEntry Entries[4];
+    uint8_t Unused112[4];
+};
+static_assert(sizeof(AllianceEntry) == 24);
+static_assert(sizeof(AllianceRecord) == 116);
+
 // ---- the layers ----
 
 class JFieldSceneABCD : public JScene {
@@ -1829,7 +1847,7 @@ public:
     // attached parts play a skill's motion; the result of an item a character used; the Pran's
     // bars after its points changed; a pending item-processing result shown and its windows reset.
     virtual void SetAttachedPartsMotion(JHuman* /*pHuman*/, int /*nMotion*/) {}
-    virtual void OnItemUseResult(JHuman* /*pHuman*/, int /*nValue*/) {}
+    virtual void OnItemUseResult(JHuman* pHuman, int nValue);
     virtual void RefreshPranHpMp() {}
     virtual void ResetServiceWindow();
     // The own cast as the server's echo (stage 0) or the local item start (stage 1) set it: its
@@ -3538,9 +3556,9 @@ public:
     int32_t m_nOwnDevirNation = 0;
     int32_t m_nDevirTarget = 0;
     int32_t m_bDevirChanged = 0;
-    // The alliance summary as it came (116 bytes) and its alliance id; the three leader names and
-    // their value; the relic window's three values and text; the share of gains a companion takes.
-    uint8_t m_AllianceSummary[116] = {};
+    // The alliance summary's alliance id (the summary itself is m_AllianceRecord); the three leader
+    // names and their value; the relic window's three values and text; the share of gains a
+    // companion takes.
     int16_t m_sAllianceId = 0;
     char m_szLeaderNames[3][17] = {};
     int16_t m_sLeaderValue = 0;
@@ -3576,20 +3594,15 @@ public:
     SControl* m_pDeadlineText = nullptr;
     // What these handlers ask of the windows of other areas. Seams: those windows give them their
     // effect. The special skill window's slot view and its order; the guild window's member list
-    // and count, territory page, notice lines and storage funds; the guild alliance panel's
-    // summary; the buff icon row; the relic material window; the nation texts, the territory
-    // upgrade table, the siege window and the nation rank title; the Devir status icons and texts.
+    // and count, territory page, notice lines and storage funds; the territory upgrade table and
+    // the nation rank title; the Devir status icons and texts.
     virtual void RefreshSpecialBuffSlots() {}
     virtual void SortSpecialSlots() {}
     virtual void RefreshGuildMemberCount() {}
     virtual void RefreshGuildTerritoryView() {}
     virtual void SetGuildNoticeText(const char* /*szText*/) {}
     virtual void RefreshGuildFunds() {}
-    virtual void UpdateSummaryTexts() {}
-    virtual void LayoutBuffIcons() {}
-    virtual void UpdateNationInfoText() {}
     virtual void RefreshTerritoryUpgradeTable() {}
-    virtual void RefreshSiegeWindow() {}
     virtual void RefreshNationRankTitle() {}
     virtual void RefreshDevirStatus() {}
     // A row of the guild window's log list.
@@ -3650,6 +3663,38 @@ public:
     // refused while the block is set.
     int8_t m_cItem5100Exempt = 0;
     int32_t m_bEffect166Blocked = 0;
+    // ---- character, siege, nation and alliance texts; party rows, block list and icon panels;
+    // ---- character flag bits and observer mode ----
+    // The siege window (the colour window's texts) from the stored status record.
+    virtual void RefreshSiegeWindow();
+    // The nation war window from the stored standings (m_Standings).
+    virtual void UpdateNationInfoText();
+    // The alliance panel's buttons from the alliance record and the own guild rank.
+    virtual void UpdateSummaryTexts();
+    // List 18826 rebuilt from the block entries; 1.
+    virtual int RebuildBlockList();
+    // The item icon panel 18304 laid out from its ids (m_BuffIconSkills) and rank.
+    virtual void LayoutBuffIcons();
+    // The tooltip of skill icon panel 10576 under the screen point.
+    virtual void OnSkillIconPanelHover(int x, int y);
+    // Above 0 enters the observer mode with that value, 0 or less leaves it (answering 1).
+    virtual int SetObserverMode(int nValue);
+    // The alliance record the summary message stores whole (the siege record and the guild member
+    // table are the guild and nation messages' m_SiegeRecord and m_GuildMembers).
+    AllianceRecord m_AllianceRecord = {};
+    // The count the character window's text 8533 shows.
+    int32_t m_nCharacterWindowCount = 0;
+    // The signed selector of the character window's bonus value (0 or less: no bonus).
+    int8_t m_cBonusSelector = 0;
+    // Skill icon panel 10576: its skill ids (-1 ends the list) and the extra skill shown below
+    // them; its kind (1 or 2) is m_wBuffWnd2Value.
+    int16_t m_sSkillPanelIds[25] = {-1};
+    int16_t m_sSkillPanelExtra = 0;
+    // The rank (1..5) the item icon panel's rank icon 18305 shows.
+    int32_t m_nIconPanelRank = 0;
+    // The visibility of panels 8513 and 8517 as the observer mode found them.
+    uint8_t m_bObserverKeptPran = 0;
+    uint8_t m_bObserverKeptPranPanel = 0;
 };
 
 class JFieldSceneB : public JFieldSceneAB {

@@ -119,15 +119,10 @@ int JFieldSceneAB::OnVisibleWorldMap() {
 }
 
 // ---- Seams the spawn and removal of characters call ----
-// Stand-ins until the Pran windows, the party rows, the camera modes, the
-// character window and the party member icons are built: none changes anything.
-void JFieldSceneAB::RefreshAllHotKeys(int) {}
+// Stand-ins until the Pran windows, the mount information and the camera modes are built: none
+// changes anything.
 void JFieldSceneAB::SetPranPortraitImages(int, int, int) {}
-void JFieldSceneAB::RefreshPartyRowColours() {}
-// The buff icons of a party member's row.
-void JFieldSceneAB::UpdatePartyMemberIcons(JHuman*) {}
 void JFieldSceneAB::ShowMountInfo(int) {}
-void JFieldSceneAB::UpdateStatDetailText() {}
 void JFieldSceneAB::RefreshTimeTexts() {}
 void JFieldSceneAB::ClearDeathBlur() {}
 
@@ -138,7 +133,6 @@ void JFieldSceneAB::GetVehicleOffsets(const JVehicle*, float* pDisplacement, flo
 
 void JFieldSceneAB::MarkVehicleFootprint(JVehicle*) {}
 
-void JFieldScene::ApplyEntityFlags(JHuman*, int, int) {}
 
 // What input and routing hand to the in-game windows: no window opens, toggles or answers, no
 // tooltip shows and no fishing cast is made; each answers that it did not act.
@@ -631,10 +625,8 @@ void JFieldSceneB::ShowEventScores10AA(DWORD) {}
 void JFieldSceneB::ShowEventScores1099(DWORD) {}
 
 // ---- What the item, value and sheet messages ask of the windows ----
-// Stand-ins until the Devir pages, the character texts and the item prompt are built: no page,
-// text or prompt changes.
+// Stand-ins until the Devir pages and the item prompt are built: no page or prompt changes.
 void JFieldSceneAB::ShowDevirDescPage(int, int) {}
-void JFieldSceneAB::RefreshCharacterStats() {}
 void JFieldSceneAB::OfferItemToPrompt(int, int) {}
 
 // ---- what the main menu and the escape key hand to windows built elsewhere ----

@@ -207,7 +207,7 @@ void JFieldScene::OnPacketAllDevirInfo(char* pMsg) {
 
 void JFieldScene::OnPacketAllianceSummary(char* pMsg) {
     if (!field_messages::HasSize(pMsg, kAllianceSummarySize)) return;
-    std::memcpy(m_AllianceSummary, pMsg, sizeof(m_AllianceSummary));
+    std::memcpy(&m_AllianceRecord, pMsg, sizeof(m_AllianceRecord));
     const auto msg = ReadMessage<MSG_AllianceSummary>(pMsg);
     m_sAllianceId = msg.sAllianceId;
     for (int b = 0; b < kAllianceSlots; ++b) SetLabel(ControlById(kAllianceButtons + b), " ");

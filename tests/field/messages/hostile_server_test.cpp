@@ -8,8 +8,8 @@
 // and buff records, hot-key slots, party groups, titles and character values out of range, the
 // sales, auctions, mails, item-work results and small stores with sizes, ids and indexes off,
 // guild, special skill, nation and government values out of range, and the war, vehicle,
-// battle-room and arena values out of their tables. After
-// each batch the client must still be connected and in the world, the own record and the
+// battle-room and arena values out of their tables, and every flag bit of spawns and item-use
+// effects. After each batch the client must still be connected and in the world, the own record and the
 // characters the batch did not name must be as they were, and valid messages must still be
 // applied.
 #include <gtest/gtest.h>
@@ -604,6 +604,36 @@ public:
         return b;
     }
 
+    // Every flag bit on the spawns and item-use effects of the victims and the own character
+    // (effects, attached models, marks and the buff-ending request); the own record takes nothing.
+    Batch FlagBits(Ground at) const {
+        Batch b{"every flag bit of spawns and item-use effects", Victims(at)};
+        for (uint8_t first : {uint8_t{0xFF}, uint8_t{0xFC}, uint8_t{0x00}}) {
+            for (uint8_t second : {uint8_t{0xFF}, uint8_t{0x62}, uint8_t{0x00}}) {
+                ts::SpawnFields player = Victim(at);
+                player.appear_flags = first;
+                player.second_flags = second;
+                b.messages.push_back(ts::SpawnObjectMessage(player));
+                ts::SpawnFields monster = VictimMonster(at);
+                monster.appear_flags = first;
+                monster.second_flags = second;
+                b.messages.push_back(ts::SpawnObjectShortMessage(monster, kMobNumber));
+                ts::SpawnFields own = OwnFields();
+                own.appear_flags = static_cast<uint8_t>(first & 0xFC);
+                own.second_flags = second;
+                b.messages.push_back(ts::SpawnObjectMessage(own));
+            }
+        }
+        constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+        for (int32_t value : {kMin, -1, 0x7FFFFFFF, 0x1FF, 0})
+            for (int32_t id : {int32_t{kOwn}, int32_t{kVictim}, int32_t{kVictimMonster}, int32_t{9999}})
+                b.messages.push_back(ts::Int32Message(ts::world_type::kItemUseEffect, {id, value}));
+        const std::vector<Message> victims = Victims(at);
+        b.messages.insert(b.messages.end(), victims.begin(), victims.end());
+        Restore(b);
+        return b;
+    }
+
 private:
     ts::SpawnFields OwnFields() const {
         return {.id = kOwn, .name = own_name_, .x = own_.m_fX, .z = own_.m_fZ, .max_hp = 100, .hp = kOwnHp};
@@ -709,11 +739,13 @@ Batch MakeBatch(size_t index, const Siege& s) {
             return a.Community();
         case 18:
             return a.WarsRoomsAndArenas();
+        case 19:
+            return a.FlagBits(s.victim_at);
         default:
             return {};
     }
 }
-constexpr size_t kBatchCount = 19;
+constexpr size_t kBatchCount = 20;
 
 // The player's hit points the valid messages after a batch set: another value each time.
 int32_t MarkerHp(uint16_t marker) {

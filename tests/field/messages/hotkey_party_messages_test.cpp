@@ -92,6 +92,8 @@ TEST_F(HotKeyTest, AConfirmedSlotDropsTheDraggedIconAndShortMessagesChangeNothin
 TEST_F(HotKeyTest, ThePransSkillRanksAreItsRecordsSkillBits) {
     std::array<uint8_t, 13> ranks{};
     for (size_t i = 0; i < ranks.size(); ++i) ranks[i] = static_cast<uint8_t>(0xA0 + i);
+    // The own spawn's refresh of every window has drawn the list once already.
+    state->pran_skills = 0;
     Deliver(test_support::PranSkillValuesMessage(ranks));
     const PranRecord& pran = app.m_pObjectManager->m_PranRecord;
     EXPECT_EQ(std::vector<uint8_t>(pran.LearnedSkillBits, pran.LearnedSkillBits + 13),
