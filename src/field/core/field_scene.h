@@ -3622,7 +3622,7 @@ public:
     // Opens the key-settings window on the page last shown with a fresh working copy; 1.
     int OpenHotKeySettings();
     // The mail composer's text post and the item processing window's confirmed option change.
-    void SendTextPost();
+    virtual void SendTextPost();
     void ConfirmOptionChange();
     // The potion timers A, B and C (shared by the quick slots and the bag): start game time and
     // length in ms, and the head-up display's copy (start, end) that draws the cooldown.

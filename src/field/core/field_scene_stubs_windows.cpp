@@ -133,7 +133,6 @@ void JFieldSceneAB::GetVehicleOffsets(const JVehicle*, float* pDisplacement, flo
 
 void JFieldSceneAB::MarkVehicleFootprint(JVehicle*) {}
 
-
 // What input and routing hand to the in-game windows: no window opens, toggles or answers, no
 // tooltip shows and no fishing cast is made; each answers that it did not act.
 int JFieldSceneAB::OnEnterKey() {

@@ -101,7 +101,8 @@ TEST(TradeSession, ASalePageTheAuctionsClaimAndTheMailCountReachThePlayer) {
             case kSale: {
                 if (game.Unsent() != 0 || world.m_nSaleTotal != 81) return true;
                 page_text = TextOf(world, kSalePageText);
-                row_pixels = ts::ChangedPixelsInside(before, ts::DrawInterfaceNow(world), world.ControlById(kSaleList));
+                row_pixels = ts::ChangedPixelsInside(before, ts::DrawInterfaceNow(world),
+                                                     world.ControlById(kSaleList));
                 game.Send(ts::AuctionAreaMessage(5, {{1, 0, 1, static_cast<uint16_t>(kBodyItem)}}));
                 next(kAuction);
                 return true;

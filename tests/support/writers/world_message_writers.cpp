@@ -921,6 +921,8 @@ std::vector<uint8_t> RandomBoardMessage(uint8_t type, uint8_t mode, uint8_t valu
     w.I32(item);
     w.I32(board_value);
     return WithHead(0x1060, 0, 0, w.Data());
+}
+
 // ---- guild, notices, special skills, nation and government ----
 
 std::vector<uint8_t> GuildMemberRecord(const GuildMemberFields& fields) {
@@ -1081,6 +1083,8 @@ std::vector<uint8_t> AllianceNameMessage(const std::string& name) {
     w.Zeros(4);
     w.FixedText(name, 28);
     return WithHead(community_type::kAllianceName, 0, 0, w.Data());
+}
+
 // ---- war, vehicles, battle rooms and arenas ----
 
 std::vector<uint8_t> WarNationBytesMessage(uint16_t type, const std::array<uint8_t, 5>& values) {
