@@ -4562,24 +4562,21 @@ public:
     DWORD m_dwArenaCountdownEnd = 0;
     uint8_t m_byArenaSchedule = 0;
     uint8_t m_byArenaCountdownState = 0;
-    // The zone's five timed records (20 bytes each, a 16-bit counter at byte 18), the phase of the
-    // status-panel event (0..5) and the quest reward the server chose.
+    // The zone's five timed records (20 bytes each, a 16-bit counter at byte 18) and the phase of the
+    // status-panel event (0..5).
     uint8_t m_ZoneRecords[100] = {};
     int32_t m_nStatusEventPhase = 0;
-    int32_t m_nChosenQuestReward = 0;
     // The standing's own and allied nation values (grades 0..3).
     uint8_t m_byWarStanding[2] = {};
     // The vehicle of the index that, once placed, loads the zones around it (-1 none).
     int32_t m_nPendingVehicleWarp = -1;
     // Refreshes of windows built elsewhere: the room view, the lobby page, the scoreboard's layout
-    // for a battle mode, one page of a result list (side 0 or 1), the war-state panel, and the
-    // quest window's copy of the chosen reward.
+    // for a battle mode, one page of a result list (side 0 or 1) and the war-state panel.
     virtual void RefreshBattleRoom() {}
     virtual void RefreshBattleRoomPage() {}
     virtual void SetBattleLayout(int /*nMode*/) {}
     virtual void FillBattleResultList(int /*nPage*/, int /*nSide*/) {}
     virtual void ShowStatusPanel() {}
-    virtual void CopyChosenQuestReward() {}
 
     // Builds the in-game interface from the layouts.
     void InitUI();

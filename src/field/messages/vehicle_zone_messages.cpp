@@ -255,7 +255,8 @@ void JFieldScene::OnPacketPremiumValues(char* pMsg) {
 void JFieldScene::OnPacketQuestRewardChoice(char* pMsg) {
     const auto msg = ReadMessage<MSG_OneValue>(pMsg);
     if (!HoldsFields(pMsg, sizeof(msg))) return;
-    m_nChosenQuestReward = msg.nValue;
-    CopyChosenQuestReward();
+    // The quest offering the choice; the choice window copies its rewards.
+    m_nPendingRewardQuest = msg.nValue;
+    ShowQuestRewardChoice();
     Show(Find(*this, kRewardWindow), true);
 }

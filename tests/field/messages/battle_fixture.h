@@ -30,7 +30,10 @@ public:
         calls.push_back("FillBattleResultList(" + std::to_string(p) + ", " + std::to_string(t) + ")");
     }
     void ShowStatusPanel() override { calls.push_back("ShowStatusPanel()"); }
-    void CopyChosenQuestReward() override { calls.push_back("CopyChosenQuestReward()"); }
+    int ShowQuestRewardChoice() override {
+        calls.push_back("ShowQuestRewardChoice()");
+        return 1;
+    }
     void FinishAnswerPanel(const char* szText) override {
         calls.push_back(std::string("FinishAnswerPanel(") + szText + ")");
     }

@@ -202,9 +202,9 @@ TEST_F(VehicleZoneTest, PremiumValuesAndTheChosenRewardReachTheirWindows) {
     EXPECT_THAT(g_nPremiumValues, ElementsAre(1, 2, 3));
     AddControl(NewPanel(), 12303);
     Deliver(ts::Int32Message(wt::kQuestRewardChoice, {2}));
-    EXPECT_EQ(world->m_nChosenQuestReward, 2);
+    EXPECT_EQ(world->m_nPendingRewardQuest, 2);
     EXPECT_TRUE(IsShown(12303));
-    EXPECT_THAT(battle->TakeCalls(), ElementsAre("RefreshPremiumShopPage()", "CopyChosenQuestReward()"));
+    EXPECT_THAT(battle->TakeCalls(), ElementsAre("RefreshPremiumShopPage()", "ShowQuestRewardChoice()"));
 }
 
 }  // namespace
