@@ -134,9 +134,6 @@ TEST(PlayMovement, AClickedWalkGoesAroundTheWallAndAClickedMonsterIsWalkedUpToAt
         if (g_pObjectManager->m_nState != kSceneField) return fail("left the world");
         if (s.click.Fire()) return true;
         JHuman* monster = world.FindHumanById(kMonster);
-        auto clickMonster = [&] {
-            s.click.Aim(ScreenPoint(monster->m_fX, monster->m_fHeight + 0.8f, monster->m_fZ));
-        };
         switch (s.phase) {
             case Play::kEnter:
                 if (!WorldEntered(world, game)) return true;
@@ -177,24 +174,23 @@ TEST(PlayMovement, AClickedWalkGoesAroundTheWallAndAClickedMonsterIsWalkedUpToAt
                 return true;
             }
             case Play::kMonster:
-                if (!FadedIn(monster, now)) return true;
-                clickMonster();
+                if (!FadedIn(monster, now) || !ClickPickedCharacter(world, *monster)) return true;
                 next(Play::kSelect);
                 return true;
             case Play::kSelect:
                 if (world.m_pSelectedTarget != monster) {
-                    if (elapsed > 1000 && elapsed % 1000 < 40) clickMonster();  // the pick may need a frame
+                    if (elapsed > 1000 && elapsed % 1000 < 40) ClickPickedCharacter(world, *monster);
                     return true;
                 }
-                if (elapsed < 600) return true;
+                if (elapsed < 600 || !ClickPickedCharacter(world, *monster)) return true;
                 s.monster_start_distance = std::hypot(monster->m_fX - own->m_fX, monster->m_fZ - own->m_fZ);
                 s.frames_before_approach = session.Received().size();
-                clickMonster();
                 next(Play::kApproach);
                 return true;
             case Play::kApproach: {
                 if (game.CountReceived(kCast) == 0) {
-                    if (elapsed > 1000 && elapsed % 1000 < 40 && world.m_bAutoAttack == 0) clickMonster();
+                    if (elapsed > 1000 && elapsed % 1000 < 40 && world.m_bAutoAttack == 0)
+                        ClickPickedCharacter(world, *monster);
                     return true;
                 }
                 s.distance_at_attack = std::hypot(monster->m_fX - own->m_fX, monster->m_fZ - own->m_fZ);

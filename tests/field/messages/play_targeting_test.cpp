@@ -101,9 +101,6 @@ TEST(PlayTargeting, ClicksSelectAndSwingAtAMonsterAndAFallenCharactersClickOffer
         if (elapsed > kPhaseLimitMs) return fail("a phase waited too long");
         if (s.click.Fire()) return true;
         JHuman* monster = world.FindHumanById(kMonster);
-        auto clickMonster = [&] {
-            s.click.Aim(ScreenPoint(monster->m_fX, monster->m_fHeight + 0.8f, monster->m_fZ));
-        };
         switch (s.phase) {
             case Play::kEnter:
                 if (!WorldEntered(world, game)) return true;
@@ -128,13 +125,14 @@ TEST(PlayTargeting, ClicksSelectAndSwingAtAMonsterAndAFallenCharactersClickOffer
                 next(Play::kMonster);
                 return true;
             case Play::kMonster:
-                if (!FadedIn(monster, now) || monster->m_nHP != kMonsterHpNow) return true;
-                clickMonster();
+                if (!FadedIn(monster, now) || monster->m_nHP != kMonsterHpNow ||
+                    !ClickPickedCharacter(world, *monster))
+                    return true;
                 next(Play::kSelect);
                 return true;
             case Play::kSelect: {
                 if (world.m_pSelectedTarget != monster) {
-                    if (elapsed > 1000 && elapsed % 1000 < 40) clickMonster();  // the pick may need a frame
+                    if (elapsed > 1000 && elapsed % 1000 < 40) ClickPickedCharacter(world, *monster);
                     return true;
                 }
                 s.frame_shown = world.IsControlShown(kTargetFrame);
@@ -142,7 +140,7 @@ TEST(PlayTargeting, ClicksSelectAndSwingAtAMonsterAndAFallenCharactersClickOffer
                 if (auto* name = dynamic_cast<SText*>(world.ControlById(kTargetName)))
                     s.target_name = name->GetText();
                 if (game.CountReceived(kCast) != 0) return fail("a selecting click attacked");
-                clickMonster();
+                if (!ClickPickedCharacter(world, *monster)) return true;
                 next(Play::kFirstSwing);
                 return true;
             }
@@ -153,7 +151,7 @@ TEST(PlayTargeting, ClicksSelectAndSwingAtAMonsterAndAFallenCharactersClickOffer
             case Play::kSecondSwing:
                 // The next swing is asked for every 500 ms until the first has played out.
                 if (game.CountReceived(kCast) < 2) {
-                    if (elapsed >= 500 && elapsed % 500 < 40) clickMonster();
+                    if (elapsed >= 500 && elapsed % 500 < 40) ClickPickedCharacter(world, *monster);
                     return true;
                 }
                 game.Send(test_support::HpMpMessage({.id = kOwn, .max_hp = 100, .hp = 0}));

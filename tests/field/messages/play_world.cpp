@@ -157,6 +157,16 @@ bool PlayerClick::Fire() {
     return true;
 }
 
+bool ClickPickedCharacter(JFieldScene& world, const JHuman& human) {
+    const POINT at = ScreenPoint(human.m_fX, human.m_fHeight + 0.8f, human.m_fZ);
+    if (world.m_pPickedHuman != &human) {
+        test_support::sdl_input::Move(at.x, at.y);
+        return false;
+    }
+    test_support::sdl_input::Click(at.x, at.y);
+    return true;
+}
+
 const JFont3* DamageText(const JFieldScene& world, int damage) {
     constexpr uint32_t kWhite = 0xFFFFFFFF;
     if (world.m_pFloatingTexts == nullptr) return nullptr;

@@ -93,6 +93,11 @@ private:
     POINT at_{};
 };
 
+// A click on a character as a player makes it: the cursor goes onto the character and the button
+// goes down once the scene's pick has taken it (a click before would land on the ground behind and
+// walk there). Call it each frame until it answers true, the frame it clicked.
+bool ClickPickedCharacter(JFieldScene& world, const JHuman& human);
+
 // The active white floating text that reads the two-digit `damage`; null none.
 const JFont3* DamageText(const JFieldScene& world, int damage);
 // The near-white pixels of a picture inside a glyph's quad.
