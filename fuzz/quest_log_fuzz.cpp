@@ -150,7 +150,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         scene.m_nPendingRewardQuest = static_cast<int16_t>(body[0] | body.back() << 8);
         scene.ShowQuestRewardChoice();
         scene.OnRewardChoiceIcon(body.back() % 8);
-        scene.FillQuestPreview(static_cast<int16_t>(body[0] | body[1] << 8));
+        scene.FillQuestPreview(static_cast<int16_t>(body[0] | (body.size() > 1 ? body[1] : 0) << 8));
     }
     world.Step(1100);
     for (int mode = 0; mode < 4; ++mode) scene.RefreshQuestList(mode);
