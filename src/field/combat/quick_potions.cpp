@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "data/item_record.h"
+#include "data/premium_record.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
 #include "data/text_rules.h"
@@ -18,6 +19,7 @@
 #include "frame/edition.h"
 #include "frame/fmod_manager.h"
 #include "frame/game_clock.h"
+#include "frame/object_manager.h"
 #include "render/texture_manager.h"
 #include "ui/scontrol_container.h"
 #include "ui/slist_box.h"
@@ -138,6 +140,27 @@ int JFieldSceneAB::UsePotionC(int nItemId) {
 }
 
 // ---- small requests ----
+
+void JFieldSceneAB::TakePackageEntry(int nIndex) {
+    if (nIndex < 0 || nIndex >= kPremiumListEntries || g_pObjectManager == nullptr) return;
+    const DWORD now = GameTime();
+    if (m_dwLastItemCastTime != 0 && now - m_dwLastItemCastTime < kPotionSpacing) return;
+    const PremiumItemRecord* package = game_tables::FindPremiumItem(
+        static_cast<int>(g_pObjectManager->m_PremiumShopList[nIndex][0] & 0xFFFF));
+    if (package == nullptr) return;
+    // A package row keeps its eight item ids where a shop row keeps its price.
+    int16_t contents[kPremiumContentCount];
+    std::memcpy(contents, reinterpret_cast<const uint8_t*>(package) + offsetof(PremiumItemRecord, nPrice),
+                sizeof(contents));
+    for (int16_t itemId : contents) {
+        if (itemId != 0 && CheckItemUsable(itemId) != 0) return;
+    }
+    MSG_UseItem msg{};
+    msg.nFrom = kUseFromPackages;
+    msg.nSlot = nIndex;
+    SendRequest(msg, kMsgUseItem);
+    m_dwLastItemCastTime = RunningTime(now);
+}
 
 void JFieldSceneAB::SendTextPost() {
     auto* body = dynamic_cast<SListBox*>(ControlById(17320));

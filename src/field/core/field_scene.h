@@ -513,9 +513,8 @@ public:
     // update hides its picture 5000 ms later.
     DWORD m_dwLandNoticeTime = 0;
     // Armed when a skill cast begins: the skill-area decal shows until the skill's cooldown has run
-    // its course. Ground mode 1 draws the decals as they lie.
+    // its course.
     int32_t m_bSkillAreaMarker = 0;
-    int32_t m_nGroundMode = 0;
     // The intro camera: its start (0 none), the camera's yaw, pitch and distance it gives back,
     // and whether its motion 24 was started.
     DWORD m_dwIntroStartTime = 0;
@@ -3069,7 +3068,8 @@ public:
     virtual void SendItemProcessRequest() {}
     virtual void StartCraftItem();
     virtual void StartRecipeCraft();
-    virtual void OnBoxConfirm17442(int /*nValue*/) {}
+    // Takes entry nIndex (0..23) of the received-package list when the bag has room for all of it.
+    virtual void TakePackageEntry(int nIndex);
     virtual void SendAuctionRegister() {}
     virtual void SendMailTakeMoney() {}
     virtual void OnBoxConfirm19045() {}

@@ -515,7 +515,7 @@ int JFieldSceneAB::RunMessageBoxPurpose(int nPurpose, int nA, int nB) {
             return 1;
         }
         case 17442:
-            OnBoxConfirm17442(nA);
+            TakePackageEntry(nA);
             return 1;
         case 17447:
             OpenChargePage();

@@ -111,9 +111,10 @@ int JFieldScene::Render() {
     // The answer is the world's: 0 while there is no centre tile to draw.
     const int drawn = JScene::Render();
     JHuman* target = m_pSelectedTarget;
-    // The decals lie as built in ground mode 1 and under a target off the ground; under one on the
-    // ground they are fitted to the terrain first.
-    const bool direct = m_nGroundMode == 1 || (target != nullptr && target->m_bShadowAboveGround == 0);
+    // The decals lie as built in ground mode 1 (the navigation mesh's, where the frame update has
+    // placed them already) and under a target off the ground; under one on the ground they are
+    // fitted to the terrain first.
+    const bool direct = m_bUseNaviMesh == 1 || (target != nullptr && target->m_bShadowAboveGround == 0);
     if (m_pSelectDecal != nullptr && target != nullptr) {
         if (RenderDevice* rd = g_pRenderDevice) {
             rd->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);

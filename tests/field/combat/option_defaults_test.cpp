@@ -1,13 +1,19 @@
 // The option defaults by device tier, the game page's switches with the Pran face file, and the
-// small requests beside the combat code: the text post, the range settings and the option change.
+// small requests beside the combat code: the text post, the range settings, the option change and
+// taking a received package.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 
 #include "combat_fixture.h"
+#include "data/premium_record.h"
 #include "field/core/field_scene.h"
+#include "frame/object_manager.h"
 #include "frame/options.h"
 #include "render/texture_manager.h"
 #include "ui/seditable_text.h"
@@ -118,6 +124,48 @@ TEST_F(OptionTest, TheTextPostKeepsWholeRowsClampsTheAmountAndPacksTheAttachment
     EXPECT_EQ(At<uint8_t>(sent[0], 576), 7);
     EXPECT_EQ(At<uint8_t>(sent[0], 577), 9);
     EXPECT_EQ(At<uint8_t>(sent[0], 578), 255);
+}
+
+TEST_F(OptionTest, APackageIsTakenOncePerSecondAndOnlyWithRoomForAllItsItems) {
+    constexpr int kPackage = 4321, kPotion = 20, kStoragePage = 21;
+    Item(kPotion, 700);
+    Item(kStoragePage, 218);
+    const auto contents = [](std::initializer_list<int16_t> ids) {
+        // A package row keeps its item ids where a shop row keeps its price.
+        PremiumItemRecord& row = g_PremiumItem[kPackage];
+        row = {};
+        int16_t raw[kPremiumContentCount] = {};
+        std::copy(ids.begin(), ids.end(), raw);
+        std::memcpy(reinterpret_cast<uint8_t*>(&row) + 328, raw, sizeof(raw));
+    };
+    g_pObjectManager->m_PremiumShopList[3][0] = 0x70000u | kPackage;  // the high half is not the id
+    contents({kPotion});
+    scene->TakePackageEntry(3);
+    auto sent = Sent(0x301D);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(At<int32_t>(sent[0], 12), 10);
+    EXPECT_EQ(At<int32_t>(sent[0], 16), 3);
+    Advance(999);
+    scene->TakePackageEntry(3);
+    EXPECT_TRUE(Sent(0x301D).empty()) << "within a second of the last take";
+    Advance(1);
+    scene->TakePackageEntry(3);
+    EXPECT_EQ(Sent(0x301D).size(), 1u);
+
+    // A storage page with every extension place of the storage taken is refused with its notice.
+    Advance(1000);
+    for (int i = 80; i < 84; ++i) g_pObjectManager->m_Storage[i].wItemId = kPotion;
+    contents({kPotion, kStoragePage});
+    scene->TakePackageEntry(3);
+    EXPECT_TRUE(Sent(0x301D).empty());
+    EXPECT_EQ(Notice(), "T973");
+    for (int index : {-1, 24}) {
+        scene->TakePackageEntry(index);
+        EXPECT_TRUE(Sent(0x301D).empty()) << index;
+    }
+    g_PremiumItem[kPackage] = {};
+    std::memset(g_pObjectManager->m_Storage, 0, sizeof(g_pObjectManager->m_Storage));
+    std::memset(g_pObjectManager->m_PremiumShopList, 0, sizeof(g_pObjectManager->m_PremiumShopList));
 }
 
 TEST_F(OptionTest, RangeSettingsAreSentOnlyInsideTheirRanges) {

@@ -1,8 +1,8 @@
 // Choosing and fighting a monster with the mouse in the play session: a click on the monster beside
 // the own character selects it and shows the target frame with its name and a bar of its share of
-// hit points; a second click swings the basic attack at it and a later one the next swing of the
-// combo, each going to the scripted server; and once the own character has fallen a click on the
-// ground offers the revive box.
+// hit points, with the selection ring drawn on the ground under it; a second click swings the basic attack at
+// it and a later one the next swing of the combo, each going to the scripted server; and once the own
+// character has fallen a click on the ground offers the revive box.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,6 +16,8 @@
 #include "field/core/field_scene.h"
 #include "frame/object_manager.h"
 #include "play_world.h"
+#include "support/screen_picture.h"
+#include "support/writers/map_object_writers.h"
 #include "support/writers/world_message_writers.h"
 #include "ui/smessage_box.h"
 #include "ui/stext.h"
@@ -75,15 +77,45 @@ struct Play {
     int bar_width = -1;
     std::string target_name;
     bool revive_box = false;
+    // The world drawn before the selection and once it took the monster, with where it stood.
+    enum class Wanted { kNone, kBefore, kAfter } wanted = Wanted::kNone;
+    test_support::ScreenPicture before, after;
+    float feet_x = 0, feet_y = 0, feet_z = 0;
+    DWORD selected_at = 0;
 };
+
+// Of a 5 x 5 grid of ground points around the feet (a tenth of a unit apart, inside the ring of
+// the character's half width), those whose colour the selection changed.
+int RingPoints(const Play& s) {
+    if (s.before.width == 0 || s.after.width == 0) return -1;
+    int changed = 0;
+    for (int i = -2; i <= 2; ++i) {
+        for (int j = -2; j <= 2; ++j) {
+            const float x = s.feet_x + 0.1f * static_cast<float>(i),
+                        z = s.feet_z + 0.1f * static_cast<float>(j);
+            if (!s.before.Shows(x, s.feet_y, z)) continue;
+            if (test_support::Distance(s.before.AtWorld(x, s.feet_y, z), s.after.AtWorld(x, s.feet_y, z)) >
+                30)
+                ++changed;
+        }
+    }
+    return changed;
+}
 
 TEST(PlayTargeting, ClicksSelectAndSwingAtAMonsterAndAFallenCharactersClickOffersTheReviveBox) {
     WorldSession session(VEYL_SAMPLE_DATA_EXE);
     ASSERT_TRUE(session.ok);
     WriteSessionFixtures(session.Folder());
     session.record.equipment[kEquipSlotWeapon].id = kWeaponItem;
+    // The selection ring's texture, opaque white.
+    ASSERT_TRUE(test_support::AddEffectTextures(session.Folder().Path(), {{5, 0xFFFFFFFF}}));
 
     Play s;
+    session.on_render = [&](JFieldScene&) {
+        if (s.wanted == Play::Wanted::kBefore) s.before = test_support::ReadBackPicture();
+        if (s.wanted == Play::Wanted::kAfter) s.after = test_support::ReadBackPicture();
+        s.wanted = Play::Wanted::kNone;
+    };
     test_support::ScriptedGameServer& game = session.Game();
     const bool entered = session.Run([&](JFieldScene& world, DWORD now) {
         JHuman* own = world.m_pMyHuman;
@@ -125,9 +157,15 @@ TEST(PlayTargeting, ClicksSelectAndSwingAtAMonsterAndAFallenCharactersClickOffer
                 next(Play::kMonster);
                 return true;
             case Play::kMonster:
-                if (!FadedIn(monster, now) || monster->m_nHP != kMonsterHpNow ||
-                    !ClickPickedCharacter(world, *monster))
+                if (!FadedIn(monster, now) || monster->m_nHP != kMonsterHpNow) return true;
+                if (s.before.width == 0) {
+                    s.wanted = Play::Wanted::kBefore;
+                    s.feet_x = monster->m_fX;
+                    s.feet_y = monster->m_fHeight;
+                    s.feet_z = monster->m_fZ;
                     return true;
+                }
+                if (!ClickPickedCharacter(world, *monster)) return true;
                 next(Play::kSelect);
                 return true;
             case Play::kSelect: {
@@ -140,6 +178,12 @@ TEST(PlayTargeting, ClicksSelectAndSwingAtAMonsterAndAFallenCharactersClickOffer
                 if (auto* name = dynamic_cast<SText*>(world.ControlById(kTargetName)))
                     s.target_name = name->GetText();
                 if (game.CountReceived(kCast) != 0) return fail("a selecting click attacked");
+                // The ring has come to the monster's feet within a few frames.
+                if (s.selected_at == 0) s.selected_at = now;
+                if (s.after.width == 0) {
+                    if (now - s.selected_at >= 300) s.wanted = Play::Wanted::kAfter;
+                    return true;
+                }
                 if (!ClickPickedCharacter(world, *monster)) return true;
                 next(Play::kFirstSwing);
                 return true;
@@ -180,6 +224,7 @@ TEST(PlayTargeting, ClicksSelectAndSwingAtAMonsterAndAFallenCharactersClickOffer
     EXPECT_EQ(s.phase, Play::kDone) << s.failure << " in phase " << s.phase;
 
     EXPECT_TRUE(s.frame_shown);
+    EXPECT_GE(RingPoints(s), 8) << "the selection ring drawn under the monster";
     EXPECT_EQ(s.bar_width, 200 * kMonsterHpNow / kMonsterHp);
     EXPECT_NE(s.target_name.find(kMobName), std::string::npos) << s.target_name;
     const std::vector<Swing> swings = Swings(session.Received());

@@ -51,6 +51,8 @@ void WriteSessionFixtures(const test_support::TempProgramFolder& folder,
     std::memcpy(items.data() + sizeof(ItemRecord) * kBodyItem + offsetof(ItemRecord, sModel), &model, 2);
     std::memcpy(items.data() + sizeof(ItemRecord) * kWeaponItem + offsetof(ItemRecord, sRange), &kWeaponRange,
                 2);
+    std::memcpy(items.data() + sizeof(ItemRecord) * kWeaponItem + offsetof(ItemRecord, sKind), &kWeaponKind,
+                2);
     folder.Write("ItemList6.bin", test_support::ItemListFile(items));
     ASSERT_TRUE(test_support::WriteSampleSkinPart(folder.Path(), 0, 0, kBodyColour));
 
@@ -59,6 +61,12 @@ void WriteSessionFixtures(const test_support::TempProgramFolder& folder,
     skills.Int(kCastSkill, 12, 4, kCastSkillLevel)
         .Text(kCastSkill, 84, 64, kCastSkillName)
         .Int(kCastSkill, 184, 4, kCastSkillCooldown);
+    skills.Int(kAimedSkill, offsetof(SkillRecord, nLevel), 4, 1)
+        .Text(kAimedSkill, offsetof(SkillRecord, szName), 64, "Spark")
+        .Int(kAimedSkill, offsetof(SkillRecord, nField216), 4, 2)
+        .Int(kAimedSkill, offsetof(SkillRecord, nTargetType), 4, 20)
+        .Int(kAimedSkill, offsetof(SkillRecord, nRange), 4, 3)
+        .Int(kAimedSkill, offsetof(SkillRecord, nCastTime), 4, kAimedSkillCastTime);
     folder.Write("SkillData6.bin", test_support::SkillDataFile(skills.Bytes()));
 
     std::vector<test_support::FieldLayoutEntry> hud = test_support::SampleHudManifest();

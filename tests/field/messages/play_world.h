@@ -40,6 +40,7 @@ inline constexpr uint32_t kBodyColour = 0xFF20E020;
 // A weapon that reaches two units (no character of the session wears it unless a test equips it).
 inline constexpr int16_t kWeaponItem = 2;
 inline constexpr int16_t kWeaponRange = 2;
+inline constexpr int16_t kWeaponKind = 1001;
 inline constexpr int32_t kOwnHp = 80;
 inline constexpr int32_t kMonsterHp = 200;
 inline constexpr int kCastCaption = 8580;
@@ -49,6 +50,9 @@ inline constexpr int kCastSkillLevel = 3;
 inline constexpr const char* kCastSkillName = "Flare";
 inline constexpr int kCastSkillGroup = 1;
 inline constexpr int32_t kCastSkillCooldown = 4000;
+// A skill aimed at the selected target from three units, cast for 600 ms: "Spark".
+inline constexpr uint16_t kAimedSkill = 978;
+inline constexpr int32_t kAimedSkillCastTime = 600;
 // The flat zone beside the sample zone.
 inline constexpr int kEastZoneX = test_support::kSampleZoneX + 1;
 inline constexpr int kFirstBuffIcon = 18433;

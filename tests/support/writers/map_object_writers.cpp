@@ -91,24 +91,6 @@ Ms3MeshSpec WaterSquare() {
     return spec;
 }
 
-// Names records of the folder's effect-texture list and writes their pictures.
-bool AddEffectTextures(const std::filesystem::path& folder, const std::map<int, uint32_t>& colours) {
-    constexpr size_t kRecord = 260;
-    std::vector<uint8_t> list = ReadAll(folder / "Effect/EffectTextureList.bin");
-    for (const auto& [index, colour] : colours) {
-        const uint32_t argb = colour;
-        const std::string name = "effect\\water" + std::to_string(index) + ".jit";
-        const size_t at = static_cast<size_t>(index) * kRecord;
-        if (at + kRecord > list.size()) return false;
-        std::memset(&list[at], 0, 255);
-        std::memcpy(&list[at], name.data(), name.size());
-        const auto pixels = MakePixels(8, 8, [argb](uint32_t, uint32_t) { return argb; });
-        if (!WriteFileBytes(folder, "Effect/water" + std::to_string(index) + ".jit", MakeJitTga(pixels, 32)))
-            return false;
-    }
-    return WriteFileBytes(folder, "Effect/EffectTextureList.bin", list);
-}
-
 // A double-sided skinned quad of `size` standing on the ground (one bone, part slot 0).
 std::vector<uint8_t> StandingPart(float size) {
     SkinPartSpec part = SkinQuadSpec(size, 0, size / 2, 0, 1);
@@ -127,6 +109,23 @@ std::vector<uint8_t> ObjEffectFile() {
 }
 
 }  // namespace
+
+bool AddEffectTextures(const std::filesystem::path& folder, const std::map<int, uint32_t>& colours) {
+    constexpr size_t kRecord = 260;
+    std::vector<uint8_t> list = ReadAll(folder / "Effect/EffectTextureList.bin");
+    for (const auto& [index, colour] : colours) {
+        const uint32_t argb = colour;
+        const std::string name = "effect\\water" + std::to_string(index) + ".jit";
+        const size_t at = static_cast<size_t>(index) * kRecord;
+        if (at + kRecord > list.size()) return false;
+        std::memset(&list[at], 0, 255);
+        std::memcpy(&list[at], name.data(), name.size());
+        const auto pixels = MakePixels(8, 8, [argb](uint32_t, uint32_t) { return argb; });
+        if (!WriteFileBytes(folder, "Effect/water" + std::to_string(index) + ".jit", MakeJitTga(pixels, 32)))
+            return false;
+    }
+    return WriteFileBytes(folder, "Effect/EffectTextureList.bin", list);
+}
 
 bool AddMeshListNames(const std::filesystem::path& folder, const std::map<int, std::string>& names) {
     std::vector<uint8_t> list = ReadAll(folder / "Objects/MeshList.bin");

@@ -26,6 +26,9 @@ struct MapObjectSpec {
     // For water the size along z.
     float size_z = 0;
 };
+// Names records of the folder's effect-texture list ("effect\waterN.jit") and writes each as an
+// 8 x 8 picture of its one colour.
+bool AddEffectTextures(const std::filesystem::path& folder, const std::map<int, uint32_t>& colours);
 // Names the mesh-table records of the given ids in the folder's "Objects/MeshList.bin".
 bool AddMeshListNames(const std::filesystem::path& folder, const std::map<int, std::string>& names);
 
