@@ -157,9 +157,14 @@ int BASE_CheckLineClear(int x0, int z0, int x1, int z1, int also_wall) {
 }
 
 int BASE_GetRegionAt(int x, int z) {
+    const int region = BASE_GetRegionIndexAt(x, z);
+    return region >= 0 ? g_byMapRegionId[region] : 0;
+}
+
+int BASE_GetRegionIndexAt(int x, int z) {
     for (int region = 0; region < kMapRegionCount; ++region)
-        if (BASE_IsPointInRegion(region, x, z)) return g_byMapRegionId[region];
-    return 0;
+        if (BASE_IsPointInRegion(region, x, z)) return region;
+    return -1;
 }
 
 int BASE_CheckLineWalkable(int x0, int z0, int x1, int z1, int value) {

@@ -54,6 +54,8 @@ int BASE_CheckLineClear(int x0, int z0, int x1, int z1, int also_wall);
 // The region id of the first of the 64 map regions whose rectangle holds the point (left <= x <
 // right, top <= z < bottom); 0 when none does.
 int BASE_GetRegionAt(int x, int z);
+// The index (0..63) of that first rectangle; -1 when none holds the point.
+int BASE_GetRegionIndexAt(int x, int z);
 
 // Rules nothing in the client calls.
 //

@@ -154,6 +154,10 @@ public:
     int32_t m_nGroupCooldown[kCooldownGroupCount] = {};
     // The own character's state icon value as the server last set it.
     uint8_t m_byStateIcon = 0;
+    // The service grade (0..4) the server grants the account; items asking more are not usable. The
+    // byte that lets kind-301 items be used. Both stay 0 until the server sets them.
+    uint8_t m_byServiceGrade = 0;
+    uint8_t m_byKind301Enabled = 0;
     // The storage (see kStorageSlotCount) and the money kept there.
     ItemInstance m_Storage[kStorageSlotCount] = {};
     int64_t m_llStorageMoney = 0;

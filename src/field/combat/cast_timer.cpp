@@ -11,6 +11,7 @@
 #include "field/combat/combat_requests.h"
 #include "field/core/field_scene.h"
 #include "field/core/field_scene_rules.h"
+#include "field/items/item_use_messages.h"
 #include "frame/fmod_manager.h"
 #include "frame/game_clock.h"
 #include "frame/login_state.h"
@@ -58,12 +59,6 @@ struct CastTiming {
     SkillView skill;
 };
 
-void SendItemUse(int nBagSlot) {
-    MSG_UseSkillItem msg{};
-    msg.nBagSlot = nBagSlot;
-    SendRequest(msg, kMsgUseSkillItem);
-}
-
 void PlaySoundAt(int nSound, float x, float y, float z, float fVolume, bool bOwn) {
     if (g_pFModManager != nullptr && nSound > 0)
         g_pFModManager->PlaySound(nSound, 0, x, y, z, fVolume, bOwn ? 1 : 0);
@@ -89,7 +84,7 @@ void JFieldSceneAB::UpdateCasting(DWORD dwTime) {
             m_byCastStage = kSkillCast;
         };
         auto sendItemUse = [&] {
-            SendItemUse(m_nCastItemSlot);
+            SendUseSkillItem(m_nCastItemSlot);
             m_dwLastItemCastTime = now;
             m_nCastItemSlot = -1;
             m_byCastStage = kSkillCast;

@@ -1,8 +1,7 @@
 // The requests the combat code sends besides the spell start (spell_messages.h): a buff dropped,
-// the fire request of a cast or basic attack, the item use at the end of an item cast, a motion
-// change, the revive request and a hot-key slot cleared. And what the combat files share: the
-// refusal notices, the riding test and the own position the server last heard. Private to the
-// combat files (and the scene files that send the same records).
+// the fire request of a cast or basic attack, a motion change, the revive request and a hot-key slot cleared.
+// And what the combat files share: the refusal notices, the riding test and the own position the server last
+// heard. Private to the combat files (and the scene files that send the same records).
 #pragma once
 
 #include <cstddef>
@@ -15,7 +14,6 @@ class JHuman;
 
 inline constexpr uint16_t kMsgCancelBuff = 0x3029;
 inline constexpr uint16_t kMsgCastRequest = 0x30C0;
-inline constexpr uint16_t kMsgUseSkillItem = 0x201B;
 inline constexpr uint16_t kMsgMotionRequest = 0x301F;
 inline constexpr uint16_t kMsgRevive = 0x3003;
 inline constexpr uint16_t kMsgHotKeySlot = 0x301E;
@@ -39,11 +37,6 @@ struct MSG_CastRequest {
     float fFromZ;
     float fAimX;  // the lunge point, the skill's point or the ground point
     float fAimZ;
-};
-
-struct MSG_UseSkillItem {
-    MSG_Header Header;
-    int32_t nBagSlot;
 };
 
 struct MSG_MotionRequest {
@@ -74,7 +67,6 @@ static_assert(offsetof(MSG_CastRequest, sSkillId) == 30);
 static_assert(offsetof(MSG_CastRequest, fFromX) == 32);
 static_assert(offsetof(MSG_CastRequest, fAimX) == 40);
 static_assert(offsetof(MSG_CastRequest, fAimZ) == 44);
-static_assert(sizeof(MSG_UseSkillItem) == 16);
 static_assert(sizeof(MSG_MotionRequest) == 20);
 static_assert(sizeof(MSG_Revive) == 12);
 static_assert(sizeof(MSG_HotKeySlot) == 24);

@@ -114,10 +114,7 @@ int JFieldSceneAB::UsePotion(int nRoutine, int nItemId) {
             return 1;
         }
     }
-    MSG_UseItem msg{};
-    msg.nFrom = kUseFromBag;
-    msg.nSlot = slot;
-    SendRequest(msg, kMsgUseItem);
+    SendUseItem(kUseFromBag, slot, 0);
     if (m_pMyHuman != nullptr) m_pMyHuman->AddEffect(nRoutine == kPotionA ? 18 : 19);
     if (g_pFModManager != nullptr)
         g_pFModManager->PlaySound(kPotionSound, 0, kFlatSound, kFlatSound, kFlatSound);

@@ -1,21 +1,18 @@
-// The requests the quick slots, the potions and the small combat-side services send: item use,
-// the range settings, the text post, the option change and the server-kept option.
+// The requests the quick slots, the potions and the small combat-side services send besides the
+// item use (field/items/item_use_messages.h): the range settings, the text post, the option change and the
+// server-kept option.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
+#include "field/items/item_use_messages.h"
 #include "frame/msg_header.h"
 
-inline constexpr uint16_t kMsgUseItem = 0x301D;
 inline constexpr uint16_t kMsgRangeSettings = 0x2C3A;
 inline constexpr uint16_t kMsgTextPost = 0x3F15;
 inline constexpr uint16_t kMsgOptionChange = 0x302D;
 inline constexpr uint16_t kMsgServerOption = 0x2030;
-
-// Where an item use takes its item from.
-inline constexpr int32_t kUseFromBag = 1;
-inline constexpr int32_t kUseFromPackages = 10;
 
 inline constexpr int kTextPostNameSize = 16;
 inline constexpr int kTextPostTitleSize = 32;
@@ -23,13 +20,6 @@ inline constexpr int kTextPostBodySize = 512;
 inline constexpr int kTextPostAttachments = 5;
 
 #pragma pack(push, 1)
-struct MSG_UseItem {
-    MSG_Header Header;
-    int32_t nFrom;
-    int32_t nSlot;
-    int32_t nValue;
-};
-
 struct MSG_RangeSettings {
     MSG_Header Header;
     uint16_t wFirst;   // 5..15
@@ -58,8 +48,6 @@ struct MSG_ServerOption {
 };
 #pragma pack(pop)
 
-static_assert(sizeof(MSG_UseItem) == 24);
-static_assert(offsetof(MSG_UseItem, nSlot) == 16);
 static_assert(sizeof(MSG_RangeSettings) == 16);
 static_assert(offsetof(MSG_RangeSettings, wSecond) == 14);
 static_assert(sizeof(MSG_TextPost) == 584);

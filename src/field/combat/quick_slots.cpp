@@ -355,10 +355,7 @@ void JFieldSceneAB::UseQuickSlotBagItem(int nId) {
     if (ItemLockRefuses() || nId < 0 || nId > kLastBagSlot) return;
     // An empty bag slot has no cell on the bars; its key asks nothing of the server either.
     if (OwnRecord().Bag[nId].wItemId == 0) return;
-    MSG_UseItem msg{};
-    msg.nFrom = kUseFromBag;
-    msg.nSlot = nId;
-    SendRequest(msg, kMsgUseItem);
+    SendUseItem(kUseFromBag, nId, 0);
     m_dwItemUseTime = GameTime();
 }
 

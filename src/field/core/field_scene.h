@@ -810,7 +810,8 @@ public:
     // What the answers ask of the windows, the items and the social code. Seams: those subsystems
     // give them their effect.
     virtual int OnEscapeKey() { return 0; }
-    virtual void StartTimedAction(int /*nType*/, int /*nDuration*/, int /*a*/, int /*b*/) {}
+    // Starts the timed action of a type (its captions, sound and value checks); 1 when started.
+    virtual int StartTimedAction(int nType, int nDuration, int nValue1, int nValue2);
     virtual void FinishAnswerPanel(const char* /*szText*/) {}
     virtual void RefreshPartyMatchMembers() {}
     // Rewrites the captions that show hot-key entry `nSlot` (0..98).
@@ -2348,7 +2349,7 @@ public:
     virtual int AskBackToSelect();
     virtual int AskLogout();
     virtual int AskQuit();
-    virtual int OnEquipmentSlotButton(int nSlot);
+    virtual int OnEquipmentSlot(int nPlace);
     virtual int OnActionSlot(int nControlId);
     virtual int OnActionButton12055(int nControlId);
     virtual int OnQuestListClick(int nList, int nRow, int bAllowToggle);
@@ -2904,7 +2905,13 @@ public:
     virtual void OfferItemToPrompt(int nItemId, int bPlaced);
     // items and trade
     virtual void RefreshEquipmentSlots();
+    // The bag's pages, extension slots and counter rebuilt whole; the bars' item counts of the first
+    // nBars quick-slot grids; every bag icon back to its own state but the option-change slot's.
+    virtual void RefreshInventoryGrid();
+    void RefreshQuickSlotItemCounts(int nBars);
     virtual void ResetInventoryIconStates();
+    // The bag slot an option-change panel draws as in use (-1 none).
+    int32_t m_nOptionChangeMarkedSlot = -1;
     virtual void RefreshItemWindowCounters();
     virtual void RefreshItemWindow13201();
     // Entry 0..23 of the premium shop list; -1 all.
@@ -3060,7 +3067,40 @@ public:
     int32_t m_nServiceMode = 0;
     // Operations the purposes run whose subsystems are built elsewhere (do nothing until then).
     virtual void ShowQuestPreviewPanel(int bShow);
-    virtual void UseInventoryItem(int /*nSlot*/, int /*nHow*/) {}
+    // ---- item use ----
+    // Uses the item of a bag slot (container 1): refused, asked, opened, timed or requested as its
+    // kind says; 1 when the use was handled.
+    virtual int UseInventoryItem(int nSlot, int nContainer);
+    // The next use skips the one-second spacing once; every use clears it.
+    uint8_t m_bForceNextItemUse = 0;
+    // The bag slots the windows item use opens keep (-1 none), and whether the kind-802 question
+    // waits. The letter window's slot and form are m_wWnd18800Value and m_byWnd18800Value.
+    int32_t m_nKind802Slot = -1;
+    int32_t m_bKind802Pending = 0;
+    int16_t m_sWindow28800Slot = -1;
+    int32_t m_nPresetItemSlot = -1;
+    int32_t m_nSlotListSlot = -1;
+    int32_t m_nAppearanceItemSlot = -1;
+    // What item use opens in windows and tables of other areas. Seams: they do nothing (0) until
+    // those windows are built; a kind table answering 0 lets the use go on.
+    virtual int UseItemKind(int /*nItemId*/, int /*nSlot*/, int /*nContainer*/) { return 0; }
+    virtual int UseItemKindMore(int /*nItemId*/, int /*nSlot*/, int /*nContainer*/) { return 0; }
+    virtual int OpenOptionChangePanel1() { return 0; }
+    virtual int OpenOptionChangePanel2() { return 0; }
+    virtual int OpenOptionChangePanel3() { return 0; }
+    virtual int OpenOptionChangePanel4() { return 0; }
+    virtual int OpenOptionChangePanel5() { return 0; }
+    virtual int OpenOptionChangePanel6() { return 0; }
+    virtual int OpenOptionChangePanel7() { return 0; }
+    virtual int OpenOptionChangePanel8() { return 0; }
+    virtual int ToggleDungeonWeeklyWindow() { return 0; }
+    virtual int ToggleDungeonDailyWindow() { return 0; }
+    virtual int OpenItemTypeChangeWindow() { return 0; }
+    virtual void SendSlotList() {}
+    virtual void ShowPresetWindow() {}
+    // The repair window's list takes a worn or carried item; the repair cursor asks about a place.
+    virtual void AddItemToRepairList(int /*nContainer*/, int /*nSlot*/) {}
+    virtual void AskRepairItem(int /*nPlace*/) {}
     virtual void OnBoxConfirm4132() {}
     virtual void OnBoxConfirm10803() {}
     virtual void OnBoxConfirm10804() {}
@@ -4677,11 +4717,12 @@ public:
     virtual int SendChoice();
     virtual int SendChoiceWindowClosed();
     virtual int ToggleSpecialSkillWindow();
+    // The fishing game given up (a movement key, a travel item): its answer -1 goes out.
+    void EndFishingGame(DWORD dwNow);
 
 private:
-    // Steps of the key and mouse input: the fishing game ended by a movement key, the own target
-    // point cleared, the running cast's effect removed, the view key's next display mode.
-    void EndFishingGame(DWORD dwNow);
+    // Steps of the key and mouse input: the own target point cleared, the running cast's effect
+    // removed, the view key's next display mode.
     void ClearOwnTargetPoint();
     void RemoveCastEffect();
     void CycleViewMode();

@@ -80,12 +80,7 @@ int JFieldSceneAB::GetAreaKind() {
 
 int JFieldSceneAB::GetPlayerRegion() {
     if (m_pMyHuman == nullptr) return -1;
-    const int x = static_cast<int>(m_pMyHuman->m_fX);
-    const int z = static_cast<int>(m_pMyHuman->m_fZ);
-    for (int region = 0; region < kMapRegionCount; ++region) {
-        if (Inside(g_MapRegionRect[region], x, z)) return region;
-    }
-    return -1;
+    return BASE_GetRegionIndexAt(static_cast<int>(m_pMyHuman->m_fX), static_cast<int>(m_pMyHuman->m_fZ));
 }
 
 int JFieldSceneAB::FindInventorySlotByKind(int nItemKind, int nValue) {

@@ -158,7 +158,7 @@ int JFieldScene::RouteDirectCase(int id, int ev, bool* pMatched) {
     } else if (id == 12807) {
         return ToggleServerListWindow();
     } else if (In(id, 8708, 8721)) {
-        return OnEquipmentSlotButton(id - 8706);
+        return OnEquipmentSlot(id - 8706);
     } else if (In(id, 9220, 9223)) {
         return OnBankSlotClick(id - 9220, ev);
     } else if (id == 9225) {

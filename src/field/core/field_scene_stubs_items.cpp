@@ -1,9 +1,7 @@
-// Stubs of items and trade until they are built: no timed item action runs, so none is cancelled;
-// the item windows' closers hide their window, and the item work windows are not filled.
+// Stubs of items and trade until they are built: the item windows' closers hide their window,
+// and the item work windows are not filled.
 #include "field/core/field_scene.h"
 #include "ui/scontrol.h"
-
-void JFieldSceneAB::CancelTimedAction() {}
 
 void JFieldSceneAB::CloseItemProcessSubWindow(int) {
     if (SControl* window = ControlById(13201)) window->Show(0);
@@ -274,10 +272,8 @@ int JFieldSceneAB::ToggleServiceListWindow() {
     return 0;
 }
 
-// What the item messages ask of the item windows: the equipment icons, the bag icon states, the
-// item window counters and the premium shop list stay as they are.
-void JFieldSceneAB::RefreshEquipmentSlots() {}
-void JFieldSceneAB::ResetInventoryIconStates() {}
+// What the item messages ask of the item windows: the item window counters and the premium shop
+// list stay as they are.
 void JFieldSceneAB::RefreshItemWindowCounters() {}
 void JFieldSceneAB::RefreshItemWindow13201() {}
 void JFieldSceneAB::RefreshCashShopList(int) {}

@@ -59,9 +59,6 @@ int JFieldSceneAB::AskLogout() {
 int JFieldSceneAB::AskQuit() {
     return 0;
 }
-int JFieldSceneAB::OnEquipmentSlotButton(int) {
-    return 0;
-}
 int JFieldSceneAB::OnActionSlot(int) {
     return 0;
 }

@@ -42,3 +42,8 @@ struct MSG_ItemMove {
 static_assert(sizeof(MSG_ItemMove) == 20);
 static_assert(offsetof(MSG_ItemMove, Dest) == 12);
 static_assert(offsetof(MSG_ItemMove, Source) == 16);
+
+class JFieldSceneAB;
+// Sends the move from source to dest unless the scene's slot check finds it pointless or refused;
+// true when it went out.
+bool SendItemMove(JFieldSceneAB& s, ItemSlotRef dest, ItemSlotRef source);

@@ -388,7 +388,7 @@ void JFieldSceneAB::RefreshAllHotKeys(int nMode) {
     UpdateStatDetailText();
     RefreshEquipmentSlots();
     if (nMode == 1) {
-        for (int slot = 0; slot < kBagSlotCount; ++slot) UpdateInventoryCounts(slot, 0);
+        RefreshInventoryGrid();
     } else if (nMode == 2) {
         ResetInventoryIconStates();
     }

@@ -14,6 +14,7 @@
 #include "data/text_tables.h"
 #include "field/core/field_scene.h"
 #include "field/core/field_scene_rules.h"
+#include "field/items/item_use_messages.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
 #include "frame/edition.h"
@@ -45,7 +46,6 @@ using R = Row<S>;
 
 constexpr uint16_t kMsgNationOptions = 0x3C33;
 constexpr uint16_t kMsgRelicRequest = 0x244E;
-constexpr uint16_t kMsgPranGrooming = 0x301D;
 constexpr uint16_t kMsgGuildName = 0x201D;
 constexpr int kTextHomePageBox = 364;
 constexpr int kTextHomePage = 1081;
@@ -80,12 +80,6 @@ struct MSG_RelicRequest {
     int32_t nRelicValue;
     int32_t nEntry;
 };
-struct MSG_PranGrooming {
-    MSG_Header Header;
-    int32_t nOne;
-    int32_t nValue;
-    int32_t nColour;
-};
 struct MSG_GuildName {
     MSG_Header Header;
     int32_t nTarget;
@@ -94,8 +88,6 @@ struct MSG_GuildName {
 #pragma pack(pop)
 static_assert(sizeof(MSG_NationOptions) == 16);
 static_assert(sizeof(MSG_RelicRequest) == 20);
-static_assert(sizeof(MSG_PranGrooming) == 24);
-static_assert(offsetof(MSG_PranGrooming, nColour) == 20);
 static_assert(sizeof(MSG_GuildName) == 32);
 static_assert(offsetof(MSG_GuildName, szName) == 16);
 static_assert(sizeof(HotKeyEntry) * kHotKeyCount == sizeof(JFieldSceneAB::m_HotKeyBackup));
@@ -387,11 +379,7 @@ void AskStageEntryCode(S& s, int, int nCode) {
 
 void GroomPran(S& s, int, int) {
     s.SetPranInteractionMode(0);
-    MSG_PranGrooming msg{};
-    msg.nOne = 1;
-    msg.nValue = s.m_pMessageBox != nullptr ? s.m_pMessageBox->m_nValue2 : 0;
-    msg.nColour = s.m_byPranColour;
-    field_rules::SendRequest(msg, kMsgPranGrooming);
+    SendUseItem(kUseFromBag, s.m_pMessageBox != nullptr ? s.m_pMessageBox->m_nValue2 : 0, s.m_byPranColour);
 }
 
 void ApplyPranColour(S& s, int, int) {

@@ -10,6 +10,7 @@
 #include "data/item_values.h"
 #include "field/core/field_scene.h"
 #include "field/core/field_scene_rules.h"
+#include "field/items/item_use_messages.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
 #include "frame/game_clock.h"
@@ -23,9 +24,6 @@ namespace {
 
 using S = JFieldSceneAB;
 
-constexpr uint16_t kMsgUseItem = 0x301D;
-constexpr int kUseItemSize = 24;
-constexpr int kUseWithChoice = 1;
 constexpr int kBagSlots = 80;
 constexpr uint32_t kRowColour = 0xFFF0F0F0;
 constexpr int kListHeight = 225;
@@ -218,11 +216,7 @@ int RowValue(SListBoxItem* pRow) {
 }  // namespace
 
 void JFieldSceneAB::SendItemUseChoice(int nBagSlot, int nChoice) {
-    Request(kMsgUseItem, kUseItemSize)
-        .At<int32_t>(12, kUseWithChoice)
-        .At<int32_t>(16, nBagSlot)
-        .At<int32_t>(20, nChoice)
-        .Send();
+    SendUseItem(kUseFromBag, nBagSlot, nChoice);
     m_dwItemUseTime = GameTime();
 }
 

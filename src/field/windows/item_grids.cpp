@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "data/character_record.h"
 #include "data/inventory.h"
@@ -216,10 +217,15 @@ void JFieldSceneAB::UpdateInventoryCounts(int nSlot, int nState) {
     char text[32];
     std::snprintf(text, sizeof(text), "%d/%d", m_nBagItemCount, kPageSlots * m_nOpenBagPages);
     control_events::SetTextOf(*this, kBagCountText, text);
+    RefreshQuickSlotItemCounts(static_cast<int>(std::size(kHotKeyGrids)));
+}
 
-    // The bars' item entries show how many the bag still holds.
-    for (int gridId : kHotKeyGrids) {
-        SGridBox* grid = GridOf(*this, gridId);
+// The bars' item entries show how many the bag still holds.
+void JFieldSceneAB::RefreshQuickSlotItemCounts(int nBars) {
+    const CharacterRecord& record = OwnRecord();
+    char text[32];
+    for (int bar = 0; bar < nBars && bar < static_cast<int>(std::size(kHotKeyGrids)); ++bar) {
+        SGridBox* grid = GridOf(*this, kHotKeyGrids[bar]);
         if (grid == nullptr) continue;
         for (int cell = 0; cell < kHotKeyCells; ++cell) {
             auto* key = dynamic_cast<SListBoxHotKeyItem*>(grid->GetIconAt(cell, 0));

@@ -205,14 +205,6 @@ MSG_ItemMove MoveRequest(ItemSlotRef dest, ItemSlotRef source) {
     return msg;
 }
 
-// Sends the move unless the check refuses it; true when it went out.
-bool SendItemMove(S& s, ItemSlotRef dest, ItemSlotRef source) {
-    MSG_ItemMove msg = MoveRequest(dest, source);
-    if (s.CanCombineItemSlots(reinterpret_cast<const char*>(&msg)) != 0) return false;
-    field_rules::SendRequest(msg, kMsgItemMove);
-    return true;
-}
-
 void SendHotKeySlot(int nSlot, int nKind, int nId) {
     Request(kMsgHotKeySlot, 24).At<int32_t>(12, nSlot).At<int32_t>(16, nKind).At<int32_t>(20, nId).Send();
 }
@@ -335,6 +327,13 @@ bool SkillDragBlocked(S& s) {
 }
 
 }  // namespace
+
+bool SendItemMove(JFieldSceneAB& s, ItemSlotRef dest, ItemSlotRef source) {
+    MSG_ItemMove msg = MoveRequest(dest, source);
+    if (s.CanCombineItemSlots(reinterpret_cast<const char*>(&msg)) != 0) return false;
+    field_rules::SendRequest(msg, kMsgItemMove);
+    return true;
+}
 
 // ---- the shared refusals ----
 
@@ -532,7 +531,7 @@ void JFieldSceneAB::UseClickedBagItem(int nSlot) {
         AskSellPrice(nSlot);
         return;
     }
-    UseInventoryItem(nSlot, 0);
+    UseInventoryItem(nSlot, kItemBag);
 }
 
 // ---- storage, the Pran's bag and the stored Prans ----

@@ -14,6 +14,7 @@
 #include "data/text_format.h"
 #include "field/core/field_scene.h"
 #include "field/core/field_scene_rules.h"
+#include "field/items/item_use_messages.h"
 #include "field/social/social_records.h"
 #include "field/windows/control_events.h"
 #include "frame/edition.h"
@@ -109,7 +110,7 @@ void UseBagItem(S& s, int nA, int nB) {
     if (item != nullptr && item->nField448 == 1) {
         s.StartTimedAction(12317, 3000, nA, nB);
     } else {
-        Request(0x301D, 24).At<int32_t>(12, nA).At<int32_t>(16, nB).Send();
+        SendUseItem(nA, nB, 0);
     }
     s.m_dwItemUseTime = GameTime();
 }
@@ -135,7 +136,7 @@ void Repair(S& s, int nA, int nB) {
         } else if (s.m_bRepairRestricted != 0 && !InRange(kind, 707, 709)) {
             s.ShowNoticeText(913);
         } else {
-            Request(0x301D, 24).At<int32_t>(12, 9).At<int32_t>(16, slot).At<int32_t>(20, target).Send();
+            SendUseItem(kUseRepairItem, slot, target);
         }
         s.m_nPendingRepairSlot = s.m_nPendingRepairTarget = -1;
     }
@@ -645,8 +646,7 @@ void JFieldSceneAB::OnMessageBoxOk() {
     const int b = m_pMessageBox->m_nValue2;
     RunMessageBoxPurpose(purpose, a, b);
     if (purpose == 29637 || purpose == 29641) m_pMessageBox->Show(0);
-    if (purpose == 29638 || purpose == 29648)
-        Request(0x301D, 24).At<int32_t>(12, a).At<int32_t>(16, b).Send();
+    if (purpose == 29638 || purpose == 29648) SendUseItem(a, b, 0);
     if (m_nSceneID == kSceneField) {
         if (auto* world = dynamic_cast<JFieldSceneB*>(this)) world->OnMessageBoxOkStep();
     }

@@ -9,6 +9,7 @@
 #include "data/strdef_table.h"
 #include "data/text_format.h"
 #include "field/core/field_scene.h"
+#include "field/items/item_use_messages.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
 #include "frame/edition.h"
@@ -41,7 +42,6 @@ constexpr int kSoundOptionChange = 53;
 constexpr int kMsgCraftWork = 0x302B;
 constexpr int kMsgOptionChange = 0x302D;
 constexpr int kMsgTypeChange = 0x309A;
-constexpr int kMsgUseItem = 0x301D;
 constexpr int kMsgPromptAnswer = 0x3036;
 constexpr int kMsgSkillAction = 0x3029;
 constexpr int kMsgIdentify = 0x2001;
@@ -215,7 +215,7 @@ bool Complete(S& s, DWORD dwNow) {
             break;
         case 13215:
             if (s.m_nRecipeSlot < 0 || s.m_nRecipeSlot >= kBagSlotCount) break;
-            Request(kMsgUseItem, 24).At<int32_t>(12, 1).At<int32_t>(16, s.m_nRecipeSlot).Send();
+            SendUseItem(kUseFromBag, s.m_nRecipeSlot, 0);
             s.m_dwItemUseTime = dwNow;
             s.CloseItemProcessSubWindow(0);
             break;
@@ -245,7 +245,7 @@ bool Complete(S& s, DWORD dwNow) {
             PlayFlatSound(64);
             break;
         case 12317:
-            Request(kMsgUseItem, 24).At<int32_t>(12, values[0]).At<int32_t>(16, values[1]).Send();
+            SendUseItem(values[0], values[1], 0);
             values[0] = values[1] = 0;
             s.m_dwItemUseTime = dwNow - 500;
             break;

@@ -106,8 +106,9 @@ TEST_F(CombatTest, TheFanKeyCyclesTheEnemiesAheadNearestFirstAndWraps) {
 // Records the timed actions the death prompts start.
 class TimedScene : public JFieldScene {
 public:
-    void StartTimedAction(int nType, int nDuration, int, int) override {
+    int StartTimedAction(int nType, int nDuration, int, int) override {
         started.emplace_back(nType, nDuration);
+        return 1;
     }
     std::vector<std::pair<int, int>> started;
 };

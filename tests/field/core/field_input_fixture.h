@@ -149,7 +149,7 @@ public:
     FIELD_RECORD0(AskBackToSelect)
     FIELD_RECORD0(AskLogout)
     FIELD_RECORD0(AskQuit)
-    FIELD_RECORD1(OnEquipmentSlotButton)
+    FIELD_RECORD1(OnEquipmentSlot)
     FIELD_RECORD1(OnActionSlot)
     FIELD_RECORD1(OnActionButton12055)
     FIELD_RECORD3(OnQuestListClick)

@@ -55,7 +55,7 @@ TEST_F(InputTest, EachReportReachesItsHandlerWithItsArguments) {
         {14853, 0, "OnStoredPranSlotClick(1)", 7},
         {12295, 4, "OnQuestListClick(1,4,1)", 7},
         {12308, 0, "SelectQuestTab(1)", 7},
-        {8710, 0, "OnEquipmentSlotButton(4)", 7},
+        {8710, 0, "OnEquipmentSlot(4)", 7},
         {9222, 3, "OnBankSlotClick(2,3)", 7},
         {10070, 0, "SelectTabOf9(2)", 7},
         {10077, 3, "OnSkillListClick(1,3)", 7},

@@ -26,9 +26,7 @@ class RefreshScene : public JFieldScene {
 public:
     void UpdateStatDetailText() override { calls.push_back("stats"); }
     void RefreshEquipmentSlots() override { calls.push_back("equipment"); }
-    void UpdateInventoryCounts(int nSlot, int) override {
-        if (nSlot == 0) calls.push_back("bag icons");
-    }
+    void RefreshInventoryGrid() override { calls.push_back("bag icons"); }
     void ResetInventoryIconStates() override { calls.push_back("bag states"); }
     void RefreshStorageGrids() override { calls.push_back("storage"); }
     void RefreshPranSlotsWindow() override { calls.push_back("pran slots"); }

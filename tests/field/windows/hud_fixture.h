@@ -26,8 +26,9 @@ using field_core_test::Call;
 
 class HudScene : public JFieldScene {
 public:
-    void StartTimedAction(int a, int b, int c, int d) override {
+    int StartTimedAction(int a, int b, int c, int d) override {
         calls.push_back(Call("StartTimedAction", {a, b, c, d}));
+        return 1;
     }
     void ShowItemRouletteResult() override { calls.push_back("ItemRoulette()"); }
     void OnBoardTryResult() override { calls.push_back("BoardTry()"); }

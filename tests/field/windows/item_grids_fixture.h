@@ -22,10 +22,14 @@ namespace control_events_test {
 
 class GridScene : public JFieldScene {
 public:
-    void StartTimedAction(int a, int b, int c, int d) override {
+    int StartTimedAction(int a, int b, int c, int d) override {
         calls.push_back(Call("StartTimedAction", {a, b, c, d}));
+        return 1;
     }
-    void UseInventoryItem(int a, int b) override { calls.push_back(Call("UseInventoryItem", {a, b})); }
+    int UseInventoryItem(int a, int b) override {
+        calls.push_back(Call("UseInventoryItem", {a, b}));
+        return 1;
+    }
     int ActivateQuickSlot(int a) override {
         calls.push_back(Call("ActivateQuickSlot", {a}));
         return 1;

@@ -18,8 +18,7 @@
 #include "frame/fmod_manager.h"
 #include "frame/game_clock.h"
 #include "item_work_fixture.h"
-#include "support/recording_sound_backend.h"
-#include "support/writers/sound_writers.h"
+#include "support/flat_sounds.h"
 #include "ui/slist_box.h"
 #include "ui/text_rows.h"
 
@@ -31,32 +30,20 @@ void SetAttribute(int x, int z, uint16_t wFlags) {
     WindowAttributeGrid[z * kWindowSize + x] = wFlags;
 }
 
-// The flat sounds of the sound list, played and stopped as the scene asks.
-class Sounds {
-public:
-    template <typename Write>
-    explicit Sounds(Write write) {
-        std::vector<test_support::SoundListItem> list;
-        for (int id : {53, 55, 56, 57}) list.push_back({id, "Sound\\s" + std::to_string(id) + ".wav", 10.0f});
-        write("Sound/soundlist.bin", test_support::SoundListFile(list));
-        write("Sound/EnvIndex.bin", test_support::EnvIndexFile({}));
-        FModLink link;
-        link.now = [] { return GameTime(); };
-        link.sound_volume = [] { return 100; };
-        manager = std::make_unique<FModManager>(nullptr, link);
-        manager->LoadSoundLists();
-    }
-    int Playing(int id) const {
-        return static_cast<int>(std::count_if(std::begin(manager->m_FlatSlots),
-                                              std::end(manager->m_FlatSlots),
-                                              [id](const FModFlatSlot& s) { return s.nSoundIndex == id; }));
-    }
-    void StopAll() {
-        for (int id : {53, 55, 56, 57}) manager->StopSound(id);
-    }
+link.sound_volume = [] { return 100; };
+manager = std::make_unique<FModManager>(nullptr, link);
+manager->LoadSoundLists();
+}
+int Playing(int id) const {
+    return static_cast<int>(std::count_if(std::begin(manager->m_FlatSlots), std::end(manager->m_FlatSlots),
+                                          [id](const FModFlatSlot& s) { return s.nSoundIndex == id; }));
+}
+void StopAll() {
+    for (int id : {53, 55, 56, 57}) manager->StopSound(id);
+}
 
-    test_support::RecordingSoundBackend backend;
-    std::unique_ptr<FModManager> manager;
+test_support::RecordingSoundBackend backend;
+std::unique_ptr<FModManager> manager;
 };
 
 TEST_F(ItemWorkTest, TheItemWorkWindowOpensByKind) {
@@ -275,8 +262,9 @@ TEST_F(ItemWorkTest, TheNpcDialogueTextIsCutIntoRowsByEdition) {
 
 // The result of a processing mode: its notice and sound, and the panes and panel afterwards.
 TEST_F(ItemWorkTest, TheProcessingResultByModeAndResult) {
-    Sounds sound(
-        [this](std::string_view path, const std::vector<uint8_t>& bytes) { WriteBytes(path, bytes); });
+    test_support::FlatSounds sound(
+        [this](std::string_view path, const std::vector<uint8_t>& bytes) { WriteBytes(path, bytes); },
+        {53, 55, 56, 57});
     const struct {
         int mode, result, text, sound;
         bool pane13085, panel13064;

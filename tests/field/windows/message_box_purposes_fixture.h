@@ -20,8 +20,9 @@ namespace control_events_test {
 class PurposeScene : public JFieldScene {
 public:
     int ShopRowItem(int nRow) override { return nRow >= 0 && nRow < 8 ? shop[nRow] : 0; }
-    void StartTimedAction(int a, int b, int c, int d) override {
+    int StartTimedAction(int a, int b, int c, int d) override {
         calls.push_back(Call("StartTimedAction", {a, b, c, d}));
+        return 1;
     }
     void StartCraftCount(int a) override { calls.push_back(Call("StartCraftCount", {a})); }
     void ConfirmRevive() override { calls.push_back("ConfirmRevive()"); }

@@ -1,0 +1,44 @@
+// The item-use requests every sender builds here: the use of a bag item (0x301D) in its three
+// modes, and the use of a skill item (0x201B).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "frame/msg_header.h"
+
+inline constexpr uint16_t kMsgUseItem = 0x301D;
+inline constexpr uint16_t kMsgUseSkillItem = 0x201B;
+
+// The use modes: the bag item at the slot; a repair item applied to a target (an equipment slot
+// 0..15, or 16 + a bag slot); an entry 0..23 of the stored-item list.
+inline constexpr int32_t kUseFromBag = 1;
+inline constexpr int32_t kUseRepairItem = 9;
+inline constexpr int32_t kUseFromPackages = 10;
+// The repair target of bag slot s is kRepairTargetBag + s.
+inline constexpr int32_t kRepairTargetBag = 16;
+
+#pragma pack(push, 1)
+struct MSG_UseItem {
+    MSG_Header Header;
+    int32_t nFrom;   // the use mode
+    int32_t nSlot;   // a bag slot 0..79 (mode 10: the list entry)
+    int32_t nValue;  // the entry or value chosen for the item; the repair target in mode 9
+};
+
+struct MSG_UseSkillItem {
+    MSG_Header Header;
+    int32_t nBagSlot;
+};
+#pragma pack(pop)
+
+static_assert(sizeof(MSG_UseItem) == 24);
+static_assert(offsetof(MSG_UseItem, nFrom) == 12);
+static_assert(offsetof(MSG_UseItem, nSlot) == 16);
+static_assert(offsetof(MSG_UseItem, nValue) == 20);
+static_assert(sizeof(MSG_UseSkillItem) == 16);
+static_assert(offsetof(MSG_UseSkillItem, nBagSlot) == 12);
+
+// Build and send one request with the own id as sender.
+void SendUseItem(int32_t nMode, int32_t nSlot, int32_t nValue);
+void SendUseSkillItem(int32_t nBagSlot);
