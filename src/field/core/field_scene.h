@@ -3596,8 +3596,10 @@ public:
     // effect. The special skill window's slot view and its order; the guild window's member list
     // and count, territory page, notice lines and storage funds; the territory upgrade table and
     // the nation rank title; the Devir status icons and texts.
-    virtual void RefreshSpecialBuffSlots() {}
-    virtual void SortSpecialSlots() {}
+    virtual void RefreshSpecialBuffSlots();
+    virtual void SortSpecialSlots();
+    // The skill id each shown special-slot row holds for its tooltip (0 an empty row).
+    int16_t m_sSpecialSlotIds[kSpecialSlotCount] = {};
     virtual void RefreshGuildMemberCount() {}
     virtual void RefreshGuildTerritoryView() {}
     virtual void SetGuildNoticeText(const char* /*szText*/) {}
@@ -4122,9 +4124,9 @@ public:
     virtual int DispatchEventMore(int nControlId, int nEventCode);
     // The arena score from the locally kept team lists.
     virtual void ShowBattleScore();
-    // The mouse-move tooltip tests of list window 10654 and of window 24673; each answers non-zero
-    // when it showed a tooltip.
-    virtual int HitTestList10654(int x, int y);
+    // The mouse-move tooltip tests of the special slot panel 10654 and of window 24673; each
+    // answers non-zero when it showed a tooltip.
+    virtual int ShowSpecialSlotTooltip(int x, int y);
     virtual int HitTestWindow24673(int x, int y);
     // The ping reply: measures the round trip of the outstanding ping.
     void OnPacketPing(char* pMsg);
@@ -4462,7 +4464,7 @@ public:
     virtual void SendLeaveSeated() {}
     virtual void ResetPersonalShopButtons() {}
     virtual void SetUpWindow19713() {}
-    virtual void RefreshSpecialSkillWindow() {}
+    virtual void RefreshSpecialSkillWindow();
     // Window 28673's four slots emptied and its texts reset.
     virtual void ResetItemWindow28673() {}
     // small Pran, guild and list messages

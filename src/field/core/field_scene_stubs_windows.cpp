@@ -208,9 +208,6 @@ int JFieldSceneAB::StepPanelSize(int) {
     return 0;
 }
 void JFieldScene::ShowBattleScore() {}
-int JFieldScene::HitTestList10654(int, int) {
-    return 0;
-}
 int JFieldScene::HitTestWindow24673(int, int) {
     return 0;
 }
@@ -590,9 +587,6 @@ int JFieldScene::SendChoice() {
     return 0;
 }
 int JFieldScene::SendChoiceWindowClosed() {
-    return 0;
-}
-int JFieldScene::ToggleSpecialSkillWindow() {
     return 0;
 }
 int JFieldScene::ConfirmCombine5() {
