@@ -2315,7 +2315,12 @@ public:
     virtual int ToggleWindow11790();
     virtual int SelectPageOf3(int nControlId);
     virtual int SetZoom11844(int nControlId);
-    virtual int UseQuickItem(int nSlot);
+    virtual int UseActionButton(int nButton);
+    // The learned-skill slot each action button (26625 + t) names: 0-19 the first learned list,
+    // 20-39 the second, 40-59 the third, anything else none. Each button names its own slot.
+    uint8_t m_byActionButtonSlots[36] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11,
+                                         12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23,
+                                         24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35};
     virtual int ToggleChatFilter(int nFilter);
     virtual int OpenChatModeMenu();
     virtual int SetChatMode(int nMode);
@@ -2430,8 +2435,6 @@ public:
     virtual int OnBattlePositionList(int nControlId, int nEventCode);
     virtual int OnChatRoomMember(int nEventCode);
     virtual int OnChatRowClick(int nEventCode);
-    virtual int OnControl19236(int nControlId);
-    virtual int OnControl19278(int nControlId);
     virtual int OnEmotePanel(int nEventCode);
     virtual int OnGroupMemberRow(int nGroup, int nRow);
     virtual int OnHotKeyBarSlotClick(int nBar, int nSlot);

@@ -198,9 +198,6 @@ int JFieldSceneAB::SelectPageOf3(int) {
 int JFieldSceneAB::SetZoom11844(int) {
     return 0;
 }
-int JFieldSceneAB::UseQuickItem(int) {
-    return 0;
-}
 int JFieldSceneAB::StepWindowSize(int) {
     return 0;
 }
@@ -223,9 +220,6 @@ int JFieldSceneB::HitTestPanels(int, int) {
 int JFieldSceneAB::AddBlockListName() {
     return 0;
 }
-int JFieldSceneAB::AddSkillPoint(int) {
-    return 0;
-}
 int JFieldSceneAB::AskAuctionBuy() {
     return 0;
 }
@@ -245,9 +239,6 @@ int JFieldSceneAB::AskCashShopPurchase(int, int, int) {
     return 0;
 }
 int JFieldSceneAB::AskDeleteMemo() {
-    return 0;
-}
-int JFieldSceneAB::AskLearnSkill(int) {
     return 0;
 }
 int JFieldSceneAB::AskPanelTextA() {
@@ -290,15 +281,6 @@ int JFieldSceneAB::OnChatRoomMember(int) {
     return 0;
 }
 int JFieldSceneAB::OnChatRowClick(int) {
-    return 0;
-}
-int JFieldSceneAB::OnControl19236(int) {
-    return 0;
-}
-int JFieldSceneAB::OnControl19278(int) {
-    return 0;
-}
-int JFieldSceneAB::OnEmotePanel(int) {
     return 0;
 }
 int JFieldSceneAB::OnGroupMemberRow(int, int) {
@@ -347,9 +329,6 @@ int JFieldSceneAB::PickGuideEntry(int, int) {
     return 0;
 }
 int JFieldSceneAB::PickQuestInfoRow(int, int, int) {
-    return 0;
-}
-int JFieldSceneAB::RemoveSkillPoint(int) {
     return 0;
 }
 int JFieldSceneAB::RequestRelicSlot(int) {
