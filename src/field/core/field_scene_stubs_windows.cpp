@@ -463,9 +463,6 @@ int JFieldScene::HideChoiceWindow() {
 int JFieldScene::HideProgressDetail() {
     return 0;
 }
-int JFieldScene::OnBattleHotKeyBarSlot(int, int) {
-    return 0;
-}
 int JFieldScene::OnBattleRoomPage(int) {
     return 0;
 }
@@ -524,9 +521,6 @@ int JFieldScene::OnConvertCoreSlot(int, int) {
     return 0;
 }
 int JFieldScene::OnGearCoreSlot(int, int) {
-    return 0;
-}
-int JFieldScene::OnHotKeyBarSlot(int, int) {
     return 0;
 }
 int JFieldScene::OnOverCoreSlot(int, int) {
