@@ -343,13 +343,7 @@ int JFieldSceneAB::SelectCashShopSubTab(int) {
 int JFieldSceneAB::SelectCashShopTab(int) {
     return 0;
 }
-int JFieldSceneAB::SelectHotKeyPreset(int) {
-    return 0;
-}
 int JFieldSceneAB::SelectItemCodeType(int, int) {
-    return 0;
-}
-int JFieldSceneAB::SelectKeyBindingRow(int) {
     return 0;
 }
 int JFieldSceneAB::SelectMemoType(int) {
@@ -596,14 +590,10 @@ void JFieldSceneAB::ShowDevirDescPage(int, int) {}
 void JFieldSceneAB::OfferItemToPrompt(int, int) {}
 
 // ---- what the main menu and the escape key hand to windows built elsewhere ----
-// The shop setup window and the menu message of item 4132 answer as taken and open nothing; the
-// hot-key settings' cancelled edit only hides the window.
+// The shop setup window and the menu message of item 4132 answer as taken and open nothing.
 int JFieldSceneAB::ToggleWindow9809() {
     return 1;
 }
 int JFieldSceneAB::ShowMenuMessage4132() {
     return 1;
-}
-void JFieldSceneAB::CancelHotKeySettings() {
-    if (SControl* window = ControlById(18048)) window->Show(0);
 }

@@ -190,11 +190,7 @@ void OpenHotKeySettings(S& s, int, int) {
 }
 
 void RestoreHotKeys(S& s, int, int) {
-    if (g_pEventTranslator != nullptr)
-        std::memcpy(g_pEventTranslator->m_HotKey, s.m_HotKeyBackup, sizeof(s.m_HotKeyBackup));
-    RewriteHotKeyCaptions(s);
-    Hide(s, 18048);
-    ForgetHotKeySelection(s);
+    s.CancelHotKeySettings();
 }
 
 void SaveHotKeys(S& s, int, int) {
