@@ -1,8 +1,8 @@
 // The hot keys of the world: a key press with the modifier then held is matched against the
 // translator's key table in a fixed order, and the first entry that matches runs its action (a
 // window, a target, a quick slot, a party mark, a Pran or mount skill, the key settings). Also the
-// capture of a new key in the key-settings window, the captions that show a key, and the camera
-// keys of observer mode.
+// capture of a new key in the key-settings window, its five pages of bindings and the row that waits
+// for a key, the captions that show a key, and the camera keys of observer mode.
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -25,7 +25,9 @@
 #include "ui/hotkey_rows.h"
 #include "ui/sbutton.h"
 #include "ui/scontrol_container.h"
+#include "ui/slist_box.h"
 #include "ui/smessage_panel.h"
+#include "ui/sscroll_bar.h"
 #include "ui/stext.h"
 #include "world/jhuman.h"
 
@@ -49,6 +51,7 @@ constexpr int kWndPartyBlock = 11953;
 constexpr int kWndYesNoPrompt = 17958;
 constexpr int kWndKeySettings = 18048;
 constexpr int kKeySettingsList = 18060;
+constexpr int kHotKeyCaptionCount = 95;
 constexpr int kWndSystem = 12801;
 constexpr int kWndPartyMatchList = 16055;
 constexpr int kWndPartyMatch = 22272;
@@ -325,6 +328,116 @@ int JFieldSceneAB::OpenHotKeySettings() {
     }
     if (SControl* system = ControlById(kWndSystem)) system->Show(0);
     return 1;
+}
+
+// ---- the key-binding pages of the settings window ----
+
+namespace {
+
+constexpr int kKeyPages = 5;
+constexpr int16_t kBindingRowWidth = 400;
+constexpr int16_t kBindingRowHeight = 23;
+constexpr uint32_t kWaitingForKey = 0xFF00;
+
+// The table entries page p lists, in order.
+int PageEntries(JFieldSceneAB& scene, int nPage, int (&entries)[kHotKeyCount]) {
+    int n = 0;
+    const auto range = [&](int first, int last) {
+        for (int entry = first; entry <= last; ++entry) entries[n++] = entry;
+    };
+    switch (nPage) {
+        case 0:
+            range(0, g_nEdition == 5 ? 7 : 8);
+            break;
+        case 1:
+            range(9, 26);
+            break;
+        case 2:
+            range(27, 62);
+            break;
+        case 3:
+            range(63, 84);
+            range(89, 90);
+            if (scene.ControlById(4230) != nullptr) entries[n++] = 91;
+            if (scene.ControlById(4149) != nullptr) entries[n++] = 93;
+            if (scene.ControlById(4150) != nullptr) entries[n++] = 94;
+            break;
+        case 4:
+            range(85, 88);
+            break;
+        default:
+            break;
+    }
+    return n;
+}
+
+uint32_t BoundKey(int nEntry) {
+    const EventTranslator* keys = Keys();
+    if (keys == nullptr || nEntry < 0 || nEntry >= kHotKeyCount) return 0;
+    const HotKeyEntry& code = keys->m_HotKey[nEntry];
+    return static_cast<uint32_t>(KeyWord(code.byKey, code.byModifier));
+}
+
+SListBoxUIHotKeyItem* BindingRow(SListBox* pList, int nRow) {
+    if (pList == nullptr || nRow < 0 || nRow >= pList->m_sCount) return nullptr;
+    return dynamic_cast<SListBoxUIHotKeyItem*>(pList->GetItem(nRow));
+}
+
+}  // namespace
+
+int JFieldSceneAB::SelectHotKeyPreset(int nPage) {
+    if (nPage < 0 || nPage >= kKeyPages) return 1;
+    m_RequestInputs.nKeyPage = nPage;
+    for (int k = 0; k < kKeyPages; ++k)
+        SetTabButtonLook(dynamic_cast<SButton*>(m_pHotKeyControls[k]), k == nPage);
+    m_sHotKeyCaptureMarks[0] = -1;
+    SListBox* list = m_pHotKeyPresetList;
+    if (list == nullptr) return 1;
+    list->Clear();
+    int entries[kHotKeyCount];
+    const int count = PageEntries(*this, nPage, entries);
+    for (int i = 0; i < count; ++i) {
+        auto* row =
+            new SListBoxUIHotKeyItem(entries[i], BoundKey(entries[i]), kBindingRowWidth, kBindingRowHeight);
+        if (list->AddItem(row) == 0) delete row;
+    }
+    list->SetTopIndex(0);
+    if (list->m_pScrollBar != nullptr) list->m_pScrollBar->SetPosition(0);
+    return 1;
+}
+
+// The selected row is the one waiting for a key: the row of the page holding the entry the capture
+// waits for.
+int JFieldSceneAB::SelectKeyBindingRow(int nRow) {
+    SListBox* list = m_pHotKeyPresetList;
+    if (BindingRow(list, nRow) == nullptr) return 1;
+    const int waiting = m_sHotKeyCaptureMarks[0];
+    if (waiting >= 0) {
+        SListBoxUIHotKeyItem* previous = nullptr;
+        for (int i = 0; i < list->m_sCount && previous == nullptr; ++i) {
+            SListBoxUIHotKeyItem* row = BindingRow(list, i);
+            if (row != nullptr && row->m_sAction == waiting) previous = row;
+        }
+        if (previous == nullptr || waiting >= kHotKeyCount)
+            SelectHotKeyPreset(m_RequestInputs.nKeyPage);
+        else
+            previous->SetKey(BoundKey(waiting));
+    }
+    SListBoxUIHotKeyItem* row = BindingRow(list, nRow);
+    if (row == nullptr) return 1;
+    m_sHotKeyCaptureMarks[0] = row->m_sAction;
+    row->SetKey(kWaitingForKey);
+    return 1;
+}
+
+// Close, cancel and the escape key drop the window's edits: the table is put back as the window
+// found it.
+void JFieldSceneAB::CancelHotKeySettings() {
+    if (EventTranslator* keys = Keys()) std::memcpy(keys->m_HotKey, m_HotKeyBackup, sizeof(m_HotKeyBackup));
+    for (int n = 0; n < kHotKeyCaptionCount; ++n) UpdateHotKeyCaption(n);
+    if (SControl* window = ControlById(kWndKeySettings)) window->Show(0);
+    m_RequestInputs.nHotKeyTarget = 255;
+    m_RequestInputs.nHotKeySource = 255;
 }
 
 int JFieldSceneAB::OnHotKeyCapture(int nKey, int nModifier) {

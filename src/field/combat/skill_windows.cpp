@@ -1,6 +1,8 @@
-// The three skill lists filled from the learned-skill bits: the skill window (the highest learned
-// rank of each chain, by tab), an NPC trainer's list (the next rank of each offered chain, red when
-// it cannot be learned yet) and the skill-reset window over its working copy of the bits.
+// The skill lists filled from the learned-skill bits: the skill window (the highest learned rank of
+// each chain, by tab), an NPC trainer's list (the next rank of each offered chain, red when it cannot
+// be learned yet), the skill-reset window over its working copy of the bits; and the special skills:
+// the book's next levels, window 10017's learned special skills with the points and the total, and
+// the panel of the six running special slots, ordered by their end, with its tooltip.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -11,11 +13,14 @@
 #include "field/core/field_scene.h"
 #include "field/core/field_scene_rules.h"
 #include "field/messages/service_window_messages.h"
+#include "field/social/social_records.h"
 #include "field/ui/interface_binding.h"
 #include "frame/object_manager.h"
+#include "ui/scontrol_container.h"
 #include "ui/skill_rows.h"
 #include "ui/slist_box.h"
 #include "ui/stext.h"
+#include "ui/tooltip_panels.h"
 
 using namespace field_rules;
 
@@ -76,6 +81,61 @@ int LearnedRanks(const uint8_t* pBits, int nId, int* pStart) {
 // The class code fits the character: same family, and not above its class byte.
 bool ClassFits(const SkillRecord& skill, const CharacterRecord& record) {
     return skill.nClass / 10 == record.cClass / 10 && skill.nClass <= record.cClass;
+}
+
+constexpr int kSpecialBits = (kLastSpecialSkill - kFirstSpecialSkill + 1);
+constexpr int kBookLimit = 16;
+constexpr int kWindowLimit = 7;
+constexpr int kSpecialSkills = kSpecialBits / kSpecialLevels;
+constexpr int kMenuLockText = 2130;
+constexpr int kSlotRowHeight = 27;
+constexpr int kSlotAreaTop = 16;
+constexpr int kSlotAreaWidth = 81;
+constexpr int kSlotAreaHeight = 324;
+
+// The number of consecutive learned levels from the first level of the skill `nSkillId` belongs
+// to, at most `nLimit`; the run ends with the learned bits.
+int SpecialLevel(const uint8_t (&bits)[32], int nSkillId, int nLimit) {
+    const int first = (nSkillId - kFirstSpecialSkill) & ~(kSpecialLevels - 1);
+    int level = 0;
+    for (int bit = first; bit >= 0 && bit < kSpecialBits && level < nLimit; ++bit, ++level) {
+        if ((bits[bit / 8] & (1 << (bit % 8))) == 0) break;
+    }
+    return level;
+}
+
+bool IsSpecialSkill(int nId) {
+    return nId >= kFirstSpecialSkill && nId <= kLastSpecialSkill;
+}
+
+// The book's list for a skill of tab code `nTab` with `nListed` skills listed before it.
+int BookList(int nTab, int nListed) {
+    if (nListed <= 5 && nTab == 91) return 0;
+    if (nTab == 92) return nListed <= 11 ? 1 : 5;
+    if (nTab == 93) return 2;
+    if (nListed >= 18 && nListed <= 23) return 3;
+    if (nListed >= 24 && nListed <= 29) return 4;
+    return 5;
+}
+
+// Window 10017's list for a special skill's first level.
+int LearnedList(int nFirstId) {
+    if (nFirstId <= 7343) return 0;
+    if (nFirstId <= 7391) return 1;
+    if (nFirstId <= 7439) return 2;
+    return 3;
+}
+
+struct SlotColours {
+    uint32_t dwText;
+    uint32_t dwShade;
+};
+
+SlotColours ColoursOfKind(int nKind) {
+    if (nKind >= 2 && nKind <= 4) return {0xFFFF0000, 0xFFD26565};
+    if (nKind == 5) return {0xFFAA00FF, 0xFFAF54DC};
+    if (nKind < 2) return {0xFFFFFFFF, 0xFFCCCCCC};
+    return {0xFFAAFFAA, 0xFF88AA88};
 }
 
 }  // namespace
@@ -185,5 +245,119 @@ int JFieldSceneAB::RefreshSkillResetWindow() {
     }
     m_sSkillResetRanks = static_cast<int16_t>(m_sSkillResetRanks - 1);
     SetNumber(label, m_sSkillResetPoints);
+    return 1;
+}
+
+void JFieldScene::RefreshSpecialSkillWindow() {
+    for (SListBox* list : m_pSkillTrainerLists) {
+        if (list != nullptr) list->Clear();
+    }
+    MSG_NpcMenu menu;
+    static_assert(sizeof(m_NpcMenuRecord) >= sizeof(menu));
+    std::memcpy(&menu, m_NpcMenuRecord, sizeof(menu));
+    // Special skills are the guild's: its level is what their required levels are compared with.
+    const int specialLevel = m_GuildBlock.byLevel;
+    int listed = 0;
+    for (const int16_t offered : menu.sEntries) {
+        if (!IsSpecialSkill(offered)) continue;
+        const SkillRecord* first = game_tables::FindSkill(offered);
+        if (first == nullptr) continue;
+        const int level = SpecialLevel(m_GuildFlags, offered, kBookLimit);
+        if (level == first->nMaxLevel) continue;
+        const int next = offered + level;
+        const SkillRecord* skill = game_tables::FindSkill(next);
+        if (skill == nullptr) continue;
+        const int list = BookList(first->nClass, listed);
+        auto* row = new SListBoxSkillItem(next, kSkillTrainerLine, list, kRowWidth);
+        if (specialLevel < skill->nReqLevel - 1 || m_Special.byPoints < skill->nReqValue)
+            field_ui::SetColour(row, kRed);
+        AddRow(m_pSkillTrainerLists[list], row);
+        ++listed;
+    }
+}
+
+void JFieldSceneAB::RefreshSpecialBuffSlots() {
+    SListBox* lists[4] = {};
+    for (int k = 0; k < 4; ++k) {
+        lists[k] = dynamic_cast<SListBox*>(m_pWnd10017Pages[k]);
+        if (lists[k] != nullptr) lists[k]->Clear();
+    }
+    for (int n = 0; n < kSpecialSkills; ++n) {
+        const int first = kFirstSpecialSkill + n * kSpecialLevels;
+        const int level = SpecialLevel(m_GuildFlags, first, kWindowLimit);
+        if (level < 1) continue;
+        const int list = LearnedList(first);
+        AddRow(lists[list], new SListBoxSkillItem(first + level - 1, kSkillSpecialLine, list, kRowWidth));
+    }
+    SetNumber(ControlById(10031), m_Special.nTotal);
+    SetNumber(ControlById(10029), m_Special.byPoints);
+}
+
+void JFieldSceneAB::SortSpecialSlots() {
+    int order[kSpecialSlotCount];
+    for (int i = 0; i < kSpecialSlotCount; ++i) order[i] = i;
+    // Only a smaller first value swaps, so slots of equal ends keep their order.
+    for (int pass = 0; pass < kSpecialSlotCount - 1; ++pass) {
+        for (int i = 0; i + 1 < kSpecialSlotCount - pass; ++i) {
+            if (m_Special.Slots[order[i]].llExpiry < m_Special.Slots[order[i + 1]].llExpiry)
+                std::swap(order[i], order[i + 1]);
+        }
+    }
+    bool any = false;
+    for (int i = 0; i < kSpecialSlotCount; ++i) {
+        const SpecialSlot& slot = m_Special.Slots[order[i]];
+        m_SpecialSlotOrder[i] = static_cast<uint8_t>(order[i]);
+        SControl* icon = m_pSpecialSlots[0][i];
+        SControl* text = m_pSpecialSlots[2][i];
+        const SkillRecord* skill = slot.sSkillId != 0 ? game_tables::FindSkill(slot.sSkillId) : nullptr;
+        if (skill == nullptr) {
+            field_ui::Show(icon, 0);
+            field_ui::Show(text, 0);
+            m_sSpecialSlotIds[i] = 0;
+            continue;
+        }
+        any = true;
+        field_ui::Show(icon, 1);
+        field_ui::Show(text, 1);
+        field_ui::SetFrame(icon, skill->nField0);
+        const SlotColours colours = ColoursOfKind(skill->nField224);
+        if (auto* label = dynamic_cast<SText*>(text)) {
+            label->SetColor(colours.dwText);
+            label->SetBackgroundColor(colours.dwShade);
+        }
+        m_sSpecialSlotIds[i] = slot.sSkillId;
+    }
+    field_ui::Show(m_pSpecialSlotWnd, any ? 1 : 0);
+}
+
+int JFieldScene::ShowSpecialSlotTooltip(int x, int y) {
+    SControl* panel = m_pSpecialSlotWnd;
+    if (panel == nullptr || !panel->m_bVisible) return 0;
+    int px = 0, py = 0;
+    panel->GetAbsolutePosition(&px, &py);
+    const int rx = x - px;
+    const int ry = y - py - kSlotAreaTop;
+    if (rx < 0 || rx >= kSlotAreaWidth || ry < 0 || ry >= kSlotAreaHeight) return 0;
+    const int row = ry / kSlotRowHeight;
+    if (row >= kSpecialSlotCount || m_sSpecialSlotIds[row] <= 0) return 0;
+    ShowSkillRecordTooltip(m_sSpecialSlotIds[row]);
+    PlaceTooltipAtCursor();
+    return 1;
+}
+
+int JFieldScene::ToggleSpecialSkillWindow() {
+    if (m_bActionLockBuff != 0) {
+        ShowNoticeText(kMenuLockText);
+        return 1;
+    }
+    SControl* window = ControlById(10017);
+    if (window == nullptr) return 1;
+    if (window->m_bVisible == 0) {
+        window->Show(1);
+        if (m_pControlContainer != nullptr) m_pControlContainer->m_pActiveWindow = window;
+    } else {
+        window->Show(0);
+        CloseWindow10241();
+    }
     return 1;
 }

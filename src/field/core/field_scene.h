@@ -2315,7 +2315,12 @@ public:
     virtual int ToggleWindow11790();
     virtual int SelectPageOf3(int nControlId);
     virtual int SetZoom11844(int nControlId);
-    virtual int UseQuickItem(int nSlot);
+    virtual int UseActionButton(int nButton);
+    // The learned-skill slot each action button (26625 + t) names: 0-19 the first learned list,
+    // 20-39 the second, 40-59 the third, anything else none. Each button names its own slot.
+    uint8_t m_byActionButtonSlots[36] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11,
+                                         12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23,
+                                         24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35};
     virtual int ToggleChatFilter(int nFilter);
     virtual int OpenChatModeMenu();
     virtual int SetChatMode(int nMode);
@@ -2430,8 +2435,6 @@ public:
     virtual int OnBattlePositionList(int nControlId, int nEventCode);
     virtual int OnChatRoomMember(int nEventCode);
     virtual int OnChatRowClick(int nEventCode);
-    virtual int OnControl19236(int nControlId);
-    virtual int OnControl19278(int nControlId);
     virtual int OnEmotePanel(int nEventCode);
     virtual int OnGroupMemberRow(int nGroup, int nRow);
     virtual int OnHotKeyBarSlotClick(int nBar, int nSlot);
@@ -3636,8 +3639,10 @@ public:
     // effect. The special skill window's slot view and its order; the guild window's member list
     // and count, territory page, notice lines and storage funds; the territory upgrade table and
     // the nation rank title; the Devir status icons and texts.
-    virtual void RefreshSpecialBuffSlots() {}
-    virtual void SortSpecialSlots() {}
+    virtual void RefreshSpecialBuffSlots();
+    virtual void SortSpecialSlots();
+    // The skill id each shown special-slot row holds for its tooltip (0 an empty row).
+    int16_t m_sSpecialSlotIds[kSpecialSlotCount] = {};
     virtual void RefreshGuildMemberCount() {}
     virtual void RefreshGuildTerritoryView() {}
     virtual void SetGuildNoticeText(const char* /*szText*/) {}
@@ -4162,9 +4167,9 @@ public:
     virtual int DispatchEventMore(int nControlId, int nEventCode);
     // The arena score from the locally kept team lists.
     virtual void ShowBattleScore();
-    // The mouse-move tooltip tests of list window 10654 and of window 24673; each answers non-zero
-    // when it showed a tooltip.
-    virtual int HitTestList10654(int x, int y);
+    // The mouse-move tooltip tests of the special slot panel 10654 and of window 24673; each
+    // answers non-zero when it showed a tooltip.
+    virtual int ShowSpecialSlotTooltip(int x, int y);
     virtual int HitTestWindow24673(int x, int y);
     // The ping reply: measures the round trip of the outstanding ping.
     void OnPacketPing(char* pMsg);
@@ -4502,7 +4507,7 @@ public:
     virtual void SendLeaveSeated() {}
     virtual void ResetPersonalShopButtons() {}
     virtual void SetUpWindow19713() {}
-    virtual void RefreshSpecialSkillWindow() {}
+    virtual void RefreshSpecialSkillWindow();
     // Window 28673's four slots emptied and its texts reset.
     virtual void ResetItemWindow28673() {}
     // small Pran, guild and list messages

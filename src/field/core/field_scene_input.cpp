@@ -332,7 +332,7 @@ int JFieldScene::OnMouse(int nMessage, int nKeyState, int x, int y) {
             }
             return OnRButtonUp(nKeyState, x, y);
         case WM_MOUSEMOVE:
-            if (HitTestList10654(x, y) != 0 || HitTestWindow24673(x, y) != 0) return 1;
+            if (ShowSpecialSlotTooltip(x, y) != 0 || HitTestWindow24673(x, y) != 0) return 1;
             return OnMouseMoveTooltips(nKeyState, x, y);
         default:
             return 0;

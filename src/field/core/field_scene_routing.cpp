@@ -194,7 +194,7 @@ int JFieldScene::RouteDirectCase(int id, int ev, bool* pMatched) {
         return 1;
     } else if (In(id, 26625, 26660)) {
         if (m_pBuffButton8268 != nullptr && m_pBuffButton8268->m_bSelected) return 1;
-        return UseQuickItem(id - 26625);
+        return UseActionButton(id - 26625);
     } else if (In(id, 8285, 8291)) {
         return ToggleChatFilter(id - 8285);
     } else if (id == 8293) {

@@ -198,9 +198,6 @@ int JFieldSceneAB::SelectPageOf3(int) {
 int JFieldSceneAB::SetZoom11844(int) {
     return 0;
 }
-int JFieldSceneAB::UseQuickItem(int) {
-    return 0;
-}
 int JFieldSceneAB::StepWindowSize(int) {
     return 0;
 }
@@ -208,9 +205,6 @@ int JFieldSceneAB::StepPanelSize(int) {
     return 0;
 }
 void JFieldScene::ShowBattleScore() {}
-int JFieldScene::HitTestList10654(int, int) {
-    return 0;
-}
 int JFieldScene::HitTestWindow24673(int, int) {
     return 0;
 }
@@ -224,9 +218,6 @@ int JFieldSceneB::HitTestPanels(int, int) {
 // ---- what the control-event stages hand to the in-game windows ----
 // No window opens, fills, steps or answers; each answers that it did not act.
 int JFieldSceneAB::AddBlockListName() {
-    return 0;
-}
-int JFieldSceneAB::AddSkillPoint(int) {
     return 0;
 }
 int JFieldSceneAB::AskAuctionBuy() {
@@ -248,9 +239,6 @@ int JFieldSceneAB::AskCashShopPurchase(int, int, int) {
     return 0;
 }
 int JFieldSceneAB::AskDeleteMemo() {
-    return 0;
-}
-int JFieldSceneAB::AskLearnSkill(int) {
     return 0;
 }
 int JFieldSceneAB::AskPanelTextA() {
@@ -293,15 +281,6 @@ int JFieldSceneAB::OnChatRoomMember(int) {
     return 0;
 }
 int JFieldSceneAB::OnChatRowClick(int) {
-    return 0;
-}
-int JFieldSceneAB::OnControl19236(int) {
-    return 0;
-}
-int JFieldSceneAB::OnControl19278(int) {
-    return 0;
-}
-int JFieldSceneAB::OnEmotePanel(int) {
     return 0;
 }
 int JFieldSceneAB::OnGroupMemberRow(int, int) {
@@ -352,9 +331,6 @@ int JFieldSceneAB::PickGuideEntry(int, int) {
 int JFieldSceneAB::PickQuestInfoRow(int, int, int) {
     return 0;
 }
-int JFieldSceneAB::RemoveSkillPoint(int) {
-    return 0;
-}
 int JFieldSceneAB::RequestRelicSlot(int) {
     return 0;
 }
@@ -367,13 +343,7 @@ int JFieldSceneAB::SelectCashShopSubTab(int) {
 int JFieldSceneAB::SelectCashShopTab(int) {
     return 0;
 }
-int JFieldSceneAB::SelectHotKeyPreset(int) {
-    return 0;
-}
 int JFieldSceneAB::SelectItemCodeType(int, int) {
-    return 0;
-}
-int JFieldSceneAB::SelectKeyBindingRow(int) {
     return 0;
 }
 int JFieldSceneAB::SelectMemoType(int) {
@@ -487,9 +457,6 @@ int JFieldScene::HideChoiceWindow() {
 int JFieldScene::HideProgressDetail() {
     return 0;
 }
-int JFieldScene::OnBattleHotKeyBarSlot(int, int) {
-    return 0;
-}
 int JFieldScene::OnBattleRoomPage(int) {
     return 0;
 }
@@ -550,9 +517,6 @@ int JFieldScene::OnConvertCoreSlot(int, int) {
 int JFieldScene::OnGearCoreSlot(int, int) {
     return 0;
 }
-int JFieldScene::OnHotKeyBarSlot(int, int) {
-    return 0;
-}
 int JFieldScene::OnOverCoreSlot(int, int) {
     return 0;
 }
@@ -592,9 +556,6 @@ int JFieldScene::SendChoice() {
 int JFieldScene::SendChoiceWindowClosed() {
     return 0;
 }
-int JFieldScene::ToggleSpecialSkillWindow() {
-    return 0;
-}
 int JFieldScene::ConfirmCombine5() {
     return 0;
 }
@@ -629,14 +590,10 @@ void JFieldSceneAB::ShowDevirDescPage(int, int) {}
 void JFieldSceneAB::OfferItemToPrompt(int, int) {}
 
 // ---- what the main menu and the escape key hand to windows built elsewhere ----
-// The shop setup window and the menu message of item 4132 answer as taken and open nothing; the
-// hot-key settings' cancelled edit only hides the window.
+// The shop setup window and the menu message of item 4132 answer as taken and open nothing.
 int JFieldSceneAB::ToggleWindow9809() {
     return 1;
 }
 int JFieldSceneAB::ShowMenuMessage4132() {
     return 1;
-}
-void JFieldSceneAB::CancelHotKeySettings() {
-    if (SControl* window = ControlById(18048)) window->Show(0);
 }

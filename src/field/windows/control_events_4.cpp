@@ -182,11 +182,7 @@ void OpenHotKeySettings(S& s, int, int) {
 }
 
 void RestoreHotKeys(S& s, int, int) {
-    if (g_pEventTranslator != nullptr)
-        std::memcpy(g_pEventTranslator->m_HotKey, s.m_HotKeyBackup, sizeof(s.m_HotKeyBackup));
-    RewriteHotKeyCaptions(s);
-    Hide(s, 18048);
-    ForgetHotKeySelection(s);
+    s.CancelHotKeySettings();
 }
 
 void SaveHotKeys(S& s, int, int) {
@@ -592,8 +588,8 @@ constexpr R kRows[] = {
     R::One(19077, [](S& s, int, int code) { s.OnControl19077(code); }),
     R::One(19234, CopySkillResetBlock),
     R::One(19235, [](S& s, int, int) { AskSkillReset(s, 19235); }),
-    R::One(19236, 19277, [](S& s, int id, int) { s.OnControl19236(id); }),
-    R::One(19278, 19319, [](S& s, int id, int) { s.OnControl19278(id); }),
+    R::One(19236, 19277, [](S& s, int id, int) { s.AddSkillPoint(id); }),
+    R::One(19278, 19319, [](S& s, int id, int) { s.RemoveSkillPoint(id); }),
     R::OneOnCode(19653, 0, [](S& s, int, int) { s.OnControl19653(); }),
     R::OneOnOtherCode(19653, 0, [](S& s, int, int code) { s.OnControl19653Step2(code); }),
     R::One(19655, [](S& s, int, int code) { s.OnControl19655(code); }),

@@ -726,6 +726,141 @@ int JFieldSceneAB::OnHotKeyBarSlotClick(int nBar, int nCell) {
     return 1;
 }
 
+// ---- the fourth bar and the battle bars: their words are kept here, not by the server ----
+
+namespace {
+
+constexpr int kFourthBarGrid = 26452;
+constexpr int kPranSkillSlots = 3;
+constexpr uint32_t kSlotWordField = 0x1FFFFFu;
+
+int BarGrid(int nBar) {
+    return nBar < 3 ? kHotKeyBarGrids[nBar] : kFourthBarGrid;
+}
+
+// Where a bar slot's word lives: the record's words for slots 0-23 and the skill set's for 24-31 in
+// normal mode, the battle set's for all 32 in battle mode; null when there is no such place.
+uint32_t* BarWordPlace(S& s, int nSlot, bool bBattle) {
+    EventTranslator* input = g_pEventTranslator;
+    if (!bBattle && nSlot < kServerHotKeySlots) {
+        static_assert(sizeof(CharacterRecord::SkillPreset) == kServerHotKeySlots * sizeof(uint32_t));
+        return reinterpret_cast<uint32_t*>(s.OwnRecord().SkillPreset) + nSlot;
+    }
+    if (input == nullptr) return nullptr;
+    char name[sizeof(CharacterRecord::szName) + 1];
+    OwnName(s, name);
+    if (bBattle) {
+        const int set = input->FindBASkillSet(name);
+        if (set < 0 || set >= static_cast<int>(input->m_BASkillSets.size())) return nullptr;
+        return &input->m_BASkillSets[set].dwSlot[nSlot];
+    }
+    const int set = input->FindSkillSet(name);
+    if (set < 0 || set >= static_cast<int>(input->m_SkillSets.size())) return nullptr;
+    return &input->m_SkillSets[set].dwSlot[nSlot - kServerHotKeySlots];
+}
+
+void RefreshBar(S& s, int nSlot, bool bBattle) {
+    if (bBattle)
+        s.RefreshBattleHotKeyBars(nSlot);
+    else
+        s.RefreshHotKeyBars(nSlot);
+}
+
+// A Pran-skill word goes to the Pran's skill byte of slots 0-2 and is dropped anywhere else; any
+// other word is stored whole. True when something was written.
+bool PutWord(S& s, int nSlot, uint32_t dwWord, bool bBattle) {
+    if (HotKeySlotKind(dwWord) == kPranBarKind) {
+        if (nSlot >= kPranSkillSlots || g_pObjectManager == nullptr) return false;
+        g_pObjectManager->m_PranRecord.byQuickBar[nSlot] = static_cast<uint8_t>(HotKeySlotId(dwWord));
+        s.RefreshPranQuickBar();
+        return true;
+    }
+    uint32_t* place = BarWordPlace(s, nSlot, bBattle);
+    if (place == nullptr) return false;
+    *place = dwWord;
+    if (bBattle || nSlot >= kServerHotKeySlots) g_bHotKeysChanged = 1;
+    return true;
+}
+
+// A kind and an id written over the slot's word; its bits past the id stay as they were.
+void SetSlot(S& s, int nSlot, uint32_t dwKind, int nId, bool bBattle) {
+    uint32_t* place = BarWordPlace(s, nSlot, bBattle);
+    if (place == nullptr) return;
+    PutWord(s, nSlot, (*place & ~kSlotWordField) | PackHotKeySlot(static_cast<int32_t>(dwKind), nId),
+            bBattle);
+    RefreshBar(s, nSlot, bBattle);
+}
+
+// The click on bar slot `nSlot` (0..31) in either mode; see OnHotKeyBarSlot.
+int OnOwnBarSlot(S& s, int nBar, int nCell, bool bBattle) {
+    if (nBar < 0 || nBar > 3 || nCell < 0 || nCell >= kHotKeySlotsPerBar) return 1;
+    const int slot = nBar * kHotKeySlotsPerBar + nCell;
+    const int gridId = BarGrid(nBar);
+    SCursor* cursor = CursorOf(s);
+    const int action = LastAction(s, gridId);
+    if (action != kGridLeftUp || !Dragging(cursor)) {
+        if (Dragging(cursor)) return 1;
+        if (action == kGridLeftDown) {
+            if (s.RefuseWhileMenuLocked() || SkillDragBlocked(s) || cursor == nullptr) return 1;
+            if (SListBoxItem* cell = CellOf(s, gridId, nCell)) cursor->SetDragGridCell(cell, slot);
+        } else if (action == kGridRightUp) {
+            s.ActivateQuickSlot(slot);
+        }
+        return 1;
+    }
+    switch (cursor->m_nDragKind) {
+        case kItemBag: {
+            if (bBattle) return 1;
+            if (s.RefuseWhileMenuLocked()) return 1;
+            const int dragged = cursor->m_nDragSlot;
+            const int itemId =
+                dragged >= 0 && dragged < kBagSlotCount ? s.OwnRecord().Bag[dragged].wItemId : 0;
+            if (itemId != 0 && s.IsItemKindRestricted(itemId) == 0)
+                SetSlot(s, slot, kHotKeyItem, itemId, false);
+            break;
+        }
+        case kDragSlotRow: {
+            if (s.RefuseWhileMenuLocked()) return 1;
+            const int skill = cursor->m_nDragSlot;
+            if (!SkillDragBlocked(s) && skill > 0 && skill < kFirstPranSkill)
+                SetSlot(s, slot, kHotKeySkill, skill, bBattle);
+            break;
+        }
+        case kDragRowIcon:
+            if (s.RefuseWhileMenuLocked()) return 1;
+            SetSlot(s, slot, kHotKeyAction, cursor->m_nDragSlot, bBattle);
+            break;
+        case kDragGridCell: {
+            if (s.RefuseWhileMenuLocked()) return 1;
+            const int source = cursor->m_sDragCell;
+            if (cursor->m_sDragFromSet != kHotKeyBarCell || source < 0 || source >= kHotKeySlots) break;
+            s.StopSkillCast(1);
+            const uint32_t* target = BarWordPlace(s, slot, bBattle);
+            const uint32_t held = target != nullptr ? *target : 0;
+            if (!bBattle) SendHotKeySlot(source, HotKeySlotKind(held), HotKeySlotId(held));
+            PutWord(s, source, held, bBattle);
+            PutWord(s, slot, static_cast<uint32_t>(cursor->m_nDragSlot), bBattle);
+            RefreshBar(s, source, bBattle);
+            RefreshBar(s, slot, bBattle);
+            break;
+        }
+        default:
+            break;
+    }
+    cursor->StopDragging();
+    return 1;
+}
+
+}  // namespace
+
+int JFieldScene::OnHotKeyBarSlot(int nBar, int nSlot) {
+    return OnOwnBarSlot(*this, nBar, nSlot, false);
+}
+
+int JFieldScene::OnBattleHotKeyBarSlot(int nBar, int nSlot) {
+    return OnOwnBarSlot(*this, nBar, nSlot, true);
+}
+
 int JFieldSceneAB::OnQuickBarSlotClick(int nCell) {
     if (nCell < 0 || nCell >= kPranQuickBarSlots || g_pObjectManager == nullptr) return 1;
     PranRecord& pran = g_pObjectManager->m_PranRecord;

@@ -119,7 +119,7 @@ public:
     FIELD_RECORD0(ToggleWindow11790)
     FIELD_RECORD1(SelectPageOf3)
     FIELD_RECORD1(SetZoom11844)
-    FIELD_RECORD1(UseQuickItem)
+    FIELD_RECORD1(UseActionButton)
     FIELD_RECORD1(ToggleChatFilter)
     FIELD_RECORD0(OpenChatModeMenu)
     FIELD_RECORD1(SetChatMode)

@@ -65,7 +65,7 @@ TEST_F(InputTest, EachReportReachesItsHandlerWithItsArguments) {
         {8297, 0, "SetChatMode(2)", 7},
         {8302, 0, "SetChatMode(9)", 1},
         {8318, 0, "StepWindowSize(-1)", 7},
-        {26630, 0, "UseQuickItem(5)", 7},
+        {26630, 0, "UseActionButton(5)", 7},
         {12807, 0, "ToggleServerListWindow()", 7},
         {19920, 0, "OnControl19920(0,0,0)", 7},
         {25378, 0, "RequestToggleCharacterState(-1,1)", 7},
@@ -136,7 +136,7 @@ TEST_F(InputTest, TheQuickItemLockAndTheHuntingToggles) {
     EXPECT_EQ(input->calls.size(), 2u);  // the early dispatcher's offers only
     input->OnControlEvent(8268, 0);
     EXPECT_EQ(input->OnControlEvent(26660, 0), 7);
-    EXPECT_EQ(input->Last(), "UseQuickItem(35)");
+    EXPECT_EQ(input->Last(), "UseActionButton(35)");
 
     auto* check = AddControl(new SButton(1, -1, 0, 0, 10, 10, 0, 0, "", 0xFFFFFFFF, 0, nullptr), 25379);
     auto* attack = AddControl(new SButton(1, -1, 0, 0, 10, 10, 0, 0, "", 0xFFFFFFFF, 0, nullptr), 25377);
