@@ -2074,6 +2074,15 @@ public:
     void OnWindow28704Button(int nButton);
     void RefreshPartyList();
     void RefreshGuildInfo();
+    // The party window rebuilt from the four groups; leaving the party (0x3024 with the own id);
+    // the party-matching room forgotten and its windows hidden.
+    void RefreshPartyWindow();
+    int LeaveParty();
+    void ResetPartyMatchState();
+    // The party notice state (-1 in no party, 1 in a party, 2 with allies) and the own place in
+    // the last group that holds the own id (-1 none).
+    int32_t m_nPartyNoticeState = -1;
+    int32_t m_nOwnPartyPlace = -1;
     int ToggleWindow16641();
     int ToggleCashShopWindow();
     int OnVisibleWorldMap();
@@ -2600,12 +2609,12 @@ public:
     virtual int OnControl11043(int nControlId);
     virtual int OnControl11051();
     virtual int OnControl11070();
-    virtual int OnControl11283();
-    virtual int OnControl11285();
-    virtual int OnControl11286();
-    virtual int OnControl11287(int nStep);
-    virtual int OnControl11290();
-    virtual int OnControl11297();
+    virtual int OnPartyButton11283();
+    virtual int OnPartyButton11285();
+    virtual int OnPartyButton11286();
+    virtual int OnPartyButton11287(int nKind);
+    virtual int OnPartyButton11290();
+    virtual int OnPartyFrameDockButton();
     virtual int OnControl11729(int nControlId, int nEventCode);
     virtual int OnControl11928();
     virtual int OnControl11930(int nEventCode);
@@ -2623,12 +2632,12 @@ public:
     virtual int OnControl15364(int nStep);
     virtual int OnControl15380();
     virtual int OnControl15383(int nControlId);
-    virtual int OnControl16135();
-    virtual int OnControl16136(int nEventCode);
-    virtual int OnControl16140();
-    virtual int OnControl16141(int nEventCode);
-    virtual int OnControl16143();
-    virtual int OnControl16144();
+    virtual int TogglePartyExpDropDown();
+    virtual int OnPartyExpModePicked(int nRow);
+    virtual int TogglePartyItemDropDown();
+    virtual int OnPartyItemModePicked(int nRow);
+    virtual int OnPartySettingsApply();
+    virtual int OnPartySettingsCancel();
     virtual int OnControl16390();
     virtual int OnControl16391();
     virtual int OnControl19653();

@@ -5,12 +5,6 @@
 #include "field/core/field_scene.h"
 #include "ui/scontrol.h"
 
-// The party target marks are only stored, not drawn.
-void JFieldSceneAB::ApplyPartyTargetMarks(const uint8_t* pMarks) {
-    std::memcpy(m_PartyMarkMessage, pMarks, sizeof(m_PartyMarkMessage));
-}
-
-void JFieldSceneAB::RefreshPartyList() {}
 void JFieldSceneAB::RefreshGuildInfo() {}
 
 namespace {
@@ -165,10 +159,6 @@ int JFieldSceneAB::OnCommunityControl10964() {
     return 0;
 }
 
-// What the control-event stages hand to quests, social and guild: no window opens, fills or sends.
-int JFieldSceneAB::ConfirmPartyLeaderAction() {
-    return 0;
-}
 int JFieldSceneAB::OnControl11012(int) {
     return 0;
 }
@@ -179,24 +169,6 @@ int JFieldSceneAB::OnControl11051() {
     return 0;
 }
 int JFieldSceneAB::OnControl11070() {
-    return 0;
-}
-int JFieldSceneAB::OnControl11283() {
-    return 0;
-}
-int JFieldSceneAB::OnControl11285() {
-    return 0;
-}
-int JFieldSceneAB::OnControl11286() {
-    return 0;
-}
-int JFieldSceneAB::OnControl11287(int) {
-    return 0;
-}
-int JFieldSceneAB::OnControl11290() {
-    return 0;
-}
-int JFieldSceneAB::OnControl11297() {
     return 0;
 }
 int JFieldSceneAB::OnControl11729(int, int) {
@@ -248,24 +220,6 @@ int JFieldSceneAB::OnControl15380() {
     return 0;
 }
 int JFieldSceneAB::OnControl15383(int) {
-    return 0;
-}
-int JFieldSceneAB::OnControl16135() {
-    return 0;
-}
-int JFieldSceneAB::OnControl16136(int) {
-    return 0;
-}
-int JFieldSceneAB::OnControl16140() {
-    return 0;
-}
-int JFieldSceneAB::OnControl16141(int) {
-    return 0;
-}
-int JFieldSceneAB::OnControl16143() {
-    return 0;
-}
-int JFieldSceneAB::OnControl16144() {
     return 0;
 }
 int JFieldSceneAB::OnControl16390() {
@@ -344,9 +298,6 @@ int JFieldSceneAB::OpenPuzzleWindow() {
     return 0;
 }
 int JFieldSceneAB::RefreshTitleList(int, int, int) {
-    return 0;
-}
-int JFieldSceneAB::TogglePartyWindow() {
     return 0;
 }
 

@@ -323,7 +323,7 @@ int JFieldSceneAB::RunMessageBoxPurpose(int nPurpose, int nA, int nB) {
             SendValue(0x3023, 1);
             return 1;
         case 11283:
-            RefreshPartyMatchMembers();
+            LeaveParty();
             return 1;
         case 11284:
             if (m_wPartyLeader == OwnCharacterId) SendValue(0x3025, OwnCharacterId);
@@ -333,6 +333,7 @@ int JFieldSceneAB::RunMessageBoxPurpose(int nPurpose, int nA, int nB) {
             return 1;
         case 11286:
             SendValue(0x304B, m_nChosenPlayer);
+            ResetPartyMatchState();
             return 1;
         case 11289:
             SendValue(0x3044, nA);
