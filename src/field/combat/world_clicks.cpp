@@ -397,7 +397,7 @@ int JFieldSceneAB::OnRButtonUp(int, int x, int y) {
     const DWORD pressed = g_pEventTranslator != nullptr ? g_pEventTranslator->m_dwRightButtonTime : 0;
     if (GameTime() - pressed > kRightClickLongest || m_pMyHuman == nullptr || m_pMyHuman->m_nHP <= 0)
         return 1;
-    if (OpenPlayerContextMenu() != 0) return 1;
+    if (OpenPlayerContextMenu(x, y, m_pPickedHuman, nullptr) != 0) return 1;
     HideIfShown(*this, kWndDetail);
     return 0;
 }

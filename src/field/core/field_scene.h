@@ -2074,6 +2074,58 @@ public:
     void OnWindow28704Button(int nButton);
     void RefreshPartyList();
     void RefreshGuildInfo();
+    // The party window rebuilt from the four groups; leaving the party (0x3024 with the own id);
+    // the party-matching room forgotten and its windows hidden.
+    void RefreshPartyWindow();
+    int LeaveParty();
+    void ResetPartyMatchState();
+    // The party notice state (-1 in no party, 1 in a party, 2 with allies) and the own place in
+    // the last group that holds the own id (-1 none).
+    int32_t m_nPartyNoticeState = -1;
+    int32_t m_nOwnPartyPlace = -1;
+    // The player menu's state: the own allied war side (0 none), the premium service flag, the
+    // two challenge-wait values, the last challenge request and the challenge target, the mail
+    // switch, and the contacts of window 16065 with the selected one (-1 none).
+    int16_t m_sAlliedWarSide = 0;
+    int32_t m_bPremiumService = 0;
+    int32_t m_nChallengeWait[2] = {};
+    DWORD m_dwLastChallengeTime = 0;
+    int32_t m_nChallengeTarget = 0;
+    int32_t m_bMailSwitch = 1;
+    static constexpr int kContactCount = 24;
+    struct ContactEntry {
+        char szName[16];
+        int32_t nId;
+    };
+    ContactEntry m_Contacts[kContactCount] = {};
+    int32_t m_nContactSelection = -1;
+    int HasGuildRight(int nRight);
+    // The block list written for the signed-in account; the friend rows of the last list build.
+    int SaveBlockList();
+    uint8_t m_byFriendRowCount = 0;
+    // The guild window: the notice texts, the rights toggles of the selected rights tab (0..3),
+    // the alliance buttons, the goods the guild storage refuses; the service lock (1: the guild
+    // and territory windows are refused) and the alliance position the pop-up was opened on.
+    void RefreshGuildNotice();
+    void RefreshGuildRightToggles();
+    void RefreshAllianceButtons();
+    int IsItemExcludedFromGuildStorage(int nItemId);
+    int32_t m_nGuildRightsTab = 0;
+    int32_t m_nServiceLock = 0;
+    int32_t m_nAlliancePosition = 0;
+    // The territory: the owner guild (0 or less none), the give-up button's flag, the two rates,
+    // the selected row and column and the six plan toggles.
+    int16_t m_sTerritoryOwnerGuild = 0;
+    uint8_t m_bTerritoryGiveUpShown = 0;
+    uint8_t m_byTerritoryRates[2] = {};
+    int32_t m_nTerritoryRow = 0;
+    int32_t m_nTerritoryColumn = 0;
+    uint8_t m_bTerritoryPlan[6] = {};
+    // The NPC choices' page (0..2) and the typed confirmation's mode (0..3) and value.
+    int8_t m_cNpcChoicePage = 0;
+    int32_t m_nTypedMode = 0;
+    int32_t m_nTypedValue = 0;
+    void OpenTypedConfirmation(int nMode, int nValue);
     int ToggleWindow16641();
     int ToggleCashShopWindow();
     int OnVisibleWorldMap();
@@ -2349,13 +2401,13 @@ public:
     virtual int ToggleGuildWindow();
     virtual int ToggleQuestWindow();
     virtual int ToggleQuestInfoWindow();
-    virtual int OnServiceMenuItem(int nControlId);
+    virtual int RunPlayerMenuOption(int nControlId);
     virtual int CloseSystemMenu();
     virtual int AskBackToSelect();
     virtual int AskLogout();
     virtual int AskQuit();
     virtual int OnEquipmentSlot(int nPlace);
-    virtual int OnActionSlot(int nControlId);
+    virtual int OnNpcChoice(int nControlId);
     virtual int OnActionButton12055(int nControlId);
     virtual int OnQuestListClick(int nList, int nRow, int bAllowToggle);
     virtual int OnQuestAbandonButton();
@@ -2368,33 +2420,32 @@ public:
     virtual int CloseWindow28800();
     virtual int RequestToggleCharacterState(int nState, int nFlag);
     // The community window's controls, each to its handler.
-    virtual int OnCommunityControl10768();
-    virtual int OnCommunityControl10770();
-    virtual int OnCommunityControl10777(int nRow);
-    virtual int OnCommunityControl10788(int nGrade, int nFlag);
-    virtual int OnCommunityControl10792();
-    virtual int OnCommunityControl10794();
-    virtual int OnCommunityControl10795();
-    virtual int OnCommunityControl10802();
-    virtual int OnCommunityControl10803();
-    virtual int OnCommunityControl10804();
-    virtual int OnCommunityControl10809();
-    virtual int OnCommunityControl10813();
-    virtual int OnCommunityControl10814();
-    virtual int OnCommunityControl10815();
-    virtual int OnCommunityControl10816();
-    virtual int OnCommunityControl10817();
-    virtual int OnCommunityControl10818();
-    virtual int OnCommunityControl10819();
-    virtual int OnCommunityControl10822(int nControlId);
-    virtual int OnCommunityControl10836(int nCell);
-    virtual int OnCommunityControl10851(int nControlId);
-    virtual int OnCommunityControl10869(int nIndex);
-    virtual int OnCommunityControl10917(int nTab);
-    virtual int OnCommunityControl10926();
-    virtual int OnCommunityControl10929(int nRight);
-    virtual int OnCommunityControl10955();
-    virtual int OnCommunityControl10964();
+    virtual int ToggleGuildInfoPage();
+    virtual int ToggleGuildRightsEditor();
+    virtual int OnGuildMemberRow(int nRow);
+    virtual int OnAlliancePosition(int nPosition, int nEventCode);
+    virtual int OpenAllianceAnswer();
+    virtual int ShowAllianceNotice();
+    virtual int TransferAllianceLead();
+    virtual int AskExpelAlly();
+    virtual int AskLeaveAlliance();
+    virtual int AskAnswerGuildRequest();
+    virtual int WhisperGuildMember();
+    virtual int AskExpelGuildMember();
+    virtual int AskLeaveGuild();
+    virtual int ShowGuildRankChoices();
+    virtual int AskHandOverGuild();
+    virtual int OpenGuildHomepage();
+    virtual int EditGuildHomepage();
+    virtual int EditGuildNotice(int nControlId);
+    virtual int OnGuildStorageSlot(int nSlot);
+    virtual int AnswerAllianceRequest(int nControlId);
+    virtual int AskSetGuildRank(int nRank);
+    virtual int SelectGuildRightsTab(int nTab);
+    virtual int AskClearGuildRights();
+    virtual int ToggleGuildRight(int nRight);
+    virtual int AskSaveGuildRights();
+    virtual int OnTypedConfirmationOk();
 
     // ---- control-event stages ----
     // The later stages of the control events: each takes the pairs of its table and hands every
@@ -2599,39 +2650,38 @@ public:
     virtual int ToggleServiceListWindow();
     // quests, social and guild
     virtual int ConfirmPartyLeaderAction();
-    virtual int OnControl11012(int nControlId);
-    virtual int OnControl11043(int nControlId);
-    virtual int OnControl11051();
-    virtual int OnControl11070();
-    virtual int OnControl11283();
-    virtual int OnControl11285();
-    virtual int OnControl11286();
-    virtual int OnControl11287(int nStep);
-    virtual int OnControl11290();
-    virtual int OnControl11297();
+    virtual int SelectTerritoryPage(int nPage);
+    virtual int EditTerritoryRates();
+    virtual int AskGiveUpTerritory();
+    virtual int OpenTerritoryTaxWindow();
+    virtual int OnPartyButton11283();
+    virtual int OnPartyButton11285();
+    virtual int OnPartyButton11286();
+    virtual int OnPartyButton11287(int nKind);
+    virtual int OnPartyButton11290();
+    virtual int OnPartyFrameDockButton();
     virtual int OnControl11729(int nControlId, int nEventCode);
     virtual int OnControl11928();
     virtual int OnControl11930(int nEventCode);
     virtual int OnControl11933();
     virtual int OnControl11936();
     virtual int OnControl11937(int nIndex);
-    virtual int OnControl12547();
-    virtual int OnControl14084(int nEventCode);
-    virtual int OnControl14102();
-    virtual int OnControl14120();
-    virtual int OnControl14165();
+    virtual int SendChatRoomLine(int nEventCode);
+    virtual int ToggleOfflineFriends();
+    virtual int CloseChatRoom();
+    virtual int AskRemoveFriend();
     virtual int OnControl14594(int nEventCode);
     virtual int OnControl14595();
     virtual int OnControl15363();
     virtual int OnControl15364(int nStep);
     virtual int OnControl15380();
     virtual int OnControl15383(int nControlId);
-    virtual int OnControl16135();
-    virtual int OnControl16136(int nEventCode);
-    virtual int OnControl16140();
-    virtual int OnControl16141(int nEventCode);
-    virtual int OnControl16143();
-    virtual int OnControl16144();
+    virtual int TogglePartyExpDropDown();
+    virtual int OnPartyExpModePicked(int nRow);
+    virtual int TogglePartyItemDropDown();
+    virtual int OnPartyItemModePicked(int nRow);
+    virtual int OnPartySettingsApply();
+    virtual int OnPartySettingsCancel();
     virtual int OnControl16390();
     virtual int OnControl16391();
     virtual int OnControl19653();
@@ -2655,7 +2705,7 @@ public:
     virtual int OnFriendButton14145();
     virtual int OnFriendListButton(int nIndex);
     virtual int OnWorldMapButton11935(int nEventCode);
-    virtual int OpenPlayerContextMenu();
+    virtual int OpenPlayerContextMenu(int x, int y, JHuman* pCharacter, const char* szName);
     virtual int OpenPuzzleWindow();
     virtual int RefreshTitleList(int nTab, int nPage, int bForce);
     virtual int TogglePartyWindow();
@@ -3105,9 +3155,9 @@ public:
     virtual void AddItemToRepairList(int /*nContainer*/, int /*nSlot*/) {}
     virtual void AskRepairItem(int /*nPlace*/) {}
     virtual void OnBoxConfirm4132() {}
-    virtual void OnBoxConfirm10803() {}
-    virtual void OnBoxConfirm10804() {}
-    virtual void OnBoxConfirm11118() {}
+    virtual void SendExpelAlly();
+    virtual void SendLeaveAlliance();
+    virtual void SendTerritoryUpgradePlan();
     virtual void SendItemProcessRequest() {}
     virtual void StartCraftItem();
     virtual void StartRecipeCraft();
@@ -3249,7 +3299,7 @@ public:
     virtual void SendAuctionRequest(DWORD dwTime);
     virtual void RefreshQuestList(int nMode);
     virtual void UpdateNaviMarker() {}
-    virtual void RebuildGuildMemberList() {}
+    virtual void RefreshGuildMemberList();
     // The cursor while the Pran interaction mode is on, and what follows the 12342 prompt's
     // answer. Seams: the Pran interaction and the item windows give them their effect.
     virtual void UpdatePranCursor() {}
@@ -3643,11 +3693,11 @@ public:
     virtual void SortSpecialSlots();
     // The skill id each shown special-slot row holds for its tooltip (0 an empty row).
     int16_t m_sSpecialSlotIds[kSpecialSlotCount] = {};
-    virtual void RefreshGuildMemberCount() {}
-    virtual void RefreshGuildTerritoryView() {}
-    virtual void SetGuildNoticeText(const char* /*szText*/) {}
-    virtual void RefreshGuildFunds() {}
-    virtual void RefreshTerritoryUpgradeTable() {}
+    virtual void RefreshGuildMemberCount();
+    virtual void RefreshTerritoryWindow();
+    virtual void SetGuildNoticeText(const char* szText);
+    virtual void RefreshGuildFunds();
+    virtual void RefreshTerritoryUpgradeTable();
     virtual void RefreshNationRankTitle() {}
     virtual void RefreshDevirStatus() {}
     // A row of the guild window's log list.

@@ -130,7 +130,7 @@ int JFieldScene::RouteDirectCase(int id, int ev, bool* pMatched) {
     } else if (id == 14860 || id == 14861) {
         return ShowNotSupportedYet(id);
     } else if (In(id, 12049, 12054)) {
-        return OnActionSlot(id);
+        return OnNpcChoice(id);
     } else if (id == 12055 || id == 12056) {
         return OnActionButton12055(id);
     } else if (id == 12294 || id == 12295) {
@@ -289,67 +289,67 @@ int JFieldScene::RouteCommunityControl(int id, int ev, bool* pMatched) {
     *pMatched = true;
     switch (id) {
         case 10768:
-            return OnCommunityControl10768();
+            return ToggleGuildInfoPage();
         case 10770:
-            return OnCommunityControl10770();
+            return ToggleGuildRightsEditor();
         case 10777:
-            return OnCommunityControl10777(ev);
+            return OnGuildMemberRow(ev);
         case 10788:
         case 10789:
         case 10790:
         case 10791:
-            return OnCommunityControl10788(id - 10788, ev);
+            return OnAlliancePosition(id - 10788, ev);
         case 10792:
-            return OnCommunityControl10792();
+            return AskLeaveAlliance();
         case 10793:
-            return OnCommunityControl10788(1, 0);
+            return OnAlliancePosition(1, 0);
         case 10794:
-            return OnCommunityControl10794();
+            return OpenAllianceAnswer();
         case 10795:
-            return OnCommunityControl10795();
+            return ShowAllianceNotice();
         case 10802:
-            return OnCommunityControl10802();
+            return TransferAllianceLead();
         case 10803:
-            return OnCommunityControl10803();
+            return AskExpelAlly();
         case 10804:
-            return OnCommunityControl10804();
+            return AskLeaveAlliance();
         case 10809:
-            return OnCommunityControl10809();
+            return AskAnswerGuildRequest();
         case 10813:
-            return OnCommunityControl10813();
+            return WhisperGuildMember();
         case 10814:
-            return OnCommunityControl10814();
+            return AskExpelGuildMember();
         case 10815:
-            return OnCommunityControl10815();
+            return AskLeaveGuild();
         case 10816:
-            return OnCommunityControl10816();
+            return ShowGuildRankChoices();
         case 10817:
-            return OnCommunityControl10817();
+            return AskHandOverGuild();
         case 10818:
-            return OnCommunityControl10818();
+            return OpenGuildHomepage();
         case 10819:
-            return OnCommunityControl10819();
+            return EditGuildHomepage();
         case 10822:
         case 10823:
         case 10824:
-            return OnCommunityControl10822(id);
+            return EditGuildNotice(id);
         case 10836:
-            return OnCommunityControl10836(ev);
+            return OnGuildStorageSlot(ev);
         case 10851:
         case 10852:
-            return OnCommunityControl10851(id);
+            return AnswerAllianceRequest(id);
         case 10926:
-            return OnCommunityControl10926();
+            return AskClearGuildRights();
         case 10955:
-            return OnCommunityControl10955();
+            return AskSaveGuildRights();
         case 10964:
-            return OnCommunityControl10964();
+            return OnTypedConfirmationOk();
         default:
             break;
     }
-    if (In(id, 10869, 10872)) return OnCommunityControl10869(id - 10869);
-    if (In(id, 10917, 10920)) return OnCommunityControl10917(id - 10917);
-    if (In(id, 10929, 10936)) return OnCommunityControl10929(id - 10929);
+    if (In(id, 10869, 10872)) return AskSetGuildRank(id - 10869);
+    if (In(id, 10917, 10920)) return SelectGuildRightsTab(id - 10917);
+    if (In(id, 10929, 10936)) return ToggleGuildRight(id - 10929);
     *pMatched = false;
     return 0;
 }
@@ -377,7 +377,7 @@ int JFieldScene::OnServiceMenuEntry(int id) {
         if (event10AA || event1099) return refuse();
         if (EditionSwitches[16] == 0) return 1;
     }
-    return OnServiceMenuItem(id);
+    return RunPlayerMenuOption(id);
 }
 
 // The system menu: change channel, back to character selection, log out, quit.

@@ -5,14 +5,6 @@
 #include "field/core/field_scene.h"
 #include "ui/scontrol.h"
 
-// The party target marks are only stored, not drawn.
-void JFieldSceneAB::ApplyPartyTargetMarks(const uint8_t* pMarks) {
-    std::memcpy(m_PartyMarkMessage, pMarks, sizeof(m_PartyMarkMessage));
-}
-
-void JFieldSceneAB::RefreshPartyList() {}
-void JFieldSceneAB::RefreshGuildInfo() {}
-
 namespace {
 
 int ToggleById(JFieldSceneAB& scene, int nId) {
@@ -22,29 +14,11 @@ int ToggleById(JFieldSceneAB& scene, int nId) {
 
 }  // namespace
 
-int JFieldSceneAB::ToggleFriendWindow() {
-    return ToggleById(*this, 14081);
-}
-// The friend window's room choice changes nothing; its list's redraw only clears the stamp.
-void JFieldSceneAB::RefreshFriendList() {
-    m_dwFriendListStamp = 0;
-}
 int JFieldSceneAB::ToggleQuestInfoWindow() {
     return ToggleById(*this, 11793);
 }
 
-// What input and routing hand to quests, social and guild: no window, menu entry or community
-// control acts.
-int JFieldSceneAB::ToggleTerritoryWindow() {
-    return 0;
-}
 int JFieldSceneAB::ToggleServerListWindow() {
-    return 0;
-}
-int JFieldSceneAB::ToggleGuildWindow() {
-    return 0;
-}
-int JFieldSceneAB::OnServiceMenuItem(int) {
     return 0;
 }
 int JFieldSceneAB::CloseSystemMenu() {
@@ -57,9 +31,6 @@ int JFieldSceneAB::AskLogout() {
     return 0;
 }
 int JFieldSceneAB::AskQuit() {
-    return 0;
-}
-int JFieldSceneAB::OnActionSlot(int) {
     return 0;
 }
 int JFieldSceneAB::OnActionButton12055(int) {
@@ -80,122 +51,7 @@ int JFieldSceneAB::CloseWindow28800() {
 int JFieldSceneAB::RequestToggleCharacterState(int, int) {
     return 0;
 }
-int JFieldSceneAB::OnCommunityControl10768() {
-    return 0;
-}
-int JFieldSceneAB::OnCommunityControl10770() {
-    return 0;
-}
-int JFieldSceneAB::OnCommunityControl10777(int) {
-    return 0;
-}
-int JFieldSceneAB::OnCommunityControl10788(int, int) {
-    return 0;
-}
-int JFieldSceneAB::OnCommunityControl10792() {
-    return 0;
-}
-int JFieldSceneAB::OnCommunityControl10794() {
-    return 0;
-}
-int JFieldSceneAB::OnCommunityControl10795() {
-    return 0;
-}
-int JFieldSceneAB::OnCommunityControl10802() {
-    return 0;
-}
-int JFieldSceneAB::OnCommunityControl10803() {
-    return 0;
-}
-int JFieldSceneAB::OnCommunityControl10804() {
-    return 0;
-}
-int JFieldSceneAB::OnCommunityControl10809() {
-    return 0;
-}
-int JFieldSceneAB::OnCommunityControl10813() {
-    return 0;
-}
-int JFieldSceneAB::OnCommunityControl10814() {
-    return 0;
-}
-int JFieldSceneAB::OnCommunityControl10815() {
-    return 0;
-}
-int JFieldSceneAB::OnCommunityControl10816() {
-    return 0;
-}
-int JFieldSceneAB::OnCommunityControl10817() {
-    return 0;
-}
-int JFieldSceneAB::OnCommunityControl10818() {
-    return 0;
-}
-int JFieldSceneAB::OnCommunityControl10819() {
-    return 0;
-}
-int JFieldSceneAB::OnCommunityControl10822(int) {
-    return 0;
-}
-int JFieldSceneAB::OnCommunityControl10836(int) {
-    return 0;
-}
-int JFieldSceneAB::OnCommunityControl10851(int) {
-    return 0;
-}
-int JFieldSceneAB::OnCommunityControl10869(int) {
-    return 0;
-}
-int JFieldSceneAB::OnCommunityControl10917(int) {
-    return 0;
-}
-int JFieldSceneAB::OnCommunityControl10926() {
-    return 0;
-}
-int JFieldSceneAB::OnCommunityControl10929(int) {
-    return 0;
-}
-int JFieldSceneAB::OnCommunityControl10955() {
-    return 0;
-}
-int JFieldSceneAB::OnCommunityControl10964() {
-    return 0;
-}
 
-// What the control-event stages hand to quests, social and guild: no window opens, fills or sends.
-int JFieldSceneAB::ConfirmPartyLeaderAction() {
-    return 0;
-}
-int JFieldSceneAB::OnControl11012(int) {
-    return 0;
-}
-int JFieldSceneAB::OnControl11043(int) {
-    return 0;
-}
-int JFieldSceneAB::OnControl11051() {
-    return 0;
-}
-int JFieldSceneAB::OnControl11070() {
-    return 0;
-}
-int JFieldSceneAB::OnControl11283() {
-    return 0;
-}
-int JFieldSceneAB::OnControl11285() {
-    return 0;
-}
-int JFieldSceneAB::OnControl11286() {
-    return 0;
-}
-int JFieldSceneAB::OnControl11287(int) {
-    return 0;
-}
-int JFieldSceneAB::OnControl11290() {
-    return 0;
-}
-int JFieldSceneAB::OnControl11297() {
-    return 0;
-}
 int JFieldSceneAB::OnControl11729(int, int) {
     return 0;
 }
@@ -214,21 +70,6 @@ int JFieldSceneAB::OnControl11936() {
 int JFieldSceneAB::OnControl11937(int) {
     return 0;
 }
-int JFieldSceneAB::OnControl12547() {
-    return 0;
-}
-int JFieldSceneAB::OnControl14084(int) {
-    return 0;
-}
-int JFieldSceneAB::OnControl14102() {
-    return 0;
-}
-int JFieldSceneAB::OnControl14120() {
-    return 0;
-}
-int JFieldSceneAB::OnControl14165() {
-    return 0;
-}
 int JFieldSceneAB::OnControl14594(int) {
     return 0;
 }
@@ -245,24 +86,6 @@ int JFieldSceneAB::OnControl15380() {
     return 0;
 }
 int JFieldSceneAB::OnControl15383(int) {
-    return 0;
-}
-int JFieldSceneAB::OnControl16135() {
-    return 0;
-}
-int JFieldSceneAB::OnControl16136(int) {
-    return 0;
-}
-int JFieldSceneAB::OnControl16140() {
-    return 0;
-}
-int JFieldSceneAB::OnControl16141(int) {
-    return 0;
-}
-int JFieldSceneAB::OnControl16143() {
-    return 0;
-}
-int JFieldSceneAB::OnControl16144() {
     return 0;
 }
 int JFieldSceneAB::OnControl16390() {
@@ -325,25 +148,13 @@ int JFieldSceneAB::OnControl29605() {
 int JFieldSceneAB::OnControl29623(int) {
     return 0;
 }
-int JFieldSceneAB::OnFriendButton14145() {
-    return 0;
-}
-int JFieldSceneAB::OnFriendListButton(int) {
-    return 0;
-}
 int JFieldSceneAB::OnWorldMapButton11935(int) {
-    return 0;
-}
-int JFieldSceneAB::OpenPlayerContextMenu() {
     return 0;
 }
 int JFieldSceneAB::OpenPuzzleWindow() {
     return 0;
 }
 int JFieldSceneAB::RefreshTitleList(int, int, int) {
-    return 0;
-}
-int JFieldSceneAB::TogglePartyWindow() {
     return 0;
 }
 

@@ -234,7 +234,7 @@ void JFieldScene::OnPacketNationGovernment(char* pMsg) {
         SetText(ControlById(kOfficeControls + k), shown);
     }
     ShowPercent(*this, kRateCControl, msg.byRateC);
-    RefreshGuildTerritoryView();
+    RefreshTerritoryWindow();
     RefreshMenuButtons();
 }
 

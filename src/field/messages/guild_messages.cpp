@@ -454,7 +454,7 @@ void JFieldScene::OnPacketGuildMemberList(char* pMsg) {
         AddMemberRow(*this, place);
         if (member.nId == own) {
             FollowOwnGrade(*this, place);
-            RefreshGuildTerritoryView();
+            RefreshTerritoryWindow();
         }
     }
     m_dwGuildBatchTime = GameTime();
@@ -473,7 +473,7 @@ void JFieldScene::OnPacketGuildMemberLevel(char* pMsg) {
     member.cRank = static_cast<int8_t>(msg.nValue);
     if (member.nId == OwnNumber(*this)) FollowOwnGrade(*this, place);
     RedrawMemberRow(*this, place);
-    RefreshGuildTerritoryView();
+    RefreshTerritoryWindow();
     SortMembers(*this);
     RefreshGuildMemberCount();
 }

@@ -458,9 +458,18 @@ void UseSaleRow(S& s, int nListId, int nRow, int16_t sSource, int (S::*pOnDouble
     }
 }
 
+// The player menu for the current target, beside the target frame.
+void OpenTargetMenu(S& s, int, int) {
+    SControl* frame = s.ControlById(8545);
+    if (frame == nullptr) return;
+    int x = 0, y = 0;
+    frame->GetAbsolutePosition(&x, &y);
+    s.OpenPlayerContextMenu(x + frame->m_sW, y, s.m_pSelectedTarget, nullptr);
+}
+
 constexpr R kRows[] = {
     R::One(120, Quit),
-    R::One(8545, [](S& s, int, int) { s.OpenPlayerContextMenu(); }),
+    R::One(8545, OpenTargetMenu),
     R::One(10766, OpenHomePage),
     R::One(11053, [](S& s, int, int) { ShowAndFocus(s, 11152); }),
     R::One(11135, [](S& s, int, int) { Hide(s, 11142); }),

@@ -20,6 +20,7 @@
 #include "frame/edition.h"
 #include "frame/game_clock.h"
 #include "frame/login_state.h"
+#include "frame/object_manager.h"
 #include "frame/web_requests.h"
 #include "ui/sbutton.h"
 #include "ui/smessage_box.h"
@@ -290,10 +291,10 @@ int JFieldSceneAB::RunMessageBoxPurpose(int nPurpose, int nA, int nB) {
             SendValue(0x302A, nA);
             return 1;
         case 10803:
-            OnBoxConfirm10803();
+            SendExpelAlly();
             return 1;
         case 10804:
-            OnBoxConfirm10804();
+            SendLeaveAlliance();
             return 1;
         case 10809:
             std::memset(m_szBoxText, 0, sizeof(m_szBoxText));
@@ -318,13 +319,13 @@ int JFieldSceneAB::RunMessageBoxPurpose(int nPurpose, int nA, int nB) {
             SendSelectionBytes(s);
             return 1;
         case 11118:
-            OnBoxConfirm11118();
+            SendTerritoryUpgradePlan();
             return 1;
         case 11281:
             SendValue(0x3023, 1);
             return 1;
         case 11283:
-            RefreshPartyMatchMembers();
+            LeaveParty();
             return 1;
         case 11284:
             if (m_wPartyLeader == OwnCharacterId) SendValue(0x3025, OwnCharacterId);
@@ -334,6 +335,7 @@ int JFieldSceneAB::RunMessageBoxPurpose(int nPurpose, int nA, int nB) {
             return 1;
         case 11286:
             SendValue(0x304B, m_nChosenPlayer);
+            ResetPartyMatchState();
             return 1;
         case 11289:
             SendValue(0x3044, nA);
@@ -437,6 +439,16 @@ int JFieldSceneAB::RunMessageBoxPurpose(int nPurpose, int nA, int nB) {
                 }
             }
             ForgetFriendEntry(s);
+            return 1;
+        case 14167:
+            // A name taken off the block list; the list is written again at once.
+            if (InRange(nA, 0, kNameSlotCount - 1) && g_pObjectManager != nullptr) {
+                std::memset(g_pObjectManager->m_szNameSlot[nA], 0,
+                            sizeof(g_pObjectManager->m_szNameSlot[nA]));
+                g_pObjectManager->m_nNameSlotTime[nA] = 0;
+                RebuildBlockList();
+                SaveBlockList();
+            }
             return 1;
         case 14860:
             SendValue(0x2C08, nA);

@@ -183,7 +183,7 @@ void JFieldSceneAB::UpdateWindowTimers(DWORD dwTime) {
     if (StepRoulette(m_BoardRoulette, boardParts, dwTime)) OnBoardTryResult();
 
     if (m_dwGuildListTimer != 0 && dwTime - m_dwGuildListTimer >= kGuildListDelay) {
-        RebuildGuildMemberList();
+        RefreshGuildMemberList();
         m_dwGuildListTimer = 0;
     }
     if (m_dwZoneCountdownEnd != 0 && Ahead(m_dwZoneCountdownEnd, dwTime)) {

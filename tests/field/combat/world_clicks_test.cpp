@@ -71,7 +71,7 @@ TEST_F(CombatTest, AGroundClickWalksThereAndTellsWhetherItCrossesProtectedGround
 // The player's menu is counted, not opened.
 class MenuScene : public JFieldScene {
 public:
-    int OpenPlayerContextMenu() override {
+    int OpenPlayerContextMenu(int, int, JHuman*, const char*) override {
         ++menus;
         return 1;
     }

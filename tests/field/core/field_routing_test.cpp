@@ -72,12 +72,12 @@ TEST_F(InputTest, EachReportReachesItsHandlerWithItsArguments) {
         {25376, 0, "ToggleHudButton8242()", 1},
         {28805, 0, "PickFourSlotEntry(28805)", 1},
         {28814, 0, "CloseWindow28800()", 1},
-        {10790, 6, "OnCommunityControl10788(2,6)", 7},
-        {10793, 0, "OnCommunityControl10788(1,0)", 7},
-        {10777, 3, "OnCommunityControl10777(3)", 7},
-        {10931, 0, "OnCommunityControl10929(2)", 7},
-        {10852, 0, "OnCommunityControl10851(10852)", 7},
-        {12546, 0, "OnServiceMenuItem(12546)", 7},
+        {10790, 6, "OnAlliancePosition(2,6)", 7},
+        {10793, 0, "OnAlliancePosition(1,0)", 7},
+        {10777, 3, "OnGuildMemberRow(3)", 7},
+        {10931, 0, "ToggleGuildRight(2)", 7},
+        {10852, 0, "AnswerAllianceRequest(10852)", 7},
+        {12546, 0, "RunPlayerMenuOption(12546)", 7},
         {12804, 0, "AskBackToSelect()", 7},
         {12806, 0, "AskQuit()", 7},
         {99999, 0, "DispatchEventMore(99999,0)", 1},
@@ -204,9 +204,9 @@ TEST_F(InputTest, ServiceEntriesAreRefusedWhileTheirEventRuns) {
         EXPECT_EQ(input->OnControlEvent(c.id, 0), c.notice != nullptr ? 1 : 7);
         if (c.notice != nullptr) {
             EXPECT_EQ(Notice(), c.notice);
-            EXPECT_FALSE(input->Called(Call("OnServiceMenuItem", {c.id})));
+            EXPECT_FALSE(input->Called(Call("RunPlayerMenuOption", {c.id})));
         } else {
-            EXPECT_EQ(input->Last(), Call("OnServiceMenuItem", {c.id}));
+            EXPECT_EQ(input->Last(), Call("RunPlayerMenuOption", {c.id}));
         }
     }
     // Without the edition's switch the player's information entries do nothing.

@@ -28,7 +28,7 @@ public:
     void RefreshSpecialBuffSlots() override { calls.push_back("RefreshSpecialBuffSlots()"); }
     void SortSpecialSlots() override { calls.push_back("SortSpecialSlots()"); }
     void RefreshGuildMemberCount() override { calls.push_back("RefreshGuildMemberCount()"); }
-    void RefreshGuildTerritoryView() override { calls.push_back("RefreshGuildTerritoryView()"); }
+    void RefreshTerritoryWindow() override { calls.push_back("RefreshTerritoryWindow()"); }
     void SetGuildNoticeText(const char* szText) override {
         calls.push_back(std::string("SetGuildNoticeText(") + szText + ")");
     }

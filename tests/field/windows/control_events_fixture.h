@@ -104,7 +104,7 @@ public:
     int SelectTabOf6(int a) override { return Rec("SelectTabOf6", a); }
     int OnChatRowClick(int a) override { return Rec("OnChatRowClick", a); }
     int OnGroupMemberRow(int a, int b) override { return Rec("OnGroupMemberRow", a, b); }
-    int OnControl11287(int a) override { return Rec("OnControl11287", a); }
+    int OnPartyButton11287(int a) override { return Rec("OnPartyButton11287", a); }
     int OnControl13166(int a, int b) override { return Rec("OnControl13166", a, b); }
     int OnControl26423(int a) override { return Rec("OnControl26423", a); }
     int OnSocketSlotDrop(int a) override { return Rec("OnSocketSlotDrop", a); }

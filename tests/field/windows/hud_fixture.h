@@ -33,7 +33,7 @@ public:
     void ShowItemRouletteResult() override { calls.push_back("ItemRoulette()"); }
     void OnBoardTryResult() override { calls.push_back("BoardTry()"); }
     void ResetServiceWindow() override { calls.push_back("ResetServiceWindow()"); }
-    void RebuildGuildMemberList() override { calls.push_back("GuildList()"); }
+    void RefreshGuildMemberList() override { calls.push_back("GuildList()"); }
     std::vector<std::string> calls;
 };
 
