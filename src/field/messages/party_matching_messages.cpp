@@ -24,6 +24,7 @@ using namespace field_controls;
 using field_messages::HoldsFields;
 
 constexpr uint16_t kMsgStopEventScene = 0x305C;
+constexpr size_t kDungeonOfferSize = 24;
 constexpr int kEntryWindow = 15361;
 constexpr int kEntryWindowSmall = 15380;
 constexpr int kGroupTitleText = 1001;
@@ -83,6 +84,8 @@ void Enable(SControl* pControl) {
 }  // namespace
 
 void JFieldScene::OnPacketMatchingWindow(char* pMsg) {
+    // The offer's window reads up to its seconds at +20.
+    if (!HoldsFields(pMsg, kDungeonOfferSize)) return;
     ShowDungeonEntry(pMsg);
     // A party member whom another leads waits in the small window.
     const bool led = m_wPartyLeader != 0 && m_wPartyLeader != OwnCharacterId;
