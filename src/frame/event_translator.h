@@ -142,6 +142,8 @@ public:
     int32_t m_bBattleHotKeyMode = 0;
     // Set once the world scene has kept the own Pran's record for a team event.
     int32_t m_bPranRecordSaved = 0;
+    // The match entry's key state; cleared whenever the entry closes.
+    int32_t m_bEntryKeyState = 0;
     HWND m_hWnd = nullptr;
     HWND m_hImeWnd = nullptr;
     DWORD m_dwImeConversion = 0;

@@ -107,6 +107,8 @@ struct CodeKind {
 static_assert(sizeof(CodeKind) == 132);
 
 inline constexpr int kPartyMatchEntries = 51;
+// Members of a matching group: four lists of six.
+inline constexpr int kMatchingMembers = 24;
 struct PartyMatchEntry {
     int16_t sRequirement;
     int16_t sSubEntries;
@@ -506,9 +508,6 @@ public:
     bool FocusDialogueSpeaker(int nKind, int nFrame);
     float m_fMoveGoalY = 0;
     float m_fNextPoint[3] = {};
-    // Set by the party match entry (0x109D) and by the accepted match entry (0x10AE).
-    int32_t m_bPartyMatchEntered = 0;
-    int32_t m_bMatchEntryAccepted = 0;
     // When the last land change was announced (0 none); none other is handled until the frame
     // update hides its picture 5000 ms later.
     DWORD m_dwLandNoticeTime = 0;
@@ -1717,6 +1716,7 @@ public:
     // and groups past 42) and a target found by id.
     void ShowNoticeText(int nText);
     void AddSystemRow(const char* szText);
+    void AddSystemRow(const char* szText, uint32_t dwColour);
     SControl* ControlById(int nId);
     bool IsControlShown(int nId);
     void DropHeldIcon();
@@ -1996,6 +1996,9 @@ public:
     // The dungeon entry window closed because the own character was hit. Seam: the dungeon entry
     // window's work gives it its effect.
     virtual void CloseDungeonEntryWindow() {}
+    // The dungeon entry window filled from the server's offer (0x1019). Seam: the dungeon entry
+    // window's work gives it its effect.
+    virtual void ShowDungeonEntry(const char* /*pMsg*/) {}
     // The damage and kill lines of a hit in the system list. Seam: the combat lines' work gives it
     // its effect.
     virtual void AddCombatLines(JHuman* /*pAttacker*/, JHuman* /*pTarget*/, int /*nAmount*/) {}
@@ -2225,11 +2228,9 @@ public:
     DWORD m_dwFirstSpawnTime = 0;
     // When the hourly reminder is due next (game time; 0 not aimed).
     DWORD m_dwHourlyReminderDue = 0;
-    // The event stage (message 0x1073) and the flags of the stage and of events A and B.
+    // The event stage (message 0x1073) and the flag of the stage.
     int8_t m_cEventStage = 0;
     int32_t m_bStageFlag = 0;
-    int32_t m_bEventAFlag = 0;
-    int32_t m_bEventBFlag = 0;
     // The cut-scene event flag cleared on leaving a region of code 100 or more.
     int32_t m_bRegionEventFlag = 0;
     // The region event indicator (0 none; 5, 6, 7), the two counters that show control 20803, and
@@ -2300,6 +2301,8 @@ public:
     // Set from an accepted entry invitation until the server ends the wait; commands but Esc are
     // ignored meanwhile.
     uint8_t m_bEntryWait = 0;
+    // Set while the match entry window is open for an answer.
+    uint8_t m_bEntryOpen = 0;
     // The movement controller's two pending stops.
     int32_t m_bStopPending = 0;
     int32_t m_bCastStopPending = 0;
@@ -3410,8 +3413,6 @@ public:
     DWORD m_dwLastEquipTime = 0;
     // While set, the companion slot (equipment slot 10) takes nothing by a double click.
     int32_t m_nSlot10Block = 0;
-    // The arena match's state: negative while no match runs (the match messages set it).
-    int32_t m_nMatchState = -1;
     // The spaced requests' last times.
     DWORD m_dwPartyInfoTime = 0;
     DWORD m_dwEntityInfoTime = 0;
@@ -3561,6 +3562,8 @@ public:
     int32_t m_bKind391Flag = 0;
     // The dungeon offer's end in local seconds (0 none); the dungeon entry window sets it.
     int64_t m_llDungeonOfferEnd = 0;
+    // The offer's state (its kind); the dungeon entry window sets it.
+    int32_t m_nDungeonState = 0;
     // Which special slot each of the six special-buff labels shows.
     uint8_t m_SpecialSlotOrder[6] = {0, 1, 2, 3, 4, 5};
     // ---- item-work, processing, teleport and position windows ----
@@ -3860,6 +3863,20 @@ public:
     virtual void OnPacketMatchEntryResult(char* pMsg);
     virtual void OnPacketMatchEntryOpened(char* pMsg);
     virtual void OnPacketItemRequestPrompt(char* pMsg);
+    // The match close: the offer and the match's windows go, the caption shows text n and the own
+    // character's state is reset.
+    void CloseMatch(int nText);
+    // The party matching's state (-1 none, 0..4 its text); the match's notice time (game ms), its
+    // mode (1 or 0) and the opponent with its name (-1 none); the zone the last zone check asked
+    // for (-1 none); the party-match list's own entry and the value its member list came with.
+    int32_t m_nMatchingState = -1;
+    DWORD m_dwMatchNoticeTime = 0;
+    int32_t m_nMatchMode = 0;
+    int32_t m_nMatchOpponent = -1;
+    char m_szMatchOpponent[16] = {};
+    int32_t m_nRequestedZone = -1;
+    int16_t m_sPmOwnEntry = 0;
+    int16_t m_sPmMemberList = 0;
     // small messages taken by the dispatchers
     virtual void OnPacketTimedQuestion(char* pMsg);
     virtual int OnPacketTableNotice(char* pMsg);
@@ -3937,7 +3954,8 @@ public:
     float m_fRegionMarkZ = -1.0f;
     uint8_t m_bRegionMark = 0;
     DWORD m_dwRegionMarkHold = 0;
-    // Whether the own character takes part in the team events.
+    // Whether the own character takes part in the team events: set by the party match entry
+    // (0x109D) and by the accepted match entry (0x10AE).
     int32_t m_bInEvent10AA = 0;
     int32_t m_bInEvent1099 = 0;
     // The event panel and its values.
@@ -4472,6 +4490,14 @@ public:
     virtual void OnPacketMatchingGroup(char* pMsg);
     virtual void OnPacketMatchingState(char* pMsg);
     virtual void OnPacketMatchingAccepted(char* pMsg);
+    // The matching group: its member ids and rows (a row's slot byte is its index in the group),
+    // each member's level and accepted mark, and the group's area and sub-area.
+    int32_t m_nMatchingIds[kMatchingMembers] = {};
+    BattleMemberEntry m_MatchingRows[kMatchingMembers] = {};
+    uint8_t m_byMatchingLevels[kMatchingMembers] = {};
+    uint8_t m_bMatchingAccepted[kMatchingMembers] = {};
+    int16_t m_sMatchingArea = 0;
+    int16_t m_sMatchingSubArea = 0;
     // prompts, confirmations and item results
     virtual void OnPacketNotice2349(char* pMsg);
     virtual void OnPacketRequestName(char* pMsg);

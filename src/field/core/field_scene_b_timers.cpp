@@ -418,8 +418,9 @@ void JFieldSceneB::UpdateDuelCountdown(DWORD now) {
     if (m_dwDuelTick == 0 || Since(now, m_dwDuelTick) < 1000) return;
     m_dwDuelTick += 1000;
     ++m_nDuelStep;
-    char text[16];
-    std::snprintf(text, sizeof(text), "%d", m_nDuelCount - m_nDuelStep);
+    // The server's count may be any number: the seconds left are taken in 64 bits.
+    char text[24];
+    std::snprintf(text, sizeof(text), "%lld", static_cast<long long>(m_nDuelCount) - m_nDuelStep);
     if (m_pNoticePanel != nullptr) m_pNoticePanel->ShowNotice(text, 0, 0, 1000);
     if (m_nDuelStep < m_nDuelCount) return;
     m_bDuelRunning = 1;

@@ -62,11 +62,15 @@ void JFieldSceneAB::ShowNoticeText(int nText) {
 }
 
 void JFieldSceneAB::AddSystemRow(const char* szText) {
+    AddSystemRow(szText, kSystemRowColor);
+}
+
+void JFieldSceneAB::AddSystemRow(const char* szText, uint32_t dwColour) {
     if (m_pSystemMessageList == nullptr) return;
     char text[kSystemRowLength + 1];
     std::strncpy(text, szText, kSystemRowLength);
     text[kSystemRowLength] = '\0';
-    m_pSystemMessageList->AddItem(new SListBoxItem(text, kSystemRowColor, 0, 0, 0, 0, 0, 0, 0, 0));
+    m_pSystemMessageList->AddItem(new SListBoxItem(text, dwColour, 0, 0, 0, 0, 0, 0, 0, 0));
 }
 
 SControl* JFieldSceneAB::ControlById(int nId) {

@@ -51,27 +51,6 @@ void JFieldSceneB::OnPacketEventRewardSlot(char*) {}
 void JFieldSceneB::OnPacketGaugeSkillLevel(char*) {}
 void JFieldSceneB::OnPacketGaugeSkillStart(char*) {}
 void JFieldSceneB::OnPacketGaugeSkillResult(char*) {}
-void JFieldSceneB::OnPacketZoneCheck(char*) {}
-void JFieldSceneB::OnPacketPartyMatchRemoved(char*) {}
-int JFieldSceneB::OnPacketPartyMatchState(char*) {
-    return 1;
-}
-void JFieldSceneB::OnPacketMatchIcon(char*) {}
-void JFieldSceneB::OnPacketMatchMode(char*) {}
-void JFieldSceneB::OnPacketMatchStart(char*) {}
-void JFieldSceneB::OnPacketMatchState(char*) {}
-void JFieldSceneB::OnPacketMatchModeAnnounce(char*) {}
-void JFieldSceneB::OnPacketMatchEntryAccepted(char*) {}
-void JFieldSceneB::OnPacketPartyMatchList(char*) {}
-void JFieldSceneB::OnPacketPartyMatchMembers(char*) {}
-void JFieldSceneB::OnPacketPartyMatchEntry(char*) {}
-void JFieldSceneB::OnPacketPartyMatchSettings(char*) {}
-void JFieldSceneB::OnPacketMatchOffer(char*) {}
-void JFieldSceneB::OnPacketMatchOpponent(char*) {}
-void JFieldSceneB::OnPacketMatchEntryRefused(char*) {}
-void JFieldSceneB::OnPacketMatchEntryResult(char*) {}
-void JFieldSceneB::OnPacketMatchEntryOpened(char*) {}
-void JFieldSceneB::OnPacketItemRequestPrompt(char*) {}
 int JFieldSceneB::OnPacketEventRoundStart(char*) {
     return 1;
 }
@@ -85,8 +64,4 @@ void JFieldScene::OnPacketRoundCleared(char*) {}
 void JFieldScene::OnPacketItemWindowTimer(char*) {}
 void JFieldScene::OnPacketCombine5Answer(char*) {}
 void JFieldScene::OnPacketCombine10Answer(char*) {}
-void JFieldScene::OnPacketMatchingWindow(char*) {}
-void JFieldScene::OnPacketMatchingGroup(char*) {}
-void JFieldScene::OnPacketMatchingState(char*) {}
-void JFieldScene::OnPacketMatchingAccepted(char*) {}
 void JFieldScene::OnPacketPartyTargetMarks(char*) {}

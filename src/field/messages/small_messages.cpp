@@ -259,7 +259,7 @@ void JFieldSceneB::OnPacketScorePair4268(char* pMsg) {
 }
 
 void JFieldSceneB::OnPacketEventAFlag(char*) {
-    m_bEventAFlag = 1;
+    m_bInEvent1099 = 1;
 }
 
 void JFieldSceneB::OnPacketEventNotice(char* pMsg) {

@@ -767,11 +767,11 @@ void JFieldScene::SetGuildLabel(JHuman& human, const MSG_SpawnObject& rec) {
     char guild[sizeof(rec.szGuildName)];
     std::memcpy(guild, rec.szGuildName, sizeof(guild));
     char label[sizeof(guild) + 8] = {};
-    const bool eventFlag = m_bEventAFlag != 0 || m_bEventBFlag != 0;
+    const bool eventFlag = m_bInEvent1099 != 0 || m_bInEvent10AA != 0;
     if (guild[0] != '\0') {
         if (id < kFirstPranId || !eventFlag) {
             const bool hide =
-                id < kFirstMonsterId && rec.sFaction != 0 && (m_bEventAFlag != 0 || m_cEventMode10AA >= 0);
+                id < kFirstMonsterId && rec.sFaction != 0 && (m_bInEvent1099 != 0 || m_cEventMode10AA >= 0);
             if (!hide) std::snprintf(label, sizeof(label), "<%s>", guild);
         } else {
             // A Pran's label names its owner's side; an owner out of view gives an empty side.

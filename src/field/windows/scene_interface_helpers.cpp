@@ -178,8 +178,8 @@ void JFieldScene::GetNameColor(JHuman* pHuman, const MSG_SpawnObject& record) {
     const int group = g_nServerGroup;
     const int e1 = m_cEventMode1099;
     const int e2 = m_cEventMode10AA;
-    const bool j1 = m_bPartyMatchEntered != 0;
-    const bool j2 = m_bMatchEntryAccepted != 0;
+    const bool j1 = m_bInEvent1099 != 0;
+    const bool j2 = m_bInEvent10AA != 0;
     const bool partyRuns = Between(e1, 0, 5);
     const bool battle = g_bBattle != 0;
     const int id = record.Header.SenderId;
@@ -372,7 +372,7 @@ int JFieldScene::CheckMoveLand(float x, float z) {
     const int land = Cell(x, &cx) && Cell(z, &cz) ? BASE_GetRegionAt(cx, cz) : 0;
     const int before = m_sLandNumber;
     if (before < kSpecialLand) {
-        if (land < kSpecialLand && land != before && m_bPartyMatchEntered == 0 && m_bMatchEntryAccepted == 0)
+        if (land < kSpecialLand && land != before && m_bInEvent1099 == 0 && m_bInEvent10AA == 0)
             AnnounceLand(land);
     } else if (before == kReturnLand && land == 0) {
         AnnounceLand(0);
@@ -425,8 +425,8 @@ void JFieldScene::ShowLandLoadingPicture(int nLand) {
         ShowControl(m_pRootWindow, true);
         return;
     }
-    if (Between(m_cEventMode1099, 0, 6) || Between(m_cEventMode10AA, 0, 4) || m_bPartyMatchEntered != 0 ||
-        m_bMatchEntryAccepted != 0)
+    if (Between(m_cEventMode1099, 0, 6) || Between(m_cEventMode10AA, 0, 4) || m_bInEvent1099 != 0 ||
+        m_bInEvent10AA != 0)
         return;
     const int shownFrame = picture->m_Sprite.nFrame;
     const int frame = nLand == 0 && shownFrame == 5 ? 0 : nLand + 1;

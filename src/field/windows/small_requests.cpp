@@ -100,7 +100,7 @@ void JFieldSceneAB::RequestDevirInfo(int nValue) {
 }
 
 void JFieldSceneAB::OpenMailbox() {
-    if (m_nMatchState >= 0) {
+    if (m_cEventMode10AA >= 0) {
         ShowNoticeText(kMatchRunsText);
         return;
     }

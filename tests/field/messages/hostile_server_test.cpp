@@ -604,6 +604,49 @@ public:
         return b;
     }
 
+    // Party matching and matches with odd states, seconds, ids, zones, kinds and results, the
+    // party-match list with its content mark but no entries and with entries without terminators;
+    // at the end both events are left and the matching is closed.
+    Batch PartyMatches() const {
+        Batch b{"odd party matching and match values", {}};
+        auto state = [](uint16_t type, uint8_t value, int32_t seconds) {
+            return ts::Patched(ts::Patched(ts::HeaderOnly(type), 12, value), 16, seconds);
+        };
+        b.messages.push_back(ts::Int32Message(0x3094, {INT32_MIN}));
+        for (uint8_t value : {uint8_t{255}, uint8_t{7}, uint8_t{127}, uint8_t{0}, uint8_t{1}, uint8_t{2},
+                              uint8_t{4}, uint8_t{6}}) {
+            b.messages.push_back(state(0x1099, value, INT32_MIN));
+            b.messages.push_back(state(0x10AA, value, INT32_MIN));
+        }
+        for (int32_t id : {0, -1, 65535}) {
+            b.messages.push_back(ts::Int32Message(0x3055, {id}));
+            b.messages.push_back(ts::Int32Message(0x1045, {id, id, id, id, id, id, id, id}));
+            Message opponent = ts::Patched(ts::Resized(ts::Int32Message(0x3095, {id}), 32), 16, 'n');
+            for (size_t i = 17; i < 32; ++i) opponent[i] = 'n';
+            b.messages.push_back(std::move(opponent));
+        }
+        for (int32_t zone : {-1, 64}) b.messages.push_back(ts::Int32Message(0x082F, {zone}));
+        for (uint8_t kind : {uint8_t{0}, uint8_t{3}, uint8_t{255}}) {
+            b.messages.push_back(ts::Patched(ts::Resized(ts::HeaderOnly(0x3C7A), 24), 16, kind));
+            b.messages.push_back(ts::Int32Message(0x3C71, {0, kind, 255}));
+            b.messages.push_back(ts::Int32Message(0x10AD, {kind}));
+            b.messages.push_back(ts::Int32Message(0x109C, {kind}));
+        }
+        b.messages.push_back(ts::Int32Message(0x10A2, {INT32_MIN}));
+        b.messages.push_back(ts::Patched(ts::HeaderOnly(0x308D), 28, int16_t{1}));
+        Message list = ts::Resized(ts::HeaderOnly(0x308D), 12 + 24 * 20);
+        for (size_t i = 12; i < list.size(); ++i) list[i] = 'r';
+        b.messages.push_back(std::move(list));
+        Message members = ts::Resized(ts::HeaderOnly(0x308E), 136);
+        for (size_t i = 12; i < 136; ++i) members[i] = 0xFF;
+        b.messages.push_back(std::move(members));
+        for (int32_t value : {127, -2, -1}) b.messages.push_back(ts::Int32Message(0x3034, {value}));
+        b.messages.push_back(state(0x10AA, 4, 0));
+        b.messages.push_back(state(0x1099, 255, 0));
+        b.messages.push_back(ts::Int32Message(0x10A0, {3}));
+        return b;
+    }
+
     // Every flag bit on the spawns and item-use effects of the victims and the own character
     // (effects, attached models, marks and the buff-ending request); the own record takes nothing.
     Batch FlagBits(Ground at) const {
@@ -741,11 +784,13 @@ Batch MakeBatch(size_t index, const Siege& s) {
             return a.WarsRoomsAndArenas();
         case 19:
             return a.FlagBits(s.victim_at);
+        case 20:
+            return a.PartyMatches();
         default:
             return {};
     }
 }
-constexpr size_t kBatchCount = 20;
+constexpr size_t kBatchCount = 21;
 
 // The player's hit points the valid messages after a batch set: another value each time.
 int32_t MarkerHp(uint16_t marker) {

@@ -131,7 +131,7 @@ TEST_F(SmallTest, SwitchesAndPairsLandInTheirSceneFields) {
     EXPECT_EQ(world->m_bExtraChatChannel, 0);
     EXPECT_EQ(world->m_bSkillRestriction, 0);
     EXPECT_EQ(world->m_nPeriodicRequest, 0);
-    EXPECT_EQ(world->m_bEventAFlag, 1);
+    EXPECT_EQ(world->m_bInEvent1099, 1);
     Deliver(ts::Int32Message(0x10A5, {1}));
     Deliver(ts::Int32Message(0x10A5, {2}));
     Deliver(ts::Int32Message(0x10A3, {0}));

@@ -195,7 +195,7 @@ TEST_F(SpawnTest, GuildLabelsDuringEvents) {
     EXPECT_STREQ(Find(pranId)->m_GuildLabel.GetText(), "<Oaks>") << "no event";
     EXPECT_STREQ(Find(9)->m_GuildLabel.GetText(), "<Oaks>");
 
-    world->m_bEventAFlag = 1;
+    world->m_bInEvent1099 = 1;
     world->m_cEventMode1099 = 0;
     Spawn(owner);
     Spawn(pran);

@@ -81,11 +81,11 @@ TEST_F(SmallRequestTest, TheMailboxOpensUnlessAMatchOrACombinationRuns) {
     s->OpenMailbox();
     EXPECT_EQ(Notice(), "T1359");
     s->ControlById(28967)->Show(0);
-    s->m_nMatchState = 0;
+    s->m_cEventMode10AA = 0;
     s->OpenMailbox();
     EXPECT_EQ(Notice(), "T1011");
     EXPECT_TRUE(Sent().empty());
-    s->m_nMatchState = -1;
+    s->m_cEventMode10AA = -1;
     s->OpenMailbox();
     EXPECT_TRUE(s->IsControlShown(17297));
     ExpectOne(0x3F17, Body(12));
