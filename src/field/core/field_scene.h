@@ -1495,6 +1495,9 @@ public:
     SControl* m_pCashShopSubWnd = nullptr;
     SButton* m_pCashShopSubTabs[4] = {};  // 17478-17481
     int32_t m_nCashShopSubTab = 0;
+    // The last purchase click of the shop's lists and the item-code type chosen in list 17942.
+    DWORD m_dwCashShopClickTime = 0;
+    int32_t m_nItemCodeType = 0;
 
     // The remaining windows: premium and browser frame, item work, position lists, code list, hot
     // keys, small windows, loading panel, title window, item type change window.
@@ -2292,8 +2295,9 @@ public:
     virtual int OnShopBuyButton(int nControlId);
     virtual int OnListRow29599(int nRow);
     virtual int CountUsableItems(int nControlId);
-    virtual int OnGridSlot24(int nSlot);
-    virtual int OnSkillSlot24(int nSlot);
+    // The premium storage grids: a cell of the shop's grid (17442) and of the gift panel's (17492).
+    virtual int AskPremiumStorageItem(int nCell);
+    virtual int AskPremiumGift(int nCell);
     virtual int TogglePranPanel15185();
     virtual int OnPranBagSlotClick(int nGrid, int nSlot);
     virtual int SelectPageOf2(int nPage);

@@ -153,12 +153,6 @@ int JFieldSceneAB::OnListRow29599(int) {
 int JFieldSceneAB::CountUsableItems(int) {
     return 0;
 }
-int JFieldSceneAB::OnGridSlot24(int) {
-    return 0;
-}
-int JFieldSceneAB::OnSkillSlot24(int) {
-    return 0;
-}
 int JFieldSceneAB::SelectPageOf2(int) {
     return 0;
 }
@@ -242,9 +236,6 @@ int JFieldSceneAB::AskAuctionRegister() {
     return 0;
 }
 int JFieldSceneAB::AskAuctionWithdraw() {
-    return 0;
-}
-int JFieldSceneAB::AskCashShopPurchase(int, int, int) {
     return 0;
 }
 int JFieldSceneAB::AskDeleteMemo() {
@@ -334,12 +325,6 @@ int JFieldSceneAB::OnWindow8577Button11801(int) {
 int JFieldSceneAB::OnWorldMapClick(int) {
     return 0;
 }
-int JFieldSceneAB::OpenChargePage() {
-    return 0;
-}
-int JFieldSceneAB::OpenItemCodeWindow() {
-    return 0;
-}
 int JFieldSceneAB::OpenMailRow(int) {
     return 0;
 }
@@ -361,16 +346,7 @@ int JFieldSceneAB::RequestRelicSlot(int) {
 int JFieldSceneAB::SaveMemoEntry() {
     return 0;
 }
-int JFieldSceneAB::SelectCashShopSubTab(int) {
-    return 0;
-}
-int JFieldSceneAB::SelectCashShopTab(int) {
-    return 0;
-}
 int JFieldSceneAB::SelectHotKeyPreset(int) {
-    return 0;
-}
-int JFieldSceneAB::SelectItemCodeType(int, int) {
     return 0;
 }
 int JFieldSceneAB::SelectKeyBindingRow(int) {
@@ -392,9 +368,6 @@ int JFieldSceneAB::SendAuctionSearch() {
     return 0;
 }
 int JFieldSceneAB::SendChatRoomInvite() {
-    return 0;
-}
-int JFieldSceneAB::SendItemCode(int) {
     return 0;
 }
 int JFieldSceneAB::SendMailDelete(int) {
@@ -419,9 +392,6 @@ int JFieldSceneAB::ShowTerritoryOverviewPanel() {
     return 0;
 }
 int JFieldSceneAB::ShowTerritoryUpgradePanel() {
-    return 0;
-}
-int JFieldSceneAB::StepCashShopPage(int) {
     return 0;
 }
 int JFieldSceneAB::StepFace(int) {
