@@ -2124,6 +2124,10 @@ public:
     // The request window 9809's confirmation sends (0x3019): header and ten 32-byte entries from
     // byte 56, an entry empty when its first 16-bit field is -1.
     uint8_t m_Request3019[kRequest3019Size] = {};
+    // The sum of the ten prices of the last open request, and whether a personal shop may be set
+    // up where the own character stands.
+    int64_t m_llPersonalShopSum = 0;
+    bool PersonalShopPlaceRule();
     // The timed action (progress window 8337): its start (0 none).
     DWORD m_dwTimedActionStart = 0;
     // The own effects (pool handles, 0 none) and whether they are on.

@@ -144,9 +144,6 @@ int JFieldSceneAB::ShowWindowA() {
 int JFieldSceneAB::SelectPageOf4B(int) {
     return 0;
 }
-int JFieldSceneAB::OnShopBuyButton(int) {
-    return 0;
-}
 int JFieldSceneAB::OnListRow29599(int) {
     return 0;
 }
@@ -310,13 +307,7 @@ int JFieldSceneAB::OnMailAttachCell(int) {
 int JFieldSceneAB::OnObserverListRow(int, int) {
     return 0;
 }
-int JFieldSceneAB::OnOfferGridCell(int) {
-    return 0;
-}
 int JFieldSceneAB::OnRequestListRow(int, int) {
-    return 0;
-}
-int JFieldSceneAB::OnShopBrowseRow(int) {
     return 0;
 }
 int JFieldSceneAB::OnWindow8577Button11801(int) {
@@ -326,9 +317,6 @@ int JFieldSceneAB::OnWorldMapClick(int) {
     return 0;
 }
 int JFieldSceneAB::OpenMailRow(int) {
-    return 0;
-}
-int JFieldSceneAB::OpenPersonalShop() {
     return 0;
 }
 int JFieldSceneAB::PickGuideEntry(int, int) {
@@ -599,11 +587,8 @@ void JFieldSceneAB::ShowDevirDescPage(int, int) {}
 void JFieldSceneAB::OfferItemToPrompt(int, int) {}
 
 // ---- what the main menu and the escape key hand to windows built elsewhere ----
-// The shop setup window and the menu message of item 4132 answer as taken and open nothing; the
-// hot-key settings' cancelled edit only hides the window.
-int JFieldSceneAB::ToggleWindow9809() {
-    return 1;
-}
+// The menu message of item 4132 answers as taken and opens nothing; the hot-key settings'
+// cancelled edit only hides the window.
 int JFieldSceneAB::ShowMenuMessage4132() {
     return 1;
 }
