@@ -1451,6 +1451,12 @@ public:
     SControl* m_pAuctionControls[24] = {};
     int32_t m_nAuctionLevels[2] = {};
     int32_t m_nAuctionDuration = 0;
+    // The search filter's category (list 17189), class (17194) and sub-category (17199), and the
+    // price the registration's confirmation showed.
+    int32_t m_nAuctionCategory = 0;
+    int32_t m_nAuctionClass = 0;
+    int32_t m_nAuctionSubCategory = 0;
+    int64_t m_llAuctionRegisterPrice = 0;
     int32_t m_nAuctionSelection = -1;
     SControl* m_pShopWnd = nullptr;
     SButton* m_pShopTabs[2] = {};    // 18948, 18949
@@ -3078,7 +3084,7 @@ public:
     virtual void StartCraftItem();
     virtual void StartRecipeCraft();
     virtual void OnBoxConfirm17442(int /*nValue*/) {}
-    virtual void SendAuctionRegister() {}
+    virtual void SendAuctionRegister();
     virtual void SendMailTakeMoney() {}
     virtual void OnBoxConfirm19045() {}
     virtual void UseListChoiceA();

@@ -39,7 +39,6 @@ void JFieldScene::RefreshBattleRoomList(int) {}
 int JFieldSceneAB::CountTableEntries() {
     return 0;
 }
-void JFieldSceneAB::BuildAuctionList() {}
 void JFieldSceneAB::InitWindow28704() {
     field_ui::Hide(ControlById(28704));
 }
@@ -220,21 +219,6 @@ int JFieldSceneAB::AddBlockListName() {
 int JFieldSceneAB::AddSkillPoint(int) {
     return 0;
 }
-int JFieldSceneAB::AskAuctionBuy() {
-    return 0;
-}
-int JFieldSceneAB::AskAuctionCollectItem(int) {
-    return 0;
-}
-int JFieldSceneAB::AskAuctionCollectMoney() {
-    return 0;
-}
-int JFieldSceneAB::AskAuctionRegister() {
-    return 0;
-}
-int JFieldSceneAB::AskAuctionWithdraw() {
-    return 0;
-}
 int JFieldSceneAB::AskDeleteMemo() {
     return 0;
 }
@@ -266,15 +250,6 @@ int JFieldSceneAB::HideMemoEditor() {
     return 0;
 }
 int JFieldSceneAB::HideWindow14119() {
-    return 0;
-}
-int JFieldSceneAB::OnAuctionDurationList(int) {
-    return 0;
-}
-int JFieldSceneAB::OnAuctionFilterList(int, int) {
-    return 0;
-}
-int JFieldSceneAB::OnAuctionRegisterSlot(int) {
     return 0;
 }
 int JFieldSceneAB::OnChatRoomMember(int) {
@@ -350,9 +325,6 @@ int JFieldSceneAB::SelectTerritoryRow(int) {
     return 0;
 }
 int JFieldSceneAB::SelectTerritoryTab(int) {
-    return 0;
-}
-int JFieldSceneAB::SendAuctionSearch() {
     return 0;
 }
 int JFieldSceneAB::SendChatRoomInvite() {
