@@ -32,6 +32,9 @@ bool WriteWebSettings(const std::filesystem::path& folder) {
     for (int edition = 6; edition <= 10; ++edition) {
         lines += "web.maintenance_host." + std::to_string(edition) + " = 127.0.0.1\n";
     }
+    lines += "# The premium shop's charge page of edition 1 and the query edition 4 appends to text 935.\n";
+    lines += "web.charge_page.1 = http://127.0.0.1/charge\n";
+    lines += "web.charge_query.4 = from=client\n";
     return sample_data::AppendDeploySettings(folder, lines);
 }
 

@@ -1450,6 +1450,12 @@ public:
     SControl* m_pAuctionControls[24] = {};
     int32_t m_nAuctionLevels[2] = {};
     int32_t m_nAuctionDuration = 0;
+    // The search filter's category (list 17189), class (17194) and sub-category (17199), and the
+    // price the registration's confirmation showed.
+    int32_t m_nAuctionCategory = 0;
+    int32_t m_nAuctionClass = 0;
+    int32_t m_nAuctionSubCategory = 0;
+    int64_t m_llAuctionRegisterPrice = 0;
     int32_t m_nAuctionSelection = -1;
     SControl* m_pShopWnd = nullptr;
     SButton* m_pShopTabs[2] = {};    // 18948, 18949
@@ -1494,6 +1500,9 @@ public:
     SControl* m_pCashShopSubWnd = nullptr;
     SButton* m_pCashShopSubTabs[4] = {};  // 17478-17481
     int32_t m_nCashShopSubTab = 0;
+    // The last purchase click of the shop's lists and the item-code type chosen in list 17942.
+    DWORD m_dwCashShopClickTime = 0;
+    int32_t m_nItemCodeType = 0;
 
     // The remaining windows: premium and browser frame, item work, position lists, code list, hot
     // keys, small windows, loading panel, title window, item type change window.
@@ -2176,6 +2185,10 @@ public:
     // The request window 9809's confirmation sends (0x3019): header and ten 32-byte entries from
     // byte 56, an entry empty when its first 16-bit field is -1.
     uint8_t m_Request3019[kRequest3019Size] = {};
+    // The sum of the ten prices of the last open request, and whether a personal shop may be set
+    // up where the own character stands.
+    int64_t m_llPersonalShopSum = 0;
+    bool PersonalShopPlaceRule();
     // The timed action (progress window 8337): its start (0 none).
     DWORD m_dwTimedActionStart = 0;
     // The own effects (pool handles, 0 none) and whether they are on.
@@ -2347,8 +2360,9 @@ public:
     virtual int OnShopBuyButton(int nControlId);
     virtual int OnListRow29599(int nRow);
     virtual int CountUsableItems(int nControlId);
-    virtual int OnGridSlot24(int nSlot);
-    virtual int OnSkillSlot24(int nSlot);
+    // The premium storage grids: a cell of the shop's grid (17442) and of the gift panel's (17492).
+    virtual int AskPremiumStorageItem(int nCell);
+    virtual int AskPremiumGift(int nCell);
     virtual int TogglePranPanel15185();
     virtual int OnPranBagSlotClick(int nGrid, int nSlot);
     virtual int SelectPageOf2(int nPage);
@@ -3166,7 +3180,7 @@ public:
     virtual void StartRecipeCraft();
     // Takes entry nIndex (0..23) of the received-package list when the bag has room for all of it.
     virtual void TakePackageEntry(int nIndex);
-    virtual void SendAuctionRegister() {}
+    virtual void SendAuctionRegister();
     virtual void SendMailTakeMoney() {}
     virtual void OnBoxConfirm19045() {}
     virtual void UseListChoiceA();

@@ -108,9 +108,9 @@ int JFieldScene::RouteDirectCase(int id, int ev, bool* pMatched) {
     } else if (id == 29639 || id == 29640) {
         return CountUsableItems(id);
     } else if (id == 17442) {
-        return OnGridSlot24(ev);
+        return AskPremiumStorageItem(ev);
     } else if (id == 17492) {
-        return OnSkillSlot24(ev);
+        return AskPremiumGift(ev);
     } else if (id == 15136) {
         return TogglePranPanel15185();
     } else if (In(id, 15137, 15141)) {

@@ -39,7 +39,6 @@ void JFieldScene::RefreshBattleRoomList(int) {}
 int JFieldSceneAB::CountTableEntries() {
     return 0;
 }
-void JFieldSceneAB::BuildAuctionList() {}
 void JFieldSceneAB::InitWindow28704() {
     field_ui::Hide(ControlById(28704));
 }
@@ -144,19 +143,10 @@ int JFieldSceneAB::ShowWindowA() {
 int JFieldSceneAB::SelectPageOf4B(int) {
     return 0;
 }
-int JFieldSceneAB::OnShopBuyButton(int) {
-    return 0;
-}
 int JFieldSceneAB::OnListRow29599(int) {
     return 0;
 }
 int JFieldSceneAB::CountUsableItems(int) {
-    return 0;
-}
-int JFieldSceneAB::OnGridSlot24(int) {
-    return 0;
-}
-int JFieldSceneAB::OnSkillSlot24(int) {
     return 0;
 }
 int JFieldSceneAB::SelectPageOf2(int) {
@@ -220,24 +210,6 @@ int JFieldSceneB::HitTestPanels(int, int) {
 int JFieldSceneAB::AddBlockListName() {
     return 0;
 }
-int JFieldSceneAB::AskAuctionBuy() {
-    return 0;
-}
-int JFieldSceneAB::AskAuctionCollectItem(int) {
-    return 0;
-}
-int JFieldSceneAB::AskAuctionCollectMoney() {
-    return 0;
-}
-int JFieldSceneAB::AskAuctionRegister() {
-    return 0;
-}
-int JFieldSceneAB::AskAuctionWithdraw() {
-    return 0;
-}
-int JFieldSceneAB::AskCashShopPurchase(int, int, int) {
-    return 0;
-}
 int JFieldSceneAB::AskDeleteMemo() {
     return 0;
 }
@@ -268,15 +240,6 @@ int JFieldSceneAB::HideMemoEditor() {
 int JFieldSceneAB::HideWindow14119() {
     return 0;
 }
-int JFieldSceneAB::OnAuctionDurationList(int) {
-    return 0;
-}
-int JFieldSceneAB::OnAuctionFilterList(int, int) {
-    return 0;
-}
-int JFieldSceneAB::OnAuctionRegisterSlot(int) {
-    return 0;
-}
 int JFieldSceneAB::OnChatRoomMember(int) {
     return 0;
 }
@@ -298,13 +261,7 @@ int JFieldSceneAB::OnMailAttachCell(int) {
 int JFieldSceneAB::OnObserverListRow(int, int) {
     return 0;
 }
-int JFieldSceneAB::OnOfferGridCell(int) {
-    return 0;
-}
 int JFieldSceneAB::OnRequestListRow(int, int) {
-    return 0;
-}
-int JFieldSceneAB::OnShopBrowseRow(int) {
     return 0;
 }
 int JFieldSceneAB::OnWindow8577Button11801(int) {
@@ -313,16 +270,7 @@ int JFieldSceneAB::OnWindow8577Button11801(int) {
 int JFieldSceneAB::OnWorldMapClick(int) {
     return 0;
 }
-int JFieldSceneAB::OpenChargePage() {
-    return 0;
-}
-int JFieldSceneAB::OpenItemCodeWindow() {
-    return 0;
-}
 int JFieldSceneAB::OpenMailRow(int) {
-    return 0;
-}
-int JFieldSceneAB::OpenPersonalShop() {
     return 0;
 }
 int JFieldSceneAB::PickGuideEntry(int, int) {
@@ -337,15 +285,6 @@ int JFieldSceneAB::RequestRelicSlot(int) {
 int JFieldSceneAB::SaveMemoEntry() {
     return 0;
 }
-int JFieldSceneAB::SelectCashShopSubTab(int) {
-    return 0;
-}
-int JFieldSceneAB::SelectCashShopTab(int) {
-    return 0;
-}
-int JFieldSceneAB::SelectItemCodeType(int, int) {
-    return 0;
-}
 int JFieldSceneAB::SelectMemoType(int) {
     return 0;
 }
@@ -358,13 +297,7 @@ int JFieldSceneAB::SelectTerritoryRow(int) {
 int JFieldSceneAB::SelectTerritoryTab(int) {
     return 0;
 }
-int JFieldSceneAB::SendAuctionSearch() {
-    return 0;
-}
 int JFieldSceneAB::SendChatRoomInvite() {
-    return 0;
-}
-int JFieldSceneAB::SendItemCode(int) {
     return 0;
 }
 int JFieldSceneAB::SendMailDelete(int) {
@@ -389,9 +322,6 @@ int JFieldSceneAB::ShowTerritoryOverviewPanel() {
     return 0;
 }
 int JFieldSceneAB::ShowTerritoryUpgradePanel() {
-    return 0;
-}
-int JFieldSceneAB::StepCashShopPage(int) {
     return 0;
 }
 int JFieldSceneAB::StepFace(int) {
@@ -590,10 +520,7 @@ void JFieldSceneAB::ShowDevirDescPage(int, int) {}
 void JFieldSceneAB::OfferItemToPrompt(int, int) {}
 
 // ---- what the main menu and the escape key hand to windows built elsewhere ----
-// The shop setup window and the menu message of item 4132 answer as taken and open nothing.
-int JFieldSceneAB::ToggleWindow9809() {
-    return 1;
-}
+// The menu message of item 4132 answers as taken and opens nothing.
 int JFieldSceneAB::ShowMenuMessage4132() {
     return 1;
 }

@@ -1,0 +1,354 @@
+// The premium shop window (17409): its category tabs and the sub-tabs of category 5, the page
+// buttons, the purchase confirmation with its repeat guard, the charge page, the premium storage's
+// take-out and gift confirmations, and the item-code window (17936) that sends a typed code.
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "data/inventory.h"
+#include "data/premium_record.h"
+#include "data/shared_rules.h"
+#include "data/strdef_table.h"
+#include "data/text_rules.h"
+#include "field/core/field_scene.h"
+#include "field/core/field_scene_rules.h"
+#include "field/ui/interface_binding.h"
+#include "field/windows/control_events.h"
+#include "frame/deploy_settings.h"
+#include "frame/edition.h"
+#include "frame/game_clock.h"
+#include "frame/object_manager.h"
+#include "frame/options.h"
+#include "platform/window/message_box.h"
+#include "render/framework_utils.h"
+#include "scene/cmsgbox.h"
+#include "ui/row_parts.h"
+#include "ui/sbutton.h"
+#include "ui/scontrol_container.h"
+#include "ui/scursor.h"
+#include "ui/sgrid_box.h"
+#include "ui/shop_rows.h"
+#include "ui/slist_box.h"
+#include "ui/smessage_box.h"
+#include "ui/text_rows.h"
+
+using namespace control_events;
+
+namespace {
+
+using S = JFieldSceneAB;
+
+constexpr int kTabCount = 7;
+constexpr int kFirstTab = 20488;
+constexpr int kFirstOtherLayoutTab = 17412;
+constexpr int kOtherLayoutTabs = 6;
+constexpr int kFirstSubTab = 17478;
+constexpr int kSubTabCount = 4;
+constexpr int kSubTabCategory = 5;
+constexpr uint32_t kGreyText = 0xFF666666;
+constexpr uint32_t kWhite = 0xFFFFFFFF;
+constexpr int kLeftList = 17427;
+constexpr int kRightList = 17428;
+constexpr DWORD kRepeatGuard = 1000;
+constexpr uint32_t kWarningColour = 0xFFFFAA66;
+constexpr int kStorageEntries = kPremiumListEntries;
+constexpr int kRightPress = 3;
+constexpr int kItemCodeWindow = 17936;
+constexpr int kItemCodeLength = 16;
+constexpr int kItemCodeDescription = 17952;
+constexpr int kRequestKind = 17427;
+constexpr int kGiftKind = 17492;
+constexpr uint16_t kMsgItemCode = 0x2F05;
+constexpr int kChargePromptWindow = 17473;
+
+// The page the shop shows and its page count, in the shop's two page values.
+int& Page(S& s) {
+    return s.m_nCashShopValues[0];
+}
+int& PageCount(S& s) {
+    return s.m_nCashShopValues[1];
+}
+
+const char* CaptionOf(const SButton* pButton) {
+    return pButton != nullptr ? pButton->m_Sprite.szCaption : "";
+}
+
+// ":: tab ::", or ":: tab sub-tab ::" while the sub-tab row is meant to show.
+void SetHeading(S& s, bool bWithSubTab) {
+    const int tab = s.m_nCashShopTab;
+    const SButton* button = tab >= 0 && tab < kTabCount ? s.m_pCashShopTabs[tab] : nullptr;
+    const int sub = s.m_nCashShopSubTab;
+    const SButton* subButton = sub >= 0 && sub < kSubTabCount ? s.m_pCashShopSubTabs[sub] : nullptr;
+    char text[sizeof(SButton::m_Sprite.szCaption) * 2 + 16];
+    if (bWithSubTab)
+        std::snprintf(text, sizeof(text), ":: %s %s ::", CaptionOf(button), CaptionOf(subButton));
+    else
+        std::snprintf(text, sizeof(text), ":: %s ::", CaptionOf(button));
+    field_ui::SetText(s.m_pCashShopControls[1], text);
+}
+
+SCursor* Cursor(S& s) {
+    return s.m_pControlContainer != nullptr ? s.m_pControlContainer->m_pCursor : nullptr;
+}
+bool NothingDragged(S& s) {
+    const SCursor* cursor = Cursor(s);
+    return cursor == nullptr || cursor->m_nDragKind == kDragNothing;
+}
+
+// The name of a premium record, terminated within its field.
+void NameOf(const PremiumItemRecord& record, char (&szOut)[sizeof(PremiumItemRecord::szName) + 1]) {
+    std::memcpy(szOut, record.szName, sizeof(record.szName));
+    szOut[sizeof(record.szName)] = '\0';
+}
+
+bool SpecialKind(const PremiumItemRecord& record) {
+    return (record.byFlags >> 4) == 1;
+}
+bool AsksWarnings(const PremiumItemRecord& record) {
+    return (record.byFlags & 0x0F) != 0;
+}
+
+void Keep(S& s, int nA, int nB) {
+    if (s.m_pMessageBox == nullptr) return;
+    s.m_pMessageBox->m_nValue = nA;
+    s.m_pMessageBox->m_nValue2 = nB;
+}
+
+// The premium storage entry: its item id and its flag byte.
+int StoredId(int nCell) {
+    return g_pObjectManager != nullptr
+               ? static_cast<int>(g_pObjectManager->m_PremiumShopList[nCell][0] & 0xFFFF)
+               : 0;
+}
+int StoredFlag(int nCell) {
+    return g_pObjectManager != nullptr
+               ? static_cast<int>((g_pObjectManager->m_PremiumShopList[nCell][0] >> 16) & 0xFF)
+               : 0;
+}
+
+// The request boxes are used in place of the scene message box while pop-up messages are on.
+bool RequestBoxesOn() {
+    return g_Options.PopupMsg != 0;
+}
+
+}  // namespace
+
+int JFieldSceneAB::SelectCashShopTab(int nControlId) {
+    int tab = -1;
+    if (nControlId >= kFirstTab && nControlId < kFirstTab + kTabCount) tab = nControlId - kFirstTab;
+    if (nControlId >= kFirstOtherLayoutTab && nControlId < kFirstOtherLayoutTab + kOtherLayoutTabs)
+        tab = nControlId - kFirstOtherLayoutTab;
+    if (tab < 0) return 1;
+    for (int k = 0; k < kTabCount; ++k) {
+        SetTabButtonLook(m_pCashShopTabs[k], 0);
+        if (k < kOtherLayoutTabs) SetTabButtonLook(ButtonById(*this, kFirstOtherLayoutTab + k), 0);
+    }
+    SetTabButtonLook(m_pCashShopTabs[tab], 1);
+    if (tab < kOtherLayoutTabs) SetTabButtonLook(ButtonById(*this, kFirstOtherLayoutTab + tab), 1);
+    m_nCashShopTab = tab;
+    Page(*this) = 0;
+    const bool sub = tab == kSubTabCategory;
+    SetHeading(*this, sub);
+    if (m_pCashShopSubWnd != nullptr) m_pCashShopSubWnd->Show(sub ? 1 : 0);
+    RefreshPremiumShopPage();
+    return 1;
+}
+
+int JFieldSceneAB::SelectCashShopSubTab(int nControlId) {
+    const int sub = nControlId - kFirstSubTab;
+    if (sub < 0 || sub >= kSubTabCount) return 1;
+    for (int k = 0; k < kSubTabCount; ++k) {
+        SButton* button = m_pCashShopSubTabs[k];
+        if (button == nullptr) continue;
+        button->SetTextColor(k == sub ? kWhite : kGreyText);
+        button->SetColor(kWhite);
+    }
+    m_nCashShopSubTab = sub;
+    Page(*this) = 0;
+    SetHeading(*this, true);
+    if (m_pCashShopSubWnd != nullptr) m_pCashShopSubWnd->Show(1);
+    RefreshPremiumShopPage();
+    return 1;
+}
+
+int JFieldSceneAB::StepCashShopPage(int nControlId) {
+    int& page = Page(*this);
+    const int count = PageCount(*this);
+    switch (nControlId) {
+        case 17429:
+            if (page > 0) --page;
+            break;
+        case 17430:
+            if (page < count - 1) ++page;
+            break;
+        case 20495:
+            if (page > 0) page = 0;
+            break;
+        case 20496:
+            if (page < count - 1) page = count - 1;
+            break;
+        default:
+            return 1;
+    }
+    RefreshPremiumShopPage();
+    return 1;
+}
+
+int JFieldSceneAB::AskCashShopPurchase(int nControlId, int nRow, int) {
+    const DWORD now = GameTime();
+    if (m_dwCashShopClickTime != 0 && now - m_dwCashShopClickTime < kRepeatGuard) return 1;
+    if (SListBox* other = ListById(*this, nControlId == kLeftList ? kRightList : kLeftList))
+        other->SetSelection(-1);
+    SListBox* list = ListById(*this, nControlId);
+    if (list == nullptr || list->m_nButtonState != kListLeftDown || nRow < 0 || nRow >= list->m_sCount)
+        return 1;
+    const auto* row = dynamic_cast<const SListBoxPremiumItem*>(list->GetItem(nRow));
+    if (row == nullptr) return 1;
+    const PremiumItemRecord* record = game_tables::FindPremiumItem(row->m_nEntry);
+    if (record == nullptr) return 1;
+    const int item = row->m_nEntry;
+    m_dwCashShopClickTime = field_rules::RunningTime(now);
+    const int price = BASE_ApplyDiscount(record->nPrice, record->sDiscount);
+    // The balance is the premium points the server last reported (shown in 17446).
+    if (m_nCounterValue < price) {
+        OpenMessageBox(*this, 17447, StrDef(930), StrDef(940));
+        return 1;
+    }
+    if (RequestBoxesOn() || record->byField2 != 0) {
+        // An open box of the kind is given the focus again rather than a second one.
+        OpenRequest(*this, kRequestKind, item, 0);
+        return 1;
+    }
+    char name[sizeof(PremiumItemRecord::szName) + 1];
+    NameOf(*record, name);
+    char grouped[32];
+    FormatGroupedNumber(grouped, sizeof(grouped), price);
+    char line[kStrDefLength + 48];
+    std::snprintf(line, sizeof(line), "%s %s", grouped, StrDef(931));
+    if (SpecialKind(*record))
+        OpenMessageBox(*this, 17427, StrDef(33), name, kWhite, line, kWhite, StrDef(1699), kWarningColour);
+    else
+        OpenMessageBox(*this, 17427, StrDef(33), name, kWhite, line, kWhite);
+    Keep(*this, item, 0);
+    return 1;
+}
+
+int JFieldSceneAB::OpenChargePage() {
+    const int edition = g_nEdition;
+    if (edition == 1) {
+        platform::OpenUrl(DeploySettings().GetText("web.charge_page.1"));
+    } else if (edition == 4) {
+        const std::string query = DeploySettings().GetText("web.charge_query.4");
+        char address[512];
+        std::snprintf(address, sizeof(address), "%s?%s", StrDef(935), query.c_str());
+        platform::OpenUrl(address);
+    } else {
+        char address[kStrDefLength + 1] = {};
+        CopyTextBounded(address, StrDef(935), sizeof(address));
+        platform::OpenUrl(address);
+    }
+    Hide(*this, kChargePromptWindow);
+    return 1;
+}
+
+int JFieldSceneAB::AskPremiumStorageItem(int nCell) {
+    if (nCell < 0 || nCell >= kStorageEntries) return 1;
+    const auto* grid = dynamic_cast<const SGridBox*>(ControlById(17442));
+    if (grid == nullptr || grid->m_nLastAction != kRightPress || !NothingDragged(*this)) return 1;
+    const int id = StoredId(nCell);
+    if (id < 0 || id >= kPremiumItemCount) return 1;
+    const PremiumItemRecord& record = g_PremiumItem[id];
+    char name[sizeof(PremiumItemRecord::szName) + 1];
+    NameOf(record, name);
+    if (RequestBoxesOn()) {
+        if (StoredFlag(nCell) == 0 && !SpecialKind(record) && AsksWarnings(record))
+            OpenMessageBox(*this, 17442, StrDef(932), name, kWhite, StrDef(1820), kWarningColour,
+                           StrDef(1821), kWarningColour);
+        else
+            OpenMessageBox(*this, 17442, StrDef(932), name);
+    } else if (AsksWarnings(record)) {
+        OpenMessageBox(*this, 17442, StrDef(932), name, kWhite, StrDef(1700), kWarningColour);
+    } else {
+        OpenMessageBox(*this, 17442, StrDef(932), name);
+    }
+    Keep(*this, nCell, 0);
+    return 1;
+}
+
+int JFieldSceneAB::AskPremiumGift(int nCell) {
+    if (nCell < 0 || nCell >= kStorageEntries) return 1;
+    if (m_pPremiumWnd17489 == nullptr || m_pPremiumWnd17489->m_bVisible == 0) return 1;
+    const int id = StoredId(nCell);
+    const PremiumItemRecord* record = game_tables::FindPremiumItem(id);
+    if (record == nullptr) return 1;
+    char name[sizeof(PremiumItemRecord::szName) + 1];
+    NameOf(*record, name);
+    char chosen[sizeof(m_szNameField) + 1] = {};
+    std::memcpy(chosen, m_szNameField, sizeof(m_szNameField));
+    if (!RequestBoxesOn() || StoredFlag(nCell) != 0 || SpecialKind(*record)) {
+        OpenMessageBox(*this, kGiftKind, StrDef(1004), name, kWhite, chosen, kWhite);
+        Keep(*this, m_nChosenPlayer, nCell);
+        return 1;
+    }
+    if (m_pMsgBox == nullptr) return 1;
+    CopyTextBounded(m_RequestInputs.szName, chosen, sizeof(m_RequestInputs.szName));
+    m_pMsgBox->ShowInfo(kGiftKind, id, m_nChosenPlayer, nCell);
+    return 1;
+}
+
+int JFieldSceneAB::OpenItemCodeWindow() {
+    field_ui::SetText(m_pCodeControls[0], StrDef(995));
+    if (m_pCodeList != nullptr) m_pCodeList->SetSelection(0);
+    if (m_pCodeWnd == nullptr) return 1;
+    m_pCodeWnd->Show(1);
+    Focus(*this, m_pCodeWnd);
+    return 1;
+}
+
+int JFieldSceneAB::SelectItemCodeType(int, int nRow) {
+    SListBox* list = m_pCodeList;
+    if (list == nullptr || list->m_nButtonState != kListLeftDown) return 1;
+    const auto* row = dynamic_cast<const SListBoxCountItem*>(list->GetItem(nRow));
+    if (row == nullptr) return 1;
+    field_ui::SetText(m_pCodeControls[0], StrDef(995));
+    m_nItemCodeType = row->m_nCount;
+    for (const CodeKind& kind : m_CodeKinds) {
+        if (kind.nNumber != row->m_nCount || kind.szWord[0] == '\0') continue;
+        char description[sizeof(kind.szWord) + 1] = {};
+        std::memcpy(description, kind.szWord, sizeof(kind.szWord));
+        SetTextOf(*this, kItemCodeDescription, description);
+        break;
+    }
+    list->Show(0);
+    return 1;
+}
+
+int JFieldSceneAB::SendItemCode(int) {
+    const DWORD now = GameTime();
+    if (m_dwItemUseTime != 0 && now - m_dwItemUseTime < kRepeatGuard) return 1;
+    char code[4 * 8 + 1] = {};
+    for (SControl* edit : m_pCodeEdits) {
+        const char* part = field_ui::TextOf(edit);
+        if (part != nullptr) std::strncat(code, part, 8);
+    }
+    if (std::strlen(code) != kItemCodeLength) {
+        ShowNoticeText(996);
+        return 1;
+    }
+    if (BASE_FindEmptyInvenSlot(&OwnRecord()) < 0) {
+        ShowNoticeText(998);
+        return 1;
+    }
+    Request(kMsgItemCode, 40)
+        .At<int16_t>(12, static_cast<int16_t>(m_nItemCodeType))
+        .Text(16, code, 22)
+        .Send();
+    Hide(*this, kItemCodeWindow);
+    ClearFocus(*this);
+    m_dwItemUseTime = field_rules::RunningTime(now);
+    for (SControl* edit : m_pCodeEdits) {
+        field_ui::SetText(edit, "");
+    }
+    return 1;
+}
