@@ -4707,8 +4707,8 @@ public:
     int32_t m_nPendingVehicleWarp = -1;
     // Refreshes of windows built elsewhere: the room view, the lobby page, the scoreboard's layout
     // for a battle mode, one page of a result list (side 0 or 1) and the war-state panel.
-    virtual void RefreshBattleRoom() {}
-    virtual void RefreshBattleRoomPage() {}
+    virtual void RefreshBattleRoom();
+    virtual void RefreshBattleRoomPage();
     virtual void SetBattleLayout(int /*nMode*/) {}
     virtual void FillBattleResultList(int /*nPage*/, int /*nSide*/) {}
     virtual void ShowStatusPanel() {}
@@ -4722,6 +4722,16 @@ public:
     void InitWindow28932();
     // Refills the battle room list (-1: no room selected).
     void RefreshBattleRoomList(int nRoom);
+    // ---- the battle-room window's form and map ----
+    // The map of (map id - 38) in the form: name, the two pictures and the description rows.
+    void SelectBattleRoomMap(int nMapFrame);
+    // The form's rows enabled and dimmed for a battle mode, in the new-room form or the settings
+    // view (1).
+    void EnableBattleFormRows(int nMode, int bSettingsView);
+    // The battle table row of the n-th offered mode (0 when there are fewer).
+    int GetOfferedModeRow(int nOffered);
+    // The page (0 or 1) of each result list, as the result lists and their page buttons keep it.
+    int32_t m_nBattleResultPages[2] = {};
     // Moves the movable windows to their saved places.
     void LoadWindowPositions();
     // Advances the in-game ticker by one line; the ticker texts call it each time their scroll

@@ -31,7 +31,6 @@ void JFieldSceneAB::SelectColourSlot(int) {}
 void JFieldSceneAB::OnColourWindowButton15763(int) {}
 void JFieldSceneAB::OnColourWindowButton15828(int) {}
 void JFieldSceneAB::RefreshColourWindow() {}
-void JFieldScene::RefreshBattleRoomList(int) {}
 
 // The windows' own loaders and refreshers that the AB layer's construction runs: no table is read
 // and no list gets rows (their counts are 0); a preset or tab chosen is only remembered by its
@@ -366,19 +365,7 @@ int JFieldSceneAB::UseMountSkill(int) {
 int JFieldSceneAB::SendChoice(int) {
     return 0;
 }
-int JFieldScene::AskBox17818() {
-    return 0;
-}
-int JFieldScene::CheckRoomSize() {
-    return 0;
-}
 int JFieldScene::ClosePuzzleBoard() {
-    return 0;
-}
-int JFieldScene::ConfirmRoomEntry17842() {
-    return 0;
-}
-int JFieldScene::ConfirmRoomEntry17843() {
     return 0;
 }
 int JFieldScene::HideChoiceWindow() {
@@ -387,55 +374,10 @@ int JFieldScene::HideChoiceWindow() {
 int JFieldScene::HideProgressDetail() {
     return 0;
 }
-int JFieldScene::OnBattleRoomPage(int) {
-    return 0;
-}
 int JFieldScene::OnCombine10Slot(int, int) {
     return 0;
 }
 int JFieldScene::OnCombine5Slot(int, int) {
-    return 0;
-}
-int JFieldScene::OnControl17674() {
-    return 0;
-}
-int JFieldScene::OnControl17675() {
-    return 0;
-}
-int JFieldScene::OnControl17677(int) {
-    return 0;
-}
-int JFieldScene::OnControl17690() {
-    return 0;
-}
-int JFieldScene::OnControl17739(int) {
-    return 0;
-}
-int JFieldScene::OnControl17740() {
-    return 0;
-}
-int JFieldScene::OnControl17741() {
-    return 0;
-}
-int JFieldScene::OnControl17743() {
-    return 0;
-}
-int JFieldScene::OnControl17744() {
-    return 0;
-}
-int JFieldScene::OnControl17772() {
-    return 0;
-}
-int JFieldScene::OnControl17773() {
-    return 0;
-}
-int JFieldScene::OnControl17774() {
-    return 0;
-}
-int JFieldScene::OnControl17776() {
-    return 0;
-}
-int JFieldScene::OnControl17805() {
     return 0;
 }
 int JFieldScene::OnControl28872() {
@@ -453,12 +395,6 @@ int JFieldScene::OnOverCoreSlot(int, int) {
 int JFieldScene::OnReelWindowSlot(int, int) {
     return 0;
 }
-int JFieldScene::OnRoomGridCell(int, int) {
-    return 0;
-}
-int JFieldScene::OnRoomSelector(int, int) {
-    return 0;
-}
 int JFieldScene::OnSpecialSkillRow(int, int) {
     return 0;
 }
@@ -466,9 +402,6 @@ int JFieldScene::OnSpecialSlotRow(int) {
     return 0;
 }
 int JFieldScene::OnSynthesisSlot(int, int) {
-    return 0;
-}
-int JFieldScene::OpenBattleRoomWindow() {
     return 0;
 }
 int JFieldScene::OpenProgressDetail() {
