@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "data/character_record.h"
+#include "data/map_tables.h"
 #include "data/npc_sources.h"
 #include "field/combat/move_request.h"
 #include "field/items/trade_entries.h"
@@ -1375,6 +1376,30 @@ public:
     SControl* m_pQuestInfoMarkers[50] = {};   // 19923-19972
     SControl* m_pQuestInfoPoints[10] = {};    // 20128-20137
     int32_t m_nQuestInfoValues[2] = {0, -1};
+    // The quest information list of the chosen quest: each target's name wrapped into rows of
+    // `nWidth` bytes, the rows carrying the target's id; 0 when nothing could be listed.
+    int BuildQuestInfoList(int nWidth);
+    // The location map of a target id: the region holding it, with markers on its points and
+    // buttons for the further regions; mode 0 first clears every marker, another mode keeps them
+    // and marks the new points with frame 1. 1 when a region was shown.
+    int ShowTargetLocation(int nId, int nMode);
+    // What the last search found: up to ten entries (the table index, its region or -1 and its
+    // point count; an object entry keeps a copy of the record's points, which a merge of entries
+    // of one region adds to), whether they came from the monster table, the region shown, the
+    // NPC the map marks (0 none) and the region picture's size.
+    struct TargetLocation {
+        int32_t nIndex;
+        int32_t nRegion;
+        int32_t nCount;
+        MapPoint Points[10];
+    };
+    TargetLocation m_TargetLocations[10] = {};
+    int32_t m_nTargetLocationCount = 0;
+    int32_t m_bTargetFromMonsters = 0;
+    int32_t m_nTargetRegion = -1;
+    int32_t m_nTargetNpc = 0;
+    int32_t m_nTargetPictureW = 0;
+    int32_t m_nTargetPictureH = 0;
     uint8_t m_ShopSlotSelection[20] = {};
     // The control the scene's wrapper keeps (25504).
     struct ControlWrapper {
