@@ -47,7 +47,7 @@ class SListBox;
 class SPanel;
 class SProgressBar;
 class SText;
-struct NaviGuideState;
+class NaviGuide;
 struct MSG_SpawnObject;
 struct MSG_ObjectMove;
 struct MSG_SpellStart;
@@ -630,7 +630,7 @@ public:
     JDecal* m_pSelectDecal = nullptr;
     JDecal* m_pAreaDecal = nullptr;
     FollowTarget* m_pFollowTarget = nullptr;
-    NaviGuideState* m_pNaviGuide = nullptr;
+    NaviGuide* m_pNaviGuide = nullptr;
     RouteNavigator* m_pRouteNavigator = nullptr;
     MoveGuard* m_pMoveGuard = nullptr;
     PreviewWindow* m_pPreviewWindow = nullptr;

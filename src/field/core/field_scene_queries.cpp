@@ -13,6 +13,7 @@
 #include "data/map_tables.h"
 #include "data/relic_records.h"
 #include "field/core/field_scene.h"
+#include "field/windows/navi_guide.h"
 #include "frame/event_translator.h"
 #include "frame/hot_keys.h"
 #include "ui/list_rows.h"
@@ -82,10 +83,7 @@ int JFieldSceneAB::GetPlayerRegion() {
     if (m_pMyHuman == nullptr) return -1;
     const int x = static_cast<int>(m_pMyHuman->m_fX);
     const int z = static_cast<int>(m_pMyHuman->m_fZ);
-    for (int region = 0; region < kMapRegionCount; ++region) {
-        if (Inside(g_MapRegionRect[region], x, z)) return region;
-    }
-    return -1;
+    return NaviGuide::FindRegion(x, z);
 }
 
 int JFieldSceneAB::FindInventorySlotByKind(int nItemKind, int nValue) {
