@@ -3230,7 +3230,8 @@ public:
     virtual void OnBoardTryResult() {}
     virtual void SendAuctionRequest(DWORD dwTime);
     virtual void RefreshQuestList(int nMode);
-    virtual void UpdateNaviMarker() {}
+    // The navigation panel and marker of the B layer; 0 when nothing is to be followed.
+    virtual int UpdateNaviMarker() { return 0; }
     virtual void RebuildGuildMemberList() {}
     // The cursor while the Pran interaction mode is on, and what follows the 12342 prompt's
     // answer. Seams: the Pran interaction and the item windows give them their effect.
@@ -3859,6 +3860,17 @@ public:
     uint8_t m_bNaviNpcListed = 0;
     uint8_t m_bNaviMarker = 0;
     uint8_t m_bNaviButtonOn = 0;
+    // The navigation panel: the list of the navigation records of running quests (and the
+    // marker of the one followed), once a frame while the panel exists, 0 when none is running;
+    // the marker at the server's navigation point (m_fRegionMarkX, m_fRegionMarkZ).
+    int UpdateNaviMarker() override;
+    void ShowNaviEffect();
+    // List 22468: a row per navigation record of a running quest, filled up to five with empty
+    // rows, row 0 selected.
+    void FillNaviList();
+    // The quest slot (0..32) the player picked to follow until its record becomes the target; -1
+    // none.
+    int32_t m_nChosenQuestIndex = -1;
     // Where the ground marker was last put (the character's effect is started without a point).
     float m_fMarkerX = -1.0f;
     float m_fMarkerZ = -1.0f;
