@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cstddef>
+#include <cstdio>
 #include <cstring>
 
 #include "data/map_tables.h"
@@ -50,6 +52,46 @@ int BASE_LoadNpcPos(const char* source_name, const char* table_name) {
     // The count says how many entries are used; it may not reach past the table.
     g_nNpcPosCount = std::clamp(g_nNpcPosCount, 0, kNpcPositionCount);
     return result;
+}
+
+MapPoint BASE_GetNpcPosition(int n) {
+    if (n < 0 || n >= std::clamp(g_nNpcPosCount, 0, kNpcPositionCount)) return MapPoint{0, 0};
+    return MapPoint{g_NpcPos[n].nX, g_NpcPos[n].nZ};
+}
+
+int BASE_IsNpcListed(int id) {
+    const int count = std::clamp(g_nNpcPosCount, 0, kNpcPositionCount);
+    for (int n = 0; n < count; ++n) {
+        if (g_NpcPos[n].nNpc == id) return 1;
+    }
+    return 0;
+}
+
+int32_t ObjPosId(const ObjPosRecord& record, int k) {
+    if (k < 0 || k >= kObjPosIds) return 0;
+    static_assert(offsetof(ObjPosRecord, Pos) + kObjPosPoints * sizeof(MapPoint) == 96);
+    int32_t id = 0;
+    std::memcpy(&id, reinterpret_cast<const uint8_t*>(&record) + 96 + k * sizeof(id), sizeof(id));
+    return id;
+}
+
+int ObjPosIdTextIs(const ObjPosRecord& record, int id) {
+    constexpr size_t kTextAt = 7;
+    constexpr size_t kTextEnd = 16;
+    const char* text = reinterpret_cast<const char*>(&record) + kTextAt;
+    const void* end = std::memchr(text, '\0', kTextEnd - kTextAt);
+    if (end == nullptr) return 0;
+    char wanted[16];
+    std::snprintf(wanted, sizeof(wanted), "%d", id);
+    return std::strcmp(text, wanted) == 0 ? 1 : 0;
+}
+
+int ObjPosPointCount(const ObjPosRecord& record) {
+    int count = 0;
+    for (int k = 0; k < kObjPosPoints; ++k) {
+        if (record.Pos[k].nX != 0 && record.Pos[k].nZ != 0) ++count;
+    }
+    return count;
 }
 
 int BASE_LoadMobPosInfo() {

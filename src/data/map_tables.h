@@ -33,6 +33,19 @@ struct ObjPosRecord {
 };
 static_assert(sizeof(ObjPosRecord) == 136);
 
+// An object position record names its entry by decimal text in header bytes 7..15; points 0..9
+// are its places (a point counts when both values are not 0), and bytes 96..135 (Pos[10..14]) hold
+// ten 32-bit ids of the characters it belongs to.
+inline constexpr int kObjPosPoints = 10;
+inline constexpr int kObjPosIds = 10;
+// Id k (0..9) of the record's id list; 0 for k outside it.
+int32_t ObjPosId(const ObjPosRecord& record, int k);
+// 1 when the record's id text reads exactly the decimal id; a text without its terminator within
+// bytes 7..15 names nothing.
+int ObjPosIdTextIs(const ObjPosRecord& record, int id);
+// The number of the record's points in use (both values not 0).
+int ObjPosPointCount(const ObjPosRecord& record);
+
 struct MapAttRow {
     float fValue[3];
     int16_t sValue;
@@ -62,6 +75,10 @@ extern int32_t g_nMapRouteGroup[kMapRegionCount];
 // Only the first g_nNpcPosCount entries are used; the reader keeps it within 0..2048.
 extern int32_t g_nNpcPosCount;
 extern NpcPosition g_NpcPos[kNpcPositionCount];
+// The position of NPC index n: entry n when n is below the used count, else (0, 0).
+MapPoint BASE_GetNpcPosition(int n);
+// 1 when one of the used entries holds the id.
+int BASE_IsNpcListed(int id);
 
 extern MobPosRecord g_MobPos[4096];
 extern ObjPosRecord g_ObjPos[512];

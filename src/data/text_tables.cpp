@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "data/navi_record.h"
 #include "data/table_file.h"
 #include "data/table_keys.h"
 #include "data/table_scramble.h"
@@ -166,6 +167,13 @@ int BASE_LoadRandomOption() {
 
 int BASE_LoadNavi() {
     return table_io::ReadTable("UI/Navi.bin", g_Navi, Clear::kYes);
+}
+
+NaviRecord BASE_GetNaviRecord(int n) {
+    static_assert(sizeof(g_Navi) == kNaviRecordCount * sizeof(NaviRecord));
+    NaviRecord record{};
+    if (n >= 0 && n < kNaviRecordCount) std::memcpy(&record, g_Navi + n * sizeof(record), sizeof(record));
+    return record;
 }
 
 int BASE_LoadMSwing() {

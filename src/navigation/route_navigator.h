@@ -2,6 +2,8 @@
 // stepped once a frame, stopped with zeros. The navigation subsystem builds the route behind these.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/win/win_types.h"
 
 class RouteNavigator {
@@ -15,4 +17,7 @@ public:
     // Enabled flag, then the route's start and end; all zero stops the navigator.
     virtual void StartRoute(int /*bEnabled*/, float /*fromX*/, float /*fromZ*/, float /*toX*/,
                             float /*toZ*/) {}
+    // The number of route points in a zone (its key: z zone in the high byte, x zone in the low
+    // byte); 0 none.
+    virtual int CountPointsInCell(uint16_t /*wZoneKey*/) const { return 0; }
 };

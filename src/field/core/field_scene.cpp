@@ -11,6 +11,7 @@
 #include "field/ui/ab_interface_steps.h"
 #include "field/ui/interface_steps.h"
 #include "field/windows/follow_target.h"
+#include "field/windows/navi_guide.h"
 #include "field/windows/preview_window.h"
 #include "frame/edition.h"
 #include "frame/event_translator.h"
@@ -103,7 +104,7 @@ JFieldSceneAB* CurrentWorldScene() {
 JFieldSceneAB::JFieldSceneAB() {
     m_nSceneID = kSceneFieldBuildA;
     m_pFollowTarget = new (std::nothrow) FollowTarget(this);
-    m_pNaviGuide = new (std::nothrow) NaviGuideState;
+    m_pNaviGuide = new (std::nothrow) NaviGuide(this);
     m_pRouteNavigator = new (std::nothrow) RouteNavigator;
     m_pMoveGuard = new (std::nothrow) MoveGuard(this);
     if (m_pMoveGuard != nullptr) m_pMoveGuard->Init();

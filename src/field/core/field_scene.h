@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "data/character_record.h"
+#include "data/map_tables.h"
 #include "data/npc_sources.h"
 #include "field/combat/move_request.h"
 #include "field/items/trade_entries.h"
@@ -46,7 +47,7 @@ class SListBox;
 class SPanel;
 class SProgressBar;
 class SText;
-struct NaviGuideState;
+class NaviGuide;
 struct MSG_SpawnObject;
 struct MSG_ObjectMove;
 struct MSG_SpellStart;
@@ -627,7 +628,7 @@ public:
     JDecal* m_pSelectDecal = nullptr;
     JDecal* m_pAreaDecal = nullptr;
     FollowTarget* m_pFollowTarget = nullptr;
-    NaviGuideState* m_pNaviGuide = nullptr;
+    NaviGuide* m_pNaviGuide = nullptr;
     RouteNavigator* m_pRouteNavigator = nullptr;
     MoveGuard* m_pMoveGuard = nullptr;
     PreviewWindow* m_pPreviewWindow = nullptr;
@@ -1374,6 +1375,30 @@ public:
     SControl* m_pQuestInfoMarkers[50] = {};   // 19923-19972
     SControl* m_pQuestInfoPoints[10] = {};    // 20128-20137
     int32_t m_nQuestInfoValues[2] = {0, -1};
+    // The quest information list of the chosen quest: each target's name wrapped into rows of
+    // `nWidth` bytes, the rows carrying the target's id; 0 when nothing could be listed.
+    int BuildQuestInfoList(int nWidth);
+    // The location map of a target id: the region holding it, with markers on its points and
+    // buttons for the further regions; mode 0 first clears every marker, another mode keeps them
+    // and marks the new points with frame 1. 1 when a region was shown.
+    int ShowTargetLocation(int nId, int nMode);
+    // What the last search found: up to ten entries (the table index, its region or -1 and its
+    // point count; an object entry keeps a copy of the record's points, which a merge of entries
+    // of one region adds to), whether they came from the monster table, the region shown, the
+    // NPC the map marks (0 none) and the region picture's size.
+    struct TargetLocation {
+        int32_t nIndex;
+        int32_t nRegion;
+        int32_t nCount;
+        MapPoint Points[10];
+    };
+    TargetLocation m_TargetLocations[10] = {};
+    int32_t m_nTargetLocationCount = 0;
+    int32_t m_bTargetFromMonsters = 0;
+    int32_t m_nTargetRegion = -1;
+    int32_t m_nTargetNpc = 0;
+    int32_t m_nTargetPictureW = 0;
+    int32_t m_nTargetPictureH = 0;
     uint8_t m_ShopSlotSelection[20] = {};
     // The control the scene's wrapper keeps (25504).
     struct ControlWrapper {
@@ -3315,7 +3340,8 @@ public:
     virtual void OnBoardTryResult() {}
     virtual void SendAuctionRequest(DWORD dwTime);
     virtual void RefreshQuestList(int nMode);
-    virtual void UpdateNaviMarker() {}
+    // The navigation panel and marker of the B layer; 0 when nothing is to be followed.
+    virtual int UpdateNaviMarker() { return 0; }
     virtual void RefreshGuildMemberList();
     // The cursor while the Pran interaction mode is on, and what follows the 12342 prompt's
     // answer. Seams: the Pran interaction and the item windows give them their effect.
@@ -3960,6 +3986,17 @@ public:
     uint8_t m_bNaviNpcListed = 0;
     uint8_t m_bNaviMarker = 0;
     uint8_t m_bNaviButtonOn = 0;
+    // The navigation panel: the list of the navigation records of running quests (and the
+    // marker of the one followed), once a frame while the panel exists, 0 when none is running;
+    // the marker at the server's navigation point (m_fRegionMarkX, m_fRegionMarkZ).
+    int UpdateNaviMarker() override;
+    void ShowNaviEffect();
+    // List 22468: a row per navigation record of a running quest, filled up to five with empty
+    // rows, row 0 selected.
+    void FillNaviList();
+    // The quest slot (0..32) the player picked to follow until its record becomes the target; -1
+    // none.
+    int32_t m_nChosenQuestIndex = -1;
     // Where the ground marker was last put (the character's effect is started without a point).
     float m_fMarkerX = -1.0f;
     float m_fMarkerZ = -1.0f;

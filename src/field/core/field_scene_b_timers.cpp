@@ -291,6 +291,7 @@ void JFieldSceneB::UpdateTimers(DWORD now) {
     UpdateTeamEvents(now);
     UpdateDuelCountdown(now);
 
+    if (m_pNaviControls[1] != nullptr) UpdateNaviMarker();
     UpdateNaviArea();
     UpdateRegionMarker();
     if (m_dwRegionMarkHold != 0 && Since(now, m_dwRegionMarkHold) >= 6000) {

@@ -13,6 +13,7 @@
 #include "data/map_tables.h"
 #include "data/relic_records.h"
 #include "field/core/field_scene.h"
+#include "field/windows/navi_guide.h"
 #include "frame/event_translator.h"
 #include "frame/hot_keys.h"
 #include "ui/list_rows.h"

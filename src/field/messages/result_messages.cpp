@@ -321,7 +321,7 @@ void JFieldScene::OnPacketProgress(char* pMsg) {
     if (x >= 1 && z >= 1) {
         m_fRegionMarkX = static_cast<float>(x);
         m_fRegionMarkZ = static_cast<float>(z);
-        if (m_pMyHuman != nullptr) AddMarkerEffect(m_fRegionMarkX, m_fRegionMarkZ);
+        ShowNaviEffect();
         m_bRegionMark = 1;
     } else if (x == 0 && z == 0) {
         m_dwRegionMarkHold = GameTime();

@@ -34,8 +34,3 @@ public:
     float m_fElapsed = 0;
     float m_fLastTime = 0;
 };
-
-// The navigation-guide state of the world map's region picker: one value, cleared.
-struct NaviGuideState {
-    int32_t nValue = 0;
-};

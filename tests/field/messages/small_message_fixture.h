@@ -26,7 +26,10 @@ namespace field_messages_test {
 
 class SmallWorld : public ItemWorld {
 public:
-    void UpdateNaviMarker() override { calls.push_back("UpdateNaviMarker()"); }
+    int UpdateNaviMarker() override {
+        calls.push_back("UpdateNaviMarker()");
+        return 0;
+    }
     void RefreshQuestList(int n) override { calls.push_back("RefreshQuestList(" + std::to_string(n) + ")"); }
     void OnOptionChangeResultA(char*) override { calls.push_back("OptionChangeA"); }
     void OnOptionChangeResultB(char*) override { calls.push_back("OptionChangeB"); }
