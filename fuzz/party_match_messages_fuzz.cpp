@@ -35,7 +35,7 @@ std::vector<std::vector<uint8_t>> MakeSeeds() {
     std::vector<std::vector<uint8_t>> seeds;
     seeds.push_back(Seed(0x1045, {{12, 0x00020005}, {16, kOwnId}, {20, 999}, {44, -1}}, {{112, 1}}));
     seeds.push_back(Seed(0x1045, {{12, 0x7FFF8000}}));
-    for (int32_t id : {0, -1, 65535, kOwnId}) seeds.push_back(Seed(0x3055, {{12, id}}));
+    for (int32_t id : {0, -1, 65535, int32_t{kOwnId}}) seeds.push_back(Seed(0x3055, {{12, id}}));
     for (int32_t state : {-2, -1, 0, 4, 9, INT32_MIN}) seeds.push_back(Seed(0x3034, {{12, state}}));
     for (uint16_t type : {uint16_t{0x1099}, uint16_t{0x10AA}}) {
         for (uint8_t state : {0, 1, 2, 3, 4, 6, 7, 127, 255})
