@@ -2116,6 +2116,11 @@ public:
     void RefreshPartyWindow();
     int LeaveParty();
     void ResetPartyMatchState();
+    // The party-matching room the own character is in: its three values (-1 none), its member
+    // count and the in-room flag.
+    int32_t m_nMatchRoomValues[3] = {-1, -1, -1};
+    int32_t m_nMatchRoomMembers = 0;
+    int32_t m_bInMatchRoom = 0;
     // The party notice state (-1 in no party, 1 in a party, 2 with allies) and the own place in
     // the last group that holds the own id (-1 none).
     int32_t m_nPartyNoticeState = -1;
