@@ -30,22 +30,6 @@ void SetAttribute(int x, int z, uint16_t wFlags) {
     WindowAttributeGrid[z * kWindowSize + x] = wFlags;
 }
 
-link.sound_volume = [] { return 100; };
-manager = std::make_unique<FModManager>(nullptr, link);
-manager->LoadSoundLists();
-}
-int Playing(int id) const {
-    return static_cast<int>(std::count_if(std::begin(manager->m_FlatSlots), std::end(manager->m_FlatSlots),
-                                          [id](const FModFlatSlot& s) { return s.nSoundIndex == id; }));
-}
-void StopAll() {
-    for (int id : {53, 55, 56, 57}) manager->StopSound(id);
-}
-
-test_support::RecordingSoundBackend backend;
-std::unique_ptr<FModManager> manager;
-};
-
 TEST_F(ItemWorkTest, TheItemWorkWindowOpensByKind) {
     std::snprintf(StrDefTable[1228], kStrDefLength, "band %%d");
     std::snprintf(StrDefTable[1490], kStrDefLength, "zero %%d");
