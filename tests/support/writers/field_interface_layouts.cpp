@@ -691,6 +691,10 @@ std::vector<FieldLayoutEntry> SampleHudManifest() {
         {28858, 28855, K::kText, {4, 4, 200, 16}},
         {28861, 28855, K::kList, {4, 22, 140, 225}, 0x80101010},
         {28866, 28855, K::kList, {150, 22, 140, 225}, 0x80101010},
+        // The navigation window with its list of quest destinations, and the navigation button.
+        {22465, 0, K::kPanel, {700, 200, 260, 300}, 0xC0202830, kWhiteImage},
+        {22468, 22465, K::kList, {10, 10, 240, 280}, 0x80101010, -1, 16, 5},
+        {22469, 0, K::kButton, {960, 180, 40, 16}, 0xFF606060, kWhiteImage},
     };
     // The chat's seven filter toggles under the right half of the chat list.
     for (int32_t i = 0; i < 7; ++i)

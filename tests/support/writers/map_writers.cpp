@@ -1,6 +1,7 @@
 #include "support/writers/map_writers.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "support/writers.h"
 
@@ -23,6 +24,77 @@ std::vector<uint8_t> MapFile(const std::vector<MapRegionSource>& regions) {
     w.Zeros(kRegions * 4);     // area kinds
     for (size_t i = 0; i < kRegions; ++i) w.U8(i < used ? regions[i].id : 0);
     w.Zeros(kRegions * 4);  // route groups
+    return w.Data();
+}
+
+namespace {
+
+void PutI32(std::vector<uint8_t>& bytes, size_t at, int32_t value) {
+    if (at + sizeof(value) <= bytes.size()) std::memcpy(bytes.data() + at, &value, sizeof(value));
+}
+
+void PutI16(std::vector<uint8_t>& bytes, size_t at, int16_t value) {
+    if (at + sizeof(value) <= bytes.size()) std::memcpy(bytes.data() + at, &value, sizeof(value));
+}
+
+}  // namespace
+
+std::vector<uint8_t> MobPosFile(const std::vector<MobPosSource>& groups) {
+    constexpr size_t kRecord = 416;
+    std::vector<uint8_t> bytes(4096 * kRecord, 0);
+    for (const MobPosSource& g : groups) {
+        if (g.index < 0 || g.index >= 4096) continue;
+        const size_t at = static_cast<size_t>(g.index) * kRecord;
+        PutI32(bytes, at, g.monster);
+        for (size_t k = 0; k < std::min<size_t>(g.points.size(), 50); ++k) {
+            PutI32(bytes, at + 16 + 8 * k, g.points[k].first);
+            PutI32(bytes, at + 20 + 8 * k, g.points[k].second);
+        }
+    }
+    return bytes;
+}
+
+std::vector<uint8_t> ObjPosFile(const std::vector<ObjPosSource>& records) {
+    constexpr size_t kRecord = 136;
+    std::vector<uint8_t> bytes(512 * kRecord, 0);
+    for (const ObjPosSource& r : records) {
+        if (r.index < 0 || r.index >= 512) continue;
+        const size_t at = static_cast<size_t>(r.index) * kRecord;
+        std::memcpy(bytes.data() + at + 7, r.id_text.data(), std::min<size_t>(r.id_text.size(), 8));
+        for (size_t k = 0; k < std::min<size_t>(r.points.size(), 10); ++k) {
+            PutI32(bytes, at + 16 + 8 * k, r.points[k].first);
+            PutI32(bytes, at + 20 + 8 * k, r.points[k].second);
+        }
+        for (size_t k = 0; k < std::min<size_t>(r.ids.size(), 10); ++k)
+            PutI32(bytes, at + 96 + 4 * k, r.ids[k]);
+    }
+    return bytes;
+}
+
+std::vector<uint8_t> NaviFile(const std::vector<NaviSource>& records) {
+    constexpr size_t kRecord = 76;
+    std::vector<uint8_t> bytes(100 * kRecord, 0);
+    for (const NaviSource& r : records) {
+        if (r.index < 0 || r.index >= 100) continue;
+        const size_t at = static_cast<size_t>(r.index) * kRecord;
+        const int16_t fields[6] = {r.quest, r.npc, r.x1, r.z1, r.x2, r.z2};
+        for (size_t k = 0; k < 6; ++k) PutI16(bytes, at + 2 * k, fields[k]);
+        std::memcpy(bytes.data() + at + 12, r.text.data(), std::min<size_t>(r.text.size(), 63));
+    }
+    return bytes;
+}
+
+std::vector<uint8_t> NpcPosEntriesFile(const std::vector<NpcPosSource>& entries) {
+    constexpr size_t kEntries = 2048;
+    const size_t used = std::min(entries.size(), kEntries);
+    ByteWriter w;
+    w.I32(static_cast<int32_t>(used));
+    for (size_t i = 0; i < kEntries; ++i) {
+        const NpcPosSource e = i < used ? entries[i] : NpcPosSource{0, 0, 0};
+        w.I32(e.id);
+        w.I32(e.x);
+        w.I32(e.z);
+    }
     return w.Data();
 }
 

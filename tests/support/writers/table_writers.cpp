@@ -16,6 +16,7 @@
 #include "data/zone_checksum.h"
 #include "frame/deploy_settings.h"
 #include "support/writers.h"
+#include "support/writers/map_writers.h"
 
 namespace test_support {
 namespace {
@@ -432,7 +433,20 @@ bool WriteTableSet(const std::filesystem::path& folder, int edition) {
 
     // VeylApp::Create.
     write("UI/loadtext.bin", TextBlock({"A sample loading tip."}, 640, 30));
-    write("UI/npcpos.bin", NpcPosFile(0, 2048));
+    // One errand near the sample's entry point (2100, 2100): quest 2, finished at NPC index 1,
+    // its navigation record, and the sample monster's group.
+    write("UI/npcpos.bin", NpcPosEntriesFile({{0, 0, 0}, {kSampleQuestNpcId, 2150, 2150}}));
+    write("UI/Navi.bin", NaviFile({{0, kSampleQuestId, 1, 2080, 2080, 2120, 2120, "Visit the sample camp"}}));
+    write("UI/MobPos.bin", MobPosFile({{1, 1, {{2140, 2100}, {2160, 2120}}}}));
+    std::vector<uint8_t> quests(sizeof(QuestRecord) * kQuestRecordCount, 0);
+    {
+        QuestRecord quest{};
+        quest.wQuestNumber = kSampleQuestId;
+        quest.sClearNpc = kSampleQuestNpcId;
+        std::memcpy(quest.szTitle, "Sample errand", 13);
+        std::memcpy(quests.data() + sizeof(QuestRecord) * kSampleQuestId, &quest, sizeof(quest));
+    }
+    write("UI/Quest.bin", ScrambledKeyed(quests, SampleTableKey()));
     write("UI/CCEG.bin", std::vector<uint8_t>(6, 7));
     write("UI/NQT.bin", NQTFile(0, {}));
     write("UI/NM.bin", NMFile(0, {}));

@@ -113,6 +113,9 @@ std::vector<PositionRow> SamplePositionRows();
 // Writes every table of the start-up catalogue for `edition` into `folder`: small, valid, and
 // passing every check, so that the program entry, `VeylApp::Create` and the scene manager's
 // constructor all succeed. The key texts used are the sample keys.
+// The sample's one quest and the NPC index that finishes it.
+inline constexpr int16_t kSampleQuestId = 2;
+inline constexpr int16_t kSampleQuestNpcId = 1;
 bool WriteTableSet(const std::filesystem::path& folder, int edition);
 
 }  // namespace test_support
