@@ -320,6 +320,9 @@ void JFieldScene::OnPacketBattleRoomMaster(char* pMsg) {
     const auto msg = ReadMessage<MSG_BattleRoomValue>(pMsg);
     if (!HoldsFields(pMsg, sizeof(msg))) return;
     m_BattleRoom.nMasterSlot = msg.nValue;
+    // The room view marks the master of the header's master byte; a slot past the 48 marks none.
+    constexpr int kRoomMasterByte = 40;
+    m_BattleRoom.Header[kRoomMasterByte] = static_cast<uint8_t>(ValidSlot(msg.nValue) ? msg.nValue : 0xFF);
     RefreshBattleRoom();
     ShowNoticeText(kMasterText);
 }

@@ -273,6 +273,26 @@ TEST_F(BattleRoomTest, TheRoomViewListsEachSideUpToItsSize) {
     EXPECT_TRUE(Sent().empty());
 }
 
+TEST_F(BattleRoomTest, AMasterChangeMovesTheRoomViewsMaster) {
+    InRoom(0, 3);
+    Header()[40] = 0;
+    std::vector<char> message(20000, 0);
+    auto deliver = [&](int32_t nMaster) {
+        const MSG_Header head{16, 0, 0, 0, 0x1047, 0};
+        std::memcpy(message.data(), &head, sizeof head);
+        std::memcpy(message.data() + 12, &nMaster, 4);
+        s->OnPacketBattleRoomMaster(message.data());
+    };
+    deliver(3);
+    EXPECT_EQ(Header()[40], 3);
+    EXPECT_TRUE(IsShown(17773));
+    EXPECT_FALSE(IsShown(17772));
+    deliver(60);
+    EXPECT_EQ(Header()[40], 0xFF);
+    EXPECT_FALSE(IsShown(17773));
+    EXPECT_TRUE(IsShown(17772));
+}
+
 TEST_F(BattleRoomTest, ReadyStartsWarnsOrTogglesByTheRoomsState) {
     struct Case {
         int state, group;

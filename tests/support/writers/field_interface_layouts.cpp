@@ -636,6 +636,75 @@ std::vector<uint8_t> FieldLayoutFile(const std::vector<FieldLayoutEntry>& entrie
     return writer.Bytes();
 }
 
+namespace {
+
+// The battle-room window: its four tab panels over the whole window, the lobby's room list and
+// page buttons, the form's name, six selectors (text, button, drop panel holding the list, label),
+// option boxes, password and map, and the room view's title, team counts, the eight member lists,
+// the chat and the room buttons; the host's member menu 17841.
+void BattleRoomSample(std::vector<FieldLayoutEntry>& hud, int32_t nImage) {
+    constexpr uint32_t kWindow = 0xC0202830, kButton = 0xFF606060, kClear = 0x00000000, kList = 0x80101010;
+    auto button = [&](int32_t id, int32_t parent, LayoutRect rect) {
+        hud.push_back({id, parent, K::kButton, rect, kButton, nImage});
+    };
+    hud.push_back({17665, 0, K::kPanel, {200, 100, 600, 420}, kWindow, nImage});
+    for (int32_t tab : {17666, 17697, 17745, 17777})
+        hud.push_back({tab, 17665, K::kPanel, {0, 0, 600, 420}, kClear});
+    hud.push_back({17674, 17666, K::kList, {10, 10, 580, 360}, kList, -1, 10, 10});
+    hud.push_back({17679, 17666, K::kText, {10, 380, 40, 16}});
+    button(17675, 17666, {60, 380, 60, 20});
+    button(17676, 17666, {130, 380, 60, 20});
+    button(17677, 17666, {200, 380, 30, 20});
+    button(17678, 17666, {240, 380, 30, 20});
+    button(17690, 17666, {290, 380, 80, 20});
+
+    hud.push_back({17708, 17697, K::kEdit, {10, 10, 200, 16}});
+    for (int32_t k = 0; k < 6; ++k) {
+        const int32_t y = 40 + 30 * k;
+        hud.push_back({0x1000000 + k, 17697, K::kText, {10, y, 126, 16}});
+        button(0x1000010 + k, 17697, {140, y, 16, 16});
+        hud.push_back({0x1000020 + k, 17697, K::kPanel, {10, y + 18, 126, 80}, kWindow, nImage});
+        hud.push_back({0x1000030 + k, 0x1000020 + k, K::kList, {0, 0, 126, 80}, kList, -1, 8, 4});
+        hud.push_back({17713 + k, 17697, K::kText, {160, y, 60, 16}});
+    }
+    for (int32_t k = 0; k < 3; ++k) {
+        button(0x1000040 + k, 17697, {240, 40 + 20 * k, 16, 16});
+        hud.push_back({0x1000050 + k, 17697, K::kText, {260, 40 + 20 * k, 100, 16}});
+    }
+    button(17703, 17697, {240, 110, 16, 16});
+    hud.push_back({17705, 17697, K::kEdit, {260, 110, 60, 16}});
+    hud.push_back({17700, 17697, K::kPanel, {400, 10, 180, 120}, kButton, nImage});
+    hud.push_back({17701, 17697, K::kText, {400, 135, 180, 16}});
+    hud.push_back({17702, 17697, K::kList, {400, 155, 180, 150}, kList, -1, 9, 9});
+    hud.push_back({17738, 17697, K::kList, {240, 140, 150, 100}, kList});
+    button(17740, 17697, {10, 380, 80, 20});
+    button(17741, 17697, {100, 380, 80, 20});
+    button(17743, 17697, {10, 380, 80, 20});
+    button(17744, 17697, {100, 380, 80, 20});
+
+    hud.push_back({17820, 17745, K::kText, {10, 10, 300, 16}});
+    hud.push_back({17747, 17745, K::kText, {10, 30, 200, 16}});
+    hud.push_back({17748, 17745, K::kText, {300, 30, 200, 16}});
+    for (int32_t i = 0; i < 8; ++i)
+        hud.push_back({17751 + i, 17745, K::kList, {10 + 72 * i, 50, 70, 140}, kList, -1, 6, 6});
+    hud.push_back({17759, 17745, K::kPanel, {400, 200, 180, 100}, kButton, nImage});
+    for (int32_t k = 0; k < 6; ++k)
+        hud.push_back({0x1000100 + k, 17745, K::kText, {400, 305 + 12 * k, 180, 12}});
+    hud.push_back({17770, 17745, K::kList, {10, 200, 380, 140}, kList});
+    hud.push_back({17771, 17745, K::kEdit, {10, 345, 380, 16}});
+    button(17772, 17745, {10, 380, 60, 20});
+    button(17773, 17745, {80, 380, 60, 20});
+    button(17774, 17745, {150, 380, 60, 20});
+    button(17776, 17745, {220, 380, 60, 20});
+    hud.push_back({17819, 17745, K::kPanel, {290, 380, 20, 20}, kButton, nImage});
+    button(21760, 17745, {320, 380, 60, 20});
+    hud.push_back({17841, 0, K::kPanel, {0, 0, 100, 50}, kWindow, nImage});
+    button(17842, 17841, {4, 4, 90, 18});
+    button(17843, 17841, {4, 26, 90, 18});
+}
+
+}  // namespace
+
 std::vector<FieldLayoutEntry> SampleHudManifest() {
     constexpr int32_t kWhiteImage = 5;
     std::vector<FieldLayoutEntry> hud = {
@@ -699,6 +768,7 @@ std::vector<FieldLayoutEntry> SampleHudManifest() {
     // The chat's seven filter toggles under the right half of the chat list.
     for (int32_t i = 0; i < 7; ++i)
         hud.push_back({8285 + i, 8194, K::kButton, {100 + 11 * i, 106, 10, 10}, 0xFF606060, kWhiteImage});
+    BattleRoomSample(hud, kWhiteImage);
     return hud;
 }
 

@@ -1,5 +1,6 @@
 #include "support/writers/table_writers.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstring>
@@ -228,6 +229,50 @@ std::vector<uint8_t> NpcPosFile(int32_t count, size_t entries_written) {
     return w.Data();
 }
 
+std::vector<uint8_t> BattleModeTableFile(const std::vector<BattleModeRow>& rows) {
+    constexpr size_t kRowSize = 100;
+    std::vector<uint8_t> bytes(4 * kRowSize, 0);
+    for (size_t n = 0; n < rows.size() && n < 4; ++n) {
+        const BattleModeRow& row = rows[n];
+        const size_t at = n * kRowSize;
+        Put<int32_t>(bytes, at, row.mode);
+        for (size_t i = 0; i < row.times.size(); ++i) Put<int32_t>(bytes, at + 20 + 4 * i, row.times[i]);
+        for (size_t i = 0; i < row.maps.size(); ++i) Put<int32_t>(bytes, at + 36 + 4 * i, row.maps[i]);
+        for (size_t i = 0; i < row.goals.size(); ++i) Put<int32_t>(bytes, at + 60 + 4 * i, row.goals[i]);
+        for (size_t i = 0; i < row.extras.size(); ++i) Put<int32_t>(bytes, at + 80 + 4 * i, row.extras[i]);
+    }
+    return bytes;
+}
+
+std::vector<uint8_t> MapNameTableFile(const std::vector<MapNameEntry>& entries) {
+    constexpr size_t kMaps = 56, kNameSize = 64, kTextSize = 1024;
+    std::vector<uint8_t> bytes(kMaps * (kNameSize + kTextSize), 0);
+    for (const MapNameEntry& entry : entries) {
+        if (entry.id < 0 || static_cast<size_t>(entry.id) >= kMaps) continue;
+        const size_t id = static_cast<size_t>(entry.id);
+        std::memcpy(bytes.data() + id * kNameSize, entry.name.data(),
+                    std::min(entry.name.size(), kNameSize - 1));
+        std::memcpy(bytes.data() + kMaps * kNameSize + id * kTextSize, entry.description.data(),
+                    std::min(entry.description.size(), kTextSize - 1));
+    }
+    return bytes;
+}
+
+std::vector<BattleModeRow> SampleBattleModes() {
+    BattleModeRow free_battle{
+        0, {10, 20, 30, 0}, {38, 39, 0, 0, 0, 0}, {10, 20, 30, 40, 50}, {0, 0, 0, 0, 0}};
+    BattleModeRow unused{1, {}, {}, {}, {}};
+    BattleModeRow team_battle{2, {10, 15, 0, 0}, {40, 0, 0, 0, 0, 0}, {1, 2, 3, 4, 5}, {0, 5, 10, 0, 0}};
+    BattleModeRow unused_last{3, {}, {}, {}, {}};
+    return {free_battle, unused, team_battle, unused_last};
+}
+
+std::vector<MapNameEntry> SampleBattleMaps() {
+    return {{38, "Sample arena", "A round arena of sand and stone."},
+            {39, "Sample ruins", "Broken walls around an old square."},
+            {40, "Sample field", "An open field between two camps."}};
+}
+
 std::vector<uint8_t> BanWordFile(const std::vector<std::string>& words, int32_t count) {
     ByteWriter w;
     w.Bytes(ScrambledKeyed(TextBlock(words, 48, 6144), SampleTableKey()));
@@ -320,7 +365,6 @@ constexpr PlainFile kPlainFiles[] = {
     {"UI/Siege01.bin", 3952, Scheme::kTableKey},
     {"UI/Siege02.bin", 3680, Scheme::kTableKey},
     {"UI/DU.bin", 3840, Scheme::kPlain},
-    {"UI/BF.bin", 400, Scheme::kPlain},
     {"UI/SPosition.bin", 14400, Scheme::kPlain},
     {"UI/BPosition.bin", 14400, Scheme::kPlain},
     {"UI/RU.bin", 21504, Scheme::kPlain},
@@ -418,6 +462,9 @@ bool WriteTableSet(const std::filesystem::path& folder, int edition) {
         write(file.path, bytes);
     }
 
+    write("UI/BF.bin", BattleModeTableFile(SampleBattleModes()));
+    write("UI/Dungeon.bin", MapNameTableFile(SampleBattleMaps()));
+
     const std::vector<uint8_t> positions = PositionTableFile(SamplePositionRows());
     write("UI/BPosition.bin", positions);
     write("UI/SPosition.bin", positions);
@@ -428,6 +475,9 @@ bool WriteTableSet(const std::filesystem::path& folder, int edition) {
     // The texts the start-up and the loading screen show.
     texts[1076] = "Tip";
     texts[1825] = "The display does not support this screen mode.";
+    // The battle-room window's two offered modes.
+    texts[958] = "Free battle";
+    texts[959] = "Team battle";
     write(EditionName("UI/strdef%d.bin", edition), TextBlock(texts, 128, 3096));
     write("SL.bin", ScrambledFive(SampleServerList({127, 0, 0, 1}, -1)));
 

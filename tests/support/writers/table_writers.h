@@ -110,6 +110,28 @@ std::vector<uint8_t> PositionTableFile(const std::vector<PositionRow>& rows);
 // The sample folder's position rows: two regions of area 0 with three and two destinations.
 std::vector<PositionRow> SamplePositionRows();
 
+// The battle modes table (UI\BF.bin): four rows of 100 bytes, row n for mode n. A row whose first
+// map id is 0 is not offered.
+struct BattleModeRow {
+    int32_t mode = 0;
+    std::array<int32_t, 4> times = {};
+    std::array<int32_t, 6> maps = {};
+    std::array<int32_t, 5> goals = {};
+    std::array<int32_t, 5> extras = {};
+};
+std::vector<uint8_t> BattleModeTableFile(const std::vector<BattleModeRow>& rows);
+// The battle maps' names and descriptions (UI\Dungeon.bin): 56 names of 64 bytes, then 56
+// descriptions of 1024 bytes, entry n for map id n; the others empty.
+struct MapNameEntry {
+    int id = 0;
+    std::string name;
+    std::string description;
+};
+std::vector<uint8_t> MapNameTableFile(const std::vector<MapNameEntry>& entries);
+// The sample folder's battle modes: modes 0 and 2 offered, on maps 38 and 39 and on map 40.
+std::vector<BattleModeRow> SampleBattleModes();
+std::vector<MapNameEntry> SampleBattleMaps();
+
 // Writes every table of the start-up catalogue for `edition` into `folder`: small, valid, and
 // passing every check, so that the program entry, `VeylApp::Create` and the scene manager's
 // constructor all succeed. The key texts used are the sample keys.
