@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "data/map_attribute.h"
 #include "data/quest_record.h"
 #include "field/core/field_scene.h"
 #include "field/social/quest_slots.h"
@@ -71,20 +72,12 @@ int EntryGroup(const QuestEntry& entry) {
 
 }  // namespace
 
-int NaviGuide::FindRegion(int x, int z) {
-    for (int region = 0; region < kMapRegionCount; ++region) {
-        const MapRect& r = g_MapRegionRect[region];
-        if (x >= r.nLeft && x < r.nRight && z >= r.nTop && z < r.nBottom) return region;
-    }
-    return -1;
-}
-
 bool NaviGuide::IsRegionReachable(int x, int z) const {
     int ownX = 0, ownZ = 0;
     if (!OwnPosition(m_pScene, &ownX, &ownZ)) return false;
-    const int from = FindRegion(ownX, ownZ);
+    const int from = BASE_GetRegionIndexAt(ownX, ownZ);
     if (from < 0 || g_nMapAreaKind[from] == kAreaNoNavigation) return false;
-    const int to = FindRegion(x, z);
+    const int to = BASE_GetRegionIndexAt(x, z);
     if (to < 0 || g_nMapAreaKind[to] == kAreaNoNavigation) return false;
     const bool fromClosed = IsClosedArea(g_nMapAreaKind[from]);
     if (fromClosed != IsClosedArea(g_nMapAreaKind[to])) return false;
@@ -126,7 +119,7 @@ int NaviGuide::RefreshGoButton() {
     }
     int ownX = 0, ownZ = 0;
     if (!OwnPosition(m_pScene, &ownX, &ownZ)) return -1;
-    const int region = FindRegion(ownX, ownZ);
+    const int region = BASE_GetRegionIndexAt(ownX, ownZ);
     if (region < 0 || g_nMapAreaKind[region] == kAreaNoNavigation) return -1;
     QuestProgress entry{};
     if (FindEntry(scene, q, &entry) < 0) return q;

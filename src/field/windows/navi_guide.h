@@ -28,9 +28,6 @@ public:
     MapPoint NearestMobPosition(int g) const;
     // Whether a route may run from the own character's region to the point's region.
     bool IsRegionReachable(int x, int z) const;
-    // The first of the 64 region rectangles holding the point (left and top inside, right and
-    // bottom outside); -1 none.
-    static int FindRegion(int x, int z);
 
     JFieldSceneAB* m_pScene = nullptr;
     // The go button of the quest window; none until the window binds it.

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "data/map_attribute.h"
 #include "data/map_tables.h"
 #include "data/quest_record.h"
 #include "field/core/field_actions_fixture.h"
@@ -103,9 +104,9 @@ TEST_F(NaviGuideTest, ARouteRunsWithinOpenGroundOrWithinOneClosedArea) {
         Stand(c.ownX, 100);
         EXPECT_EQ(guide->IsRegionReachable(c.targetX, 100), c.reachable) << c.ownX << " -> " << c.targetX;
     }
-    EXPECT_EQ(NaviGuide::FindRegion(1000, 0), 1);
-    EXPECT_EQ(NaviGuide::FindRegion(999, 999), 0);
-    EXPECT_EQ(NaviGuide::FindRegion(4000, 0), -1);
+    EXPECT_EQ(BASE_GetRegionIndexAt(1000, 0), 1);
+    EXPECT_EQ(BASE_GetRegionIndexAt(999, 999), 0);
+    EXPECT_EQ(BASE_GetRegionIndexAt(4000, 0), -1);
 }
 
 TEST_F(NaviGuideTest, TheNearestUsedPointOfAGroupWinsAndTiesGoToTheFirst) {
