@@ -331,7 +331,7 @@ int JFieldSceneAB::OnGuildMemberRow(int nRow) {
     if (own < 4 || self) {
         const bool expel =
             own >= 0 && own < 5 && (own == 4 || ((m_GuildBlock.bySettings[own] >> 1) & 1) != 0);
-        SetShown(s, 10814, expel && member.cRank < 4 && !self);
+        SetShown(s, 10814, expel && member.cRank < 4);
         SetShown(s, 10816, false);
     } else {
         SetShown(s, 10816, true);

@@ -309,6 +309,11 @@ int JFieldSceneAB::RunMessageBoxPurpose(int nPurpose, int nA, int nB) {
         case 10817:
             SendValue(0x2419, nA);
             return 1;
+        case 10868:
+            // The rank chosen for a member: the box keeps the rank and the member's record.
+            if (InRange(nB, 0, kGuildMemberCount - 1) && InRange(nA, 0, 3))
+                SendTwo(0x3C1D, m_GuildMembers[nB].nId, nA);
+            return 1;
         case 10926:
             for (uint8_t& byte : m_SelectionBytes) {
                 for (int bit = 0; bit < 8; ++bit) BASE_ClearBit(&byte, bit);

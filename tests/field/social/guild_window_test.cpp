@@ -9,6 +9,7 @@
 #include "frame/object_manager.h"
 #include "platform/text/code_page.h"
 #include "support/peer_fields.h"
+#include "ui/sbutton.h"
 #include "ui/scursor.h"
 #include "ui/sgrid_box.h"
 #include "ui/smessage_box.h"
@@ -186,6 +187,40 @@ TEST_F(GuildWindowTest, TheTypedDialogWantsTheExactWordAndCutsAGuildNameToEighte
     world->OnControlEvent(10964, 0);
     EXPECT_EQ(Notice(), "T18");
     EXPECT_EQ(TextOf(10972), "9lives");
+}
+
+TEST_F(GuildWindowTest, NpcChoicesSendTheirKindAndPageThroughTheThreePages) {
+    for (int i = 0; i < 6; ++i)
+        AddControl(new SButton(1, 0, 0, 0, 10, 10, 0xFFFFFFFF, 0, "x", 0, 0, nullptr), 12049 + i);
+    AddControl(new SButton(1, 0, 0, 0, 10, 10, 0xFFFFFFFF, 0, "x", 0, 0, nullptr), 12056);
+    world->m_sDialoguePartner = 2100;
+    auto choice = [&](int index, int kind, int value) {
+        JFieldScene::DialogueChoice& entry = world->m_DialogueChoices[index];
+        std::snprintf(entry.szText, sizeof(entry.szText), "C%d", index);
+        entry.nKind = kind;
+        entry.nValue = value;
+    };
+    choice(0, ';', 4);
+    choice(5, '7', 0);
+    choice(6, 'a', 9);
+    world->OnControlEvent(12049, 0);
+    auto frame = sink->Next();
+    ASSERT_TRUE(frame.has_value());
+    EXPECT_EQ(frame->type, 0x300F);
+    EXPECT_EQ(test_support::FrameField<int32_t>(*frame, 12), 2100);
+    EXPECT_EQ(test_support::FrameField<int32_t>(*frame, 16), ';');
+    EXPECT_EQ(test_support::FrameField<int32_t>(*frame, 20), 4);
+
+    world->OnControlEvent(12054, 0);  // the next page
+    EXPECT_EQ(world->m_cNpcChoicePage, 1);
+    EXPECT_EQ(world->ControlById(12049)->m_bVisible, 1);
+    for (int i = 1; i < 6; ++i)
+        EXPECT_EQ(world->ControlById(12049 + i)->m_bVisible, 0) << "spare button " << i;
+    world->OnControlEvent(12049, 0);
+    frame = sink->Next();
+    ASSERT_TRUE(frame.has_value());
+    EXPECT_EQ(test_support::FrameField<int32_t>(*frame, 16), 'a');
+    EXPECT_EQ(test_support::FrameField<int32_t>(*frame, 20), 9);
 }
 
 }  // namespace
