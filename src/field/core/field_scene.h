@@ -1840,8 +1840,11 @@ public:
     uint8_t m_Mails[32][80] = {};
     int16_t m_wMailCount = 0;
     int16_t m_sMailPage = 0;
-    // The mail the reading window 17345 shows.
+    // The mail the reading window 17345 shows, its money, and the last mail action (opening a
+    // mail, sending one).
     int32_t m_nReadMailId[2] = {};
+    int32_t m_nReadMailMoney = 0;
+    DWORD m_dwMailActionTime = 0;
     // The relic sub-window 17990's stored value.
     int32_t m_nRelicWnd17990Value = 0;
     // The memos, written whole to "UI\Memo.bin".
@@ -3211,7 +3214,7 @@ public:
     // Takes entry nIndex (0..23) of the received-package list when the bag has room for all of it.
     virtual void TakePackageEntry(int nIndex);
     virtual void SendAuctionRegister();
-    virtual void SendMailTakeMoney() {}
+    virtual void SendMailTakeMoney();
     virtual void OnBoxConfirm19045() {}
     virtual void UseListChoiceA();
     virtual void UseListChoiceB();
@@ -3483,8 +3486,8 @@ public:
     // The open mail's five attachments (the reading view fills them); set by every mail view.
     ItemInstance m_MailAttachments[5] = {};
     int32_t m_bMailViewRefresh = 0;
-    // Seam of the mail reading view (the mail record of a view message, from its +32).
-    virtual void ShowMailContents(const char* /*pRecord*/) {}
+    // The mail reading view shows the mail record of a view message (from its +32).
+    virtual void ShowMailContents(const char* pRecord);
     // The crafting result window's inputs, set by the work windows when a work starts: the pending
     // recipe (-1 none) with its result item and first item; the pending conversion or over-core
     // work's item, its target item and its work byte.

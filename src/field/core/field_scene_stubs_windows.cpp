@@ -92,10 +92,9 @@ int JFieldSceneAB::IsWorkSlotInUse(int) {
     return 0;
 }
 
-// What the service-window closers and the window operations ask of the windows: the mailbox tab,
-// window 28704's close, the slot-selection answer and the keypad do nothing or only hide; the world
+// What the service-window closers and the window operations ask of the windows: window 28704's
+// close, the slot-selection answer and the keypad do nothing or only hide; the world
 // map toggle only shows or hides its window.
-void JFieldSceneAB::OnMailboxTabs(int) {}
 void JFieldSceneAB::OnWindow28704Button(int) {
     if (SControl* window = ControlById(28704)) window->Show(0);
 }
@@ -218,12 +217,6 @@ int JFieldSceneAB::AskPanelTextA() {
 int JFieldSceneAB::AskPanelTextB() {
     return 0;
 }
-int JFieldSceneAB::AskSendMail() {
-    return 0;
-}
-int JFieldSceneAB::AskTakeMailItem(int) {
-    return 0;
-}
 int JFieldSceneAB::AskTerritoryUpgrade() {
     return 0;
 }
@@ -254,9 +247,6 @@ int JFieldSceneAB::OnList17975(int, int) {
 int JFieldSceneAB::OnList17980(int, int) {
     return 0;
 }
-int JFieldSceneAB::OnMailAttachCell(int) {
-    return 0;
-}
 int JFieldSceneAB::OnObserverListRow(int, int) {
     return 0;
 }
@@ -267,9 +257,6 @@ int JFieldSceneAB::OnWindow8577Button11801(int) {
     return 0;
 }
 int JFieldSceneAB::OnWorldMapClick(int) {
-    return 0;
-}
-int JFieldSceneAB::OpenMailRow(int) {
     return 0;
 }
 int JFieldSceneAB::PickGuideEntry(int, int) {
@@ -297,9 +284,6 @@ int JFieldSceneAB::SelectTerritoryTab(int) {
     return 0;
 }
 int JFieldSceneAB::SendChatRoomInvite() {
-    return 0;
-}
-int JFieldSceneAB::SendMailDelete(int) {
     return 0;
 }
 int JFieldSceneAB::SendMinimapMarker(int) {
@@ -333,9 +317,6 @@ int JFieldSceneAB::StepHairStyle(int) {
     return 0;
 }
 int JFieldSceneAB::StepHelpPage(int) {
-    return 0;
-}
-int JFieldSceneAB::StepMailPage(int) {
     return 0;
 }
 int JFieldSceneAB::ToggleBattlePositionRegions(int) {
