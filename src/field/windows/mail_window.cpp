@@ -280,7 +280,7 @@ void JFieldSceneAB::ShowMailContents(const char* pRecord) {
 void JFieldSceneAB::OnMailboxTabs(int nTabId) {
     SControl** c = m_pMailControls;
     if (nTabId == 17299) {
-        if (m_nMatchState >= 0 && m_nMatchState <= 2) {
+        if (m_cEventMode10AA >= 0 && m_cEventMode10AA <= 2) {
             ShowNoticeText(1011);
             return;
         }
