@@ -57,6 +57,7 @@ TEST_F(GuildTest, TheInformationSetsTheGuildIdTextsAndSpecialsAndCutsUnterminate
     EXPECT_EQ(+world->m_Special.byPoints, 4);
     EXPECT_EQ(world->m_GuildFlags[31], 0x80);
     EXPECT_THAT(items->TakeCalls(), ElementsAre("RefreshSpecialSkillWindow()", "RefreshSpecialBuffSlots()",
+                                                "RefreshGuildMemberCount()", "RefreshTerritoryWindow()",
                                                 "UpdateSummaryTexts()", "SetGuildNoticeText(Hello)"));
 
     // A message that ends before the learned set, and one without the guild window, change nothing.

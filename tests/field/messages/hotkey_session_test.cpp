@@ -162,7 +162,8 @@ TEST(HotKeySession, TheDefaultKeysTargetCastUseAnItemPlayAnEmotionAndShowTheBag)
                 return true;
             }
             case kCastDone:
-                if (echoed == 0 && world.m_dwCastStartTime != 0) echoed = now;
+                // The cast's own start, stamped as the echo was handled.
+                if (echoed == 0 && world.m_dwCastStartTime != 0) echoed = world.m_dwCastStartTime;
                 if (game.CountReceived(kCast) == 0) return true;
                 if (echoed != 0) seen.cast_after_ms = static_cast<int32_t>(now - echoed);
                 Press(SDL_SCANCODE_2);
