@@ -47,10 +47,6 @@ constexpr int16_t kRowHeight = 16;
 constexpr int16_t kRowIconWidth = 30;
 constexpr uint32_t kRowBackground = 0xFF535353;
 
-bool ValidRoom(int nRoom) {
-    return nRoom >= 0 && nRoom < kChatRoomCount;
-}
-
 SListBox* RoomList(JFieldSceneAB& scene, int nRoom) {
     return dynamic_cast<SListBox*>(scene.ControlById(kChatRoomListFirst + nRoom));
 }
@@ -180,6 +176,22 @@ void ApplyFriendState(FriendEntry& entry, const MSG_FriendState& msg) {
 
 }  // namespace
 
+bool ValidChatRoom(int nRoom) {
+    return nRoom >= 0 && nRoom < kChatRoomCount;
+}
+
+void ForgetChatRoom(JFieldSceneAB& scene, int nRoom) {
+    if (SListBox* list = RoomList(scene, nRoom)) {
+        list->Clear();
+        list->Show(0);
+    }
+    if (SButton* tab = ButtonById(scene, kChatRoomTabFirst + nRoom)) {
+        tab->SetEnabled(0, 0);
+        tab->SetText(" ");
+    }
+    scene.m_ChatRooms[nRoom] = {};
+}
+
 // What the messenger does when something came: with pop-ups on it shows its window at once,
 // otherwise it remembers the time for the player to look later.
 void MessengerStep(JFieldSceneAB& scene) {
@@ -211,7 +223,7 @@ void JFieldScene::OnPacketChatLine(char* pMsg) {
         PlayMessengerSound();
     }
     const int room = msg.cRoom;
-    if (!ValidRoom(room)) return;
+    if (!ValidChatRoom(room)) return;
     char sender[kChatNameSize + 1];
     CopyName(sender, msg.szName);
     msg.szText[sizeof(msg.szText) - 2] = msg.szText[sizeof(msg.szText) - 1] = '\0';
@@ -236,7 +248,7 @@ void JFieldScene::OnPacketChatRoomOpened(char* pMsg) {
     MSG_ChatRoomOpened msg;
     std::memcpy(&msg, pMsg, sizeof(msg));
     const int room = msg.nRoom;
-    if (!ValidRoom(room)) return;
+    if (!ValidChatRoom(room)) return;
     ChatRoom& state = m_ChatRooms[room];
     state.nRoomId = msg.nRoomId;
     EnableButton(*this, kChatRoomTabFirst + room, true, 0);
@@ -264,16 +276,8 @@ void JFieldScene::OnPacketChatRoomClosed(char* pMsg) {
     const int room = msg.nValue;
     const bool current = room == m_sCurrentChatRoom;
     if (current && m_pControlContainer != nullptr) m_pControlContainer->SetFocus(nullptr);
-    if (!ValidRoom(room)) return;
-    if (SListBox* list = RoomList(*this, room)) {
-        list->Clear();
-        list->Show(0);
-    }
-    if (SButton* tab = ButtonById(*this, kChatRoomTabFirst + room)) {
-        tab->SetEnabled(0, 0);
-        tab->SetText(" ");
-    }
-    m_ChatRooms[room] = ChatRoom{};
+    if (!ValidChatRoom(room)) return;
+    ForgetChatRoom(*this, room);
     if (current) {
         Show(ControlById(kFriendRoomPanel), true);
         Show(ControlById(kFriendRoomPanel2), false);
@@ -285,7 +289,7 @@ void JFieldScene::OnPacketChatRoomMemberJoined(char* pMsg) {
     MSG_ChatRoomMemberJoined msg;
     std::memcpy(&msg, pMsg, sizeof(msg));
     const int room = msg.cRoom;
-    if (!ValidRoom(room)) return;
+    if (!ValidChatRoom(room)) return;
     ChatRoom& state = m_ChatRooms[room];
     if (state.sMemberCount < INT16_MAX) ++state.sMemberCount;
     char name[kChatNameSize + 1];
@@ -306,7 +310,7 @@ void JFieldScene::OnPacketChatRoomMemberLeft(char* pMsg) {
     MSG_ChatRoomMemberLeft msg;
     std::memcpy(&msg, pMsg, sizeof(msg));
     const int room = msg.nRoom;
-    if (!ValidRoom(room)) return;
+    if (!ValidChatRoom(room)) return;
     ChatRoom& state = m_ChatRooms[room];
     if (state.sMemberCount > 0) --state.sMemberCount;
     char name[sizeof(ChatRoomMember::szName) + 1] = {};

@@ -130,3 +130,8 @@ class JFieldSceneAB;
 // pop-ups on it plays its sound and shows its window at once, otherwise it remembers the time for
 // the player to look later.
 void MessengerStep(JFieldSceneAB& scene);
+// A room number of the six rooms.
+bool ValidChatRoom(int nRoom);
+// A room left or closed: its line list emptied and hidden, its tab disabled and blank, its record
+// cleared. The room must be valid.
+void ForgetChatRoom(JFieldSceneAB& scene, int nRoom);

@@ -44,10 +44,6 @@ bool InUse(const FriendEntry& entry) {
     return entry.nId > 0;
 }
 
-bool ValidRoom(int nRoom) {
-    return nRoom >= 0 && nRoom < kChatRoomCount;
-}
-
 // Row `index` of the list showing `slot`: the row there is reused, or a new one appended.
 void PutRow(SListBox& list, int nIndex, const FriendEntry* pEntries, int nSlot, int nCount) {
     if (auto* row = dynamic_cast<SListBoxBuddyItem*>(list.GetItem(nIndex))) {
@@ -133,7 +129,7 @@ int JFieldSceneAB::ToggleFriendWindow() {
 }
 
 int JFieldSceneAB::OnFriendListButton(int nRoom) {
-    if (!ValidRoom(nRoom)) return 1;
+    if (!ValidChatRoom(nRoom)) return 1;
     if (SButton* page = ButtonById(*this, kListPageButton)) page->SetSelected(0);
     ReleaseRooms(*this);
     const int32_t friendId = m_ChatRooms[nRoom].nRoomId;
@@ -160,7 +156,7 @@ int JFieldSceneAB::OnFriendListButton(int nRoom) {
 int JFieldSceneAB::SendChatRoomLine(int nEventCode) {
     const int room = m_sCurrentChatRoom;
     const char* input = TextOf(*this, kRoomInput);
-    if (nEventCode != 0 || input[0] == '\0' || !ValidRoom(room)) return 1;
+    if (nEventCode != 0 || input[0] == '\0' || !ValidChatRoom(room)) return 1;
     MSG_ChatRoomLine msg{};
     CopyField(msg.szName, sizeof(msg.szName), OwnRecord().szName, sizeof(OwnRecord().szName));
     std::snprintf(msg.szText, sizeof(msg.szText), "%s", input);
@@ -176,16 +172,8 @@ int JFieldSceneAB::SendChatRoomLine(int nEventCode) {
 int JFieldSceneAB::CloseChatRoom() {
     ClearFocus(*this);
     const int room = m_sCurrentChatRoom;
-    if (!ValidRoom(room)) return 1;
-    if (SListBox* list = ListById(*this, kChatRoomListFirst + room)) {
-        list->Clear();
-        list->Show(0);
-    }
-    if (SButton* tab = ButtonById(*this, kChatRoomTabFirst + room)) {
-        tab->SetEnabled(0, 0);
-        tab->SetText(" ");
-    }
-    m_ChatRooms[room] = ChatRoom{};
+    if (!ValidChatRoom(room)) return 1;
+    ForgetChatRoom(*this, room);
     Show(*this, kFriendRoomPanel);
     Hide(*this, kFriendRoomPanel2);
     Request(kMsgChatRoomClose, 16).At<int32_t>(12, room).Send();
