@@ -13,6 +13,11 @@ check_cxx_compiler_flag(-mno-omit-leaf-frame-pointer VEYL_HAS_LEAF_FRAME_POINTER
 if(VEYL_HAS_LEAF_FRAME_POINTER)
   target_compile_options(veyl_options INTERFACE -mno-omit-leaf-frame-pointer)
 endif()
+# Each function and datum in its own section, and the linker drops what no one reaches: a test or
+# fuzz target links the whole game library but uses a small part of it, and the sanitised builds
+# of some two hundred programs have to fit on a build machine's disk.
+target_compile_options(veyl_options INTERFACE -ffunction-sections -fdata-sections)
+target_link_options(veyl_options INTERFACE -Wl,--gc-sections)
 if(VEYL_WERROR)
   target_compile_options(veyl_options INTERFACE -Werror)
 endif()
