@@ -3326,8 +3326,6 @@ public:
     char m_szWarBannerText[256] = {};
     // Blink starts (0 none): button 11790, the community buttons 4103 and 4226, buttons 14146-14151.
     DWORD m_dwBlinkStarts[8] = {};
-    // The slide-in start of panel 12033 (stays set once started).
-    DWORD m_dwSlideInStart = 0;
     // The 180-second countdown: its end in whole game seconds (0 none), state and result bytes
     // (the result is m_byBattleCountdownResult).
     DWORD m_dwCountdown180End = 0;

@@ -43,6 +43,8 @@ constexpr DWORD kBannerFullStrength = 5000;
 constexpr D3DCOLOR kBannerWhite = 0xFFFFFF;
 constexpr DWORD kBlinkPeriod = 1000;
 constexpr DWORD kSlideMs = 1000;
+// The upper letterbox bar among the cinematic parts (12057).
+constexpr int kCinemaTopBar = 5;
 
 constexpr int kCastBarWidth = 210;
 constexpr int kCastBarHeight = 18;
@@ -220,12 +222,19 @@ void JFieldSceneAB::UpdateWindowTimers(DWORD dwTime) {
             if (button != nullptr) button->SetUserFlag(on);
     }
 
-    if (m_dwSlideInStart != 0 && field_ui::Shown(m_pCinemaWnd)) {
-        const float f = std::min(1.0f, static_cast<float>(dwTime - m_dwSlideInStart) / kSlideMs);
+    // The letterbox bars slide in over a second: the lower one rises from the bottom edge, the
+    // upper one comes down from above the top.
+    if (m_dwLetterboxStart != 0 && field_ui::Shown(m_pCinemaWnd)) {
+        const float f = std::min(1.0f, static_cast<float>(dwTime - m_dwLetterboxStart) / kSlideMs);
         const int h = m_pCinemaWnd->m_sH;
         const int screenHeight = field_ui::CurrentScreen().H;
         m_pCinemaWnd->SetPosition(
             0, static_cast<int16_t>(screenHeight - static_cast<int>(static_cast<float>(h) * f)));
+        if (SControl* top = m_pCinemaParts[kCinemaTopBar]) {
+            const int topHeight = top->m_sH;
+            top->SetPosition(
+                0, static_cast<int16_t>(static_cast<int>(static_cast<float>(topHeight) * f) - topHeight));
+        }
     }
 
     SControl* castPanel = m_pSpellBarControls[0];  // 8578
