@@ -115,11 +115,25 @@ int JFont::RenderLines() {
 
 void JFont::CopySurfaceToTexels(uint8_t* bits, int pitch, int width, int height) const {
     if (!bits || width <= 0 || height <= 0 || pitch < width * 2) return;
-    for (int r = 0; r < height; ++r)
-        std::memset(bits + static_cast<size_t>(r) * pitch, 0, static_cast<size_t>(width) * 2);
+    const int h = ValidStyle(nTextStyle) ? g_nFontHeight[nTextStyle] : 0;
+    // The texels written below lie in the lines' rows up to the widest line: clearing what this
+    // text and the one before may have written leaves the rest, already clear, alone (a label's
+    // text changes often, and its texture is far larger than a short text).
+    int drawn_width = 0;
+    for (int i = 0; i < nLineCount && i < kLabelMaxLines; ++i)
+        drawn_width = std::max<int>(drawn_width, nLineWidth[i]);
+    const int written_rows = h < 1 ? 0 : std::min(height, nLineCount * (h + 1));
+    const int written_columns = std::min(width, drawn_width + 1);
+    const int cleared_rows =
+        nDirtyRows < 0 ? height : std::min(height, std::max<int>(nDirtyRows, written_rows));
+    const int cleared_columns =
+        nDirtyColumns < 0 ? width : std::min(width, std::max<int>(nDirtyColumns, written_columns));
+    for (int r = 0; r < cleared_rows; ++r)
+        std::memset(bits + static_cast<size_t>(r) * pitch, 0, static_cast<size_t>(cleared_columns) * 2);
+    nDirtyRows = static_cast<int16_t>(written_rows);
+    nDirtyColumns = static_cast<int16_t>(written_columns);
     if (!ValidStyle(nTextStyle) || !g_pTextSurfaces) return;
     const uint32_t* surface = g_pTextSurfaces->m_pTextBits[nTextStyle];
-    const int h = g_nFontHeight[nTextStyle];
     if (!surface || h < 1) return;
     const int surface_width = TextSurfaceWidth(nTextStyle);
     const int rows = std::min({nLineCount * (h + 1), height, TextSurfaceHeight(nTextStyle)});
@@ -202,6 +216,7 @@ int JFont::SetText(const char* text, DWORD colour) {
         }
         pTexture = g_pLabelDevice->CreateLabelTexture(*LabelBlankImage(), TextSurfaceWidth(nTextStyle),
                                                       TextSurfaceHeight(nTextStyle));
+        nDirtyRows = nDirtyColumns = -1;
         if (!pTexture) {
             bRendering = 0;
             return 0;

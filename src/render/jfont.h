@@ -49,7 +49,8 @@ public:
     // measurement fails; 1 otherwise (also when the style has no surface, which changes nothing).
     int RenderLines();
     // Fills an A4R4G4B4 level of width x height texels (`pitch` bytes a row) from the style's
-    // surface: cleared, then each line's rows up to its measured width with the coverage as alpha.
+    // surface: cleared (as far as an earlier text may have written), then each line's rows up to
+    // its measured width with the coverage as alpha.
     void CopySurfaceToTexels(uint8_t* bits, int pitch, int width, int height) const;
     // The quads Draw issues for (x, y, style), in order; returns their number.
     int BuildQuads(int x, int y, int style, LabelQuad* quads) const;
@@ -67,6 +68,10 @@ public:
     char szText[256] = {};
     char szLine[kLabelMaxLines][kLabelLineChars] = {};
     IDirect3DTexture9* pTexture = nullptr;
+    // The rows and columns from the texture's corner that may still hold an earlier text's texels
+    // (-1: not known, as for a new texture, which is cleared whole).
+    mutable int16_t nDirtyRows = -1;
+    mutable int16_t nDirtyColumns = -1;
 };
 
 // The shared blank image labels create their textures from: "UI\blank.jit" after its 4-byte

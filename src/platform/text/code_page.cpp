@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cerrno>
 #include <string>
+#include <vector>
 
 namespace platform::text {
 namespace {
@@ -32,11 +33,45 @@ const char* IconvName(int code_page) {
     }
 }
 
+// Opening a converter costs far more than a short conversion, and text is converted for every
+// label drawn: each thread keeps the converters it opened, handed out in their initial state.
+class ConverterCache {
+public:
+    ConverterCache() = default;
+    ConverterCache(const ConverterCache&) = delete;
+    ConverterCache& operator=(const ConverterCache&) = delete;
+    ~ConverterCache() {
+        for (const Entry& entry : entries_) iconv_close(entry.cd);
+    }
+
+    // The converter between the two encodings; (iconv_t)-1 when iconv has none.
+    iconv_t Get(const char* to, const char* from) {
+        for (const Entry& entry : entries_) {
+            if (entry.to == to && entry.from == from) {
+                iconv(entry.cd, nullptr, nullptr, nullptr, nullptr);
+                return entry.cd;
+            }
+        }
+        iconv_t cd = iconv_open(to, from);
+        if (cd != reinterpret_cast<iconv_t>(-1)) entries_.push_back({to, from, cd});
+        return cd;
+    }
+
+private:
+    struct Entry {
+        std::string to, from;
+        iconv_t cd;
+    };
+    std::vector<Entry> entries_;
+};
+
+thread_local ConverterCache t_converters;
+
 // Converts with iconv, replacing what cannot be converted by `replacement` and going on.
 std::string Convert(std::string_view input, const char* to, const char* from, std::string_view replacement,
                     size_t unit) {
     std::string out;
-    iconv_t cd = iconv_open(to, from);
+    iconv_t cd = t_converters.Get(to, from);
     if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(input);
     const char* in_ptr = input.data();
     size_t in_left = input.size();
@@ -56,7 +91,6 @@ std::string Convert(std::string_view input, const char* to, const char* from, st
             iconv(cd, nullptr, nullptr, nullptr, nullptr);
         }
     }
-    iconv_close(cd);
     return out;
 }
 
