@@ -19,4 +19,9 @@ export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 T
 
 stage build bash scripts/build.sh ci
 stage tests ctest --preset ci-suite -j "$(nproc)"
+# A build machine's disk holds one sanitised build at a time: with VEYL_PRUNE_BUILD set (CI's clean
+# clone) the tested build goes before the fuzz targets are built.
+if [ -n "${VEYL_PRUNE_BUILD:-}" ]; then
+  rm -rf build/ci
+fi
 stage fuzz bash scripts/fuzz.sh "${VEYL_FUZZ_SECONDS:-10}"
