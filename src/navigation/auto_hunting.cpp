@@ -475,7 +475,7 @@ void AutoHunting::Update(DWORD dwTime) {
     JHuman* own = m_pScene->m_pMyHuman;
     if (m_bRunning == 0 || own == nullptr) return;
 
-    if (own->m_nHP == 0 && !NoAttack()) {
+    if (own->m_nHP <= 0 && !NoAttack()) {
         if (m_nTickTime == 0 || !Passed(t, m_nTickTime)) return;
         if (m_bRevivePending != 0) {
             m_pScene->OnMessageBoxOk();
