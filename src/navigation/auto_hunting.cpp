@@ -231,7 +231,9 @@ int AutoHunting::OnPacket(int, char* pMsg) {
             OnStatePacket(pMsg, header.Size);
             return 1;
         case kMsgObjectValue: {
-            // The message is taken whatever it names; a character not in view is left alone.
+            // The message is taken whatever it holds; one too short for its mode, or naming a
+            // character not in view, changes nothing.
+            if (header.Size < sizeof(MSG_ObjectValue)) return 1;
             MSG_ObjectValue msg{};
             std::memcpy(&msg, pMsg, sizeof(msg));
             JHuman* human = m_pScene != nullptr ? m_pScene->FindHumanById(msg.nCharacterId) : nullptr;

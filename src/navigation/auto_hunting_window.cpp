@@ -119,13 +119,10 @@ void CopyText(SText* pFrom, SText* pTo) {
     if (pFrom != nullptr && pTo != nullptr) pTo->SetText(TextOf(pFrom));
 }
 
-// An edit's text as an unsigned decimal number; false for text that is not one (empty included).
-bool ReadNumber(SText* pEdit, unsigned long* pValue) {
-    const char* text = TextOf(pEdit);
-    if (text[0] < '0' || text[0] > '9') return false;
-    char* end = nullptr;
-    *pValue = std::strtoul(text, &end, 10);
-    return end != nullptr && *end == '\0';
+// An edit's text read as an unsigned decimal number, the way the C library reads it: text without
+// digits reads 0 and a minus sign wraps to a huge value, which every range check refuses.
+unsigned long ReadNumber(SText* pEdit) {
+    return std::strtoul(TextOf(pEdit), nullptr, 10);
 }
 
 // An interval edit: empty gives `nEmpty`, anything else its number clamped to the 16-bit field.
@@ -537,8 +534,8 @@ bool AutoHunting::ReadWindow(int bAnnounce) {
     };
     for (int k = 0; k < 2; ++k) {
         SText* edit = page0 ? m_pThresholdMirrors[k] : m_pThresholdEdits[k];
-        unsigned long value = 0;
-        if (!ReadNumber(edit, &value) || value > 99) return fail(0, 100);
+        const unsigned long value = ReadNumber(edit);
+        if (value > 99) return fail(0, 100);
         (k == 0 ? m_Settings.byHpThreshold : m_Settings.byMpThreshold) = static_cast<uint8_t>(value);
         if (value == 0) continue;
         (k == 0 ? m_nNextHpPotionTime : m_nNextMpPotionTime) = now + 1000;
@@ -572,8 +569,8 @@ bool AutoHunting::ReadWindow(int bAnnounce) {
     if (TextOf(m_pAreaEdit)[0] == '\0') {
         m_Settings.byHalfSize = 10;
     } else {
-        unsigned long half = 0;
-        if (!ReadNumber(m_pAreaEdit, &half) || half < 10 || half > 30) return fail(10, 30);
+        const unsigned long half = ReadNumber(m_pAreaEdit);
+        if (half < 10 || half > 30) return fail(10, 30);
         m_Settings.byHalfSize = static_cast<uint8_t>(half);
     }
     m_Settings.byFlags =

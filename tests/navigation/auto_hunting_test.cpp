@@ -227,6 +227,37 @@ TEST_F(HuntingTest, TheRemainingTimeCountsDownInWholeSecondsAndShowsZeroWhenSpen
     EXPECT_EQ(EditText(24989), "30T78");
 }
 
+TEST_F(HuntingTest, ATargetThatKeepsItsHealthPausesHuntingForOneFrame) {
+    StartHunting();
+    HostileHuman* monster = Human(3000);
+    scene->m_pSelectedTarget = monster;
+    hunting->m_nTickTime = static_cast<int32_t>(now) + 100000;  // no slots in the way
+    hunting->Update(now);
+    EXPECT_EQ(hunting->m_pStuckTarget, monster);
+    hunting->Update(Advance(6001));
+    EXPECT_EQ(hunting->m_nStuckCount, 1) << "its health did not fall";
+    // The pause comes at a count of 1: one frame stopped, the target let go, then hunting again.
+    hunting->Update(Advance(16));
+    EXPECT_EQ(hunting->m_bRunning, 0);
+    EXPECT_EQ(scene->m_pSelectedTarget, nullptr);
+    hunting->Update(Advance(16));
+    EXPECT_EQ(hunting->m_bRunning, 1);
+    EXPECT_EQ(hunting->m_nStuckCount, 0);
+}
+
+TEST_F(HuntingTest, TheRequestsAreRefusedWhileTheSceneIsLocked) {
+    scene->m_bActionLockBuff = 1;
+    hunting->SendAutoHuntState(1);
+    EXPECT_EQ(Notice(), "T2130");
+    EXPECT_TRUE(Sent(kHuntState).empty());
+    scene->m_bActionLockBuff = 0;
+    hunting->OnEvent(24970, 0);
+    const auto starts = Sent(kHuntState);
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0].plain.size(), 16u);
+    EXPECT_EQ(At<int32_t>(starts[0], 12), 1);
+}
+
 class RepairScene : public JFieldScene {
 public:
     int AskRepairItem(int, int, int) override { return answer; }

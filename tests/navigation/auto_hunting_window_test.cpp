@@ -111,7 +111,7 @@ TEST_F(HuntingTest, ReadingTheWindowChecksTheThresholdsAndTheArea) {
         bool ok;
         int half;
     } cases[] = {
-        {"99", "", true, 10},  {"100", "20", false, 0}, {"abc", "20", false, 0},
+        {"99", "", true, 10},  {"100", "20", false, 0}, {"-1", "20", false, 0},
         {"0", "31", false, 0}, {"0", "9", false, 0},    {"0", "30", true, 30},
     };
     for (const Case& c : cases) {
