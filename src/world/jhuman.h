@@ -654,6 +654,9 @@ public:
     // ---- What the spawn and removal messages keep with the character ----
     // The mob number of a monster's or NPC's name (0 for players and Prans).
     int16_t m_sMobNumber = 0;
+    // The owner of an owned creature (0 none) and the type byte the hunting's target modes ask for.
+    int16_t m_sOwner = 0;
+    uint8_t m_byType = 0;
     // The item that stands in for body slot 2 when the character's item sets are matched; 0 none.
     int16_t m_sSetItem = 0;
     // Taken away by the server while still fading out; the next spawn clears the slot first.

@@ -3204,6 +3204,9 @@ public:
     // The repair window's list takes a worn or carried item; the repair cursor asks about a place.
     virtual void AddItemToRepairList(int /*nContainer*/, int /*nSlot*/) {}
     virtual void AskRepairItem(int /*nPlace*/) {}
+    // The repair check of one slot (container 0 equipment, 1 bag) without repairing: 0 or below
+    // when it may be repaired, 5 when it cannot be paid. Seam: the repair work answers it.
+    virtual int AskRepairItem(int /*nContainer*/, int /*nSlot*/, int /*bCheckOnly*/) { return 0; }
     virtual void OnBoxConfirm4132() {}
     virtual void SendExpelAlly();
     virtual void SendLeaveAlliance();

@@ -58,7 +58,7 @@ int JFieldScene::FrameMove(DWORD dwTime) {
     const DWORD t = dwTime;
     if (m_dwFadeStartTime == 0) m_dwFadeStartTime = t;
     const int area = GetAreaKind();
-    if (m_pAutoHunting != nullptr) m_pAutoHunting->FrameMove(t);
+    if (m_pAutoHunting != nullptr) m_pAutoHunting->Update(t);
     UpdateAreaFlags();
     if (m_pMsgBox != nullptr) m_pMsgBox->UpdateCountdowns(t);
     if (m_dwSkillBlockTime != 0 && Since(t, m_dwSkillBlockTime) > 5100) m_dwSkillBlockTime = 0;

@@ -379,9 +379,10 @@ public:
     explicit RecordingHunting(JFieldSceneAB* pScene) : AutoHunting(pScene) {}
     int OnPacket(int nType, char* pMsg) override {
         offered.push_back(nType);
-        return AutoHunting::OnPacket(nType, pMsg);
+        const int taken = AutoHunting::OnPacket(nType, pMsg);
+        if (taken == 1 && nType == 0x3097) ++states;
+        return taken;
     }
-    void OnStatePacket(char*) override { ++states; }
     std::vector<int> offered;
     int states = 0;
 };

@@ -4,7 +4,7 @@
 // experience texts 12299 and 12301; the tracker panel 12304 with its list 12305 at the chat list's
 // x; the chat list 8224 at (20, 400); the reward choice 12369 with its grid 12375; the quest
 // preview 12401 with 12405, 12406, 12408 and 12410; window 13393; the scene message box. A quest
-// table the tests fill, and an auto-hunting object that records the quest monsters it is given.
+// table the tests fill, and an auto-hunting object whose quest monsters the tests read.
 #pragma once
 
 #include <gmock/gmock.h>
@@ -29,13 +29,14 @@ namespace field_social_test {
 class QuestMonsters : public AutoHunting {
 public:
     explicit QuestMonsters(JFieldSceneAB* pScene) : AutoHunting(pScene) {}
-    void AddQuestMonsterKind(int nMonsterId, int bClear) override {
-        if (bClear != 0)
-            monsters.clear();
-        else
-            monsters.push_back(nMonsterId);
+    // The quest monsters the hunting keeps, in list order.
+    std::vector<int> Monsters() const {
+        std::vector<int> kinds;
+        for (int16_t kind : m_sQuestMonsters) {
+            if (kind != -1) kinds.push_back(kind);
+        }
+        return kinds;
     }
-    std::vector<int> monsters;
 };
 
 class QuestTest : public field_messages_test::ItemTest {

@@ -116,7 +116,7 @@ TEST_F(QuestWindowTest, GroupedObjectivesShowOneSummaryAndTheirNamesWrappedPastT
     for (int row : {3, 4, 5}) EXPECT_EQ(Colour(tracker, row), 0xFFFF9999u) << row;
     EXPECT_EQ(Colour(tracker, 1), 0x77FFFFFFu) << "a complete objective of an open quest";
     EXPECT_EQ(Colour(tracker, 2), 0xFFFFFFFFu);
-    EXPECT_THAT(hunting->monsters, ElementsAre(31, 32, 33, 5000)) << "kill and grouped targets";
+    EXPECT_THAT(hunting->Monsters(), ElementsAre(31, 32, 33, 5000)) << "kill and grouped targets";
 }
 
 TEST_F(QuestWindowTest, TheTrackerStandsItsRowsAboveTheChatListOnlyWhenItSharesTheChatListsX) {
