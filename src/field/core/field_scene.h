@@ -539,10 +539,9 @@ public:
     virtual void ReleasePartyFromCutScene() {}
     // What the interface's panels ask of the world scene: a click on a draggable window outside
     // its handle stops the own skill cast in progress, and is offered to the route navigator's
-    // minimap handler (which acts only for the minimap control). Seams: the combat and navigation
-    // subsystems give them their effect.
+    // minimap handler (which acts only for the minimap control).
     virtual void StopSkillCast(int bSendStop);
-    virtual void OnMinimapClick(SPanel* /*pPanel*/, int /*x*/, int /*y*/) {}
+    virtual void OnMinimapClick(SPanel* pPanel, int x, int y);
     // Fills tooltip set `nSet` (0 main, 1 compare, 2 pinned) for a grid cell or list row by its
     // kind; `nOwnerId` is the id of the list or grid that holds it (a party row: the hovered buff's
     // skill id), `nExtra` the hovered item's kind while the compare set is filled.
@@ -1399,6 +1398,10 @@ public:
     int32_t m_nTargetNpc = 0;
     int32_t m_nTargetPictureW = 0;
     int32_t m_nTargetPictureH = 0;
+    // ---- minimap window, quest locations and monster search ----
+    // The region picture (11796) and the region it shows (its frame; -1 without a picture).
+    SControl* MapPicture() const;
+    int MapRegion() const;
     uint8_t m_ShopSlotSelection[20] = {};
     // The control the scene's wrapper keeps (25504).
     struct ControlWrapper {

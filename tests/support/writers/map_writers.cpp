@@ -19,11 +19,34 @@ std::vector<uint8_t> MapFile(const std::vector<MapRegionSource>& regions) {
         w.I32(r.bottom);
     }
     for (size_t i = 0; i < kRegions; ++i) w.FixedText(i < used ? regions[i].name : "", 28);
-    w.Zeros(kRegions * 1024);  // descriptions
-    w.Zeros(kRegions * 4);     // region values
-    w.Zeros(kRegions * 4);     // area kinds
+    for (size_t i = 0; i < kRegions; ++i) w.FixedText(i < used ? regions[i].description : "", 1024);
+    w.Zeros(kRegions * 4);  // region values
+    w.Zeros(kRegions * 4);  // area kinds
     for (size_t i = 0; i < kRegions; ++i) w.U8(i < used ? regions[i].id : 0);
-    w.Zeros(kRegions * 4);  // route groups
+    for (size_t i = 0; i < kRegions; ++i) w.I32(i < used ? regions[i].route_group : 0);
+    return w.Data();
+}
+
+std::vector<uint8_t> WaypointFile(const std::vector<WaypointSource>& points, const int32_t* count) {
+    ByteWriter w;
+    w.I32(count != nullptr ? *count : static_cast<int32_t>(points.size()));
+    for (const WaypointSource& p : points) {
+        w.I32(p.index);
+        w.I32(p.x);
+        w.I32(p.y);
+    }
+    return w.Data();
+}
+
+std::vector<uint8_t> WaypointLinkFile(const std::vector<WaypointLinkSource>& links, const int32_t* count) {
+    ByteWriter w;
+    w.I32(count != nullptr ? *count : static_cast<int32_t>(links.size()));
+    int32_t number = 1;
+    for (const WaypointLinkSource& l : links) {
+        w.I32(number++);
+        w.I32(l.from);
+        w.I32(l.to);
+    }
     return w.Data();
 }
 
