@@ -247,7 +247,7 @@ TEST_F(RouteTest, AMinimapPressOnTheRegionPictureStartsARouteToItsWorldPoint) {
     window->AddChild(picture);
     world->m_pControlContainer->AddControl(window);
     world->m_pMiniMapButtons[2] = picture;
-    picture->m_Sprite.nFrame = 0;
+    world->m_nTargetRegion = 0;
     auto* other = new SPanel(-1, 0, 0, 10, 10, 0xFFFFFFFF, 6, 1, 0);
     other->m_nId = 11921;
 
@@ -275,7 +275,7 @@ TEST_F(RouteTest, AMinimapPressOnTheRegionPictureStartsARouteToItsWorldPoint) {
     translator.m_nModifier = kModifierNone;
 
     // The same press on a picture of a region of no group starts nothing.
-    picture->m_Sprite.nFrame = 2;
+    world->m_nTargetRegion = 2;
     navigator->Reset();
     world->OnMinimapClick(window, x, y);
     EXPECT_FALSE(navigator->IsActive());
