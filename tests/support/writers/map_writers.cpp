@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "support/writers.h"
+#include "support/writers/zone_writers.h"
 
 namespace test_support {
 
@@ -119,6 +120,22 @@ std::vector<uint8_t> NpcPosEntriesFile(const std::vector<NpcPosSource>& entries)
         w.I32(e.z);
     }
     return w.Data();
+}
+
+std::vector<MapRegionSource> SampleMapRegions() {
+    constexpr int32_t x0 = kSampleZoneX * 256, z0 = kSampleZoneZ * 256;
+    return {{x0 + 192, z0, x0 + 256, z0 + 256, 3, "East Shore", "The shore east of the meadow.", 2},
+            {x0, z0, x0 + 256, z0 + 256, 1, "Sample Meadow", "Gentle hills around the sample camp.", 1}};
+}
+
+std::vector<WaypointSource> SampleWaypoints() {
+    // Round the sample character's saved place (2100, 2100): beside it, east of it, north-east
+    // and north of it.
+    return {{1, 2102, 2104}, {2, 2115, 2104}, {3, 2115, 2118}, {4, 2102, 2122}};
+}
+
+std::vector<WaypointLinkSource> SampleWaypointLinks() {
+    return {{1, 2}, {2, 3}, {3, 4}};
 }
 
 }  // namespace test_support

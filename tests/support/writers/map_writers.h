@@ -69,4 +69,11 @@ struct WaypointLinkSource {
 std::vector<uint8_t> WaypointLinkFile(const std::vector<WaypointLinkSource>& links,
                                       const int32_t* count = nullptr);
 
+// The sample folder's map around the sample zone (8, 8): region 0, "East Shore" (route group 2),
+// the zone's eastern quarter, listed before region 1, "Sample Meadow" (group 1), the whole zone;
+// and a small waypoint network round the sample character's saved place (2100, 2100).
+std::vector<MapRegionSource> SampleMapRegions();
+std::vector<WaypointSource> SampleWaypoints();
+std::vector<WaypointLinkSource> SampleWaypointLinks();
+
 }  // namespace test_support
