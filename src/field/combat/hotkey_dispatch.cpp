@@ -112,7 +112,7 @@ constexpr SoundedToggle kSoundedToggles[] = {
     {66, 4147, &JFieldSceneAB::ToggleSkillWindow},     {68, 4162, &JFieldSceneAB::TogglePranWindow},
     {69, 4163, &JFieldSceneAB::TogglePranPanel15185},  {70, 4194, &JFieldSceneAB::ToggleQuestWindow},
     {74, 4179, &JFieldSceneAB::ToggleGuildWindow},     {73, 4178, &JFieldSceneAB::ToggleTerritoryWindow},
-    {75, 4180, &JFieldSceneAB::TogglePartyWindow},     {71, 4210, &JFieldSceneAB::ToggleQuestInfoWindow},
+    {75, 4180, &JFieldSceneAB::TogglePartyWindow},     {71, 4210, &JFieldSceneAB::ToggleMapWindow},
     {72, 4211, &JFieldSceneAB::OnVisibleWorldMap},     {77, 4226, &JFieldSceneAB::ToggleFriendWindow},
 };
 constexpr int kPartyMatchEntry = 78;

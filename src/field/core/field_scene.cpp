@@ -105,7 +105,7 @@ JFieldSceneAB::JFieldSceneAB() {
     m_nSceneID = kSceneFieldBuildA;
     m_pFollowTarget = new (std::nothrow) FollowTarget(this);
     m_pNaviGuide = new (std::nothrow) NaviGuide(this);
-    m_pRouteNavigator = new (std::nothrow) RouteNavigator;
+    m_pRouteNavigator = new (std::nothrow) RouteNavigator(this);
     m_pMoveGuard = new (std::nothrow) MoveGuard(this);
     if (m_pMoveGuard != nullptr) m_pMoveGuard->Init();
 }

@@ -539,10 +539,9 @@ public:
     virtual void ReleasePartyFromCutScene() {}
     // What the interface's panels ask of the world scene: a click on a draggable window outside
     // its handle stops the own skill cast in progress, and is offered to the route navigator's
-    // minimap handler (which acts only for the minimap control). Seams: the combat and navigation
-    // subsystems give them their effect.
+    // minimap handler (which acts only for the minimap control).
     virtual void StopSkillCast(int bSendStop);
-    virtual void OnMinimapClick(SPanel* /*pPanel*/, int /*x*/, int /*y*/) {}
+    virtual void OnMinimapClick(SPanel* pPanel, int x, int y);
     // Fills tooltip set `nSet` (0 main, 1 compare, 2 pinned) for a grid cell or list row by its
     // kind; `nOwnerId` is the id of the list or grid that holds it (a party row: the hovered buff's
     // skill id), `nExtra` the hovered item's kind while the compare set is filled.
@@ -1399,6 +1398,33 @@ public:
     int32_t m_nTargetNpc = 0;
     int32_t m_nTargetPictureW = 0;
     int32_t m_nTargetPictureH = 0;
+    // ---- minimap window, quest locations and monster search ----
+    // The region picture (11796) and the region it shows (m_nTargetRegion; -1 none).
+    SControl* MapPicture() const;
+    int MapRegion() const;
+    // Places the window's parts for the picture size (m_nTargetPictureW/H).
+    void LayoutMapWindow();
+    // A click on the picture at (px, py) relative to it, while the pick box is checked: the map
+    // goal becomes that world point and the goal panel opens; 0 outside the picture.
+    int PickMapPoint(int px, int py);
+    // A location button or the quest view chose the picture's region: the per-frame update no
+    // longer follows the player's (until the window is opened again).
+    int32_t m_bMapRegionFixed = 0;
+    DWORD m_dwMapToggleTime = 0;
+    DWORD m_dwMapOpenTime = 0;
+    // The view flags, cleared when the window opens, and the search's, cleared by a toggle and by a
+    // new search.
+    int32_t m_bMapLocationShown = 0;
+    int32_t m_bMapQuestInfoShown = 0;
+    int32_t m_bMapThirdViewShown = 0;
+    int32_t m_bMapSearchShown = 0;
+    // The monster index of the last search and the suggestion rows' monsters (0 empty).
+    int32_t m_nMapSearchIndex = 0;
+    int16_t m_sMapSuggestionIds[7] = {};
+    // The picture value of the region shown, and the world point picked on the picture.
+    int32_t m_nMapPictureValue = 0;
+    int32_t m_nMapGoalX = 0;
+    int32_t m_nMapGoalZ = 0;
     uint8_t m_ShopSlotSelection[20] = {};
     // The control the scene's wrapper keeps (25504).
     struct ControlWrapper {
@@ -2450,7 +2476,7 @@ public:
     virtual int ToggleFriendWindow();
     virtual int ToggleGuildWindow();
     virtual int ToggleQuestWindow();
-    virtual int ToggleQuestInfoWindow();
+    virtual int ToggleMapWindow();
     virtual int RunPlayerMenuOption(int nControlId);
     virtual int CloseSystemMenu();
     virtual int AskBackToSelect();
@@ -2464,7 +2490,7 @@ public:
     virtual int ShowQuestRewardChoice();
     virtual int SelectQuestTab(int nTab);
     virtual int OnRewardChoiceIcon(int nColumn);
-    virtual int OnControl19920(int a, int b, int c);
+    virtual int ShowQuestOnMap(int x, int z);
     virtual int PickFourSlotEntry(int nControlId);
     virtual int RefreshFourSlotWindow();
     virtual int CloseWindow28800();
@@ -2734,12 +2760,12 @@ public:
     virtual int OnPartySettingsCancel();
     virtual int OnControl16390();
     virtual int OnControl16391();
-    virtual int OnControl19653();
-    virtual int OnControl19653Step2(int nEventCode);
-    virtual int OnControl19655(int nEventCode);
+    virtual int OnMapMonsterSearch();
+    virtual int UpdateMapSearchSuggestions();
+    virtual int OnMapSearchSuggestion(int nRow);
     virtual int OnControl19720(int nIndex);
     virtual int OnControl19725(int nIndex);
-    virtual int OnControl20193(int nIndex);
+    virtual int OnMapLocationButton(int nIndex);
     virtual int OnControl22578(int nEventCode);
     virtual int OnControl26603();
     virtual int OnControl29055();

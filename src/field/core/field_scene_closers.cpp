@@ -601,7 +601,7 @@ int JFieldSceneAB::CloseAllAndReset() {
     CloseWindow10241();
     if (Shown(m_pCharacterWnd)) ToggleCharacterWindow();
     if (IsControlShown(14081)) ToggleFriendWindow();
-    if (IsControlShown(11793)) ToggleQuestInfoWindow();
+    if (IsControlShown(11793)) ToggleMapWindow();
     if (IsControlShown(16641)) ToggleWindow16641();
     if (SControl* mail = ControlById(17297); Shown(mail)) {
         mail->Show(0);

@@ -369,7 +369,7 @@ int JFieldScene::OnCommand(int nCommand) {
         case kCmdWindow135180:
             return ToggleWindow135180();
         case kCmdQuestInfo:
-            return ToggleQuestInfoWindow();
+            return ToggleMapWindow();
         case kCmdPran:
             return TogglePranWindow();
         default:

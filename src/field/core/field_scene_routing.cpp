@@ -218,7 +218,7 @@ int JFieldScene::RouteDirectCase(int id, int ev, bool* pMatched) {
         if (SControl* window = ControlById(19434)) window->Show(0);
         return 1;
     } else if (id == 19920) {
-        return OnControl19920(0, 0, 0);
+        return ShowQuestOnMap(0, 0);
     } else if (id == 22866 || id == 22867) {
         if (SControl* window = ControlById(kWndWarInfo)) window->Show(0);
         return 1;

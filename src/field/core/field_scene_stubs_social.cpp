@@ -5,19 +5,6 @@
 #include "field/core/field_scene.h"
 #include "ui/scontrol.h"
 
-namespace {
-
-int ToggleById(JFieldSceneAB& scene, int nId) {
-    if (SControl* window = scene.ControlById(nId)) window->Show(window->m_bVisible != 0 ? 0 : 1);
-    return 1;
-}
-
-}  // namespace
-
-int JFieldSceneAB::ToggleQuestInfoWindow() {
-    return ToggleById(*this, 11793);
-}
-
 int JFieldSceneAB::ToggleServerListWindow() {
     return 0;
 }
@@ -34,9 +21,6 @@ int JFieldSceneAB::AskQuit() {
     return 0;
 }
 int JFieldSceneAB::OnActionButton12055(int) {
-    return 0;
-}
-int JFieldSceneAB::OnControl19920(int, int, int) {
     return 0;
 }
 int JFieldSceneAB::PickFourSlotEntry(int) {
@@ -94,22 +78,10 @@ int JFieldSceneAB::OnControl16390() {
 int JFieldSceneAB::OnControl16391() {
     return 0;
 }
-int JFieldSceneAB::OnControl19653() {
-    return 0;
-}
-int JFieldSceneAB::OnControl19653Step2(int) {
-    return 0;
-}
-int JFieldSceneAB::OnControl19655(int) {
-    return 0;
-}
 int JFieldSceneAB::OnControl19720(int) {
     return 0;
 }
 int JFieldSceneAB::OnControl19725(int) {
-    return 0;
-}
-int JFieldSceneAB::OnControl20193(int) {
     return 0;
 }
 int JFieldSceneAB::OnControl22578(int) {

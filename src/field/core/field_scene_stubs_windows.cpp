@@ -8,7 +8,6 @@ int JFieldSceneAB::OnNumberEntryKey(int) {
 }
 
 void JFieldSceneAB::ToggleHudButton8242() {}
-void JFieldSceneAB::UpdateMinimap(DWORD) {}
 void JFieldSceneAB::CheckZoneRegions() {}
 void JFieldSceneAB::UpdatePeriodicRequest(DWORD) {}
 void JFieldSceneAB::RebuildNoticeList() {}

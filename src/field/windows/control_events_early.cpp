@@ -222,7 +222,7 @@ constexpr R kRows[] = {
     R::One(11523, [](S& s, int, int) { Hide(s, 11521); }),
     R::Zero(11795,
             [](S& s, int, int) {
-                if (s.IsControlShown(11793)) s.ToggleQuestInfoWindow();
+                if (s.IsControlShown(11793)) s.ToggleMapWindow();
             }),
     R::Zero(11923,
             [](S& s, int, int) {

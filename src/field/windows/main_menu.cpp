@@ -96,7 +96,7 @@ int JFieldSceneAB::OnMainMenu(int nControlId, int /*nEventCode*/) {
             ShowNoticeText(kBetaNoticeText);
             return 1;
         case 4210:
-            return ToggleQuestInfoWindow();
+            return ToggleMapWindow();
         case 4211:
             return OnVisibleWorldMap();
         case 4226:

@@ -16,6 +16,7 @@
 #include "field/social/quest_slots.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
+#include "field/windows/region_map.h"
 #include "frame/edition.h"
 #include "render/texture_set.h"
 #include "ui/quest_rows.h"
@@ -28,6 +29,10 @@
 namespace {
 
 using S = JFieldSceneAB;
+using region_map::InRect;
+using region_map::MapToPicture;
+using region_map::PlaceMarker;
+using region_map::ResetMarker;
 
 constexpr int kMobNameBytes = sizeof(g_szMonsterName[0]);
 constexpr int kMaxRows = 16;
@@ -59,10 +64,6 @@ constexpr int kTitleText = 0;          // 19648 of the quest information control
 
 bool IsExcludedRegion(int r) {
     return r == 2 || r == 12 || r == 16 || (r >= 25 && r <= 29) || (r >= 39 && r <= 54);
-}
-
-bool InRect(const MapRect& r, const MapPoint& p) {
-    return p.nX >= r.nLeft && p.nX < r.nRight && p.nZ >= r.nTop && p.nZ < r.nBottom;
 }
 
 bool Used(const MapPoint& p) {
@@ -189,75 +190,6 @@ int RowWidthLimit() {
     }
 }
 
-// Where a world point falls on the region's picture; false for a rectangle of no size.
-bool MapToPicture(const MapRect& r, const MapPoint& p, int nW, int nH, int* pX, int* pY) {
-    const int64_t w = static_cast<int64_t>(r.nRight) - r.nLeft;
-    const int64_t h = static_cast<int64_t>(r.nBottom) - r.nTop;
-    if (w <= 0 || h <= 0) return false;
-    *pX = static_cast<int>((static_cast<int64_t>(p.nX) - r.nLeft) * nW / w);
-    *pY = static_cast<int>(nH - (static_cast<int64_t>(p.nZ) - r.nTop) * nH / h);
-    return true;
-}
-
-// The region picture's frame is the region index and a marker's frame its kind, whatever the
-// image set holds.
-void ShowFrame(SControl* pControl, int nFrame) {
-    if (auto* panel = dynamic_cast<SPanel*>(pControl)) panel->m_Sprite.nFrame = nFrame;
-}
-
-void PlaceMarker(SControl* pMarker, int x, int y, int nFrame) {
-    if (pMarker == nullptr) return;
-    pMarker->SetPosition(static_cast<int16_t>(x - kMarkerHalf), static_cast<int16_t>(y));
-    pMarker->SetSize(kMarkerSize, kMarkerSize);
-    ShowFrame(pMarker, nFrame);
-    pMarker->Show(1);
-}
-
-void ResetMarker(SControl* pMarker) {
-    if (pMarker == nullptr) return;
-    pMarker->Show(0);
-    pMarker->SetPosition(0, 0);
-}
-
-// The picture's size: the region's frame of the picture's image set, else the panel's own.
-void PictureSize(SControl* pPicture, int nRegion, int* pW, int* pH) {
-    *pW = pPicture != nullptr ? pPicture->m_sW : 0;
-    *pH = pPicture != nullptr ? pPicture->m_sH : 0;
-    auto* panel = dynamic_cast<SPanel*>(pPicture);
-    const TextureSetFrame* frame =
-        panel != nullptr ? ImageFrame(panel->m_Sprite.nImageSet, nRegion) : nullptr;
-    if (frame == nullptr) return;
-    *pW = frame->nWidth;
-    *pH = frame->nHeight;
-}
-
-void ShowRegion(S& s, int r) {
-    SControl** controls = s.m_pMiniMapButtons;
-    char name[sizeof(g_szMapRegionName[0]) + 1];
-    CopyField(name, sizeof(name), g_szMapRegionName[r], sizeof(g_szMapRegionName[r]));
-    SControl* picture = controls[kRegionPicture];
-    int w = 0, h = 0;
-    PictureSize(picture, r, &w, &h);
-    s.m_nTargetPictureW = w;
-    s.m_nTargetPictureH = h;
-    if (picture != nullptr) {
-        ShowFrame(picture, r);
-        picture->SetSize(static_cast<int16_t>(w), static_cast<int16_t>(h));
-    }
-    field_ui::SetText(controls[kRegionNameText], name);
-    if (auto* list = dynamic_cast<SListBox*>(controls[kRegionDescription])) {
-        list->Clear();
-        char description[sizeof(g_szMapRegionDesc[0]) + 1];
-        CopyField(description, sizeof(description), g_szMapRegionDesc[r], sizeof(g_szMapRegionDesc[r]));
-        const int width = w == 768 ? 100 : RowWidthLimit();
-        WrapRows(description, width, kMaxRows, [&](const char* szRow) {
-            list->AddItem(new SListBoxItem(szRow, kDescriptionColour, 0, 0, kDescriptionWidth, kRowHeight, 0,
-                                           kRowBackground, 0, kAlignLeft));
-        });
-    }
-    field_ui::SetText(s.m_pQuestInfoListControls[kTitleText], name);
-}
-
 void ShowRegionButtons(S& s) {
     if (s.m_nTargetLocationCount < 2) return;
     for (int i = 0; i < kRegionButtons; ++i) {
@@ -359,6 +291,84 @@ void PlaceObjectMarkers(S& s, int r) {
 
 }  // namespace
 
+namespace region_map {
+
+bool InRect(const MapRect& r, const MapPoint& p) {
+    return p.nX >= r.nLeft && p.nX < r.nRight && p.nZ >= r.nTop && p.nZ < r.nBottom;
+}
+
+// Where a world point falls on the region's picture; false for a rectangle of no size.
+bool MapToPicture(const MapRect& r, const MapPoint& p, int nW, int nH, int* pX, int* pY) {
+    const int64_t w = static_cast<int64_t>(r.nRight) - r.nLeft;
+    const int64_t h = static_cast<int64_t>(r.nBottom) - r.nTop;
+    if (w <= 0 || h <= 0) return false;
+    *pX = static_cast<int>((static_cast<int64_t>(p.nX) - r.nLeft) * nW / w);
+    *pY = static_cast<int>(nH - (static_cast<int64_t>(p.nZ) - r.nTop) * nH / h);
+    return true;
+}
+
+// The region picture's frame is the region index and a marker's frame its kind, whatever the
+// image set holds.
+void ShowFrame(SControl* pControl, int nFrame) {
+    if (auto* panel = dynamic_cast<SPanel*>(pControl)) panel->m_Sprite.nFrame = nFrame;
+}
+
+void PlaceMarker(SControl* pMarker, int x, int y, int nFrame) {
+    if (pMarker == nullptr) return;
+    pMarker->SetPosition(static_cast<int16_t>(x - kMarkerHalf), static_cast<int16_t>(y));
+    pMarker->SetSize(kMarkerSize, kMarkerSize);
+    ShowFrame(pMarker, nFrame);
+    pMarker->Show(1);
+}
+
+void ResetMarker(SControl* pMarker) {
+    if (pMarker == nullptr) return;
+    pMarker->Show(0);
+    pMarker->SetPosition(0, 0);
+}
+
+// The picture's size: the region's frame of the picture's image set, else the panel's own.
+void PictureSize(SControl* pPicture, int nRegion, int* pW, int* pH) {
+    *pW = pPicture != nullptr ? pPicture->m_sW : 0;
+    *pH = pPicture != nullptr ? pPicture->m_sH : 0;
+    auto* panel = dynamic_cast<SPanel*>(pPicture);
+    const TextureSetFrame* frame =
+        panel != nullptr ? ImageFrame(panel->m_Sprite.nImageSet, nRegion) : nullptr;
+    if (frame == nullptr) return;
+    *pW = frame->nWidth;
+    *pH = frame->nHeight;
+}
+
+void ShowRegion(S& s, int r, int nWidth, int nWideWidth) {
+    SControl** controls = s.m_pMiniMapButtons;
+    char name[sizeof(g_szMapRegionName[0]) + 1];
+    CopyField(name, sizeof(name), g_szMapRegionName[r], sizeof(g_szMapRegionName[r]));
+    SControl* picture = controls[kRegionPicture];
+    int w = 0, h = 0;
+    PictureSize(picture, r, &w, &h);
+    s.m_nTargetPictureW = w;
+    s.m_nTargetPictureH = h;
+    s.m_nTargetRegion = r;
+    if (picture != nullptr) {
+        ShowFrame(picture, r);
+        picture->SetSize(static_cast<int16_t>(w), static_cast<int16_t>(h));
+    }
+    field_ui::SetText(controls[kRegionNameText], name);
+    if (auto* list = dynamic_cast<SListBox*>(controls[kRegionDescription])) {
+        list->Clear();
+        char description[sizeof(g_szMapRegionDesc[0]) + 1];
+        CopyField(description, sizeof(description), g_szMapRegionDesc[r], sizeof(g_szMapRegionDesc[r]));
+        const int width = w == 768 ? nWideWidth : nWidth;
+        WrapRows(description, width, kMaxRows, [&](const char* szRow) {
+            list->AddItem(new SListBoxItem(szRow, kDescriptionColour, 0, 0, kDescriptionWidth, kRowHeight, 0,
+                                           kRowBackground, 0, kAlignLeft));
+        });
+    }
+    field_ui::SetText(s.m_pQuestInfoListControls[kTitleText], name);
+}
+
+}  // namespace region_map
+
 int JFieldSceneAB::BuildQuestInfoList(int nWidth) {
     auto* list = dynamic_cast<SListBox*>(m_pQuestInfoWndList);
     if (list == nullptr) return 0;
@@ -434,8 +444,9 @@ int JFieldSceneAB::ShowTargetLocation(int nId, int nMode) {
         return 0;
     }
     m_nTargetRegion = r;
+    m_bMapSearchShown = 1;
     ShowRegionButtons(*this);
-    ShowRegion(*this, r);
+    region_map::ShowRegion(*this, r, RowWidthLimit(), 100);
     if (monsters)
         PlaceMonsterMarkers(*this, nId, r, nMode != 0 ? 1 : 0);
     else

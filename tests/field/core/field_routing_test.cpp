@@ -67,7 +67,7 @@ TEST_F(InputTest, EachReportReachesItsHandlerWithItsArguments) {
         {8318, 0, "StepWindowSize(-1)", 7},
         {26630, 0, "UseActionButton(5)", 7},
         {12807, 0, "ToggleServerListWindow()", 7},
-        {19920, 0, "OnControl19920(0,0,0)", 7},
+        {19920, 0, "ShowQuestOnMap(0,0)", 7},
         {25378, 0, "RequestToggleCharacterState(-1,1)", 7},
         {25376, 0, "ToggleHudButton8242()", 1},
         {28805, 0, "PickFourSlotEntry(28805)", 1},

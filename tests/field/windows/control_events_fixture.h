@@ -116,8 +116,8 @@ public:
     int AskAuctionRegister() override { return Rec("AskAuctionRegister"); }
     int SelectKeyBindingRow(int a) override { return Rec("SelectKeyBindingRow", a); }
     int AddSkillPoint(int a) override { return Rec("AddSkillPoint", a); }
-    int OnControl19653() override { return Rec("OnControl19653"); }
-    int OnControl19653Step2(int a) override { return Rec("OnControl19653Step2", a); }
+    int OnMapMonsterSearch() override { return Rec("OnMapMonsterSearch"); }
+    int UpdateMapSearchSuggestions() override { return Rec("UpdateMapSearchSuggestions"); }
     int OnControl19015() override { return Rec("OnControl19015"); }
     int OnControl19016() override { return Rec("OnControl19016"); }
     int SendPendingConfirm() override { return Rec("SendPendingConfirm"); }

@@ -72,7 +72,7 @@ TEST_F(ControlEventTest, EachRowReachesItsHandlerWithItsArguments) {
         {26425, 0, "OnControl26423(2)"},         {13112, 0, "OnSocketSlotDrop(13112)"},
         {11092, 0, "SelectTerritoryTab(2)"},     {15656, 0, "SendChoice(5)"},
         {18060, 3, "SelectKeyBindingRow(3)"},    {18246, 0, "AddSkillPoint(18246)"},
-        {19653, 0, "OnControl19653()"},          {19653, 2, "OnControl19653Step2(2)"},
+        {19653, 0, "OnMapMonsterSearch()"},      {19653, 2, "UpdateMapSearchSuggestions()"},
         {29117, 0, "OnControl29114(3,42)"},      {22440, 0, "RefreshTitleList(5,0,0)"},
     };
     for (const Case& c : cases) {

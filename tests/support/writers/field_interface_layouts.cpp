@@ -613,6 +613,9 @@ std::vector<uint8_t> FieldLayoutFile(const std::vector<FieldLayoutEntry>& entrie
             case K::kPanel:
                 writer.Panel(e.id, e.parent, e.image, e.rect, e.colour, 6, e.id == 8192 ? 0 : 1);
                 break;
+            case K::kWindow:
+                writer.Panel(e.id, e.parent, e.image, e.rect, e.colour, 6, 1, 1);
+                break;
             case K::kButton:
                 writer.Button(e.id, e.parent, e.image, e.rect, e.colour, std::to_string(e.id));
                 break;
@@ -731,7 +734,7 @@ std::vector<FieldLayoutEntry> SampleHudManifest() {
         // The buff window (hidden until buffs show it) with its quick-item lock.
         {8256, 0, K::kPanel, {0, 0, 200, 60}, 0xC0202830, kWhiteImage},
         {8268, 8256, K::kButton, {4, 4, 40, 20}, 0xFF606060, kWhiteImage},
-        {11793, 0, K::kPanel, {0, 0, 160, 120}, kMiniMapColour, kWhiteImage},
+        {11793, 0, K::kWindow, {0, 0, 160, 120}, kMiniMapColour, kWhiteImage},
         {11796, 11793, K::kPanel, {10, 20, 140, 90}, kMiniMapColour, kWhiteImage},
         // The friend window with the first chat room's line list and tab.
         {14081, 0, K::kPanel, {600, 300, 200, 140}, 0xC0202830, kWhiteImage},

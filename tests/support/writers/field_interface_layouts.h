@@ -12,7 +12,8 @@
 namespace test_support {
 
 // kMemoList: a list with its attached edit line.
-enum class FieldControlKind { kPanel, kButton, kText, kList, kGrid, kEdit, kMemoList };
+// kWindow: a panel that is a draggable window (its presses are offered to the world scene).
+enum class FieldControlKind { kPanel, kButton, kText, kList, kGrid, kEdit, kMemoList, kWindow };
 
 struct FieldLayoutEntry {
     int32_t id;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "support/writers.h"
+#include "support/writers/zone_writers.h"
 
 namespace test_support {
 
@@ -19,11 +20,34 @@ std::vector<uint8_t> MapFile(const std::vector<MapRegionSource>& regions) {
         w.I32(r.bottom);
     }
     for (size_t i = 0; i < kRegions; ++i) w.FixedText(i < used ? regions[i].name : "", 28);
-    w.Zeros(kRegions * 1024);  // descriptions
-    w.Zeros(kRegions * 4);     // region values
-    w.Zeros(kRegions * 4);     // area kinds
+    for (size_t i = 0; i < kRegions; ++i) w.FixedText(i < used ? regions[i].description : "", 1024);
+    w.Zeros(kRegions * 4);  // region values
+    w.Zeros(kRegions * 4);  // area kinds
     for (size_t i = 0; i < kRegions; ++i) w.U8(i < used ? regions[i].id : 0);
-    w.Zeros(kRegions * 4);  // route groups
+    for (size_t i = 0; i < kRegions; ++i) w.I32(i < used ? regions[i].route_group : 0);
+    return w.Data();
+}
+
+std::vector<uint8_t> WaypointFile(const std::vector<WaypointSource>& points, const int32_t* count) {
+    ByteWriter w;
+    w.I32(count != nullptr ? *count : static_cast<int32_t>(points.size()));
+    for (const WaypointSource& p : points) {
+        w.I32(p.index);
+        w.I32(p.x);
+        w.I32(p.y);
+    }
+    return w.Data();
+}
+
+std::vector<uint8_t> WaypointLinkFile(const std::vector<WaypointLinkSource>& links, const int32_t* count) {
+    ByteWriter w;
+    w.I32(count != nullptr ? *count : static_cast<int32_t>(links.size()));
+    int32_t number = 1;
+    for (const WaypointLinkSource& l : links) {
+        w.I32(number++);
+        w.I32(l.from);
+        w.I32(l.to);
+    }
     return w.Data();
 }
 
@@ -96,6 +120,22 @@ std::vector<uint8_t> NpcPosEntriesFile(const std::vector<NpcPosSource>& entries)
         w.I32(e.z);
     }
     return w.Data();
+}
+
+std::vector<MapRegionSource> SampleMapRegions() {
+    constexpr int32_t x0 = kSampleZoneX * 256, z0 = kSampleZoneZ * 256;
+    return {{x0 + 192, z0, x0 + 256, z0 + 256, 3, "East Shore", "The shore east of the meadow.", 2},
+            {x0, z0, x0 + 256, z0 + 256, 1, "Sample Meadow", "Gentle hills around the sample camp.", 1}};
+}
+
+std::vector<WaypointSource> SampleWaypoints() {
+    // Round the sample character's saved place (2100, 2100): beside it, east of it, north-east
+    // and north of it.
+    return {{1, 2102, 2104}, {2, 2115, 2104}, {3, 2115, 2118}, {4, 2102, 2122}};
+}
+
+std::vector<WaypointLinkSource> SampleWaypointLinks() {
+    return {{1, 2}, {2, 3}, {3, 4}};
 }
 
 }  // namespace test_support

@@ -13,6 +13,8 @@ struct MapRegionSource {
     int32_t left, top, right, bottom;
     uint8_t id;
     std::string name;
+    std::string description = {};
+    int32_t route_group = 0;
 };
 
 // "UI\Map.bin" (69,184 bytes) with the given regions in table order (at most 64); the other
@@ -53,5 +55,25 @@ struct NpcPosSource {
     int32_t id, x, z;
 };
 std::vector<uint8_t> NpcPosEntriesFile(const std::vector<NpcPosSource>& entries);
+
+// "UI\YPoint.dat": the count, then (index, x, y) records. `count` replaces the number of records
+// when given (a count above what follows, or a negative one).
+struct WaypointSource {
+    int32_t index, x, y;
+};
+std::vector<uint8_t> WaypointFile(const std::vector<WaypointSource>& points, const int32_t* count = nullptr);
+// "UI\YPointL.dat": the count, then (link number 1.., from, to) records.
+struct WaypointLinkSource {
+    int32_t from, to;
+};
+std::vector<uint8_t> WaypointLinkFile(const std::vector<WaypointLinkSource>& links,
+                                      const int32_t* count = nullptr);
+
+// The sample folder's map around the sample zone (8, 8): region 0, "East Shore" (route group 2),
+// the zone's eastern quarter, listed before region 1, "Sample Meadow" (group 1), the whole zone;
+// and a small waypoint network round the sample character's saved place (2100, 2100).
+std::vector<MapRegionSource> SampleMapRegions();
+std::vector<WaypointSource> SampleWaypoints();
+std::vector<WaypointLinkSource> SampleWaypointLinks();
 
 }  // namespace test_support

@@ -488,6 +488,10 @@ bool WriteTableSet(const std::filesystem::path& folder, int edition) {
     write("UI/npcpos.bin", NpcPosEntriesFile({{0, 0, 0}, {kSampleQuestNpcId, 2150, 2150}}));
     write("UI/Navi.bin", NaviFile({{0, kSampleQuestId, 1, 2080, 2080, 2120, 2120, "Visit the sample camp"}}));
     write("UI/MobPos.bin", MobPosFile({{1, 1, {{2140, 2100}, {2160, 2120}}}}));
+    // The map's regions and the waypoint network around the spawn.
+    write("UI/Map.bin", MapFile(SampleMapRegions()));
+    write("UI/YPoint.dat", WaypointFile(SampleWaypoints()));
+    write("UI/YPointL.dat", WaypointLinkFile(SampleWaypointLinks()));
     std::vector<uint8_t> quests(sizeof(QuestRecord) * kQuestRecordCount, 0);
     {
         QuestRecord quest{};

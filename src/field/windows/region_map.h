@@ -1,0 +1,29 @@
+// What the location map of a quest target and the minimap window share: the region picture with
+// its name and description, and the markers placed on it.
+#pragma once
+
+#include "data/map_tables.h"
+
+class JFieldSceneAB;
+class SControl;
+
+namespace region_map {
+
+// Left and top edges inside, right and bottom outside.
+bool InRect(const MapRect& r, const MapPoint& p);
+// Where a world point falls on a picture of w x h pixels; false for a rectangle of no size.
+bool MapToPicture(const MapRect& r, const MapPoint& p, int nW, int nH, int* pX, int* pY);
+// The region picture's frame is the region index and a marker's frame its kind.
+void ShowFrame(SControl* pControl, int nFrame);
+// An 18 x 18 marker at (x - 9, y), shown.
+void PlaceMarker(SControl* pMarker, int x, int y, int nFrame);
+// Hidden, at (0, 0).
+void ResetMarker(SControl* pMarker);
+// The picture's size: the region's frame of the picture's image set, else the panel's own.
+void PictureSize(SControl* pPicture, int nRegion, int* pW, int* pH);
+// The picture shows region r at its size (kept as the scene's picture size); the name texts
+// 11794 and 19648 take its name and the description list its description in rows of `nWidth`
+// bytes (`nWideWidth` for a picture 768 wide).
+void ShowRegion(JFieldSceneAB& s, int r, int nWidth, int nWideWidth);
+
+}  // namespace region_map
