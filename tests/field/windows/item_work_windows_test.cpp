@@ -109,11 +109,11 @@ TEST_F(ItemWorkTest, TheProcessingWindowTakesItsModes) {
         std::snprintf(StrDefTable[1188 + k], kStrDefLength, "%s", k == 2 ? "-" : "a-caption");
         std::snprintf(StrDefTable[1194 + k], kStrDefLength, "%s", k == 1 ? "-shown" : "hidden");
     }
-    s->m_ProcessArea[3][4] = 7;
+    s->m_ProcessArea[3].dwIdentifier = 7;
     ASSERT_EQ(s->OpenProcessingWindow(0), 1);
     EXPECT_TRUE(Shown(13057));
     EXPECT_EQ(s->m_nProcessMode, 11);
-    EXPECT_EQ(s->m_ProcessArea[3][4], 0);
+    EXPECT_EQ(s->m_ProcessArea[3].dwIdentifier, 0u);
     EXPECT_FALSE(Shown(13064));
     EXPECT_EQ(TextAt(13058), "T1187");
     EXPECT_EQ(TextAt(13108), " ");
