@@ -189,6 +189,9 @@ public:
     };
     static_assert(sizeof(PersonalShopRecords) == 3348);
     PersonalShopRecords m_PersonalShop = {};
+    // The type letter of each type byte of the items of kind 10 (the server's data; zero until
+    // something fills it).
+    uint8_t m_TypeLetters[256] = {};
     // The item the item request panel shows; cleared when the panel closes.
     ItemInstance m_PendingItem = {};
     // The war side of the own nation and the rates the rate and war messages bring: the war rate

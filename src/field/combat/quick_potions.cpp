@@ -15,6 +15,7 @@
 #include "field/combat/quick_slot_messages.h"
 #include "field/core/field_scene.h"
 #include "field/core/field_scene_rules.h"
+#include "field/messages/item_cells.h"
 #include "field/windows/control_events.h"
 #include "frame/edition.h"
 #include "frame/fmod_manager.h"
@@ -191,7 +192,8 @@ void JFieldSceneAB::ConfirmOptionChange() {
     MSG_OptionChange msg{};
     msg.nMode = m_nProcessMode;
     for (int k = 0; k < 3; ++k) msg.nSlot[k] = m_nProcessSlot[k];
-    if (m_nProcessMode == 0 && m_nProcessSlot[2] < 0) msg.nSlot[2] = -1;
+    // A third reinforce item that ran short keeps its id in the slot: only a placed one is sent.
+    if (m_nProcessMode == 0 && !item_cells::IsItem(m_ProcessArea[11].wItemId)) msg.nSlot[2] = -1;
     SendRequest(msg, kMsgOptionChange);
 }
 

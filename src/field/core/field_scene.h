@@ -2128,7 +2128,9 @@ public:
     // Closers of the item, window and social subsystems these call (stubs until built).
     void CloseRepairWindow();
     void CloseItemProcessSubWindow(int nMode);
-    void CloseItemTypeChangeWindow(int nResult);
+    // Result 1: the server's bag record for that slot arrived; 0: the close-all.
+    void CloseItemTypeChangeWindow(int nResult, int nBagSlot = -1);
+    void ResetItemTypeChangeWindow();
     void CloseShopSlotSelection();
     void OpenItemWorkWindow(int nKind, int nBagSlot);
     void OpenWindow26113(int nWorkType, int nBagRow);
@@ -2220,6 +2222,35 @@ public:
     int32_t m_nWnd13233Work = -1;
     int32_t m_nWnd26113Work = -1;
     int16_t m_wWnd26113Companion = -1;
+    // The item processing window's level reduction of the bag slot already chosen; the recipe
+    // window's material page (0, 1) and page count (1, 2).
+    void PlaceLevelReduceFocusedItem();
+    int32_t m_nRecipePage = 0;
+    int32_t m_nRecipePages = 1;
+    // The copy of the item placed in an option-change panel or the type change window, which
+    // their grid icons show.
+    ItemInstance m_ItemWorkCopy = {};
+    // Window 26113: the bag slot whose options the confirmation reads (-1 none).
+    int32_t m_nWnd26113OptionSlot = -1;
+    // The option-change panels: per category the high-option flag of the three-option panel and
+    // the row flags of the one-option panel, the one-option panels' kept row labels and the
+    // panels' open times.
+    uint8_t m_byOptionChangeHigh[4] = {};
+    int32_t m_nOptionChangeRowHigh[4][3] = {};
+    char m_szOptionChangeLabels[4][3][256] = {};
+    DWORD m_dwOptionChangeOpenTime[8] = {};
+    // Where the hint rotations of panels 1 and 4 start: their open times.
+    DWORD m_dwHintTime1 = 0;
+    DWORD m_dwHintTime2 = 0;
+    // The type change window: the placed item's letter (0xFF none), bag slot, type byte and the
+    // chosen group (-1 none), and whether its request waits for the server's answer.
+    uint8_t m_byTypeChangeLetter = 0xFF;
+    int32_t m_nTypeChangeSlot = -1;
+    int32_t m_nTypeChangeByte = -1;
+    int32_t m_nTypeChangeChoice = -1;
+    int32_t m_bTypeChangeWaiting = 0;
+    // Each group button's look by choice: 0 normal, 1 chosen, 2 the item's own group.
+    uint8_t m_byTypeChangeButtons[3] = {};
     // The mode the description window 11953 was opened in; -1 none.
     int32_t m_nWnd11953Mode = -1;
     // Set when window 10833 was opened without the 0x3C2F notice.
@@ -2646,17 +2677,17 @@ public:
     virtual int ShowPranPanel(int bShow);
     // items and trade
     virtual int ClosePersonalShop();
-    virtual int ConfirmItemProcess13133();
-    virtual int EnterItemProcessMode0();
-    virtual int EnterItemProcessMode3();
+    virtual int AskJoin();
+    virtual int SetItemProcessMode0();
+    virtual int SetItemProcessMode3();
     virtual int OnAuctionPageButton(int nIndex);
-    virtual int OnControl13065();
-    virtual int OnControl13079(int nControlId);
-    virtual int OnControl13085();
-    virtual int OnControl13111Step3(int nControlId);
-    virtual int OnControl13117();
-    virtual int OnControl13127(int nControlId);
-    virtual int OnControl13149();
+    virtual int StopItemProcess();
+    virtual int PlaceReinforceItem(int nControlId);
+    virtual int AskReinforce();
+    virtual int PlaceOptionTransferItem(int nControlId);
+    virtual int ConfirmOptionTransfer();
+    virtual int PlaceJoinItem(int nControlId);
+    virtual int ConfirmLevelReduce();
     virtual int OnControl13160(int nControlId);
     virtual int OnControl13163(int nEventCode);
     virtual int OnControl13164(int nEventCode);
@@ -2665,10 +2696,10 @@ public:
     virtual int OnControl13169(int nControlId);
     virtual int OnControl13179(int nControlId);
     virtual int OnControl13182();
-    virtual int OnControl13212(int nControlId);
-    virtual int OnControl13215();
-    virtual int OnControl13239();
-    virtual int OnControl13240();
+    virtual int TurnRecipeMaterialPage(int nControlId);
+    virtual int AskRecipeMake();
+    virtual int ConfirmWorkWindow13233();
+    virtual int DropOnWorkWindow13233();
     virtual int OnControl15667(int nControlId);
     virtual int OnControl15722(int nEventCode);
     virtual int OnControl15755();
@@ -2697,11 +2728,11 @@ public:
     virtual int OnControl20484(int nEventCode);
     virtual int OnControl20486(int nEventCode);
     virtual int OnControl25860();
-    virtual int OnControl26120();
-    virtual int OnControl26130();
-    virtual int OnControl26421();
-    virtual int OnControl26423(int nValue);
-    virtual int OnControl26429();
+    virtual int DropOnWorkWindow26113();
+    virtual int ConfirmWorkWindow26113();
+    virtual int PlaceTypeChangeItem();
+    virtual int ChooseTypeChangeGroup(int nValue);
+    virtual int AskTypeChange();
     virtual int OnControl26562();
     virtual int OnControl28774(int nRow, int nSlot);
     virtual int OnControl29606();
@@ -2716,7 +2747,7 @@ public:
     virtual int OnItemWindowButton13188(int nControlId);
     virtual int OnPersonalShopButton18948(int nIndex);
     virtual int OnPersonalShopButton19039(int nEventCode);
-    virtual int PutItemIntoRefineSlot();
+    virtual int PlaceLevelReduceItem();
     virtual int RefreshAuctionList(int nValue);
     virtual int RefreshPremiumShopPage();
     virtual int RefreshServiceExpiryList(int nMode, int nValue);
@@ -2963,7 +2994,11 @@ public:
     // the selected option of a panel of the second kind (-1 none) and whether the window (option
     // -1) or an option asks for a confirmation first.
     virtual void StartOptionChange(int nPanel);
-    virtual void OnOptionChangeButton(int nPanel, int nButtonId);
+    // Panel n (1..8): opened (1, or 0 when refused), an item placed from the grid's report, the row
+    // chosen in the list of a one-option panel.
+    int OpenOptionChangePanel(int nPanel);
+    virtual void PlaceOptionChangeItem(int nPanel);
+    virtual void SelectOptionChangeRow(int nPanel);
     virtual int OptionChangeSelection(int nPanel);
     virtual int OptionChangeNeedsConfirm(int nPanel, int nOption);
     // Window 26548's buttons: 26558 and 26559 one handler, 26560 and 26561 the other.
@@ -3214,17 +3249,17 @@ public:
     // those windows are built; a kind table answering 0 lets the use go on.
     virtual int UseItemKind(int /*nItemId*/, int /*nSlot*/, int /*nContainer*/) { return 0; }
     virtual int UseItemKindMore(int /*nItemId*/, int /*nSlot*/, int /*nContainer*/) { return 0; }
-    virtual int OpenOptionChangePanel1() { return 0; }
-    virtual int OpenOptionChangePanel2() { return 0; }
-    virtual int OpenOptionChangePanel3() { return 0; }
-    virtual int OpenOptionChangePanel4() { return 0; }
-    virtual int OpenOptionChangePanel5() { return 0; }
-    virtual int OpenOptionChangePanel6() { return 0; }
-    virtual int OpenOptionChangePanel7() { return 0; }
-    virtual int OpenOptionChangePanel8() { return 0; }
+    virtual int OpenOptionChangePanel1();
+    virtual int OpenOptionChangePanel2();
+    virtual int OpenOptionChangePanel3();
+    virtual int OpenOptionChangePanel4();
+    virtual int OpenOptionChangePanel5();
+    virtual int OpenOptionChangePanel6();
+    virtual int OpenOptionChangePanel7();
+    virtual int OpenOptionChangePanel8();
     virtual int ToggleDungeonWeeklyWindow() { return 0; }
     virtual int ToggleDungeonDailyWindow() { return 0; }
-    virtual int OpenItemTypeChangeWindow() { return 0; }
+    virtual int OpenItemTypeChangeWindow();
     virtual void SendSlotList() {}
     virtual void ShowPresetWindow() {}
     // The repair window's list takes a worn or carried item; the repair cursor asks about a place.
@@ -3237,7 +3272,6 @@ public:
     virtual void SendExpelAlly();
     virtual void SendLeaveAlliance();
     virtual void SendTerritoryUpgradePlan();
-    virtual void SendItemProcessRequest() {}
     virtual void StartCraftItem();
     virtual void StartRecipeCraft();
     // Takes entry nIndex (0..23) of the received-package list when the bag has room for all of it.
@@ -3247,8 +3281,8 @@ public:
     virtual void OnBoxConfirm19045() {}
     virtual void UseListChoiceA();
     virtual void UseListChoiceB();
-    virtual void OnBoxConfirm26119() {}
-    virtual void OnBoxConfirm26431() {}
+    virtual void StartWorkWindow26113();
+    virtual void SendTypeChange();
     virtual void OnBoxConfirm26562() {}
     virtual void OnBoxConfirm29629() {}
     virtual void StartCraftCount(int /*nCount*/) {}
@@ -3667,7 +3701,7 @@ public:
     ItemInstance m_WorkSlotItem = {};
     int32_t m_nWorkSlotValue = 0;
     uint16_t m_wWorkSlotSecondId = 0;
-    uint8_t m_ProcessArea[12][20] = {};
+    ItemInstance m_ProcessArea[12] = {};
     // The bag slot window 13233 was opened for (-1 none).
     int32_t m_nItemWorkBagSlot = -1;
     // The item-work record of the slot drops: copies of the target (slot A) and the second item
@@ -3691,11 +3725,11 @@ public:
     int32_t m_nProcessPane = 0;
     int32_t m_nProcessResult = 0;
     int32_t m_bProcessResultShown = 0;
-    // Seams of the item windows (do nothing until they are built): the item-process window, the
-    // refining and option views redrawn, the processing slots reset.
-    virtual void RefreshItemProcessWindow() {}
-    virtual void RefreshRefiningView() {}
-    virtual void RefreshOptionView() {}
+    // The processing window's refreshes by mode (option transfer, reinforce, level reduction) and
+    // the amount window's reset (a seam: nothing is reset until it is built).
+    virtual void RefreshItemProcessWindow();
+    virtual void RefreshReinforceWork();
+    virtual void RefreshLevelReduceWork();
     virtual void ResetAmountWindow() {}
     // ---- end of item-work, processing, teleport and position windows ----
     // ---- guild, special skills, nation, territory and government ----
@@ -4217,8 +4251,6 @@ public:
     int16_t m_nSkillWaitSkill = 0;
     DWORD m_dwEventEndA = 0;
     DWORD m_dwEventEndB = 0;
-    DWORD m_dwHintTime1 = 0;
-    DWORD m_dwHintTime2 = 0;
     DWORD m_dwEntryPromptStart = 0;
     DWORD m_dwShakeEnd = 0;
     int16_t m_nShakeDigits = 0;

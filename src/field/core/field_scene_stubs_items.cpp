@@ -6,20 +6,8 @@
 void JFieldSceneAB::CloseItemProcessSubWindow(int) {
     if (SControl* window = ControlById(13201)) window->Show(0);
 }
-// Result 1 (a bag item arrived) closes the window only after its request, which nothing sends yet.
-void JFieldSceneAB::CloseItemTypeChangeWindow(int nResult) {
-    if (nResult == 1) return;
-    if (SControl* window = ControlById(26417)) window->Show(0);
-}
 void JFieldSceneAB::CloseShopSlotSelection() {}
 void JFieldSceneAB::OpenWindow26113(int, int) {}
-void JFieldSceneAB::CloseOptionChangePanel(int nPanel) {
-    constexpr int kPanelIds[8] = {26501, 26931, 26882, 26526, 26956, 26907, 29563, 29537};
-    if (nPanel >= 1 && nPanel <= 8) {
-        if (SControl* panel = ControlById(kPanelIds[nPanel - 1])) panel->Show(0);
-    }
-    m_nWorkItemSlot = -1;
-}
 int JFieldSceneAB::ToggleCashShopWindow() {
     if (SControl* window = ControlById(17409)) window->Show(window->m_bVisible != 0 ? 0 : 1);
     return 1;
@@ -37,37 +25,7 @@ int JFieldSceneAB::OnPranControl15137(int) {
 int JFieldSceneAB::ClosePersonalShop() {
     return 0;
 }
-int JFieldSceneAB::ConfirmItemProcess13133() {
-    return 0;
-}
-int JFieldSceneAB::EnterItemProcessMode0() {
-    return 0;
-}
-int JFieldSceneAB::EnterItemProcessMode3() {
-    return 0;
-}
 int JFieldSceneAB::OnAuctionPageButton(int) {
-    return 0;
-}
-int JFieldSceneAB::OnControl13065() {
-    return 0;
-}
-int JFieldSceneAB::OnControl13079(int) {
-    return 0;
-}
-int JFieldSceneAB::OnControl13085() {
-    return 0;
-}
-int JFieldSceneAB::OnControl13111Step3(int) {
-    return 0;
-}
-int JFieldSceneAB::OnControl13117() {
-    return 0;
-}
-int JFieldSceneAB::OnControl13127(int) {
-    return 0;
-}
-int JFieldSceneAB::OnControl13149() {
     return 0;
 }
 int JFieldSceneAB::OnControl13160(int) {
@@ -92,18 +50,6 @@ int JFieldSceneAB::OnControl13179(int) {
     return 0;
 }
 int JFieldSceneAB::OnControl13182() {
-    return 0;
-}
-int JFieldSceneAB::OnControl13212(int) {
-    return 0;
-}
-int JFieldSceneAB::OnControl13215() {
-    return 0;
-}
-int JFieldSceneAB::OnControl13239() {
-    return 0;
-}
-int JFieldSceneAB::OnControl13240() {
     return 0;
 }
 int JFieldSceneAB::OnControl15667(int) {
@@ -190,21 +136,6 @@ int JFieldSceneAB::OnControl20486(int) {
 int JFieldSceneAB::OnControl25860() {
     return 0;
 }
-int JFieldSceneAB::OnControl26120() {
-    return 0;
-}
-int JFieldSceneAB::OnControl26130() {
-    return 0;
-}
-int JFieldSceneAB::OnControl26421() {
-    return 0;
-}
-int JFieldSceneAB::OnControl26423(int) {
-    return 0;
-}
-int JFieldSceneAB::OnControl26429() {
-    return 0;
-}
 int JFieldSceneAB::OnControl26562() {
     return 0;
 }
@@ -247,9 +178,6 @@ int JFieldSceneAB::OnPersonalShopButton18948(int) {
 int JFieldSceneAB::OnPersonalShopButton19039(int) {
     return 0;
 }
-int JFieldSceneAB::PutItemIntoRefineSlot() {
-    return 0;
-}
 int JFieldSceneAB::RefreshAuctionList(int) {
     return 0;
 }
@@ -257,12 +185,6 @@ int JFieldSceneAB::RefreshPremiumShopPage() {
     return 0;
 }
 int JFieldSceneAB::RefreshServiceExpiryList(int, int) {
-    return 0;
-}
-int JFieldSceneAB::SetItemProcessMode1() {
-    return 0;
-}
-int JFieldSceneAB::SetItemProcessMode2() {
     return 0;
 }
 int JFieldSceneAB::ShowItemWindow13153(int) {
@@ -286,15 +208,6 @@ void JFieldSceneAB::RefreshListPage17303() {}
 void JFieldSceneAB::RefreshStartPositionList() {}
 void JFieldSceneAB::RefreshBattlePositionList() {}
 
-// The option-change panels and window 26548: no change starts, their other buttons do nothing, a
-// panel of the second kind has its first option selected and nothing asks for a confirmation.
-void JFieldSceneAB::StartOptionChange(int) {}
-void JFieldSceneAB::OnOptionChangeButton(int, int) {}
-int JFieldSceneAB::OptionChangeSelection(int) {
-    return 0;
-}
-int JFieldSceneAB::OptionChangeNeedsConfirm(int, int) {
-    return 0;
-}
+// Window 26548: its buttons do nothing.
 void JFieldSceneAB::OnWindow26548Button(int) {}
 void JFieldSceneAB::FinishWindow26548(int) {}

@@ -306,7 +306,7 @@ void JFieldScene::OnPacketItemSlot(char* pMsg) {
             UpdateInventoryCounts(slot, mark);
             if (IsControlShown(kItemWindow)) RefreshItemWindowCounters();
             if (IsControlShown(kRecipeWindow)) RefreshItemWindow13201();
-            CloseItemTypeChangeWindow(1);
+            CloseItemTypeChangeWindow(1, slot);
             if (m_bBagHighlight != 0) {
                 if (IsControlShown(kCoreWindowA))
                     HighlightInventoryItems(1, nullptr);

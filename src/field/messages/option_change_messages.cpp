@@ -70,11 +70,11 @@ struct OptionWindow {
     int nValuesAt;    // 11 or 14
 };
 constexpr OptionWindow kWindowA{1, 0, true, 1, 11};
-constexpr OptionWindow kWindowB{2, 2, true, 1, 11};
-constexpr OptionWindow kWindowC{3, 1, true, 2, 14};
+constexpr OptionWindow kWindowB{3, 1, true, 1, 11};
+constexpr OptionWindow kWindowC{2, 2, true, 2, 14};
 constexpr OptionWindow kWindowD{4, 0, false, 1, 11};
-constexpr OptionWindow kWindowE{5, 2, false, 1, 11};
-constexpr OptionWindow kWindowF{6, 1, false, 2, 14};
+constexpr OptionWindow kWindowE{6, 1, false, 1, 11};
+constexpr OptionWindow kWindowF{5, 2, false, 2, 14};
 constexpr OptionWindow kWindowG{8, 3, true, 1, 11};
 constexpr OptionWindow kWindowH{7, 3, false, 1, 11};
 
@@ -98,18 +98,22 @@ void AddOptionRow(JFieldSceneAB& scene, const char* szRow) {
     scene.m_pSystemMessageList->AddItem(new SListBoxItem(szRow, kOptionColour, 0, 0, 0, 0, 0, 0, 0, 0));
 }
 
-// Option i's special button in the window: hidden until the option became a special one.
+// Option i's result mark in the window: hidden until the option reached its best value (the
+// one-option windows have one mark, for the picked option).
 SControl* SpecialButton(JFieldSceneAB& scene, const OptionWindow& w, int i) {
-    if (w.bFirstKind) return scene.m_OptionChangeFirst[w.nPair].pGroups[2][i];
-    return scene.m_OptionChangeSecond[w.nPair].pRowControls[i];
+    if (w.bFirstKind) return scene.m_OptionChangeFirst[w.nPair].pGroups[3][i];
+    return scene.m_OptionChangeSecond[w.nPair].pHidden[1];
 }
-// Option i's text: a text control of the three-option windows, a row of the others' option list.
+// Option i's text: the label under the option of the three-option windows; the picked row's kept
+// label and the chosen label of the others.
 void SetOptionText(JFieldSceneAB& scene, const OptionWindow& w, int i, const char* szText) {
     SControl* text = nullptr;
     if (w.bFirstKind) {
-        text = scene.m_OptionChangeFirst[w.nPair].pGroups[0][i];
-    } else if (SListBox* list = scene.m_OptionChangeSecond[w.nPair].pList) {
-        text = list->GetItem(i);
+        text = scene.m_OptionChangeFirst[w.nPair].pGroups[1][i];
+    } else {
+        char(&kept)[256] = scene.m_szOptionChangeLabels[w.nPair][i];
+        std::snprintf(kept, sizeof kept, "%s", szText);
+        text = scene.m_OptionChangeSecond[w.nPair].pText;
     }
     SetText(text, szText);
     SetTextColour(text, kOptionColour);
@@ -203,12 +207,20 @@ void ApplyOptionResult(JFieldSceneAB& scene, const char* pMsg, const OptionWindo
         if (msg.nState[i] == 2) special = 1;
     }
     scene.m_byOptionChangeSpecial[w.nPanel - 1] = special;
+    // The high flags follow the result: an option at its best value asks before the next start.
+    if (w.bFirstKind) {
+        scene.m_byOptionChangeHigh[w.nPair] = special;
+    } else if (picked >= 0) {
+        for (int32_t& flag : scene.m_nOptionChangeRowHigh[w.nPair]) flag = 0;
+        scene.m_nOptionChangeRowHigh[w.nPair][picked] = msg.nState[picked] == 2 ? 1 : 0;
+    }
     if (scene.m_pNoticePanel != nullptr)
         scene.m_pNoticePanel->ShowNoticeEx(StrDef(kClosingNotice), 0, 0, 3000,
                                            static_cast<int>(std::strlen(StrDef(kClosingRowText))) + 1);
     if (g_pFModManager != nullptr) g_pFModManager->StopSound(kRequestSound);
     scene.m_nOptionChangeRequest = 0;
-    scene.RefreshInventorySlot(slot, kWorkMark);
+    if (scene.m_nOptionChangeMarkedSlot >= 0)
+        scene.RefreshInventorySlot(scene.m_nOptionChangeMarkedSlot, kWorkMark);
 }
 
 }  // namespace

@@ -177,6 +177,23 @@ void JFieldScene::OnPacketOpenWindow(char* pMsg) {
             OpenWorkWindow21841();
             return;
         }
+        // Kinds 5 to 8 open the processing window through its mode switches.
+        switch (kind) {
+            case 5:
+                SetItemProcessMode0();
+                return;
+            case 6:
+                SetItemProcessMode1();
+                return;
+            case 7:
+                SetItemProcessMode2();
+                return;
+            case 8:
+                SetItemProcessMode3();
+                return;
+            default:
+                break;
+        }
         OpenProcessWindow(*this, entry.nMode, entry.nPane);
         if (kind == 41) m_nProcessMode = 24;
         return;

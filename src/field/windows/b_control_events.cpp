@@ -169,9 +169,7 @@ constexpr OptionButton kOptionButtons[] = {{26509, 1}, {26537, 4}, {26531, 4}, {
                                            {26961, 5}, {29546, 8}, {29574, 7}, {29568, 7}};
 
 void OptionRefusal(S& s, int nText) {
-    if (s.m_pNoticePanel == nullptr) return;
-    const char* text = StrDef(nText);
-    s.m_pNoticePanel->ShowNoticeEx(text, 0, 0, 3000, static_cast<int>(std::strlen(text)));
+    s.ShowNoticeText(nText);
 }
 
 int StartOptionChangeButton(S& s, int nId, int) {
@@ -200,9 +198,14 @@ int StartOptionChangeButton(S& s, int nId, int) {
     return 1;
 }
 
+// A panel's grid places the dragged item, its option list (26531, 26912, 26961, 29568) chooses.
 void OptionChangeButton(S& s, int nId, int) {
     for (const OptionButton& entry : kOptionButtons) {
-        if (entry.nButton == nId) s.OnOptionChangeButton(entry.nPanel, nId);
+        if (entry.nButton != nId) continue;
+        if (nId == 26531 || nId == 26912 || nId == 26961 || nId == 29568)
+            s.SelectOptionChangeRow(entry.nPanel);
+        else
+            s.PlaceOptionChangeItem(entry.nPanel);
     }
 }
 

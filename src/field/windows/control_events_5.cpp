@@ -267,7 +267,7 @@ constexpr R kRows[] = {
     R::Own(20488, 20494, SelectCashShopCategory),
     R::One(21843, [](S& s, int, int) { s.CloseAllWindows(); }),
     R::One(21861, [](S& s, int, int) { s.OpenWorkWindow21873(); }),
-    R::One(21878, [](S& s, int, int) { s.ConfirmItemProcess13133(); }),
+    R::One(21878, [](S& s, int, int) { s.AskJoin(); }),
     R::One(21879, [](S& s, int, int) { Hide(s, 21873); }),
     R::One(22436, 22443, [](S& s, int id, int) { s.RefreshTitleList(id - 22435, 0, 0); }),
     R::One(22451, [](S& s, int, int) { s.RefreshTitleList(s.m_cTitleTab, 0, 0); }),

@@ -85,12 +85,12 @@ void CloseProcessResult(S& s, int, int) {
     s.ClearInventoryMarks(-1);
     const int mode = s.m_nProcessMode;
     if (mode == 3) {
-        s.EnterItemProcessMode3();
+        s.SetItemProcessMode3();
     } else {
         for (int32_t& slot : s.m_nProcessSlot) slot = -1;
         switch (mode) {
             case 0:
-                s.EnterItemProcessMode0();
+                s.SetItemProcessMode0();
                 break;
             case 1:
                 s.SetItemProcessMode1();

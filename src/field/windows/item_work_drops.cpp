@@ -100,6 +100,8 @@ void Keep(S& s, int k, int nSlot, int nGridId) {
     s.m_nProcessSlot[k] = nSlot;
     ItemInstance& copy = k == 0 ? s.m_WorkRecordA : s.m_WorkRecordB;
     copy = s.OwnRecord().Bag[nSlot];
+    // The processing window's refresh shows its target and material from the work area.
+    if (nGridId == kWorkSlotA || nGridId == kWorkSlotB) s.m_ProcessArea[3 + k] = copy;
     s.RefreshInventorySlot(nSlot, kMarkCyan);
     SControl* grid = s.ControlById(nGridId);
     item_cells::ClearGrid(grid);

@@ -420,7 +420,7 @@ int JFieldSceneAB::RunMessageBoxPurpose(int nPurpose, int nA, int nB) {
             Hide(s, nPurpose);
             Show(s, 13066);
             Show(s, 13062);
-            SendItemProcessRequest();
+            ConfirmOptionChange();
             return 1;
         case 13133:
             if (g_nEdition == 6) {
@@ -428,7 +428,7 @@ int JFieldSceneAB::RunMessageBoxPurpose(int nPurpose, int nA, int nB) {
                 Show(s, 13066);
                 Show(s, 13062);
             }
-            SendItemProcessRequest();
+            ConfirmOptionChange();
             return 1;
         case 13215:
             StartRecipeCraft();
@@ -595,10 +595,10 @@ int JFieldSceneAB::RunMessageBoxPurpose(int nPurpose, int nA, int nB) {
             UseListChoiceA();
             return 1;
         case 26119:
-            OnBoxConfirm26119();
+            StartWorkWindow26113();
             return 1;
         case 26431:
-            OnBoxConfirm26431();
+            SendTypeChange();
             return 1;
         case 26446:
             SendEntryAccept();

@@ -147,7 +147,7 @@ void JFieldSceneAB::ResetServiceWindow() {
                 ShowId(*this, kResultPanel);
                 m_bProcessResultShown = 1;
             }
-            RefreshRefiningView();
+            RefreshReinforceWork();
             if (m_nProcessResult == 0) field_ui::ClearGrid(ControlById(kRefiningGrid));
             break;
         case Family::kProcess:
@@ -162,7 +162,7 @@ void JFieldSceneAB::ResetServiceWindow() {
             ShowId(*this, kResultPanel);
             break;
         case Family::kOption:
-            RefreshOptionView();
+            RefreshLevelReduceWork();
             HideId(*this, PaneOf(2));
             ShowId(*this, kResultPanel);
             break;
@@ -185,5 +185,5 @@ void JFieldSceneAB::ResetServiceWindow() {
     }
     m_nProcessedBagSlot = -1;
     std::memset(m_ProcessedItemMessage, 0, sizeof(m_ProcessedItemMessage));
-    if (family == Family::kOption) RefreshOptionView();
+    if (family == Family::kOption) RefreshLevelReduceWork();
 }

@@ -168,8 +168,8 @@ void SendOptionChange(S& s, const OptionPanel& panel) {
         row = list != nullptr ? list->m_nSelection : -1;
     }
     Request(kMsgOptionChange, 28)
-        .At<int32_t>(12, s.m_nWorkItemSlot)
-        .At<int32_t>(16, panel.nCode)
+        .At<int32_t>(12, panel.nCode)
+        .At<int32_t>(16, s.m_nWorkItemSlot)
         .At<int32_t>(20, slot)
         .At<int32_t>(24, row)
         .Send();

@@ -256,8 +256,8 @@ protected:
     void SetUp() override {
         TradeMessageTest::SetUp();
         for (int i = 0; i < 3; ++i) {
-            world->m_OptionChangeFirst[0].pGroups[0][i] = AddText(26506 + i);
-            world->m_OptionChangeFirst[0].pGroups[2][i] = AddText(26519 + i);
+            world->m_OptionChangeFirst[0].pGroups[1][i] = AddText(26511 + i);
+            world->m_OptionChangeFirst[0].pGroups[3][i] = AddText(26522 + i);
         }
         std::snprintf(g_szEffectDesc[7], sizeof(g_szEffectDesc[7]), "Power %%d");
         std::snprintf(g_szEffectDesc[8], sizeof(g_szEffectDesc[8]), "Guard %%d");
@@ -278,9 +278,9 @@ TEST_F(OptionChangeTest, AChangeShowsTwiceItsValueAndLogsItsSize) {
     sound->PlaySound(53, 0, kFlatSoundCoordinate, kFlatSoundCoordinate, kFlatSoundCoordinate);
     world->m_nOptionChangeRequest = 1;
     Deliver(ts::OptionChangeResultMessage(17, 30, {-3, 2, 0}, {0, 0, 1}));
-    EXPECT_EQ(TextOf(26506), "Power 10 (-6)");
-    EXPECT_EQ(TextOf(26507), "Guard 4 (+4)");
-    EXPECT_EQ(TextOf(26508), "") << "option id 0 lies outside the ability texts";
+    EXPECT_EQ(TextOf(26511), "Power 10 (-6)");
+    EXPECT_EQ(TextOf(26512), "Guard 4 (+4)");
+    EXPECT_EQ(TextOf(26513), "") << "option id 0 lies outside the ability texts";
     EXPECT_THAT(SystemRows(), ElementsAre("Axe: Power 10 (-6) down 6", "Axe: Guard 4 (+4) up 4"));
     EXPECT_EQ(SystemRowColour(0), 0xFFFFFF90);
     EXPECT_EQ(FlatSounds(53), 0);
@@ -293,7 +293,7 @@ TEST_F(OptionChangeTest, ALongLineIsSplitAtTheSpaceNearestItsMiddle) {
     const std::vector<std::string> rows = SystemRows();
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0] + " " + rows[1], "Axe has gained the special option Power 10 for good now");
-    EXPECT_EQ(world->ControlById(26519)->m_bVisible, 1);
+    EXPECT_EQ(world->ControlById(26522)->m_bVisible, 1) << "the option's result mark";
     EXPECT_EQ(world->m_byOptionChangeSpecial[0], 1);
     char first[64], second[64];
     EXPECT_EQ(JFieldSceneAB::SplitTextTwoLines(std::string(50, 'a').c_str(), first, 64, second, 64), 1);
@@ -305,10 +305,12 @@ TEST_F(OptionChangeTest, ASingleOptionWindowChangesOnlyThePickedOption) {
     auto* options = AddControl(new SListBox(-1, 8, 3, 0, 0, 200, 60, 0, 6, 0, 0, 0, -1, -1), 26531);
     for (int i = 0; i < 3; ++i) options->AddItem(new SListBoxItem("", 0xFFFFFFFF, 0, 0, 200, 16, 0, 0, 0, 0));
     world->m_OptionChangeSecond[0].pList = options;
+    world->m_OptionChangeSecond[0].pText = AddText(26545);
     trade->picked_option = 1;
     Deliver(ts::OptionChangeResultMessage(18, 30, {1, 1, 1}, {0, 0, 0}));
-    EXPECT_STREQ(options->GetItem(1)->GetText(), "Guard 4 (+2)");
-    EXPECT_STREQ(options->GetItem(0)->GetText(), "");
+    EXPECT_EQ(TextOf(26545), "Guard 4 (+2)") << "the chosen label";
+    EXPECT_STREQ(world->m_szOptionChangeLabels[0][1], "Guard 4 (+2)") << "and the row's kept label";
+    EXPECT_STREQ(options->GetItem(1)->GetText(), "") << "the list rows stay";
     EXPECT_THAT(SystemRows(), ElementsAre("Axe: T2157 up 2")) << "the label names the option";
     EXPECT_THAT(trade->TakeCalls(), ElementsAre("OptionChangeSelection(4)"));
 }

@@ -106,9 +106,9 @@ public:
     int OnGroupMemberRow(int a, int b) override { return Rec("OnGroupMemberRow", a, b); }
     int OnPartyButton11287(int a) override { return Rec("OnPartyButton11287", a); }
     int OnControl13166(int a, int b) override { return Rec("OnControl13166", a, b); }
-    int OnControl26423(int a) override { return Rec("OnControl26423", a); }
+    int ChooseTypeChangeGroup(int a) override { return Rec("ChooseTypeChangeGroup", a); }
     int OnSocketSlotDrop(int a) override { return Rec("OnSocketSlotDrop", a); }
-    int OnControl13111Step3(int a) override { return Rec("OnControl13111Step3", a); }
+    int PlaceOptionTransferItem(int a) override { return Rec("PlaceOptionTransferItem", a); }
     int SelectTerritoryTab(int a) override { return Rec("SelectTerritoryTab", a); }
     int SendChoice(int a) override { return Rec("SendChoice", a); }
     int AskAuctionCollectMoney() override { return Rec("AskAuctionCollectMoney"); }

@@ -69,7 +69,7 @@ TEST_F(ControlEventTest, EachRowReachesItsHandlerWithItsArguments) {
         {29035, 2, "OnSynthesisSlot(5,2)"},      {0x1000013, 0, "SelectTabOf6(3)"},
         {8224, 7, "OnChatRowClick(7)"},          {11271, 4, "OnGroupMemberRow(2,4)"},
         {11288, 0, "OnPartyButton11287(-1)"},    {13167, 6, "OnControl13166(1,6)"},
-        {26425, 0, "OnControl26423(2)"},         {13112, 0, "OnSocketSlotDrop(13112)"},
+        {26425, 0, "ChooseTypeChangeGroup(2)"},  {13112, 0, "OnSocketSlotDrop(13112)"},
         {11092, 0, "SelectTerritoryTab(2)"},     {15656, 0, "SendChoice(5)"},
         {18060, 3, "SelectKeyBindingRow(3)"},    {18246, 0, "AddSkillPoint(18246)"},
         {19653, 0, "OnMapMonsterSearch()"},      {19653, 2, "UpdateMapSearchSuggestions()"},
@@ -88,7 +88,7 @@ TEST_F(ControlEventTest, EachRowReachesItsHandlerWithItsArguments) {
     // The item-process slot goes elsewhere in another mode.
     world->m_nProcessMode = 0;
     Report(13111, 0);
-    EXPECT_EQ(world->Last(), "OnControl13111Step3(13111)");
+    EXPECT_EQ(world->Last(), "PlaceOptionTransferItem(13111)");
 }
 
 TEST_F(ControlEventTest, TheHotKeyBarsFollowTheBattleMode) {

@@ -52,6 +52,7 @@ TEST_F(EscapeChainTest, OnePressClosesTheFirstOpenWindowOfTheOrder) {
 
 TEST_F(EscapeChainTest, APanelWhoseOwnTimedActionRunsIsPassedBy) {
     SPanel* panel = Window(26501, 10, 10, true);
+    world->m_pOptionChangePanel1 = panel;
     SPanel* quests = Window(12289, 10, 10, true);
     world->m_dwTimedActionStart = 100;
     world->m_nTimedActionType = 26525;

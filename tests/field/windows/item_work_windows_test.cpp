@@ -109,11 +109,11 @@ TEST_F(ItemWorkTest, TheProcessingWindowTakesItsModes) {
         std::snprintf(StrDefTable[1188 + k], kStrDefLength, "%s", k == 2 ? "-" : "a-caption");
         std::snprintf(StrDefTable[1194 + k], kStrDefLength, "%s", k == 1 ? "-shown" : "hidden");
     }
-    s->m_ProcessArea[3][4] = 7;
+    s->m_ProcessArea[3].dwIdentifier = 7;
     ASSERT_EQ(s->OpenProcessingWindow(0), 1);
     EXPECT_TRUE(Shown(13057));
     EXPECT_EQ(s->m_nProcessMode, 11);
-    EXPECT_EQ(s->m_ProcessArea[3][4], 0);
+    EXPECT_EQ(s->m_ProcessArea[3].dwIdentifier, 0u);
     EXPECT_FALSE(Shown(13064));
     EXPECT_EQ(TextAt(13058), "T1187");
     EXPECT_EQ(TextAt(13108), " ");
@@ -253,10 +253,12 @@ TEST_F(ItemWorkTest, TheProcessingResultByModeAndResult) {
         int mode, result, text, sound;
         bool pane13085, panel13064;
     } cases[] = {
-        {0, 0, 207, 57, false, true},  {0, 1, 206, 56, true, false},  {0, 2, 205, 55, true, false},
-        {0, 3, 1012, 56, true, false}, {0, 4, 1059, 56, true, false}, {11, 3, 208, 55, true, true},
-        {24, 0, 208, 55, true, true},  {2, 1, 210, 57, true, true},   {12, 2, 209, 55, true, true},
-        {3, 1, 212, 56, true, true},   {3, 2, 211, 55, true, true},   {3, 0, 213, 57, true, true},
+        // Mode 0's pane shows again only when the reinforce refresh finds work that allows it
+        // (here the work area is empty).
+        {0, 0, 207, 57, false, true},   {0, 1, 206, 56, false, false},  {0, 2, 205, 55, false, false},
+        {0, 3, 1012, 56, false, false}, {0, 4, 1059, 56, false, false}, {11, 3, 208, 55, true, true},
+        {24, 0, 208, 55, true, true},   {2, 1, 210, 57, true, true},    {12, 2, 209, 55, true, true},
+        {3, 1, 212, 56, true, true},    {3, 2, 211, 55, true, true},    {3, 0, 213, 57, true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode * 10 + c.result);

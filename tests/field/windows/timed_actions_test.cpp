@@ -124,8 +124,8 @@ TEST_F(TimedActionTest, AnOptionChangeSendsItsCodeAndTheFirstMaterialSlot) {
         Start(c.type, 3000, 1000);
         s->UpdateActionProgressBar(4001);
         const auto frame = One(0x302D, 28);
-        EXPECT_EQ(At<int32_t>(frame, 12), 12);
-        EXPECT_EQ(At<int32_t>(frame, 16), c.code);
+        EXPECT_EQ(At<int32_t>(frame, 12), c.code);
+        EXPECT_EQ(At<int32_t>(frame, 16), 12);
         EXPECT_EQ(At<int32_t>(frame, 24), -1);
         EXPECT_EQ(At<int32_t>(frame, 20), c.slot) << c.edition << " " << c.code;
     }
