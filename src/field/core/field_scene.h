@@ -1637,7 +1637,8 @@ public:
     void SelectAuctionTab(int nTab);
     void FillSaleSubTypeLists();
     void RefreshShopSlotButtons(int nPage);
-    void RefreshListPage17303();
+    // The mail list's current page in list 17303 with the count label 17310 and the page label 17308.
+    void RefreshMailPage();
     // The number of rows put into lists 28861 and 17927: one per position id of the region.
     int FillBattlePositionList(int nRegion);
     int FillStartPositionList(int nRegion);
