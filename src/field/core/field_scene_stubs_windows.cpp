@@ -340,9 +340,6 @@ int JFieldSceneAB::ToggleWindow14121() {
 int JFieldSceneAB::ToggleWindow19649(int) {
     return 0;
 }
-int JFieldSceneAB::UseMountSkill(int) {
-    return 0;
-}
 int JFieldSceneAB::SendChoice(int) {
     return 0;
 }
