@@ -263,7 +263,11 @@ void SControlContainer::DrawComparisonPanels(float ox, float oy) {
 int SControlContainer::MousePass(SControl* pStart, bool bBounded, int nPass, int nMessage, int wParam, int x,
                                  int y, int nSceneState) {
     int state = 0;
+    // Each control takes the point in its parent's frame, so a pass that starts below the root
+    // (a panel inside a window made the active one) starts from that parent's origin.
     int dx = 0, dy = 0;
+    if (auto* parent = pStart != nullptr ? dynamic_cast<SControl*>(pStart->m_pParent) : nullptr)
+        parent->GetAbsolutePosition(&dx, &dy);
     const TreeNode* end = bBounded ? pStart : nullptr;
     // The scene manager outlives any dispatch; only its state can change under the walk.
     const ObjectManager* manager = g_pObjectManager;

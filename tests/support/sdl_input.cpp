@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdio>
+
 namespace test_support::sdl_input {
 
 void Key(int nScancode, bool down) {
@@ -37,6 +39,18 @@ void Click(int x, int y, bool double_click) {
         Button(x, y, true);
         Button(x, y, false);
     }
+}
+
+void Press(int nScancode) {
+    Key(nScancode, true);
+    Key(nScancode, false);
+}
+
+void TypeText(const char* szText) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::snprintf(e.text.text, sizeof(e.text.text), "%s", szText);
+    SDL_PushEvent(&e);
 }
 
 }  // namespace test_support::sdl_input

@@ -10,5 +10,9 @@ void Move(int x, int y);
 // A left click at (x, y): the pointer moves there, presses and releases; `double_click` clicks
 // twice at once, which the window reports as a double click.
 void Click(int x, int y, bool double_click = false);
+// A key pressed and released.
+void Press(int nScancode);
+// Text typed as the input method hands it over (UTF-8, at most 31 bytes).
+void TypeText(const char* szText);
 
 }  // namespace test_support::sdl_input

@@ -96,6 +96,18 @@ TEST_F(Dispatch, TheActiveWindowsSubtreeComesFirst) {
     EXPECT_THAT(trace, ElementsAre("b(150,60)", "b1(50,10)", "a(150,60)", "b(150,60)", "b1(50,10)"));
 }
 
+TEST_F(Dispatch, ANestedActiveWindowTakesThePointInItsParentsFrame) {
+    Build();
+    auto* b2 = new Probe(trace, "b2", 5, 5);
+    b1->AddChild(b2);
+    b1->SetPosition(10, 0);
+    container().m_pActiveWindow = b1;
+    b1->mouse_result = kMouseTaken;
+    EXPECT_EQ(Mouse(kLeftButtonUp, 150, 60), 1);
+    // As when the walk comes down from the root: b1 in b's frame, b2 in b1's.
+    EXPECT_THAT(trace, ElementsAre("b1(50,10)", "b2(40,10)"));
+}
+
 TEST_F(Dispatch, AHandlerThatSwitchesTheSceneEndsTheDispatch) {
     Build();
     a->on_mouse = [](Probe&, int) { g_pObjectManager->SetCurrentState(kSceneSelChar, 0, 0); };

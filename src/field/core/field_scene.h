@@ -1663,7 +1663,8 @@ public:
     void SelectAuctionTab(int nTab);
     void FillSaleSubTypeLists();
     void RefreshShopSlotButtons(int nPage);
-    void RefreshListPage17303();
+    // The mail list's current page in list 17303 with the count label 17310 and the page label 17308.
+    void RefreshMailPage();
     // The number of rows put into lists 28861 and 17927: one per position id of the region.
     int FillBattlePositionList(int nRegion);
     int FillStartPositionList(int nRegion);
@@ -1926,6 +1927,11 @@ public:
     int32_t m_nMountForm = -1;
     DWORD m_dwMountSkillStart[2] = {};
     DWORD m_dwMountSkillEnd[2] = {};
+    // Mount skills are used only while the flag is set; each skill's cool-down value (0: free) and
+    // the skill last chosen (-1 none).
+    int32_t m_bMountSkillsOn = 0;
+    int32_t m_nMountSkillCooldown[2] = {};
+    int32_t m_nSelectedMountSkill = -1;
     // What the server's placements and walk orders leave of the own character: its last six
     // positions, the start and end of the follow pair (x, height, z), the two automatic-move states,
     // whether the last confirmed position was walked to, and when it last came back to life.

@@ -204,7 +204,6 @@ void JFieldSceneAB::RefreshCashShopList(int) {}
 void JFieldSceneAB::SelectAuctionTab(int) {}
 void JFieldSceneAB::FillSaleSubTypeLists() {}
 void JFieldSceneAB::RefreshShopSlotButtons(int) {}
-void JFieldSceneAB::RefreshListPage17303() {}
 void JFieldSceneAB::RefreshStartPositionList() {}
 void JFieldSceneAB::RefreshBattlePositionList() {}
 

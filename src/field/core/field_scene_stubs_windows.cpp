@@ -339,9 +339,6 @@ int JFieldSceneAB::ToggleWindow14121() {
 int JFieldSceneAB::ToggleWindow19649(int) {
     return 0;
 }
-int JFieldSceneAB::UseMountSkill(int) {
-    return 0;
-}
 int JFieldSceneAB::SendChoice(int) {
     return 0;
 }

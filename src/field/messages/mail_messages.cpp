@@ -117,7 +117,7 @@ void JFieldScene::OnPacketMailList(char* pMsg) {
     std::memcpy(m_Mails, msg.Entries, sizeof(m_Mails));
     for (auto& mail : m_Mails) mail[kTitleEnd] = mail[kTitleEnd + 1] = 0;
     m_wMailCount = msg.sCount;
-    RefreshListPage17303();
+    RefreshMailPage();
 }
 
 void JFieldScene::OnPacketMailCount(char* pMsg) {
@@ -184,7 +184,7 @@ void JFieldScene::OnPacketMailDeleted(char* pMsg) {
         if (m_wMailCount > 0) --m_wMailCount;
         std::memset(m_Mails[index], 0, sizeof(m_Mails[index]));
     }
-    RefreshListPage17303();
+    RefreshMailPage();
     Enable(*this, kDeleteButton);
 }
 
@@ -211,7 +211,7 @@ void JFieldScene::OnPacketMailAttachmentTaken(char* pMsg) {
         const int entry = m_sMailPage * kMailRowsPerPage + row;
         if (entry < 0 || entry >= kMailEntryCount || !SameKey(m_Mails[entry], msg.nKey)) continue;
         m_Mails[entry][kAttachmentFlag] = 0;
-        RefreshListPage17303();
+        RefreshMailPage();
         break;
     }
 }

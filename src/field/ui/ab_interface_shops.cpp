@@ -256,7 +256,7 @@ void Mailbox(JFieldSceneAB& w, const Binder& b, const Screen& screen) {
     if (list != nullptr) {
         for (int k = 0; k < kMailRows; ++k) list->AddItem(new SListBoxMailItem);
     }
-    w.RefreshListPage17303();
+    w.RefreshMailPage();
     SetEditDigitsOnly(c[9]);
     Hide(c[4]);
     Hide(c[12]);

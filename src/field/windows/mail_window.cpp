@@ -31,6 +31,7 @@
 #include "ui/slist_box.h"
 #include "ui/slist_box_item.h"
 #include "ui/smessage_box.h"
+#include "ui/social_rows.h"
 
 using namespace control_events;
 
@@ -60,6 +61,10 @@ constexpr int kTradeWindows[] = {9729, 9809};
 constexpr int kBodyLines = 12;
 constexpr int kAttachments = 5;
 constexpr int kRowsPerPage = 8;
+constexpr int kLastMailPage = 3;
+constexpr int kMailList = 17303;
+constexpr int kMailPageText = 17308;
+constexpr int kMailCountText = 17310;
 constexpr DWORD kRepeatGuard = 1000;
 constexpr uint16_t kMsgMailAction = 0x3F18;
 constexpr int kNotInList = kMailEntryCount;
@@ -274,7 +279,7 @@ void JFieldSceneAB::ShowMailContents(const char* pRecord) {
         std::memcpy(m_Mails[i], &entry, sizeof(entry));
     }
     if (SControl* reply = ControlById(kReplyButton)) reply->Show(mail.bReply != 0 ? 1 : 0);
-    RefreshListPage17303();
+    RefreshMailPage();
 }
 
 void JFieldSceneAB::OnMailboxTabs(int nTabId) {
@@ -329,6 +334,25 @@ int JFieldSceneAB::OpenMailRow(int nRow) {
     return 1;
 }
 
+void JFieldSceneAB::RefreshMailPage() {
+    SListBox* list = ListById(*this, kMailList);
+    if (list == nullptr) return;
+    MailEntry entries[kMailEntryCount];
+    static_assert(sizeof(entries) == sizeof(m_Mails));
+    std::memcpy(entries, m_Mails, sizeof(entries));
+    const int page = std::clamp<int>(m_sMailPage, 0, kLastMailPage);
+    for (int row = 0; row < kRowsPerPage && row < list->m_sCount; ++row) {
+        if (auto* item = dynamic_cast<SListBoxMailItem*>(list->GetItem(row)))
+            item->SetMail(entries, page * kRowsPerPage + row);
+    }
+    char text[32];
+    std::snprintf(text, sizeof(text), "%d", m_wMailCount);
+    SetTextOf(*this, kMailCountText, text);
+    const int pages = std::clamp((m_wMailCount + kRowsPerPage - 1) / kRowsPerPage, 1, kLastMailPage + 1);
+    std::snprintf(text, sizeof(text), "%d / %d", page + 1, pages);
+    SetTextOf(*this, kMailPageText, text);
+}
+
 int JFieldSceneAB::StepMailPage(int nControlId) {
     if (nControlId == 17306) {
         if (m_sMailPage > 0) --m_sMailPage;
@@ -341,7 +365,7 @@ int JFieldSceneAB::StepMailPage(int nControlId) {
     } else {
         return 1;
     }
-    RefreshListPage17303();
+    RefreshMailPage();
     return 1;
 }
 

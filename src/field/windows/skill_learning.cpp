@@ -5,15 +5,18 @@
 #include <cstring>
 
 #include "data/abilities.h"
+#include "data/mount_tables.h"
 #include "data/object_manager_tables.h"
 #include "data/skill_record.h"
 #include "data/strdef_table.h"
+#include "field/combat/combat_requests.h"
 #include "field/core/field_scene.h"
 #include "field/core/field_scene_rules.h"
 #include "field/messages/motion_messages.h"
 #include "field/windows/chat_input.h"
 #include "field/windows/control_events.h"
 #include "frame/edition.h"
+#include "frame/game_clock.h"
 #include "frame/object_manager.h"
 #include "ui/row_parts.h"
 #include "ui/scontrol_container.h"
@@ -23,6 +26,7 @@
 #include "ui/slist_box.h"
 #include "ui/smessage_box.h"
 #include "ui/tooltip_panels.h"
+#include "world/jhuman.h"
 
 using namespace control_events;
 
@@ -53,6 +57,9 @@ constexpr int kActionButtons = 36;
 constexpr int kLearnedListRows = 20;
 constexpr int kLearnedLists = 3;
 constexpr uint16_t kMsgAction = 0x3029;
+constexpr uint16_t kMsgMountSkill = 0x2018;
+constexpr int kEquipSlotMountItem = 9;
+constexpr int kMountSkills = 2;
 constexpr int kEmotionPanel = 16644;
 constexpr int kMotionWithValue = 65;
 constexpr int kEquipSlotMount = 6;
@@ -213,6 +220,28 @@ int JFieldSceneAB::AddSkillPoint(int nControlId) {
         break;
     }
     RefreshSkillResetWindow();
+    return 1;
+}
+
+int JFieldSceneAB::UseMountSkill(int nIndex) {
+    const JHuman* own = m_pMyHuman;
+    if (nIndex < 0 || nIndex >= kMountSkills || m_bMountSkillsOn == 0 || own == nullptr) return 1;
+    if (OwnRecord().Equip[kEquipSlotMountItem].wItemId == 0 || own->m_nHP <= 0) return 1;
+    const MountRecord* mount = game_tables::FindMount(own->m_sMountIndex);
+    if (mount == nullptr) return 1;
+    const int skill = mount->sSkill[nIndex];
+    if (m_nMountSkillCooldown[nIndex] != 0 ||
+        (m_dwMountSkillStart[nIndex] != 0 && m_dwMountSkillEnd[nIndex] != 0)) {
+        combat::ShowCooldownNotice(*this);
+        return 1;
+    }
+    if (skill <= 0) return 1;
+    m_nSelectedMountSkill = nIndex;
+    if (RefuseWhileMenuLocked()) return 1;
+    if (m_dwCastStartTime != 0 || CanUseSkill(skill) == 0) return 1;
+    Request(kMsgMountSkill, 16).At<int32_t>(12, nIndex).Send();
+    m_dwLastSpellTime = field_rules::RunningTime(GameTime());
+    m_wLastSentSkill = static_cast<int16_t>(skill);
     return 1;
 }
 

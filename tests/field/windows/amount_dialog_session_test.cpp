@@ -27,13 +27,6 @@ namespace {
 using test_support::WorldSession;
 namespace input = test_support::sdl_input;
 
-void TypeText(const char* szText) {
-    SDL_Event e{};
-    e.type = SDL_TEXTINPUT;
-    std::snprintf(e.text.text, sizeof(e.text.text), "%s", szText);
-    SDL_PushEvent(&e);
-}
-
 void ClickCentre(SControl* pControl) {
     int x = 0, y = 0;
     pControl->GetAbsolutePosition(&x, &y);
@@ -97,7 +90,7 @@ TEST(AmountDialogSession, ADepositTypedIntoTheDialogReachesTheServerAndTheQuesti
                 }
                 after = test_support::DrawInterfaceNow(world);
                 dialog_pixels = test_support::ChangedPixelsInside(before, after, world.m_pAmountDlg);
-                TypeText("1500");
+                input::TypeText("1500");
                 next(kTyped);
                 return true;
             case kTyped:

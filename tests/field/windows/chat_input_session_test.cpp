@@ -26,18 +26,6 @@ namespace {
 using test_support::WorldSession;
 namespace input = test_support::sdl_input;
 
-void TypeText(const char* szText) {
-    SDL_Event e{};
-    e.type = SDL_TEXTINPUT;
-    std::snprintf(e.text.text, sizeof(e.text.text), "%s", szText);
-    SDL_PushEvent(&e);
-}
-
-void Press(int nScancode) {
-    input::Key(nScancode, true);
-    input::Key(nScancode, false);
-}
-
 void ClickCentre(SControl* pControl) {
     int x = 0, y = 0;
     pControl->GetAbsolutePosition(&x, &y);
@@ -89,12 +77,12 @@ TEST(ChatInputSession, ALineTypedIntoTheChatReachesTheServerAndStandsOverTheChar
                     failure = "the click did not focus the input";
                     return false;
                 }
-                TypeText("hello");
+                input::TypeText("hello");
                 next(kTyped);
                 return true;
             case kTyped:
                 if (elapsed < 300) return true;
-                Press(SDL_SCANCODE_RETURN);
+                input::Press(SDL_SCANCODE_RETURN);
                 next(kBalloon);
                 return true;
             case kBalloon: {
@@ -115,7 +103,7 @@ TEST(ChatInputSession, ALineTypedIntoTheChatReachesTheServerAndStandsOverTheChar
             case kTab:
                 if (elapsed < 300) return true;
                 field->SetText("");
-                Press(SDL_SCANCODE_TAB);
+                input::Press(SDL_SCANCODE_TAB);
                 next(kTabbed);
                 return true;
             case kTabbed:

@@ -12,6 +12,7 @@
 #include "ui/scontrol_container.h"
 #include "ui/scursor.h"
 #include "ui/sgrid_box.h"
+#include "ui/social_rows.h"
 
 namespace control_events_test {
 namespace {
@@ -111,6 +112,36 @@ TEST_F(MailWindowTest, EightMailsMakeOnePageAndNineTwo) {
     s->StepMailPage(17306);
     s->StepMailPage(17306);
     EXPECT_EQ(s->m_sMailPage, 0);
+}
+
+TEST_F(MailWindowTest, ThePageShowsItsEightMailsWithTheCountAndPageLabels) {
+    SListBox* list = List(17303);
+    for (int k = 0; k < 8; ++k) list->AddItem(new SListBoxMailItem);
+    SText* count = Text(17310, "");
+    SText* page = Text(17308, "");
+    MailEntry first{};
+    std::memcpy(first.szTitle, "Plain", 5);
+    MailEntry second{};
+    std::memcpy(second.szTitle, "Signed", 6);
+    std::memcpy(second.szSender, "Bob", 3);
+    std::memcpy(second.szSecond, "note", 4);
+    second.bMarked = 1;
+    std::memcpy(s->m_Mails[8], &first, sizeof(first));
+    std::memcpy(s->m_Mails[9], &second, sizeof(second));
+    s->m_sMailPage = 1;
+    for (const auto& [mails, label] : {std::pair{0, "2 / 1"}, {8, "2 / 1"}, {9, "2 / 2"}, {40, "2 / 4"}}) {
+        s->m_wMailCount = static_cast<int16_t>(mails);
+        s->RefreshMailPage();
+        EXPECT_EQ(page->GetText(), std::string(label)) << mails;
+        EXPECT_EQ(count->GetText(), std::to_string(mails));
+    }
+    auto* row0 = static_cast<SListBoxMailItem*>(list->GetItem(0));
+    auto* row1 = static_cast<SListBoxMailItem*>(list->GetItem(1));
+    EXPECT_EQ(std::string(row0->GetText()), "Plain");
+    EXPECT_EQ(std::string(row0->m_pSubLine->GetText()), "") << "no sender, no second line";
+    EXPECT_EQ(std::string(row1->GetText()), "Signed [T1454]");
+    EXPECT_EQ(std::string(row1->m_pSubLine->GetText()), "Bob [T1491 : note]");
+    EXPECT_EQ(std::string(static_cast<SListBoxMailItem*>(list->GetItem(2))->GetText()), "");
 }
 
 TEST_F(MailWindowTest, AMailOpensOnceASecondAndIsDeletedOnlyWhenEmpty) {
