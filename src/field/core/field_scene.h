@@ -484,7 +484,7 @@ public:
     void ResetTransactionState();
     void RebuildNoticeList();
     void ShowHelpPage(int nPage);
-    void RefreshPranHairWindow();
+    void RefreshPranHairList();
     virtual void MovePlayerTo(float x, float z, int nMoveKind);
     // Sends the move request toward the point.
     void SendMove(float x, float fHeight, float z, DWORD dwTime, int nFlag);
@@ -1885,7 +1885,7 @@ public:
     // bars after its points changed; a pending item-processing result shown and its windows reset.
     virtual void SetAttachedPartsMotion(JHuman* /*pHuman*/, int /*nMotion*/) {}
     virtual void OnItemUseResult(JHuman* pHuman, int nValue);
-    virtual void RefreshPranHpMp() {}
+    virtual void RefreshPranHpMp();
     virtual void ResetServiceWindow();
     // The own cast as the server's echo (stage 0) or the local item start (stage 1) set it: its
     // point, its start (0 none) and the skill of the local start; the own Pran's last cast.
@@ -2443,7 +2443,7 @@ public:
     virtual int OnMouseMoveHover(int nKeyState, int x, int y);
     // items and trade
     virtual int ToggleWindow135180();
-    virtual int OnPranControl15137(int nIndex);
+    virtual int ClickPranEquipmentPlace(int nPlace);
     // quests, social and guild
     virtual int ToggleTerritoryWindow();
     virtual int ToggleServerListWindow();
@@ -2610,10 +2610,10 @@ public:
     virtual int UseStartPosition();
     // combat, skills and Pran
     virtual int SendRangeSettings();
-    virtual int OnControl14936(int nControlId);
-    virtual int OnControl14939(int nEventCode);
-    virtual int OnControl14942();
-    virtual int OnControl20233(int nIndex);
+    virtual int OnPranHairPage(int nButton);
+    virtual int OnPranHairSelect(int nRow);
+    virtual int OnPranHairBuy();
+    virtual int SelectPranTouchTool(int nTool);
     virtual int HandleGamePageButton(int nButton);
     virtual int RefreshSkillResetWindow();
     virtual int SetPranInteractionMode(int bOn);
@@ -2946,6 +2946,13 @@ public:
     // The hot-key bars rebuilt from the battle set, and the Pran window's parts refreshed.
     virtual void RefreshBattleHotKeyBars(int nIndex);
     virtual void RefreshPranWindow();
+    // The status parts of the Pran window; the level shown last (-1 none yet) and the window's
+    // page.
+    void RefreshPranLevel();
+    void RefreshPranStatus();
+    void RefreshPranGauges();
+    int32_t m_nPranShownLevel = -1;
+    int32_t m_nPranPage = 0;
     virtual void RefreshPranEquipment();
     virtual void RefreshPranBag();
     virtual void RefreshPranQuickBar();
@@ -5023,6 +5030,9 @@ int CompareCashShopRows(const int* a, const int* b);
 void AddWrappedTextLines(char* szText, int nMaxLen, SListBox* pList, int nKind);
 // The tab of a Pran item by its class requirement: 100 -> 2, 101 -> 3, 102 -> 4, else 0.
 int ItemClassToTab(int nItemId);
+// A Pran name cut for the short labels: more than ten bytes keep eight (nine rather than split a
+// double-byte character) and "..".
+void CutPranName(const char* szName, char* szOut, size_t nSize);
 // The motion of the first emote whose word occurs in the text; 0 when none.
 int FindChatEmote(const char* szText);
 

@@ -29,7 +29,7 @@ int JFieldSceneAB::ToggleCashShopWindow() {
 int JFieldSceneAB::ToggleWindow135180() {
     return 0;
 }
-int JFieldSceneAB::OnPranControl15137(int) {
+int JFieldSceneAB::ClickPranEquipmentPlace(int) {
     return 0;
 }
 
