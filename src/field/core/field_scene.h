@@ -100,6 +100,46 @@ struct PranTouchRecord {
 static_assert(sizeof(PranTouchRecord) == 22);
 inline constexpr int kPranTouchPathPoints = 15;
 
+// What the touch game reads of the mouse in one frame: the cursor, the left button now and in the
+// last frame, what the pick ray meets (0 nothing, 1 the touch box, 2 and 3 the pull boxes), whether
+// the cursor lies in the projected touch quad, the quad's aiming point, the Pran's screen rectangle
+// and the screen size.
+struct PranTouchInput {
+    int x = 0;
+    int y = 0;
+    bool bButton = false;
+    bool bButtonBefore = false;
+    int nPick = 0;
+    bool bInQuad = false;
+    float fQuadPoint[2] = {};
+    float fRect[4] = {};  // left, top, right, bottom
+    int nScreenW = 1024;
+    int nScreenH = 768;
+};
+
+// The touch game's running state beside the scene's step and progress.
+struct PranTouchState {
+    uint32_t dwLastTime = 0;
+    int nLastX = 0;
+    int nLastY = 0;
+    int nStartX = 0;
+    int nStartY = 0;
+    float fRect[4] = {};
+    // The motion the game started last, and whether the button was held outside the quad.
+    int nMotion = 0;
+    bool bArmed = false;
+    uint8_t byKeptTint = 0;
+    float fPulse = 0.5f;
+    bool bPulseRising = true;
+    float fHeartPos = 0;
+    float fGlow = 0;
+    bool bGlowRising = true;
+    float fTimer = 0;
+    // The progress gauge image's own top and height (0: not taken yet).
+    int nGaugeTop = 0;
+    int nGaugeHeight = 0;
+};
+
 inline constexpr int kCodeKindCount = 20;
 struct CodeKind {
     int32_t nNumber;
@@ -484,7 +524,7 @@ public:
     void ResetTransactionState();
     void RebuildNoticeList();
     void ShowHelpPage(int nPage);
-    void RefreshPranHairWindow();
+    void RefreshPranHairList();
     virtual void MovePlayerTo(float x, float z, int nMoveKind);
     // Sends the move request toward the point.
     void SendMove(float x, float fHeight, float z, DWORD dwTime, int nFlag);
@@ -1808,9 +1848,25 @@ public:
     int CanCombineItemSlots(const char* pMsg);
     // The first region rectangle (0..63) that holds the own character; -1 outside or without one.
     int GetPlayerRegion();
-    void GetPranStageIcon(int nStage);
-    void SetPranCameraZoom(float fZoom);
-    void SetPranCaptionLines(int nLines);
+    // The Pran interaction mode's gauges: the touch gauge of n tenths (0..10) and the progress
+    // gauge filled from below to v (0..1); the caption lines of a kind (0 greeting, 1 praise,
+    // 2 refusal, 3 finish, 4 gift).
+    void SetPranTouchGauge(int nTenths);
+    void SetPranProgressGauge(float fValue);
+    void SetPranCaptionLines(int nKind);
+    // The touch game's step (17, the server's answer, is taken only at step 16); the per-frame
+    // driver, which reads the mouse and runs RunPranTouch; the camera kept on the Pran.
+    void SetPranInteractionStep(int nStep);
+    void UpdatePranTouch();
+    void RunPranTouch(const PranTouchInput& in, float fDt);
+    void FacePranCamera();
+    // Caption panel placement: inside the rectangle with 30 % margins, 25 pixels lower; or scaled
+    // by f toward y.
+    void PlaceInsideMargin(SControl* pControl, const RECT& rc);
+    void PlaceScaled(SControl* pControl, const RECT& rc, int y, float f);
+    // The heart's place for path position t (0..1), its x scaled by the touch value's stage width.
+    D3DXVECTOR2 PranHeartPoint(float t) const;
+    PranTouchState m_PranTouch;
     void ReleaseSelfEffects();
     // 1 while the slot of that kind of work is taken (see kWork*).
     int IsWorkSlotInUse(int nWork);
@@ -1912,7 +1968,7 @@ public:
     // bars after its points changed; a pending item-processing result shown and its windows reset.
     virtual void SetAttachedPartsMotion(JHuman* /*pHuman*/, int /*nMotion*/) {}
     virtual void OnItemUseResult(JHuman* pHuman, int nValue);
-    virtual void RefreshPranHpMp() {}
+    virtual void RefreshPranHpMp();
     virtual void ResetServiceWindow();
     // The own cast as the server's echo (stage 0) or the local item start (stage 1) set it: its
     // point, its start (0 none) and the skill of the local start; the own Pran's last cast.
@@ -2506,7 +2562,7 @@ public:
     virtual int OnMouseMoveHover(int nKeyState, int x, int y);
     // items and trade
     virtual int ToggleWindow135180();
-    virtual int OnPranControl15137(int nIndex);
+    virtual int ClickPranEquipmentPlace(int nPlace);
     // quests, social and guild
     virtual int ToggleTerritoryWindow();
     virtual int ToggleServerListWindow();
@@ -2673,10 +2729,10 @@ public:
     virtual int UseStartPosition();
     // combat, skills and Pran
     virtual int SendRangeSettings();
-    virtual int OnControl14936(int nControlId);
-    virtual int OnControl14939(int nEventCode);
-    virtual int OnControl14942();
-    virtual int OnControl20233(int nIndex);
+    virtual int OnPranHairPage(int nButton);
+    virtual int OnPranHairSelect(int nRow);
+    virtual int OnPranHairBuy();
+    virtual int SelectPranTouchTool(int nTool);
     virtual int HandleGamePageButton(int nButton);
     virtual int RefreshSkillResetWindow();
     virtual int SetPranInteractionMode(int bOn);
@@ -3013,6 +3069,13 @@ public:
     // The hot-key bars rebuilt from the battle set, and the Pran window's parts refreshed.
     virtual void RefreshBattleHotKeyBars(int nIndex);
     virtual void RefreshPranWindow();
+    // The status parts of the Pran window; the level shown last (-1 none yet) and the window's
+    // page.
+    void RefreshPranLevel();
+    void RefreshPranStatus();
+    void RefreshPranGauges();
+    int32_t m_nPranShownLevel = -1;
+    int32_t m_nPranPage = 0;
     virtual void RefreshPranEquipment();
     virtual void RefreshPranBag();
     virtual void RefreshPranQuickBar();
@@ -3420,7 +3483,7 @@ public:
     virtual void RefreshGuildMemberList();
     // The cursor while the Pran interaction mode is on, and what follows the 12342 prompt's
     // answer. Seams: the Pran interaction and the item windows give them their effect.
-    virtual void UpdatePranCursor() {}
+    virtual void UpdatePranCursor();
     virtual void OpenPromptFollowUp() {}
     // Shows the refine window's slots again from the bag after a result, with the upgraded copy
     // in the result grid when asked. Seam: the item grids give it its effect.
@@ -5088,6 +5151,9 @@ int CompareCashShopRows(const int* a, const int* b);
 void AddWrappedTextLines(char* szText, int nMaxLen, SListBox* pList, int nKind);
 // The tab of a Pran item by its class requirement: 100 -> 2, 101 -> 3, 102 -> 4, else 0.
 int ItemClassToTab(int nItemId);
+// A Pran name cut for the short labels: more than ten bytes keep eight (nine rather than split a
+// double-byte character) and "..".
+void CutPranName(const char* szName, char* szOut, size_t nSize);
 // The motion of the first emote whose word occurs in the text; 0 when none.
 int FindChatEmote(const char* szText);
 

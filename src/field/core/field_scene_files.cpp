@@ -160,7 +160,7 @@ void JFieldSceneAB::LoadCompanionHair() {
         }
         if (m_PranHairTable[row][2] != 0) m_nPranHairLastRow = row;
     }
-    RefreshPranHairWindow();
+    RefreshPranHairList();
 }
 
 void JFieldSceneAB::LoadCompanionSound() {

@@ -114,7 +114,7 @@ int JFieldScene::RouteDirectCase(int id, int ev, bool* pMatched) {
     } else if (id == 15136) {
         return TogglePranPanel15185();
     } else if (In(id, 15137, 15141)) {
-        return OnPranControl15137(id - 15136);
+        return ClickPranEquipmentPlace(id - 15136);
     } else if (id == 15143 || id == 15144) {
         return OnPranBagSlotClick(id - 15143, ev);
     } else if (id == 15145) {

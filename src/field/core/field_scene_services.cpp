@@ -28,6 +28,7 @@
 #include "ui/sgrid_box.h"
 #include "ui/stext.h"
 #include "world/jhuman.h"
+#include "world/jskin_mesh.h"
 
 using namespace field_rules;
 
@@ -135,13 +136,13 @@ void JFieldSceneAB::StartPranInteraction() {
     for (int id = 20233; id <= 20238; ++id) {
         if (SControl* control = ControlById(id)) control->Show(1);
     }
-    GetPranStageIcon(static_cast<int>(pran.cInteraction * 0.1));
+    SetPranTouchGauge(static_cast<int>(pran.cInteraction * 0.1));
     m_fPranTouchAccum = 0;
-    SetPranCameraZoom(0.0f);
+    SetPranProgressGauge(0.0f);
     SetPranCaptionLines(0);
     m_nPranTouchStep = 0;
     g_nPranTool = 6;
-    g_nPranInteractionMode = 1;
+    g_PranInteraction.bActive = 1;
     ReleaseSelfEffects();
     if (pran.cInteraction >= 100) {
         if (BASE_CountEmptyInvenSlots(&OwnRecord()) > 0) {

@@ -17,9 +17,6 @@ int JFieldSceneAB::ToggleCashShopWindow() {
 int JFieldSceneAB::ToggleWindow135180() {
     return 0;
 }
-int JFieldSceneAB::OnPranControl15137(int) {
-    return 0;
-}
 
 // What the control-event stages hand to items and trade: no item window opens, fills or sends.
 int JFieldSceneAB::ClosePersonalShop() {

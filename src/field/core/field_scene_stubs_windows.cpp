@@ -115,9 +115,7 @@ int JFieldSceneAB::OnVisibleWorldMap() {
 }
 
 // ---- Seams the spawn and removal of characters call ----
-// Stand-ins until the Pran windows, the mount information and the camera modes are built: none
-// changes anything.
-void JFieldSceneAB::SetPranPortraitImages(int, int, int) {}
+// Stand-ins until the mount information and the camera modes are built: none changes anything.
 void JFieldSceneAB::ShowMountInfo(int) {}
 void JFieldSceneAB::RefreshTimeTexts() {}
 void JFieldSceneAB::ClearDeathBlur() {}

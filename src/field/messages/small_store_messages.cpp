@@ -164,7 +164,7 @@ void JFieldScene::OnPacketPranStep(char* pMsg) {
     const auto msg = ReadMessage<MSG_Byte>(pMsg);
     if (!Reaches(msg.Header, sizeof(msg)) || g_pObjectManager == nullptr) return;
     Pran().cInteraction = static_cast<int8_t>(msg.byValue);
-    m_nPranTouchStep = kPranStepAfterValue;
+    SetPranInteractionStep(kPranStepAfterValue);
 }
 
 void JFieldScene::OnPacketPranPortraits(char* pMsg) {

@@ -608,7 +608,7 @@ constexpr R kRows[] = {
     R::One(19922, [](S& s, int, int code) { s.PickQuestInfoRow(0, code, 1); }),
     R::One(20193, 20197, [](S& s, int id, int) { s.OnMapLocationButton(id - 20193); }),
     R::One(20228, [](S& s, int, int) { s.SetPranInteractionMode(0); }),
-    R::One(20233, 20239, [](S& s, int id, int) { s.OnControl20233(id - 20233); }),
+    R::One(20233, 20239, [](S& s, int id, int) { s.SelectPranTouchTool(id - 20233); }),
     R::Own(21782, 21785, [](S& s, int id, int code) { return s.OnObserverListRow(id, code); }),
     R::OneOnCode(24945, 4, AskStageEntryCode),
 };

@@ -137,7 +137,7 @@ public:
     FIELD_RECORD3(OnRButtonUp)
     FIELD_RECORD3(OnMouseMoveHover)
     FIELD_RECORD0(ToggleWindow135180)
-    FIELD_RECORD1(OnPranControl15137)
+    FIELD_RECORD1(ClickPranEquipmentPlace)
     FIELD_RECORD0(ToggleTerritoryWindow)
     FIELD_RECORD0(ToggleServerListWindow)
     FIELD_RECORD0(ToggleFriendWindow)

@@ -50,7 +50,7 @@ TEST_F(InputTest, EachReportReachesItsHandlerWithItsArguments) {
         {29595, 2, "SelectPageOf4B(2)", 7},
         {15146, 0, "OnShopBuyButton(15146)", 7},
         {29640, 0, "CountUsableItems(29640)", 7},
-        {15139, 0, "OnPranControl15137(3)", 7},
+        {15139, 0, "ClickPranEquipmentPlace(3)", 7},
         {15144, 5, "OnPranBagSlotClick(1,5)", 7},
         {14853, 0, "OnStoredPranSlotClick(1)", 7},
         {12295, 4, "OnQuestListClick(1,4,1)", 7},

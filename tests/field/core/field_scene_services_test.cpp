@@ -20,6 +20,7 @@
 #include "ui/scursor.h"
 #include "ui/sgrid_box.h"
 #include "ui/spanel.h"
+#include "world/jskin_mesh.h"
 
 namespace field_core_test {
 namespace {
@@ -274,10 +275,10 @@ TEST_F(ActionsTest, ThePranInteractionStartsByItsValueAndTheRoomInTheBag) {
         EXPECT_EQ(scene->m_PranTouchRanges[9], 0);
     }
     EXPECT_EQ(g_nPranTool, 6);
-    EXPECT_EQ(g_nPranInteractionMode, 1);
+    EXPECT_EQ(g_PranInteraction.bActive, 1);
     EXPECT_EQ(scene->m_bBgmHold, 1);
     g_nPranTool = -1;
-    g_nPranInteractionMode = 0;
+    g_PranInteraction.bActive = 0;
 }
 
 // ---- status displays ----

@@ -19,18 +19,6 @@ protected:
         places[nPlace]->m_nLastAction = nAction;
         return s->OnEquipmentSlot(nPlace);
     }
-    void Drag(int nContainer, int nSlot) {
-        Cursor().m_nDragKind = nContainer;
-        Cursor().m_nDragSlot = nSlot;
-    }
-    bool Dragging() { return Cursor().m_nDragKind != kDragNothing; }
-    static Body Move(int nDestContainer, int nDestSlot, int nSourceContainer, int nSourceSlot) {
-        return Body(20)
-            .At<uint16_t>(12, static_cast<uint16_t>(nDestContainer))
-            .At<uint16_t>(14, static_cast<uint16_t>(nDestSlot))
-            .At<uint16_t>(16, static_cast<uint16_t>(nSourceContainer))
-            .At<uint16_t>(18, static_cast<uint16_t>(nSourceSlot));
-    }
     SGridBox* places[16] = {};
 };
 

@@ -104,6 +104,20 @@ protected:
         return Body(24).At<int32_t>(12, nMode).At<int32_t>(16, nSlot).At<int32_t>(20, nValue);
     }
     SCursor& Cursor() { return *s->m_pControlContainer->m_pCursor; }
+    // The cursor dragging slot nSlot of a container, and whether it drags anything.
+    void Drag(int nContainer, int nSlot) {
+        Cursor().m_nDragKind = nContainer;
+        Cursor().m_nDragSlot = nSlot;
+    }
+    bool Dragging() { return Cursor().m_nDragKind != kDragNothing; }
+    // The item-move request from a source slot to a destination slot.
+    static Body Move(int nDestContainer, int nDestSlot, int nSourceContainer, int nSourceSlot) {
+        return Body(20)
+            .At<uint16_t>(12, static_cast<uint16_t>(nDestContainer))
+            .At<uint16_t>(14, static_cast<uint16_t>(nDestSlot))
+            .At<uint16_t>(16, static_cast<uint16_t>(nSourceContainer))
+            .At<uint16_t>(18, static_cast<uint16_t>(nSourceSlot));
+    }
 
     ItemScene* s = nullptr;
     SMessageBox* box = nullptr;

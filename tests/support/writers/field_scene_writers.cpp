@@ -48,6 +48,26 @@ std::vector<uint8_t> HelpFile(const std::vector<std::string>& titles) {
     return bytes;
 }
 
+std::vector<uint8_t> PranTouchFile(const std::vector<int32_t>& fields,
+                                   const std::vector<std::vector<int16_t>>& captions) {
+    std::vector<uint8_t> bytes(340);
+    for (size_t i = 0; i < fields.size() && i < 52; ++i) std::memcpy(&bytes[4 * i], &fields[i], 4);
+    for (size_t row = 0; row < captions.size() && row < 6; ++row) {
+        for (size_t k = 0; k < captions[row].size() && k < 11; ++k)
+            std::memcpy(&bytes[208 + 22 * row + 2 * k], &captions[row][k], 2);
+    }
+    return bytes;
+}
+
+std::vector<uint8_t> PranHairFile(const std::vector<std::vector<int16_t>>& rows) {
+    std::vector<uint8_t> bytes(48);
+    for (size_t row = 0; row < rows.size() && row < 8; ++row) {
+        for (size_t k = 0; k < rows[row].size() && k < 3; ++k)
+            std::memcpy(&bytes[6 * row + 2 * k], &rows[row][k], 2);
+    }
+    return bytes;
+}
+
 std::string QuestLogPath(int32_t account, int group) {
     char path[64];
     std::snprintf(path, sizeof(path), "UI/QuestLog%010d%03d.bin", account, group);

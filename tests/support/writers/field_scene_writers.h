@@ -31,6 +31,12 @@ std::vector<uint8_t> ActionTextFile(const std::vector<CaptionText>& captions);
 // "UI/Help.bin": 80 pages, page i titled titles[i] (empty titles stay empty).
 std::vector<uint8_t> HelpFile(const std::vector<std::string>& titles);
 
+// "UI/PranTouch.bin" (340 bytes): the 52 touch-game values, then six rows of eleven caption
+// dialogue ids; "UI/PranHair.bin" (48 bytes): eight rows of three hair item ids (missing rows 0).
+std::vector<uint8_t> PranTouchFile(const std::vector<int32_t>& fields,
+                                   const std::vector<std::vector<int16_t>>& captions);
+std::vector<uint8_t> PranHairFile(const std::vector<std::vector<int16_t>>& rows);
+
 // "UI/QuestLog<account><group>.bin" name and contents: one block per slot filled with a byte
 // marking the slot (slot + 1 for the quest log, slot + 0x11 for the tracked quests) and the owner.
 std::string QuestLogPath(int32_t account, int group);
