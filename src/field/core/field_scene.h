@@ -2173,7 +2173,15 @@ public:
     void OpenTypedConfirmation(int nMode, int nValue);
     int ToggleWindow16641();
     int ToggleCashShopWindow();
+    // The world map window 11921: shown or hidden with its war standings and the Devir request
+    // (at most one per 5000 ms), the nation chosen in its list (0..4), the game time of the last
+    // Devir request, the stage of the war information (above 0: a stage picture) and the
+    // description page last opened from a marker.
     int OnVisibleWorldMap();
+    int32_t m_nWorldMapNation = 0;
+    DWORD m_dwDevirRequestTime = 0;
+    int8_t m_cWarStage = 0;
+    int32_t m_nDevirLastPage = 0;
     // Answers the slot-selection window (17834 declines it with 0x3055).
     void SendSlotSelection(int nButtonId);
 
@@ -2711,11 +2719,11 @@ public:
     virtual int OnPartyButton11290();
     virtual int OnPartyFrameDockButton();
     virtual int OnControl11729(int nControlId, int nEventCode);
-    virtual int OnControl11928();
-    virtual int OnControl11930(int nEventCode);
-    virtual int OnControl11933();
-    virtual int OnControl11936();
-    virtual int OnControl11937(int nIndex);
+    virtual int ToggleWorldMapNationList();
+    virtual int SelectWorldMapNation(int nRow);
+    virtual int ToggleWorldMapViewList();
+    virtual int OnWorldMapDevirButton();
+    virtual int OnWorldMapMarker(int nIndex);
     virtual int SendChatRoomLine(int nEventCode);
     virtual int ToggleOfflineFriends();
     virtual int CloseChatRoom();
@@ -2754,7 +2762,7 @@ public:
     virtual int OnControl29623(int nControlId);
     virtual int OnFriendButton14145();
     virtual int OnFriendListButton(int nIndex);
-    virtual int OnWorldMapButton11935(int nEventCode);
+    virtual int SelectWorldMapView(int nView);
     virtual int OpenPlayerContextMenu(int x, int y, JHuman* pCharacter, const char* szName);
     virtual int OpenPuzzleWindow();
     virtual int RefreshTitleList(int nTab, int nPage, int bForce);

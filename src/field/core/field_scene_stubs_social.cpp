@@ -55,21 +55,6 @@ int JFieldSceneAB::RequestToggleCharacterState(int, int) {
 int JFieldSceneAB::OnControl11729(int, int) {
     return 0;
 }
-int JFieldSceneAB::OnControl11928() {
-    return 0;
-}
-int JFieldSceneAB::OnControl11930(int) {
-    return 0;
-}
-int JFieldSceneAB::OnControl11933() {
-    return 0;
-}
-int JFieldSceneAB::OnControl11936() {
-    return 0;
-}
-int JFieldSceneAB::OnControl11937(int) {
-    return 0;
-}
 int JFieldSceneAB::OnControl14594(int) {
     return 0;
 }
@@ -146,9 +131,6 @@ int JFieldSceneAB::OnControl29605() {
     return 0;
 }
 int JFieldSceneAB::OnControl29623(int) {
-    return 0;
-}
-int JFieldSceneAB::OnWorldMapButton11935(int) {
     return 0;
 }
 int JFieldSceneAB::OpenPuzzleWindow() {

@@ -93,27 +93,13 @@ int JFieldSceneAB::IsWorkSlotInUse(int) {
 }
 
 // What the service-window closers and the window operations ask of the windows: window 28704's
-// close, the slot-selection answer and the keypad do nothing or only hide; the world
-// map toggle only shows or hides its window.
+// close, the slot-selection answer and the keypad do nothing or only hide.
 void JFieldSceneAB::OnWindow28704Button(int) {
     if (SControl* window = ControlById(28704)) window->Show(0);
 }
 void JFieldSceneAB::SendSlotSelection(int) {}
 void JFieldSceneB::UpdateMaskedCode() {}
 void JFieldSceneB::ShuffleKeypad() {}
-
-namespace {
-
-int ToggleShown(SControl* pWindow) {
-    if (pWindow != nullptr) pWindow->Show(pWindow->m_bVisible != 0 ? 0 : 1);
-    return 1;
-}
-
-}  // namespace
-
-int JFieldSceneAB::OnVisibleWorldMap() {
-    return ToggleShown(ControlById(11921));
-}
 
 // ---- Seams the spawn and removal of characters call ----
 // Stand-ins until the Pran windows, the mount information and the camera modes are built: none
