@@ -2030,12 +2030,11 @@ public:
     void SetPendingDestination(uint64_t qwXHeight, float z);
     // The character's weapon models take the motion that goes with its action (motion + 61).
     JHuman* SetWeaponMotion(JHuman* pHuman, int nMotion);
-    // The dungeon entry window closed because the own character was hit. Seam: the dungeon entry
-    // window's work gives it its effect.
-    virtual void CloseDungeonEntryWindow() {}
-    // The dungeon entry window filled from the server's offer (0x1019). Seam: the dungeon entry
-    // window's work gives it its effect.
-    virtual void ShowDungeonEntry(const char* /*pMsg*/) {}
+    // The dungeon entry window hidden with its close notice (kind 11); 1.
+    virtual int CloseDungeonEntryWindow();
+    // The dungeon entry window filled from the server's offer (0x1019); the dungeon it names is
+    // m_nTabGroup and the difficulty chosen m_nTabOf4.
+    virtual void ShowDungeonEntry(const char* pMsg);
     // The damage and kill lines of a hit in the system list. Seam: the combat lines' work gives it
     // its effect.
     virtual void AddCombatLines(JHuman* /*pAttacker*/, JHuman* /*pTarget*/, int /*nAmount*/) {}
@@ -2730,18 +2729,22 @@ public:
     virtual int AskRemoveFriend();
     virtual int OnControl14594(int nEventCode);
     virtual int OnControl14595();
-    virtual int OnControl15363();
-    virtual int OnControl15364(int nStep);
-    virtual int OnControl15380();
-    virtual int OnControl15383(int nControlId);
+    virtual int OnDungeonCloseButton();
+    virtual int AnswerDungeonEntry(int nChoice);
+    virtual int RestoreDungeonWindow();
+    virtual int OnDungeonDifficultyTab(int nControlId);
     virtual int TogglePartyExpDropDown();
     virtual int OnPartyExpModePicked(int nRow);
     virtual int TogglePartyItemDropDown();
     virtual int OnPartyItemModePicked(int nRow);
     virtual int OnPartySettingsApply();
     virtual int OnPartySettingsCancel();
-    virtual int OnControl16390();
-    virtual int OnControl16391();
+    virtual int OnTeleportSaveButton();
+    virtual int OnTeleportTravelButton();
+    // 1 when the teleport list's selected row (kept as m_nTeleportRow) may be used, else 0 after
+    // its notice.
+    int CanUseTeleportRow();
+    int32_t m_nTeleportRow = -1;
     virtual int OnControl19653();
     virtual int OnControl19653Step2(int nEventCode);
     virtual int OnControl19655(int nEventCode);

@@ -61,24 +61,6 @@ int JFieldSceneAB::OnControl14594(int) {
 int JFieldSceneAB::OnControl14595() {
     return 0;
 }
-int JFieldSceneAB::OnControl15363() {
-    return 0;
-}
-int JFieldSceneAB::OnControl15364(int) {
-    return 0;
-}
-int JFieldSceneAB::OnControl15380() {
-    return 0;
-}
-int JFieldSceneAB::OnControl15383(int) {
-    return 0;
-}
-int JFieldSceneAB::OnControl16390() {
-    return 0;
-}
-int JFieldSceneAB::OnControl16391() {
-    return 0;
-}
 int JFieldSceneAB::OnControl19653() {
     return 0;
 }
