@@ -375,8 +375,14 @@ public:
     // The quest-log and block-list files of the account (read when the world is entered).
     void ReadQuestLog();
     void ReadBlockList();
-    // Sends 0x30A5 for a class whose code ends in 3; otherwise hides the class-family window.
-    void SendClassFamilyRequest();
+    // Asks for the title points (0x30A5) for a class of the third tier; otherwise hides their
+    // panel 29621.
+    void RequestTitlePoints();
+    // The points panel beside the character window (third tier only; 0 otherwise), an exchange
+    // button 29623..29625 (1 when sent), and the points A, B and the total C.
+    int ShowTitlePoints();
+    int OnTitlePointsButton(int nControlId);
+    int32_t m_nTitlePoints[3] = {};
 
     // ---- operations of subsystems built elsewhere (stubs until then) ----
     // Runs the confirmed action of the scene message box's purpose.
@@ -1647,7 +1653,7 @@ public:
     void AttachWrappedControl(ControlWrapper* pWrapper, SControl* pControl);
     virtual void InitWindow28704();
     virtual void InitPuzzleWindow();
-    virtual void InitWindow29621();
+    virtual void InitTitlePoints();
 
     // ---- What the characters' relations, update and hit feedback read and ask ----
     // The battle mode and the second battle byte; negative while no battle runs.
@@ -2762,7 +2768,6 @@ public:
     virtual int OnControl29466(int nIndex);
     virtual int OnControl29529();
     virtual int OnControl29605();
-    virtual int OnControl29623(int nControlId);
     virtual int OnFriendButton14145();
     virtual int OnFriendListButton(int nIndex);
     virtual int SelectWorldMapView(int nView);

@@ -17,8 +17,6 @@ void JFieldSceneAB::OnPacketEventValue(char*) {}
 void JFieldSceneAB::OnPacketEventMarker(char*) {}
 void JFieldSceneAB::OnPacketEventCounter(char*) {}
 void JFieldSceneAB::OnPacketEventStageOpened(char*) {}
-void JFieldSceneAB::OnPacketTitlePoints(char*) {}
-void JFieldSceneAB::OnPacketActiveTitles(char*) {}
 void JFieldSceneAB::OnPuzzleState(char*) {}
 void JFieldSceneB::OnPacketEventGroundEffect(char*) {}
 void JFieldSceneB::OnPacketEventGauge(char*) {}

@@ -112,23 +112,14 @@ int JFieldSceneAB::OnControl29529() {
 int JFieldSceneAB::OnControl29605() {
     return 0;
 }
-int JFieldSceneAB::OnControl29623(int) {
-    return 0;
-}
 int JFieldSceneAB::OpenPuzzleWindow() {
-    return 0;
-}
-int JFieldSceneAB::RefreshTitleList(int, int, int) {
     return 0;
 }
 
 // The guild storage view is not redrawn when one of its items changes.
 void JFieldSceneAB::RefreshGuildStorageSlot(int) {}
-// The set-up of the puzzle window builds nothing yet; window 29621's only hides it.
+// The set-up of the puzzle window builds nothing yet.
 void JFieldSceneAB::InitPuzzleWindow() {}
-void JFieldSceneAB::InitWindow29621() {
-    if (SControl* window = ControlById(29621)) window->Show(0);
-}
 
 // The entry invitation's steps send nothing.
 void JFieldSceneAB::RequestEntry() {}

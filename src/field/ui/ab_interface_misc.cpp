@@ -400,7 +400,7 @@ void BuildRemainingWindows(JFieldSceneAB& w, const Binder& b, const Screen& scre
     ItemTypeChangeAndLastWindows(w, b, screen);
     w.InitWindow28704();
     w.InitPuzzleWindow();
-    w.InitWindow29621();
+    w.InitTitlePoints();
 }
 
 void ReleaseTooltipBars(const JFieldSceneAB* pOwner) {

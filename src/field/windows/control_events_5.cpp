@@ -298,9 +298,9 @@ constexpr R kRows[] = {
     R::One(29531, [](S& s, int, int) { SetPuzzleAmount(s, int64_t{s.m_nPuzzleExchangeAmount} + 1); }),
     R::One(29532, [](S& s, int, int) { SetPuzzleAmount(s, int64_t{s.m_nPuzzleExchangeAmount} - 1); }),
     R::One(29533, [](S& s, int, int) { SetPuzzleAmount(s, s.m_nPuzzleExchangeMax); }),
-    R::One(29623, [](S& s, int id, int) { s.OnControl29623(id); }),
-    R::One(29624, [](S& s, int id, int) { s.OnControl29623(id); }),
-    R::One(29625, [](S& s, int id, int) { s.OnControl29623(id); }),
+    R::One(29623, [](S& s, int id, int) { s.OnTitlePointsButton(id); }),
+    R::One(29624, [](S& s, int id, int) { s.OnTitlePointsButton(id); }),
+    R::One(29625, [](S& s, int id, int) { s.OnTitlePointsButton(id); }),
 };
 
 }  // namespace

@@ -59,7 +59,7 @@ class SetUpRecordingWorld : public JFieldScene {
 public:
     void InitWindow28704() override { calls.push_back("28704"); }
     void InitPuzzleWindow() override { calls.push_back("puzzle"); }
-    void InitWindow29621() override { calls.push_back("29621"); }
+    void InitTitlePoints() override { calls.push_back("29621"); }
     std::vector<std::string> calls;
 };
 
