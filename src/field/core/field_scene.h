@@ -2459,16 +2459,16 @@ public:
     virtual int OnPranControl15137(int nIndex);
     // quests, social and guild
     virtual int ToggleTerritoryWindow();
-    virtual int ToggleServerListWindow();
+    virtual int ToggleOptionsWindow();
     virtual int ToggleFriendWindow();
     virtual int ToggleGuildWindow();
     virtual int ToggleQuestWindow();
     virtual int ToggleQuestInfoWindow();
     virtual int RunPlayerMenuOption(int nControlId);
-    virtual int CloseSystemMenu();
-    virtual int AskBackToSelect();
-    virtual int AskLogout();
-    virtual int AskQuit();
+    virtual int CloseLeaveMenu();
+    virtual int AskBackToCharacterSelect();
+    virtual int AskBackToServerSelect();
+    virtual int AskQuitGame();
     virtual int OnEquipmentSlot(int nPlace);
     virtual int OnNpcChoice(int nControlId);
     virtual int OnActionButton12055(int nControlId);
@@ -2733,8 +2733,13 @@ public:
     virtual int ToggleOfflineFriends();
     virtual int CloseChatRoom();
     virtual int AskRemoveFriend();
-    virtual int OnControl14594(int nEventCode);
-    virtual int OnControl14595();
+    virtual int OnChannelRow(int nEventCode);
+    virtual int OnChannelMoveButton();
+    // Asks to move to the channel of a row of list 14594 (0x3C05, after the hunting stop); 1 when
+    // sent. The channel asked for, and whether the move button asked.
+    int RequestChannelMove(int nRow);
+    int32_t m_nRequestedChannel = -1;
+    int32_t m_bChannelMoveByButton = 0;
     virtual int OnDungeonCloseButton();
     virtual int AnswerDungeonEntry(int nChoice);
     virtual int RestoreDungeonWindow();
@@ -3257,7 +3262,7 @@ public:
     int UseBasicSkill(int nClickFlag);
     // Shows the system window 12801 unless it is shown already, the kind-6 timed action runs or an
     // item-service request is pending; 1 when it showed it.
-    int OpenSystemWindow();
+    int OpenLeaveMenu();
     // The toggles of the shop setup window, the menu message of item 4132 and the cancelled edit of
     // the hot-key settings window (stubs until those windows are built).
     int ToggleWindow9809();

@@ -18,21 +18,6 @@ int JFieldSceneAB::ToggleQuestInfoWindow() {
     return ToggleById(*this, 11793);
 }
 
-int JFieldSceneAB::ToggleServerListWindow() {
-    return 0;
-}
-int JFieldSceneAB::CloseSystemMenu() {
-    return 0;
-}
-int JFieldSceneAB::AskBackToSelect() {
-    return 0;
-}
-int JFieldSceneAB::AskLogout() {
-    return 0;
-}
-int JFieldSceneAB::AskQuit() {
-    return 0;
-}
 int JFieldSceneAB::OnActionButton12055(int) {
     return 0;
 }
@@ -53,12 +38,6 @@ int JFieldSceneAB::RequestToggleCharacterState(int, int) {
 }
 
 int JFieldSceneAB::OnControl11729(int, int) {
-    return 0;
-}
-int JFieldSceneAB::OnControl14594(int) {
-    return 0;
-}
-int JFieldSceneAB::OnControl14595() {
     return 0;
 }
 int JFieldSceneAB::OnControl19653() {

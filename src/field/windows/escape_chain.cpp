@@ -609,10 +609,10 @@ int JFieldSceneAB::OnEscape() {
         if (!entry.bContinue) return 1;
         acted = true;
     }
-    return acted ? 1 : OpenSystemWindow();
+    return acted ? 1 : OpenLeaveMenu();
 }
 
-int JFieldSceneAB::OpenSystemWindow() {
+int JFieldSceneAB::OpenLeaveMenu() {
     SControl* window = ControlById(kSystemWindow);
     if (window == nullptr || window->m_bVisible != 0) return 0;
     if (m_dwTimedActionStart != 0 && m_nTimedActionType == kTimedActionKind6) return 0;
