@@ -398,7 +398,7 @@ public:
     virtual int ProcessHotKey(int nKey);
     // Takes key-downs instead of the dispatcher while the number-entry page is active; its result
     // is not used.
-    virtual int OnNumberEntryKey(int nKey);
+    virtual int OnNumberKey(int nKey);
     // The key capture of the hot-key settings window; 1 when it took the key.
     virtual int OnHotKeyCapture(int nKey, int nModifier);
     // Toggles the head-up display's auto-run check button.
@@ -848,11 +848,22 @@ public:
     // 1 when "UI\BFCamPos.bin" was read.
     int LoadBFCamPos();
     void FillItemWindowSelectors();
-    void OnColourWindowButton15731(int nButtonId);
-    void SelectColourSlot(int nSlotId);
-    void OnColourWindowButton15763(int nButtonId);
-    void OnColourWindowButton15828(int nButtonId);
-    void RefreshColourWindow();
+    // The siege window's choices (each redraws the window), and its production panel refreshed from
+    // the material query's answer.
+    void SelectSiegeTab(int nButtonId);
+    void SelectSiegeSlot(int nSlotId);
+    void SelectSiegeEntry(int nButtonId);
+    void SelectSiegeItem(int nButtonId);
+    void RefreshSiegeProduction();
+    void OpenSiegeProductionPanel(int nMode);
+    // The production panel: mode 0 or 1, row 0..9, material page and pages, whether a material is
+    // lacking, and the material icons' slots (only the item id is set).
+    int32_t m_nSiegeProductionMode = 0;
+    int32_t m_nSiegeProductionRow = 0;
+    int32_t m_nSiegeMaterialPage = 0;
+    int32_t m_nSiegeMaterialPages = 1;
+    int32_t m_bSiegeMaterialsLacking = 0;
+    ItemInstance m_SiegeMaterialSlots[12] = {};
     // Fills the main tooltip panel for a skill; the same skill as last time rebuilds nothing.
     virtual void ShowSkillRecordTooltip(int nSkillId);
 
@@ -860,6 +871,8 @@ public:
     // The id-based tooltips fill the main set; window code then places it with
     // PlaceTooltipAtCursor.
     void ShowHelpTooltip();
+    // The plain tooltip of a help button (11729..11740, 25440), placed at the cursor.
+    int ShowHelpTooltip(int nControlId);
     void ShowEmotionTooltip(int nIndex);
     void ShowItemTooltipById(int nItemId, int nMode, int nFlag);
     void ShowPremiumItemTooltip(int nIndex, int nMode);
@@ -1652,7 +1665,7 @@ public:
     // Stores the control in the wrapper and hides it.
     void AttachWrappedControl(ControlWrapper* pWrapper, SControl* pControl);
     virtual void InitWindow28704();
-    virtual void InitPuzzleWindow();
+    virtual void BuildPuzzleWindow();
     virtual void InitTitlePoints();
 
     // ---- What the characters' relations, update and hit feedback read and ask ----
@@ -2043,7 +2056,7 @@ public:
     virtual void ShowDungeonEntry(const char* pMsg);
     // The damage and kill lines of a hit in the system list. Seam: the combat lines' work gives it
     // its effect.
-    virtual void AddCombatLines(JHuman* /*pAttacker*/, JHuman* /*pTarget*/, int /*nAmount*/) {}
+    virtual void AddCombatLines(JHuman* pAttacker, JHuman* pTarget, int nAmount);
     // The last move request: when it went, its direction in degrees, and the record (its x and z
     // are m_fServerPosX/Z, the position the server last heard).
     DWORD m_dwLastMoveSendTime = 0;
@@ -2478,7 +2491,8 @@ public:
     virtual int SelectQuestTab(int nTab);
     virtual int OnRewardChoiceIcon(int nColumn);
     virtual int OnControl19920(int a, int b, int c);
-    virtual int PickFourSlotEntry(int nControlId);
+    virtual int OnNumberButton(int nControlId);
+    int EnterNumberDigit(int nDigit);
     virtual int RefreshFourSlotWindow();
     virtual int CloseWindow28800();
     virtual int RequestToggleCharacterState(int nState, int nFlag);
@@ -2658,14 +2672,14 @@ public:
     virtual int OnControl13240();
     virtual int OnControl15667(int nControlId);
     virtual int OnControl15722(int nEventCode);
-    virtual int OnControl15755();
-    virtual int OnControl15756(int nControlId);
-    virtual int OnControl15758(int nControlId);
-    virtual int OnControl15778(int nControlId);
-    virtual int OnControl15779();
-    virtual int OnControl15791(int nControlId);
-    virtual int OnControl15822(int nControlId);
-    virtual int OnControl15825();
+    virtual int OpenSiegeProduction();
+    virtual int AskSiegeUpgrade(int nControlId);
+    virtual int SetSiegePostPosition(int nControlId);
+    virtual int SetSiegeEntryChoice(int nControlId);
+    virtual int OpenSiegeEntryProduction();
+    virtual int StepSiegeProductionRow(int nControlId);
+    virtual int StepSiegeMaterialPage(int nControlId);
+    virtual int ConfirmSiegeProduction();
     virtual int OnControl17187(int nControlId);
     virtual int OnControl17217();
     virtual int OnControl17248();
@@ -2723,7 +2737,6 @@ public:
     virtual int OnPartyButton11287(int nKind);
     virtual int OnPartyButton11290();
     virtual int OnPartyFrameDockButton();
-    virtual int OnControl11729(int nControlId, int nEventCode);
     virtual int ToggleWorldMapNationList();
     virtual int SelectWorldMapNation(int nRow);
     virtual int ToggleWorldMapViewList();
@@ -2762,22 +2775,57 @@ public:
     virtual int OnControl19720(int nIndex);
     virtual int OnControl19725(int nIndex);
     virtual int OnControl20193(int nIndex);
-    virtual int OnControl22578(int nEventCode);
-    virtual int OnControl26603();
-    virtual int OnControl29055();
-    virtual int OnControl29059(int nIndex);
-    virtual int OnControl29062(int nEventCode);
-    virtual int OnControl29114(int nCoupon, int nCount);
-    virtual int OnControl29440(int nEventCode);
-    virtual int OnControl29441(int nIndex);
-    virtual int OnControl29466(int nIndex);
+    virtual int OnHelpTreeRow(int nRow);
+    virtual int ToggleWindow26576();
+    virtual int TogglePuzzleWindow();
+    virtual int SelectPuzzleTab(int nTab);
+    virtual int ScrollPuzzleBoard(int nPosition);
+    virtual int OpenPuzzleCouponExchange(int nCoupon, int nCount);
+    virtual int ScrollPuzzleTree(int nPosition);
+    virtual int TogglePuzzleCategory(int nCategory);
+    virtual int ShowPuzzleGoods(int nEntry);
     virtual int OnControl29529();
+    // The help tree's selected entry (topic x 10 + entry, -1 none) and window 26576's state.
+    int32_t m_nHelpSelectedEntry = -1;
+    int32_t m_nScheduleWindowState = 0;
+    // The puzzle request of sub-kind 1 (the counts).
+    void RequestPuzzleState();
+    // The puzzle board and shop: the pieces' counts and the coupons' readiness, the tab (0 board,
+    // 1 shop) with its visible band, the board's scroll offset, the shop tree's open categories and
+    // top, and the board's controls made when the scene is built.
+    int OpenPuzzlePieceExchange(int nBagSlot, int nStackCount);
+    void ApplyPuzzleAllCounts(const char* pMsg);
+    void ApplyPuzzlePieceCount(const char* pMsg);
+    void ApplyPuzzleCouponAndPieces(const char* pMsg);
+    void ApplyPuzzleCouponCount(const char* pMsg);
+    void UpdatePuzzleCouponReady();
+    void LayoutPuzzleTree();
+    void ShowPuzzleTreeRows();
+    void LayoutPuzzleBoard();
+    void UpdatePuzzleVisibility();
+    static constexpr int kPuzzlePieces = 27;
+    static constexpr int kPuzzleCoupons = 24;
+    static constexpr int kPuzzleCategories = 11;
+    static constexpr int kPuzzleMenuEntries = 49;
+    static constexpr int kPuzzleCategoryStart[kPuzzleCategories] = {0, 6, 31, 35, 39, 40, 42, 46, 47, 48, 49};
+    int32_t m_nPuzzlePieceCounts[kPuzzlePieces] = {};
+    uint8_t m_bPuzzleCouponReady[kPuzzleCoupons] = {};
+    int32_t m_nPuzzleTab = 0;
+    int32_t m_nPuzzleBoardTop = 0;
+    int32_t m_nPuzzleBoardBottom = 322;
+    int32_t m_nPuzzleBoardOffset = 0;
+    uint8_t m_bPuzzleCategoryOpen[kPuzzleCategories] = {};
+    int32_t m_nPuzzleTreeTop = 50;
+    SControl* m_pPuzzlePieceTexts[kPuzzlePieces] = {};
+    SControl* m_pPuzzleCouponTexts[kPuzzleCoupons] = {};
+    SControl* m_pPuzzleMakeButtons[kPuzzleCoupons] = {};
+    SControl* m_pPuzzlePieceImages[kPuzzleCoupons][8] = {};
     virtual int OnControl29605();
     virtual int OnFriendButton14145();
     virtual int OnFriendListButton(int nIndex);
     virtual int SelectWorldMapView(int nView);
     virtual int OpenPlayerContextMenu(int x, int y, JHuman* pCharacter, const char* szName);
-    virtual int OpenPuzzleWindow();
+    virtual int ClosePuzzleWindow();
     virtual int RefreshTitleList(int nTab, int nPage, int bForce);
     virtual int TogglePartyWindow();
 
@@ -2962,8 +3010,20 @@ public:
     virtual int OptionChangeSelection(int nPanel);
     virtual int OptionChangeNeedsConfirm(int nPanel, int nOption);
     // Window 26548's buttons: 26558 and 26559 one handler, 26560 and 26561 the other.
-    virtual void OnWindow26548Button(int nButtonId);
-    virtual void FinishWindow26548(int nButtonId);
+    // The prison reward draw: keeping the reward, drawing, the reel's result, closing, the reel's
+    // length (list capacity - 5, at most 15) and its fill; the answer's value 2, reward and count,
+    // the draw key (0 not yet set) and the reel's item ids.
+    virtual void KeepPrisonReward();
+    virtual void StartPrisonDraw();
+    void ShowPrisonDrawResult();
+    int PrisonReelLength() const;
+    void FillPrisonReel();
+    static constexpr int kPrisonReelLength = 15;
+    int32_t m_nPrisonAnswerValue = 0;
+    int32_t m_nPrisonRewardId = 0;
+    int32_t m_nPrisonRewardCount = 0;
+    int32_t m_nPrisonDrawKey = 0;
+    int32_t m_nPrisonReel[kPrisonReelLength] = {};
     // The hot-key bars rebuilt from the battle set, and the Pran window's parts refreshed.
     virtual void RefreshBattleHotKeyBars(int nIndex);
     virtual void RefreshPranWindow();
@@ -3241,7 +3301,7 @@ public:
     virtual void UseListChoiceB();
     virtual void OnBoxConfirm26119() {}
     virtual void OnBoxConfirm26431() {}
-    virtual void OnBoxConfirm26562() {}
+    virtual void ClosePrisonDraw();
     virtual void OnBoxConfirm29629() {}
     virtual void StartCraftCount(int /*nCount*/) {}
     // The item of a row of the NPC shop that is open (0 none); the shop window fills it.
@@ -3365,7 +3425,6 @@ public:
     // What the periodic jobs and countdowns end in. Seams: the item roulette, the board window,
     // quest, navigation and guild windows give them their effect. The auction's claim of its
     // expired entries (0x2449 each) is built.
-    virtual void ShowItemRouletteResult() {}
     virtual void OnBoardTryResult() {}
     virtual void SendAuctionRequest(DWORD dwTime);
     virtual void RefreshQuestList(int nMode);
@@ -3375,7 +3434,7 @@ public:
     // The cursor while the Pran interaction mode is on, and what follows the 12342 prompt's
     // answer. Seams: the Pran interaction and the item windows give them their effect.
     virtual void UpdatePranCursor() {}
-    virtual void OpenPromptFollowUp() {}
+    virtual void OpenPrisonDraw();
     // Shows the refine window's slots again from the bag after a result, with the upgraded copy
     // in the result grid when asked. Seam: the item grids give it its effect.
     virtual void ShowReelSlots(int /*bWithResult*/) {}

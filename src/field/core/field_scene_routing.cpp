@@ -257,7 +257,7 @@ int JFieldScene::RouteDirectCase(int id, int ev, bool* pMatched) {
     } else if (id == 25504) {
         return WorldMapPicker::MoveToRegion(this);
     } else if (In(id, 28802, 28811)) {
-        PickFourSlotEntry(id);
+        OnNumberButton(id);
         return 1;
     } else if (id == 28812) {
         for (int i = 3; i >= 0; --i) {

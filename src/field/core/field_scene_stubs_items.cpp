@@ -112,30 +112,6 @@ int JFieldSceneAB::OnControl15667(int) {
 int JFieldSceneAB::OnControl15722(int) {
     return 0;
 }
-int JFieldSceneAB::OnControl15755() {
-    return 0;
-}
-int JFieldSceneAB::OnControl15756(int) {
-    return 0;
-}
-int JFieldSceneAB::OnControl15758(int) {
-    return 0;
-}
-int JFieldSceneAB::OnControl15778(int) {
-    return 0;
-}
-int JFieldSceneAB::OnControl15779() {
-    return 0;
-}
-int JFieldSceneAB::OnControl15791(int) {
-    return 0;
-}
-int JFieldSceneAB::OnControl15822(int) {
-    return 0;
-}
-int JFieldSceneAB::OnControl15825() {
-    return 0;
-}
 int JFieldSceneAB::OnControl17187(int) {
     return 0;
 }
@@ -296,5 +272,3 @@ int JFieldSceneAB::OptionChangeSelection(int) {
 int JFieldSceneAB::OptionChangeNeedsConfirm(int, int) {
     return 0;
 }
-void JFieldSceneAB::OnWindow26548Button(int) {}
-void JFieldSceneAB::FinishWindow26548(int) {}

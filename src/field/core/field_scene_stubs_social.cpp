@@ -24,22 +24,13 @@ int JFieldSceneAB::OnActionButton12055(int) {
 int JFieldSceneAB::OnControl19920(int, int, int) {
     return 0;
 }
-int JFieldSceneAB::PickFourSlotEntry(int) {
-    return 0;
-}
 int JFieldSceneAB::RefreshFourSlotWindow() {
     return 0;
 }
 int JFieldSceneAB::CloseWindow28800() {
     return 0;
 }
-int JFieldSceneAB::RequestToggleCharacterState(int, int) {
-    return 0;
-}
 
-int JFieldSceneAB::OnControl11729(int, int) {
-    return 0;
-}
 int JFieldSceneAB::OnControl19653() {
     return 0;
 }
@@ -58,47 +49,12 @@ int JFieldSceneAB::OnControl19725(int) {
 int JFieldSceneAB::OnControl20193(int) {
     return 0;
 }
-int JFieldSceneAB::OnControl22578(int) {
-    return 0;
-}
-int JFieldSceneAB::OnControl26603() {
-    return 0;
-}
-int JFieldSceneAB::OnControl29055() {
-    return 0;
-}
-int JFieldSceneAB::OnControl29059(int) {
-    return 0;
-}
-int JFieldSceneAB::OnControl29062(int) {
-    return 0;
-}
-int JFieldSceneAB::OnControl29114(int, int) {
-    return 0;
-}
-int JFieldSceneAB::OnControl29440(int) {
-    return 0;
-}
-int JFieldSceneAB::OnControl29441(int) {
-    return 0;
-}
-int JFieldSceneAB::OnControl29466(int) {
-    return 0;
-}
-int JFieldSceneAB::OnControl29529() {
-    return 0;
-}
 int JFieldSceneAB::OnControl29605() {
-    return 0;
-}
-int JFieldSceneAB::OpenPuzzleWindow() {
     return 0;
 }
 
 // The guild storage view is not redrawn when one of its items changes.
 void JFieldSceneAB::RefreshGuildStorageSlot(int) {}
-// The set-up of the puzzle window builds nothing yet.
-void JFieldSceneAB::InitPuzzleWindow() {}
 
 // The entry invitation's steps send nothing.
 void JFieldSceneAB::RequestEntry() {}

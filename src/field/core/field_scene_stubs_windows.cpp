@@ -3,10 +3,6 @@
 #include "field/core/field_scene.h"
 #include "field/ui/interface_binding.h"
 
-int JFieldSceneAB::OnNumberEntryKey(int) {
-    return 0;
-}
-
 void JFieldSceneAB::ToggleHudButton8242() {}
 void JFieldSceneAB::UpdateMinimap(DWORD) {}
 void JFieldSceneAB::CheckZoneRegions() {}
@@ -26,11 +22,6 @@ void JFieldScene::FillListColumn(int) {}
 // built; the window builders bind, place and hide their windows and no more.
 
 void JFieldSceneAB::FillItemWindowSelectors() {}
-void JFieldSceneAB::OnColourWindowButton15731(int) {}
-void JFieldSceneAB::SelectColourSlot(int) {}
-void JFieldSceneAB::OnColourWindowButton15763(int) {}
-void JFieldSceneAB::OnColourWindowButton15828(int) {}
-void JFieldSceneAB::RefreshColourWindow() {}
 
 // The windows' own loaders and refreshers that the AB layer's construction runs: no table is read
 // and no list gets rows (their counts are 0); a preset or tab chosen is only remembered by its

@@ -399,7 +399,7 @@ void BuildRemainingWindows(JFieldSceneAB& w, const Binder& b, const Screen& scre
     TitleWindowAndBars(w, b);
     ItemTypeChangeAndLastWindows(w, b, screen);
     w.InitWindow28704();
-    w.InitPuzzleWindow();
+    w.BuildPuzzleWindow();
     w.InitTitlePoints();
 }
 

@@ -580,7 +580,7 @@ constexpr EscapeEntry kEscapeEntries[] = {
          HideIt<28870>(s);
      },
      false},
-    /* 105 */ {Shown<29056>, [](S& s) { s.OpenPuzzleWindow(); }, false},
+    /* 105 */ {Shown<29056>, [](S& s) { s.ClosePuzzleWindow(); }, false},
 };
 // The walk's last step, opening the system window, follows the table and answers with that
 // window's own result.

@@ -58,7 +58,7 @@ Manifest Only(std::initializer_list<int> ids) {
 class SetUpRecordingWorld : public JFieldScene {
 public:
     void InitWindow28704() override { calls.push_back("28704"); }
-    void InitPuzzleWindow() override { calls.push_back("puzzle"); }
+    void BuildPuzzleWindow() override { calls.push_back("puzzle"); }
     void InitTitlePoints() override { calls.push_back("29621"); }
     std::vector<std::string> calls;
 };

@@ -158,7 +158,7 @@ public:
     FIELD_RECORD1(SelectQuestTab)
     FIELD_RECORD1(OnRewardChoiceIcon)
     FIELD_RECORD3(OnControl19920)
-    FIELD_RECORD1(PickFourSlotEntry)
+    FIELD_RECORD1(OnNumberButton)
     FIELD_RECORD0(RefreshFourSlotWindow)
     FIELD_RECORD0(CloseWindow28800)
     FIELD_RECORD2(RequestToggleCharacterState)

@@ -70,7 +70,7 @@ TEST_F(InputTest, EachReportReachesItsHandlerWithItsArguments) {
         {19920, 0, "OnControl19920(0,0,0)", 7},
         {25378, 0, "RequestToggleCharacterState(-1,1)", 7},
         {25376, 0, "ToggleHudButton8242()", 1},
-        {28805, 0, "PickFourSlotEntry(28805)", 1},
+        {28805, 0, "OnNumberButton(28805)", 1},
         {28814, 0, "CloseWindow28800()", 1},
         {10790, 6, "OnAlliancePosition(2,6)", 7},
         {10793, 0, "OnAlliancePosition(1,0)", 7},
