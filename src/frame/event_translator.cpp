@@ -137,7 +137,7 @@ void EventTranslator::OnKeyDown(int nKey) {
                 // This entry acts when its key is released.
                 if (IsHotKey(kHotKeyOnRelease, nKey)) return;
                 if (world->m_bNumberEntryPage) {
-                    world->OnNumberEntryKey(nKey);
+                    world->OnNumberKey(nKey);
                 } else if (world->ProcessHotKey(nKey) == 1) {
                     return;
                 }

@@ -129,7 +129,7 @@ TEST_F(WorldKeys, KeyDownGoesThroughTheHotKeysFirst) {
              world->hot_key_result = 1;
          },
          'K',
-         {"world2.OnNumberEntryKey(75)", "world2.OnKeyDown(75)"},
+         {"world2.OnNumberKey(75)", "world2.OnKeyDown(75)"},
          true},
         {"edition 2 dispatches on key up",
          [this] {

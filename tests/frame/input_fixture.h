@@ -31,8 +31,8 @@ public:
         log.push_back(name + ".ProcessHotKey(" + std::to_string(nKey) + ")");
         return hot_key_result;
     }
-    int OnNumberEntryKey(int nKey) override {
-        log.push_back(name + ".OnNumberEntryKey(" + std::to_string(nKey) + ")");
+    int OnNumberKey(int nKey) override {
+        log.push_back(name + ".OnNumberKey(" + std::to_string(nKey) + ")");
         return 1;
     }
     int OnHotKeyCapture(int nKey, int nModifier) override {

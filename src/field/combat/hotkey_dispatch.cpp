@@ -126,7 +126,7 @@ struct PlainToggle {
 constexpr PlainToggle kPlainToggles[] = {
     {64, &JFieldSceneAB::ToggleWindow9809},    {63, &JFieldSceneAB::ToggleCashShopWindow},
     {85, &JFieldSceneAB::ShowMenuMessage4132}, {81, &JFieldSceneAB::ToggleWindow14337},
-    {82, &JFieldSceneAB::OpenSystemWindow},    {76, &JFieldSceneAB::ToggleServiceListWindow},
+    {82, &JFieldSceneAB::OpenLeaveMenu},       {76, &JFieldSceneAB::ToggleServiceListWindow},
     {79, &JFieldSceneAB::ToggleWindow16641},
 };
 

@@ -415,8 +415,14 @@ public:
     // The quest-log and block-list files of the account (read when the world is entered).
     void ReadQuestLog();
     void ReadBlockList();
-    // Sends 0x30A5 for a class whose code ends in 3; otherwise hides the class-family window.
-    void SendClassFamilyRequest();
+    // Asks for the title points (0x30A5) for a class of the third tier; otherwise hides their
+    // panel 29621.
+    void RequestTitlePoints();
+    // The points panel beside the character window (third tier only; 0 otherwise), an exchange
+    // button 29623..29625 (1 when sent), and the points A, B and the total C.
+    int ShowTitlePoints();
+    int OnTitlePointsButton(int nControlId);
+    int32_t m_nTitlePoints[3] = {};
 
     // ---- operations of subsystems built elsewhere (stubs until then) ----
     // Runs the confirmed action of the scene message box's purpose.
@@ -432,7 +438,7 @@ public:
     virtual int ProcessHotKey(int nKey);
     // Takes key-downs instead of the dispatcher while the number-entry page is active; its result
     // is not used.
-    virtual int OnNumberEntryKey(int nKey);
+    virtual int OnNumberKey(int nKey);
     // The key capture of the hot-key settings window; 1 when it took the key.
     virtual int OnHotKeyCapture(int nKey, int nModifier);
     // Toggles the head-up display's auto-run check button.
@@ -881,11 +887,22 @@ public:
     // 1 when "UI\BFCamPos.bin" was read.
     int LoadBFCamPos();
     void FillItemWindowSelectors();
-    void OnColourWindowButton15731(int nButtonId);
-    void SelectColourSlot(int nSlotId);
-    void OnColourWindowButton15763(int nButtonId);
-    void OnColourWindowButton15828(int nButtonId);
-    void RefreshColourWindow();
+    // The siege window's choices (each redraws the window), and its production panel refreshed from
+    // the material query's answer.
+    void SelectSiegeTab(int nButtonId);
+    void SelectSiegeSlot(int nSlotId);
+    void SelectSiegeEntry(int nButtonId);
+    void SelectSiegeItem(int nButtonId);
+    void RefreshSiegeProduction();
+    void OpenSiegeProductionPanel(int nMode);
+    // The production panel: mode 0 or 1, row 0..9, material page and pages, whether a material is
+    // lacking, and the material icons' slots (only the item id is set).
+    int32_t m_nSiegeProductionMode = 0;
+    int32_t m_nSiegeProductionRow = 0;
+    int32_t m_nSiegeMaterialPage = 0;
+    int32_t m_nSiegeMaterialPages = 1;
+    int32_t m_bSiegeMaterialsLacking = 0;
+    ItemInstance m_SiegeMaterialSlots[12] = {};
     // Fills the main tooltip panel for a skill; the same skill as last time rebuilds nothing.
     virtual void ShowSkillRecordTooltip(int nSkillId);
 
@@ -893,6 +910,8 @@ public:
     // The id-based tooltips fill the main set; window code then places it with
     // PlaceTooltipAtCursor.
     void ShowHelpTooltip();
+    // The plain tooltip of a help button (11729..11740, 25440), placed at the cursor.
+    int ShowHelpTooltip(int nControlId);
     void ShowEmotionTooltip(int nIndex);
     void ShowItemTooltipById(int nItemId, int nMode, int nFlag);
     void ShowPremiumItemTooltip(int nIndex, int nMode);
@@ -1713,8 +1732,8 @@ public:
     // Stores the control in the wrapper and hides it.
     void AttachWrappedControl(ControlWrapper* pWrapper, SControl* pControl);
     virtual void InitWindow28704();
-    virtual void InitPuzzleWindow();
-    virtual void InitWindow29621();
+    virtual void BuildPuzzleWindow();
+    virtual void InitTitlePoints();
 
     // ---- What the characters' relations, update and hit feedback read and ask ----
     // The battle mode and the second battle byte; negative while no battle runs.
@@ -2118,15 +2137,14 @@ public:
     void SetPendingDestination(uint64_t qwXHeight, float z);
     // The character's weapon models take the motion that goes with its action (motion + 61).
     JHuman* SetWeaponMotion(JHuman* pHuman, int nMotion);
-    // The dungeon entry window closed because the own character was hit. Seam: the dungeon entry
-    // window's work gives it its effect.
-    virtual void CloseDungeonEntryWindow() {}
-    // The dungeon entry window filled from the server's offer (0x1019). Seam: the dungeon entry
-    // window's work gives it its effect.
-    virtual void ShowDungeonEntry(const char* /*pMsg*/) {}
+    // The dungeon entry window hidden with its close notice (kind 11); 1.
+    virtual int CloseDungeonEntryWindow();
+    // The dungeon entry window filled from the server's offer (0x1019); the dungeon it names is
+    // m_nTabGroup and the difficulty chosen m_nTabOf4.
+    virtual void ShowDungeonEntry(const char* pMsg);
     // The damage and kill lines of a hit in the system list. Seam: the combat lines' work gives it
     // its effect.
-    virtual void AddCombatLines(JHuman* /*pAttacker*/, JHuman* /*pTarget*/, int /*nAmount*/) {}
+    virtual void AddCombatLines(JHuman* pAttacker, JHuman* pTarget, int nAmount);
     // The last move request: when it went, its direction in degrees, and the record (its x and z
     // are m_fServerPosX/Z, the position the server last heard).
     DWORD m_dwLastMoveSendTime = 0;
@@ -2263,7 +2281,15 @@ public:
     void OpenTypedConfirmation(int nMode, int nValue);
     int ToggleWindow16641();
     int ToggleCashShopWindow();
+    // The world map window 11921: shown or hidden with its war standings and the Devir request
+    // (at most one per 5000 ms), the nation chosen in its list (0..4), the game time of the last
+    // Devir request, the stage of the war information (above 0: a stage picture) and the
+    // description page last opened from a marker.
     int OnVisibleWorldMap();
+    int32_t m_nWorldMapNation = 0;
+    DWORD m_dwDevirRequestTime = 0;
+    int8_t m_cWarStage = 0;
+    int32_t m_nDevirLastPage = 0;
     // Answers the slot-selection window (17834 declines it with 0x3055).
     void SendSlotSelection(int nButtonId);
 
@@ -2565,16 +2591,16 @@ public:
     virtual int ClickPranEquipmentPlace(int nPlace);
     // quests, social and guild
     virtual int ToggleTerritoryWindow();
-    virtual int ToggleServerListWindow();
+    virtual int ToggleOptionsWindow();
     virtual int ToggleFriendWindow();
     virtual int ToggleGuildWindow();
     virtual int ToggleQuestWindow();
     virtual int ToggleMapWindow();
     virtual int RunPlayerMenuOption(int nControlId);
-    virtual int CloseSystemMenu();
-    virtual int AskBackToSelect();
-    virtual int AskLogout();
-    virtual int AskQuit();
+    virtual int CloseLeaveMenu();
+    virtual int AskBackToCharacterSelect();
+    virtual int AskBackToServerSelect();
+    virtual int AskQuitGame();
     virtual int OnEquipmentSlot(int nPlace);
     virtual int OnNpcChoice(int nControlId);
     virtual int OnActionButton12055(int nControlId);
@@ -2584,7 +2610,8 @@ public:
     virtual int SelectQuestTab(int nTab);
     virtual int OnRewardChoiceIcon(int nColumn);
     virtual int ShowQuestOnMap(int x, int z);
-    virtual int PickFourSlotEntry(int nControlId);
+    virtual int OnNumberButton(int nControlId);
+    int EnterNumberDigit(int nDigit);
     virtual int RefreshFourSlotWindow();
     virtual int CloseWindow28800();
     virtual int RequestToggleCharacterState(int nState, int nFlag);
@@ -2764,14 +2791,14 @@ public:
     virtual int DropOnWorkWindow13233();
     virtual int OnControl15667(int nControlId);
     virtual int OnControl15722(int nEventCode);
-    virtual int OnControl15755();
-    virtual int OnControl15756(int nControlId);
-    virtual int OnControl15758(int nControlId);
-    virtual int OnControl15778(int nControlId);
-    virtual int OnControl15779();
-    virtual int OnControl15791(int nControlId);
-    virtual int OnControl15822(int nControlId);
-    virtual int OnControl15825();
+    virtual int OpenSiegeProduction();
+    virtual int AskSiegeUpgrade(int nControlId);
+    virtual int SetSiegePostPosition(int nControlId);
+    virtual int SetSiegeEntryChoice(int nControlId);
+    virtual int OpenSiegeEntryProduction();
+    virtual int StepSiegeProductionRow(int nControlId);
+    virtual int StepSiegeMaterialPage(int nControlId);
+    virtual int ConfirmSiegeProduction();
     virtual int OnControl17187(int nControlId);
     virtual int OnControl17217();
     virtual int OnControl17248();
@@ -2829,53 +2856,95 @@ public:
     virtual int OnPartyButton11287(int nKind);
     virtual int OnPartyButton11290();
     virtual int OnPartyFrameDockButton();
-    virtual int OnControl11729(int nControlId, int nEventCode);
-    virtual int OnControl11928();
-    virtual int OnControl11930(int nEventCode);
-    virtual int OnControl11933();
-    virtual int OnControl11936();
-    virtual int OnControl11937(int nIndex);
+    virtual int ToggleWorldMapNationList();
+    virtual int SelectWorldMapNation(int nRow);
+    virtual int ToggleWorldMapViewList();
+    virtual int OnWorldMapDevirButton();
+    virtual int OnWorldMapMarker(int nIndex);
     virtual int SendChatRoomLine(int nEventCode);
     virtual int ToggleOfflineFriends();
     virtual int CloseChatRoom();
     virtual int AskRemoveFriend();
-    virtual int OnControl14594(int nEventCode);
-    virtual int OnControl14595();
-    virtual int OnControl15363();
-    virtual int OnControl15364(int nStep);
-    virtual int OnControl15380();
-    virtual int OnControl15383(int nControlId);
+    virtual int OnChannelRow(int nEventCode);
+    virtual int OnChannelMoveButton();
+    // Asks to move to the channel of a row of list 14594 (0x3C05, after the hunting stop); 1 when
+    // sent. The channel asked for, and whether the move button asked.
+    int RequestChannelMove(int nRow);
+    int32_t m_nRequestedChannel = -1;
+    int32_t m_bChannelMoveByButton = 0;
+    virtual int OnDungeonCloseButton();
+    virtual int AnswerDungeonEntry(int nChoice);
+    virtual int RestoreDungeonWindow();
+    virtual int OnDungeonDifficultyTab(int nControlId);
     virtual int TogglePartyExpDropDown();
     virtual int OnPartyExpModePicked(int nRow);
     virtual int TogglePartyItemDropDown();
     virtual int OnPartyItemModePicked(int nRow);
     virtual int OnPartySettingsApply();
     virtual int OnPartySettingsCancel();
-    virtual int OnControl16390();
-    virtual int OnControl16391();
+    virtual int OnTeleportSaveButton();
+    virtual int OnTeleportTravelButton();
+    // 1 when the teleport list's selected row (kept as m_nTeleportRow) may be used, else 0 after
+    // its notice.
+    int CanUseTeleportRow();
+    int32_t m_nTeleportRow = -1;
     virtual int OnMapMonsterSearch();
     virtual int UpdateMapSearchSuggestions();
     virtual int OnMapSearchSuggestion(int nRow);
     virtual int OnControl19720(int nIndex);
     virtual int OnControl19725(int nIndex);
     virtual int OnMapLocationButton(int nIndex);
-    virtual int OnControl22578(int nEventCode);
-    virtual int OnControl26603();
-    virtual int OnControl29055();
-    virtual int OnControl29059(int nIndex);
-    virtual int OnControl29062(int nEventCode);
-    virtual int OnControl29114(int nCoupon, int nCount);
-    virtual int OnControl29440(int nEventCode);
-    virtual int OnControl29441(int nIndex);
-    virtual int OnControl29466(int nIndex);
+    virtual int OnHelpTreeRow(int nRow);
+    virtual int ToggleWindow26576();
+    virtual int TogglePuzzleWindow();
+    virtual int SelectPuzzleTab(int nTab);
+    virtual int ScrollPuzzleBoard(int nPosition);
+    virtual int OpenPuzzleCouponExchange(int nCoupon, int nCount);
+    virtual int ScrollPuzzleTree(int nPosition);
+    virtual int TogglePuzzleCategory(int nCategory);
+    virtual int ShowPuzzleGoods(int nEntry);
     virtual int OnControl29529();
+    // The help tree's selected entry (topic x 10 + entry, -1 none) and window 26576's state.
+    int32_t m_nHelpSelectedEntry = -1;
+    int32_t m_nScheduleWindowState = 0;
+    // The puzzle request of sub-kind 1 (the counts).
+    void RequestPuzzleState();
+    // The puzzle board and shop: the pieces' counts and the coupons' readiness, the tab (0 board,
+    // 1 shop) with its visible band, the board's scroll offset, the shop tree's open categories and
+    // top, and the board's controls made when the scene is built.
+    int OpenPuzzlePieceExchange(int nBagSlot, int nStackCount);
+    void ApplyPuzzleAllCounts(const char* pMsg);
+    void ApplyPuzzlePieceCount(const char* pMsg);
+    void ApplyPuzzleCouponAndPieces(const char* pMsg);
+    void ApplyPuzzleCouponCount(const char* pMsg);
+    void UpdatePuzzleCouponReady();
+    void LayoutPuzzleTree();
+    void ShowPuzzleTreeRows();
+    void LayoutPuzzleBoard();
+    void UpdatePuzzleVisibility();
+    static constexpr int kPuzzlePieces = 27;
+    static constexpr int kPuzzleCoupons = 24;
+    static constexpr int kPuzzleCategories = 11;
+    static constexpr int kPuzzleMenuEntries = 49;
+    static constexpr int kPuzzleCategoryStart[kPuzzleCategories] = {0, 6, 31, 35, 39, 40, 42, 46, 47, 48, 49};
+    int32_t m_nPuzzlePieceCounts[kPuzzlePieces] = {};
+    uint8_t m_bPuzzleCouponReady[kPuzzleCoupons] = {};
+    int32_t m_nPuzzleTab = 0;
+    int32_t m_nPuzzleBoardTop = 0;
+    int32_t m_nPuzzleBoardBottom = 322;
+    int32_t m_nPuzzleBoardOffset = 0;
+    uint8_t m_bPuzzleCategoryOpen[kPuzzleCategories] = {};
+    int32_t m_nPuzzleTreeTop = 50;
+    SControl* m_pPuzzlePieceTexts[kPuzzlePieces] = {};
+    SControl* m_pPuzzleCouponTexts[kPuzzleCoupons] = {};
+    SControl* m_pPuzzleMakeButtons[kPuzzleCoupons] = {};
+    SControl* m_pPuzzlePieceImages[kPuzzleCoupons][8] = {};
     virtual int OnControl29605();
-    virtual int OnControl29623(int nControlId);
     virtual int OnFriendButton14145();
     virtual int OnFriendListButton(int nIndex);
-    virtual int OnWorldMapButton11935(int nEventCode);
+    virtual int SelectWorldMapView(int nView);
     virtual int OpenPlayerContextMenu(int x, int y, JHuman* pCharacter, const char* szName);
-    virtual int OpenPuzzleWindow();
+    virtual int ClosePuzzleWindow();
     virtual int RefreshTitleList(int nTab, int nPage, int bForce);
     virtual int TogglePartyWindow();
 
@@ -3064,8 +3133,20 @@ public:
     virtual int OptionChangeSelection(int nPanel);
     virtual int OptionChangeNeedsConfirm(int nPanel, int nOption);
     // Window 26548's buttons: 26558 and 26559 one handler, 26560 and 26561 the other.
-    virtual void OnWindow26548Button(int nButtonId);
-    virtual void FinishWindow26548(int nButtonId);
+    // The prison reward draw: keeping the reward, drawing, the reel's result, closing, the reel's
+    // length (list capacity - 5, at most 15) and its fill; the answer's value 2, reward and count,
+    // the draw key (0 not yet set) and the reel's item ids.
+    virtual void KeepPrisonReward();
+    virtual void StartPrisonDraw();
+    void ShowPrisonDrawResult();
+    int PrisonReelLength() const;
+    void FillPrisonReel();
+    static constexpr int kPrisonReelLength = 15;
+    int32_t m_nPrisonAnswerValue = 0;
+    int32_t m_nPrisonRewardId = 0;
+    int32_t m_nPrisonRewardCount = 0;
+    int32_t m_nPrisonDrawKey = 0;
+    int32_t m_nPrisonReel[kPrisonReelLength] = {};
     // The hot-key bars rebuilt from the battle set, and the Pran window's parts refreshed.
     virtual void RefreshBattleHotKeyBars(int nIndex);
     virtual void RefreshPranWindow();
@@ -3352,7 +3433,7 @@ public:
     virtual void UseListChoiceB();
     virtual void StartWorkWindow26113();
     virtual void SendTypeChange();
-    virtual void OnBoxConfirm26562() {}
+    virtual void ClosePrisonDraw();
     virtual void OnBoxConfirm29629() {}
     virtual void StartCraftCount(int /*nCount*/) {}
     // The item of a row of the NPC shop that is open (0 none); the shop window fills it.
@@ -3373,7 +3454,7 @@ public:
     int UseBasicSkill(int nClickFlag);
     // Shows the system window 12801 unless it is shown already, the kind-6 timed action runs or an
     // item-service request is pending; 1 when it showed it.
-    int OpenSystemWindow();
+    int OpenLeaveMenu();
     // The toggles of the shop setup window, the menu message of item 4132 and the cancelled edit of
     // the hot-key settings window (stubs until those windows are built).
     int ToggleWindow9809();
@@ -3474,7 +3555,6 @@ public:
     // What the periodic jobs and countdowns end in. Seams: the item roulette, the board window,
     // quest, navigation and guild windows give them their effect. The auction's claim of its
     // expired entries (0x2449 each) is built.
-    virtual void ShowItemRouletteResult() {}
     virtual void OnBoardTryResult() {}
     virtual void SendAuctionRequest(DWORD dwTime);
     virtual void RefreshQuestList(int nMode);
@@ -3484,7 +3564,7 @@ public:
     // The cursor while the Pran interaction mode is on, and what follows the 12342 prompt's
     // answer. Seams: the Pran interaction and the item windows give them their effect.
     virtual void UpdatePranCursor();
-    virtual void OpenPromptFollowUp() {}
+    virtual void OpenPrisonDraw();
     // Shows the refine window's slots again from the bag after a result, with the upgraded copy
     // in the result grid when asked. Seam: the item grids give it its effect.
     virtual void ShowReelSlots(int /*bWithResult*/) {}

@@ -34,8 +34,6 @@ namespace {
 
 constexpr int kMainInterfaceControl = 8192;
 constexpr int kCharacterNameLabel = 9737;
-constexpr int kClassFamilyWindow = 29621;
-constexpr uint16_t kClassFamilyRequest = 0x30A5;
 constexpr int kPathSearchCells = 128;
 constexpr int kDecalCapacity = 1000;
 // The target ring: effect texture 5, turning once every 12 s.
@@ -165,7 +163,7 @@ int JFieldScene::InitializeScene() {
         g_pObjectManager->m_szAccountName[sizeof(g_pObjectManager->m_szAccountName) - 1] = '\0';
     }
     ReadBlockList();
-    SendClassFamilyRequest();
+    RequestTitlePoints();
     return 1;
 }
 
@@ -218,24 +216,6 @@ void JFieldSceneAB::ReadBlockList() {
         std::memcpy(g_pObjectManager->m_nNameSlotTime, buffer + 1056, 256);
     }
     RebuildNoticeList();
-}
-
-void JFieldSceneAB::SendClassFamilyRequest() {
-    const CharacterRecord* record = g_pCharacterRecord;
-    if (record != nullptr && record->cClass % 10 == 3) {
-        struct {
-            MSG_Header header;
-            int32_t nValue;
-        } message{};
-        static_assert(sizeof(message) == 16);
-        message.header.Size = sizeof(message);
-        message.header.SenderId = OwnCharacterId;
-        message.header.Type = kClassFamilyRequest;
-        if (g_pApp != nullptr) g_pApp->SendPacket(reinterpret_cast<char*>(&message), sizeof(message));
-        return;
-    }
-    SControl* window = Control(m_pControlContainer, kClassFamilyWindow);
-    if (window != nullptr && window->m_bVisible) window->Show(0);
 }
 
 void JFieldScene::OnCameraPathEnd(int nEndAction) {

@@ -357,7 +357,7 @@ int JFieldScene::OnCommand(int nCommand) {
         case kCmdCharacter:
             return ToggleCharacterWindow();
         case kCmdServerList:
-            return ToggleServerListWindow();
+            return ToggleOptionsWindow();
         case kCmdFriend:
             return ToggleFriendWindow();
         case kCmdF10Release:

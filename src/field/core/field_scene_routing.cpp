@@ -152,11 +152,11 @@ int JFieldScene::RouteDirectCase(int id, int ev, bool* pMatched) {
     } else if (id == 12562) {
         return CloseItemPopup();
     } else if (id == 12802) {
-        return CloseSystemMenu();
+        return CloseLeaveMenu();
     } else if (In(id, 12803, 12806)) {
         return OnSystemMenuEntry(id);
     } else if (id == 12807) {
-        return ToggleServerListWindow();
+        return ToggleOptionsWindow();
     } else if (In(id, 8708, 8721)) {
         return OnEquipmentSlot(id - 8706);
     } else if (In(id, 9220, 9223)) {
@@ -257,7 +257,7 @@ int JFieldScene::RouteDirectCase(int id, int ev, bool* pMatched) {
     } else if (id == 25504) {
         return WorldMapPicker::MoveToRegion(this);
     } else if (In(id, 28802, 28811)) {
-        PickFourSlotEntry(id);
+        OnNumberButton(id);
         return 1;
     } else if (id == 28812) {
         for (int i = 3; i >= 0; --i) {
@@ -408,7 +408,7 @@ int JFieldScene::OnSystemMenuEntry(int id) {
         ShowNoticeText(kBusyText);
         return 1;
     }
-    if (id == 12804) return AskBackToSelect();
-    if (id == 12805) return AskLogout();
-    return AskQuit();
+    if (id == 12804) return AskBackToCharacterSelect();
+    if (id == 12805) return AskBackToServerSelect();
+    return AskQuitGame();
 }

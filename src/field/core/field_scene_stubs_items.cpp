@@ -55,30 +55,6 @@ int JFieldSceneAB::OnControl15667(int) {
 int JFieldSceneAB::OnControl15722(int) {
     return 0;
 }
-int JFieldSceneAB::OnControl15755() {
-    return 0;
-}
-int JFieldSceneAB::OnControl15756(int) {
-    return 0;
-}
-int JFieldSceneAB::OnControl15758(int) {
-    return 0;
-}
-int JFieldSceneAB::OnControl15778(int) {
-    return 0;
-}
-int JFieldSceneAB::OnControl15779() {
-    return 0;
-}
-int JFieldSceneAB::OnControl15791(int) {
-    return 0;
-}
-int JFieldSceneAB::OnControl15822(int) {
-    return 0;
-}
-int JFieldSceneAB::OnControl15825() {
-    return 0;
-}
 int JFieldSceneAB::OnControl17187(int) {
     return 0;
 }
@@ -203,7 +179,3 @@ void JFieldSceneAB::FillSaleSubTypeLists() {}
 void JFieldSceneAB::RefreshShopSlotButtons(int) {}
 void JFieldSceneAB::RefreshStartPositionList() {}
 void JFieldSceneAB::RefreshBattlePositionList() {}
-
-// Window 26548: its buttons do nothing.
-void JFieldSceneAB::OnWindow26548Button(int) {}
-void JFieldSceneAB::FinishWindow26548(int) {}

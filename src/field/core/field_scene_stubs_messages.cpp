@@ -17,9 +17,6 @@ void JFieldSceneAB::OnPacketEventValue(char*) {}
 void JFieldSceneAB::OnPacketEventMarker(char*) {}
 void JFieldSceneAB::OnPacketEventCounter(char*) {}
 void JFieldSceneAB::OnPacketEventStageOpened(char*) {}
-void JFieldSceneAB::OnPacketTitlePoints(char*) {}
-void JFieldSceneAB::OnPacketActiveTitles(char*) {}
-void JFieldSceneAB::OnPuzzleState(char*) {}
 void JFieldSceneB::OnPacketEventGroundEffect(char*) {}
 void JFieldSceneB::OnPacketEventGauge(char*) {}
 int JFieldSceneB::OnPacketEventStatus(char*) {
@@ -61,7 +58,6 @@ void JFieldScene::OnPacketRoundWindowReset(char*) {}
 void JFieldScene::OnPacketValue(char*) {}
 void JFieldScene::OnPacketIndex(char*) {}
 void JFieldScene::OnPacketRoundCleared(char*) {}
-void JFieldScene::OnPacketItemWindowTimer(char*) {}
 void JFieldScene::OnPacketCombine5Answer(char*) {}
 void JFieldScene::OnPacketCombine10Answer(char*) {}
 void JFieldScene::OnPacketPartyTargetMarks(char*) {}

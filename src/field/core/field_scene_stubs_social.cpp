@@ -5,25 +5,7 @@
 #include "field/core/field_scene.h"
 #include "ui/scontrol.h"
 
-int JFieldSceneAB::ToggleServerListWindow() {
-    return 0;
-}
-int JFieldSceneAB::CloseSystemMenu() {
-    return 0;
-}
-int JFieldSceneAB::AskBackToSelect() {
-    return 0;
-}
-int JFieldSceneAB::AskLogout() {
-    return 0;
-}
-int JFieldSceneAB::AskQuit() {
-    return 0;
-}
 int JFieldSceneAB::OnActionButton12055(int) {
-    return 0;
-}
-int JFieldSceneAB::PickFourSlotEntry(int) {
     return 0;
 }
 int JFieldSceneAB::RefreshFourSlotWindow() {
@@ -32,111 +14,19 @@ int JFieldSceneAB::RefreshFourSlotWindow() {
 int JFieldSceneAB::CloseWindow28800() {
     return 0;
 }
-int JFieldSceneAB::RequestToggleCharacterState(int, int) {
-    return 0;
-}
 
-int JFieldSceneAB::OnControl11729(int, int) {
-    return 0;
-}
-int JFieldSceneAB::OnControl11928() {
-    return 0;
-}
-int JFieldSceneAB::OnControl11930(int) {
-    return 0;
-}
-int JFieldSceneAB::OnControl11933() {
-    return 0;
-}
-int JFieldSceneAB::OnControl11936() {
-    return 0;
-}
-int JFieldSceneAB::OnControl11937(int) {
-    return 0;
-}
-int JFieldSceneAB::OnControl14594(int) {
-    return 0;
-}
-int JFieldSceneAB::OnControl14595() {
-    return 0;
-}
-int JFieldSceneAB::OnControl15363() {
-    return 0;
-}
-int JFieldSceneAB::OnControl15364(int) {
-    return 0;
-}
-int JFieldSceneAB::OnControl15380() {
-    return 0;
-}
-int JFieldSceneAB::OnControl15383(int) {
-    return 0;
-}
-int JFieldSceneAB::OnControl16390() {
-    return 0;
-}
-int JFieldSceneAB::OnControl16391() {
-    return 0;
-}
 int JFieldSceneAB::OnControl19720(int) {
     return 0;
 }
 int JFieldSceneAB::OnControl19725(int) {
     return 0;
 }
-int JFieldSceneAB::OnControl22578(int) {
-    return 0;
-}
-int JFieldSceneAB::OnControl26603() {
-    return 0;
-}
-int JFieldSceneAB::OnControl29055() {
-    return 0;
-}
-int JFieldSceneAB::OnControl29059(int) {
-    return 0;
-}
-int JFieldSceneAB::OnControl29062(int) {
-    return 0;
-}
-int JFieldSceneAB::OnControl29114(int, int) {
-    return 0;
-}
-int JFieldSceneAB::OnControl29440(int) {
-    return 0;
-}
-int JFieldSceneAB::OnControl29441(int) {
-    return 0;
-}
-int JFieldSceneAB::OnControl29466(int) {
-    return 0;
-}
-int JFieldSceneAB::OnControl29529() {
-    return 0;
-}
 int JFieldSceneAB::OnControl29605() {
-    return 0;
-}
-int JFieldSceneAB::OnControl29623(int) {
-    return 0;
-}
-int JFieldSceneAB::OnWorldMapButton11935(int) {
-    return 0;
-}
-int JFieldSceneAB::OpenPuzzleWindow() {
-    return 0;
-}
-int JFieldSceneAB::RefreshTitleList(int, int, int) {
     return 0;
 }
 
 // The guild storage view is not redrawn when one of its items changes.
 void JFieldSceneAB::RefreshGuildStorageSlot(int) {}
-// The set-up of the puzzle window builds nothing yet; window 29621's only hides it.
-void JFieldSceneAB::InitPuzzleWindow() {}
-void JFieldSceneAB::InitWindow29621() {
-    if (SControl* window = ControlById(29621)) window->Show(0);
-}
 
 // The entry invitation's steps send nothing.
 void JFieldSceneAB::RequestEntry() {}

@@ -3,10 +3,6 @@
 #include "field/core/field_scene.h"
 #include "field/ui/interface_binding.h"
 
-int JFieldSceneAB::OnNumberEntryKey(int) {
-    return 0;
-}
-
 void JFieldSceneAB::ToggleHudButton8242() {}
 void JFieldSceneAB::CheckZoneRegions() {}
 void JFieldSceneAB::UpdatePeriodicRequest(DWORD) {}
@@ -25,11 +21,6 @@ void JFieldScene::FillListColumn(int) {}
 // built; the window builders bind, place and hide their windows and no more.
 
 void JFieldSceneAB::FillItemWindowSelectors() {}
-void JFieldSceneAB::OnColourWindowButton15731(int) {}
-void JFieldSceneAB::SelectColourSlot(int) {}
-void JFieldSceneAB::OnColourWindowButton15763(int) {}
-void JFieldSceneAB::OnColourWindowButton15828(int) {}
-void JFieldSceneAB::RefreshColourWindow() {}
 
 // The windows' own loaders and refreshers that the AB layer's construction runs: no table is read
 // and no list gets rows (their counts are 0); a preset or tab chosen is only remembered by its
@@ -92,27 +83,13 @@ int JFieldSceneAB::IsWorkSlotInUse(int) {
 }
 
 // What the service-window closers and the window operations ask of the windows: window 28704's
-// close, the slot-selection answer and the keypad do nothing or only hide; the world
-// map toggle only shows or hides its window.
+// close, the slot-selection answer and the keypad do nothing or only hide.
 void JFieldSceneAB::OnWindow28704Button(int) {
     if (SControl* window = ControlById(28704)) window->Show(0);
 }
 void JFieldSceneAB::SendSlotSelection(int) {}
 void JFieldSceneB::UpdateMaskedCode() {}
 void JFieldSceneB::ShuffleKeypad() {}
-
-namespace {
-
-int ToggleShown(SControl* pWindow) {
-    if (pWindow != nullptr) pWindow->Show(pWindow->m_bVisible != 0 ? 0 : 1);
-    return 1;
-}
-
-}  // namespace
-
-int JFieldSceneAB::OnVisibleWorldMap() {
-    return ToggleShown(ControlById(11921));
-}
 
 // ---- Seams the spawn and removal of characters call ----
 // Stand-ins until the mount information and the camera modes are built: none changes anything.

@@ -400,7 +400,7 @@ void JFieldScene::OnPacketSiegeValue(char* pMsg) {
 void JFieldScene::OnPacketColourRecord(char* pMsg) {
     if (!field_messages::HoldsFields(pMsg, sizeof(m_ColourRecord))) return;
     std::memcpy(m_ColourRecord, pMsg, sizeof(m_ColourRecord));
-    RefreshColourWindow();
+    RefreshSiegeProduction();
 }
 
 void JFieldScene::OnPacketPanelFlag(char* pMsg) {

@@ -399,8 +399,8 @@ void BuildRemainingWindows(JFieldSceneAB& w, const Binder& b, const Screen& scre
     TitleWindowAndBars(w, b);
     ItemTypeChangeAndLastWindows(w, b, screen);
     w.InitWindow28704();
-    w.InitPuzzleWindow();
-    w.InitWindow29621();
+    w.BuildPuzzleWindow();
+    w.InitTitlePoints();
 }
 
 void ReleaseTooltipBars(const JFieldSceneAB* pOwner) {

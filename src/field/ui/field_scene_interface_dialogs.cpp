@@ -262,11 +262,11 @@ void NationAndColourWindows(JFieldScene& w, const Binder& b, const Screen& scree
     Hide(b.Find(15784));
     Hide(b.Find(15761));
     Show(b.Find(15762), 1);
-    w.OnColourWindowButton15731(15731);
-    w.SelectColourSlot(15738);
-    w.OnColourWindowButton15763(15763);
-    w.OnColourWindowButton15828(15828);
-    w.RefreshColourWindow();
+    w.SelectSiegeTab(15731);
+    w.SelectSiegeSlot(15738);
+    w.SelectSiegeEntry(15763);
+    w.SelectSiegeItem(15828);
+    w.RefreshSiegeProduction();
 }
 
 void TerritoryWindow(JFieldScene& w, const Binder& b, const Screen& screen) {

@@ -209,9 +209,9 @@ void OptionChangeButton(S& s, int nId, int) {
     }
 }
 
-void FinishWindow26548Checked(S& s, int nId, int) {
+void StartPrisonDrawWithTicket(S& s, int nId, int) {
     if (BASE_CountItemInInven(&s.OwnRecord(), kWorkItem26561) >= 1) {
-        s.FinishWindow26548(nId);
+        s.StartPrisonDraw();
         return;
     }
     char name[128] = {};
@@ -500,9 +500,9 @@ constexpr R kRows[] = {
     R::One(29546, OptionChangeButton),
     R::One(29568, OptionChangeButton),
     R::One(29574, OptionChangeButton),
-    R::One(26558, 26559, [](S& s, int id, int) { s.OnWindow26548Button(id); }),
-    R::One(26560, [](S& s, int id, int) { s.FinishWindow26548(id); }),
-    R::One(26561, FinishWindow26548Checked),
+    R::One(26558, 26559, [](S& s, int id, int) { s.KeepPrisonReward(); }),
+    R::One(26560, [](S& s, int id, int) { s.StartPrisonDraw(); }),
+    R::One(26561, StartPrisonDrawWithTicket),
 };
 
 }  // namespace

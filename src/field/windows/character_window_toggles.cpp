@@ -123,7 +123,7 @@ int JFieldSceneAB::ToggleCharacterWindow() {
         RegisterToggledWindow(window);
         if (window->m_bVisible == 0 && IsControlShown(kRepairWindow)) CloseRepairWindow();
     }
-    SendClassFamilyRequest();
+    ShowTitlePoints();
     return 1;
 }
 

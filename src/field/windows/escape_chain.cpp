@@ -580,7 +580,7 @@ constexpr EscapeEntry kEscapeEntries[] = {
          HideIt<28870>(s);
      },
      false},
-    /* 105 */ {Shown<29056>, [](S& s) { s.OpenPuzzleWindow(); }, false},
+    /* 105 */ {Shown<29056>, [](S& s) { s.ClosePuzzleWindow(); }, false},
 };
 // The walk's last step, opening the system window, follows the table and answers with that
 // window's own result.
@@ -609,10 +609,10 @@ int JFieldSceneAB::OnEscape() {
         if (!entry.bContinue) return 1;
         acted = true;
     }
-    return acted ? 1 : OpenSystemWindow();
+    return acted ? 1 : OpenLeaveMenu();
 }
 
-int JFieldSceneAB::OpenSystemWindow() {
+int JFieldSceneAB::OpenLeaveMenu() {
     SControl* window = ControlById(kSystemWindow);
     if (window == nullptr || window->m_bVisible != 0) return 0;
     if (m_dwTimedActionStart != 0 && m_nTimedActionType == kTimedActionKind6) return 0;

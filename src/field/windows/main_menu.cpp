@@ -127,7 +127,7 @@ int JFieldSceneAB::OnMainMenu(int nControlId, int /*nEventCode*/) {
             }
             return 1;
         case 4242:
-            return OpenSystemWindow();
+            return OpenLeaveMenu();
         case 4243:
             return ToggleWindow14337();
         case 18640:

@@ -631,7 +631,7 @@ int JFieldSceneAB::RunMessageBoxPurpose(int nPurpose, int nA, int nB) {
             StartOptionChange(8);
             return 1;
         case 26562:
-            OnBoxConfirm26562();
+            ClosePrisonDraw();
             return 1;
         case 29524:
             SendTwo(0x3F34, 7, nA);

@@ -406,7 +406,7 @@ void JFieldScene::AnnounceLand(int nLand) {
         FormatTableText(notice, sizeof(notice), StrDef(kLandNoticeText), StrDef(page.nText));
     }
     if (notice[0] != '\0' && m_pNoticePanel != nullptr) m_pNoticePanel->ShowNotice(notice, 0, 0, 3000);
-    OnWorldMapButton11935(nLand);
+    SelectWorldMapView(nLand);
     const std::pair<int, int> shown[] = {{kAlliancePanel, page.nAlliance},
                                          {24576, page.nControl24576},
                                          {22864, page.nControl22864},

@@ -223,7 +223,7 @@ bool Complete(S& s, DWORD dwNow) {
             Request(kMsgPromptAnswer, 24).At<int32_t>(12, values[0]).Send();
             if (s.m_pMyHuman != nullptr) s.m_pMyHuman->SetMotion(0);
             if (s.m_bPromptFollowUp != 0) {
-                s.OpenPromptFollowUp();
+                s.OpenPrisonDraw();
                 s.m_bPromptFollowUp = 0;
             }
             break;

@@ -177,7 +177,7 @@ bool StepReels(SControl* const* pReels, const int32_t* pStops, uint8_t* pStopped
 
 void JFieldSceneAB::UpdateWindowTimers(DWORD dwTime) {
     const RouletteParts itemParts{m_pWnd26548Strip, nullptr, {}, {}};
-    if (StepRoulette(m_ItemRoulette, itemParts, dwTime)) ShowItemRouletteResult();
+    if (StepRoulette(m_ItemRoulette, itemParts, dwTime)) ShowPrisonDrawResult();
     const RouletteParts boardParts{m_pBoardStrip,
                                    m_pBoardControls[1],  // 19746
                                    {ControlById(19748), ControlById(19749)},

@@ -181,7 +181,10 @@ public:
         pran_modes.push_back(bOn);
         return 1;
     }
-    void CloseDungeonEntryWindow() override { ++dungeon_closes; }
+    int CloseDungeonEntryWindow() override {
+        ++dungeon_closes;
+        return 1;
+    }
     std::vector<int> pran_modes;
     int dungeon_closes = 0;
 };

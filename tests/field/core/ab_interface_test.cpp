@@ -58,8 +58,8 @@ Manifest Only(std::initializer_list<int> ids) {
 class SetUpRecordingWorld : public JFieldScene {
 public:
     void InitWindow28704() override { calls.push_back("28704"); }
-    void InitPuzzleWindow() override { calls.push_back("puzzle"); }
-    void InitWindow29621() override { calls.push_back("29621"); }
+    void BuildPuzzleWindow() override { calls.push_back("puzzle"); }
+    void InitTitlePoints() override { calls.push_back("29621"); }
     std::vector<std::string> calls;
 };
 

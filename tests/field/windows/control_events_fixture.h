@@ -124,7 +124,7 @@ public:
     int ConfirmStatPoints() override { return Rec("ConfirmStatPoints"); }
     int SelectHotKeyPreset(int a) override { return Rec("SelectHotKeyPreset", a); }
     void UpdateHotKeyCaption(int a) override { Rec("UpdateHotKeyCaption", a); }
-    int OnControl29114(int a, int b) override { return Rec("OnControl29114", a, b); }
+    int OpenPuzzleCouponExchange(int a, int b) override { return Rec("OpenPuzzleCouponExchange", a, b); }
     int OnControl29529() override { return Rec("OnControl29529"); }
     int RefreshTitleList(int a, int b, int c) override { return Rec("RefreshTitleList", a, b, c); }
     int RefreshPremiumShopPage() override { return Rec("RefreshPremiumShopPage"); }

@@ -64,16 +64,26 @@ TEST_F(ControlEventTest, EachRowReachesItsHandlerWithItsArguments) {
         int code;
         const char* call;
     } cases[] = {
-        {10022, 5, "SelectSpecialSkillPage(2)"}, {17739, 0, "OnControl17739(17739)"},
-        {17771, 0, "OnControl17739(17771)"},     {17755, 3, "OnRoomGridCell(4,3)"},
-        {29035, 2, "OnSynthesisSlot(5,2)"},      {0x1000013, 0, "SelectTabOf6(3)"},
-        {8224, 7, "OnChatRowClick(7)"},          {11271, 4, "OnGroupMemberRow(2,4)"},
-        {11288, 0, "OnPartyButton11287(-1)"},    {13167, 6, "OnControl13166(1,6)"},
-        {26425, 0, "ChooseTypeChangeGroup(2)"},  {13112, 0, "OnSocketSlotDrop(13112)"},
-        {11092, 0, "SelectTerritoryTab(2)"},     {15656, 0, "SendChoice(5)"},
-        {18060, 3, "SelectKeyBindingRow(3)"},    {18246, 0, "AddSkillPoint(18246)"},
-        {19653, 0, "OnMapMonsterSearch()"},      {19653, 2, "UpdateMapSearchSuggestions()"},
-        {29117, 0, "OnControl29114(3,42)"},      {22440, 0, "RefreshTitleList(5,0,0)"},
+        {10022, 5, "SelectSpecialSkillPage(2)"},
+        {17739, 0, "OnControl17739(17739)"},
+        {17771, 0, "OnControl17739(17771)"},
+        {17755, 3, "OnRoomGridCell(4,3)"},
+        {29035, 2, "OnSynthesisSlot(5,2)"},
+        {0x1000013, 0, "SelectTabOf6(3)"},
+        {8224, 7, "OnChatRowClick(7)"},
+        {11271, 4, "OnGroupMemberRow(2,4)"},
+        {11288, 0, "OnPartyButton11287(-1)"},
+        {13167, 6, "OnControl13166(1,6)"},
+        {26425, 0, "ChooseTypeChangeGroup(2)"},
+        {13112, 0, "OnSocketSlotDrop(13112)"},
+        {11092, 0, "SelectTerritoryTab(2)"},
+        {15656, 0, "SendChoice(5)"},
+        {18060, 3, "SelectKeyBindingRow(3)"},
+        {18246, 0, "AddSkillPoint(18246)"},
+        {19653, 0, "OnMapMonsterSearch()"},
+        {19653, 2, "UpdateMapSearchSuggestions()"},
+        {29117, 0, "OpenPuzzleCouponExchange(3,42)"},
+        {22440, 0, "RefreshTitleList(5,0,0)"},
     };
     for (const Case& c : cases) {
         world->calls.clear();

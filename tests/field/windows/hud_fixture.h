@@ -30,7 +30,6 @@ public:
         calls.push_back(Call("StartTimedAction", {a, b, c, d}));
         return 1;
     }
-    void ShowItemRouletteResult() override { calls.push_back("ItemRoulette()"); }
     void OnBoardTryResult() override { calls.push_back("BoardTry()"); }
     void ResetServiceWindow() override { calls.push_back("ResetServiceWindow()"); }
     void RefreshGuildMemberList() override { calls.push_back("GuildList()"); }
