@@ -46,18 +46,24 @@ std::vector<std::vector<uint8_t>> Seeds() {
     return {seed};
 }
 
-JFieldScene& World() {
-    static JFieldScene* world = [] {
-        JFieldScene& scene = fuzz_support::FuzzWorld(kOwnId);
-        auto* pran = new JHuman;
-        pran->m_nId = kOwnId + kFirstPranId;
-        pran->m_sSkinType = 28;
+// The own Pran lives for the whole run: an input may leave the scene without it (as a Pran that
+// leaves the view does), and each input starts with it again.
+JHuman* OwnPran() {
+    static JHuman* pran = [] {
+        auto* human = new JHuman;
+        human->m_nId = kOwnId + kFirstPranId;
+        human->m_sSkinType = 28;
         auto* model = new JSkinMesh(nullptr, 28, 4, 0, 0, -1);
         model->m_bLoading.store(0);
-        pran->m_pSkinModel = model;
-        scene.m_pOwnPran = pran;
-        return &scene;
+        human->m_pSkinModel = model;
+        return human;
     }();
+    return pran;
+}
+
+JFieldScene& World() {
+    static JFieldScene* world = &fuzz_support::FuzzWorld(kOwnId);
+    world->m_pOwnPran = OwnPran();
     return *world;
 }
 
