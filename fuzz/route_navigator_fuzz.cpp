@@ -1,7 +1,8 @@
 // The waypoint files are outside input: any count, any index, duplicates and links to nothing.
 // The first two bytes give the length of the point file's part, the rest is the link file; then
 // routes are searched between points the input names, over one region of route group 1 that
-// holds the whole world, without a scene to walk in.
+// holds the whole world, without a scene to walk in. The same two parts are read once more as the
+// files' text form, and the network is counted and checked.
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -37,6 +38,21 @@ std::vector<std::vector<uint8_t>> MakeSeeds() {
     };
 }
 
+std::vector<uint8_t> TextSeed(const char* points, const char* links) {
+    const size_t n = std::strlen(points);
+    std::vector<uint8_t> seed = {static_cast<uint8_t>(n & 0xFF), static_cast<uint8_t>(n >> 8)};
+    seed.insert(seed.end(), points, points + n);
+    seed.insert(seed.end(), links, links + std::strlen(links));
+    return seed;
+}
+
+std::vector<std::vector<uint8_t>> AllSeeds() {
+    std::vector<std::vector<uint8_t>> seeds = MakeSeeds();
+    seeds.push_back(TextSeed("3\n1 10 20\n2 40 60\n3 500 700\n", "2\n1 1 2\n2 3 3\n"));
+    seeds.push_back(TextSeed("2 1 -99999999999 7 2 0x10 3", "9 1 1 2 x 2 2 1"));
+    return seeds;
+}
+
 int32_t Read(const uint8_t* data, size_t size, size_t at) {
     int32_t v = 0;
     if (at + 4 <= size) std::memcpy(&v, data + at, 4);
@@ -45,7 +61,7 @@ int32_t Read(const uint8_t* data, size_t size, size_t at) {
 
 }  // namespace
 
-VEYL_FUZZ_SEEDS(MakeSeeds)
+VEYL_FUZZ_SEEDS(AllSeeds)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;
@@ -68,6 +84,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         navigator.Update(0);
     }
     navigator.FindRoute(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX);
+    navigator.CountStoredLinks();
+    navigator.CheckLinks();
     navigator.Clear();
+
+    RouteNavigator text;
+    text.LoadPointsText(data + 2, points);
+    text.LoadLinksText(data + 2 + points, size - 2 - points);
+    text.CountStoredLinks();
+    text.FindRoute(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX);
     return 0;
 }

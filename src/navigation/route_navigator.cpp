@@ -1,14 +1,22 @@
 #include "navigation/route_navigator.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <utility>
 
 #include "data/map_attribute.h"
 #include "data/map_tables.h"
 #include "field/core/field_scene.h"
+#include "field/messages/chat_messages.h"
+#include "field/windows/control_events.h"
 #include "frame/event_translator.h"
 #include "navigation/grid_map.h"
 #include "platform/fs/byte_reader.h"
+#include "platform/fs/file_replace.h"
 #include "platform/fs/path_resolver.h"
 #include "ui/scontrol.h"
 #include "world/jhuman.h"
@@ -20,6 +28,8 @@ constexpr int32_t kNoCandidate = 99999;
 constexpr int kMinimapWindow = 11793;
 // A cell with this many waypoints or fewer first asks whether the target is reached directly.
 constexpr size_t kFewPointsInCell = 2;
+constexpr int kStatusKind = 55;
+constexpr int kStatusLineLimit = 127;
 
 #pragma pack(push, 1)
 struct WaypointRecord {
@@ -69,6 +79,49 @@ int32_t RouteGroupAt(int32_t x, int32_t y) {
     return g_nMapRouteGroup[region];
 }
 
+// The text form as the bytes of the record form: every decimal number in turn as an int32, up to
+// the first word that is no number or does not fit.
+std::vector<uint8_t> RecordsFromText(const uint8_t* pData, size_t nSize) {
+    std::vector<uint8_t> records;
+    if (pData == nullptr) return records;
+    const std::string copy(reinterpret_cast<const char*>(pData), nSize);
+    const char* p = copy.c_str();
+    for (;;) {
+        char* end = nullptr;
+        errno = 0;
+        const long long value = std::strtoll(p, &end, 10);
+        if (end == p || errno == ERANGE || value < INT32_MIN || value > INT32_MAX) break;
+        const auto number = static_cast<int32_t>(value);
+        const auto* bytes = reinterpret_cast<const uint8_t*>(&number);
+        records.insert(records.end(), bytes, bytes + sizeof(number));
+        p = end;
+    }
+    return records;
+}
+
+template <typename Record>
+std::vector<uint8_t> RecordFile(const std::vector<Record>& records, bool bAsText) {
+    std::vector<uint8_t> out;
+    const auto count = static_cast<int32_t>(records.size());
+    if (bAsText) {
+        std::string text = std::to_string(count) + "\n";
+        for (const Record& r : records) {
+            int32_t fields[3];
+            static_assert(sizeof(fields) == sizeof(Record));
+            std::memcpy(fields, &r, sizeof(fields));
+            text += std::to_string(fields[0]) + " " + std::to_string(fields[1]) + " " +
+                    std::to_string(fields[2]) + "\n";
+        }
+        out.assign(text.begin(), text.end());
+        return out;
+    }
+    const auto* head = reinterpret_cast<const uint8_t*>(&count);
+    out.insert(out.end(), head, head + sizeof(count));
+    const auto* body = reinterpret_cast<const uint8_t*>(records.data());
+    out.insert(out.end(), body, body + records.size() * sizeof(Record));
+    return out;
+}
+
 bool TruncateFloat(double v, int32_t* pOut) {
     if (!std::isfinite(v) || v <= -2147483649.0 || v >= 2147483648.0) return false;
     *pOut = static_cast<int32_t>(v);
@@ -110,6 +163,114 @@ void RouteNavigator::LoadBinary() {
     bytes.clear();
     if (!platform::fs::ReadFile(kLinkFile, bytes)) return;
     LoadLinks(bytes.data(), bytes.size());
+}
+
+void RouteNavigator::Reload(bool bFromText) {
+    Clear();
+    const char* pointFile = bFromText ? kPointTextFile : kPointFile;
+    const char* linkFile = bFromText ? kLinkTextFile : kLinkFile;
+    char line[160];
+    std::vector<uint8_t> bytes;
+    if (!platform::fs::ReadFile(pointFile, bytes)) {
+        std::snprintf(line, sizeof(line), "Cannot read %s", pointFile);
+        StatusLine(line);
+        return;
+    }
+    if (bFromText)
+        LoadPointsText(bytes.data(), bytes.size());
+    else
+        LoadPoints(bytes.data(), bytes.size());
+    bytes.clear();
+    if (!platform::fs::ReadFile(linkFile, bytes)) {
+        std::snprintf(line, sizeof(line), "Cannot read %s", linkFile);
+        StatusLine(line);
+    } else {
+        if (bFromText)
+            LoadLinksText(bytes.data(), bytes.size());
+        else
+            LoadLinks(bytes.data(), bytes.size());
+    }
+    std::snprintf(line, sizeof(line), "Waypoints %zu, links %zu", m_Waypoints.size(), CountStoredLinks());
+    StatusLine(line);
+}
+
+void RouteNavigator::LoadPointsText(const uint8_t* pData, size_t nSize) {
+    const std::vector<uint8_t> records = RecordsFromText(pData, nSize);
+    LoadPoints(records.data(), records.size());
+}
+
+void RouteNavigator::LoadLinksText(const uint8_t* pData, size_t nSize) {
+    const std::vector<uint8_t> records = RecordsFromText(pData, nSize);
+    LoadLinks(records.data(), records.size());
+}
+
+size_t RouteNavigator::CountStoredLinks() const {
+    size_t count = 0;
+    for (const auto& [from, links] : m_Links) {
+        size_t loops = 0;
+        for (const WaypointLink& link : links) {
+            if (link.nFrom < link.nTo) ++count;
+            if (link.nFrom == link.nTo) ++loops;
+        }
+        // A link of a waypoint to itself was put in its list once for each direction.
+        count += loops / 2;
+    }
+    return count;
+}
+
+bool RouteNavigator::Save(bool bAsText) const {
+    std::vector<WaypointRecord> points;
+    for (const auto& [index, point] : m_Waypoints) points.push_back({index, point->nFileX, point->nFileY});
+    std::vector<WaypointLinkRecord> links;
+    for (const auto& [from, list] : m_Links) {
+        size_t loops = 0;
+        for (const WaypointLink& link : list) {
+            const bool loop = link.nFrom == link.nTo && loops++ % 2 == 0;
+            if (link.nFrom < link.nTo || loop)
+                links.push_back({static_cast<int32_t>(links.size() + 1), link.nFrom, link.nTo});
+        }
+    }
+    const char* pointFile = bAsText ? kPointTextFile : kPointFile;
+    const char* linkFile = bAsText ? kLinkTextFile : kLinkFile;
+    char line[160];
+    for (const auto& [file, bytes] : {std::pair{pointFile, RecordFile(points, bAsText)},
+                                      std::pair{linkFile, RecordFile(links, bAsText)}}) {
+        if (!platform::fs::WriteFileReplacing(file, bytes)) {
+            std::snprintf(line, sizeof(line), "Cannot write %s", file);
+            StatusLine(line);
+            return false;
+        }
+    }
+    std::snprintf(line, sizeof(line), "Saved %s and %s", pointFile, linkFile);
+    StatusLine(line);
+    return true;
+}
+
+void RouteNavigator::CheckLinks() const {
+    char line[160];
+    size_t unlinked = 0;
+    for (const auto& [index, point] : m_Waypoints) {
+        const auto links = m_Links.find(index);
+        if (links != m_Links.end() && !links->second.empty()) continue;
+        ++unlinked;
+        std::snprintf(line, sizeof(line), "No link: %d (%d, %d)", index, point->nFileX, point->nFileY);
+        StatusLine(line);
+    }
+    std::snprintf(line, sizeof(line), "Link check done: %zu of %zu waypoints without links", unlinked,
+                  m_Waypoints.size());
+    StatusLine(line);
+}
+
+uint8_t RouteNavigator::ToggleLinkDisplay() {
+    m_bShowLinks = m_bShowLinks != 0 ? 0 : 1;
+    return m_bShowLinks;
+}
+
+void RouteNavigator::StatusLine(const char* szText) const {
+    if (m_pScene == nullptr) return;
+    char line[kStatusLineLimit * 2 + 2];
+    std::snprintf(line, sizeof(line), "%s", szText);
+    AddWrappedTextLines(line, kStatusLineLimit, control_events::ListById(*m_pScene, kChatList), kStatusKind);
 }
 
 void RouteNavigator::LoadPoints(const uint8_t* pData, size_t nSize) {

@@ -49,6 +49,10 @@ class RouteNavigator {
 public:
     static constexpr const char* kPointFile = "UI\\YPoint.dat";
     static constexpr const char* kLinkFile = "UI\\YPointL.dat";
+    // The same network as text, for editing by hand: the count, then one record of three decimal
+    // numbers a line, as in the record files.
+    static constexpr const char* kPointTextFile = "UI\\YPoint.txt";
+    static constexpr const char* kLinkTextFile = "UI\\YPointL.txt";
     // Arrival counts from this squared distance.
     static constexpr float kArrivalSquared = 1.5f;
 
@@ -63,8 +67,23 @@ public:
     // A link naming a waypoint not loaded is skipped.
     void LoadPoints(const uint8_t* pData, size_t nSize);
     void LoadLinks(const uint8_t* pData, size_t nSize);
+    // The same from the text form: decimal numbers up to the first word that is none.
+    void LoadPointsText(const uint8_t* pData, size_t nSize);
+    void LoadLinksText(const uint8_t* pData, size_t nSize);
     // Forgets the whole network and the route.
     void Clear();
+    // Forgets the network and loads it again from the text files or the record files, with
+    // status lines in the chat list.
+    void Reload(bool bFromText);
+    // Writes the network as text or as records; each file appears whole or not at all.
+    bool Save(bool bAsText) const;
+    // Lists the waypoints without links as status lines, then a closing line.
+    void CheckLinks() const;
+    // The link display flag; returns its new state.
+    uint8_t ToggleLinkDisplay();
+    uint8_t ShowsLinks() const { return m_bShowLinks; }
+    // The links as stored, each once.
+    size_t CountStoredLinks() const;
     // No route: no current waypoint, inactive, nothing left to visit.
     void Reset();
 
@@ -95,6 +114,7 @@ private:
     // The waypoint of the cell of (x, y) nearest to it (truncated distance below 99999, the first
     // of equally near ones); null when the cell has none.
     const Waypoint* NearestInCell(int32_t x, int32_t y) const;
+    void StatusLine(const char* szText) const;
 
     JFieldSceneAB* m_pScene = nullptr;
     std::map<int32_t, std::unique_ptr<Waypoint>> m_Waypoints;
@@ -106,4 +126,5 @@ private:
     const Waypoint* m_pCurrent = nullptr;
     float m_fTargetX = 0;
     float m_fTargetY = 0;
+    uint8_t m_bShowLinks = 0;
 };

@@ -224,9 +224,15 @@ void ModelPreviewList::Rotate(int nId, float fAngle) {
 void ModelPreviewList::Recreate(int nSize) {
     Clear();
     ReleaseTarget();
-    // A size from a typed command: nothing sensible to make of zero or less.
-    if (nSize <= 0) return;
+    // A size from a typed command: nothing sensible to make of zero or less, nor of a target
+    // larger than any device takes.
+    if (nSize <= 0 || nSize > kModelPreviewMaxTargetEdge) return;
     CreateTarget(static_cast<UINT>(nSize), 1);
+}
+
+uint8_t ModelPreviewList::ToggleFilter() {
+    m_bFilter = m_bFilter != 0 ? 0 : 1;
+    return m_bFilter;
 }
 
 void ModelPreviewList::Render() {

@@ -16,6 +16,8 @@ inline constexpr int kModelPreviewTargetEdge = 512;
 // The columns of the shared target copied into a preview's texture (all rows are taken).
 inline constexpr int kModelPreviewCopyLeft = 105;
 inline constexpr int kModelPreviewCopyRight = 400;
+// The largest shared target a typed size may ask for.
+inline constexpr int kModelPreviewMaxTargetEdge = 4096;
 
 class ModelPreview {
 public:
@@ -69,9 +71,12 @@ public:
     void Clear();
     // Nothing when no preview has the id.
     void Rotate(int nId, float fAngle);
-    // Clears the list and makes the shared target again, nSize x nSize with one level.
+    // Clears the list and makes the shared target again, nSize x nSize with one level; no target
+    // for a size of 0 or less or above kModelPreviewMaxTargetEdge.
     void Recreate(int nSize);
     void Enable() { m_bEnabled = 1; }
+    // The filter flag; returns its new state.
+    uint8_t ToggleFilter();
     // Every preview in order, then the view of the scene camera back.
     void Render();
     // Clears the list and releases the shared target.
@@ -85,6 +90,7 @@ public:
     IDirect3DTexture9* m_pSharedTexture = nullptr;
     IDirect3DSurface9* m_pSharedSurface = nullptr;
     uint8_t m_bEnabled = 1;
+    uint8_t m_bFilter = 0;
 
 private:
     void CreateTarget(UINT nEdge, UINT nLevels);

@@ -10,6 +10,7 @@
 #include "environment/jsky.h"
 #include "field/ui/ab_interface_steps.h"
 #include "field/ui/interface_steps.h"
+#include "field/windows/dev_commands.h"
 #include "field/windows/follow_target.h"
 #include "field/windows/navi_guide.h"
 #include "field/windows/preview_window.h"
@@ -108,11 +109,13 @@ JFieldSceneAB::JFieldSceneAB() {
     m_pRouteNavigator = new (std::nothrow) RouteNavigator(this);
     m_pMoveGuard = new (std::nothrow) MoveGuard(this);
     if (m_pMoveGuard != nullptr) m_pMoveGuard->Init();
+    m_pDevCommands = new (std::nothrow) DevCommands(this);
 }
 
 JFieldSceneAB::~JFieldSceneAB() {
     if (m_pPreviewWindow != nullptr) m_pPreviewWindow->Close();
     DeleteAndNull(&m_pPreviewWindow);
+    DeleteAndNull(&m_pDevCommands);
     DeleteAndNull(&m_pMoveGuard);
     DeleteAndNull(&m_pRouteNavigator);
     delete m_pNaviGuide;

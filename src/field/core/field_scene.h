@@ -34,6 +34,7 @@ inline constexpr int kPurposeExitGame = 12806;
 
 class AutoHunting;
 class CMSGBox;
+class DevCommands;
 class FollowTarget;
 class JDecal;
 class JHuman;
@@ -679,6 +680,8 @@ public:
     PreviewWindow* m_pPreviewWindow = nullptr;
     // The model previews; nothing in the client fills it.
     ModelPreviewList* m_pModelPreviews = nullptr;
+    // The developer commands; no typed text reaches them.
+    DevCommands* m_pDevCommands = nullptr;
 
     // The scene's own files.
     int16_t m_nDialogIndex = -1;
