@@ -4182,7 +4182,8 @@ public:
     void EndEvent1099();
     // Redraws the event panel 20768 from the stored values.
     void RefreshEventPanel();
-    // What these call of the windows (stubs until built): the keypad display and its shuffle.
+    // The code keypad: its masked display (text 859 once a typed digit) and the shuffle of its
+    // digit keys' places.
     void UpdateMaskedCode();
     void ShuffleKeypad();
     // What these share: the ground marker started on the own character for a point, whether the
@@ -4200,6 +4201,8 @@ public:
     SControl* m_pKeypadWnd = nullptr;
     char m_szKeypadCode[6] = {};
     int32_t m_nKeypadCount = 0;
+    // The value (+4) of the item that opened the keypad.
+    int32_t m_nKeypadItemValue = 0;
     // The navigation window 22465 (22469 its button), the chosen navigation entry (-1 none),
     // whether the entry's NPC is listed, the marker shown, and the button allowed.
     SControl* m_pNaviWnd = nullptr;
@@ -4303,13 +4306,16 @@ public:
     void UpdateDuelCountdown(DWORD dwTime);
     void UpdateTeamHotKeys(DWORD dwTime);
     // What the events and timers ask of the windows (stubs until built): the party-match search,
-    // a result row picked, the registration's update, dialog 24656's answer, the keypad's clear,
-    // the event's map-object effects and the two score panels.
+    // a result row picked, the registration's update, the event's map-object effects and the two
+    // score panels.
     virtual void SendSelection();
     virtual void OnPartyMatchResultPick(int nRow);
     virtual void UpdatePartyMatchRegistration();
-    virtual void OnDialog24656Answer(int nChoice);
-    virtual void ClearKeypad();
+    // The keypad's answer dialog 24656: 0 or 1 goes to the server with the keypad's item value
+    // (0x3C6E), a higher answer opens the scene message box 24919. The reset shuffles the keys and
+    // forgets the typed digits.
+    virtual void AnswerKeypad(int nAnswer);
+    virtual void ResetKeypad();
     virtual void UpdateEventEffects(DWORD dwTime);
     virtual void ShowEventScores10AA(DWORD dwTime);
     virtual void ShowEventScores1099(DWORD dwTime);

@@ -83,13 +83,11 @@ int JFieldSceneAB::IsWorkSlotInUse(int) {
 }
 
 // What the service-window closers and the window operations ask of the windows: window 28704's
-// close, the slot-selection answer and the keypad do nothing or only hide.
+// close and the slot-selection answer do nothing or only hide.
 void JFieldSceneAB::OnWindow28704Button(int) {
     if (SControl* window = ControlById(28704)) window->Show(0);
 }
 void JFieldSceneAB::SendSlotSelection(int) {}
-void JFieldSceneB::UpdateMaskedCode() {}
-void JFieldSceneB::ShuffleKeypad() {}
 
 // ---- Seams the spawn and removal of characters call ----
 // Stand-ins until the mount information and the camera modes are built: none changes anything.
@@ -393,8 +391,6 @@ void JFieldSceneAB::CheckZoneRegionClick() {}
 void JFieldSceneB::SendSelection() {}
 void JFieldSceneB::OnPartyMatchResultPick(int) {}
 void JFieldSceneB::UpdatePartyMatchRegistration() {}
-void JFieldSceneB::OnDialog24656Answer(int) {}
-void JFieldSceneB::ClearKeypad() {}
 void JFieldSceneB::UpdateEventEffects(DWORD) {}
 void JFieldSceneB::ShowEventScores10AA(DWORD) {}
 void JFieldSceneB::ShowEventScores1099(DWORD) {}

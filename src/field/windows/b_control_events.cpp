@@ -316,7 +316,7 @@ void ToggleNaviWindow(S& s, int, int) {
 }
 
 void AnswerDialog24656(S& s, int nId, int) {
-    s.OnDialog24656Answer(nId - 24657);
+    s.AnswerKeypad(nId - 24657);
     if (s.m_pWnd24656 != nullptr) s.m_pWnd24656->Show(0);
 }
 
@@ -457,7 +457,7 @@ constexpr R kRows[] = {
            }),
     R::One(24657, 24659, AnswerDialog24656),
     R::One(96, 105, [](S& s, int id, int) { s.EnterKeypadDigit(id - 96); }),
-    R::One(88, [](S& s, int, int) { s.ClearKeypad(); }),
+    R::One(88, [](S& s, int, int) { s.ResetKeypad(); }),
     R::One(24834, [](S& s, int, int) { Hide(s, 24832); }),
     R::One(29610, [](S& s, int, int) { Hide(s, 29608); }),
     R::Own(29615, [](S& s, int, int code) { return s.SelectPanelTab(code); }),
