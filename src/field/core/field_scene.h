@@ -3417,6 +3417,10 @@ public:
     virtual void ShowPresetWindow() {}
     // The repair window's list takes a worn or carried item; the repair cursor asks about a place.
     virtual void AddItemToRepairList(int /*nContainer*/, int /*nSlot*/) {}
+    // A bag item pressed while the personal shop setup (9809) or the player trade (9729) is open
+    // goes to its sale list or own offer. Seams: nothing is taken until those windows are built.
+    virtual void AddItemToSaleList(int /*nSlot*/) {}
+    virtual void AddItemToTrade(int /*nSlot*/) {}
     virtual void AskRepairItem(int /*nPlace*/) {}
     // The repair check of one slot (container 0 equipment, 1 bag) without repairing: 0 or below
     // when it may be repaired, 5 when it cannot be paid. Seam: the repair work answers it.
@@ -3877,12 +3881,12 @@ public:
     int32_t m_nProcessPane = 0;
     int32_t m_nProcessResult = 0;
     int32_t m_bProcessResultShown = 0;
-    // The processing window's refreshes by mode (option transfer, reinforce, level reduction) and
-    // the amount window's reset (a seam: nothing is reset until it is built).
+    // The processing window's refreshes by mode (option transfer, reinforce, level reduction,
+    // joining: the amount window's reset).
     virtual void RefreshItemProcessWindow();
     virtual void RefreshReinforceWork();
     virtual void RefreshLevelReduceWork();
-    virtual void ResetAmountWindow() {}
+    virtual void ResetAmountWindow();
     // ---- end of item-work, processing, teleport and position windows ----
     // ---- guild, special skills, nation, territory and government ----
     // The own guild: its block, ranks and 128 member places (the guild texts 1-3 are

@@ -15,6 +15,7 @@
 #include "field/items/special_items.h"
 #include "field/messages/item_cells.h"
 #include "field/messages/message_reading.h"
+#include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
 #include "frame/msg_header.h"
 #include "frame/object_manager.h"
@@ -56,9 +57,12 @@ constexpr int kPopupWindow = 9841;
 constexpr int kPopupText = 9842;
 constexpr int kPopupGrid = 9844;
 constexpr int kPopupName = 9847;
-// The pending trade record: items from byte 12, one signed bag-slot byte per entry from 212.
-constexpr int kTradeItemsOffset = 12;
-constexpr int kTradeSlotsOffset = 212;
+// The item-processing window's joining work: the first item, the joining item and the second
+// item, the confirm button and the cost text.
+constexpr int kJoinGrids[3] = {13127, 13128, 13129};
+constexpr int kJoinButton = 13133;
+constexpr int kJoinCostText = 13136;
+constexpr uint16_t kJoiningItem = 4580;
 // The lock picture of an empty storage extension slot.
 constexpr uint16_t kLockItem = 5790;
 
@@ -284,15 +288,19 @@ void JFieldSceneAB::RefreshWindow9217Money() {
 
 // ---- offers ----
 
+// The entries are the personal shop's offer record (the setup window 9809 holds this grid).
 void JFieldSceneAB::RefreshTradeOfferGrid() {
     SGridBox* grid = GridOf(*this, kOwnOfferGrid);
     if (grid == nullptr) return;
     grid->Clear();
     CharacterRecord& record = OwnRecord();
     for (int n = 0; n < kOfferEntries; ++n) {
-        const int slot = static_cast<int8_t>(g_PendingTrade[kTradeSlotsOffset + n]);
+        const uint8_t* entry = m_Request3019 + kRequest3019EntryOffset + n * kRequest3019EntrySize;
+        int16_t slot = 0;
+        std::memcpy(&slot, entry, sizeof(slot));
         ItemInstance item;
-        std::memcpy(&item, g_PendingTrade + kTradeItemsOffset + n * sizeof(ItemInstance), sizeof(item));
+        std::memcpy(&item, entry + offsetof(PricedOfferEntry, Item) - offsetof(PricedOfferEntry, sSlot),
+                    sizeof(item));
         if (!IsItem(item.wItemId) || slot < 0 || slot >= kBagSlotCount) continue;
         item_cells::PutItemCell(grid, n % kColumns, n / kColumns, record.Bag, slot, kOwnOfferStyle);
         if (SListBoxIconItem* icon = BagIcon(*this, slot)) icon->m_byMark = kMarkRed;
@@ -324,4 +332,39 @@ void JFieldSceneAB::ShowEntityPopup(const char* pMsg) {
     control_events::SetTextOf(*this, kPopupText, text);
     control_events::SetTextOf(*this, kPopupName, owner->m_NameLabel.GetText());
     ShowPricedEntries(*this, msg, grid, 0);
+}
+
+// ---- the item-processing window's joining work ----
+
+void JFieldSceneAB::ResetAmountWindow() {
+    for (int id : kJoinGrids) field_ui::ClearGrid(ControlById(id));
+    control_events::Hide(*this, kJoinButton);
+    control_events::SetTextOf(*this, kJoinCostText, " 500");
+    const CharacterRecord& record = OwnRecord();
+    ItemInstance& first = m_ProcessArea[6];
+    if (IsItem(first.wItemId))
+        item_cells::PutItemCell(ControlById(kJoinGrids[0]), 0, 0, &first, 0, kBagStyle);
+    const int joining = BASE_CountItemInInven(&record, kJoiningItem);
+    if (joining > 0) {
+        for (int slot = 0; slot < kBagSlotCount; ++slot)
+            if (record.Bag[slot].wItemId == kJoiningItem) RefreshInventorySlot(slot, kMarkCyan);
+        ItemInstance& entry = m_ProcessArea[7];
+        entry = {};
+        entry.wItemId = kJoiningItem;
+        entry.wCount = static_cast<uint16_t>(std::min(joining, 0xFFFF));
+        item_cells::PutItemCell(ControlById(kJoinGrids[1]), 0, 0, &entry, 0, kBagStyle);
+    }
+    // After a result the window shows the processed item and takes no confirmation; before it,
+    // the second item, and the button once there is one to join.
+    if (m_bProcessLocked != 1) {
+        ItemInstance& second = m_ProcessArea[8];
+        if (IsItem(second.wItemId)) {
+            item_cells::PutItemCell(ControlById(kJoinGrids[2]), 0, 0, &second, 0, kBagStyle);
+            control_events::Show(*this, kJoinButton);
+        }
+        return;
+    }
+    const int processed = m_nProcessSlot[0];
+    if (processed >= 0 && processed < kBagSlotCount && IsItem(record.Bag[processed].wItemId))
+        item_cells::PutItemCell(ControlById(kJoinGrids[2]), 0, 0, record.Bag, processed, kBagStyle);
 }

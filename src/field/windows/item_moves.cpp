@@ -8,6 +8,7 @@
 
 #include "data/abilities.h"
 #include "data/character_record.h"
+#include "data/crafting_records.h"
 #include "data/inventory.h"
 #include "data/item_record.h"
 #include "data/item_values.h"
@@ -16,6 +17,7 @@
 #include "field/core/field_scene.h"
 #include "field/core/field_scene_rules.h"
 #include "field/items/item_slots.h"
+#include "field/social/quest_slots.h"
 #include "field/windows/control_events.h"
 #include "frame/edition.h"
 #include "frame/event_translator.h"
@@ -50,6 +52,21 @@ constexpr int kDescriptionGrid = 11960;
 constexpr int kHotKeyBarGrids[] = {8334, 8335, 18789};
 constexpr int kPranQuickBar = 25364;
 constexpr int kTradeWindows[] = {9729, 9809};
+constexpr int kPlayerTradeWindow = 9729;
+constexpr int kShopSetupWindow = 9809;
+constexpr int kRepairWindow = 29600;
+constexpr int kRecipeWindow = 13201;
+constexpr int kItemServiceWindow = 13057;
+constexpr int kFishingGauge = 22016;
+constexpr int kNoSaleKind = 71;
+constexpr int kNoSaleText = 1937;
+constexpr int kRepairWaitText = 366;
+constexpr int kQuestScrollKind = 711;
+constexpr int kQuestBoxPurpose = 713;
+constexpr int kQuestBoxCaption = 670;
+constexpr int kLastQuest = 7167;
+// The description window's page whose grid trades items.
+constexpr int kDescriptionTradePage = 5;
 constexpr int kMenuLockText = 2130;
 constexpr int kTradeOpenText = 2289;
 constexpr int kStaysInBagText = 1537;
@@ -190,6 +207,11 @@ ItemInstance* DraggedItem(S& s, const SCursor& cursor) {
     return Resolve(s, {static_cast<uint16_t>(cursor.m_nDragKind), static_cast<uint16_t>(slot)});
 }
 
+// Items the repair window lists: weapons and armour and the mount pieces, when they take repair.
+bool RepairListed(const ItemRecord& item) {
+    return item.byNoRefine == 0 && (item.sKind <= 7 || (item.sKind >= 1001 && item.sKind <= 1008));
+}
+
 bool StaysInBag(const ItemInstance* pItem) {
     const ItemRecord* item = RecordOf(pItem);
     return item != nullptr && item->byMoveValue == kStaysInBagByte;
@@ -316,8 +338,10 @@ void SwapHotKeys(S& s, const SCursor& cursor, int nDest) {
     SendHotKeySlot(nDest, HotKeySlotKind(dragged), HotKeySlotId(dragged));
 }
 
+// While the own character is busy or an own ability keeps skills still, no skill is dragged.
 bool SkillDragBlocked(S& s) {
     if (g_pObjectManager == nullptr) return true;
+    if (s.m_pMyHuman != nullptr && s.m_pMyHuman->m_bBusy.load(std::memory_order_acquire) != 0) return true;
     for (int ability : kBlockedAbilities) {
         if (BASE_GetTotalAbility(&s.OwnRecord(), &g_pObjectManager->m_PranRecord, ability,
                                  s.m_EquippedSets) != 0)
@@ -380,6 +404,15 @@ int JFieldSceneAB::CanCombineItemSlots(const char* pMsg) {
     if (dest == source) return 1;
     const int s = KindOf(source);
     const int d = KindOf(dest);
+    // A move that touches the fishing rod (or its bait) ends a running fishing prompt first.
+    if (s == kMountKind || d == kMountKind || s == 102 || s == 103) {
+        const SControl* gauge = ControlById(kFishingGauge);
+        if (m_dwFishSwingStart != 0 || m_dwFishReelStart != 0 || m_dwFishRecastWait != 0 ||
+            (gauge != nullptr && gauge->m_bVisible != 0))
+            EndFishingAttempt(GameTime());
+        else if (s == kMountKind || d == kMountKind)
+            m_bFishCastCursor = 0;
+    }
     if (s == kMountKind && d > 999 && BASE_CountEmptyInvenSlots(&OwnRecord()) < 1) {
         ShowNoticeText(998);
         return 1;
@@ -430,8 +463,28 @@ int JFieldSceneAB::OnInventorySlotClick(int nPage, int nCell) {
             SendItemChat(kItemBag, slot);
             return 1;
         }
-        // The trade window takes its items through its own offer, not by a drag.
-        if (IsControlShown(kTradeWindows[0]) || Locked(icon)) return 1;
+        // The shop setup, the trade and the repair window take a pressed item instead of a drag.
+        const ItemRecord* definition = RecordOf(&item);
+        if (IsControlShown(kShopSetupWindow)) {
+            if (definition == nullptr) return 1;
+            if (definition->byMoveValue == kStaysInBagByte)
+                ShowNoticeText(kStaysInBagText);
+            else if (definition->sKind == kNoSaleKind)
+                ShowNoticeText(kNoSaleText);
+            else if (!Locked(icon))
+                AddItemToSaleList(slot);
+            return 1;
+        }
+        if (IsControlShown(kPlayerTradeWindow)) {
+            if (definition != nullptr && !Locked(icon)) AddItemToTrade(slot);
+            return 1;
+        }
+        if (IsControlShown(kRepairWindow)) {
+            if (definition != nullptr && !Locked(icon) && RepairListed(*definition))
+                AddItemToRepairList(kItemBag, slot);
+            return 1;
+        }
+        if (Locked(icon)) return 1;
         if (Modifier(kModifierShift)) {
             if (IsControlShown(kSplitWindow) || RefuseWhileTrading()) return 1;
             AskSplit(*this, item, slot, kItemBag, BASE_CountEmptyInvenSlots(&record) > 0);
@@ -439,6 +492,10 @@ int JFieldSceneAB::OnInventorySlotClick(int nPage, int nCell) {
         }
         if (m_nTargetItemSlot >= 0) {
             ApplyTargetItem(*this, item, kItemBag);
+            return 1;
+        }
+        if (m_nPendingRepairSlot >= 0) {
+            AskRepairItem(kItemBag, slot, 0);
             return 1;
         }
         cursor->SetDragIcon(icon);
@@ -515,11 +572,36 @@ void JFieldSceneAB::UseClickedBagItem(int nSlot) {
         ShowNoticeText(292);
         return;
     }
+    // A repair item waits for the item it repairs: the next bag press asks about it.
+    if (kind >= 706 && kind <= 709) {
+        if (CheckSkillBlockedByState(0) == 0) return;
+        m_nPendingRepairSlot = nSlot;
+        ShowNoticeText(kRepairWaitText);
+        return;
+    }
     if (kind == 712) {
         if (definition->nLevel > 29) return;
         GetItemDisplayName(item.wItemId, name, sizeof(name));
         control_events::OpenMessageBox(*this, 712, name, StrDef(670));
         if (m_pMessageBox != nullptr) m_pMessageBox->m_nValue = nSlot;
+        return;
+    }
+    const bool questBox = m_pMessageBox != nullptr && m_pMessageBox->m_bVisible != 0 &&
+                          m_pMessageBox->m_nPurpose == kQuestBoxPurpose;
+    if (kind == kQuestScrollKind || questBox) {
+        const int quest = definition->nLevel;
+        if (quest < 1 || quest > kLastQuest) return;
+        quest_slots::QuestName(quest, name, sizeof(name));
+        control_events::OpenMessageBox(*this, kind, StrDef(kQuestBoxCaption), name);
+        if (m_pMessageBox != nullptr) m_pMessageBox->m_nValue = nSlot;
+        FillQuestPreview(quest);
+        ShowQuestPreviewPanel(1);
+        return;
+    }
+    // A recipe goes to the open recipe window instead of being used.
+    if (IsControlShown(kRecipeWindow) && BASE_FindRecipeIndex(item.wItemId) >= 0) {
+        if (IsControlShown(kItemServiceWindow)) CloseItemServiceWindow();
+        if (OpenRecipeWindow(nSlot) != 0) RefreshInventorySlot(nSlot, kMarkCyan);
         return;
     }
     if (confirm) {
@@ -663,7 +745,8 @@ int JFieldSceneAB::OnStoredPranSlotClick(int nSlot) {
 
 int JFieldSceneAB::OnTradeSlotClick(int nCell) {
     SCursor* cursor = CursorOf(*this);
-    if (!IsControlShown(kDescriptionWindow) || nCell < 0 || nCell >= kDescriptionCells) {
+    if (!IsControlShown(kDescriptionWindow) || m_nWnd11953Mode != kDescriptionTradePage || nCell < 0 ||
+        nCell >= kDescriptionCells) {
         DropHeldIcon();
         return 1;
     }
@@ -701,7 +784,7 @@ int JFieldSceneAB::OnHotKeyBarSlotClick(int nBar, int nCell) {
                 break;
             }
             case kDragSlotRow:
-                if (SkillDragBlocked(*this)) break;
+                if (SkillDragBlocked(*this) || RefusePassiveSkill(cursor->m_nDragSlot) != 0) break;
                 if (cursor->m_nDragSlot > 0 && cursor->m_nDragSlot < kFirstPranSkill)
                     SendHotKeySlot(slot, kHotKeySkill, cursor->m_nDragSlot);
                 break;
@@ -822,7 +905,8 @@ int OnOwnBarSlot(S& s, int nBar, int nCell, bool bBattle) {
         case kDragSlotRow: {
             if (s.RefuseWhileMenuLocked()) return 1;
             const int skill = cursor->m_nDragSlot;
-            if (!SkillDragBlocked(s) && skill > 0 && skill < kFirstPranSkill)
+            if (!SkillDragBlocked(s) && s.RefusePassiveSkill(skill) == 0 && skill > 0 &&
+                skill < kFirstPranSkill)
                 SetSlot(s, slot, kHotKeySkill, skill, bBattle);
             break;
         }
@@ -870,7 +954,8 @@ int JFieldSceneAB::OnQuickBarSlotClick(int nCell) {
         if (cursor->m_nDragKind == kDragSlotRow) {
             const int family = pran.cClass / 10;
             const int base = family >= 6 && family <= 8 ? kPranSkillBases[family - 6] : 0;
-            SendHotKeySlot(nCell, kPranBarKind, cursor->m_nDragSlot - base + 1);
+            if (RefusePassiveSkill(cursor->m_nDragSlot) == 0)
+                SendHotKeySlot(nCell, kPranBarKind, cursor->m_nDragSlot - base + 1);
         } else if (cursor->m_nDragKind == kDragGridCell && cursor->m_sDragFromSet == kPranBarCell) {
             const int source = cursor->m_sDragCell;
             if (source >= 0 && source < kPranQuickBarSlots) {

@@ -184,20 +184,68 @@ TEST_F(ItemGridTest, AnotherCharactersOfferNeedsItInView) {
     EXPECT_NE(grid->GetIconAt(2, 0), nullptr);
 }
 
+// The grid shows the personal shop's offer entries: 32 bytes each from byte 48 of the record,
+// the bag slot at +8 and the item at +12.
 TEST_F(ItemGridTest, TheOwnOfferMarksTheOfferedBagItems) {
     Item(10, 1);
     Bag(7, 10);
     SGridBox* grid = Cells(9812, 5, 2);
-    std::memset(g_PendingTrade + 212, 0xFF, 10);
-    g_PendingTrade[212 + 3] = 7;
-    std::memcpy(g_PendingTrade + 12 + 3 * 20, &Record().Bag[7], sizeof(ItemInstance));
-    g_PendingTrade[212 + 4] = 90;  // past the bag
-    std::memcpy(g_PendingTrade + 12 + 4 * 20, &Record().Bag[7], sizeof(ItemInstance));
+    auto entry = [&](int n, int16_t slot) {
+        uint8_t* at = s->m_Request3019 + 48 + n * 32;
+        std::memcpy(at + 8, &slot, sizeof(slot));
+        std::memcpy(at + 12, &Record().Bag[7], sizeof(ItemInstance));
+    };
+    for (int n = 0; n < 10; ++n) entry(n, -1);
+    entry(3, 7);
+    entry(4, 90);                                                              // past the bag
+    std::memcpy(g_PendingTrade + 12, &Record().Bag[7], sizeof(ItemInstance));  // the player trade's
+    g_PendingTrade[212] = 7;
     s->RefreshTradeOfferGrid();
+    EXPECT_EQ(grid->GetIconAt(0, 0), nullptr);
     EXPECT_NE(grid->GetIconAt(3, 0), nullptr);
     EXPECT_EQ(grid->GetIconAt(4, 0), nullptr);
     EXPECT_EQ(Mark(7), kMarkRed);
     std::memset(g_PendingTrade, 0, kPendingTradeSize);
+}
+
+// The joining work: the first item, the joining items the bag holds (all marked, counted) and
+// either the second item with the confirm button or, after a result, the processed item.
+TEST_F(ItemGridTest, TheJoiningWorkShowsItsItemsAndTheJoiningItemsOfTheBag) {
+    Item(10, 1);
+    Item(4580, 60).sStackKind = 1;
+    Bag(3, 4580, 4);
+    Bag(9, 4580, 2);
+    Bag(12, 10);
+    SGridBox* grids[3] = {Cells(13127, 1, 1), Cells(13128, 1, 1), Cells(13129, 1, 1)};
+    SControl* button = Text(13133);
+    Text(13136);
+    s->m_ProcessArea[6].wItemId = 10;
+    s->ResetAmountWindow();
+    EXPECT_NE(grids[0]->GetIconAt(0, 0), nullptr);
+    EXPECT_NE(grids[1]->GetIconAt(0, 0), nullptr);
+    EXPECT_EQ(grids[2]->GetIconAt(0, 0), nullptr);
+    EXPECT_EQ(s->m_ProcessArea[7].wItemId, 4580);
+    EXPECT_EQ(s->m_ProcessArea[7].wCount, 6);
+    EXPECT_EQ(Mark(3), kMarkCyan);
+    EXPECT_EQ(Mark(9), kMarkCyan);
+    EXPECT_EQ(Mark(12), kMarkNone);
+    EXPECT_EQ(button->m_bVisible, 0) << "nothing to join yet";
+    EXPECT_EQ(TextOf(*s, 13136), " 500");
+
+    s->m_ProcessArea[8].wItemId = 10;
+    s->ResetAmountWindow();
+    EXPECT_NE(grids[2]->GetIconAt(0, 0), nullptr);
+    EXPECT_EQ(button->m_bVisible, 1);
+
+    // After a result: the processed item of the chosen slot, no button.
+    s->m_ProcessArea[8] = {};
+    s->m_bProcessLocked = 1;
+    s->m_nProcessSlot[0] = 12;
+    s->ResetAmountWindow();
+    EXPECT_NE(grids[2]->GetIconAt(0, 0), nullptr);
+    EXPECT_EQ(button->m_bVisible, 0);
+    s->m_bProcessLocked = 0;
+    s->m_nProcessSlot[0] = -1;
 }
 
 }  // namespace

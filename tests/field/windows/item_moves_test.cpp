@@ -247,6 +247,13 @@ TEST_F(ItemMoveTest, TheDescriptionGridAndTheStorageSendTheirOwnRequests) {
     Bag(12, 30);
     Window(11953);
     Cells(11960, 5, 1);
+    // Only its trading page takes items; any other page ends the drag.
+    s->m_nWnd11953Mode = 2;
+    Click(29588, 12, kGridLeftDown);
+    Click(11960, 2, kGridLeftUp);
+    EXPECT_EQ(Cursor().m_nDragKind, kDragNothing);
+    EXPECT_TRUE(Sent().empty());
+    s->m_nWnd11953Mode = 5;
     Click(29588, 12, kGridLeftDown);
     Click(11960, 2, kGridLeftUp);
     std::vector<test_support::PeerFrame> sent = Sent();
@@ -264,6 +271,111 @@ TEST_F(ItemMoveTest, TheDescriptionGridAndTheStorageSendTheirOwnRequests) {
     Click(29588, 12, kGridLeftDown);
     Click(9220, 4, kGridLeftUp);
     ExpectOne(0x340F, Move(2, 4, 1, 12));
+}
+
+// A press on a bag item while the shop setup, the trade or the repair window is open hands the item
+// to that window instead of dragging it; a repair item waits for the next press.
+TEST_F(ItemMoveTest, APressedBagItemGoesToTheOpenWindowThatTakesIt) {
+    Item(30, 1);
+    Item(31, 71);
+    Item(32, 1).byMoveValue = 1;
+    Item(33, 50);
+    Item(34, 2).byNoRefine = 1;
+    Item(35, 706);
+    for (int id : {30, 31, 32, 33, 34, 35}) Bag(id - 30, id);
+    const struct {
+        int window, slot;
+        const char* call;
+        const char* notice;
+    } presses[] = {
+        {9809, 0, "AddItemToSaleList(0)", nullptr},
+        {9809, 1, nullptr, "T1937"},
+        {9809, 2, nullptr, "T1537"},
+        {9729, 1, "AddItemToTrade(1)", nullptr},
+        {29600, 0, "AddItemToRepairList(1,0)", nullptr},
+        {29600, 3, nullptr, nullptr},
+        {29600, 4, nullptr, nullptr},
+    };
+    for (const auto& p : presses) {
+        SCOPED_TRACE(testing::Message() << p.window << " slot " << p.slot);
+        s->calls.clear();
+        ForgetNotice();
+        SPanel* window = Window(p.window);
+        Click(29588, p.slot, kGridLeftDown);
+        EXPECT_EQ(Cursor().m_nDragKind, kDragNothing);
+        EXPECT_EQ(s->calls.empty() ? std::string() : s->calls.back(), p.call != nullptr ? p.call : "");
+        EXPECT_EQ(Notice(), p.notice != nullptr ? p.notice : blank);
+        window->Show(0);
+    }
+    // A right click on the repair item: the notice and the wait; the next press asks about that item.
+    s->calls.clear();
+    Click(29588, 5, kGridRightUp);
+    EXPECT_EQ(Notice(), "T366");
+    EXPECT_EQ(s->m_nPendingRepairSlot, 5);
+    Click(29588, 0, kGridLeftDown);
+    ASSERT_FALSE(s->calls.empty());
+    EXPECT_EQ(s->calls.back(), "AskRepairItem(1,0,0)");
+    EXPECT_EQ(Cursor().m_nDragKind, kDragNothing);
+    s->m_nPendingRepairSlot = -1;
+    EXPECT_TRUE(Sent().empty());
+}
+
+// A quest scroll asks with the quest's preview beside the box; the box's purpose is the kind and
+// it keeps the slot. A quest index outside the table opens nothing.
+TEST_F(ItemMoveTest, AQuestScrollAsksWithItsQuestPreview) {
+    Item(40, 711).nLevel = 12;
+    Item(41, 711).nLevel = 7168;
+    Bag(6, 40);
+    Bag(7, 41);
+    SPanel* preview = Window(12401, false);
+    box->Show(0);
+    Click(29588, 7, kGridRightUp);
+    EXPECT_EQ(box->m_bVisible, 0);
+    Click(29588, 6, kGridRightUp);
+    EXPECT_EQ(box->m_bVisible, 1);
+    EXPECT_EQ(box->m_nPurpose, 711);
+    EXPECT_EQ(box->m_nValue, 6);
+    EXPECT_EQ(preview->m_bVisible, 1);
+    EXPECT_TRUE(s->calls.empty()) << "the scroll is not used before the answer";
+}
+
+// A move that touches the fishing rod ends the running fishing prompt (0x3063 with -1) before the
+// move is judged; with no prompt running only the cast wait is dropped.
+TEST_F(ItemMoveTest, AMoveOfTheFishingRodEndsTheFishingPrompt) {
+    Item(50, 1019);
+    Bag(4, 50);
+    s->m_dwFishRecastWait = 1234;
+    Check(0, 6, 1, 4);
+    ExpectOne(0x3063, Body(16).At<int32_t>(12, -1));
+    EXPECT_EQ(s->m_dwFishRecastWait, 0u);
+    s->m_bFishCastCursor = 1;
+    Check(0, 6, 1, 4);
+    EXPECT_EQ(s->m_bFishCastCursor, 0);
+    EXPECT_TRUE(Sent().empty());
+}
+
+// Skills that may not stand on a bar: a passive one is refused with its notice, and none is taken
+// while the own character is busy.
+TEST_F(ItemMoveTest, TheBarsRefusePassiveSkillsAndABusyCharacter) {
+    Cells(8334, 8, 1);
+    Cells(25364, 3, 1);
+    g_SkillData[700].nPassiveAbility[0] = 5;
+    Cursor().StartDrag(kDragSlotRow, 700, nullptr, "");
+    Click(8334, 1, kGridLeftUp);
+    EXPECT_EQ(Notice(), "T880");
+    EXPECT_EQ(Cursor().m_nDragKind, kDragNothing);
+    ForgetNotice();
+    Cursor().StartDrag(kDragSlotRow, 700, nullptr, "");
+    Click(25364, 1, kGridLeftUp);
+    EXPECT_EQ(Notice(), "T880");
+    g_SkillData[700].nPassiveAbility[0] = 0;
+    EXPECT_TRUE(Sent().empty());
+    s->m_pMyHuman->m_bBusy = 1;
+    Cursor().StartDrag(kDragSlotRow, 700, nullptr, "");
+    Click(8334, 1, kGridLeftUp);
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(Cursor().m_nDragKind, kDragNothing);
+    s->m_pMyHuman->m_bBusy = 0;
 }
 
 }  // namespace
