@@ -125,6 +125,24 @@ TEST_F(CutScene, DialogueStepWhileADialogueRunsShowsItsNextStepAndStays) {
     EXPECT_EQ(manager().GetCamera()->m_fYaw, 1.0f);
 }
 
+// The dialogue a step put off starts once its time has come, as its own dialogue from the first
+// step, whatever dialogue ran before.
+TEST_F(CutScene, APendingDialogueStartsFromItsFirstStepWhenItsTimeComes) {
+    manager().m_dwEventStepStart = 1000;
+    manager().m_dwEventWaitUntil = 9000;
+    world->m_sDialogueId = 3;
+    world->m_nDialogueState = 7;
+    world->m_nPendingDialogue = 44;
+    world->m_dwPendingDialogueTime = 1200;
+    world->UpdateEventScene(1100);
+    EXPECT_EQ(world->m_sDialogueId, 3) << "before its time";
+    world->UpdateEventScene(1300);
+    EXPECT_EQ(trace.back(), "world2.ShowDialogueStep");
+    EXPECT_EQ(world->m_sDialogueId, 44);
+    EXPECT_EQ(world->m_nDialogueState, 0);
+    EXPECT_EQ(world->m_nPendingDialogue, 0);
+}
+
 TEST_F(CutScene, ActorOutOfViewIsTriedAgainUntilItArrives) {
     EventStepRecord step = Step(4, 3);
     step.sActorKey1 = 12;

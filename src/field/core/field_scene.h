@@ -2230,11 +2230,12 @@ public:
     void RefreshPartyWindow();
     int LeaveParty();
     void ResetPartyMatchState();
-    // The party-matching room the own character is in: its three values (-1 none), its member
-    // count and the in-room flag.
+    // The party-matching window put back to its first page as it opens; the B layer owns the window.
+    virtual void ResetPartyMatchWindow() {}
+    // The party-matching room the own character is in: its three values (-1 none) and its member
+    // count; its in-room flag is m_bPmRegistered.
     int32_t m_nMatchRoomValues[3] = {-1, -1, -1};
     int32_t m_nMatchRoomMembers = 0;
-    int32_t m_bInMatchRoom = 0;
     // The party notice state (-1 in no party, 1 in a party, 2 with allies) and the own place in
     // the last group that holds the own id (-1 none).
     int32_t m_nPartyNoticeState = -1;
@@ -2606,7 +2607,8 @@ public:
     virtual int AskQuitGame();
     virtual int OnEquipmentSlot(int nPlace);
     virtual int OnNpcChoice(int nControlId);
-    virtual int OnActionButton12055(int nControlId);
+    // The talk window's skip (12055) and next (12056) buttons, also Space while a talk runs.
+    virtual int OnNpcTalkButton(int nControlId);
     virtual int OnQuestListClick(int nList, int nRow, int bAllowToggle);
     virtual int OnQuestAbandonButton();
     virtual int ShowQuestRewardChoice();
@@ -3075,9 +3077,6 @@ public:
     DWORD m_dwAutoReviveWait = 0;
     // A server event scene that involves the player: 0 none, 2 played on every frame.
     uint8_t m_cEventSceneState = 0;
-    // The dialogue shown and its step.
-    int16_t m_wDialogueId = 0;
-    int16_t m_wDialogueStep = 0;
     // The revive boxes: the event map's (opened at, 0 none) and map state 3's (opened at, and open).
     DWORD m_dwEventDeathTime = 0;
     DWORD m_dwRegionDeathTime = 0;
@@ -4015,10 +4014,8 @@ public:
     void UseQuickSlotBagItem(int nId);
     void PlayQuickSlotEmotion(int nIndex);
     void UseQuickSlotSkill(int nSlot, int nSkillId);
-    // Seams the hot keys call, for the windows that own them: the action window's talk button, the
-    // yes/no prompt's acceptance, selecting party row 0..4 as the target and asking the server for
-    // the target's target.
-    virtual void OnNpcTalkButton(int /*nButton*/) {}
+    // Seams the hot keys call, for the windows that own them: the yes/no prompt's acceptance,
+    // selecting party row 0..4 as the target and asking the server for the target's target.
     virtual void AcceptYesNoPrompt() {}
     virtual void SelectPartyMemberRow(int /*nRow*/) {}
     virtual int RequestTargetOfTarget() { return 1; }
@@ -4294,6 +4291,7 @@ public:
     void FillPartyMatchDetails(int nPurpose);
     void ResetPartyMatchResults();
     int OwnPartyMatchLevel();
+    void ResetPartyMatchWindow() override;
     // The four-tab panel of window 29608 (tab 0..3); 1.
     int SelectPanelTab(int nTab);
     // The fishing game's steps of a frame: the reel, the window's fade and the automatic re-cast;

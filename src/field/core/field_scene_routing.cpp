@@ -132,7 +132,7 @@ int JFieldScene::RouteDirectCase(int id, int ev, bool* pMatched) {
     } else if (In(id, 12049, 12054)) {
         return OnNpcChoice(id);
     } else if (id == 12055 || id == 12056) {
-        return OnActionButton12055(id);
+        return OnNpcTalkButton(id);
     } else if (id == 12294 || id == 12295) {
         return OnQuestListClick(id - 12294, ev, 1);
     } else if (id == 12302) {

@@ -5,9 +5,6 @@
 #include "field/core/field_scene.h"
 #include "ui/scontrol.h"
 
-int JFieldSceneAB::OnActionButton12055(int) {
-    return 0;
-}
 int JFieldSceneAB::RefreshFourSlotWindow() {
     return 0;
 }

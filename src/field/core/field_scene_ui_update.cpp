@@ -386,8 +386,8 @@ void JFieldSceneAB::UpdateEventScene(DWORD t) {
     manager->UpdateEventEffects();
     manager->UpdateEventScale(t);
     if (m_nPendingDialogue != 0 && TimeBefore(m_dwPendingDialogueTime, t)) {
-        m_wDialogueId = static_cast<int16_t>(m_nPendingDialogue);
-        m_wDialogueStep = 0;
+        m_sDialogueId = static_cast<int16_t>(m_nPendingDialogue);
+        m_nDialogueState = 0;
         ShowDialogueStep();
         m_nPendingDialogue = 0;
     }

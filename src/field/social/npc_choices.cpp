@@ -1,6 +1,7 @@
 // The NPC talk window's choice buttons (six a page) and the typed confirmation dialog 10961 in its
 // four modes: leaving or dissolving a guild by typing a fixed word, creating a guild by typing its
-// name, confirming an NPC choice, and giving up a territory.
+// name, confirming an NPC choice, and giving up a territory; and the talk window's skip and next
+// buttons.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +14,8 @@
 #include "field/messages/npc_talk_messages.h"
 #include "field/windows/control_events.h"
 #include "frame/login_state.h"
+#include "frame/msg_header.h"
+#include "frame/object_manager.h"
 #include "scene/cmsgbox.h"
 #include "ui/sbutton.h"
 #include "ui/scontrol_container.h"
@@ -35,6 +38,9 @@ constexpr int kWorldScene = 30005;
 constexpr uint16_t kMsgNpcChoice = 0x300F;
 constexpr uint16_t kMsgGuildCreate = 0x3041;
 constexpr uint16_t kMsgGiveUpTerritory = 0x3C35;
+constexpr uint16_t kMsgStopEventScene = 0x305C;
+constexpr int kSkipButton = 12055;
+constexpr int kFinishedStep = 40;
 constexpr int kGuildNameLimit = 20;
 
 const char* ButtonCaption(S& s, int nId) {
@@ -44,7 +50,7 @@ const char* ButtonCaption(S& s, int nId) {
 
 void SendNpcChoice(S& s, int32_t nNpc, int32_t nKind, int32_t nValue) {
     Request(kMsgNpcChoice, 24).At<int32_t>(12, nNpc).At<int32_t>(16, nKind).At<int32_t>(20, nValue).Send();
-    s.m_wDialogueStep = 0;
+    s.m_nDialogueState = 0;
 }
 
 // The six buttons of the shown page: an entry with a kind shows its caption and colour.
@@ -70,7 +76,29 @@ void SetLine(S& s, int nId, int nText) {
     SetTextOf(s, nId, nText > 0 ? StrDef(nText) : "");
 }
 
+// The scene manager holds a cut-scene step: the step started, its wait is set and a step runs.
+bool EventStepHeld() {
+    const ObjectManager* manager = g_pObjectManager;
+    return manager != nullptr && manager->m_dwEventStepStart != 0 && manager->m_dwEventWaitUntil != 0 &&
+           manager->m_cEventStep >= 0;
+}
+
 }  // namespace
+
+// Skip ends the dialogue on its end page; while a cut-scene step holds the talk, either button asks
+// the server to stop the cut-scene instead.
+int JFieldSceneAB::OnNpcTalkButton(int nControlId) {
+    if (nControlId == kSkipButton) m_nDialogueState = kFinishedStep;
+    if (!EventStepHeld()) {
+        ShowDialogueStep();
+        return 1;
+    }
+    if (g_pObjectManager->m_bEventObject != 0) {
+        Request(kMsgStopEventScene, sizeof(MSG_Header)).Send();
+        g_pObjectManager->ClearEventFlag();
+    }
+    return 1;
+}
 
 int JFieldSceneAB::OnNpcChoice(int nControlId) {
     auto* scene = dynamic_cast<JFieldScene*>(this);

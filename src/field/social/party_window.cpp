@@ -301,7 +301,7 @@ int JFieldSceneAB::LeaveParty() {
 void JFieldSceneAB::ResetPartyMatchState() {
     for (int32_t& value : m_nMatchRoomValues) value = -1;
     m_nMatchRoomMembers = 0;
-    m_bInMatchRoom = 0;
+    m_bPmRegistered = 0;
     if (IsControlShown(22272)) {
         Hide(*this, 22272);
     } else if (IsControlShown(16055)) {

@@ -45,6 +45,8 @@ constexpr uint32_t kRowColour = 0xFFFFFFFF;
 constexpr int kTextAny = 708;
 constexpr int kTextBand = 352;
 constexpr int kTextPurpose = 674;
+constexpr int kCloseFrameInRoom = 137;
+constexpr int kCloseFrame = 23;
 
 #pragma pack(push, 1)
 struct MSG_PartyMatchRegister {
@@ -115,6 +117,20 @@ void JFieldSceneB::ResetPartyMatchResults() {
         m_pPmResultList->m_nSelection = -1;
     }
     m_cPmPage = 0;
+}
+
+// As the window opens: a registered party sees its own registration, anyone else a fresh search.
+void JFieldSceneB::ResetPartyMatchWindow() {
+    ResetPartyMatchResults();
+    const bool inRoom = m_bPmRegistered != 0;
+    if (!inRoom) {
+        for (SControl* selector : m_pPmSelectors) field_ui::SetText(selector, "");
+        for (int& choice : m_nPmChoice) choice = -1;
+    }
+    EnableLook(m_pPmButtons[0], false);
+    field_ui::SetText(m_pPmPageControls[2], "");
+    field_ui::SetFrame(m_pPmPageControls[4], inRoom ? kCloseFrameInRoom : kCloseFrame);
+    SetPartyMatchTab(inRoom ? 2 : 0);
 }
 
 void JFieldSceneB::SetPartyMatchTab(int nTab) {

@@ -230,7 +230,7 @@ int JFieldSceneAB::TogglePartyMatchWindow() {
     }
     const JHuman* own = m_pMyHuman;
     if (own != nullptr && own->m_fX >= 256 && own->m_fX < 512 && own->m_fZ >= 0 && own->m_fZ < 256) return 1;
-    RefreshPartyMatchMembers();
+    ResetPartyMatchWindow();
     if (m_pControlContainer != nullptr) m_pControlContainer->SetFocus(window);
     window->Show(1);
     FollowActive(*this, window);

@@ -151,7 +151,7 @@ public:
     FIELD_RECORD0(AskQuitGame)
     FIELD_RECORD1(OnEquipmentSlot)
     FIELD_RECORD1(OnNpcChoice)
-    FIELD_RECORD1(OnActionButton12055)
+    FIELD_RECORD1(OnNpcTalkButton)
     FIELD_RECORD3(OnQuestListClick)
     FIELD_RECORD0(OnQuestAbandonButton)
     FIELD_RECORD0(ShowQuestRewardChoice)

@@ -3,15 +3,23 @@
 // world map's label tooltip, shop slot clicks with the sell-price question, and the item link.
 #include <gmock/gmock.h>
 
+#include <memory>
+
 #include "chat_input_fixture.h"
 #include "data/item_record.h"
 #include "data/map_tables.h"
 #include "data/startup_records.h"
 #include "frame/login_state.h"
+#include "render/texture_manager.h"
+#include "render/texture_set.h"
+#include "ui/sbutton.h"
 #include "ui/scursor.h"
 #include "ui/server_rows.h"
+#include "ui/slist_box.h"
+#include "ui/slist_box_item.h"
 #include "ui/smessage_box.h"
 #include "ui/spanel.h"
+#include "ui/stext.h"
 
 namespace field_windows_test {
 namespace {
@@ -125,6 +133,60 @@ TEST_F(WindowTogglesTest, TheChannelListShowsTheChannelsOfTheGroup) {
     world->ToggleChannelList(99);
     ASSERT_EQ(list->m_sCount, 1);
     EXPECT_EQ(dynamic_cast<SListBoxServerItem*>(list->m_pRows[0])->m_sIndex, 1) << "channel byte - 1";
+}
+
+// Opened, the window starts a fresh search; a registered party sees its own registration, with
+// the search choices it made kept.
+TEST_F(WindowTogglesTest, ThePartyMatchWindowOpensOnAFreshSearchOrTheOwnRegistration) {
+    SControl* window = AddControl(NewPanel(), 22272);
+    window->Show(0);
+    world->m_pPmResultList = AddControl(NewList(), 22423);
+    world->m_pPmResultList->AddItem(new SListBoxItem("room", 0xFFFFFFFF, 0, 0, 100, 16, 0, 0, 0, 0));
+    world->m_pPmResultList->m_nSelection = 0;
+    auto* enroll = AddControl(new SButton(1, 0, 0, 0, 10, 10, 0xFFFFFFFF, 0, "", 0, 0, nullptr), 22400);
+    world->m_pPmButtons[0] = enroll;
+    SText* page = AddControl(NewText(), 22280);
+    // The close panel's picture has frames enough for both looks.
+    ASSERT_NE(g_pTextureManager, nullptr);
+    TextureSet* frames = g_pTextureManager->GetTextureSet(701);
+    frames->nFrameCount = 140;
+    frames->pFrames = std::make_unique<TextureSetFrame[]>(140);
+    SPanel* close = AddControl(new SPanel(701, 0, 0, 10, 10, 0xFFFFFFFF, 6, 0, 0), 22273);
+    world->m_pPmPageControls[2] = page;
+    world->m_pPmPageControls[4] = close;
+    SText* purpose = AddControl(NewText(), 22304);
+    world->m_pPmSelectors[0] = purpose;
+    own->SetPosition(600, 0, 100);
+    struct Case {
+        int registered;
+        int frame;
+        int tab;
+        int choice;
+        const char* purpose;
+    };
+    for (const Case& c : {Case{0, 23, 0, -1, ""}, Case{1, 137, 2, 1, "T675"}}) {
+        SCOPED_TRACE(c.registered);
+        world->m_bPmRegistered = c.registered;
+        world->m_nPmChoice[0] = world->m_nPmRegChoice[0] = 1;
+        world->m_cPmPage = 3;
+        page->SetText("4");
+        purpose->SetText("old");
+        enroll->SetEnabled(1, 0xFFFFFFFF);
+        world->TogglePartyMatchWindow();
+        EXPECT_EQ(window->m_bVisible, 1);
+        EXPECT_EQ(world->m_pPmResultList->m_sCount, 0);
+        EXPECT_EQ(world->m_pPmResultList->m_nSelection, -1);
+        EXPECT_EQ(world->m_cPmPage, 0);
+        EXPECT_EQ(enroll->m_bEnabled, 0);
+        EXPECT_STREQ(page->GetText(), "");
+        EXPECT_EQ(close->m_Sprite.nFrame, c.frame);
+        EXPECT_EQ(world->m_wPmTab, c.tab);
+        EXPECT_EQ(world->m_nPmChoice[0], c.choice);
+        EXPECT_STREQ(purpose->GetText(), c.purpose);
+        world->TogglePartyMatchWindow();
+    }
+    frames->pFrames.reset();
+    frames->nFrameCount = 0;
 }
 
 TEST_F(WindowTogglesTest, ThePartyMatchWindowOpensWhereTheMatchAllows) {
