@@ -3351,6 +3351,10 @@ public:
     int32_t m_bBoxPending = 0;
     int32_t m_nKeptLearnSkill = 0;
     char m_szBoxText[256] = {};
+    // The board event's choice purpose 19736 sends (-1 none: 3) and the window that takes the focus
+    // back after the answer.
+    int32_t m_nPendingBoardChoice = -1;
+    SControl* m_pPendingBoardWindow = nullptr;
     // The room code's parts of purpose 17751: the scene's room value and the selected entry's.
     int32_t m_nRoomValue = 0;
     int32_t m_nSelectedRoomEntryValue = 0;
@@ -3435,7 +3439,6 @@ public:
     virtual void SendTypeChange();
     virtual void ClosePrisonDraw();
     virtual void OnBoxConfirm29629() {}
-    virtual void StartCraftCount(int /*nCount*/) {}
     // The item of a row of the NPC shop that is open (0 none); the shop window fills it.
     virtual int ShopRowItem(int /*nRow*/) { return 0; }
     // The first byte of an entry of the character data's 56-byte guild list (0 none).
