@@ -3320,6 +3320,8 @@ public:
     // the hidden box until the next opening.
     int MessageBoxPurpose() const;
     void SetMessageBoxPurpose(int nPurpose);
+    // The box's second value (B), which its opener sets beside the box's own value (A).
+    int32_t m_nMessageBoxValue2 = 0;
     // What the box's first button did for its purpose; 1 when the purpose was one of the table's.
     int RunMessageBoxPurpose(int nPurpose, int nA, int nB);
     // The amount dialog: its purpose (0 closed), two arguments by purpose and the largest count

@@ -151,7 +151,7 @@ void ConfirmShopPurchase(S& s, const ItemRecord& item, int nRow, int nCount) {
     OpenMessageBox(s, 12307, StrDef(33), line, 0xFFFFFFFF, price, kPriceColour);
     if (s.m_pMessageBox != nullptr) {
         s.m_pMessageBox->m_nValue = nRow;
-        s.m_pMessageBox->m_nValue2 = nCount;
+        s.m_nMessageBoxValue2 = nCount;
     }
 }
 
@@ -372,7 +372,7 @@ int JFieldSceneAB::OnAmountDialogOk() {
             OpenMessageBox(s, 18031, StrDef(174), line);
             if (m_pMessageBox != nullptr) {
                 m_pMessageBox->m_nValue = entry;
-                m_pMessageBox->m_nValue2 = count;
+                m_nMessageBoxValue2 = count;
             }
             break;
         }

@@ -110,7 +110,7 @@ void ShopPurchase(S& s, int nA, int nB) {
     OpenMessageBox(s, kPurposeShopConfirm, StrDef(1809), StrDef(1810), kWhite, line, kPriceColour);
     if (s.m_pMessageBox == nullptr) return;
     s.m_pMessageBox->m_nValue = nA;
-    s.m_pMessageBox->m_nValue2 = nB;
+    s.m_nMessageBoxValue2 = nB;
 }
 
 // Item use from the bag (purpose 12317): an item that costs more money than is held is refused,
@@ -898,7 +898,7 @@ void JFieldSceneAB::OnMessageBoxOk() {
     if (m_pMessageBox == nullptr) return;
     const int purpose = m_pMessageBox->m_nPurpose;
     const int a = m_pMessageBox->m_nValue;
-    const int b = m_pMessageBox->m_nValue2;
+    const int b = m_nMessageBoxValue2;
     RunMessageBoxPurpose(purpose, a, b);
     if (purpose == 29637 || purpose == 29641) m_pMessageBox->Show(0);
     if (purpose == 29638 || purpose == 29648) SendUseItem(a, b, 0);
@@ -910,7 +910,7 @@ void JFieldSceneAB::OnMessageBoxOk() {
 int JFieldSceneAB::OnMessageBoxCancel() {
     if (m_pMessageBox == nullptr) return 1;
     const int a = m_pMessageBox->m_nValue;
-    const int b = m_pMessageBox->m_nValue2;
+    const int b = m_nMessageBoxValue2;
     switch (m_pMessageBox->m_nPurpose) {
         case 711:
             ShowQuestPreviewPanel(0);

@@ -70,7 +70,7 @@ TEST_F(PurposeTest, AShopPurchaseIsLimitedByPointsExchangeItemsOrTheMaximum) {
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(s->MessageBoxPurpose(), 12307);
     EXPECT_EQ(box->m_nValue, 2);
-    EXPECT_EQ(box->m_nValue2, 2);
+    EXPECT_EQ(s->m_nMessageBoxValue2, 2);
 }
 
 TEST_F(PurposeTest, MoneyMovesWithinWhatIsHeldAndRefusesTheRest) {

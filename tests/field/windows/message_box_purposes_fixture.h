@@ -65,7 +65,7 @@ protected:
     void Ask(int nPurpose, int nA = 0, int nB = 0) {
         box->ShowMessage("", nPurpose, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0);
         box->m_nValue = nA;
-        box->m_nValue2 = nB;
+        s->m_nMessageBoxValue2 = nB;
     }
     std::vector<test_support::PeerFrame> Sent() { return sink->Drain(); }
     // The one request that went out, as (type, body).
