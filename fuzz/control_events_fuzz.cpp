@@ -43,10 +43,10 @@ constexpr int kInputCount = static_cast<int>(sizeof(kInputs) / sizeof(kInputs[0]
 constexpr int kLists[] = {10777, 11142, 17221, 17256, 17303, 18826, 19017, 19048, 25859, 29523, 29634, 17320};
 constexpr int kGrids[] = {9828, 9732, 18619};
 // The amount dialog's and the message box's purposes the head byte chooses from.
-constexpr int kAmountPurposes[] = {12307, 8220,  29592, 9226,  10820, 12339, 13182, 18031, 12402,
-                                   12353, 10768, 10819, 10822, 10824, 14858, 15921, 1};
-constexpr int kBoxPurposes[] = {12307, 12317, 12353, 29605, 17356, 17362, 14165,
-                                15756, 17328, 20192, 4142,  12546, 9738};
+constexpr int kAmountPurposes[] = {12307, 8220,  29592, 9226,  10820, 12339, 13182, 18031, 12402, 12353,
+                                   10768, 10819, 10822, 10824, 14858, 15921, 9743,  9812,  1};
+constexpr int kBoxPurposes[] = {12307, 12317, 12353, 29605, 17356, 17362, 14165, 15756, 17328, 20192,
+                                4142,  12546, 9738,  9844,  19016, 19046, 14942, 13182, 19736};
 
 // No browser opens while fuzzing.
 class NoBrowser : public platform::UrlOpener {
@@ -143,7 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (world.m_pMessageBox != nullptr) {
         world.m_pMessageBox->SetPurpose(kBoxPurposes[fill % std::size(kBoxPurposes)]);
         world.m_pMessageBox->m_nValue = fill % 100 - 10;
-        world.m_pMessageBox->m_nValue2 = fill % 90 - 5;
+        world.m_nMessageBoxValue2 = fill % 90 - 5;
     }
     for (int id : kGrids) {
         if (auto* grid = dynamic_cast<SGridBox*>(world.ControlById(id))) grid->m_nLastAction = fill % 6;

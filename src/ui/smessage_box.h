@@ -50,10 +50,8 @@ public:
     // Titles above 34 bytes are ignored.
     void SetTitle(const char* szTitle);
 
-    // Stored with the question by the window that asks it (a first and a second value); the box does
-    // not read them.
+    // Stored with the question by the window that asks it; the box does not read it.
     int32_t m_nValue = 0;
-    int32_t m_nValue2 = 0;
     int32_t m_nPurpose = -1;
     SButton* m_pYesButton = nullptr;
     SButton* m_pNoButton = nullptr;

@@ -3322,6 +3322,8 @@ public:
     // the hidden box until the next opening.
     int MessageBoxPurpose() const;
     void SetMessageBoxPurpose(int nPurpose);
+    // The box's second value (B), which its opener sets beside the box's own value (A).
+    int32_t m_nMessageBoxValue2 = 0;
     // What the box's first button did for its purpose; 1 when the purpose was one of the table's.
     int RunMessageBoxPurpose(int nPurpose, int nA, int nB);
     // The amount dialog: its purpose (0 closed), two arguments by purpose and the largest count
@@ -3353,6 +3355,10 @@ public:
     int32_t m_bBoxPending = 0;
     int32_t m_nKeptLearnSkill = 0;
     char m_szBoxText[256] = {};
+    // The board event's choice purpose 19736 sends (-1 none: 3) and the window that takes the focus
+    // back after the answer.
+    int32_t m_nPendingBoardChoice = -1;
+    SControl* m_pPendingBoardWindow = nullptr;
     // The room code's parts of purpose 17751: the scene's room value and the selected entry's.
     int32_t m_nRoomValue = 0;
     int32_t m_nSelectedRoomEntryValue = 0;
@@ -3441,7 +3447,6 @@ public:
     virtual void SendTypeChange();
     virtual void ClosePrisonDraw();
     virtual void OnBoxConfirm29629() {}
-    virtual void StartCraftCount(int /*nCount*/) {}
     // The item of a row of the NPC shop that is open (0 none); the shop window fills it.
     virtual int ShopRowItem(int /*nRow*/) { return 0; }
     // The first byte of an entry of the character data's 56-byte guild list (0 none).

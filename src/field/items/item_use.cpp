@@ -124,12 +124,12 @@ void Ask(S& s, int nPurpose, const char* szText, const char* szLine2 = nullptr,
     control_events::OpenMessageBox(s, nPurpose, szText, szLine2, dwColour2, szLine3, 0xFFFFFFFF, szLine4);
     if (s.m_pMessageBox == nullptr) return;
     s.m_pMessageBox->m_nValue = kUseFromBag;
-    s.m_pMessageBox->m_nValue2 = 0;
+    s.m_nMessageBoxValue2 = 0;
 }
 void AskFor(S& s, int nSlot, int nPurpose, const char* szText, const char* szLine2 = nullptr,
             uint32_t dwColour2 = 0xFFFFFFFF, const char* szLine3 = nullptr, const char* szLine4 = nullptr) {
     Ask(s, nPurpose, szText, szLine2, dwColour2, szLine3, szLine4);
-    if (s.m_pMessageBox != nullptr) s.m_pMessageBox->m_nValue2 = nSlot;
+    if (s.m_pMessageBox != nullptr) s.m_nMessageBoxValue2 = nSlot;
 }
 
 // The second message box with its title and lines.
@@ -555,7 +555,7 @@ int JFieldSceneAB::UseInventoryItem(int nSlot, int nContainer) {
             return 1;
         }
         case 32:
-            if (m_pMessageBox != nullptr) m_pMessageBox->m_nValue2 = nSlot;
+            if (m_pMessageBox != nullptr) m_nMessageBoxValue2 = nSlot;
             SetPranInteractionMode(2);
             return 1;
         case 301:

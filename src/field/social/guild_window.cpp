@@ -107,7 +107,7 @@ void OpenMemberBox(S& s, int nPurpose, const char* szText, int nMember, int32_t 
     OpenMessageBox(s, nPurpose, szText, name, kSecondLine);
     if (s.m_pMessageBox != nullptr) {
         s.m_pMessageBox->m_nValue = nValue;
-        s.m_pMessageBox->m_nValue2 = nValue2;
+        s.m_nMessageBoxValue2 = nValue2;
     }
 }
 

@@ -43,6 +43,11 @@ constexpr int kTokenItem = 4204;
 constexpr uint32_t kPriceColour = 0xFFAAFFAA;
 constexpr uint32_t kSkillResetColour = 0xFFABB8E9;
 constexpr int64_t kShopPriceLimit = 100000000;
+// A price of nothing is refused with the largest price a shop could show.
+constexpr int64_t kShopPriceRefusal = 999999999;
+constexpr int kOwnTradeMoneyText = 9735;
+constexpr size_t kTradeMoneyAt = 224;
+constexpr size_t kTradeConfirmAt = 232;
 constexpr int kAccountStorage = 2;
 constexpr int kAccountGuild = 3;
 constexpr int kContainerBag = 1;
@@ -146,7 +151,7 @@ void ConfirmShopPurchase(S& s, const ItemRecord& item, int nRow, int nCount) {
     OpenMessageBox(s, 12307, StrDef(33), line, 0xFFFFFFFF, price, kPriceColour);
     if (s.m_pMessageBox != nullptr) {
         s.m_pMessageBox->m_nValue = nRow;
-        s.m_pMessageBox->m_nValue2 = nCount;
+        s.m_nMessageBoxValue2 = nCount;
     }
 }
 
@@ -247,6 +252,44 @@ void SendGuildNotices(S& s, int nLine) {
     CloseAfterText(s, 34);
 }
 
+// Money put into the player trade: the own offer carries it, unconfirmed, and goes out whole.
+void OfferTradeMoney(S& s) {
+    int64_t amount = 0;
+    if (!ReadMoney(s, s.OwnRecord().llMoney, &amount)) return;
+    std::memcpy(g_PendingTrade + kTradeMoneyAt, &amount, sizeof(amount));
+    g_PendingTrade[kTradeConfirmAt] = 0;
+    Request(0x3017, kPendingTradeSize).Bytes(0, g_PendingTrade, kPendingTradeSize).Send();
+    char grouped[48];
+    Grouped(amount, grouped, sizeof(grouped));
+    SetTextOf(s, kOwnTradeMoneyText, grouped);
+    s.CloseAmountDialog();
+}
+
+// The price of a personal-shop entry: the entry takes the price, the bag slot and a copy of its
+// item, and the offer grid shows it.
+void PriceShopEntry(S& s) {
+    const int slot = s.m_AmountDialog.nArg1;
+    const int entry = s.m_AmountDialog.nArg2;
+    if (slot < 0 || slot >= kBagSlotCount || entry < 0 || entry >= kRequest3019Entries) return;
+    int64_t price = 0;
+    const bool read = ReadDecimal(TextOf(s, kInput), &price);
+    if (read && price > kShopPriceLimit) {
+        Refuse(s, 52, kMoneyDigits, 0, kShopPriceLimit);
+        return;
+    }
+    if (!read || price <= 0) {
+        Refuse(s, 52, kMoneyDigits, 0, kShopPriceRefusal);
+        return;
+    }
+    uint8_t* place = s.m_Request3019 + kRequest3019EntryOffset + kRequest3019EntrySize * entry;
+    const auto bagSlot = static_cast<int16_t>(slot);
+    std::memcpy(place, &price, sizeof(price));
+    std::memcpy(place + 8, &bagSlot, sizeof(bagSlot));
+    std::memcpy(place + 12, &s.OwnRecord().Bag[slot], sizeof(ItemInstance));
+    s.CloseAmountDialog();
+    s.RefreshTradeOfferGrid();
+}
+
 }  // namespace
 
 void JFieldSceneAB::OpenAmountDialog(int nPurpose, int nCaption1, int nCaption2, int nDigits, int nMaximum) {
@@ -294,6 +337,12 @@ int JFieldSceneAB::OnAmountDialogOk() {
             SendMoney(kAccountGuild, -amount);
             CloseAmountDialog();
             break;
+        case 9743:
+            OfferTradeMoney(s);
+            break;
+        case 9812:
+            PriceShopEntry(s);
+            break;
         case 12339:
             SplitStackCount(s);
             break;
@@ -304,7 +353,8 @@ int JFieldSceneAB::OnAmountDialogOk() {
                 break;
             }
             CloseAmountDialog();
-            StartCraftCount(count);
+            m_nCraftAmount = count;
+            StartCraftItem();
             break;
         }
         case 18031: {
@@ -322,14 +372,15 @@ int JFieldSceneAB::OnAmountDialogOk() {
             OpenMessageBox(s, 18031, StrDef(174), line);
             if (m_pMessageBox != nullptr) {
                 m_pMessageBox->m_nValue = entry;
-                m_pMessageBox->m_nValue2 = count;
+                m_nMessageBoxValue2 = count;
             }
             break;
         }
         case 12402: {
             char text[17];
             InputText(s, text, 16);
-            Request(0x3072, 32).Text(16, text, 16).SendAs(0);
+            // The answer's last 16-bit field lies over the text's last two bytes, and wins.
+            Request(0x3072, 32).Text(16, text, 16).At<int16_t>(30, 0).SendAs(0);
             CloseAfterText(s, 9);
             break;
         }

@@ -375,7 +375,7 @@ void AskStageEntryCode(S& s, int, int nCode) {
 
 void GroomPran(S& s, int, int) {
     s.SetPranInteractionMode(0);
-    SendUseItem(kUseFromBag, s.m_pMessageBox != nullptr ? s.m_pMessageBox->m_nValue2 : 0, s.m_byPranColour);
+    SendUseItem(kUseFromBag, s.m_nMessageBoxValue2, s.m_byPranColour);
 }
 
 void ApplyPranColour(S& s, int, int) {

@@ -2,28 +2,37 @@
 // request to the server with the box's two values (A the box's value, B its second value); the
 // second answers the few purposes that send a refusal; the third sends its own request whatever
 // the purpose. Purposes the table does not know do nothing.
+#include <algorithm>
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 
 #include "data/character_record.h"
+#include "data/crafting_records.h"
+#include "data/crafting_rules.h"
+#include "data/inventory.h"
 #include "data/item_record.h"
+#include "data/item_values.h"
 #include "data/shared_rules.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
 #include "field/core/field_scene.h"
 #include "field/core/field_scene_rules.h"
 #include "field/items/item_use_messages.h"
+#include "field/items/trade_entries.h"
 #include "field/social/social_records.h"
+#include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
 #include "frame/edition.h"
+#include "frame/event_translator.h"
 #include "frame/game_clock.h"
 #include "frame/login_state.h"
 #include "frame/object_manager.h"
 #include "frame/web_requests.h"
 #include "ui/sbutton.h"
 #include "ui/smessage_box.h"
+#include "world/jhuman.h"
 
 using namespace control_events;
 
@@ -37,6 +46,12 @@ constexpr int64_t kConfirmedCostLimit = 1000000;
 constexpr int kPurposeShopConfirm = 7;
 constexpr int kPurposeShopPurchase = 12307;
 constexpr int kBagSlots = kBagSlotCount;
+constexpr int kLastPlayerId = 2047;
+constexpr int kOfferEntryCount = 10;
+constexpr int kOwnSaleCount = 12;
+constexpr int kPurposeCraftCount = 13182;
+constexpr int kCraftCountDigits = 4;
+constexpr int kCameraEndOnPran = 3;
 
 bool InRange(int nValue, int nFirst, int nLast) {
     return nValue >= nFirst && nValue <= nLast;
@@ -95,7 +110,7 @@ void ShopPurchase(S& s, int nA, int nB) {
     OpenMessageBox(s, kPurposeShopConfirm, StrDef(1809), StrDef(1810), kWhite, line, kPriceColour);
     if (s.m_pMessageBox == nullptr) return;
     s.m_pMessageBox->m_nValue = nA;
-    s.m_pMessageBox->m_nValue2 = nB;
+    s.m_nMessageBoxValue2 = nB;
 }
 
 // Item use from the bag (purpose 12317): an item that costs more money than is held is refused,
@@ -236,6 +251,182 @@ int32_t RoomCode(int nRoomValue, int nEntryValue) {
     return (nRoomValue & 0x3F) | ((nEntryValue & 0x3F) << 6);
 }
 
+// The entry of the other player's priced offer the box asked about: the seller and the entry's
+// 32 bytes (price, bag slot, item) as the offer showed them.
+void BuyOfferEntry(S& s, int nEntry) {
+    const int seller = s.m_nWnd9841Value;
+    if (!InRange(seller, 1, kLastPlayerId) || !InRange(nEntry, 0, kOfferEntryCount - 1)) return;
+    Request(0x301B, 56)
+        .At<int32_t>(12, seller)
+        .At<int32_t>(16, nEntry)
+        .At<int64_t>(24, s.m_llOfferPrices[nEntry])
+        .At<int16_t>(32, s.m_sOfferSlots[nEntry])
+        .Bytes(36, &s.m_OfferItems[nEntry], sizeof(ItemInstance))
+        .Send();
+}
+
+// The skill reset went out: the own skill hot-key set empties and the bars show it.
+void ClearOwnSkillSet(S& s) {
+    if (EventTranslator* keys = g_pEventTranslator) {
+        char name[sizeof(CharacterRecord::szName) + 1] = {};
+        std::memcpy(name, s.OwnRecord().szName, sizeof(CharacterRecord::szName));
+        keys->ClearSkillSet(name);
+        g_bHotKeysChanged = 1;
+    }
+    s.RefreshHotKeyBars(-3);
+}
+
+// The crafting question: with an entry chosen, the amount dialog asks how many, offering the most
+// the materials, the money and the stack allow; without one the craft check names what is missing.
+void AskCraftCount(S& s) {
+    const int index = s.m_nCraftListIndex;
+    if (g_pObjectManager == nullptr || !InRange(index, 0, ObjectManager::kCraftListCount - 1)) {
+        s.m_bBoxPending = 1;
+        s.StartCraftItem();
+        return;
+    }
+    const int item = g_pObjectManager->m_CraftList[index].wItemId;
+    int64_t most = BASE_GetMakeItemMaxCount(&s.OwnRecord(), item);
+    // A recipe without a price is not limited by the money (and never divides by it).
+    if (const MakeItemRecord* recipe = game_tables::FindMakeItem(item);
+        recipe != nullptr && recipe->nShownValue > 0)
+        most = std::min<int64_t>(most, s.OwnRecord().llMoney / recipe->nShownValue);
+    const ItemRecord* record = game_tables::FindItem(item);
+    if (record != nullptr && record->sMaxStack > 0) most = std::min<int64_t>(most, record->sMaxStack);
+    most = std::clamp<int64_t>(most, 0, INT32_MAX);
+    s.OpenAmountDialog(kPurposeCraftCount, 0, 658, kCraftCountDigits, static_cast<int>(most));
+    char name[kStrDefLength] = {};
+    if (record != nullptr) GetItemDisplayName(item, name, sizeof(name));
+    SetTextOf(s, 8322, name);
+}
+
+// The Pran's new hair: paid for from the money held; the Pran leaves the interaction mode, its
+// panel closes and the change runs as a timed action under its own camera path.
+void ChangePranHair(S& s, int nItem) {
+    const ItemRecord* item = nItem < 26000 ? game_tables::FindItem(nItem) : nullptr;
+    if (item == nullptr) return;
+    if (int64_t{item->nBuyPrice} > s.OwnRecord().llMoney) {
+        s.ShowNoticeText(913);
+        return;
+    }
+    s.SetPranInteractionMode(0);
+    s.ShowPranPanel(0);
+    s.StartTimedAction(14942, 10000, nItem, 0);
+    s.LoadCameraPath("UI\\PranHairCamAction");
+    s.StartCameraPath(kCameraEndOnPran);
+    if (s.m_pOwnPran != nullptr) s.m_pOwnPran->AddEffect(132);
+}
+
+// The siege production order of the panel's mode and row.
+void OrderSiegeProduction(S& s) {
+    const bool second = s.m_nSiegeProductionMode != 0;
+    Request(0x3C2B, 28)
+        .At<int32_t>(12, second ? 4 : 2)
+        .At<int32_t>(16, s.m_nColourChoices[second ? 1 : 0])
+        .At<int32_t>(20, 1)
+        .At<int32_t>(24, s.m_nSiegeProductionMode * 10 + s.m_nSiegeProductionRow)
+        .Send();
+    Hide(s, 15784);
+    field_ui::Centre(s.ControlById(15728), field_ui::CurrentScreen());
+}
+
+// The teleport list's answers: saving the place of the kept row, or travelling with its skill.
+void SaveTeleportRow(S& s) {
+    if (s.m_sLandNumber != 0) {
+        s.ShowNoticeText(1011);
+    } else {
+        Request(0x304A, 24).At<int32_t>(12, s.m_nTeleportRow).Send();
+    }
+    Hide(s, 16385);
+}
+
+void TravelWithTeleportSkill(S& s) {
+    if (s.m_pMyHuman != nullptr)
+        s.UseSkill(s.m_nTeleportSkill, OwnCharacterId, s.m_pMyHuman->m_fX, s.m_pMyHuman->m_fZ, 0);
+    Hide(s, 16385);
+    SControl* money = s.m_pControl10642;
+    if (money != nullptr && money->m_bVisible != 0) {
+        SetTextOf(s, 10642, "");
+        money->Show(0);
+        ClearFocus(s);
+    }
+}
+
+// The auction listing bought, with the search the window stands on so the server can send the
+// page again.
+void BuyAuctionListing(S& s, int nListing) {
+    Request(0x2445, 24)
+        .At<int16_t>(12, static_cast<int16_t>(nListing))
+        .At<uint8_t>(14, static_cast<uint8_t>(s.m_nAuctionCategory))
+        .At<uint8_t>(15, static_cast<uint8_t>(s.m_nAuctionLevels[0]))
+        .At<uint8_t>(16, static_cast<uint8_t>(s.m_nAuctionLevels[1]))
+        .At<uint8_t>(17, static_cast<uint8_t>(s.m_nAuctionSubCategory))
+        .At<int16_t>(18, static_cast<int16_t>(s.m_nAuctionPage))
+        .Send();
+}
+
+// A sale entry of the scene manager's lists (the browsed page or the own list) by its two keys.
+void SendSaleEntry(int nType, const void* pEntries, int nCount, int nEntry) {
+    if (!InRange(nEntry, 0, nCount - 1)) return;
+    SaleEntry entry;
+    std::memcpy(&entry, static_cast<const uint8_t*>(pEntries) + sizeof(SaleEntry) * nEntry, sizeof(entry));
+    Request(nType, 32)
+        .At<int32_t>(16, entry.nField0)
+        .At<int32_t>(20, entry.nEndTime)
+        .At<uint8_t>(24, static_cast<uint8_t>(nEntry))
+        .Send();
+}
+
+// The board event's prize needs a free bag place; without one the second box says so.
+bool BagHasRoom(S& s) {
+    if (BASE_CountEmptyInvenSlots(&s.OwnRecord()) > 0) return true;
+    if (SMessageBox* box = s.m_pMessageBox2) {
+        box->ShowMessage(StrDef(1566), 0, StrDef(1573), kWhite, StrDef(1574), kWhite, StrDef(1575), kWhite,
+                         nullptr, 0);
+        box->Show(1);
+    }
+    return false;
+}
+
+void RefocusBoardWindow(S& s) {
+    SControl* window = s.m_pPendingBoardWindow;
+    if (window != nullptr && window->m_bVisible != 0) Focus(s, window);
+}
+
+void TakeBoardChoice(S& s) {
+    if (BagHasRoom(s)) {
+        SendValue(0x2022, s.m_nPendingBoardChoice >= 0 ? s.m_nPendingBoardChoice : 3);
+        s.m_nPendingBoardChoice = -1;
+    }
+    RefocusBoardWindow(s);
+}
+
+void DeclineBoard(S& s) {
+    if (s.m_cEventMode1099 == 1 && BagHasRoom(s)) {
+        SendBare(0x2023);
+        s.SendCloseNotice(33);
+        Hide(s, 19713);
+    }
+    RefocusBoardWindow(s);
+}
+
+// The item-work windows' slots as the reel and synthesis requests carry them.
+void SendReel(S& s) {
+    const int32_t* slots = s.m_nItemWnd28999Slots;
+    Request(0x302D, 28)
+        .At<int32_t>(12, 23)
+        .At<int32_t>(16, slots[0])
+        .At<int32_t>(20, slots[1])
+        .At<int32_t>(24, slots[2])
+        .Send();
+}
+
+void SendSynthesis(S& s) {
+    Request request(0x30A4, 36);
+    for (int i = 0; i < 6; ++i) request.At<int32_t>(12 + 4 * i, s.m_nItemWnd29024Slots[i]);
+    request.Send();
+}
+
 }  // namespace
 
 int JFieldSceneAB::MessageBoxPurpose() const {
@@ -281,6 +472,9 @@ int JFieldSceneAB::RunMessageBoxPurpose(int nPurpose, int nA, int nB) {
         case 9738:
             SendTwo(0x3016, g_sPendingPranId, 1);
             return 1;
+        case 9844:
+            BuyOfferEntry(s, nA);
+            return 1;
         case 10244:
         case 10515:
             SendTwo(0x301C, nA, m_nShopNpcId);
@@ -289,6 +483,7 @@ int JFieldSceneAB::RunMessageBoxPurpose(int nPurpose, int nA, int nB) {
         case 10252:
         case 10529:
             SendValue(0x302A, nA);
+            ClearOwnSkillSet(s);
             return 1;
         case 10803:
             SendExpelAlly();
@@ -403,7 +598,11 @@ int JFieldSceneAB::RunMessageBoxPurpose(int nPurpose, int nA, int nB) {
             return 1;
         case 12552:
             Hide(s, 17489);
-            ToggleCashShopWindow();
+            if (IsControlShown(17409)) {
+                FocusId(s, 17409);
+            } else {
+                ToggleCashShopWindow();
+            }
             return 1;
         case 12804:
             Leave(s, 1);
@@ -429,6 +628,9 @@ int JFieldSceneAB::RunMessageBoxPurpose(int nPurpose, int nA, int nB) {
                 Show(s, 13062);
             }
             ConfirmOptionChange();
+            return 1;
+        case kPurposeCraftCount:
+            AskCraftCount(s);
             return 1;
         case 13215:
             StartRecipeCraft();
@@ -458,6 +660,9 @@ int JFieldSceneAB::RunMessageBoxPurpose(int nPurpose, int nA, int nB) {
         case 14860:
             SendValue(0x2C08, nA);
             return 1;
+        case 14942:
+            ChangePranHair(s, nA);
+            return 1;
         case 15458:
             SendValue(0x3C62, nA);
             return 1;
@@ -469,6 +674,9 @@ int JFieldSceneAB::RunMessageBoxPurpose(int nPurpose, int nA, int nB) {
         case 15841:
             SendColourChoice(s, nPurpose, nA);
             return 1;
+        case 15825:
+            OrderSiegeProduction(s);
+            return 1;
         case 16069:
             SendValue(0x2005, m_nChosenPlayer);
             return 1;
@@ -477,6 +685,15 @@ int JFieldSceneAB::RunMessageBoxPurpose(int nPurpose, int nA, int nB) {
             return 1;
         case 16148:
             SendTwo(0x3043, 1, m_nPendingAnswerId);
+            return 1;
+        case 16390:
+            SaveTeleportRow(s);
+            return 1;
+        case 16391:
+            TravelWithTeleportSkill(s);
+            return 1;
+        case 17220:
+            BuyAuctionListing(s, nA);
             return 1;
         case 17253:
             SendAuctionRegister();
@@ -548,6 +765,10 @@ int JFieldSceneAB::RunMessageBoxPurpose(int nPurpose, int nA, int nB) {
         case 17751:
             SendTwo(0x2012, RoomCode(m_nRoomValue, m_nSelectedRoomEntryValue), nA);
             return 1;
+        case 17755:
+            // The opener kept entry A's slot number beside the room's.
+            SendValue(0x2015, RoomCode(m_nRoomValue, m_nSelectedRoomEntryValue));
+            return 1;
         case 17805:
             if (auto* world = dynamic_cast<JFieldScene*>(this)) world->OnControl17805();
             return 1;
@@ -565,8 +786,19 @@ int JFieldSceneAB::RunMessageBoxPurpose(int nPurpose, int nA, int nB) {
             SetTextOf(s, 18408, "");
             return 1;
         }
+        case 19016:
+            if (g_pObjectManager != nullptr)
+                SendSaleEntry(0x3F0C, g_pObjectManager->m_PersonalShop.SaleRecords, kSaleEntryCount, nA);
+            return 1;
         case 19045:
             OnBoxConfirm19045();
+            return 1;
+        case 19046:
+            if (g_pObjectManager != nullptr)
+                SendSaleEntry(0x3F10, g_pObjectManager->m_PersonalShop.Block, kOwnSaleCount, nA);
+            return 1;
+        case 19736:
+            TakeBoardChoice(s);
             return 1;
         case 20192: {
             const int slot = m_nItemUseSlot;
@@ -633,6 +865,12 @@ int JFieldSceneAB::RunMessageBoxPurpose(int nPurpose, int nA, int nB) {
         case 26562:
             ClosePrisonDraw();
             return 1;
+        case 29021:
+            SendReel(s);
+            return 1;
+        case 29049:
+            SendSynthesis(s);
+            return 1;
         case 29524:
             SendTwo(0x3F34, 7, nA);
             return 1;
@@ -660,7 +898,7 @@ void JFieldSceneAB::OnMessageBoxOk() {
     if (m_pMessageBox == nullptr) return;
     const int purpose = m_pMessageBox->m_nPurpose;
     const int a = m_pMessageBox->m_nValue;
-    const int b = m_pMessageBox->m_nValue2;
+    const int b = m_nMessageBoxValue2;
     RunMessageBoxPurpose(purpose, a, b);
     if (purpose == 29637 || purpose == 29641) m_pMessageBox->Show(0);
     if (purpose == 29638 || purpose == 29648) SendUseItem(a, b, 0);
@@ -672,7 +910,7 @@ void JFieldSceneAB::OnMessageBoxOk() {
 int JFieldSceneAB::OnMessageBoxCancel() {
     if (m_pMessageBox == nullptr) return 1;
     const int a = m_pMessageBox->m_nValue;
-    const int b = m_pMessageBox->m_nValue2;
+    const int b = m_nMessageBoxValue2;
     switch (m_pMessageBox->m_nPurpose) {
         case 711:
             ShowQuestPreviewPanel(0);
@@ -708,6 +946,12 @@ int JFieldSceneAB::OnMessageBoxCancel() {
             for (int id : {17317, 17319, 17325}) {
                 if (SControl* input = ControlById(id)) input->Enable(1);
             }
+            break;
+        case 19736:
+            RefocusBoardWindow(*this);
+            break;
+        case 19752:
+            DeclineBoard(*this);
             break;
         case 25105:
             SendValue(0x3096, 0);

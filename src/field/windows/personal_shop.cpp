@@ -247,7 +247,7 @@ int JFieldSceneAB::OnShopBuyButton(int nControlId) {
             OpenMessageBox(*this, 29588, StrDef(174), name);
         if (m_pMessageBox != nullptr) {
             m_pMessageBox->m_nValue = slot;
-            m_pMessageBox->m_nValue2 = container;
+            m_nMessageBoxValue2 = container;
         }
     }
     cursor->StopDragging();

@@ -112,7 +112,7 @@ bool AsksWarnings(const PremiumItemRecord& record) {
 void Keep(S& s, int nA, int nB) {
     if (s.m_pMessageBox == nullptr) return;
     s.m_pMessageBox->m_nValue = nA;
-    s.m_pMessageBox->m_nValue2 = nB;
+    s.m_nMessageBoxValue2 = nB;
 }
 
 // The premium storage entry: its item id and its flag byte.

@@ -129,7 +129,7 @@ TEST_F(ItemTest, TheKindRulesDecideInTheirOrder) {
         EXPECT_EQ(box->m_bVisible != 0 && box->m_nPurpose == 12317, c.outcome == kAsked);
         if (c.outcome == kAsked) {
             EXPECT_EQ(box->m_nValue, 1);
-            EXPECT_EQ(box->m_nValue2, 7);
+            EXPECT_EQ(s->m_nMessageBoxValue2, 7);
         }
         EXPECT_EQ(s->m_nTimedActionType == 12317 && s->m_nTimedActionValues[0] == 1 &&
                       s->m_nTimedActionValues[1] == 7,

@@ -101,16 +101,21 @@ TEST(AmountDialogSession, ADepositTypedIntoTheDialogReachesTheServerAndTheQuesti
                 return true;
             case kSent:
                 if (elapsed < 600) return true;
-                // The server's question, as its message opens it.
-                control_events::OpenMessageBox(world, 12348, "question");
+                // The server's question: a confirmation without a skill.
+                session.SendToClient(0x303C, std::vector<uint8_t>(4, 0));
                 next(kAsked);
                 return true;
             case kAsked:
-                if (elapsed < 300) return true;
                 if (world.m_pMessageBox == nullptr || world.m_pMessageBox->m_pYesButton == nullptr) {
                     failure = "no message box";
                     return false;
                 }
+                if (world.m_pMessageBox->m_bVisible == 0 || world.MessageBoxPurpose() != 12348) {
+                    if (elapsed < 5000) return true;
+                    failure = "the server's question opened no box";
+                    return false;
+                }
+                if (elapsed < 300) return true;
                 ClickCentre(world.m_pMessageBox->m_pYesButton);
                 next(kDone);
                 return true;

@@ -70,7 +70,7 @@ TEST_F(PurposeTest, AShopPurchaseIsLimitedByPointsExchangeItemsOrTheMaximum) {
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(s->MessageBoxPurpose(), 12307);
     EXPECT_EQ(box->m_nValue, 2);
-    EXPECT_EQ(box->m_nValue2, 2);
+    EXPECT_EQ(s->m_nMessageBoxValue2, 2);
 }
 
 TEST_F(PurposeTest, MoneyMovesWithinWhatIsHeldAndRefusesTheRest) {
@@ -143,7 +143,8 @@ TEST_F(PurposeTest, TextPurposesSendTheInputCutToTheirField) {
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].type, 0x3072);
     EXPECT_EQ(sent[0].sender_id, 0);
-    EXPECT_EQ(sent[0].Body(), Body(32).Text(16, "ABCDEFGHIJKLMNOP").Bytes());
+    // The answer's closing 16-bit zero lies over the text's last two bytes.
+    EXPECT_EQ(sent[0].Body(), Body(32).Text(16, "ABCDEFGHIJKLMN").Bytes());
     Enter(12353, "yes");
     ExpectOne(0x3041, Body(48).Text(24, "yes"));
     EXPECT_FALSE(DialogOpen());
@@ -179,6 +180,67 @@ TEST_F(PurposeTest, TheDepositOpensOnlyBesideTheStorageOrTheUnlockedGuildFunds) 
     s->OpenDepositDialog();
     EXPECT_EQ(s->m_AmountDialog.nPurpose, 29592);
     EXPECT_EQ(s->m_AmountDialog.nArg1, 0);
+}
+
+TEST_F(PurposeTest, TradeMoneyGoesOutWithTheWholeOfferUnconfirmed) {
+    g_PendingTrade[12] = 0x55;
+    g_PendingTrade[232] = 1;
+    Enter(9743, "1001");
+    EXPECT_EQ(Notice(), "held 1000");
+    EXPECT_TRUE(Sent().empty());
+    SText* money = Text(9735);
+    Body offer(240);
+    offer.Bytes(12, g_PendingTrade + 12, 228).At<int64_t>(224, 600).At<uint8_t>(232, 0);
+    Enter(9743, "600");
+    ExpectOne(0x3017, offer);
+    EXPECT_EQ(g_PendingTrade[232], 0);
+    EXPECT_STREQ(money->GetText(), "600");
+    EXPECT_FALSE(DialogOpen());
+    g_PendingTrade[12] = 0;
+}
+
+TEST_F(PurposeTest, AShopEntryPriceIsAtMostAHundredMillionAndAboveNothing) {
+    Record().Bag[3].wItemId = 30;
+    Record().Bag[3].wCount = 4;
+    const struct {
+        const char* typed;
+        const char* refusal;
+    } refusals[] = {{"100000001", "held 100000000"}, {"0", "held 999999999"}, {"x", "held 999999999"}};
+    for (const auto& r : refusals) {
+        SCOPED_TRACE(r.typed);
+        ForgetNotice();
+        Enter(9812, r.typed, 3, 2);
+        EXPECT_EQ(Notice(), r.refusal);
+        EXPECT_TRUE(DialogOpen());
+    }
+    // A slot or an entry outside its range changes nothing and keeps the dialog as it is.
+    Enter(9812, "5", 80, 2);
+    Enter(9812, "5", 3, 10);
+    EXPECT_TRUE(DialogOpen());
+    Enter(9812, "100000000", 3, 2);
+    EXPECT_FALSE(DialogOpen());
+    const uint8_t* entry = s->m_Request3019 + kRequest3019EntryOffset + 2 * kRequest3019EntrySize;
+    int64_t price = 0;
+    int16_t slot = 0;
+    ItemInstance item{};
+    std::memcpy(&price, entry, sizeof(price));
+    std::memcpy(&slot, entry + 8, sizeof(slot));
+    std::memcpy(&item, entry + 12, sizeof(item));
+    EXPECT_EQ(price, 100000000);
+    EXPECT_EQ(slot, 3);
+    EXPECT_EQ(item.wItemId, 30);
+    EXPECT_EQ(item.wCount, 4);
+    EXPECT_TRUE(Sent().empty());
+}
+
+TEST_F(PurposeTest, ACraftingCountWithinTheMostStartsTheCraft) {
+    Enter(13182, "6", 0, 0, 5);
+    EXPECT_EQ(Notice(), "at most 5");
+    EXPECT_TRUE(DialogOpen());
+    EXPECT_TRUE(s->calls.empty());
+    Enter(13182, "5", 0, 0, 5);
+    EXPECT_EQ(s->calls, std::vector<std::string>{Call("StartCraftItem", {5})});
+    EXPECT_FALSE(DialogOpen());
 }
 
 }  // namespace

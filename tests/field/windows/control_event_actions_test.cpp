@@ -285,7 +285,7 @@ TEST_F(ActionTest, EachInlineRequestGoesOutWithItsBytes) {
          17998, 0, 0x244E, Body(20).At<int32_t>(12, 77).At<int32_t>(16, 3).Bytes()},
         {"Pran grooming",
          [&] {
-             world->m_pMessageBox->m_nValue2 = 9;
+             world->m_nMessageBoxValue2 = 9;
              world->m_byPranColour = 0x5A;
          },
          18724, 0, 0x301D, Body(24).At<int32_t>(12, 1).At<int32_t>(16, 9).At<int32_t>(20, 0x5A).Bytes()},

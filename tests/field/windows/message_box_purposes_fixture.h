@@ -24,7 +24,7 @@ public:
         calls.push_back(Call("StartTimedAction", {a, b, c, d}));
         return 1;
     }
-    void StartCraftCount(int a) override { calls.push_back(Call("StartCraftCount", {a})); }
+    void StartCraftItem() override { calls.push_back(Call("StartCraftItem", {m_nCraftAmount})); }
     void ConfirmRevive() override { calls.push_back("ConfirmRevive()"); }
 
     std::vector<std::string> calls;
@@ -54,7 +54,7 @@ protected:
     }
     void TearDown() override {
         if (sink != nullptr) {
-            EXPECT_TRUE(sink->peer.catalogue_flags.empty());
+            for (const std::string& flag : sink->peer.catalogue_flags) ADD_FAILURE() << flag;
         }
         sink.reset();
         g_nEdition = 0;
@@ -65,7 +65,7 @@ protected:
     void Ask(int nPurpose, int nA = 0, int nB = 0) {
         box->ShowMessage("", nPurpose, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0);
         box->m_nValue = nA;
-        box->m_nValue2 = nB;
+        s->m_nMessageBoxValue2 = nB;
     }
     std::vector<test_support::PeerFrame> Sent() { return sink->Drain(); }
     // The one request that went out, as (type, body).

@@ -8,9 +8,11 @@
 
 #include "data/item_record.h"
 #include "data/strdef_table.h"
+#include "field/items/trade_entries.h"
 #include "field/windows/control_events.h"
 #include "frame/edition.h"
 #include "frame/login_state.h"
+#include "frame/object_manager.h"
 #include "message_box_purposes_fixture.h"
 
 namespace control_events_test {
@@ -212,6 +214,165 @@ TEST_F(PurposeTest, TheLeavePurposesStartTheCountdownInTheirMode) {
         EXPECT_NE(s->m_dwExitCountdownStart, 0u);
     }
     EXPECT_TRUE(Sent().empty());
+}
+
+TEST_F(PurposeTest, TheLaterRowsSendWhatTheirWindowsKept) {
+    // Another player's priced offer: the seller and the 32-byte entry as the offer showed it.
+    s->m_nWnd9841Value = 300;
+    s->m_llOfferPrices[2] = 5000;
+    s->m_sOfferSlots[2] = 7;
+    s->m_OfferItems[2].wItemId = 30;
+    s->m_OfferItems[2].wCount = 2;
+    const ItemInstance offered = s->m_OfferItems[2];
+    s->m_nRoomValue = 0x41;
+    s->m_nSelectedRoomEntryValue = 0x47;
+    SaleEntry sale{};
+    sale.nField0 = 11;
+    sale.nEndTime = 22;
+    std::memcpy(g_pObjectManager->m_PersonalShop.SaleRecords[39], &sale, sizeof(sale));
+    sale.nField0 = 33;
+    std::memcpy(g_pObjectManager->m_PersonalShop.Block + 11 * sizeof(SaleEntry), &sale, sizeof(sale));
+    const int32_t reel[3] = {4, 5, 6};
+    std::memcpy(s->m_nItemWnd28999Slots, reel, sizeof(reel));
+    for (int i = 0; i < 6; ++i) s->m_nItemWnd29024Slots[i] = i + 1;
+    s->m_nSiegeProductionMode = 1;
+    s->m_nSiegeProductionRow = 3;
+    s->m_nColourChoices[1] = 8;
+    s->m_nAuctionCategory = 2;
+    s->m_nAuctionLevels[0] = 10;
+    s->m_nAuctionLevels[1] = 20;
+    s->m_nAuctionSubCategory = 3;
+    s->m_nAuctionPage = 4;
+    s->m_nTeleportRow = 2;
+    Record().BagPage[0].wItemId = 1;
+    struct Case {
+        int purpose, a, b;
+        uint16_t type;
+        Body body;
+    };
+    const Case cases[] = {
+        {9844, 2, 0, 0x301B,
+         Body(56).At<int32_t>(12, 300).At<int32_t>(16, 2).At<int64_t>(24, 5000).At<int16_t>(32, 7).Bytes(
+             36, &offered, sizeof(offered))},
+        {15825, 0, 0, 0x3C2B,
+         Body(28).At<int32_t>(12, 4).At<int32_t>(16, 8).At<int32_t>(20, 1).At<int32_t>(24, 13)},
+        {16390, 0, 0, 0x304A, Body(24).At<int32_t>(12, 2)},
+        {17220, 77, 0, 0x2445,
+         Body(24)
+             .At<int16_t>(12, 77)
+             .At<uint8_t>(14, 2)
+             .At<uint8_t>(15, 10)
+             .At<uint8_t>(16, 20)
+             .At<uint8_t>(17, 3)
+             .At<int16_t>(18, 4)},
+        {17755, 8, 0, 0x2015, Body(16).At<int32_t>(12, 0x01 | (0x07 << 6))},
+        {19016, 39, 0, 0x3F0C, Body(32).At<int32_t>(16, 11).At<int32_t>(20, 22).At<uint8_t>(24, 39)},
+        {19046, 11, 0, 0x3F10, Body(32).At<int32_t>(16, 33).At<int32_t>(20, 22).At<uint8_t>(24, 11)},
+        {19736, 0, 0, 0x2022, Body(16).At<int32_t>(12, 3)},
+        {29021, 0, 0, 0x302D,
+         Body(28).At<int32_t>(12, 23).At<int32_t>(16, 4).At<int32_t>(20, 5).At<int32_t>(24, 6)},
+        {29049, 0, 0, 0x30A4,
+         Body(36)
+             .At<int32_t>(12, 1)
+             .At<int32_t>(16, 2)
+             .At<int32_t>(20, 3)
+             .At<int32_t>(24, 4)
+             .At<int32_t>(28, 5)
+             .At<int32_t>(32, 6)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.purpose);
+        Ask(c.purpose, c.a, c.b);
+        s->OnMessageBoxOk();
+        ExpectOne(c.type, c.body);
+    }
+    // Values outside what they index send nothing: the seller, the offer entry, the sale lists,
+    // the guild member and the block list.
+    const struct {
+        int purpose, a, b;
+    } guards[] = {{9844, 10, 0}, {19016, 40, 0}, {19046, 12, 0}, {10868, 1, 128}, {14167, 64, 0}};
+    for (const auto& g : guards) {
+        Ask(g.purpose, g.a, g.b);
+        s->OnMessageBoxOk();
+    }
+    s->m_nWnd9841Value = 0;
+    Ask(9844, 2);
+    s->OnMessageBoxOk();
+    // A saved place is refused while the region belongs to no one's nation, and the list closes.
+    s->m_sLandNumber = 5;
+    Window(16385);
+    Ask(16390);
+    s->OnMessageBoxOk();
+    EXPECT_EQ(Notice(), "T1011");
+    EXPECT_FALSE(s->IsControlShown(16385));
+    EXPECT_TRUE(Sent().empty());
+}
+
+TEST_F(PurposeTest, TheBoardPrizeWaitsForAFreeBagPlace) {
+    SMessageBox* second = AddControl(new SMessageBox(1, "", kBoxYesNo, 0, 0), 5);
+    s->m_pMessageBox2 = second;
+    SPanel* board = Window(19713);
+    s->m_pPendingBoardWindow = board;
+    for (ItemInstance& item : Record().Bag) {
+        item.wItemId = 30;
+        item.wCount = 1;
+    }
+    Item(30, 1);
+    s->m_nPendingBoardChoice = 1;
+    Ask(19736);
+    s->OnMessageBoxOk();
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_NE(second->m_bVisible, 0);
+    EXPECT_EQ(s->m_pControlContainer->m_pFocus, board);
+    // The second button declines the prize only while the event waits for it.
+    s->m_cEventMode1099 = 1;
+    Ask(19752);
+    s->OnMessageBoxCancel();
+    EXPECT_TRUE(Sent().empty());
+    for (ItemInstance& item : Record().Bag) item = {};
+    Record().BagPage[0].wItemId = 1;
+    Ask(19736);
+    s->OnMessageBoxOk();
+    ExpectOne(0x2022, Body(16).At<int32_t>(12, 1));
+    EXPECT_EQ(s->m_nPendingBoardChoice, -1);
+    Ask(19752);
+    s->OnMessageBoxCancel();
+    const std::vector<test_support::PeerFrame> sent = Sent();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].type, 0x2023);
+    EXPECT_EQ(sent[1].type, 0x3048);
+    EXPECT_EQ(sent[1].Body(), Body(16).At<int32_t>(12, 33).Bytes());
+    EXPECT_EQ(board->m_bVisible, 0);
+}
+
+TEST_F(PurposeTest, TheHairChangeIsPaidFromTheMoneyHeldAndRunsAsATimedAction) {
+    Item(60, 1).nBuyPrice = 1001;
+    Ask(14942, 60);
+    s->OnMessageBoxOk();
+    EXPECT_EQ(Notice(), "T913");
+    EXPECT_TRUE(s->calls.empty());
+    g_ItemList[60].nBuyPrice = 1000;
+    s->OnMessageBoxOk();
+    ASSERT_FALSE(s->calls.empty());
+    EXPECT_EQ(s->calls.back(), Call("StartTimedAction", {14942, 10000, 60, 0}));
+    EXPECT_EQ(s->m_nCameraPathEndAction, 3);
+    EXPECT_TRUE(Sent().empty());
+}
+
+TEST_F(PurposeTest, TheCraftingQuestionAsksHowManyOrNamesWhatIsMissing) {
+    s->m_nCraftListIndex = -1;
+    Ask(13182);
+    s->OnMessageBoxOk();
+    EXPECT_EQ(s->calls, std::vector<std::string>{Call("StartCraftItem", {0})});
+    EXPECT_EQ(s->m_bBoxPending, 1);
+    EXPECT_FALSE(DialogOpen());
+    s->m_nCraftListIndex = 0;
+    g_pObjectManager->m_CraftList[0].wItemId = 30;
+    Item(30, 1);
+    s->OnMessageBoxOk();
+    EXPECT_TRUE(DialogOpen());
+    EXPECT_EQ(s->m_AmountDialog.nPurpose, 13182);
+    EXPECT_GE(s->m_AmountDialog.nMaximum, 0);
 }
 
 }  // namespace

@@ -165,7 +165,7 @@ TEST_F(PersonalShopTest, AnItemDroppedOnASellButtonAsksOrIsRefused) {
     Drag(kContainerPranBag, 1);
     s->OnShopBuyButton(15146);
     EXPECT_EQ(box->m_nValue, 1);
-    EXPECT_EQ(box->m_nValue2, kContainerPranBag);
+    EXPECT_EQ(s->m_nMessageBoxValue2, kContainerPranBag);
     EXPECT_STREQ(box->m_pLines[2]->GetText(), "");
     EXPECT_EQ(Cursor().m_nDragKind, kDragNothing);
 }
