@@ -132,13 +132,6 @@ std::string Notice(const JFieldScene& world) {
     return panel != nullptr && panel->m_pPlainRows[0] != nullptr ? panel->m_pPlainRows[0]->GetText() : "";
 }
 
-void ClickControl(JFieldScene& world, int id) {
-    SControl* control = world.ControlById(id);
-    int x = 0, y = 0;
-    control->GetAbsolutePosition(&x, &y);
-    input::Click(x + control->m_sW / 2, y + control->m_sH / 2);
-}
-
 struct Seen {
     bool window_shown = false;
     std::string threshold;
@@ -245,7 +238,7 @@ TEST(AutoHuntingSession, TheCharacterHuntsInItsSquareWhileTheServerSaysSoAndStop
                 seen.window_shown = true;
                 if (auto* edit = dynamic_cast<SText*>(world.ControlById(25011)))
                     seen.threshold = edit->GetText();
-                ClickControl(world, kStartButton);
+                ClickCentre(world.ControlById(kStartButton));
                 next(kStartSent);
                 return true;
             case kStartSent: {
@@ -337,7 +330,7 @@ TEST(AutoHuntingSession, TheCharacterHuntsInItsSquareWhileTheServerSaysSoAndStop
             case kLoot:
                 if (record.Bag[kLootSlot].wItemId != kLootItem) return true;
                 seen.loot = record.Bag[kLootSlot].wItemId;
-                ClickControl(world, kStartButton);
+                ClickCentre(world.ControlById(kStartButton));
                 next(kStopSent);
                 return true;
             case kStopSent: {

@@ -119,14 +119,6 @@ int Width(JFieldScene& world, int id) {
     return control != nullptr ? control->m_sW : -1;
 }
 
-void ClickControl(JFieldScene& world, int id) {
-    SControl* control = world.ControlById(id);
-    if (control == nullptr) return;
-    int x = 0, y = 0;
-    control->GetAbsolutePosition(&x, &y);
-    input::Click(x + control->m_sW / 2, y + control->m_sH / 2);
-}
-
 struct Seen {
     bool window_shown = false;
     std::string name;
@@ -258,7 +250,7 @@ TEST(PranTouchSession, ThePranWindowShowsThePranAndTheTouchGameOpensWithTheHandT
             case kToolClick:
                 // The touch windows take their places on the screen first.
                 if (elapsed < 300) return true;
-                ClickControl(world, kHandTool);
+                ClickCentre(world.ControlById(kHandTool));
                 next(kTool);
                 return true;
             case kTool:
@@ -271,7 +263,7 @@ TEST(PranTouchSession, ThePranWindowShowsThePranAndTheTouchGameOpensWithTheHandT
                 next(kLeaveClick);
                 return true;
             case kLeaveClick:
-                ClickControl(world, kLeaveButton);
+                ClickCentre(world.ControlById(kLeaveButton));
                 next(kLeft);
                 return true;
             case kLeft:
