@@ -154,6 +154,7 @@ TEST(PranTouchSession, ThePranWindowShowsThePranAndTheTouchGameOpensWithTheHandT
         kTool,
         kLeaveClick,
         kLeft,
+        kNotice,
         kDone
     };
     Phase phase = kEnter;
@@ -269,6 +270,11 @@ TEST(PranTouchSession, ThePranWindowShowsThePranAndTheTouchGameOpensWithTheHandT
             case kLeft:
                 if (g_nPranInteractionMode != 0) return true;
                 seen.root_back = world.IsControlShown(kInterfaceRoot);
+                next(kNotice);
+                return true;
+            case kNotice:
+                // The close notice reaches the server's thread a moment after the frame sent it.
+                if (closes().empty() && elapsed < 3000) return true;
                 seen.closed_kinds = closes();
                 next(kDone);
                 return false;
