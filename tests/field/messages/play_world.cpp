@@ -165,6 +165,13 @@ bool PlayerClick::Fire() {
     return true;
 }
 
+void ClickCentre(SControl* pControl) {
+    if (pControl == nullptr) return;
+    int x = 0, y = 0;
+    pControl->GetAbsolutePosition(&x, &y);
+    test_support::sdl_input::Click(x + pControl->m_sW / 2, y + pControl->m_sH / 2);
+}
+
 bool ClickPickedCharacter(JFieldScene& world, const JHuman& human) {
     const POINT at = ScreenPoint(human.m_fX, human.m_fHeight + 0.8f, human.m_fZ);
     if (world.m_pPickedHuman != &human) {

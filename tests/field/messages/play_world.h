@@ -97,6 +97,9 @@ private:
     POINT at_{};
 };
 
+// A left click on the middle of a control as it stands on the screen (nothing without one).
+void ClickCentre(SControl* pControl);
+
 // A click on a character as a player makes it: the cursor goes onto the character and the button
 // goes down once the scene's pick has taken it (a click before would land on the ground behind and
 // walk there). Call it each frame until it answers true, the frame it clicked.

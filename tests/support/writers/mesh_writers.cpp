@@ -288,10 +288,12 @@ bool WriteMeshStoreFiles(const std::filesystem::path& folder) {
                BoneAniListFile(
                    {{.index = 0, .name = "Human", .animations = 2},
                     SampleSkinKindSpec(),
+                    SamplePranKindSpec(),
                     {.index = kSampleTreeSkinType, .name = "tr01", .animations = 1, .parts = 1},
                     {.index = kSampleGrassSkinType, .name = "gr01", .animations = 6, .parts = 1}})) &&
            WriteFileBytes(folder, "Ani/Human.bon", BonFile(16)) &&
            WriteFileBytes(folder, "Ani/Knight.bon", SampleSkinBones()) &&
+           WriteFileBytes(folder, "Ani/Pran.bon", SampleSkinBones()) &&
            WriteFileBytes(folder, "Ani/tr01.bon", OneBone()) &&
            WriteFileBytes(folder, "Ani/gr01.bon", OneBone()) &&
            WriteFileBytes(folder, "Ani/AniTable.bin",
@@ -299,6 +301,7 @@ bool WriteMeshStoreFiles(const std::filesystem::path& folder) {
            WriteFileBytes(folder, "Ani/An2Chunk.bin",
                           An2ChunkFile({{0, human},
                                         {kSampleSkinType, SampleSkinChunk()},
+                                        {kSamplePranSkinType, SampleSkinChunk()},
                                         {kSampleTreeSkinType, StillKind(1)},
                                         {kSampleGrassSkinType, StillKind(6)}})) &&
            WriteFileBytes(folder, "Ani/TreeScale.bin", tree_scales) &&

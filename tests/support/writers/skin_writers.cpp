@@ -81,6 +81,10 @@ SkinKindSpec SampleSkinKindSpec() {
             .weapon_bones = {1, 0, 0, 0}};
 }
 
+SkinKindSpec SamplePranKindSpec() {
+    return {.index = kSamplePranSkinType, .name = "Pran", .animations = 2, .parts = 6};
+}
+
 ChunkKind SampleSkinChunk() {
     ChunkKind kind;
     kind.animation_bones = 2;

@@ -60,6 +60,10 @@ SkinKindSpec SampleSkinKindSpec();
 ChunkKind SampleSkinChunk();
 std::vector<uint8_t> SampleSkinBones();
 SwingSpec SampleSkinSwing();
+// The Pran's model kind: skin type 28, "Pran", the sample model's two bones and motions, six
+// parts (none written: a test writes the parts it shows).
+inline constexpr int kSamplePranSkinType = 28;
+SkinKindSpec SamplePranKindSpec();
 // Its body-part files and texture (the mesh store's files and the texture lists come first).
 bool WriteSampleSkinnedModel(const std::filesystem::path& folder);
 // Body part 1 of the sample model as mesh `mesh` with texture `texture`, a solid `argb` (its three
