@@ -430,6 +430,9 @@ int JFieldSceneAB::RunMessageBoxPurpose(int nPurpose, int nA, int nB) {
             }
             ConfirmOptionChange();
             return 1;
+        case 13182:
+            ConfirmCraftOrder();
+            return 1;
         case 13215:
             StartRecipeCraft();
             return 1;
