@@ -241,6 +241,10 @@ public:
     // The crafting window's craftable list: the item of each of its 72 entries (0 none).
     static constexpr int kCraftListCount = 72;
     ItemInstance m_CraftList[kCraftListCount] = {};
+    // The materials the crafting window and the recipe window show (item ids only).
+    static constexpr int kCraftMaterialSlots = 12;
+    ItemInstance m_CraftMaterials[kCraftMaterialSlots] = {};
+    ItemInstance m_RecipeMaterials[kCraftMaterialSlots] = {};
     // ---- quest rewards and special slots ----
     // The reward rows of the quest window (its detail area and the reward choice) and of the quest
     // scroll's preview: a quest's eight rewards as item slots, which the item tooltip reads.

@@ -860,7 +860,7 @@ public:
     virtual int OnEscapeKey() { return 0; }
     // Starts the timed action of a type (its captions, sound and value checks); 1 when started.
     virtual int StartTimedAction(int nType, int nDuration, int nValue1, int nValue2);
-    virtual void FinishAnswerPanel(const char* /*szText*/) {}
+    virtual void FinishAnswerPanel(const char* szText);
     virtual void RefreshPartyMatchMembers() {}
     // Rewrites the captions that show hot-key entry `nSlot` (0..98).
     virtual void UpdateHotKeyCaption(int nSlot);
@@ -2782,14 +2782,14 @@ public:
     virtual int ConfirmOptionTransfer();
     virtual int PlaceJoinItem(int nControlId);
     virtual int ConfirmLevelReduce();
-    virtual int OnControl13160(int nControlId);
-    virtual int OnControl13163(int nEventCode);
-    virtual int OnControl13164(int nEventCode);
-    virtual int OnControl13165(int nEventCode);
-    virtual int OnControl13166(int nIndex, int nEventCode);
-    virtual int OnControl13169(int nControlId);
-    virtual int OnControl13179(int nControlId);
-    virtual int OnControl13182();
+    virtual int ToggleCraftDropDown(int nControlId);
+    virtual int SelectCraftCategory(int nRow);
+    virtual int SelectCraftGroup(int nRow);
+    virtual int SelectCraftSub(int nRow);
+    virtual int SelectCraftEntry(int nPage, int nCell);
+    virtual int TurnCraftPage(int nControlId);
+    virtual int TurnCraftMaterialPage(int nControlId);
+    virtual int OrderCraftItem();
     virtual int TurnRecipeMaterialPage(int nControlId);
     virtual int AskRecipeMake();
     virtual int ConfirmWorkWindow13233();
@@ -2827,11 +2827,15 @@ public:
     virtual int PlaceTypeChangeItem();
     virtual int ChooseTypeChangeGroup(int nValue);
     virtual int AskTypeChange();
-    virtual int OnControl26562();
-    virtual int OnControl28774(int nRow, int nSlot);
+    // Window 26548's confirmation box (purpose 26562) while the window is shown.
+    virtual int ConfirmWindow26548();
+    // Whether event trade reward nIndex of group nGroup may be claimed: 0 yes, 1 the value is too
+    // low, 2 the reward before it is not claimed, 3 no room in the bag, 4 no such group.
+    virtual int CheckEventTradeReward(int nGroup, int nIndex);
     virtual int OnControl29606();
     virtual int OnControl29635();
-    virtual int OnControl8509();
+    // The own character becomes the target.
+    virtual int TargetSelf();
     virtual int OnControl9226();
     virtual int OnControl9733(int nEventCode);
     virtual int OnControl9738();
@@ -3447,6 +3451,10 @@ public:
     virtual void SendTypeChange();
     virtual void ClosePrisonDraw();
     virtual void OnBoxConfirm29629() {}
+    // The crafting amount dialog's count: kept as the crafting amount, then the start checks run.
+    virtual void StartCraftCount(int nCount);
+    // The crafting order accepted: tab 0 makes one, the other tabs ask the amount first.
+    void ConfirmCraftOrder();
     // The item of a row of the NPC shop that is open (0 none); the shop window fills it.
     virtual int ShopRowItem(int /*nRow*/) { return 0; }
     // The first byte of an entry of the character data's 56-byte guild list (0 none).
@@ -3524,6 +3532,20 @@ public:
     int32_t m_nCraftListIndex = -1;
     int32_t m_nCraftAmount = 0;
     int32_t m_nRecipeSlot = -1;
+    // The crafting window's tab (0..2), its three selectors, the catalogue page with its last
+    // page, and the material panel's page (0 or 1) of its pages (1 or 2).
+    int32_t m_nCraftTab = 0;
+    int32_t m_nCraftCategory = 0;
+    int32_t m_nCraftGroup = 0;
+    int32_t m_nCraftSub = 0;
+    int32_t m_nCraftPage = 0;
+    int32_t m_nCraftLastPage = 0;
+    int32_t m_nCraftMaterialPage = 0;
+    int32_t m_nCraftMaterialPages = 1;
+    // The catalogue builders of the three tabs.
+    void BuildCraftCatalogueA();
+    void BuildCraftCatalogueB();
+    void BuildCraftCatalogueC();
     // What the windows that start timed actions keep for their completion: the follow-up flag of
     // the 12342 prompt, the value of the 14942 window, the three values of the 26431 window and of
     // the revive-wait window (type 9).
@@ -3724,18 +3746,37 @@ public:
     virtual void ReloadItemWindow29024() {}
     // The relic data (0x1857, 0x3C83), the materials' text and three values; seams of the relic and
     // material windows' rebuild.
-    uint8_t m_RelicData[700] = {};
+    // Five pages of five 28-byte relic rows; the relic list's rows point into it.
+    alignas(4) uint8_t m_RelicData[700] = {};
     char m_szRelicMaterialText[16] = {};
     int32_t m_nRelicMaterialValues[3] = {};
-    virtual void RefreshRelicList() {}
-    virtual void RefreshRelicMaterials() {}
+    virtual void RefreshRelicList();
+    virtual void RefreshRelicMaterials();
+    // The caption and two buttons of relic row nRow (0..4) of the page shown.
+    void RefreshRelicRowButtons(int nRow);
+    // The relic windows' state: the relic feature flag (the row captions show while it is set),
+    // the flag a refresh sets, and what the material window shows of the relic in work: its state
+    // (1..5 a state picture), name, price and whether a price is set.
+    int32_t m_bRelicFeature = 0;
+    int32_t m_bRelicWindowRefreshed = 0;
+    int32_t m_nRelicState = 0;
+    char m_szRelicName[17] = {};
+    int64_t m_llRelicPrice = 0;
+    uint8_t m_bRelicPriceSet[2] = {};
     // The 25-slot list (0x1036): three blocks, a value and the mode (kept as a byte and 16 bits);
     // the seam of its refresh.
     uint8_t m_SlotListBlocks[3][16] = {};
     int16_t m_sSlotListValue = 0;
     uint8_t m_bySlotListMode = 0;
     int16_t m_sSlotListMode = 0;
-    virtual void RefreshSlotList25(int /*nMode*/) {}
+    virtual void RefreshSlotList25(int nMode);
+    // The event trade rewards: the player's value of each group and its seven claimed flags.
+    int32_t m_nEventTradeValues[2] = {};
+    uint8_t m_bEventTradeClaimed[2][7] = {};
+    // A bag slot (0..79) that takes nCount of the item, 80 when none does.
+    int FindBagSlotFor(int nItemId, int nCount);
+    // 1 when the value is one of the character's eleven title list bytes.
+    int IsInCharacterList11(int nValue);
     // The random board's item table (5 categories of 100 rows: item and three values), the value
     // of its message and its start.
     int16_t m_BoardItemTable[5][100][4] = {};

@@ -3,9 +3,6 @@
 #include "field/core/field_scene.h"
 #include "ui/scontrol.h"
 
-void JFieldSceneAB::CloseItemProcessSubWindow(int) {
-    if (SControl* window = ControlById(13201)) window->Show(0);
-}
 void JFieldSceneAB::CloseShopSlotSelection() {}
 void JFieldSceneAB::OpenWindow26113(int, int) {}
 int JFieldSceneAB::ToggleCashShopWindow() {
@@ -23,30 +20,6 @@ int JFieldSceneAB::ClosePersonalShop() {
     return 0;
 }
 int JFieldSceneAB::OnAuctionPageButton(int) {
-    return 0;
-}
-int JFieldSceneAB::OnControl13160(int) {
-    return 0;
-}
-int JFieldSceneAB::OnControl13163(int) {
-    return 0;
-}
-int JFieldSceneAB::OnControl13164(int) {
-    return 0;
-}
-int JFieldSceneAB::OnControl13165(int) {
-    return 0;
-}
-int JFieldSceneAB::OnControl13166(int, int) {
-    return 0;
-}
-int JFieldSceneAB::OnControl13169(int) {
-    return 0;
-}
-int JFieldSceneAB::OnControl13179(int) {
-    return 0;
-}
-int JFieldSceneAB::OnControl13182() {
     return 0;
 }
 int JFieldSceneAB::OnControl15667(int) {
@@ -109,19 +82,10 @@ int JFieldSceneAB::OnControl20486(int) {
 int JFieldSceneAB::OnControl25860() {
     return 0;
 }
-int JFieldSceneAB::OnControl26562() {
-    return 0;
-}
-int JFieldSceneAB::OnControl28774(int, int) {
-    return 0;
-}
 int JFieldSceneAB::OnControl29606() {
     return 0;
 }
 int JFieldSceneAB::OnControl29635() {
-    return 0;
-}
-int JFieldSceneAB::OnControl8509() {
     return 0;
 }
 int JFieldSceneAB::OnControl9226() {
@@ -142,9 +106,6 @@ int JFieldSceneAB::OnControl9743() {
 int JFieldSceneAB::OnControl9744() {
     return 0;
 }
-int JFieldSceneAB::OnItemWindowButton13188(int) {
-    return 0;
-}
 int JFieldSceneAB::OnPersonalShopButton18948(int) {
     return 0;
 }
@@ -160,22 +121,14 @@ int JFieldSceneAB::RefreshPremiumShopPage() {
 int JFieldSceneAB::RefreshServiceExpiryList(int, int) {
     return 0;
 }
-int JFieldSceneAB::ShowItemWindow13153(int) {
-    return 0;
-}
 int JFieldSceneAB::ToggleServiceListWindow() {
     return 0;
 }
 
-// What the item messages ask of the item windows: the item window counters and the premium shop
-// list stay as they are.
-void JFieldSceneAB::RefreshItemWindowCounters() {}
-void JFieldSceneAB::RefreshItemWindow13201() {}
+// What the item messages ask of the item windows: the premium shop list stays as it is.
 void JFieldSceneAB::RefreshCashShopList(int) {}
 // The item windows' handlers that the AB layer's construction runs: no tab, duration, page or
 // list is filled until the item and shop windows are built.
 void JFieldSceneAB::SelectAuctionTab(int) {}
 void JFieldSceneAB::FillSaleSubTypeLists() {}
 void JFieldSceneAB::RefreshShopSlotButtons(int) {}
-void JFieldSceneAB::RefreshStartPositionList() {}
-void JFieldSceneAB::RefreshBattlePositionList() {}

@@ -207,7 +207,7 @@ void JFieldScene::OnPacketOpenWindow(char* pMsg) {
             Show(Find(*this, 14849), true);
             return;
         case 4:
-            PlaceBesideInventory(*this, Find(*this, 13153));
+            ShowItemWindow13153(1);
             return;
         case 9: {
             const int value = ChannelListValue(*this);

@@ -353,8 +353,7 @@ int JFieldSceneAB::OnAmountDialogOk() {
                 break;
             }
             CloseAmountDialog();
-            m_nCraftAmount = count;
-            StartCraftItem();
+            StartCraftCount(count);
             break;
         }
         case 18031: {

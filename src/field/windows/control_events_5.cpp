@@ -145,7 +145,7 @@ void OpenExchangeRequest(S& s, int, int) {
 
 // A slot of the exchange event window: the item work decides whether the request may go out.
 int AskExchangeSlot(S& s, int nRow, int nSlot) {
-    switch (s.OnControl28774(nRow, nSlot)) {
+    switch (s.CheckEventTradeReward(nRow, nSlot)) {
         case 0: {
             MSG_ExchangeSlot msg{};
             msg.nKind = 2;

@@ -314,7 +314,7 @@ constexpr R kRows[] = {
             [](S& s, int, int) {
                 if (s.IsControlShown(25857)) s.OnControl25860();
             }),
-    R::Zero(26562, [](S& s, int, int) { s.OnControl26562(); }),
+    R::Zero(26562, [](S& s, int, int) { s.ConfirmWindow26548(); }),
     R::One(28869, [](S& s, int, int) { HideAndClearFocus(s, 28855); }),
     R::One(29587, [](S& s, int, int) { s.CloseAllWindows(); }),
     R::Zero(29635,

@@ -380,6 +380,7 @@ int JFieldSceneAB::OpenWorkWindow21873() {
 int JFieldSceneAB::OpenRecipeWindow(int nBagSlot) {
     const ItemInstance* item = BagItem(*this, nBagSlot);
     if (item == nullptr) return 0;
+    m_nRecipeSlot = nBagSlot;
     char name[kStrDefLength];
     GetItemDisplayName(item->wItemId, name, sizeof(name));
     uint16_t value = 0;

@@ -49,8 +49,6 @@ constexpr int kBagSlots = kBagSlotCount;
 constexpr int kLastPlayerId = 2047;
 constexpr int kOfferEntryCount = 10;
 constexpr int kOwnSaleCount = 12;
-constexpr int kPurposeCraftCount = 13182;
-constexpr int kCraftCountDigits = 4;
 constexpr int kCameraEndOnPran = 3;
 
 bool InRange(int nValue, int nFirst, int nLast) {
@@ -274,30 +272,6 @@ void ClearOwnSkillSet(S& s) {
         g_bHotKeysChanged = 1;
     }
     s.RefreshHotKeyBars(-3);
-}
-
-// The crafting question: with an entry chosen, the amount dialog asks how many, offering the most
-// the materials, the money and the stack allow; without one the craft check names what is missing.
-void AskCraftCount(S& s) {
-    const int index = s.m_nCraftListIndex;
-    if (g_pObjectManager == nullptr || !InRange(index, 0, ObjectManager::kCraftListCount - 1)) {
-        s.m_bBoxPending = 1;
-        s.StartCraftItem();
-        return;
-    }
-    const int item = g_pObjectManager->m_CraftList[index].wItemId;
-    int64_t most = BASE_GetMakeItemMaxCount(&s.OwnRecord(), item);
-    // A recipe without a price is not limited by the money (and never divides by it).
-    if (const MakeItemRecord* recipe = game_tables::FindMakeItem(item);
-        recipe != nullptr && recipe->nShownValue > 0)
-        most = std::min<int64_t>(most, s.OwnRecord().llMoney / recipe->nShownValue);
-    const ItemRecord* record = game_tables::FindItem(item);
-    if (record != nullptr && record->sMaxStack > 0) most = std::min<int64_t>(most, record->sMaxStack);
-    most = std::clamp<int64_t>(most, 0, INT32_MAX);
-    s.OpenAmountDialog(kPurposeCraftCount, 0, 658, kCraftCountDigits, static_cast<int>(most));
-    char name[kStrDefLength] = {};
-    if (record != nullptr) GetItemDisplayName(item, name, sizeof(name));
-    SetTextOf(s, 8322, name);
 }
 
 // The Pran's new hair: paid for from the money held; the Pran leaves the interaction mode, its
@@ -629,8 +603,8 @@ int JFieldSceneAB::RunMessageBoxPurpose(int nPurpose, int nA, int nB) {
             }
             ConfirmOptionChange();
             return 1;
-        case kPurposeCraftCount:
-            AskCraftCount(s);
+        case 13182:
+            ConfirmCraftOrder();
             return 1;
         case 13215:
             StartRecipeCraft();

@@ -322,14 +322,16 @@ TEST_F(ABInterface, AStripListEnlargesItsThirdVisibleRowOnly) {
 
 TEST_F(ABInterface, TheItemWindowStartsOnItsFirstTab) {
     Text(165, "All");
+    Text(20, "First class");
     JFieldScene& scene = Build();
     EXPECT_EQ(scene.m_pItemWnd13153Tabs[0]->m_bSelected, 1);
     EXPECT_EQ(scene.m_pItemWnd13153Tabs[2]->m_bSelected, 0);
     EXPECT_EQ(scene.m_pItemWnd13153Grids[0]->m_Highlight.nImageSet, 102);
     EXPECT_EQ(scene.m_pItemWnd13153Grids[1]->m_bVisible, 0);
+    // The first tab's categories replace the list's first row.
     SListBox* selector = List(13163);
-    ASSERT_EQ(selector->m_sCount, 1);
-    EXPECT_STREQ(selector->GetItem(0)->GetText(), "All");
+    ASSERT_EQ(selector->m_sCount, 6);
+    EXPECT_STREQ(selector->GetItem(0)->GetText(), "First class");
     EXPECT_EQ(selector->m_bMarkMode, 1);
     EXPECT_EQ(scene.m_pItemWnd13153->m_bVisible, 0);
     // The item processing window stands left of the bag, hidden.

@@ -105,7 +105,7 @@ public:
     int OnChatRowClick(int a) override { return Rec("OnChatRowClick", a); }
     int OnGroupMemberRow(int a, int b) override { return Rec("OnGroupMemberRow", a, b); }
     int OnPartyButton11287(int a) override { return Rec("OnPartyButton11287", a); }
-    int OnControl13166(int a, int b) override { return Rec("OnControl13166", a, b); }
+    int SelectCraftEntry(int a, int b) override { return Rec("SelectCraftEntry", a, b); }
     int ChooseTypeChangeGroup(int a) override { return Rec("ChooseTypeChangeGroup", a); }
     int OnSocketSlotDrop(int a) override { return Rec("OnSocketSlotDrop", a); }
     int PlaceOptionTransferItem(int a) override { return Rec("PlaceOptionTransferItem", a); }
@@ -128,7 +128,7 @@ public:
     int OnControl29529() override { return Rec("OnControl29529"); }
     int RefreshTitleList(int a, int b, int c) override { return Rec("RefreshTitleList", a, b, c); }
     int RefreshPremiumShopPage() override { return Rec("RefreshPremiumShopPage"); }
-    int OnControl28774(int a, int b) override { return Rec("OnControl28774", a, b); }
+    int CheckEventTradeReward(int a, int b) override { return Rec("CheckEventTradeReward", a, b); }
     int SetPranInteractionMode(int a) override { return Rec("SetPranInteractionMode", a); }
 };
 

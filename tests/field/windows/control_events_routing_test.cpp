@@ -73,7 +73,7 @@ TEST_F(ControlEventTest, EachRowReachesItsHandlerWithItsArguments) {
         {8224, 7, "OnChatRowClick(7)"},
         {11271, 4, "OnGroupMemberRow(2,4)"},
         {11288, 0, "OnPartyButton11287(-1)"},
-        {13167, 6, "OnControl13166(1,6)"},
+        {13167, 6, "SelectCraftEntry(1,6)"},
         {26425, 0, "ChooseTypeChangeGroup(2)"},
         {13112, 0, "OnSocketSlotDrop(13112)"},
         {11092, 0, "SelectTerritoryTab(2)"},

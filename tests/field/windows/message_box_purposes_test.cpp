@@ -359,21 +359,5 @@ TEST_F(PurposeTest, TheHairChangeIsPaidFromTheMoneyHeldAndRunsAsATimedAction) {
     EXPECT_TRUE(Sent().empty());
 }
 
-TEST_F(PurposeTest, TheCraftingQuestionAsksHowManyOrNamesWhatIsMissing) {
-    s->m_nCraftListIndex = -1;
-    Ask(13182);
-    s->OnMessageBoxOk();
-    EXPECT_EQ(s->calls, std::vector<std::string>{Call("StartCraftItem", {0})});
-    EXPECT_EQ(s->m_bBoxPending, 1);
-    EXPECT_FALSE(DialogOpen());
-    s->m_nCraftListIndex = 0;
-    g_pObjectManager->m_CraftList[0].wItemId = 30;
-    Item(30, 1);
-    s->OnMessageBoxOk();
-    EXPECT_TRUE(DialogOpen());
-    EXPECT_EQ(s->m_AmountDialog.nPurpose, 13182);
-    EXPECT_GE(s->m_AmountDialog.nMaximum, 0);
-}
-
 }  // namespace
 }  // namespace control_events_test

@@ -1,0 +1,148 @@
+// The relic windows: the relic list of window 17969 (five relic rows of the page shown, with each
+// row's progress, caption and two buttons) and the relic material window 18022 (the 50 slots of the
+// shared relic material storage, the state of the relic in work and its price).
+#include <algorithm>
+#include <cstdio>
+
+#include "data/relic_records.h"
+#include "data/strdef_table.h"
+#include "data/text_format.h"
+#include "field/core/field_scene.h"
+#include "field/items/trade_entries.h"
+#include "field/messages/item_cells.h"
+#include "field/ui/interface_binding.h"
+#include "frame/object_manager.h"
+#include "frame/web_requests.h"
+#include "ui/item_rows.h"
+#include "ui/sbutton.h"
+#include "ui/sgrid_box.h"
+#include "ui/skill_rows.h"
+#include "ui/slist_box.h"
+
+namespace {
+
+using S = JFieldSceneAB;
+
+constexpr int kRowsPerPage = 5;
+constexpr int kRowBytes = 28;
+constexpr int kPages = static_cast<int>(sizeof(S::m_RelicData)) / (kRowsPerPage * kRowBytes);
+constexpr int kRowCaption = 2;
+constexpr int kRowButtons[2] = {0, 1};
+constexpr int kIncompleteText = 1030;
+constexpr int kCompleteText = 1061;
+constexpr int kStoreSlots = 50;
+constexpr int kStoreColumns = 10;
+constexpr int kMaterialGrid = 18031;
+constexpr int kStateImage = 18025;
+constexpr int kStateText = 18026;
+constexpr int kPriceText = 18028;
+constexpr int kCountText = 18029;
+constexpr int kNoStateText = 1074;
+constexpr int kNoPriceText = 1073;
+
+// The row shown at place nRow of the page, null for a page outside the data.
+RelicSlotEntry* RelicRow(S& s, int nRow) {
+    const int page = g_pObjectManager != nullptr ? g_pObjectManager->m_nRelicIndex : -1;
+    if (page < 0 || page >= kPages || nRow < 0 || nRow >= kRowsPerPage) return nullptr;
+    return reinterpret_cast<RelicSlotEntry*>(s.m_RelicData + (page * kRowsPerPage + nRow) * kRowBytes);
+}
+
+// The sum over the relic's materials of what the storage holds of each, up to its count.
+int Progress(S& s, int nRelicId) {
+    const RelicUpgradeRow* row =
+        game_tables::FindRelicUpgradeRow(game_tables::FindRelicUpgradeIndex(nRelicId));
+    if (row == nullptr) return 0;
+    int progress = 0;
+    for (int k = 0; k < kRelicMaterialCount; ++k) {
+        if (row->sMaterial[k] == 0) continue;
+        progress += std::max(0, std::min<int>(row->sCount[k], s.CountRelicItem(row->sMaterial[k])));
+    }
+    return progress;
+}
+
+void SetEnabled(SControl* pButton, bool bEnabled) {
+    if (!bEnabled) {
+        field_ui::Disable(pButton);
+    } else if (auto* button = dynamic_cast<SButton*>(pButton)) {
+        button->SetEnabled(1, 0);
+    } else if (pButton != nullptr) {
+        pButton->Enable(1);
+    }
+}
+
+}  // namespace
+
+void JFieldSceneAB::RefreshRelicList() {
+    SListBox* list = m_pRelicLists[2];
+    if (list != nullptr) list->Clear();
+    const int page = g_pObjectManager != nullptr ? g_pObjectManager->m_nRelicIndex : 0;
+    for (int k = 0; k < kRowsPerPage; ++k) {
+        RefreshRelicRowButtons(k);
+        RelicSlotEntry* row = RelicRow(*this, k);
+        if (row == nullptr || list == nullptr) continue;
+        auto* item = new SListBoxReliqueItem(row, page, Progress(*this, row->sItemId), 0, 0);
+        if (list->AddItem(item) == 0) delete item;
+    }
+    m_bRelicWindowRefreshed = 1;
+}
+
+void JFieldSceneAB::RefreshRelicRowButtons(int nRow) {
+    if (nRow < 0 || nRow >= kRowsPerPage) return;
+    SControl** controls = m_pRelicRows[nRow];
+    SControl* caption = controls[kRowCaption];
+    const RelicSlotEntry* row = RelicRow(*this, nRow);
+    const bool known = row != nullptr && game_tables::FindRelicUpgradeIndex(row->sItemId) >= 0;
+    const int state = known ? CheckRelicRequirement(row->sItemId, row->nStoredValue, 0, 0, 0, 0) : 0;
+    const bool completed = known && row->bActive != 0;
+    if (known && state != 1 && (!completed || state == 2)) {
+        field_ui::SetText(caption, StrDef(completed ? kCompleteText : kIncompleteText));
+        field_ui::Show(caption, m_bRelicFeature != 0 ? 1 : 0);
+        for (int b : kRowButtons) SetEnabled(controls[b], false);
+        return;
+    }
+    field_ui::Hide(caption);
+    const bool open = known && state != 1 && completed;
+    SetEnabled(controls[kRowButtons[0]], open);
+    SetEnabled(controls[kRowButtons[1]], open && state != 3);
+}
+
+void JFieldSceneAB::RefreshRelicMaterials() {
+    int stored = 0;
+    auto* grid = dynamic_cast<SGridBox*>(ControlById(kMaterialGrid));
+    if (grid != nullptr) grid->Clear();
+    if (g_pObjectManager != nullptr) {
+        for (int slot = 0; slot < kStoreSlots; ++slot) {
+            if (!item_cells::IsItem(g_pObjectManager->m_RelicStore[slot].wItemId)) continue;
+            ++stored;
+            item_cells::PutItemCell(grid, slot % kStoreColumns, slot / kStoreColumns,
+                                    g_pObjectManager->m_RelicStore, slot, kContainerCountAll);
+        }
+    }
+    SControl* image = ControlById(kStateImage);
+    SControl* text = ControlById(kStateText);
+    if (m_nRelicState >= 1 && m_nRelicState <= 5) {
+        field_ui::SetFrame(image, m_nRelicState - 1);
+        field_ui::Show(image, 1);
+        if (m_szRelicName[0] != '\0') {
+            field_ui::SetText(text, m_szRelicName);
+            field_ui::Place(text, 97, 35);
+        }
+    } else {
+        field_ui::SetText(text, StrDef(kNoStateText));
+        field_ui::Place(text, 65, 34);
+        field_ui::Hide(image);
+    }
+    if (m_bRelicPriceSet[0] != 0 || m_bRelicPriceSet[1] != 0) {
+        char digits[32];
+        char grouped[48];
+        FormatInt64(digits, sizeof(digits), m_llRelicPrice);
+        FormatThousands(digits, grouped, sizeof(grouped));
+        field_ui::SetText(ControlById(kPriceText), grouped);
+    } else {
+        field_ui::SetText(ControlById(kPriceText), StrDef(kNoPriceText));
+    }
+    char count[32];
+    std::snprintf(count, sizeof(count), "%d/%d", stored, kStoreSlots);
+    field_ui::SetText(ControlById(kCountText), count);
+    m_bRelicWindowRefreshed = 1;
+}
