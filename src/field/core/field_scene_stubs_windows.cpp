@@ -4,7 +4,6 @@
 #include "field/ui/interface_binding.h"
 
 void JFieldSceneAB::ToggleHudButton8242() {}
-void JFieldSceneAB::CheckZoneRegions() {}
 void JFieldSceneAB::UpdatePeriodicRequest(DWORD) {}
 void JFieldSceneAB::RebuildNoticeList() {}
 void JFieldScene::UpdateSpinSelection(DWORD) {}
@@ -25,9 +24,6 @@ void JFieldSceneAB::FillItemWindowSelectors() {}
 // The windows' own loaders and refreshers that the AB layer's construction runs: no table is read
 // and no list gets rows (their counts are 0); a preset or tab chosen is only remembered by its
 // window. Window 28704's set-up only hides it.
-int JFieldSceneAB::CountTableEntries() {
-    return 0;
-}
 void JFieldSceneAB::InitWindow28704() {
     field_ui::Hide(ControlById(28704));
 }
@@ -182,9 +178,6 @@ int JFieldSceneB::HitTestPanels(int, int) {
 int JFieldSceneAB::AddBlockListName() {
     return 0;
 }
-int JFieldSceneAB::AskDeleteMemo() {
-    return 0;
-}
 int JFieldSceneAB::AskPanelTextA() {
     return 0;
 }
@@ -192,9 +185,6 @@ int JFieldSceneAB::AskPanelTextB() {
     return 0;
 }
 int JFieldSceneAB::AskTerritoryUpgrade() {
-    return 0;
-}
-int JFieldSceneAB::EditMemo() {
     return 0;
 }
 int JFieldSceneAB::FocusRequestRow(int) {
@@ -230,9 +220,6 @@ int JFieldSceneAB::OnRequestListRow(int, int) {
 int JFieldSceneAB::OnWindow8577Button11801(int) {
     return 0;
 }
-int JFieldSceneAB::OnWorldMapClick(int) {
-    return 0;
-}
 int JFieldSceneAB::PickGuideEntry(int, int) {
     return 0;
 }
@@ -240,9 +227,6 @@ int JFieldSceneAB::PickQuestInfoRow(int, int, int) {
     return 0;
 }
 int JFieldSceneAB::RequestRelicSlot(int) {
-    return 0;
-}
-int JFieldSceneAB::SaveMemoEntry() {
     return 0;
 }
 int JFieldSceneAB::SelectMemoType(int) {
@@ -260,13 +244,7 @@ int JFieldSceneAB::SelectTerritoryTab(int) {
 int JFieldSceneAB::SendChatRoomInvite() {
     return 0;
 }
-int JFieldSceneAB::SendMinimapMarker(int) {
-    return 0;
-}
 int JFieldSceneAB::SendPendingConfirm() {
-    return 0;
-}
-int JFieldSceneAB::SetMemoPlaceMode() {
     return 0;
 }
 int JFieldSceneAB::SetPreviewTint(int, int) {
@@ -385,11 +363,10 @@ int JFieldScene::OnControl28991() {
 }
 
 // ---- what the B layer's interface step, events and timers hand to the windows ----
-// No timed gauge runs down, no zone region answers a click, the party-match search,
+// No timed gauge runs down, the party-match search,
 // result pick and registration send nothing, dialog 24656 gives no answer, the keypad is not cleared and no
 // event effect or score is shown.
 void JFieldSceneAB::UpdateTimedGauge(DWORD) {}
-void JFieldSceneAB::CheckZoneRegionClick() {}
 void JFieldSceneB::SendSelection() {}
 void JFieldSceneB::OnPartyMatchResultPick(int) {}
 void JFieldSceneB::UpdatePartyMatchRegistration() {}
