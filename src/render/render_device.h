@@ -161,6 +161,9 @@ public:
     void DrawMinimapMasked(float sx, float sy, float sw, float sh, float x, float y, float w, float h,
                            IDirect3DTexture9* pShown, IDirect3DTexture9* pFrame, DWORD dwColor, int nBlend,
                            float fRotation, float fScale);
+    // The cut of the minimap picture its quad shows, in texture coordinates; the corners take
+    // (left, top), (right, top), (right, bottom), (left, bottom).
+    void SetMinimapCorners(float fLeft, float fTop, float fRight, float fBottom);
     void DrawDualTextureQuad(float sxA, float syA, float swA, float shA, float sxB, float syB, float swB,
                              float shB, float x, float y, float w, float h, IDirect3DTexture9* pFirst,
                              IDirect3DTexture9* pSecond, DWORD dwColor, int nBlend, float fRotation,

@@ -456,6 +456,15 @@ void RenderDevice::DrawMinimapMasked(float sx, float sy, float sw, float sh, flo
     DrawMaskedQuad(2, sx, sy, sw, sh, x, y, w, h, pShown, pFrame, dwColor, fScale);
 }
 
+void RenderDevice::SetMinimapCorners(float fLeft, float fTop, float fRight, float fBottom) {
+    const float u[4] = {fLeft, fRight, fRight, fLeft};
+    const float v[4] = {fTop, fTop, fBottom, fBottom};
+    for (int i = 0; i < 4; ++i) {
+        m_UIQuad2[2][i].u1 = u[i];
+        m_UIQuad2[2][i].v1 = v[i];
+    }
+}
+
 void RenderDevice::DrawDualTextureQuad(float sxA, float syA, float swA, float shA, float sxB, float syB,
                                        float swB, float shB, float x, float y, float w, float h,
                                        IDirect3DTexture9* pFirst, IDirect3DTexture9* pSecond, DWORD dwColor,

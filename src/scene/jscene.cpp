@@ -603,9 +603,9 @@ void JScene::RenderInterface() {
     const UISprite* worldMap = world != nullptr && world->m_pWorldMapPicture != nullptr
                                    ? &world->m_pWorldMapPicture->m_Sprite
                                    : nullptr;
-    const UISprite* regionMap = world != nullptr && world->m_pRegionMapPicture != nullptr
-                                    ? &world->m_pRegionMapPicture->m_Sprite
-                                    : nullptr;
+    const UISprite* zoneMap = world != nullptr && world->m_pZoneMapPicture != nullptr
+                                  ? &world->m_pZoneMapPicture->m_Sprite
+                                  : nullptr;
 
     for (UISpriteLayer& layer : m_pControlContainer->m_Layers) {
         for (UISprite* sprite = layer.pHead; sprite != nullptr;) {
@@ -619,8 +619,8 @@ void JScene::RenderInterface() {
                         characters->RenderRadarMarks();
                     if (sprite == worldMap) {
                         world->DrawWorldMapMarkers();
-                    } else if (sprite == regionMap) {
-                        world->DrawWorldMapTarget();
+                    } else if (sprite == zoneMap) {
+                        world->DrawZoneMapMarkers();
                     }
                 }
             }

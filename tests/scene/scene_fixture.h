@@ -47,7 +47,7 @@ public:
         JScene::OnCameraPathEnd(nEndAction);
     }
     void DrawWorldMapMarkers() override { trace_.push_back("world map markers"); }
-    void DrawWorldMapTarget() override { trace_.push_back("region map target"); }
+    void DrawZoneMapMarkers() override { trace_.push_back("region map target"); }
 
 private:
     Trace& trace_;

@@ -450,7 +450,7 @@ TEST_F(InterfacePass, TheWorldMapsDrawTheirMarkersRightAfterTheirPictures) {
     container().AddControl(region_map);
     auto& world = dynamic_cast<JFieldSceneAB&>(scene());
     world.m_pWorldMapPicture = world_map;
-    world.m_pRegionMapPicture = region_map;
+    world.m_pZoneMapPicture = region_map;
     const std::vector<std::string> frame = Frame();
     auto at = [&](const std::string& entry) {
         return std::find(frame.begin(), frame.end(), entry) - frame.begin();

@@ -448,7 +448,8 @@ public:
     // Per-frame steps of the head-up display, the windows and the combat code.
     using JScene::UpdateMinimap;
     void UpdateMinimap(DWORD dwTime);
-    void CheckZoneRegions();
+    // The region window is laid out again after a region change.
+    void CheckRegionChange();
     void UpdateZoneAmbience();
     void UpdateDevirSpots();
     void UpdateHudClock(DWORD dwTime);
@@ -593,10 +594,10 @@ public:
     // kind; `nOwnerId` is the id of the list or grid that holds it (a party row: the hovered buff's
     // skill id), `nExtra` the hovered item's kind while the compare set is filled.
     virtual void ShowControlTooltip(SControl* pSource, int nOwnerId, int nExtra, int nSet);
-    // The markers drawn right after the world map's picture and the current target's marker drawn
-    // right after the region map's picture. Seams: the in-game windows draw them.
-    virtual void DrawWorldMapMarkers() {}
-    virtual void DrawWorldMapTarget() {}
+    // The markers drawn right after the region picture of window 11793 (NPCs, the located target,
+    // party members, event points, memo labels) and after the zone map of window 15665.
+    virtual void DrawWorldMapMarkers();
+    virtual void DrawZoneMapMarkers();
 
     // ---- members shared by the layers ----
 
@@ -758,7 +759,7 @@ public:
     uint32_t m_dwEventNoticeColor = 0;
     CMSGBox* m_pMsgBox = nullptr;
     SPanel* m_pWorldMapPicture = nullptr;
-    SPanel* m_pRegionMapPicture = nullptr;
+    SPanel* m_pZoneMapPicture = nullptr;
 
     // What the character container reads and asks of the world scene. Seams: the in-game
     // subsystems fill the values and give the operations their effect.
@@ -1487,6 +1488,36 @@ public:
     int32_t m_nMapPictureValue = 0;
     int32_t m_nMapGoalX = 0;
     int32_t m_nMapGoalZ = 0;
+    // ---- the minimap cut, the region window's follow-up, map memos and the minimap marker ----
+    // The view centre of the minimap's cut (texels of the 3 x 3 zone picture), the own cell, the
+    // mark that the special-area caption shows, the region-changed flag and the last scan for
+    // nearby NPCs not in view.
+    float m_fMinimapViewX = 0;
+    float m_fMinimapViewZ = 0;
+    int32_t m_nOwnCellX = 0;
+    int32_t m_nOwnCellZ = 0;
+    int32_t m_bSpecialCaptionShown = 0;
+    int32_t m_bRegionChanged = 0;
+    DWORD m_dwNpcScanTime = 0;
+    // The zone change the zone code marks (1 pending, -1 handled), the zone kind it recorded and
+    // the two flags the entry check keeps from one change to the next.
+    int32_t m_nZoneChangePending = 0;
+    int32_t m_nZoneChangeKind = -1;
+    int32_t m_bZoneFlagA = 0;
+    int32_t m_bZoneFlagB = 0;
+    // The memo the editor (11809) stores into (-1 a new one) and the chosen minimap marker kind
+    // (0..2, -1 none).
+    int32_t m_nMemoEditEntry = -1;
+    int32_t m_nMinimapMarkerKind = -1;
+    // What the map markers read: the quest NPCs with their quest state (0 none), whether each
+    // other party is shown, the battle position marker's world point and alpha, and the memo the
+    // hover list (11823) was filled for (-1 none).
+    int16_t m_sQuestNpcIds[60] = {};
+    uint8_t m_byQuestNpcStates[60] = {};
+    uint8_t m_bPartyShown[4] = {};
+    int32_t m_nMapPositionMarker[2] = {};
+    uint8_t m_byMapPositionAlpha = 255;
+    int32_t m_nHoverListMemo = -1;
     uint8_t m_ShopSlotSelection[20] = {};
     // The control the scene's wrapper keeps (25504).
     struct ControlWrapper {
@@ -1718,8 +1749,8 @@ public:
     void FillOptionChoiceLists();
     void LoadMemo();
     void LoadDungeonTable();
-    // The number of rows added to the quest information list.
-    int CountTableEntries();
+    // The world-map region picker's rows (list 19650): the number of rows.
+    int FillRegionList();
     void SelectTabOf4(int nTab);
     void BuildAuctionList();
     void SelectAuctionTab(int nTab);
@@ -1952,8 +1983,17 @@ public:
     DWORD m_dwMailActionTime = 0;
     // The relic sub-window 17990's stored value.
     int32_t m_nRelicWnd17990Value = 0;
-    // The memos, written whole to "UI\Memo.bin".
-    uint8_t m_Memos[512][192] = {};
+    // The map memos, written whole to "UI\Memo.bin": a type (0..6, the colour of its marker), its
+    // world point (x not 0 marks the record in use) and five zero-terminated lines. The world map
+    // draws them as its labels.
+    struct MapMemo {
+        int32_t nType;
+        int32_t nX;
+        int32_t nZ;
+        char szLines[5][36];
+    };
+    static_assert(sizeof(MapMemo) == 192);
+    MapMemo m_Memos[512] = {};
     int16_t m_wPartyLeader = 0;
     uint8_t m_bPartyMarksOn = 0;
     // The standings message as last received (0x1021).
@@ -3112,7 +3152,8 @@ public:
     virtual void UpdateTimedGauge(DWORD dwTime);
     // Sends the pending cancellation of the own ability-250 buff, at most once a second.
     virtual void UpdatePendingBuffCancel(DWORD dwTime);
-    virtual void CheckZoneRegionClick();
+    // The zone-entry notices while a zone change is pending.
+    virtual void CheckZoneEntry();
     // The Esc chain's last step: closes the first open window of its list or opens the system
     // menu; 1 when it did.
     virtual int OnEscape();
@@ -3304,15 +3345,8 @@ public:
     int32_t m_nShopMode = 0;
     int32_t m_nTaxNation = 0;
     int32_t m_nTaxRates[2] = {};
-    // The world map's labels (type, position, five names; x 0 none), the world point under the
-    // cursor and the label whose tooltip shows (-1 none).
-    struct MapLabel {
-        int32_t nType = 0;
-        int32_t nX = 0;
-        int32_t nZ = 0;
-        char szNames[5][36] = {};
-    };
-    MapLabel m_MapLabels[512];
+    // The world point under the cursor on the world map, and the memo whose menu (11825) shows
+    // beside its label (-1 none).
     int32_t m_nMapCursor[2] = {};
     int32_t m_nHoveredMapLabel = -1;
     // Seams of the item and social subsystems: a purchase from an NPC shop row and the teleport

@@ -81,7 +81,7 @@ int JFieldScene::FrameMove(DWORD dwTime) {
     UpdateZoneAmbience();
     UpdateDevirSpots();
     UpdateMinimap(t);
-    CheckZoneRegions();
+    CheckRegionChange();
     if (CurrentChannelIndex == kWarChannel) UpdateWarTimers();
 
     if (m_bCameraDistRestore) {

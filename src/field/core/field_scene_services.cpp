@@ -234,10 +234,10 @@ void JFieldSceneAB::RemoveMail(const char* pMail) {
 // ---- memos ----
 
 void JFieldSceneAB::SaveMemo(int nIndex) {
-    if (nIndex >= 0 && nIndex < kMemoRecordCount) std::memset(m_Memos[nIndex], 0, kMemoRecordSize);
+    if (nIndex >= 0 && nIndex < kMemoRecordCount) m_Memos[nIndex] = MapMemo{};
     // Written beside the file and moved over it, so a failed write never loses the memos on disk.
-    platform::fs::WriteFileReplacing(kMemoFileName,
-                                     std::span<const uint8_t>(&m_Memos[0][0], sizeof(m_Memos)));
+    platform::fs::WriteFileReplacing(
+        kMemoFileName, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(m_Memos), sizeof(m_Memos)));
 }
 
 // ---- party marks ----

@@ -4,7 +4,6 @@
 #include "field/ui/interface_binding.h"
 
 void JFieldSceneAB::ToggleHudButton8242() {}
-void JFieldSceneAB::CheckZoneRegions() {}
 void JFieldSceneAB::UpdatePeriodicRequest(DWORD) {}
 void JFieldSceneAB::RebuildNoticeList() {}
 void JFieldScene::UpdateSpinSelection(DWORD) {}
@@ -23,9 +22,6 @@ void JFieldScene::FillListColumn(int) {}
 // The windows' own loaders and refreshers that the AB layer's construction runs: no table is read
 // and no list gets rows (their counts are 0); a preset or tab chosen is only remembered by its
 // window. Window 28704's set-up only hides it.
-int JFieldSceneAB::CountTableEntries() {
-    return 0;
-}
 void JFieldSceneAB::InitWindow28704() {
     field_ui::Hide(ControlById(28704));
 }
@@ -178,9 +174,6 @@ int JFieldSceneB::HitTestPanels(int, int) {
 int JFieldSceneAB::AddBlockListName() {
     return 0;
 }
-int JFieldSceneAB::AskDeleteMemo() {
-    return 0;
-}
 int JFieldSceneAB::AskPanelTextA() {
     return 0;
 }
@@ -188,9 +181,6 @@ int JFieldSceneAB::AskPanelTextB() {
     return 0;
 }
 int JFieldSceneAB::AskTerritoryUpgrade() {
-    return 0;
-}
-int JFieldSceneAB::EditMemo() {
     return 0;
 }
 int JFieldSceneAB::FocusRequestRow(int) {
@@ -226,9 +216,6 @@ int JFieldSceneAB::OnRequestListRow(int, int) {
 int JFieldSceneAB::OnWindow8577Button11801(int) {
     return 0;
 }
-int JFieldSceneAB::OnWorldMapClick(int) {
-    return 0;
-}
 int JFieldSceneAB::PickGuideEntry(int, int) {
     return 0;
 }
@@ -236,9 +223,6 @@ int JFieldSceneAB::PickQuestInfoRow(int, int, int) {
     return 0;
 }
 int JFieldSceneAB::RequestRelicSlot(int) {
-    return 0;
-}
-int JFieldSceneAB::SaveMemoEntry() {
     return 0;
 }
 int JFieldSceneAB::SelectMemoType(int) {
@@ -256,13 +240,7 @@ int JFieldSceneAB::SelectTerritoryTab(int) {
 int JFieldSceneAB::SendChatRoomInvite() {
     return 0;
 }
-int JFieldSceneAB::SendMinimapMarker(int) {
-    return 0;
-}
 int JFieldSceneAB::SendPendingConfirm() {
-    return 0;
-}
-int JFieldSceneAB::SetMemoPlaceMode() {
     return 0;
 }
 int JFieldSceneAB::SetPreviewTint(int, int) {
@@ -381,11 +359,10 @@ int JFieldScene::OnControl28991() {
 }
 
 // ---- what the B layer's interface step, events and timers hand to the windows ----
-// No timed gauge runs down, no zone region answers a click, the party-match search,
+// No timed gauge runs down, the party-match search,
 // result pick and registration send nothing, dialog 24656 gives no answer, the keypad is not cleared and no
 // event effect or score is shown.
 void JFieldSceneAB::UpdateTimedGauge(DWORD) {}
-void JFieldSceneAB::CheckZoneRegionClick() {}
 void JFieldSceneB::SendSelection() {}
 void JFieldSceneB::OnPartyMatchResultPick(int) {}
 void JFieldSceneB::UpdatePartyMatchRegistration() {}

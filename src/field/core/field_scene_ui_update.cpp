@@ -302,7 +302,7 @@ void JFieldSceneAB::UpdateUI(DWORD t) {
     if (m_pMoveGuard != nullptr) m_pMoveGuard->Update(t);
     if (field_ui::Shown(m_pWorldMapWnd) && IsControlShown(26576)) UpdateNationRaceWindow(t);
     if (m_cEventMode1099 == 0) SelectTarget(nullptr);
-    CheckZoneRegionClick();
+    CheckZoneEntry();
     if (field_rules::EventMode1099Runs(m_cEventMode1099)) {
         if (SControl* control = ControlById(8518)) control->Show(0);
     }

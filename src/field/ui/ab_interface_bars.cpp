@@ -134,7 +134,7 @@ void QuestInformation(JFieldSceneAB& w, const Binder& b) {
         b.BindIds(w.m_pQuestInfoListControls, {19648, 19649, 19651});
         w.m_nQuestInfoValues[0] = 0;
         SetHoverSelection(list);
-        w.CountTableEntries();
+        w.FillRegionList();
         // A layout list that holds no row keeps its size.
         if (list->m_nCapacity > 0)
             Resize(list, list->m_sW,
@@ -174,6 +174,8 @@ void MiniMap(JFieldSceneAB& w, const Binder& b, const Screen& screen) {
     Hide(w.m_pMiniMapBox11825);
     Hide(buttons[kMiniMapButton11802]);
     ReportToScene(w.m_pControlContainer, buttons[kMiniMapPicture]);
+    // The region picture is the map the memo labels and the markers are drawn on.
+    w.m_pWorldMapPicture = dynamic_cast<SPanel*>(buttons[kMiniMapPicture]);
     if (SControl* box = b.Bind(w.m_pMiniMapBox11809, 11809)) {
         Centre(box, screen);
         Hide(box);

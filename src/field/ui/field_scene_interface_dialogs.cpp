@@ -226,6 +226,8 @@ void NationAndColourWindows(JFieldScene& w, const Binder& b, const Screen& scree
         b.BindIds(w.m_pWnd15665Controls,
                   {15697, 15713, 15688, 15689, 15690, 15691, 15692, 15693, 15708, 15709, 15710, 15711, 15712,
                    15703, 15704, 15705, 15706, 15707, 15714, 15715, 15716, 15717, 15718, 15719, 15720});
+        // The own character and the party members are drawn over its map panel.
+        w.m_pZoneMapPicture = dynamic_cast<SPanel*>(w.m_pWnd15665Controls[0]);
         for (int t = 0; t < 5; ++t) {
             w.m_pWnd15665Rows[t][0] = b.Find(15674 + t);
             w.m_pWnd15665Rows[t][1] = b.Find(15669 + t);

@@ -56,9 +56,8 @@ void ClearNonFinite(float* pValues, size_t nCount) {
 void JFieldSceneAB::LoadMemo() {
     std::memset(m_Memos, 0, sizeof(m_Memos));
     if (ReadFileStart(kMemoFileName, m_Memos, sizeof(m_Memos)) <= 0) return;
-    for (auto& memo : m_Memos) {
-        for (int line = 0; line < kMemoLineCount; ++line)
-            memo[kMemoLineOffset + line * kMemoLineSize + kMemoLineSize - 1] = 0;
+    for (MapMemo& memo : m_Memos) {
+        for (char* line : memo.szLines) line[kMemoLineSize - 1] = '\0';
     }
 }
 

@@ -78,7 +78,7 @@ struct Zone {
 // While the window is hidden it stays so in these zones.
 constexpr Zone kHiddenZones[] = {{1, 13}, {6, 12}, {3, 9}};
 
-bool InRect(int r, int x, int z) {
+bool InRegionRect(int r, int x, int z) {
     return region_map::InRect(g_MapRegionRect[r], MapPoint{x, z});
 }
 
@@ -86,38 +86,30 @@ bool InRect(int r, int x, int z) {
 bool Excluded(int r, int x, int z) {
     switch (r) {
         case 10:
-            return InRect(7, x, z);
+            return InRegionRect(7, x, z);
         case 11:
-            return InRect(10, x, z);
+            return InRegionRect(10, x, z);
         case 18:
-            return InRect(19, x, z) || InRect(20, x, z) || InRect(21, x, z) || InRect(22, x, z);
+            return InRegionRect(19, x, z) || InRegionRect(20, x, z) || InRegionRect(21, x, z) ||
+                   InRegionRect(22, x, z);
         case 35:
-            return InRect(34, x, z);
+            return InRegionRect(34, x, z);
         case 36:
-            return InRect(35, x, z);
+            return InRegionRect(35, x, z);
         default:
             return false;
     }
 }
 
-// The first region holding the point, with the exclusions above; -1 none.
+}  // namespace
+
+namespace region_map {
+
 int RegionWithExclusions(int x, int z) {
     for (int r = 0; r < kMapRegionCount; ++r) {
-        if (InRect(r, x, z) && !Excluded(r, x, z)) return r;
+        if (InRegionRect(r, x, z) && !Excluded(r, x, z)) return r;
     }
     return -1;
-}
-
-bool OwnPosition(const S& s, int* pX, int* pZ) {
-    const JHuman* own = s.m_pMyHuman;
-    return own != nullptr && TruncateToCell(own->m_fX, *pX) && TruncateToCell(own->m_fZ, *pZ);
-}
-
-bool InHiddenZone(const S& s) {
-    int x = 0, z = 0;
-    if (!OwnPosition(s, &x, &z)) return false;
-    return std::any_of(std::begin(kHiddenZones), std::end(kHiddenZones),
-                       [&](const Zone& zone) { return x / 256 == zone.x && z / 256 == zone.z; });
 }
 
 // Description rows by edition; a picture 768 wide takes the wide width.
@@ -140,6 +132,34 @@ int WideLineWidth(bool bQuestView) {
     return g_nEdition == 4 || (bQuestView && g_nEdition == 5) ? 85 : 100;
 }
 
+void SendWindowNotice(const JFieldSceneAB& s, bool bOpened) {
+    if (s.m_bQuestInfoOpenedByClient == 0) return;
+    CloseWindowNoticeMessage notice{};
+    notice.nWindowKind = kWindowKind;
+    field_rules::SendRequest(notice, bOpened ? kMsgOpenWindow : kMsgCloseWindow);
+}
+
+}  // namespace region_map
+
+namespace {
+
+using region_map::LineWidth;
+using region_map::RegionWithExclusions;
+using region_map::SendWindowNotice;
+using region_map::WideLineWidth;
+
+bool OwnPosition(const S& s, int* pX, int* pZ) {
+    const JHuman* own = s.m_pMyHuman;
+    return own != nullptr && TruncateToCell(own->m_fX, *pX) && TruncateToCell(own->m_fZ, *pZ);
+}
+
+bool InHiddenZone(const S& s) {
+    int x = 0, z = 0;
+    if (!OwnPosition(s, &x, &z)) return false;
+    return std::any_of(std::begin(kHiddenZones), std::end(kHiddenZones),
+                       [&](const Zone& zone) { return x / 256 == zone.x && z / 256 == zone.z; });
+}
+
 void ShowIt(SControl* pControl) {
     field_ui::Show(pControl, 1);
 }
@@ -154,13 +174,6 @@ void HideLocationButtons(S& s) {
         field_ui::SetSelected(button, 0);
         Hide(button);
     }
-}
-
-void SendWindowNotice(const S& s, bool bOpened) {
-    if (s.m_bQuestInfoOpenedByClient == 0) return;
-    CloseWindowNoticeMessage notice{};
-    notice.nWindowKind = kWindowKind;
-    field_rules::SendRequest(notice, bOpened ? kMsgOpenWindow : kMsgCloseWindow);
 }
 
 void RegionName(int r, char* szOut, size_t nSize) {
@@ -558,19 +571,4 @@ int JFieldSceneAB::PickMapPoint(int px, int py) {
     }
     ShowIt(panel);
     return 1;
-}
-
-// Follows the player's region while no view fixes the picture: the first region holding the
-// position (with the exclusions above) is shown when it is another than the one shown.
-void JFieldSceneAB::UpdateMinimap(DWORD) {
-    int x = 0, z = 0;
-    if (!OwnPosition(*this, &x, &z) || MapPicture() == nullptr) return;
-    if (m_bMapRegionFixed != 0 || m_bMapLocationShown != 0 || m_bMapQuestInfoShown != 0 ||
-        m_bMapThirdViewShown != 0 || m_bMapSearchShown != 0)
-        return;
-    const int region = RegionWithExclusions(x, z);
-    if (region < 0 || region == MapRegion()) return;
-    m_nMapPictureValue = g_nMapRegionValue[region];
-    region_map::ShowRegion(*this, region, LineWidth(), WideLineWidth(false));
-    LayoutMapWindow();
 }

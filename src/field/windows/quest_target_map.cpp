@@ -358,7 +358,7 @@ void ShowRegion(S& s, int r, int nWidth, int nWideWidth) {
         list->Clear();
         char description[sizeof(g_szMapRegionDesc[0]) + 1];
         CopyField(description, sizeof(description), g_szMapRegionDesc[r], sizeof(g_szMapRegionDesc[r]));
-        const int width = w == 768 ? nWideWidth : nWidth;
+        const int width = w >= 768 ? nWideWidth : nWidth;
         WrapRows(description, width, kMaxRows, [&](const char* szRow) {
             list->AddItem(new SListBoxItem(szRow, kDescriptionColour, 0, 0, kDescriptionWidth, kRowHeight, 0,
                                            kRowBackground, 0, kAlignLeft));

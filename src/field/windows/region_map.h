@@ -26,4 +26,17 @@ void PictureSize(SControl* pPicture, int nRegion, int* pW, int* pH);
 // bytes (`nWideWidth` for a picture 768 wide).
 void ShowRegion(JFieldSceneAB& s, int r, int nWidth, int nWideWidth);
 
+// The first region holding the point, where region 10 does not count inside rectangle 7, 11 not
+// inside 10, 18 not inside 19..22, 35 not inside 34 and 36 not inside 35; -1 none.
+int RegionWithExclusions(int x, int z);
+// The description's row width by edition, and for a picture 768 wide or wider (85 in edition 4,
+// and in edition 5 for the quest view).
+int LineWidth();
+int WideLineWidth(bool bQuestView);
+// The open (0x3010) or close (0x3048) notice of window kind 27, while the own character's
+// window-notice flag asks for it.
+void SendWindowNotice(const JFieldSceneAB& s, bool bOpened);
+// The cursor in the window's client pixels.
+void CursorPosition(int* pX, int* pY);
+
 }  // namespace region_map

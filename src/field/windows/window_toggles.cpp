@@ -290,8 +290,8 @@ void JFieldSceneAB::OnWorldMapMouseMove(int x, int y) {
     int px0 = 0, py0 = 0;
     picture->GetAbsolutePosition(&px0, &py0);
     if (rw > 0 && rh > 0) {
-        for (int i = 0; i < static_cast<int>(std::size(m_MapLabels)); ++i) {
-            const MapLabel& label = m_MapLabels[i];
+        for (int i = 0; i < static_cast<int>(std::size(m_Memos)); ++i) {
+            const MapMemo& label = m_Memos[i];
             if (label.nX <= 0 || label.nX < r.nLeft || label.nX >= r.nRight || label.nZ < r.nTop ||
                 label.nZ >= r.nBottom)
                 continue;

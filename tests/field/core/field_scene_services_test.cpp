@@ -355,7 +355,7 @@ TEST_F(ActionsTest, ARaceRowNotStartedShowsNoTime) {
 // ---- small services ----
 
 TEST_F(ActionsTest, MemosAreWrittenWholeAndOnlyAValidIndexIsCleared) {
-    scene->m_Memos[3][0] = 'x';
+    scene->m_Memos[3].nType = 'x';
     std::vector<uint8_t> file;
     // Without its folder the file cannot be made: nothing is written, the memos stay.
     scene->SaveMemo(512);

@@ -37,7 +37,7 @@ protected:
 TEST_F(InterfaceFiles, MemosAreReadUpToTheirRecordsWithEveryLineEndingInItsField) {
     WriteBytes("UI/Memo.bin", std::vector<uint8_t>(100000, 'A'));
     scene->LoadMemo();
-    const uint8_t* last = scene->m_Memos[kMemoRecordCount - 1];
+    const auto* last = reinterpret_cast<const uint8_t*>(&scene->m_Memos[kMemoRecordCount - 1]);
     EXPECT_EQ(last[0], 'A');
     EXPECT_EQ(last[kMemoRecordSize - 2], 'A');
     for (int line = 0; line < kMemoLineCount; ++line) {
@@ -48,11 +48,11 @@ TEST_F(InterfaceFiles, MemosAreReadUpToTheirRecordsWithEveryLineEndingInItsField
     // A missing file leaves the memos empty; a short one fills what it holds.
     std::filesystem::remove(folder.Path() / "UI" / "Memo.bin");
     scene->LoadMemo();
-    EXPECT_EQ(scene->m_Memos[0][0], 0);
+    EXPECT_EQ(scene->m_Memos[0].nType, 0);
     WriteBytes("UI/Memo.bin", std::vector<uint8_t>(kMemoRecordSize + 4, 7));
     scene->LoadMemo();
-    EXPECT_EQ(scene->m_Memos[1][3], 7);
-    EXPECT_EQ(scene->m_Memos[1][4], 0);
+    EXPECT_EQ(scene->m_Memos[1].nType, 0x07070707);
+    EXPECT_EQ(scene->m_Memos[1].nX, 0);
 }
 
 TEST_F(InterfaceFiles, BattlefieldCamerasKeepTheBuiltInAreaAndReadOnlyFiniteFloats) {

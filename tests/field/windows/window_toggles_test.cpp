@@ -249,9 +249,9 @@ TEST_F(WindowTogglesTest, AMapLabelUnderTheCursorShowsItsTooltipBesideIt) {
     auto* toggle = AddControl(new SButton(1, -1, 0, 0, 10, 10, 0, 0, "", 0xFFFFFFFF, 0, nullptr), 11805);
     toggle->m_bSelected = 1;
     g_MapRegionRect[3] = MapRect{0, 0, 1000, 500};
-    world->m_MapLabels[7].nX = 500;
-    world->m_MapLabels[7].nZ = 250;
-    world->m_MapLabels[8].nX = 2000;  // outside the region
+    world->m_Memos[7].nX = 500;
+    world->m_Memos[7].nZ = 250;
+    world->m_Memos[8].nX = 2000;  // outside the region
     int ax = 0, ay = 0;
     picture->GetAbsolutePosition(&ax, &ay);
     world->OnWorldMapMouseMove(102, 48);

@@ -736,6 +736,10 @@ std::vector<FieldLayoutEntry> SampleHudManifest() {
         {8268, 8256, K::kButton, {4, 4, 40, 20}, 0xFF606060, kWhiteImage},
         {11793, 0, K::kWindow, {0, 0, 160, 120}, kMiniMapColour, kWhiteImage},
         {11796, 11793, K::kPanel, {10, 20, 140, 90}, kMiniMapColour, kWhiteImage},
+        {11794, 11793, K::kText, {10, 2, 140, 16}},
+        // The memo editor: its lines and edit line.
+        {11809, 0, K::kWindow, {0, 0, 200, 140}, kMiniMapColour, kWhiteImage},
+        {11813, 11809, K::kMemoList, {10, 20, 180, 100}},
         // The friend window with the first chat room's line list and tab.
         {14081, 0, K::kPanel, {600, 300, 200, 140}, 0xC0202830, kWhiteImage},
         {14146, 14081, K::kButton, {4, 4, 40, 16}, 0xFF606060, kWhiteImage},
