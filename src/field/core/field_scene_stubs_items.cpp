@@ -49,12 +49,6 @@ int JFieldSceneAB::OnControl13179(int) {
 int JFieldSceneAB::OnControl13182() {
     return 0;
 }
-int JFieldSceneAB::OnControl15667(int) {
-    return 0;
-}
-int JFieldSceneAB::OnControl15722(int) {
-    return 0;
-}
 int JFieldSceneAB::OnControl17187(int) {
     return 0;
 }
@@ -62,9 +56,6 @@ int JFieldSceneAB::OnControl17217() {
     return 0;
 }
 int JFieldSceneAB::OnControl17248() {
-    return 0;
-}
-int JFieldSceneAB::OnControl18031(int, int) {
     return 0;
 }
 int JFieldSceneAB::OnControl18979(int) {
@@ -115,31 +106,10 @@ int JFieldSceneAB::OnControl26562() {
 int JFieldSceneAB::OnControl28774(int, int) {
     return 0;
 }
-int JFieldSceneAB::OnControl29606() {
-    return 0;
-}
 int JFieldSceneAB::OnControl29635() {
     return 0;
 }
 int JFieldSceneAB::OnControl8509() {
-    return 0;
-}
-int JFieldSceneAB::OnControl9226() {
-    return 0;
-}
-int JFieldSceneAB::OnControl9733(int) {
-    return 0;
-}
-int JFieldSceneAB::OnControl9738() {
-    return 0;
-}
-int JFieldSceneAB::OnControl9739() {
-    return 0;
-}
-int JFieldSceneAB::OnControl9743() {
-    return 0;
-}
-int JFieldSceneAB::OnControl9744() {
     return 0;
 }
 int JFieldSceneAB::OnItemWindowButton13188(int) {

@@ -5,7 +5,6 @@
 
 void JFieldSceneAB::ToggleHudButton8242() {}
 void JFieldSceneAB::CheckZoneRegions() {}
-void JFieldSceneAB::UpdatePeriodicRequest(DWORD) {}
 void JFieldSceneAB::RebuildNoticeList() {}
 void JFieldScene::UpdateSpinSelection(DWORD) {}
 void JFieldScene::CheckBattleMemberDistance() {}
@@ -113,9 +112,6 @@ int JFieldSceneAB::ShowWindowA() {
     return 0;
 }
 int JFieldSceneAB::SelectPageOf4B(int) {
-    return 0;
-}
-int JFieldSceneAB::OnListRow29599(int) {
     return 0;
 }
 int JFieldSceneAB::CountUsableItems(int) {
@@ -403,9 +399,3 @@ void JFieldSceneB::ShowEventScores1099(DWORD) {}
 // Stand-ins until the Devir pages and the item prompt are built: no page or prompt changes.
 void JFieldSceneAB::ShowDevirDescPage(int, int) {}
 void JFieldSceneAB::OfferItemToPrompt(int, int) {}
-
-// ---- what the main menu and the escape key hand to windows built elsewhere ----
-// The menu message of item 4132 answers as taken and opens nothing.
-int JFieldSceneAB::ShowMenuMessage4132() {
-    return 1;
-}

@@ -172,7 +172,7 @@ int JFieldSceneAB::OnEquipmentSlot(int nPlace) {
         return 1;
     }
     if (action == kGridLeftDown && m_bRepairMode != 0) {
-        AskRepairItem(nPlace);
+        AskRepairItem(0, nPlace, 0);
         return 1;
     }
     if (action == kGridLeftDown && !dragging) {

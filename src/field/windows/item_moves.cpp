@@ -81,6 +81,7 @@ constexpr int kMountKind = 1019;
 constexpr int kBlockedAbilities[] = {140, 141};
 // Bag cells 20 and above lie past a page; like cells from 128 on they end the drag.
 constexpr int kWindow28800 = 28800;
+constexpr int kRepairWindow = 29600;
 constexpr int kSplitWindow = 28673;
 constexpr int kPranSplitWindows[] = {20784, 28673, 27008};
 
@@ -430,8 +431,24 @@ int JFieldSceneAB::OnInventorySlotClick(int nPage, int nCell) {
             SendItemChat(kItemBag, slot);
             return 1;
         }
-        // The trade window takes its items through its own offer, not by a drag.
-        if (IsControlShown(kTradeWindows[0]) || Locked(icon)) return 1;
+        // The sale list, the trade offer and the repair list take a clicked item instead of a drag.
+        if (IsControlShown(kTradeWindows[1])) {
+            if (!Locked(icon)) AddItemToSaleList(slot);
+            return 1;
+        }
+        if (IsControlShown(kTradeWindows[0])) {
+            if (!Locked(icon)) AddItemToTrade(slot);
+            return 1;
+        }
+        if (IsControlShown(kRepairWindow)) {
+            const ItemRecord* definition = RecordOf(&item);
+            const int kind = definition != nullptr ? definition->sKind : -1;
+            if (!Locked(icon) && definition != nullptr && definition->byNoRefine == 0 &&
+                ((kind >= 1001 && kind <= 1008) || kind <= 7))
+                AddItemToRepairList(kItemBag, slot);
+            return 1;
+        }
+        if (Locked(icon)) return 1;
         if (Modifier(kModifierShift)) {
             if (IsControlShown(kSplitWindow) || RefuseWhileTrading()) return 1;
             AskSplit(*this, item, slot, kItemBag, BASE_CountEmptyInvenSlots(&record) > 0);
@@ -439,6 +456,10 @@ int JFieldSceneAB::OnInventorySlotClick(int nPage, int nCell) {
         }
         if (m_nTargetItemSlot >= 0) {
             ApplyTargetItem(*this, item, kItemBag);
+            return 1;
+        }
+        if (m_bRepairMode != 0) {
+            AskRepairItem(kItemBag, slot, 0);
             return 1;
         }
         cursor->SetDragIcon(icon);
@@ -513,6 +534,13 @@ void JFieldSceneAB::UseClickedBagItem(int nSlot) {
         if (CheckSkillBlockedByState(0) == 0) return;
         m_nTargetItemSlot = nSlot;
         ShowNoticeText(292);
+        return;
+    }
+    if (kind >= 706 && kind <= 709) {
+        if (CheckSkillBlockedByState(0) == 0) return;
+        m_nPendingRepairSlot = nSlot;
+        m_bRepairMode = 1;
+        ShowNoticeText(366);
         return;
     }
     if (kind == 712) {
