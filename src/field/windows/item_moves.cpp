@@ -433,7 +433,13 @@ int JFieldSceneAB::OnInventorySlotClick(int nPage, int nCell) {
         }
         // The sale list, the trade offer and the repair list take a clicked item instead of a drag.
         if (IsControlShown(kTradeWindows[1])) {
-            if (!Locked(icon)) AddItemToSaleList(slot);
+            const ItemRecord* definition = RecordOf(&item);
+            if (definition != nullptr && definition->byMoveValue == 1)
+                ShowNoticeText(1537);
+            else if (definition != nullptr && definition->sKind == 71)
+                ShowNoticeText(1937);
+            else if (!Locked(icon))
+                AddItemToSaleList(slot);
             return 1;
         }
         if (IsControlShown(kTradeWindows[0])) {

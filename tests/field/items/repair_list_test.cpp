@@ -3,6 +3,7 @@
 // close that empties the list and tells the server.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "data/item_values.h"
@@ -110,6 +111,44 @@ TEST_F(RepairListTest, ClosingEmptiesTheListAndSendsKind14) {
     ExpectOne(0x3048, control_events_test::Body(16).At<int32_t>(12, 14));
     s->CloseRepairWindow();
     EXPECT_TRUE(Sent().empty()) << "a hidden window sends nothing";
+}
+
+}  // namespace
+}  // namespace item_test
+
+namespace item_test {
+namespace {
+
+TEST_F(RepairListTest, TheSaleListTakesTenPricedItemsAndAZeroPriceFillsNothing) {
+    for (int slot = 0; slot < 11; ++slot) Usable(60 + slot, 3), Bag(slot, 60 + slot);
+    // The setup window opens with ten free entries.
+    for (int k = 0; k < kRequest3019Entries; ++k) {
+        const int16_t free = -1;
+        std::memcpy(s->m_Request3019 + kRequest3019EntryOffset + k * kRequest3019EntrySize, &free,
+                    sizeof(free));
+    }
+    s->AddItemToSaleList(4);
+    ASSERT_TRUE(DialogOpen());
+    EXPECT_EQ(s->m_AmountDialog.nPurpose, 9812);
+    Confirm("0");
+    EXPECT_FALSE(DialogOpen());
+    int16_t slot = 0;
+    std::memcpy(&slot, s->m_Request3019 + kRequest3019EntryOffset, sizeof(slot));
+    EXPECT_EQ(slot, -1) << "a zero price leaves the entry free";
+
+    for (int k = 0; k < 10; ++k) {
+        s->AddItemToSaleList(k);
+        Confirm("1500");
+    }
+    int64_t price = 0;
+    std::memcpy(&price, s->m_Request3019 + kRequest3019EntryOffset - 8 + 9 * kRequest3019EntrySize,
+                sizeof(price));
+    EXPECT_EQ(price, 1500);
+    std::memcpy(&slot, s->m_Request3019 + kRequest3019EntryOffset + 9 * kRequest3019EntrySize, sizeof(slot));
+    EXPECT_EQ(slot, 9);
+    s->AddItemToSaleList(10);
+    EXPECT_EQ(Notice(), "T54");
+    EXPECT_FALSE(DialogOpen());
 }
 
 }  // namespace
