@@ -148,6 +148,11 @@ public:
     EmoteEntry m_Emotes[11] = {};
     // The two trade values; a trade's end and the interface construction set them to 0.
     int32_t m_nTradeValues[2] = {};
+    // The repair window's list: ten item copies (id 0 empty) with the slot and container (0
+    // equipment, 1 bag, 0xFF none) each came from, as the repair request sends them.
+    ItemInstance m_RepairItems[10] = {};
+    uint8_t m_RepairSlots[10] = {};
+    uint8_t m_RepairContainers[10] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
     // Seam: zero until the combat code keeps the cool-downs.
     SkillCooldownDisplay m_SkillCooldowns = {};
     // The per-group cooldown values kept beside the world scene's group tables, cleared with them.

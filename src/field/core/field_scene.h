@@ -2580,7 +2580,6 @@ public:
     virtual int OnInventorySlotClick(int nSlot, int nEventCode);
     virtual int SelectPageOf4B(int nPage);
     virtual int OnShopBuyButton(int nControlId);
-    virtual int OnListRow29599(int nRow);
     virtual int CountUsableItems(int nControlId);
     // The premium storage grids: a cell of the shop's grid (17442) and of the gift panel's (17492).
     virtual int AskPremiumStorageItem(int nCell);
@@ -2657,8 +2656,8 @@ public:
     virtual int ShowQuestOnMap(int x, int z);
     virtual int OnNumberButton(int nControlId);
     int EnterNumberDigit(int nDigit);
-    virtual int RefreshFourSlotWindow();
-    virtual int CloseWindow28800();
+    virtual int RefreshNumberDigits();
+    virtual int CloseNumberWindow();
     virtual int RequestToggleCharacterState(int nState, int nFlag);
     // The community window's controls, each to its handler.
     virtual int ToggleGuildInfoPage();
@@ -2834,8 +2833,8 @@ public:
     virtual int AskRecipeMake();
     virtual int ConfirmWorkWindow13233();
     virtual int DropOnWorkWindow13233();
-    virtual int OnControl15667(int nControlId);
-    virtual int OnControl15722(int nEventCode);
+    virtual int SwitchNationMapView(int nControlId);
+    virtual int SetNationMapAlpha(int nValue);
     virtual int OpenSiegeProduction();
     virtual int AskSiegeUpgrade(int nControlId);
     virtual int SetSiegePostPosition(int nControlId);
@@ -2847,7 +2846,7 @@ public:
     virtual int OnControl17187(int nControlId);
     virtual int OnControl17217();
     virtual int OnControl17248();
-    virtual int OnControl18031(int nControlId, int nEventCode);
+    virtual int AskRelicMaterialAmount(int nControlId, int nCell);
     virtual int OnControl18979(int nControlId);
     virtual int OnControl18981(int nControlId, int nEventCode);
     virtual int OnControl19015();
@@ -2872,16 +2871,43 @@ public:
     // Whether event trade reward nIndex of group nGroup may be claimed: 0 yes, 1 the value is too
     // low, 2 the reward before it is not claimed, 3 no room in the bag, 4 no such group.
     virtual int CheckEventTradeReward(int nGroup, int nIndex);
-    virtual int OnControl29606();
     virtual int OnControl29635();
     // The own character becomes the target.
     virtual int TargetSelf();
-    virtual int OnControl9226();
-    virtual int OnControl9733(int nEventCode);
-    virtual int OnControl9738();
-    virtual int OnControl9739();
-    virtual int OnControl9743();
-    virtual int OnControl9744();
+    // The player trade: the own offer's edits, its lock, the final acceptance, the money and the
+    // request answers; the storage money's dialog beside them.
+    virtual int AddItemToTrade(int nBagSlot);
+    virtual int ToggleTradeLock();
+    virtual int AcceptTrade();
+    virtual int AskTradeMoney();
+    virtual int AskTradeRequest();
+    virtual int RequestOwnTradeItemDetail(int nCell);
+    virtual int AskStorageMoney();
+    // The amount dialog's answer for the trade money: a valid amount becomes the offer's money.
+    void SetTradeMoney(int64_t llAmount);
+    // Game time of the last change of the own offer's lock.
+    DWORD m_dwTradeLockTime = 0;
+    // The monthly ranking window's two lists (a name empty: no row) and the own value in each,
+    // as the ranking message leaves them.
+    static constexpr int kRankingEntries = 10;
+    struct RankingList {
+        int32_t nValues[kRankingEntries] = {};
+        char szNames[kRankingEntries][16] = {};
+        int32_t nOwnValue = 0;
+    };
+    RankingList m_RankingLists[2];
+    int RefreshRankingList();
+    // The number window an item opens, and the question before an item of kind 802 is used.
+    int ShowNumberWindow();
+    int AskKind802Item();
+    // The service window 19713 the server opens as window kind 33: its chosen tab (-1 none) and
+    // two values.
+    int OpenServiceWindow();
+    int32_t m_nServiceChoice = -1;
+    int32_t m_nServiceValue = 0;
+    int32_t m_nServiceCount = 0;
+    // When the periodic query was last sent (its start time is m_nPeriodicRequest).
+    DWORD m_dwPeriodicQuerySent = 0;
     virtual int OnItemWindowButton13188(int nControlId);
     virtual int OnPersonalShopButton18948(int nIndex);
     virtual int OnPersonalShopButton19039(int nEventCode);
@@ -2940,8 +2966,8 @@ public:
     virtual int OnMapMonsterSearch();
     virtual int UpdateMapSearchSuggestions();
     virtual int OnMapSearchSuggestion(int nRow);
-    virtual int OnControl19720(int nIndex);
-    virtual int OnControl19725(int nIndex);
+    virtual int OnServiceButton(int nIndex);
+    virtual int OnServiceTab(int nIndex);
     virtual int OnMapLocationButton(int nIndex);
     virtual int OnHelpTreeRow(int nRow);
     virtual int ToggleWindow26576();
@@ -2988,7 +3014,7 @@ public:
     SControl* m_pPuzzleCouponTexts[kPuzzleCoupons] = {};
     SControl* m_pPuzzleMakeButtons[kPuzzleCoupons] = {};
     SControl* m_pPuzzlePieceImages[kPuzzleCoupons][8] = {};
-    virtual int OnControl29605();
+    virtual int AskRepairList();
     virtual int OnFriendButton14145();
     virtual int OnFriendListButton(int nIndex);
     virtual int SelectWorldMapView(int nView);
@@ -3351,7 +3377,7 @@ public:
     int32_t m_nHoveredMapLabel = -1;
     // Seams of the item and social subsystems: a purchase from an NPC shop row and the teleport
     // window's closer. The chat list laid out for a size step (clamped to 0..12).
-    virtual void BeginShopPurchase(int /*nRow*/) {}
+    int BeginShopPurchase(int nRow);
     virtual void CloseTeleportWindow() {}
     virtual void SetChatListSize(int nStep);
 
@@ -3380,9 +3406,9 @@ public:
     // A refused entry: the notice stays and the input is prepared again.
     void RetryAmountDialog(const char* szNotice, int nDigits, int nMaximum);
     // Values of the scene that the box's purposes send, left by the windows that open it: the chosen
-    // player, the shop NPC, the mail keys, the name field and the four selection bytes.
+    // player, the mail keys, the name field and the four selection bytes (the shop's NPC is the
+    // talking NPC).
     int32_t m_nChosenPlayer = 0;
-    int32_t m_nShopNpcId = 0;
     int32_t m_nPendingMailKeys[2] = {};
     char m_szNameField[16] = {};
     uint8_t m_SelectionBytes[4] = {};
@@ -3459,16 +3485,20 @@ public:
     virtual void SendSlotList() {}
     virtual void ShowPresetWindow() {}
     // The repair window's list takes a worn or carried item; the repair cursor asks about a place.
-    virtual void AddItemToRepairList(int /*nContainer*/, int /*nSlot*/) {}
-    // A bag item pressed while the personal shop setup (9809) or the player trade (9729) is open
-    // goes to its sale list or own offer. Seams: nothing is taken until those windows are built.
-    virtual void AddItemToSaleList(int /*nSlot*/) {}
-    virtual void AddItemToTrade(int /*nSlot*/) {}
-    virtual void AskRepairItem(int /*nPlace*/) {}
-    // The repair check of one slot (container 0 equipment, 1 bag) without repairing: 0 or below
-    // when it may be repaired, 5 when it cannot be paid. Seam: the repair work answers it.
-    virtual int AskRepairItem(int /*nContainer*/, int /*nSlot*/, int /*bCheckOnly*/) { return 0; }
-    virtual void OnBoxConfirm4132() {}
+    virtual void AddItemToRepairList(int nContainer, int nSlot);
+    // Asks to repair one slot (container 0 equipment, 1 bag) with the repair item on the cursor,
+    // or with bCheckOnly only checks it: 0 asked or affordable, 1..4 refused, 5 too expensive.
+    virtual int AskRepairItem(int nContainer, int nSlot, int bCheckOnly);
+    // The sale list of window 9809 takes a bag item: its price is asked.
+    virtual int AddItemToSaleList(int nBagSlot);
+    // The amount dialog's answer for a sale list entry: a price 1..100,000,000 fills it.
+    void FillSaleListEntry(int nEntry, int nBagSlot, int64_t llPrice);
+    // The repair window's totals: its grid and cost text from the repair list.
+    int RefreshRepairCost();
+    // The repair list emptied, and the message box hidden when it shows that purpose (-1 any).
+    void ClearRepairList();
+    void HideConfirmPanel(int nPurpose);
+    virtual int StartPeriodicQuery();
     virtual void SendExpelAlly();
     virtual void SendLeaveAlliance();
     virtual void SendTerritoryUpgradePlan();
@@ -3484,7 +3514,7 @@ public:
     virtual void StartWorkWindow26113();
     virtual void SendTypeChange();
     virtual void ClosePrisonDraw();
-    virtual void OnBoxConfirm29629() {}
+    virtual int UseQuestionedItem();
     // The crafting amount dialog's count: kept as the crafting amount, then the start checks run.
     virtual void StartCraftCount(int nCount);
     // The crafting order accepted: tab 0 makes one, the other tabs ask the amount first.
@@ -4929,18 +4959,16 @@ public:
     bool TalkRefusedByNation(const JHuman& npc) const;
     void TurnViewToNpc(JHuman& npc);
     bool CloseRepairSetByServer();
-    // What the server's windows ask of the windows' own subsystems. Seams: their work builds them.
-    // The repair cost of the equipped and bag items in the confirmation panel under id 29605.
-    virtual void ShowRepairCost() {}
-    // The repair set's list, sum, count and selections emptied.
-    virtual void ClearRepairList() {}
-    // The shared confirmation panel hidden when it is shown under this id (-1 any).
-    virtual void HideConfirmPanel(int /*nId*/) {}
+    // What the server's windows ask of the item windows: the repair-all quote of the equipped and
+    // bag items in the message box under purpose 29605.
+    int ShowRepairAllQuote();
+    // The shop rows the NPC window's message left.
+    int ShopRowItem(int nRow) override;
+    // What the seams below do not cover. Seams: their work builds them.
     virtual void HidePranPanel() {}
     // The seated state left (asks the server).
     virtual void SendLeaveSeated() {}
     virtual void ResetPersonalShopButtons() {}
-    virtual void SetUpWindow19713() {}
     virtual void RefreshSpecialSkillWindow();
     // Window 28673's four slots emptied and its texts reset.
     virtual void ResetItemWindow28673() {}

@@ -82,7 +82,6 @@ constexpr int kTradeSlotC = 220;
 constexpr int kTradeMoney = 224;
 constexpr int kTradeLock = 232;
 constexpr int kTradeLastWord = 234;
-constexpr int kRepairWindowKind = 14;
 
 void SendHeaderOnly(int nType) {
     struct {
@@ -449,19 +448,10 @@ void JFieldSceneAB::CancelTrade() {
         SendExchangeCancel();
         ResetTradeWindow();
         WriteInt16(g_PendingTrade + kTradeLastWord, 0);
+        g_sPendingPranId = 0;
     }
     if (g_pObjectManager != nullptr)
         g_pObjectManager->m_nTradeValues[0] = g_pObjectManager->m_nTradeValues[1] = 0;
-    ClearTooltip();
-}
-
-void JFieldSceneAB::CloseRepairWindow() {
-    if (!Shown(m_pRepairWnd)) return;
-    m_pRepairWnd->Show(0);
-    SetText(m_pRepairControls[0], "");
-    ClearGrid(m_pRepairControls[1]);
-    m_fRepairValue = 0;
-    SendCloseNotice(kRepairWindowKind);
     ClearTooltip();
 }
 

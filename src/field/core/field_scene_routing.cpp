@@ -104,7 +104,7 @@ int JFieldScene::RouteDirectCase(int id, int ev, bool* pMatched) {
     } else if (id == 15146 || id == 29596) {
         return OnShopBuyButton(id);
     } else if (id == 29599) {
-        return OnListRow29599(ev);
+        return OnShopSlotClick(ev);
     } else if (id == 29639 || id == 29640) {
         return CountUsableItems(id);
     } else if (id == 17442) {
@@ -266,7 +266,7 @@ int JFieldScene::RouteDirectCase(int id, int ev, bool* pMatched) {
                 break;
             }
         }
-        RefreshFourSlotWindow();
+        RefreshNumberDigits();
         return 1;
     } else if (id == kFourSlotConfirm) {
         if (m_nFourSlotEntries[3] != -1 && m_pMsgBox != nullptr) {
@@ -276,7 +276,7 @@ int JFieldScene::RouteDirectCase(int id, int ev, bool* pMatched) {
         }
         return 1;
     } else if (id == 28814) {
-        CloseWindow28800();
+        CloseNumberWindow();
         return 1;
     } else if (IsServiceMenuEntry(id)) {
         return OnServiceMenuEntry(id);

@@ -22,12 +22,6 @@ int JFieldSceneAB::ClosePersonalShop() {
 int JFieldSceneAB::OnAuctionPageButton(int) {
     return 0;
 }
-int JFieldSceneAB::OnControl15667(int) {
-    return 0;
-}
-int JFieldSceneAB::OnControl15722(int) {
-    return 0;
-}
 int JFieldSceneAB::OnControl17187(int) {
     return 0;
 }
@@ -35,9 +29,6 @@ int JFieldSceneAB::OnControl17217() {
     return 0;
 }
 int JFieldSceneAB::OnControl17248() {
-    return 0;
-}
-int JFieldSceneAB::OnControl18031(int, int) {
     return 0;
 }
 int JFieldSceneAB::OnControl18979(int) {
@@ -82,28 +73,7 @@ int JFieldSceneAB::OnControl20486(int) {
 int JFieldSceneAB::OnControl25860() {
     return 0;
 }
-int JFieldSceneAB::OnControl29606() {
-    return 0;
-}
 int JFieldSceneAB::OnControl29635() {
-    return 0;
-}
-int JFieldSceneAB::OnControl9226() {
-    return 0;
-}
-int JFieldSceneAB::OnControl9733(int) {
-    return 0;
-}
-int JFieldSceneAB::OnControl9738() {
-    return 0;
-}
-int JFieldSceneAB::OnControl9739() {
-    return 0;
-}
-int JFieldSceneAB::OnControl9743() {
-    return 0;
-}
-int JFieldSceneAB::OnControl9744() {
     return 0;
 }
 int JFieldSceneAB::OnPersonalShopButton18948(int) {

@@ -5,23 +5,6 @@
 #include "field/core/field_scene.h"
 #include "ui/scontrol.h"
 
-int JFieldSceneAB::RefreshFourSlotWindow() {
-    return 0;
-}
-int JFieldSceneAB::CloseWindow28800() {
-    return 0;
-}
-
-int JFieldSceneAB::OnControl19720(int) {
-    return 0;
-}
-int JFieldSceneAB::OnControl19725(int) {
-    return 0;
-}
-int JFieldSceneAB::OnControl29605() {
-    return 0;
-}
-
 // The guild storage view is not redrawn when one of its items changes.
 void JFieldSceneAB::RefreshGuildStorageSlot(int) {}
 

@@ -4,7 +4,6 @@
 #include "field/ui/interface_binding.h"
 
 void JFieldSceneAB::ToggleHudButton8242() {}
-void JFieldSceneAB::UpdatePeriodicRequest(DWORD) {}
 void JFieldSceneAB::RebuildNoticeList() {}
 void JFieldScene::UpdateSpinSelection(DWORD) {}
 void JFieldScene::CheckBattleMemberDistance() {}
@@ -105,9 +104,6 @@ int JFieldSceneAB::ShowWindowA() {
     return 0;
 }
 int JFieldSceneAB::SelectPageOf4B(int) {
-    return 0;
-}
-int JFieldSceneAB::OnListRow29599(int) {
     return 0;
 }
 int JFieldSceneAB::CountUsableItems(int) {
@@ -375,8 +371,3 @@ void JFieldSceneB::ShowEventScores1099(DWORD) {}
 void JFieldSceneAB::ShowDevirDescPage(int, int) {}
 void JFieldSceneAB::OfferItemToPrompt(int, int) {}
 
-// ---- what the main menu and the escape key hand to windows built elsewhere ----
-// The menu message of item 4132 answers as taken and opens nothing.
-int JFieldSceneAB::ShowMenuMessage4132() {
-    return 1;
-}

@@ -171,8 +171,8 @@ int JFieldSceneAB::OnEquipmentSlot(int nPlace) {
             AddItemToRepairList(kItemEquipment, nPlace);
         return 1;
     }
-    if (action == kGridLeftDown && m_bRepairMode != 0) {
-        AskRepairItem(nPlace);
+    if (action == kGridLeftDown && m_nPendingRepairSlot >= 0) {
+        AskRepairItem(0, nPlace, 0);
         return 1;
     }
     if (action == kGridLeftDown && !dragging) {

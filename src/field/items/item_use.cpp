@@ -309,9 +309,7 @@ int JFieldSceneAB::UseInventoryItem(int nSlot, int nContainer) {
     if (kind == 802) {
         m_nKind802Slot = nSlot;
         m_bKind802Pending = 1;
-        control_events::OpenMessageBox(s, 29629, StrDef(2327), StrDef(2328), 0xFFFFFFFF, StrDef(2329),
-                                       0xFFFFFFFF, StrDef(2330));
-        return 1;
+        return AskKind802Item();
     }
     // 11. The class step: experience and level, a nation and a tier below the last.
     if (kind == 803) {

@@ -574,7 +574,7 @@ void JFieldSceneB::OnPacketZoneCheck(char* pMsg) {
 void JFieldSceneB::OnPacketItemRequestPrompt(char* pMsg) {
     const auto msg = ReadMessage<MSG_ItemRequestPrompt>(pMsg);
     if (!HoldsFields(pMsg, sizeof(msg))) return;
-    CloseWindow28800();
+    CloseNumberWindow();
     if (m_pMsgBox == nullptr) return;
     if (msg.byKind != 1) {
         m_pMsgBox->ShowRequest(kItemRequest, 0, 0, kLayoutTwoButtons);

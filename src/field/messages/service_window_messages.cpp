@@ -226,7 +226,7 @@ void JFieldScene::OnPacketOpenWindow(char* pMsg) {
             OpenWindow8449();
             return;
         case 15:
-            ShowRepairCost();
+            ShowRepairAllQuote();
             return;
         case 17:
             OpenItemWorkWindow(0, -1);
@@ -262,7 +262,7 @@ void JFieldScene::OnPacketOpenWindow(char* pMsg) {
             ResetPersonalShopButtons();
             return;
         case 33:
-            SetUpWindow19713();
+            OpenServiceWindow();
             return;
         case 34:
             if (m_bPranInteractionBlocked == 0) {
@@ -556,6 +556,8 @@ void JFieldScene::OnPacketNpcMenu(char* pMsg) {
                 if (msg.sEntries[i] > 0) item_cells::PutItemCell(grid, i % 5, i / 5, m_NpcItemList, i, 0);
             }
             Show(Find(*this, kNpcItemWindow), true);
+            // A shop opens in buying mode.
+            m_nShopMode = 1;
             SControl* inventory = Inventory(*this);
             Show(inventory, true);
             SetActive(*this, inventory);

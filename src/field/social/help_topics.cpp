@@ -212,7 +212,7 @@ int JFieldSceneAB::OnNumberKey(int nKey) {
             m_nFourSlotEntries[k] = -1;
             break;
         }
-        RefreshFourSlotWindow();
+        RefreshNumberDigits();
         return 1;
     }
     if (nKey >= 48 && nKey <= 57) return EnterNumberDigit(nKey - 48);
@@ -227,7 +227,7 @@ int JFieldSceneAB::EnterNumberDigit(int nDigit) {
         slot = nDigit;
         break;
     }
-    RefreshFourSlotWindow();
+    RefreshNumberDigits();
     return 1;
 }
 

@@ -175,7 +175,7 @@ void ShopPurchase(S& s, int nPurpose) {
         ConfirmShopPurchase(s, *item, row, count);
         return;
     }
-    Request(nPurpose, 24).At<int32_t>(12, s.m_nShopNpcId).At<int32_t>(16, row).At<int32_t>(20, count).Send();
+    Request(nPurpose, 24).At<int32_t>(12, s.m_nTalkNpcId).At<int32_t>(16, row).At<int32_t>(20, count).Send();
 }
 
 // The stack a split reads: the bag (0-79) or the Pran's bag with its two page items (0-41).
@@ -327,6 +327,22 @@ int JFieldSceneAB::OnAmountDialogOk() {
             SendMoney(m_AmountDialog.nArg1 == 0 ? kAccountStorage : kAccountGuild, amount);
             CloseAmountDialog();
             break;
+        case 9743:
+            if (!ReadMoney(s, OwnRecord().llMoney, &amount)) break;
+            CloseAmountDialog();
+            SetTradeMoney(amount);
+            break;
+        case 9812: {
+            const int slot = m_AmountDialog.nArg1;
+            const int entry = m_AmountDialog.nArg2;
+            if (!ReadDecimal(TextOf(s, kInput), &amount) || amount < 0 || amount > kShopPriceLimit) {
+                Refuse(s, 35, kMoneyDigits, 0, static_cast<int>(kShopPriceLimit));
+                break;
+            }
+            CloseAmountDialog();
+            if (amount > 0) FillSaleListEntry(entry, slot, amount);
+            break;
+        }
         case 9226:
             if (!ReadMoney(s, g_pObjectManager->m_llStorageMoney, &amount)) break;
             SendMoney(kAccountStorage, -amount);
@@ -472,7 +488,7 @@ int JFieldSceneAB::ShowMoneyConfirm() {
     char line[kStrDefLength * 3];
     std::snprintf(line, sizeof(line), "%s : %s %s", StrDef(908), grouped, StrDef(853));
     OpenMessageBox(*this, 10252, StrDef(148), line, kSkillResetColour);
-    if (m_pMessageBox != nullptr) m_pMessageBox->m_nValue = m_nShopNpcId;
+    if (m_pMessageBox != nullptr) m_pMessageBox->m_nValue = m_nTalkNpcId;
     return 1;
 }
 

@@ -298,7 +298,7 @@ struct EscapeEntry {
 constexpr EscapeEntry kEscapeEntries[] = {
     /* 1 */ {OptionPanelOpen<26501, 26525>, CloseOptionPanel<1>, false},
     /* 2 */ {OptionPanelOpen<26526, 26544>, CloseOptionPanel<4>, false},
-    /* 3 */ {Shown<28800>, [](S& s) { s.CloseWindow28800(); }, true},
+    /* 3 */ {Shown<28800>, [](S& s) { s.CloseNumberWindow(); }, true},
     /* 4 */ {OptionPanelOpen<26882, 26906>, CloseOptionPanel<3>, false},
     /* 5 */ {OptionPanelOpen<26907, 26925>, CloseOptionPanel<6>, false},
     /* 6 */ {OptionPanelOpen<26931, 26955>, CloseOptionPanel<2>, false},

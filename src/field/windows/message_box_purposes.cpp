@@ -69,7 +69,7 @@ void SendBare(int nType) {
 
 void SendShopPurchase(S& s, int nA, int nB) {
     Request(kPurposeShopPurchase, 24)
-        .At<int32_t>(12, s.m_nShopNpcId)
+        .At<int32_t>(12, s.m_nTalkNpcId)
         .At<int32_t>(16, nA)
         .At<int32_t>(20, nB)
         .Send();
@@ -133,9 +133,14 @@ void UseBagItem(S& s, int nA, int nB) {
 // goes to the pending target.
 void Repair(S& s, int nA, int nB) {
     if (nB == 0) {
-        // The record's repair values (+16..+35) stay zero until the record names them.
+        // The repair window's list: its ten slots and their containers.
         Request request(0x3040, 36);
         request.At<int32_t>(12, nA);
+        if (g_pObjectManager != nullptr) {
+            request.Bytes(16, g_pObjectManager->m_RepairSlots, sizeof(g_pObjectManager->m_RepairSlots));
+            request.Bytes(26, g_pObjectManager->m_RepairContainers,
+                          sizeof(g_pObjectManager->m_RepairContainers));
+        }
         request.Send();
         s.SendCloseNotice(15);
         ClearFocus(s);
@@ -432,7 +437,7 @@ int JFieldSceneAB::RunMessageBoxPurpose(int nPurpose, int nA, int nB) {
             UseInventoryItem(nA, 1);
             return 1;
         case 4132:
-            if (m_bBoxPending == 0) OnBoxConfirm4132();
+            if (m_bBoxPending == 0) StartPeriodicQuery();
             return 1;
         case 4142:
             if (nB != 0) {
@@ -451,7 +456,7 @@ int JFieldSceneAB::RunMessageBoxPurpose(int nPurpose, int nA, int nB) {
             return 1;
         case 10244:
         case 10515:
-            SendTwo(0x301C, nA, m_nShopNpcId);
+            SendTwo(0x301C, nA, m_nTalkNpcId);
             m_nKeptLearnSkill = nA;
             return 1;
         case 10252:
@@ -534,7 +539,7 @@ int JFieldSceneAB::RunMessageBoxPurpose(int nPurpose, int nA, int nB) {
             ShopPurchase(s, nA, nB);
             return 1;
         case 12308:
-            SendTwo(0x3014, m_nShopNpcId, nA);
+            SendTwo(0x3014, m_nTalkNpcId, nA);
             return 1;
         case 12317:
             UseBagItem(s, nA, nB);
@@ -855,7 +860,7 @@ int JFieldSceneAB::RunMessageBoxPurpose(int nPurpose, int nA, int nB) {
             Repair(s, nA, nB);
             return 1;
         case 29629:
-            OnBoxConfirm29629();
+            UseQuestionedItem();
             return 1;
         case 29636:
             UseListChoiceB();

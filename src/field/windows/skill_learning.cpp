@@ -142,7 +142,7 @@ int JFieldSceneAB::AskLearnSkill(int nEventCode) {
             ShowNoticeText(kTextNoPoints);
             return 1;
         }
-        OpenRequest(*this, kRequestGuildSkill, id, m_nShopNpcId);
+        OpenRequest(*this, kRequestGuildSkill, id, m_nTalkNpcId);
         return 1;
     }
     if (int64_t{skill->nReqValue64} > record.llMoney) {

@@ -71,7 +71,7 @@ TEST_F(InputTest, EachReportReachesItsHandlerWithItsArguments) {
         {25378, 0, "RequestToggleCharacterState(-1,1)", 7},
         {25376, 0, "ToggleHudButton8242()", 1},
         {28805, 0, "OnNumberButton(28805)", 1},
-        {28814, 0, "CloseWindow28800()", 1},
+        {28814, 0, "CloseNumberWindow()", 1},
         {10790, 6, "OnAlliancePosition(2,6)", 7},
         {10793, 0, "OnAlliancePosition(1,0)", 7},
         {10777, 3, "OnGuildMemberRow(3)", 7},
@@ -169,12 +169,12 @@ TEST_F(InputTest, TheFourEntryWindowClearsFromTheBackAndConfirmsOnlyWhenFull) {
     input->OnControlEvent(28812, 0);
     EXPECT_EQ(entries[2], -1);
     EXPECT_EQ(entries[1], 6);
-    EXPECT_EQ(input->Last(), "RefreshFourSlotWindow()");
+    EXPECT_EQ(input->Last(), "RefreshNumberDigits()");
     input->OnControlEvent(28812, 0);
     input->OnControlEvent(28812, 0);
     input->OnControlEvent(28812, 0);
     EXPECT_EQ(entries[0], -1);
-    EXPECT_EQ(input->Last(), "RefreshFourSlotWindow()");
+    EXPECT_EQ(input->Last(), "RefreshNumberDigits()");
     input->m_pMsgBox = nullptr;
     delete boxes;
 }

@@ -35,8 +35,8 @@ public:
         calls.push_back("RequestToggleCharacterState(" + std::to_string(a) + ", " + std::to_string(b) + ")");
         return 1;
     }
-    int CloseWindow28800() override {
-        calls.push_back("CloseWindow28800()");
+    int CloseNumberWindow() override {
+        calls.push_back("CloseNumberWindow()");
         return 1;
     }
     void CloseTeleportWindow() override { calls.push_back("CloseTeleportWindow()"); }
@@ -541,7 +541,7 @@ TEST_F(PartyMatchTest, TheItemPromptShowsTheBagItemOrAnEmptyRecord) {
         return ts::Patched(ts::Patched(msg, 18, id), 20, value);
     };
     Deliver(prompt(1, 4100, 3));
-    EXPECT_THAT(match->TakeCalls(), ElementsAre("CloseWindow28800()"));
+    EXPECT_THAT(match->TakeCalls(), ElementsAre("CloseNumberWindow()"));
     EXPECT_EQ(Manager().m_PendingItem.wItemId, 4100);
     EXPECT_EQ(Manager().m_PendingItem.byDurability, 7);
     EXPECT_EQ(world->m_pMsgBox->m_nItemMode, 1);
@@ -553,7 +553,7 @@ TEST_F(PartyMatchTest, TheItemPromptShowsTheBagItemOrAnEmptyRecord) {
 
     for (uint8_t kind : {0, 3, 255}) Deliver(prompt(kind, 0, 0));
     EXPECT_THAT(match->TakeCalls(),
-                ElementsAre("CloseWindow28800()", "CloseWindow28800()", "CloseWindow28800()"));
+                ElementsAre("CloseNumberWindow()", "CloseNumberWindow()", "CloseNumberWindow()"));
 }
 
 // ---- the party-match list and the own entry ----

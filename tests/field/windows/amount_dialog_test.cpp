@@ -17,7 +17,7 @@ namespace control_events_test {
 namespace {
 
 TEST_F(PurposeTest, AShopPurchaseIsLimitedByPointsExchangeItemsOrTheMaximum) {
-    s->m_nShopNpcId = 1500;
+    s->m_nTalkNpcId = 1500;
     Item(30, 1).nPointPrice = 100;
     Item(31, 1).sTradeItem = 32;
     g_ItemList[31].sTradeCount = 2;

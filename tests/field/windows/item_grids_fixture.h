@@ -34,8 +34,14 @@ public:
         calls.push_back(Call("ActivateQuickSlot", {a}));
         return 1;
     }
-    void AddItemToSaleList(int a) override { calls.push_back(Call("AddItemToSaleList", {a})); }
-    void AddItemToTrade(int a) override { calls.push_back(Call("AddItemToTrade", {a})); }
+    int AddItemToSaleList(int a) override {
+        calls.push_back(Call("AddItemToSaleList", {a}));
+        return 1;
+    }
+    int AddItemToTrade(int a) override {
+        calls.push_back(Call("AddItemToTrade", {a}));
+        return 1;
+    }
     void AddItemToRepairList(int a, int b) override { calls.push_back(Call("AddItemToRepairList", {a, b})); }
     int AskRepairItem(int a, int b, int c) override {
         calls.push_back(Call("AskRepairItem", {a, b, c}));

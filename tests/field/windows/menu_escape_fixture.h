@@ -15,8 +15,8 @@ namespace field_windows_test {
 
 class MenuEscapeWorld : public field_messages_test::ChatWorld {
 public:
-    int CloseWindow28800() override {
-        calls.push_back("CloseWindow28800");
+    int CloseNumberWindow() override {
+        calls.push_back("CloseNumberWindow");
         if (SControl* window = ControlById(28800)) window->Show(0);
         return 1;
     }

@@ -34,7 +34,7 @@ TEST_F(PurposeTest, TheThirdButtonAsksWithTheFirstValueAndTheAlternativeChoice) 
 TEST_F(PurposeTest, RowsSendTheirRequestWithTheBoxAndSceneValues) {
     g_sPendingPranId = 321;
     s->m_nChosenPlayer = 77;
-    s->m_nShopNpcId = 1500;
+    s->m_nTalkNpcId = 1500;
     std::snprintf(s->m_szNameField, sizeof(s->m_szNameField), "Ana");
     struct Case {
         int purpose, a, b;
@@ -127,7 +127,7 @@ TEST_F(PurposeTest, TheKeptPromptGoesBackWithTheOwnIdAndAnswerAndIsForgottenEith
 TEST_F(PurposeTest, AShopPurchaseInTheFirstEditionAsksAgainAboveAMillion) {
     Item(30, 1).nBuyPrice = 1000;
     s->shop[2] = 30;
-    s->m_nShopNpcId = 1500;
+    s->m_nTalkNpcId = 1500;
     const Body purchase = Body(24).At<int32_t>(12, 1500).At<int32_t>(16, 2).At<int32_t>(20, 1000);
     Ask(12307, 2, 1000);
     s->OnMessageBoxOk();
