@@ -28,7 +28,7 @@ enum class PacketTaking : uint8_t {
 };
 
 inline constexpr int kIncomingMessageCount = 345;
-inline constexpr int kOutgoingMessageCount = 228;
+inline constexpr int kOutgoingMessageCount = 230;
 
 struct IncomingMessageRow {
     uint16_t wType;

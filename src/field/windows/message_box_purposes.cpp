@@ -403,7 +403,7 @@ int JFieldSceneAB::RunMessageBoxPurpose(int nPurpose, int nA, int nB) {
             return 1;
         case 12552:
             Hide(s, 17489);
-            ToggleCashShopWindow();
+            TogglePremiumShop();
             return 1;
         case 12804:
             Leave(s, 1);
@@ -565,8 +565,14 @@ int JFieldSceneAB::RunMessageBoxPurpose(int nPurpose, int nA, int nB) {
             SetTextOf(s, 18408, "");
             return 1;
         }
+        case 19016:
+            SendSaleEntryRequest(0x3F0C, nA);
+            return 1;
         case 19045:
-            OnBoxConfirm19045();
+            SendSaleRegister();
+            return 1;
+        case 19046:
+            SendSaleEntryRequest(0x3F10, nA);
             return 1;
         case 20192: {
             const int slot = m_nItemUseSlot;
