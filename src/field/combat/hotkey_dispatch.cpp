@@ -124,9 +124,9 @@ struct PlainToggle {
     int (JFieldSceneAB::*pToggle)();
 };
 constexpr PlainToggle kPlainToggles[] = {
-    {64, &JFieldSceneAB::ToggleWindow9809},    {63, &JFieldSceneAB::ToggleCashShopWindow},
-    {85, &JFieldSceneAB::ShowMenuMessage4132}, {81, &JFieldSceneAB::ToggleWindow14337},
-    {82, &JFieldSceneAB::OpenLeaveMenu},       {76, &JFieldSceneAB::ToggleServiceListWindow},
+    {64, &JFieldSceneAB::ToggleWindow9809},    {63, &JFieldSceneAB::TogglePremiumShop},
+    {85, &JFieldSceneAB::ShowMenuMessage4132}, {81, &JFieldSceneAB::ToggleHelpTopicsWindow},
+    {82, &JFieldSceneAB::OpenLeaveMenu},       {76, &JFieldSceneAB::ToggleDungeonTimeWindow},
     {79, &JFieldSceneAB::ToggleWindow16641},
 };
 

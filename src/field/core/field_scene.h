@@ -1640,7 +1640,7 @@ public:
     SControl* m_pCashShopControls[16] = {};
     int32_t m_nCashShopTab = 0;
     int32_t m_nCashShopValues[3] = {};
-    int32_t m_nCashShopSearch = 0;
+    int32_t m_bPremiumHintShown = 0;
     SControl* m_pCashShopSubWnd = nullptr;
     SButton* m_pCashShopSubTabs[4] = {};  // 17478-17481
     int32_t m_nCashShopSubTab = 0;
@@ -1753,9 +1753,9 @@ public:
     int FillRegionList();
     void SelectTabOf4(int nTab);
     void BuildAuctionList();
-    void SelectAuctionTab(int nTab);
-    void FillSaleSubTypeLists();
-    void RefreshShopSlotButtons(int nPage);
+    void CloseAuctionFilterLists(int nButtonId);
+    void RefreshSaleCategoryLists();
+    void CloseSaleFilterLists(int nButtonId);
     // The mail list's current page in list 17303 with the count label 17310 and the page label 17308.
     void RefreshMailPage();
     // The number of rows put into lists 28861 and 17927: one per position id of the region.
@@ -2254,7 +2254,7 @@ public:
     // Result 1: the server's bag record for that slot arrived; 0: the close-all.
     void CloseItemTypeChangeWindow(int nResult, int nBagSlot = -1);
     void ResetItemTypeChangeWindow();
-    void CloseShopSlotSelection();
+    void ClearSaleRegistration();
     void OpenItemWorkWindow(int nKind, int nBagSlot);
     void OpenWindow26113(int nWorkType, int nBagRow);
     // Panels 1..8.
@@ -2324,7 +2324,7 @@ public:
     int32_t m_nTypedValue = 0;
     void OpenTypedConfirmation(int nMode, int nValue);
     int ToggleWindow16641();
-    int ToggleCashShopWindow();
+    int TogglePremiumShop();
     // The world map window 11921: shown or hidden with its war standings and the Devir request
     // (at most one per 5000 ms), the nation chosen in its list (0..4), the game time of the last
     // Devir request, the stage of the war information (above 0: a stage picture) and the
@@ -2630,7 +2630,7 @@ public:
     virtual int OnRButtonUp(int nKeyState, int x, int y);
     virtual int OnMouseMoveHover(int nKeyState, int x, int y);
     // items and trade
-    virtual int ToggleWindow135180();
+    virtual int ToggleHelpTopicsWindow();
     virtual int ClickPranEquipmentPlace(int nPlace);
     // quests, social and guild
     virtual int ToggleTerritoryWindow();
@@ -2809,11 +2809,11 @@ public:
     virtual int SetPranInteractionMode(int bOn);
     virtual int ShowPranPanel(int bShow);
     // items and trade
-    virtual int ClosePersonalShop();
+    virtual int CloseSaleMarket();
     virtual int AskJoin();
     virtual int SetItemProcessMode0();
     virtual int SetItemProcessMode3();
-    virtual int OnAuctionPageButton(int nIndex);
+    virtual int SelectAuctionWindowTab(int nTab);
     virtual int StopItemProcess();
     virtual int PlaceReinforceItem(int nControlId);
     virtual int AskReinforce();
@@ -2843,24 +2843,23 @@ public:
     virtual int StepSiegeProductionRow(int nControlId);
     virtual int StepSiegeMaterialPage(int nControlId);
     virtual int ConfirmSiegeProduction();
-    virtual int OnControl17187(int nControlId);
-    virtual int OnControl17217();
-    virtual int OnControl17248();
+    virtual int ToggleAuctionFilterList(int nButtonId);
+    virtual int ToggleAuctionCheck();
+    virtual int ToggleAuctionDurationList();
     virtual int AskRelicMaterialAmount(int nControlId, int nCell);
-    virtual int OnControl18979(int nControlId);
-    virtual int OnControl18981(int nControlId, int nEventCode);
-    virtual int OnControl19015();
-    virtual int OnControl19016();
-    virtual int OnControl19031(int nEventCode);
-    virtual int OnControl19035();
-    virtual int OnControl19040();
-    virtual int OnControl19045();
-    virtual int OnControl19046();
-    virtual int OnControl19075(int nEventCode);
-    virtual int OnControl19077(int nEventCode);
-    virtual int OnControl20484(int nEventCode);
-    virtual int OnControl20486(int nEventCode);
-    virtual int OnControl25860();
+    virtual int ToggleSaleFilterList(int nControlId);
+    virtual int OnSaleFilterChosen(int nListId, int nRow);
+    virtual int SendSaleSearch();
+    virtual int AskBuySaleEntry();
+    virtual int OnSaleRegistrationDrop(int nEventCode);
+    virtual int RefreshSaleFee();
+    virtual int ToggleSaleDurationList();
+    virtual int AskRegisterSale();
+    virtual int AskCancelOwnSale();
+    virtual int UpdateSaleNameSuggestions();
+    virtual int PickSaleNameSuggestion(int nRow);
+    virtual int UpdatePremiumSuggestions();
+    virtual int PickPremiumSuggestion(int nRow);
     virtual int DropOnWorkWindow26113();
     virtual int ConfirmWorkWindow26113();
     virtual int PlaceTypeChangeItem();
@@ -2909,16 +2908,20 @@ public:
     // When the periodic query was last sent (its start time is m_nPeriodicRequest).
     DWORD m_dwPeriodicQuerySent = 0;
     virtual int OnItemWindowButton13188(int nControlId);
-    virtual int OnPersonalShopButton18948(int nIndex);
-    virtual int OnPersonalShopButton19039(int nEventCode);
+    virtual int SelectSaleMarketTab(int nTab);
+    virtual int SelectSaleDuration(int nRow);
     virtual int PlaceLevelReduceItem();
     virtual int RefreshAuctionList(int nValue);
     virtual int RefreshPremiumShopPage();
-    virtual int RefreshServiceExpiryList(int nMode, int nValue);
+    // The dungeon entry times of the stamps (0x184C): the time window's list 16900 and the lists
+    // of the weekly (25859) and daily (29634) entry windows.
+    virtual void RefreshDungeonTimeList();
+    void RefreshDungeonWeeklyList();
+    void RefreshDungeonDailyList();
     virtual int SetItemProcessMode1();
     virtual int SetItemProcessMode2();
     virtual int ShowItemWindow13153(int bShow);
-    virtual int ToggleServiceListWindow();
+    virtual int ToggleDungeonTimeWindow();
     // quests, social and guild
     virtual int ConfirmPartyLeaderAction();
     virtual int SelectTerritoryPage(int nPage);
@@ -3054,12 +3057,11 @@ public:
     int32_t m_nPreviewBagSlot = -1;
     // Registered for party matching.
     int32_t m_bPmRegistered = 0;
-    // The auction: the result page and its last-page flag, the page of the own listings, the twelve
-    // slot flags of the own listings (two records of six) and the sales money waiting.
+    // The auction: the result page and its last-page flag, the page of the own listings (0 or 1)
+    // and the sales money waiting.
     int32_t m_nAuctionPage = 0;
     int32_t m_bAuctionLastPage = 0;
     int32_t m_nAuctionListPage = 0;
-    int16_t m_sAuctionSlotFlags[2][6] = {};
     int64_t m_llAuctionMoney = 0;
     // The hot-key table as the settings window found it (396 bytes).
     uint8_t m_HotKeyBackup[396] = {};
@@ -3088,12 +3090,30 @@ public:
     int32_t m_nSaleTotal = 0;
     int16_t m_sSaleSuggestIds[10] = {};
     ItemInstance m_SaleEntryItems[40] = {};
+    // The sale market's registration (the bag slot, -1 none, and a copy of its item), the hours of
+    // a new listing and the search filters' rows (the level and refine ranges are m_nShopValues).
+    int32_t m_nSaleRegSlot = -1;
+    ItemInstance m_SaleRegItem = {};
+    int32_t m_nSaleDuration = 24;
+    int32_t m_nSaleCategory = 0;
+    int32_t m_nSaleSubCategory = 0;
+    int32_t m_nSaleGrade = 0;
     // The title window's tab (-1 before the first list) and page.
     int8_t m_cTitleTab = -1;
     int8_t m_cTitlePage = 0;
     // The premium shop's search mode and search text.
     int32_t m_bPremiumSearchMode = 0;
     char m_szPremiumSearchText[128] = {};
+    // The search text of the last page built, the goods ids the page build collected, the goods
+    // behind the ten suggestion rows and the game time of the last pick.
+    char m_szPremiumLastSearch[128] = {};
+    static constexpr int kPremiumResultCount = 1000;
+    int32_t m_nPremiumResultIds[kPremiumResultCount] = {};
+    int16_t m_sPremiumSuggestIds[10] = {};
+    DWORD m_dwPremiumPickTime = 0;
+    // The shop refuses to open while shops are blocked, and stays shut without the premium feature.
+    int32_t m_bShopBlocked = 0;
+    int32_t m_bPremiumFeature = 1;
     // The text the second account web page is formatted with.
     char m_szWebPageText[32] = {};
     // The puzzle: the coupon counts, the exchange dialog's mode (0 pieces, 1 coupons), target, amount
@@ -3302,7 +3322,8 @@ public:
     virtual void RefreshItemWindowCounters();
     virtual void RefreshItemWindow13201();
     // Entry 0..23 of the premium shop list; -1 all.
-    virtual void RefreshCashShopList(int nEntry);
+    // Storage slot 0..23 redrawn in both storage grids; any other value redraws every slot.
+    virtual void RefreshPremiumStorage(int nSlot);
     // combat, skills and Pran (the battle hot-key bars and the Pran window's refreshes are the B
     // layer's, above)
     virtual void RefreshPranSlotsWindow();
@@ -3479,8 +3500,8 @@ public:
     virtual int OpenOptionChangePanel6();
     virtual int OpenOptionChangePanel7();
     virtual int OpenOptionChangePanel8();
-    virtual int ToggleDungeonWeeklyWindow() { return 0; }
-    virtual int ToggleDungeonDailyWindow() { return 0; }
+    virtual int ToggleDungeonWeeklyWindow();
+    virtual int ToggleDungeonDailyWindow();
     virtual int OpenItemTypeChangeWindow();
     virtual void SendSlotList() {}
     virtual void ShowPresetWindow() {}
@@ -3508,7 +3529,9 @@ public:
     virtual void TakePackageEntry(int nIndex);
     virtual void SendAuctionRegister();
     virtual void SendMailTakeMoney();
-    virtual void OnBoxConfirm19045() {}
+    virtual void SendSaleRegister();
+    // The buy (0x3F0C, a result entry) or cancel (0x3F10, an own entry) request of sale entry nIndex.
+    void SendSaleEntryRequest(int nType, int nIndex);
     virtual void UseListChoiceA();
     virtual void UseListChoiceB();
     virtual void StartWorkWindow26113();
@@ -3531,7 +3554,6 @@ public:
     // Each answers 1 (a refusal included) unless said otherwise.
     int ToggleMenuWindow18620();
     int OpenSkillResetWindow();
-    int ToggleWindow14337();
     // Uses the class's basic skill for a click (nClickFlag 0 or 1): through the hot-key slot that
     // holds it, else as a skill request; 1 when it was used.
     int UseBasicSkill(int nClickFlag);
@@ -3653,7 +3675,7 @@ public:
     // quest, navigation and guild windows give them their effect. The auction's claim of its
     // expired entries (0x2449 each) is built.
     virtual void OnBoardTryResult() {}
-    virtual void SendAuctionRequest(DWORD dwTime);
+    virtual void ClaimExpiredAuctions(DWORD dwTime);
     virtual void RefreshQuestList(int nMode);
     // The navigation panel and marker of the B layer; 0 when nothing is to be followed.
     virtual int UpdateNaviMarker() { return 0; }
@@ -3715,7 +3737,13 @@ public:
     int32_t m_nTimedQuestionKind = 0;
     int32_t m_bInventoryChanged = 0;
     // The own service record (0x184C), 164 bytes as received.
-    uint8_t m_ServiceRecord[164] = {};
+    uint8_t m_DungeonStamps[164] = {};
+    // The entries behind the rows of the weekly and daily entry lists (-1 none) and the rows of
+    // their last builds.
+    int32_t m_nDungeonWeeklyRows[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
+    int32_t m_nDungeonWeeklyCount = 0;
+    int32_t m_nDungeonDailyRows[38] = {};
+    int32_t m_nDungeonDailyCount = 0;
     // The three map markers: the game time each was set and its point (world units).
     DWORD m_dwMapMarkerTime[3] = {};
     float m_fMapMarker[3][2] = {};
@@ -4968,7 +4996,6 @@ public:
     virtual void HidePranPanel() {}
     // The seated state left (asks the server).
     virtual void SendLeaveSeated() {}
-    virtual void ResetPersonalShopButtons() {}
     virtual void RefreshSpecialSkillWindow();
     // Window 28673's four slots emptied and its texts reset.
     virtual void ResetItemWindow28673() {}

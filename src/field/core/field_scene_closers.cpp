@@ -518,7 +518,7 @@ int JFieldSceneAB::CloseAllWindows() {
     }
     CloseWindow17999();
     ClearPendingItem();
-    CloseShopSlotSelection();
+    ClearSaleRegistration();
     if (m_pItemWnd20784 != nullptr) {
         m_pItemWnd20784->Show(0);
         m_wItemWnd20784Slot = -1;
@@ -599,7 +599,7 @@ int JFieldSceneAB::CloseAllAndReset() {
         CloseAllWindows();
     }
     if (IsControlShown(12289)) ToggleQuestWindow();
-    if (IsControlShown(17409)) ToggleCashShopWindow();
+    if (IsControlShown(17409)) TogglePremiumShop();
     CancelTrade();
     if (IsControlShown(15185)) TogglePranPanel15185();
     if (Shown(m_pPranWnd) || IsControlShown(15105)) TogglePranWindow();

@@ -74,7 +74,7 @@ constexpr int kCmdF10Release = 32781;
 constexpr int kCmdGuild = 32783;
 constexpr int kCmdQuest = 32784;
 constexpr int kCmdInventory2 = 32786;
-constexpr int kCmdWindow135180 = 32787;
+constexpr int kCmdHelpTopics = 32787;
 constexpr int kCmdQuestInfo = 32788;
 constexpr int kCmdPran = 32790;
 constexpr int kCmdFirstMark = 32791;
@@ -366,8 +366,8 @@ int JFieldScene::OnCommand(int nCommand) {
             return ToggleGuildWindow();
         case kCmdQuest:
             return ToggleQuestWindow();
-        case kCmdWindow135180:
-            return ToggleWindow135180();
+        case kCmdHelpTopics:
+            return ToggleHelpTopicsWindow();
         case kCmdQuestInfo:
             return ToggleMapWindow();
         case kCmdPran:

@@ -345,8 +345,8 @@ void JFieldSceneAB::CloseWindowsAfterStage() {
     CloseWindow17999();
     CloseWindow17153();
     ClearPendingItem();
-    ClosePersonalShop();
-    CloseShopSlotSelection();
+    CloseSaleMarket();
+    ClearSaleRegistration();
     if (IsControlShown(21841)) CloseWindow21841();
     if (SControl* board = ControlById(19713); field_ui::Shown(board)) {
         SendCloseNotice(33);

@@ -177,7 +177,7 @@ int JFieldSceneAB::BeginShopPurchase(int nRow) {
                    kPriceColour);
     if (m_pMessageBox != nullptr) {
         m_pMessageBox->m_nValue = nRow;
-        m_pMessageBox->m_nValue2 = 1;
+        m_nMessageBoxValue2 = 1;
     }
     return 1;
 }
@@ -214,7 +214,7 @@ int JFieldScene::ShowRepairAllQuote() {
     OpenMessageBox(*this, kPurposeRepair, StrDef(368), StrDef(369), kWhite, cost, kCostColour);
     if (m_pMessageBox != nullptr) {
         m_pMessageBox->m_nValue = 1;
-        m_pMessageBox->m_nValue2 = 0;
+        m_nMessageBoxValue2 = 0;
     }
     return 1;
 }

@@ -190,7 +190,7 @@ int JFieldSceneAB::AskRepairItem(int nContainer, int nSlot, int bCheckOnly) {
     OpenMessageBox(*this, kPurposeRepair, StrDef(929), name, kNameColour, line, kCostColour);
     if (m_pMessageBox != nullptr) {
         m_pMessageBox->m_nValue = 0;
-        m_pMessageBox->m_nValue2 = 1;
+        m_nMessageBoxValue2 = 1;
     }
     DropHeldIcon();
     return 0;
@@ -259,7 +259,7 @@ int JFieldSceneAB::AskRepairList() {
                    TextOf(*this, kRepairCostText), kCostColour);
     if (m_pMessageBox != nullptr) {
         m_pMessageBox->m_nValue = 0;
-        m_pMessageBox->m_nValue2 = 0;
+        m_nMessageBoxValue2 = 0;
     }
     return 1;
 }

@@ -144,7 +144,7 @@ void JFieldScene::OnPacketAuctionList(char* pMsg) {
     }
     RefreshAuctionList(0);
     if (notice[0] != '\0' && m_pNoticePanel != nullptr) m_pNoticePanel->ShowNotice(notice, 0, 0, 3000);
-    OnAuctionPageButton(kPageButton17157);
+    SelectAuctionWindowTab(kPageButton17157);
     Show(Find(*this, kInventoryWindow), false);
     Show(Find(*this, kAuctionWindow), true);
 }
@@ -163,7 +163,7 @@ void JFieldScene::OnPacketAuctionSlot(char* pMsg) {
 void JFieldScene::OnPacketAuctionRefresh(char* pMsg) {
     if (!Reaches(ReadMessage<MSG_Header>(pMsg), sizeof(AuctionArea))) return;
     std::memcpy(&m_AuctionArea, pMsg, sizeof(m_AuctionArea));
-    SendAuctionRequest(GameTime());
+    ClaimExpiredAuctions(GameTime());
     if (IsControlShown(kAuctionWindow)) RefreshAuctionList(0);
 }
 
@@ -174,7 +174,7 @@ void JFieldScene::OnPacketAuctionMoney(char* pMsg) {
     ShowProceeds(*this, msg.llProceeds);
 }
 
-void JFieldSceneAB::SendAuctionRequest(DWORD dwTime) {
+void JFieldSceneAB::ClaimExpiredAuctions(DWORD dwTime) {
     m_dwAuctionRefreshTime = dwTime;
     // The end times are the server's clock: the offset brings them to the local one.
     const int64_t now = platform::GetWallClockSeconds();

@@ -175,7 +175,7 @@ void ApplyAlliance(JFieldSceneAB& scene, int nNation, int32_t nTime, const char*
         scene.CancelWindow9841();
         scene.CloseWindow17153();
         scene.DropHeldIcon();
-        scene.CloseShopSlotSelection();
+        scene.ClearSaleRegistration();
         for (int id : kAllianceOnlyWindows) Show(scene.ControlById(id), false);
         if (SControlContainer* container = scene.m_pControlContainer;
             container != nullptr &&

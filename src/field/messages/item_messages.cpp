@@ -382,7 +382,7 @@ void JFieldScene::OnPacketItemSlot(char* pMsg) {
             return;
         case kItemContainerPremium:
             std::memcpy(manager.m_PremiumShopList[slot], &msg.Item, sizeof(manager.m_PremiumShopList[slot]));
-            RefreshCashShopList(slot);
+            RefreshPremiumStorage(slot);
             return;
         default:
             return;

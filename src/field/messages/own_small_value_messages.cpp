@@ -134,8 +134,10 @@ void JFieldScene::OnPacketServiceRecord(char* pMsg) {
     MSG_Header header;
     std::memcpy(&header, msg.Bytes, sizeof(header));
     if (!Reaches(header, sizeof(msg))) return;
-    std::memcpy(m_ServiceRecord, msg.Bytes, sizeof(m_ServiceRecord));
-    RefreshServiceExpiryList(1, 0);
+    std::memcpy(m_DungeonStamps, msg.Bytes, sizeof(m_DungeonStamps));
+    RefreshDungeonTimeList();
+    RefreshDungeonWeeklyList();
+    RefreshDungeonDailyList();
     RefreshMenuButtons();
 }
 

@@ -152,5 +152,5 @@ void JFieldSceneAB::OnPacketOwnSaleEntryGone(char* pMsg) {
 
 void JFieldSceneAB::OnPacketSaleSlotClosed(char* pMsg) {
     if (!field_messages::HasSize(pMsg, sizeof(MSG_Header) + 4)) return;
-    CloseShopSlotSelection();
+    ClearSaleRegistration();
 }

@@ -259,7 +259,7 @@ void JFieldScene::OnPacketOpenWindow(char* pMsg) {
             if (g_pObjectManager != nullptr)
                 std::memset(g_pObjectManager->m_PersonalShop.SaleRecords, 0,
                             sizeof(g_pObjectManager->m_PersonalShop.SaleRecords));
-            ResetPersonalShopButtons();
+            SelectSaleMarketTab(0);
             return;
         case 33:
             OpenServiceWindow();

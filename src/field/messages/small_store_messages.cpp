@@ -251,7 +251,7 @@ void JFieldScene::OnPacketCashShopList(char* pMsg) {
     const auto msg = ReadMessage<MSG_PremiumList>(pMsg);
     if (!Reaches(msg.Header, sizeof(msg)) || g_pObjectManager == nullptr) return;
     std::memcpy(g_pObjectManager->m_PremiumShopList, msg.Data, sizeof(msg.Data));
-    RefreshCashShopList(-1);
+    RefreshPremiumStorage(-1);
 }
 
 void JFieldScene::OnPacketAuctionSearch(char* pMsg) {

@@ -96,7 +96,7 @@ void AuctionWindow(JFieldSceneAB& w, const Binder& b, const Screen& screen) {
         SetText(c[8], last);
     }
 
-    w.SelectAuctionTab(0);
+    w.SelectAuctionWindowTab(0);
     Hide(c[16]);
     w.m_nAuctionDuration = 24;
     char text[kStrDefLength + 16];
@@ -132,7 +132,7 @@ void ShopCategoryLists(JFieldSceneAB& w) {
     SetText(c[0], name);
     SetHoverSelection(lists[1]);
     SetHoverSelection(lists[2]);
-    w.FillSaleSubTypeLists();
+    w.RefreshSaleCategoryLists();
 }
 
 void ShopLevelAndCountLists(JFieldSceneAB& w) {
@@ -212,7 +212,7 @@ void PersonalShop(JFieldSceneAB& w, const Binder& b, const Screen& screen) {
     }
     ShopCategoryLists(w);
     ShopLevelAndCountLists(w);
-    w.RefreshShopSlotButtons(0);
+    w.CloseSaleFilterLists(0);
     w.SetTabButtonLook(w.m_pShopTabs[0], 1);
     Show(w.m_pShopPages[0], 1);
     ShopSaleLists(w, b);
@@ -221,7 +221,7 @@ void PersonalShop(JFieldSceneAB& w, const Binder& b, const Screen& screen) {
         SListBox* list = b.Bind(w.m_pShopDurationList, 19039);
         SetHoverSelection(list);
         AddHoursRows(list, {6, 12, 24, 48, 72});
-        w.OnPersonalShopButton19039(2);
+        w.SelectSaleDuration(2);
         Hide(durations);
     }
     w.m_nShopSelection = -1;
@@ -286,7 +286,7 @@ void CashShopSearch(JFieldSceneAB& w, const Binder& b) {
     Hide(c[11]);
     SetText(box, StrDef(1745));
     AddMarkupRows(c[12], 10);
-    w.m_nCashShopSearch = 0;
+    w.m_bPremiumHintShown = 0;
     box->SetFocused(1);
     if (w.m_pControlContainer != nullptr) w.m_pControlContainer->SetFocus(box);
 }

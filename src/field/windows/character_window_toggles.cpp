@@ -291,7 +291,7 @@ void JFieldSceneAB::SelectTabOf4(int nTab) {
     field_ui::SetText(ControlById(kTabValueText), text);
 }
 
-int JFieldSceneAB::ToggleWindow14337() {
+int JFieldSceneAB::ToggleHelpTopicsWindow() {
     SControl* window = NewerOrOlder(22576, 14337);
     if (window == nullptr) return 1;
     Flip(window);

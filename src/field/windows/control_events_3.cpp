@@ -10,6 +10,7 @@
 #include "data/strdef_table.h"
 #include "field/core/field_scene.h"
 #include "field/core/field_scene_rules.h"
+#include "field/items/market_windows.h"
 #include "field/social/social_records.h"
 #include "field/windows/control_events.h"
 #include "frame/edition.h"
@@ -37,7 +38,7 @@ constexpr int kTextCollectRefused = 1450;
 constexpr int kSpecialServer = 17;
 constexpr int kOptionPages = 4;
 constexpr int kOptionSubPanels = 12;
-constexpr int kOwnListingFlagsNeeded = 7;
+constexpr int kOwnListingsNeeded = 7;
 constexpr int64_t kMoneyLimit = 2000000000;
 constexpr uint32_t kNameColour = 0xFFFFFF88;
 
@@ -172,11 +173,8 @@ void StepOwnListingsBack(S& s, int, int) {
 // The second page of the own listings opens once the first holds enough of them.
 void StepOwnListingsOn(S& s, int, int) {
     if (s.m_nAuctionListPage != 0) return;
-    int used = 0;
-    for (const auto& record : s.m_sAuctionSlotFlags) {
-        for (int16_t flag : record) used += flag == 1 ? 1 : 0;
-    }
-    if (used < kOwnListingFlagsNeeded) return;
+    if (market_windows::AuctionsOnSale(s.m_AuctionArea.Entries, S::kAuctionEntries) < kOwnListingsNeeded)
+        return;
     s.m_nAuctionListPage = 1;
     s.RefreshAuctionList(0);
 }
@@ -214,7 +212,7 @@ void AskAboutSelectedRow(S& s, int nListId, int nPurpose, int nText, int nNoneTe
 void ShowServiceExpiryPage(S& s, int, int) {
     Hide(s, 28945);
     Show(s, 28946);
-    s.RefreshServiceExpiryList(1, 0);
+    s.RefreshDungeonTimeList();
 }
 
 constexpr R kRows[] = {
@@ -253,18 +251,18 @@ constexpr R kRows[] = {
     R::Own(16390, [](S& s, int, int) { return s.OnTeleportSaveButton(); }),
     R::Own(16391, [](S& s, int, int) { return s.OnTeleportTravelButton(); }),
     R::Own(16644, [](S& s, int, int code) { return s.OnEmotePanel(code); }),
-    R::Own(17156, 17158, [](S& s, int id, int) { return s.OnAuctionPageButton(id - 17156); }),
-    R::Own(17187, [](S& s, int id, int) { return s.OnControl17187(id); }),
+    R::Own(17156, 17158, [](S& s, int id, int) { return s.SelectAuctionWindowTab(id - 17156); }),
+    R::Own(17187, [](S& s, int id, int) { return s.ToggleAuctionFilterList(id); }),
     R::Own(17189, [](S& s, int id, int code) { return s.OnAuctionFilterList(id, code); }),
-    R::Own(17192, [](S& s, int id, int) { return s.OnControl17187(id); }),
+    R::Own(17192, [](S& s, int id, int) { return s.ToggleAuctionFilterList(id); }),
     R::Own(17194, [](S& s, int id, int code) { return s.OnAuctionFilterList(id, code); }),
-    R::Own(17197, [](S& s, int id, int) { return s.OnControl17187(id); }),
+    R::Own(17197, [](S& s, int id, int) { return s.ToggleAuctionFilterList(id); }),
     R::Own(17199, [](S& s, int id, int code) { return s.OnAuctionFilterList(id, code); }),
-    R::Own(17205, [](S& s, int id, int) { return s.OnControl17187(id); }),
-    R::Own(17206, [](S& s, int id, int) { return s.OnControl17187(id); }),
+    R::Own(17205, [](S& s, int id, int) { return s.ToggleAuctionFilterList(id); }),
+    R::Own(17206, [](S& s, int id, int) { return s.ToggleAuctionFilterList(id); }),
     R::Own(17209, [](S& s, int id, int code) { return s.OnAuctionFilterList(id, code); }),
     R::Own(17210, [](S& s, int id, int code) { return s.OnAuctionFilterList(id, code); }),
-    R::Own(17217, [](S& s, int, int) { return s.OnControl17217(); }),
+    R::Own(17217, [](S& s, int, int) { return s.ToggleAuctionCheck(); }),
     R::Own(17219,
            [](S& s, int, int) {
                s.m_nAuctionPage = 0;
@@ -277,7 +275,7 @@ constexpr R kRows[] = {
     R::Own(17224, StepAuctionPageOn),
     R::Own(17239, [](S& s, int, int code) { return s.OnAuctionRegisterSlot(code); }),
     R::Own(17247, [](S& s, int, int code) { return s.OnAuctionDurationList(code); }),
-    R::Own(17248, [](S& s, int, int) { return s.OnControl17248(); }),
+    R::Own(17248, [](S& s, int, int) { return s.ToggleAuctionDurationList(); }),
     R::Own(17253, AskAuctionRegisterHere),
     R::Own(17254, [](S& s, int, int) { return s.AskAuctionWithdraw(); }),
     R::Own(17256,

@@ -427,14 +427,14 @@ int SearchSaleMarket(S& s, int, int) {
     s.m_nSalePage = 0;
     if (TextOf(s, 19075)[0] == '\0') std::memset(s.m_sSaleSuggestIds, 0, sizeof(s.m_sSaleSuggestIds));
     Hide(s, 19076);
-    return s.OnControl19015();
+    return s.SendSaleSearch();
 }
 
 int StepSalePageBack(S& s, int, int) {
     if (s.m_nSalePage <= 0) return 1;
     --s.m_nSalePage;
     Hide(s, 19076);
-    return s.OnControl19015();
+    return s.SendSaleSearch();
 }
 
 int StepSalePageOn(S& s, int, int) {
@@ -442,7 +442,7 @@ int StepSalePageOn(S& s, int, int) {
     if (s.m_nSalePage >= pages - 1) return 1;
     ++s.m_nSalePage;
     Hide(s, 19076);
-    return s.OnControl19015();
+    return s.SendSaleSearch();
 }
 
 // A right press on a result row uses its item; a double click buys or cancels as the button does.
@@ -563,38 +563,38 @@ constexpr R kRows[] = {
     R::One(18805, CloseGuildNameWindow),
     R::One(18826, AskAboutBlockedName),
     R::Own(18828, [](S& s, int, int) { return s.AddBlockListName(); }),
-    R::Own(18948, 18949, [](S& s, int id, int) { return s.OnPersonalShopButton18948(id - 18948); }),
+    R::Own(18948, 18949, [](S& s, int id, int) { return s.SelectSaleMarketTab(id - 18948); }),
     R::One(18962, 18966, [](S& s, int id, int) { SortListByColumn(s, 19017, id - 18957); }),
-    R::Own(18979, [](S& s, int id, int) { return s.OnControl18979(id); }),
-    R::Own(18981, [](S& s, int id, int code) { return s.OnControl18981(id, code); }),
-    R::Own(18984, [](S& s, int id, int) { return s.OnControl18979(id); }),
-    R::Own(18986, [](S& s, int id, int code) { return s.OnControl18981(id, code); }),
-    R::Own(18989, [](S& s, int id, int) { return s.OnControl18979(id); }),
-    R::Own(18991, [](S& s, int id, int code) { return s.OnControl18981(id, code); }),
-    R::Own(18997, [](S& s, int id, int) { return s.OnControl18979(id); }),
-    R::Own(18998, [](S& s, int id, int) { return s.OnControl18979(id); }),
-    R::Own(19001, [](S& s, int id, int code) { return s.OnControl18981(id, code); }),
-    R::Own(19002, [](S& s, int id, int code) { return s.OnControl18981(id, code); }),
-    R::Own(19005, [](S& s, int id, int) { return s.OnControl18979(id); }),
-    R::Own(19007, [](S& s, int id, int code) { return s.OnControl18981(id, code); }),
-    R::Own(19010, [](S& s, int id, int) { return s.OnControl18979(id); }),
-    R::Own(19012, [](S& s, int id, int code) { return s.OnControl18981(id, code); }),
+    R::Own(18979, [](S& s, int id, int) { return s.ToggleSaleFilterList(id); }),
+    R::Own(18981, [](S& s, int id, int code) { return s.OnSaleFilterChosen(id, code); }),
+    R::Own(18984, [](S& s, int id, int) { return s.ToggleSaleFilterList(id); }),
+    R::Own(18986, [](S& s, int id, int code) { return s.OnSaleFilterChosen(id, code); }),
+    R::Own(18989, [](S& s, int id, int) { return s.ToggleSaleFilterList(id); }),
+    R::Own(18991, [](S& s, int id, int code) { return s.OnSaleFilterChosen(id, code); }),
+    R::Own(18997, [](S& s, int id, int) { return s.ToggleSaleFilterList(id); }),
+    R::Own(18998, [](S& s, int id, int) { return s.ToggleSaleFilterList(id); }),
+    R::Own(19001, [](S& s, int id, int code) { return s.OnSaleFilterChosen(id, code); }),
+    R::Own(19002, [](S& s, int id, int code) { return s.OnSaleFilterChosen(id, code); }),
+    R::Own(19005, [](S& s, int id, int) { return s.ToggleSaleFilterList(id); }),
+    R::Own(19007, [](S& s, int id, int code) { return s.OnSaleFilterChosen(id, code); }),
+    R::Own(19010, [](S& s, int id, int) { return s.ToggleSaleFilterList(id); }),
+    R::Own(19012, [](S& s, int id, int code) { return s.OnSaleFilterChosen(id, code); }),
     R::Own(19015, SearchSaleMarket),
-    R::Own(19016, [](S& s, int, int) { return s.OnControl19016(); }),
-    R::One(19017, [](S& s, int, int code) { UseSaleRow(s, 19017, code, 13, &S::OnControl19016); }),
+    R::Own(19016, [](S& s, int, int) { return s.AskBuySaleEntry(); }),
+    R::One(19017, [](S& s, int, int code) { UseSaleRow(s, 19017, code, 13, &S::AskBuySaleEntry); }),
     R::Own(19019, StepSalePageBack),
     R::OwnOnCode(19020, 0, StepSalePageOn),
     R::OwnOnOtherCode(19020, 0, StepSalePageOn),
     R::One(19025, 19029, [](S& s, int id, int) { SortListByColumn(s, 19048, id - 19020); }),
-    R::Own(19031, [](S& s, int, int code) { return s.OnControl19031(code); }),
-    R::One(19035, [](S& s, int, int) { s.OnControl19035(); }),
-    R::Own(19039, [](S& s, int, int code) { return s.OnPersonalShopButton19039(code); }),
-    R::Own(19040, [](S& s, int, int) { return s.OnControl19040(); }),
-    R::Own(19045, [](S& s, int, int) { return s.OnControl19045(); }),
-    R::Own(19046, [](S& s, int, int) { return s.OnControl19046(); }),
-    R::One(19048, [](S& s, int, int code) { UseSaleRow(s, 19048, code, 14, &S::OnControl19046); }),
-    R::One(19075, [](S& s, int, int code) { s.OnControl19075(code); }),
-    R::One(19077, [](S& s, int, int code) { s.OnControl19077(code); }),
+    R::Own(19031, [](S& s, int, int code) { return s.OnSaleRegistrationDrop(code); }),
+    R::One(19035, [](S& s, int, int) { s.RefreshSaleFee(); }),
+    R::Own(19039, [](S& s, int, int code) { return s.SelectSaleDuration(code); }),
+    R::Own(19040, [](S& s, int, int) { return s.ToggleSaleDurationList(); }),
+    R::Own(19045, [](S& s, int, int) { return s.AskRegisterSale(); }),
+    R::Own(19046, [](S& s, int, int) { return s.AskCancelOwnSale(); }),
+    R::One(19048, [](S& s, int, int code) { UseSaleRow(s, 19048, code, 14, &S::AskCancelOwnSale); }),
+    R::One(19075, [](S& s, int, int) { s.UpdateSaleNameSuggestions(); }),
+    R::One(19077, [](S& s, int, int code) { s.PickSaleNameSuggestion(code); }),
     R::One(19234, CopySkillResetBlock),
     R::One(19235, [](S& s, int, int) { AskSkillReset(s, 19235); }),
     R::One(19236, 19277, [](S& s, int id, int) { s.AddSkillPoint(id); }),

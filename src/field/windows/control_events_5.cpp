@@ -258,11 +258,11 @@ constexpr R kRows[] = {
                      SearchCashShop(s, 0, 0);
                  }),
     R::OneOnOtherCode(20484, 0,
-                      [](S& s, int, int code) {
+                      [](S& s, int, int) {
                           ClearCashShopSearch(s);
-                          s.OnControl20484(code);
+                          s.UpdatePremiumSuggestions();
                       }),
-    R::One(20486, [](S& s, int, int code) { s.OnControl20486(code); }),
+    R::One(20486, [](S& s, int, int code) { s.PickPremiumSuggestion(code); }),
     R::One(20487, SearchCashShop),
     R::Own(20488, 20494, SelectCashShopCategory),
     R::One(21843, [](S& s, int, int) { s.CloseAllWindows(); }),

@@ -265,7 +265,7 @@ constexpr R kRows[] = {
     R::Zero(16643, [](S& s, int, int) { HideTakingFocus(s, 16641); }),
     R::Zero(16899,
             [](S& s, int, int) {
-                if (s.IsControlShown(16897)) s.ToggleServiceListWindow();
+                if (s.IsControlShown(16897)) s.ToggleDungeonTimeWindow();
             }),
     R::Zero(17155,
             [](S& s, int, int) {
@@ -276,7 +276,7 @@ constexpr R kRows[] = {
     R::Own(17347, CloseMailReading),
     R::Own(17361, CloseMailReading),
     R::Zero(17364, ReplyToMail),
-    R::Zero(17411, [](S& s, int, int) { s.ToggleCashShopWindow(); }),
+    R::Zero(17411, [](S& s, int, int) { s.TogglePremiumShop(); }),
     R::Zero(17475, [](S& s, int, int) { s.ClosePremiumShop(); }),
     R::Zero(17491, [](S& s, int, int) { HideAndClearFocus(s, 17489); }),
     R::One(17935, [](S& s, int, int) { HideAndClearFocus(s, 17921); }),
@@ -303,8 +303,8 @@ constexpr R kRows[] = {
     R::Zero(18829, [](S& s, int, int) { HideAndClearFocus(s, 18823); }),
     R::Zero(18947,
             [](S& s, int, int) {
-                s.ClosePersonalShop();
-                s.CloseShopSlotSelection();
+                s.CloseSaleMarket();
+                s.ClearSaleRegistration();
             }),
     R::One(19202, CloseWindow19200),
     R::One(22273, ClosePartyMatchWindow),
@@ -312,14 +312,14 @@ constexpr R kRows[] = {
     R::Zero(22579, [](S& s, int, int) { Hide(s, 22576); }),
     R::Zero(25860,
             [](S& s, int, int) {
-                if (s.IsControlShown(25857)) s.OnControl25860();
+                if (s.IsControlShown(25857)) s.ToggleDungeonWeeklyWindow();
             }),
     R::Zero(26562, [](S& s, int, int) { s.ConfirmWindow26548(); }),
     R::One(28869, [](S& s, int, int) { HideAndClearFocus(s, 28855); }),
     R::One(29587, [](S& s, int, int) { s.CloseAllWindows(); }),
     R::Zero(29635,
             [](S& s, int, int) {
-                if (s.IsControlShown(29632)) s.OnControl29635();
+                if (s.IsControlShown(29632)) s.ToggleDungeonDailyWindow();
             }),
 };
 

@@ -467,7 +467,7 @@ constexpr EscapeEntry kEscapeEntries[] = {
      },
      false},
     /* 64 */ {[](S& s) { return s.CloseWindow17153() != 0; }, [](S& s) { s.ClearPendingItem(); }, false},
-    /* 65 */ {[](S& s) { return s.ClosePersonalShop() != 0; }, [](S& s) { s.CloseShopSlotSelection(); }, false},
+    /* 65 */ {[](S& s) { return s.CloseSaleMarket() != 0; }, [](S& s) { s.ClearSaleRegistration(); }, false},
     /* 66 */
     {Shown<19200>,
      [](S& s) {
@@ -538,7 +538,7 @@ constexpr EscapeEntry kEscapeEntries[] = {
     /* 82 */ {Shown<10753>, HideAndClearFocus<10753>, false},
     /* 83 */ {Shown<29597>, [](S& s) { s.CloseWindow29597(); }, false},
     /* 84 */ {Shown<17936>, HideAndClearFocus<17936>, false},
-    /* 85 */ {Shown<17409>, [](S& s) { s.ToggleCashShopWindow(); }, false},
+    /* 85 */ {Shown<17409>, [](S& s) { s.TogglePremiumShop(); }, false},
     /* 86 */ {Shown<14849>, [](S& s) { s.CloseWindow14849(); }, false},
     /* 87 */ {HelpWindowShown, CloseHelpWindow, false},
     /* 88 */ {Shown<18078>, HideAndClearFocus<18078>, false},

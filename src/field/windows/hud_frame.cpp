@@ -120,7 +120,7 @@ void JFieldSceneAB::UpdateHourlyNotice(DWORD dwTime) {
         }
     }
     if (m_dwAuctionRefreshTime != 0 && dwTime - m_dwAuctionRefreshTime > kHourMs) {
-        SendAuctionRequest(dwTime);
+        ClaimExpiredAuctions(dwTime);
         RefreshAuctionList(0);
     }
     if (m_szAltCaptions[1][0] != '\0') {

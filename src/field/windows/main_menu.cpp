@@ -55,7 +55,7 @@ int JFieldSceneAB::OnMainMenu(int nControlId, int /*nEventCode*/) {
         case 4130:
             return ToggleWindow9809();
         case 4131:
-            return ToggleCashShopWindow();
+            return TogglePremiumShop();
         case 4132:
             return ShowMenuMessage4132();
         case 4146:
@@ -89,7 +89,7 @@ int JFieldSceneAB::OnMainMenu(int nControlId, int /*nEventCode*/) {
         case 4180:
             return TogglePartyWindow();
         case 4181:
-            return ToggleServiceListWindow();
+            return ToggleDungeonTimeWindow();
         case 4194:
             return ToggleQuestWindow();
         case 4195:
@@ -129,7 +129,7 @@ int JFieldSceneAB::OnMainMenu(int nControlId, int /*nEventCode*/) {
         case 4242:
             return OpenLeaveMenu();
         case 4243:
-            return ToggleWindow14337();
+            return ToggleHelpTopicsWindow();
         case 18640:
             return ToggleMenuWindow18620();
         default:

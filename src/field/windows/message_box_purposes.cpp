@@ -48,7 +48,6 @@ constexpr int kPurposeShopPurchase = 12307;
 constexpr int kBagSlots = kBagSlotCount;
 constexpr int kLastPlayerId = 2047;
 constexpr int kOfferEntryCount = 10;
-constexpr int kOwnSaleCount = 12;
 constexpr int kCameraEndOnPran = 3;
 
 bool InRange(int nValue, int nFirst, int nLast) {
@@ -344,18 +343,6 @@ void BuyAuctionListing(S& s, int nListing) {
         .Send();
 }
 
-// A sale entry of the scene manager's lists (the browsed page or the own list) by its two keys.
-void SendSaleEntry(int nType, const void* pEntries, int nCount, int nEntry) {
-    if (!InRange(nEntry, 0, nCount - 1)) return;
-    SaleEntry entry;
-    std::memcpy(&entry, static_cast<const uint8_t*>(pEntries) + sizeof(SaleEntry) * nEntry, sizeof(entry));
-    Request(nType, 32)
-        .At<int32_t>(16, entry.nField0)
-        .At<int32_t>(20, entry.nEndTime)
-        .At<uint8_t>(24, static_cast<uint8_t>(nEntry))
-        .Send();
-}
-
 // The board event's prize needs a free bag place; without one the second box says so.
 bool BagHasRoom(S& s) {
     if (BASE_CountEmptyInvenSlots(&s.OwnRecord()) > 0) return true;
@@ -580,7 +567,7 @@ int JFieldSceneAB::RunMessageBoxPurpose(int nPurpose, int nA, int nB) {
             if (IsControlShown(17409)) {
                 FocusId(s, 17409);
             } else {
-                ToggleCashShopWindow();
+                TogglePremiumShop();
             }
             return 1;
         case 12804:
@@ -766,15 +753,13 @@ int JFieldSceneAB::RunMessageBoxPurpose(int nPurpose, int nA, int nB) {
             return 1;
         }
         case 19016:
-            if (g_pObjectManager != nullptr)
-                SendSaleEntry(0x3F0C, g_pObjectManager->m_PersonalShop.SaleRecords, kSaleEntryCount, nA);
+            SendSaleEntryRequest(0x3F0C, nA);
             return 1;
         case 19045:
-            OnBoxConfirm19045();
+            SendSaleRegister();
             return 1;
         case 19046:
-            if (g_pObjectManager != nullptr)
-                SendSaleEntry(0x3F10, g_pObjectManager->m_PersonalShop.Block, kOwnSaleCount, nA);
+            SendSaleEntryRequest(0x3F10, nA);
             return 1;
         case 19736:
             TakeBoardChoice(s);

@@ -175,7 +175,7 @@ int JFieldSceneAB::ToggleInventoryWindow() {
     if (IsControlShown(kRepairWindow)) CloseRepairWindow();
     if (IsControlShown(kWnd11953) && m_nWnd11953Mode == kWnd11953ServiceMode) CloseWindow11953();
     if (IsControlShown(kPendingItemWindow)) ClearPendingItem();
-    if (IsControlShown(kShopSlotSelection)) CloseShopSlotSelection();
+    if (IsControlShown(kShopSlotSelection)) ClearSaleRegistration();
     return 1;
 }
 

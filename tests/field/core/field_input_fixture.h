@@ -136,7 +136,7 @@ public:
     FIELD_RECORD3(OnRButtonDown)
     FIELD_RECORD3(OnRButtonUp)
     FIELD_RECORD3(OnMouseMoveHover)
-    FIELD_RECORD0(ToggleWindow135180)
+    FIELD_RECORD0(ToggleHelpTopicsWindow)
     FIELD_RECORD1(ClickPranEquipmentPlace)
     FIELD_RECORD0(ToggleTerritoryWindow)
     FIELD_RECORD0(ToggleOptionsWindow)

@@ -59,7 +59,7 @@ TEST_F(NpcShopTest, AStackLimitOfOneAsksInTheBoxForOneEvenWithPointPrices) {
     ASSERT_TRUE(BoxOpen());
     EXPECT_EQ(s->MessageBoxPurpose(), 0x3013);
     EXPECT_EQ(box->m_nValue, 2);
-    EXPECT_EQ(box->m_nValue2, 1);
+    EXPECT_EQ(s->m_nMessageBoxValue2, 1);
 }
 
 TEST_F(NpcShopTest, ARowPastTheShopOrAClickWhileDraggingDoesNothing) {

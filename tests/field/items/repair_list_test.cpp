@@ -72,9 +72,9 @@ TEST_F(RepairListTest, TheListHoldsTenAndTheWindowTotalUsesItsOwnMultiplier) {
     s->AskRepairList();
     ASSERT_TRUE(BoxOpen());
     EXPECT_EQ(s->MessageBoxPurpose(), 29605);
-    EXPECT_EQ(box->m_nValue2, 0);
+    EXPECT_EQ(s->m_nMessageBoxValue2, 0);
     box->Show(0);
-    s->RunMessageBoxPurpose(29605, box->m_nValue, box->m_nValue2);
+    s->RunMessageBoxPurpose(29605, box->m_nValue, s->m_nMessageBoxValue2);
     std::vector<test_support::PeerFrame> sent = Sent();
     ASSERT_GE(sent.size(), 1u);
     EXPECT_EQ(sent[0].type, 0x3040);

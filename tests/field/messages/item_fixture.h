@@ -48,7 +48,7 @@ public:
     void ResetInventoryIconStates() override { Call("ResetInventoryIconStates", {}); }
     void RefreshItemWindowCounters() override { Call("RefreshItemWindowCounters", {}); }
     void RefreshItemWindow13201() override { Call("RefreshItemWindow13201", {}); }
-    void RefreshCashShopList(int n) override { Call("RefreshCashShopList", {n}); }
+    void RefreshPremiumStorage(int n) override { Call("RefreshPremiumStorage", {n}); }
     void RefreshPranWindow() override { Call("RefreshPranWindow", {}); }
     void RefreshPranEquipment() override { Call("RefreshPranEquipment", {}); }
     void RefreshPranBag() override { Call("RefreshPranBag", {}); }

@@ -77,7 +77,7 @@ TEST_F(ItemSlotTest, ContainersSevenAndTenTakeAnyIdAndUnknownContainersOnlyRefre
 
     SendSlot({.container = 10, .slot = 23, .item = {.id = 30000, .appearance = 2}});
     EXPECT_EQ(Manager().m_PremiumShopList[23][0], 30000u | 2u << 16);
-    EXPECT_THAT(items->TakeCalls(), ElementsAre("RefreshCashShopList(23)"));
+    EXPECT_THAT(items->TakeCalls(), ElementsAre("RefreshPremiumStorage(23)"));
 
     for (uint8_t container : {4, 9, 255}) {
         const std::vector<uint8_t> before = Kept();

@@ -66,10 +66,7 @@ public:
         calls.push_back("OpenBattleRoomWindow()");
         return 1;
     }
-    int RefreshServiceExpiryList(int a, int b) override {
-        calls.push_back("RefreshServiceExpiryList(" + Join({a, b}) + ")");
-        return 1;
-    }
+    void RefreshDungeonTimeList() override { calls.push_back("RefreshDungeonTimeList()"); }
     int OnEscapeKey() override {
         calls.push_back("OnEscapeKey()");
         return 1;

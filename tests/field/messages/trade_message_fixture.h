@@ -24,7 +24,7 @@ public:
     void OnOptionChangeResultD(char* p) override { JFieldSceneB::OnOptionChangeResultD(p); }
     void OnItemRequestResult(char* p) override { JFieldSceneAB::OnItemRequestResult(p); }
     int RefreshAuctionList(int n) override { return Line("RefreshAuctionList", n); }
-    int OnAuctionPageButton(int n) override { return Line("OnAuctionPageButton", n); }
+    int SelectAuctionWindowTab(int n) override { return Line("SelectAuctionWindowTab", n); }
     void ResetOverCoreWindow(int n) override { Line("ResetOverCoreWindow", n); }
     void ShowRouletteBoard(int n) override { Line("ShowRouletteBoard", n); }
     void RefreshSlotList25(int n) override { Line("RefreshSlotList25", n); }

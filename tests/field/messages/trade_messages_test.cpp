@@ -124,7 +124,7 @@ TEST_F(TradeMessageTest, TheAuctionListsGroupsWithTheLaterGroupWinning) {
     EXPECT_EQ(area.Entries[4].llPrice, 5000);
     EXPECT_EQ(world->m_AuctionSecondEntries[0].Item.wItemId, 32);
     EXPECT_EQ(Notice(), "Auction List of [Ann]");
-    EXPECT_THAT(trade->TakeCalls(), ElementsAre("RefreshAuctionList(0)", "OnAuctionPageButton(1)"));
+    EXPECT_THAT(trade->TakeCalls(), ElementsAre("RefreshAuctionList(0)", "SelectAuctionWindowTab(1)"));
 }
 
 TEST_F(TradeMessageTest, AnAuctionEntryOutsideTheTwelveOnlyEmptiesTheGrid) {

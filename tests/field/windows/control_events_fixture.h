@@ -118,8 +118,8 @@ public:
     int AddSkillPoint(int a) override { return Rec("AddSkillPoint", a); }
     int OnMapMonsterSearch() override { return Rec("OnMapMonsterSearch"); }
     int UpdateMapSearchSuggestions() override { return Rec("UpdateMapSearchSuggestions"); }
-    int OnControl19015() override { return Rec("OnControl19015"); }
-    int OnControl19016() override { return Rec("OnControl19016"); }
+    int SendSaleSearch() override { return Rec("SendSaleSearch"); }
+    int AskBuySaleEntry() override { return Rec("AskBuySaleEntry"); }
     int SendPendingConfirm() override { return Rec("SendPendingConfirm"); }
     int ConfirmStatPoints() override { return Rec("ConfirmStatPoints"); }
     int SelectHotKeyPreset(int a) override { return Rec("SelectHotKeyPreset", a); }

@@ -70,11 +70,12 @@ TEST_F(PremiumShopTest, ATabOfEitherLayoutChoosesItsCategory) {
 
 TEST_F(PremiumShopTest, PagesStepWithinTheCount) {
     int& page = s->m_nCashShopValues[0];
-    s->m_nCashShopValues[1] = 3;
     const struct {
         int from, control, to;
     } cases[] = {{0, 17429, 0}, {1, 17429, 0}, {2, 17430, 2}, {0, 17430, 1}, {2, 20495, 0}, {0, 20496, 2}};
     for (const auto& c : cases) {
+        // Each step rebuilds the page, which counts the pages again (none in this empty shop).
+        s->m_nCashShopValues[1] = 3;
         page = c.from;
         s->StepCashShopPage(c.control);
         EXPECT_EQ(page, c.to) << c.from << " " << c.control;
