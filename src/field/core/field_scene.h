@@ -2870,7 +2870,6 @@ public:
     // Whether event trade reward nIndex of group nGroup may be claimed: 0 yes, 1 the value is too
     // low, 2 the reward before it is not claimed, 3 no room in the bag, 4 no such group.
     virtual int CheckEventTradeReward(int nGroup, int nIndex);
-    virtual int OnControl29635();
     // The own character becomes the target.
     virtual int TargetSelf();
     // The player trade: the own offer's edits, its lock, the final acceptance, the money and the

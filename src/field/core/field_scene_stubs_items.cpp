@@ -4,4 +4,3 @@
 #include "ui/scontrol.h"
 
 void JFieldSceneAB::OpenWindow26113(int, int) {}
-

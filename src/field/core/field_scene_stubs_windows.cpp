@@ -370,4 +370,3 @@ void JFieldSceneB::ShowEventScores1099(DWORD) {}
 // Stand-ins until the Devir pages and the item prompt are built: no page or prompt changes.
 void JFieldSceneAB::ShowDevirDescPage(int, int) {}
 void JFieldSceneAB::OfferItemToPrompt(int, int) {}
-

@@ -45,9 +45,6 @@ constexpr uint32_t kSkillResetColour = 0xFFABB8E9;
 constexpr int64_t kShopPriceLimit = 100000000;
 // A price of nothing is refused with the largest price a shop could show.
 constexpr int64_t kShopPriceRefusal = 999999999;
-constexpr int kOwnTradeMoneyText = 9735;
-constexpr size_t kTradeMoneyAt = 224;
-constexpr size_t kTradeConfirmAt = 232;
 constexpr int kAccountStorage = 2;
 constexpr int kAccountGuild = 3;
 constexpr int kContainerBag = 1;
@@ -256,13 +253,8 @@ void SendGuildNotices(S& s, int nLine) {
 void OfferTradeMoney(S& s) {
     int64_t amount = 0;
     if (!ReadMoney(s, s.OwnRecord().llMoney, &amount)) return;
-    std::memcpy(g_PendingTrade + kTradeMoneyAt, &amount, sizeof(amount));
-    g_PendingTrade[kTradeConfirmAt] = 0;
-    Request(0x3017, kPendingTradeSize).Bytes(0, g_PendingTrade, kPendingTradeSize).Send();
-    char grouped[48];
-    Grouped(amount, grouped, sizeof(grouped));
-    SetTextOf(s, kOwnTradeMoneyText, grouped);
     s.CloseAmountDialog();
+    s.SetTradeMoney(amount);
 }
 
 // The price of a personal-shop entry: the entry takes the price, the bag slot and a copy of its
@@ -281,13 +273,8 @@ void PriceShopEntry(S& s) {
         Refuse(s, 52, kMoneyDigits, 0, kShopPriceRefusal);
         return;
     }
-    uint8_t* place = s.m_Request3019 + kRequest3019EntryOffset + kRequest3019EntrySize * entry;
-    const auto bagSlot = static_cast<int16_t>(slot);
-    std::memcpy(place, &price, sizeof(price));
-    std::memcpy(place + 8, &bagSlot, sizeof(bagSlot));
-    std::memcpy(place + 12, &s.OwnRecord().Bag[slot], sizeof(ItemInstance));
     s.CloseAmountDialog();
-    s.RefreshTradeOfferGrid();
+    s.FillSaleListEntry(entry, slot, price);
 }
 
 }  // namespace
@@ -327,22 +314,6 @@ int JFieldSceneAB::OnAmountDialogOk() {
             SendMoney(m_AmountDialog.nArg1 == 0 ? kAccountStorage : kAccountGuild, amount);
             CloseAmountDialog();
             break;
-        case 9743:
-            if (!ReadMoney(s, OwnRecord().llMoney, &amount)) break;
-            CloseAmountDialog();
-            SetTradeMoney(amount);
-            break;
-        case 9812: {
-            const int slot = m_AmountDialog.nArg1;
-            const int entry = m_AmountDialog.nArg2;
-            if (!ReadDecimal(TextOf(s, kInput), &amount) || amount < 0 || amount > kShopPriceLimit) {
-                Refuse(s, 35, kMoneyDigits, 0, static_cast<int>(kShopPriceLimit));
-                break;
-            }
-            CloseAmountDialog();
-            if (amount > 0) FillSaleListEntry(entry, slot, amount);
-            break;
-        }
         case 9226:
             if (!ReadMoney(s, g_pObjectManager->m_llStorageMoney, &amount)) break;
             SendMoney(kAccountStorage, -amount);

@@ -98,7 +98,6 @@ constexpr int kMountKind = 1019;
 constexpr int kBlockedAbilities[] = {140, 141};
 // Bag cells 20 and above lie past a page; like cells from 128 on they end the drag.
 constexpr int kWindow28800 = 28800;
-constexpr int kRepairWindow = 29600;
 constexpr int kSplitWindow = 28673;
 constexpr int kPranSplitWindows[] = {20784, 28673, 27008};
 

@@ -119,7 +119,7 @@ TEST_F(RepairListTest, ClosingEmptiesTheListAndSendsKind14) {
 namespace item_test {
 namespace {
 
-TEST_F(RepairListTest, TheSaleListTakesTenPricedItemsAndAZeroPriceFillsNothing) {
+TEST_F(RepairListTest, TheSaleListTakesTenPricedItemsAndRefusesAZeroPrice) {
     for (int slot = 0; slot < 11; ++slot) Usable(60 + slot, 3), Bag(slot, 60 + slot);
     // The setup window opens with ten free entries.
     for (int k = 0; k < kRequest3019Entries; ++k) {
@@ -131,7 +131,8 @@ TEST_F(RepairListTest, TheSaleListTakesTenPricedItemsAndAZeroPriceFillsNothing) 
     ASSERT_TRUE(DialogOpen());
     EXPECT_EQ(s->m_AmountDialog.nPurpose, 9812);
     Confirm("0");
-    EXPECT_FALSE(DialogOpen());
+    EXPECT_TRUE(DialogOpen());
+    s->CloseAmountDialog();
     int16_t slot = 0;
     std::memcpy(&slot, s->m_Request3019 + kRequest3019EntryOffset, sizeof(slot));
     EXPECT_EQ(slot, -1) << "a zero price leaves the entry free";

@@ -219,7 +219,8 @@ TEST_F(PurposeTest, AShopEntryPriceIsAtMostAHundredMillionAndAboveNothing) {
     EXPECT_TRUE(DialogOpen());
     Enter(9812, "100000000", 3, 2);
     EXPECT_FALSE(DialogOpen());
-    const uint8_t* entry = s->m_Request3019 + kRequest3019EntryOffset + 2 * kRequest3019EntrySize;
+    // The entry's price stands just before its bag slot.
+    const uint8_t* entry = s->m_Request3019 + kRequest3019EntryOffset - 8 + 2 * kRequest3019EntrySize;
     int64_t price = 0;
     int16_t slot = 0;
     ItemInstance item{};
