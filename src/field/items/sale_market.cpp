@@ -210,6 +210,8 @@ int JFieldSceneAB::OnSaleRegistrationDrop(int) {
 }
 
 int JFieldSceneAB::RefreshSaleFee() {
+    // Also called while the interface is built, before any character is chosen.
+    if (g_pObjectManager == nullptr) return 1;
     const int64_t price = TypedPrice(*this);
     const int hours = m_nSaleDuration;
     // The character's nation decides whether the market is at home; a second nation value the
