@@ -28,8 +28,6 @@ constexpr int32_t kNoCandidate = 99999;
 constexpr int kMinimapWindow = 11793;
 // A cell with this many waypoints or fewer first asks whether the target is reached directly.
 constexpr size_t kFewPointsInCell = 2;
-constexpr int kStatusKind = 55;
-constexpr int kStatusLineLimit = 127;
 
 #pragma pack(push, 1)
 struct WaypointRecord {
@@ -267,10 +265,7 @@ uint8_t RouteNavigator::ToggleLinkDisplay() {
 }
 
 void RouteNavigator::StatusLine(const char* szText) const {
-    if (m_pScene == nullptr) return;
-    char line[kStatusLineLimit * 2 + 2];
-    std::snprintf(line, sizeof(line), "%s", szText);
-    AddWrappedTextLines(line, kStatusLineLimit, control_events::ListById(*m_pScene, kChatList), kStatusKind);
+    if (m_pScene != nullptr) AddStatusLine(control_events::ListById(*m_pScene, kChatList), szText);
 }
 
 void RouteNavigator::LoadPoints(const uint8_t* pData, size_t nSize) {

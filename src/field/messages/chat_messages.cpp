@@ -196,6 +196,16 @@ void CutChatText(char* szText, int nLimit) {
     szText[cut] = '\0';
 }
 
+void AddStatusLine(SListBox* pList, const char* szText) {
+    constexpr int kStatusKind = 55;
+    constexpr int kStatusLineLimit = 127;
+    if (pList == nullptr || szText == nullptr) return;
+    // The wrap writes its cut into the text, so it works on a copy.
+    char line[kStatusLineLimit * 2 + 2];
+    std::snprintf(line, sizeof(line), "%s", szText);
+    AddWrappedTextLines(line, kStatusLineLimit, pList, kStatusKind);
+}
+
 int AddChatLineRows(SListBox* pList, const char* szHead, const char* szText, int nRowWidth,
                     const ChatLineLook& look) {
     if (pList == nullptr || szHead == nullptr || szText == nullptr) return 0;

@@ -101,5 +101,8 @@ struct ChatLineLook {
     bool bHeadOnEveryRow = false;
     const ItemInstance* pItem = nullptr;
 };
+// A white status line of the client's own (a tool's report): wrapped as the chat does its system
+// texts; nothing without a list.
+void AddStatusLine(SListBox* pList, const char* szText);
 int AddChatLineRows(SListBox* pList, const char* szHead, const char* szText, int nRowWidth,
                     const ChatLineLook& look);

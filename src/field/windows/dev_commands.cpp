@@ -24,8 +24,6 @@
 
 namespace {
 
-constexpr int kStatusKind = 55;
-constexpr int kStatusLineLimit = 127;
 constexpr const char* kParserName = "[TestParser]:";
 constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr uint32_t kTransparentWhite = 0x00FFFFFF;
@@ -258,13 +256,9 @@ void DevCommands::DeletePreviews() {
 }
 
 void DevCommands::ChatLine(const char* szText) {
-    char line[kStatusLineLimit * 2 + 2];
-    std::snprintf(line, sizeof(line), "%s", szText);
-    AddWrappedTextLines(line, kStatusLineLimit, control_events::ListById(*m_pScene, kChatList), kStatusKind);
+    AddStatusLine(control_events::ListById(*m_pScene, kChatList), szText);
 }
 
 void DevCommands::SystemLine(const char* szText) {
-    char line[kStatusLineLimit * 2 + 2];
-    std::snprintf(line, sizeof(line), "%s", szText);
-    AddWrappedTextLines(line, kStatusLineLimit, m_pScene->m_pSystemMessageList, kStatusKind);
+    AddStatusLine(m_pScene->m_pSystemMessageList, szText);
 }
