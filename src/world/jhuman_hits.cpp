@@ -4,6 +4,7 @@
 // effects, sounds and the floating combat text.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "field/core/field_scene.h"
 #include "frame/fmod_manager.h"
@@ -207,7 +208,7 @@ void JHuman::ShowHitText(int nRecord, uint8_t byFlags, int nDamage) {
     else if (byFlags & kHitBlock)
         std::snprintf(text, sizeof(text), "B");
     else if (nDamage != 0) {
-        std::snprintf(text, sizeof(text), "%d", nDamage < 0 ? -nDamage : nDamage);
+        std::snprintf(text, sizeof(text), "%lld", std::llabs(static_cast<long long>(nDamage)));
         scale = (byFlags & kHitCritical) ? 1.3f : (byFlags & kHitDouble) ? 1.5f : 1.0f;
     }
     if (text[0] == '\0') return;
