@@ -300,8 +300,8 @@ void JFieldSceneAB::ApplyActionResult(char* pMsg, int nDelayed) {
                 target->m_fServerX = 0;
                 target->m_fServerZ = 0;
             } else {
-                int knock = 5 * skill.view.EffectValue(kKnockAbility);
-                if (knock > 60) knock = 50;
+                const int64_t raw = int64_t{5} * skill.view.EffectValue(kKnockAbility);
+                int knock = raw > 60 ? 50 : static_cast<int>(std::max<int64_t>(raw, INT32_MIN));
                 if (result.byKnock > 1) knock = result.byKnock * 50;
                 target->m_nKnockValue = knock;
                 target->m_fServerX = entry.fPushX;
