@@ -446,6 +446,23 @@ TEST_F(ItemMoveTest, ADropWaitsWhileAWorkWindowHoldsAnItem) {
     ExpectOne(0x340F, Move(1, 6, 1, 0));
 }
 
+// Equipping waits too while a mail attachment or the tool that opened window 13233 holds a slot.
+TEST_F(ItemMoveTest, EquippingWaitsForAttachmentsAndTheWorkTool) {
+    Item(42, 1005);
+    Bag(2, 42);
+    s->m_MailComposeSlots[3] = 9;
+    Click(29588, 2, kGridDoubleClick);
+    EXPECT_EQ(Notice(), "T1501");
+    s->m_MailComposeSlots[3] = 255;
+    s->m_nItemWorkBagSlot = 9;
+    Click(29588, 2, kGridDoubleClick);
+    EXPECT_EQ(Notice(), "T1509");
+    s->m_nItemWorkBagSlot = -1;
+    EXPECT_TRUE(Sent().empty());
+    Click(29588, 2, kGridDoubleClick);
+    ExpectOne(0x340F, Move(0, 6, 1, 2));
+}
+
 // A quest scroll asks with the quest's preview beside the box; the box's purpose is the kind and
 // it keeps the slot. A quest index outside the table opens nothing.
 TEST_F(ItemMoveTest, AQuestScrollAsksWithItsQuestPreview) {
