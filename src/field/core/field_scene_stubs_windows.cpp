@@ -69,11 +69,8 @@ void JFieldScene::InitWindow28932() {
     field_ui::Hide(window);
 }
 
-// What the action checks ask of the windows: no entry list opens and no work slot is taken.
+// What the action checks ask of the windows: no entry list opens.
 void JFieldSceneAB::BuildEntryList(SControl*, int) {}
-int JFieldSceneAB::IsWorkSlotInUse(int) {
-    return 0;
-}
 
 // What the service-window closers and the window operations ask of the windows: window 28704's
 // close and the slot-selection answer do nothing or only hide.

@@ -100,6 +100,12 @@ constexpr int kBlockedAbilities[] = {140, 141};
 constexpr int kWindow28800 = 28800;
 constexpr int kSplitWindow = 28673;
 constexpr int kPranSplitWindows[] = {20784, 28673, 27008};
+constexpr uint8_t kNoMailAttachment = 255;
+constexpr int kPartnerGuardText = 1966;
+constexpr int kWarZone = 15;
+constexpr int kMountSkillZoneText = 1905;
+constexpr int kZoneBlockedBuff = 356;
+constexpr int kZoneBlockedItemKind = 41;
 
 const ItemRecord* RecordOf(const ItemInstance* pItem) {
     return pItem != nullptr ? game_tables::FindItem(pItem->wItemId) : nullptr;
@@ -115,6 +121,22 @@ T FieldAt(const ItemInstance& item, size_t nOffset) {
     T value;
     std::memcpy(&value, reinterpret_cast<const uint8_t*>(&item) + nOffset, sizeof(value));
     return value;
+}
+
+// The trade partner in view with a nation while the own character has none: kind-71 items stay
+// out of the offer.
+bool PartnerRefusesKind71(S& s) {
+    const JHuman* partner = g_sPendingPranId != 0 ? s.FindHumanById(g_sPendingPranId) : nullptr;
+    return partner != nullptr && s.m_pMyHuman != nullptr && partner->m_cNation > 0 &&
+           s.m_pMyHuman->m_cNation == 0;
+}
+
+// Whether a skill of the second buff list grants the ability as its first buff.
+bool SecondBuffListHolds(const CharacterRecord& record, int nAbility) {
+    return std::any_of(std::begin(record.sBuff2), std::end(record.sBuff2), [nAbility](int16_t sSkill) {
+        const SkillRecord* skill = sSkill > 0 ? game_tables::FindSkill(sSkill) : nullptr;
+        return skill != nullptr && skill->nBuffAbility[0] == nAbility;
+    });
 }
 
 SCursor* CursorOf(S& s) {
@@ -376,6 +398,31 @@ int JFieldSceneAB::RefuseWhileTrading() {
     return 1;
 }
 
+// A bag item placed in a work window stays reserved for that work until it ends or the window
+// closes. The crafting and personal-shop works keep no such slot.
+int JFieldSceneAB::IsWorkSlotInUse(int nWork) {
+    const auto taken = [](int32_t nSlot) { return nSlot >= 0; };
+    switch (nWork) {
+        case kWorkItemProcessing:
+            return std::any_of(std::begin(m_nProcessSlot), std::end(m_nProcessSlot), taken) ? 1 : 0;
+        case kWork13233:
+            return taken(m_nWnd13233Work) ? 1 : 0;
+        case kWork13233Second:
+            return taken(m_nItemWorkBagSlot) ? 1 : 0;
+        case kWork26113:
+            return taken(m_nWnd26113Work) ? 1 : 0;
+        case kWork26417:
+            return taken(m_nTypeChangeSlot) ? 1 : 0;
+        case kWorkMailAttachment:
+            return std::any_of(std::begin(m_MailComposeSlots), std::end(m_MailComposeSlots),
+                               [](uint8_t bySlot) { return bySlot != kNoMailAttachment; })
+                       ? 1
+                       : 0;
+        default:
+            return 0;
+    }
+}
+
 int JFieldSceneAB::RefuseWhileItemReserved() {
     const struct {
         int nWork;
@@ -463,10 +510,11 @@ int JFieldSceneAB::OnInventorySlotClick(int nPage, int nCell) {
             SendItemChat(kItemBag, slot);
             return 1;
         }
-        // The shop setup, the trade and the repair window take a pressed item instead of a drag.
+        // The shop setup, the trade and the repair window take a pressed item instead of a drag;
+        // an item that may not be sold (record byte 393) goes to neither of the first two.
         const ItemRecord* definition = RecordOf(&item);
         if (IsControlShown(kShopSetupWindow)) {
-            if (definition == nullptr) return 1;
+            if (definition == nullptr || definition->byField393 != 0) return 1;
             if (definition->byMoveValue == kStaysInBagByte)
                 ShowNoticeText(kStaysInBagText);
             else if (definition->sKind == kNoSaleKind)
@@ -476,7 +524,12 @@ int JFieldSceneAB::OnInventorySlotClick(int nPage, int nCell) {
             return 1;
         }
         if (IsControlShown(kPlayerTradeWindow)) {
-            if (definition != nullptr && !Locked(icon)) AddItemToTrade(slot);
+            if (definition == nullptr || definition->byField393 != 0) return 1;
+            if (definition->sKind == kNoSaleKind && PartnerRefusesKind71(*this)) {
+                ShowNoticeText(kPartnerGuardText);
+                return 1;
+            }
+            if (!Locked(icon)) AddItemToTrade(slot);
             return 1;
         }
         if (IsControlShown(kRepairWindow)) {
@@ -562,6 +615,12 @@ void JFieldSceneAB::UseClickedBagItem(int nSlot) {
         if (KindOf(&OwnRecord().Equip[kEquipSlotMount]) == kMountKind && skill != nullptr &&
             skill->nBuffAbility[0] == 262) {
             ShowNoticeText(1861);
+            return;
+        }
+        if (CurrentChannelIndex == kWarZone &&
+            (SecondBuffListHolds(OwnRecord(), kZoneBlockedBuff) ||
+             BASE_CountInvenItemsOfKind(&OwnRecord(), kZoneBlockedItemKind) > 0)) {
+            ShowNoticeText(kMountSkillZoneText);
             return;
         }
     }

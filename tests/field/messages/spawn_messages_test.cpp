@@ -3,6 +3,7 @@
 // auras and the small object messages.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <limits>
 
 #include "spawn_fixture.h"
@@ -528,6 +529,36 @@ TEST_F(SpawnTest, RemovalKindsRemoveAtOnceOrFade) {
         if (c.effect != 0) {
             EXPECT_TRUE(HasEffect(*human, c.effect)) << c.id;
         }
+    }
+}
+
+// The actor of a running cut-scene step leaving view stops the cut-scene; the server hears of it
+// once, and only when the step marked the event (the scene manager's event-object flag).
+TEST_F(SpawnTest, TheCutSceneActorLeavingSendsTheStopOnce) {
+    ObjectManager& manager = *app.m_pObjectManager;
+    const struct {
+        bool actor, flag;
+        size_t stops;
+    } cases[] = {{true, true, 1}, {true, false, 0}, {false, true, 0}};
+    uint16_t id = 3020;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "actor " << c.actor << " flag " << c.flag);
+        Spawn(Near(id));
+        JHuman* human = Find(id);
+        ASSERT_NE(human, nullptr);
+        human->m_byEventState = 1;
+        manager.m_cEventSequence = 0;
+        manager.m_pEventActor = c.actor ? human : own;
+        if (c.flag) manager.StartEventStepActors(human);
+        SentTypes();
+        Remove(id, 4);
+        const std::vector<uint16_t> sent = SentTypes();
+        EXPECT_EQ(std::count(sent.begin(), sent.end(), 0x305C), static_cast<long>(c.stops));
+        EXPECT_EQ(Find(id), nullptr);
+        EXPECT_EQ(manager.m_cEventSequence, -1) << "the cut-scene stops";
+        EXPECT_EQ(manager.m_bEventObject, c.flag && !c.actor ? 1 : 0);
+        manager.ClearEventFlag();
+        ++id;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "frame/event_translator.h"
+#include "frame/login_state.h"
 #include "item_grids_fixture.h"
 #include "ui/hotkey_rows.h"
 
@@ -33,6 +34,18 @@ protected:
         return s->CanCombineItemSlots(reinterpret_cast<const char*>(msg.data()));
     }
     void Hold(int nModifier) { g_pEventTranslator->m_nModifier = nModifier; }
+    // A press on a bag cell while the window is shown: the window's call it makes (or none), the
+    // notice (or none), and never a drag.
+    void Press(int nWindow, int nSlot, const char* szCall, const char* szNotice) {
+        s->calls.clear();
+        ForgetNotice();
+        SPanel* window = Window(nWindow);
+        Click(29588, nSlot, kGridLeftDown);
+        EXPECT_EQ(Cursor().m_nDragKind, kDragNothing);
+        EXPECT_EQ(s->calls.empty() ? std::string() : s->calls.back(), szCall != nullptr ? szCall : "");
+        EXPECT_EQ(Notice(), szNotice != nullptr ? szNotice : blank);
+        window->Show(0);
+    }
 };
 
 TEST_F(ItemMoveTest, OnlyMovesThatChangeSomethingAreSent) {
@@ -298,14 +311,7 @@ TEST_F(ItemMoveTest, APressedBagItemGoesToTheOpenWindowThatTakesIt) {
     };
     for (const auto& p : presses) {
         SCOPED_TRACE(testing::Message() << p.window << " slot " << p.slot);
-        s->calls.clear();
-        ForgetNotice();
-        SPanel* window = Window(p.window);
-        Click(29588, p.slot, kGridLeftDown);
-        EXPECT_EQ(Cursor().m_nDragKind, kDragNothing);
-        EXPECT_EQ(s->calls.empty() ? std::string() : s->calls.back(), p.call != nullptr ? p.call : "");
-        EXPECT_EQ(Notice(), p.notice != nullptr ? p.notice : blank);
-        window->Show(0);
+        Press(p.window, p.slot, p.call, p.notice);
     }
     // A right click on the repair item: the notice and the wait; the next press asks about that item.
     s->calls.clear();
@@ -318,6 +324,143 @@ TEST_F(ItemMoveTest, APressedBagItemGoesToTheOpenWindowThatTakesIt) {
     EXPECT_EQ(Cursor().m_nDragKind, kDragNothing);
     s->m_nPendingRepairSlot = -1;
     EXPECT_TRUE(Sent().empty());
+}
+
+// The shop setup and the trade pass over an item that may not be sold; the trade keeps kind-71
+// items out while the partner has a nation and the own character has none.
+TEST_F(ItemMoveTest, TheOffersPassOverUnsellableItemsAndGuardKind71) {
+    Item(30, 1).byField393 = 1;
+    Item(31, 71);
+    Bag(0, 30);
+    Bag(1, 31);
+    field_core_test::HostileHuman* partner = Human(77);
+    g_sPendingPranId = 77;
+    const struct {
+        int window, slot, ownNation, partnerNation;
+        const char* call;
+        const char* notice;
+    } presses[] = {
+        {9809, 0, 1, 1, nullptr, nullptr},
+        {9729, 0, 1, 1, nullptr, nullptr},
+        {9729, 1, 0, 2, nullptr, "T1966"},
+        {9729, 1, 1, 2, "AddItemToTrade(1)", nullptr},
+        {9729, 1, 0, 0, "AddItemToTrade(1)", nullptr},
+    };
+    for (const auto& p : presses) {
+        SCOPED_TRACE(testing::Message() << p.window << " slot " << p.slot << " nations " << p.ownNation << "/"
+                                        << p.partnerNation);
+        own->m_cNation = static_cast<int8_t>(p.ownNation);
+        partner->m_cNation = static_cast<int8_t>(p.partnerNation);
+        Press(p.window, p.slot, p.call, p.notice);
+    }
+    // Without the partner in view nothing guards the item.
+    own->m_cNation = 0;
+    g_sPendingPranId = 78;
+    Press(9729, 1, "AddItemToTrade(1)", nullptr);
+    g_sPendingPranId = 0;
+    EXPECT_TRUE(Sent().empty());
+}
+
+// A mount skill item on the war server is refused while a second-list buff or a kind-41 bag item
+// stands against it; elsewhere it is used.
+TEST_F(ItemMoveTest, AMountSkillItemOnTheWarServerWaitsForItsBuffAndItems) {
+    Item(50, 0).nLevel = 6169;
+    Item(51, 41);
+    Skill(900).nBuffAbility[0] = 356;
+    Bag(0, 50);
+    const int saved = CurrentChannelIndex;
+    struct Case {
+        int channel;
+        bool buff, item;
+        const char* notice;
+    };
+    const Case cases[] = {
+        {15, true, false, "T1905"},
+        {15, false, true, "T1905"},
+        {15, false, false, nullptr},
+        {14, true, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "channel " << c.channel << " buff " << c.buff << " item " << c.item);
+        CurrentChannelIndex = c.channel;
+        Record().sBuff2[3] = static_cast<int16_t>(c.buff ? 900 : 0);
+        if (c.item)
+            Bag(39, 51);
+        else
+            Bag(39, 0);
+        s->calls.clear();
+        ForgetNotice();
+        Click(29588, 0, kGridRightUp);
+        EXPECT_EQ(Notice(), c.notice != nullptr ? c.notice : blank);
+        EXPECT_EQ(s->calls.empty(), c.notice != nullptr);
+    }
+    // A buff in the first list does not count.
+    CurrentChannelIndex = 15;
+    Record().sBuff2[3] = 0;
+    Bag(39, 0);
+    Record().sBuff1[0] = 900;
+    ForgetNotice();
+    Click(29588, 0, kGridRightUp);
+    EXPECT_EQ(Notice(), blank);
+    Record().sBuff1[0] = 0;
+    CurrentChannelIndex = saved;
+}
+
+// A drop onto the bag, storage or Pran bag is refused, ending the drag, while an item waits in a
+// work window: the processing slots and window 13233 (1014), window 26113 (2077) and the type
+// change window (2078).
+TEST_F(ItemMoveTest, ADropWaitsWhileAWorkWindowHoldsAnItem) {
+    Item(30, 1);
+    Bag(0, 30);
+    Cells(9220, 5, 4);
+    const struct {
+        int32_t JFieldSceneAB::*field;
+        const char* notice;
+    } works[] = {
+        {nullptr, "T1014"},
+        {&JFieldSceneAB::m_nWnd13233Work, "T1014"},
+        {&JFieldSceneAB::m_nWnd26113Work, "T2077"},
+        {&JFieldSceneAB::m_nTypeChangeSlot, "T2078"},
+    };
+    for (const auto& w : works) {
+        SCOPED_TRACE(w.notice);
+        if (w.field != nullptr)
+            s->*w.field = 4;
+        else
+            s->m_nProcessSlot[2] = 4;
+        for (int grid : {29588, 9220}) {
+            ForgetNotice();
+            Click(29588, 0, kGridLeftDown);
+            Click(grid, 6, kGridLeftUp);
+            EXPECT_EQ(Notice(), w.notice) << grid;
+            EXPECT_EQ(Cursor().m_nDragKind, kDragNothing);
+        }
+        if (w.field != nullptr)
+            s->*w.field = -1;
+        else
+            s->m_nProcessSlot[2] = -1;
+    }
+    EXPECT_TRUE(Sent().empty());
+    DragInBag(0, 6);
+    ExpectOne(0x340F, Move(1, 6, 1, 0));
+}
+
+// Equipping waits too while a mail attachment or the tool that opened window 13233 holds a slot.
+TEST_F(ItemMoveTest, EquippingWaitsForAttachmentsAndTheWorkTool) {
+    Item(42, 1005);
+    Bag(2, 42);
+    s->m_MailComposeSlots[3] = 9;
+    Click(29588, 2, kGridDoubleClick);
+    EXPECT_EQ(Notice(), "T1501");
+    s->m_MailComposeSlots[3] = 255;
+    s->m_nItemWorkBagSlot = 9;
+    Click(29588, 2, kGridDoubleClick);
+    EXPECT_EQ(Notice(), "T1509");
+    s->m_nItemWorkBagSlot = -1;
+    EXPECT_TRUE(Sent().empty());
+    Click(29588, 2, kGridDoubleClick);
+    ExpectOne(0x340F, Move(0, 6, 1, 2));
 }
 
 // A quest scroll asks with the quest's preview beside the box; the box's purpose is the kind and
