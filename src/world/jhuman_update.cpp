@@ -154,8 +154,7 @@ void JHuman::MoveTo(float x, float z, int nMoveKind, int nSpeed, int nFlags) {
     float current_x = 0;
     float current_z = 0;
     GetPosition(&current_x, &current_z);
-    const bool changed = static_cast<int>(x) != static_cast<int>(current_x) ||
-                         static_cast<int>(z) != static_cast<int>(current_z);
+    const bool changed = std::trunc(x) != std::trunc(current_x) || std::trunc(z) != std::trunc(current_z);
     if (nFlags == 7) {
         m_fPathTargetX += x;
         m_fPathTargetZ += z;
@@ -174,7 +173,7 @@ void JHuman::MoveTo(float x, float z, int nMoveKind, int nSpeed, int nFlags) {
     const float yaw = m_vAngle[1];
     if (nMoveKind < 26 || nMoveKind > 34) m_fTargetAngle = std::atan2(dx, dz);
     m_fTurnStartAngle = yaw;
-    if (static_cast<int>(dx * 100.0f) == 0 && static_cast<int>(dz * 100.0f) == 0) m_fTargetAngle = yaw;
+    if (std::fabs(dx * 100.0f) < 1.0f && std::fabs(dz * 100.0f) < 1.0f) m_fTargetAngle = yaw;
     m_fTargetAngle = NearestTurn(m_fTargetAngle, yaw);
 
     const float mx = m_fPathTargetX - current_x;
