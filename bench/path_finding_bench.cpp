@@ -4,36 +4,11 @@
 // reports its time as a fraction of a 16.7 ms frame and the allocations of one call.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
-#include <new>
 
+#include "allocation_counter.h"
 #include "navigation/path_finding.h"
 #include "support/writers/terrain_window.h"
-
-namespace {
-
-std::atomic<long> g_allocations{0};
-
-// Out of line, so the compiler does not pair an inlined free with the new at a call site.
-[[gnu::noinline]] void Release(void* p) noexcept {
-    std::free(p);
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    Release(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    Release(p);
-}
 
 namespace {
 
@@ -69,7 +44,7 @@ void BM_FindPath(benchmark::State& state, Case which) {
         state.SkipWithError("the terrain does not give the case's result");
         return;
     }
-    const long allocations_before = g_allocations.load();
+    const long allocations_before = bench_allocations::Count();
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         FindPath(result, map, x0, y0, x1, y1);
@@ -78,7 +53,8 @@ void BM_FindPath(benchmark::State& state, Case which) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double calls = static_cast<double>(state.iterations());
     state.counters["frame_fraction"] = seconds / calls / kFrameSeconds;
-    state.counters["allocs/call"] = static_cast<double>(g_allocations.load() - allocations_before) / calls;
+    state.counters["allocs/call"] =
+        static_cast<double>(bench_allocations::Count() - allocations_before) / calls;
     state.counters["points"] = static_cast<double>(result.m_Points.size());
 }
 

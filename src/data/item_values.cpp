@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <string_view>
 
 #include "data/abilities.h"
 #include "data/character_record.h"
@@ -119,15 +118,20 @@ int Reinforce3Sum(const CharacterRecord* character, bool second) {
     return Saturate(sum);
 }
 
-std::string_view RecordName(const ItemRecord& record) {
-    return {record.szName, strnlen(record.szName, sizeof(record.szName))};
+// Appends at most `count` bytes of `part` (up to its terminator) to the terminated text of
+// `length` bytes in `text` (room for `capacity` bytes with the terminator).
+void AppendBounded(char* text, size_t capacity, size_t& length, const char* part, size_t count) {
+    const size_t n = std::min(strnlen(part, count), capacity - 1 - length);
+    std::memcpy(text + length, part, n);
+    length += n;
+    text[length] = 0;
 }
 
-// Copies `text` into the cleared buffer, cut to size - 1 bytes at a character start.
-void CopyCut(const std::string& text, char* buffer, int size) {
-    int length = std::min(static_cast<int>(text.size()), size - 1);
-    while (length > 0 && !IsCharBoundary(text.c_str(), length)) --length;
-    std::memcpy(buffer, text.data(), static_cast<size_t>(length));
+// Copies the text into the cleared buffer, cut to size - 1 bytes at a character start.
+void CopyCut(const char* text, size_t text_length, char* buffer, int size) {
+    int length = static_cast<int>(std::min(text_length, static_cast<size_t>(size - 1)));
+    while (length > 0 && !IsCharBoundary(text, length)) --length;
+    std::memcpy(buffer, text, static_cast<size_t>(length));
 }
 
 int Written(char* buffer, int size, int result) {
@@ -330,24 +334,42 @@ int BASE_SumReinforce3Defence(const CharacterRecord* character) {
     return Reinforce3Sum(character, true);
 }
 
+const char* ItemNationName(const ItemRecord& record) {
+    const int nation = record.cNation;
+    // A nation or server group outside the name table shows the plain name.
+    if (nation < 1 || nation > kNationsPerGroup || g_nServerGroup < 0 ||
+        g_nServerGroup >= kNationNameCount / kNationsPerGroup)
+        return nullptr;
+    return g_szNationName[g_nServerGroup * kNationsPerGroup + nation - 1];
+}
+
+static_assert(kItemShownNameSize >= sizeof(g_szNationName[0]) + 1 + sizeof(ItemRecord::szName) + 1 &&
+              kItemShownNameSize >= kStrDefLength + 1);
+
+size_t ItemShownName(int item_id, char* buffer, size_t size) {
+    if (buffer == nullptr || size == 0) return 0;
+    buffer[0] = 0;
+    size_t length = 0;
+    const ItemRecord* record = game_tables::FindItem(item_id);
+    if (record == nullptr) {
+        AppendBounded(buffer, size, length, StrDef(kUnknownItemText), kStrDefLength);
+        return length;
+    }
+    if (const char* nation = ItemNationName(*record)) {
+        AppendBounded(buffer, size, length, nation, sizeof(g_szNationName[0]));
+        AppendBounded(buffer, size, length, " ", 1);
+    }
+    AppendBounded(buffer, size, length, record->szName, sizeof(record->szName));
+    return length;
+}
+
 char* GetItemDisplayName(int item_id, char* buffer, int size) {
     if (buffer == nullptr || size <= 0) return buffer;
     std::memset(buffer, 0, static_cast<size_t>(size));
-    const ItemRecord* record = game_tables::FindItem(item_id);
-    std::string text;
-    if (record == nullptr) {
-        text = StrDef(kUnknownItemText);
-    } else {
-        text = RecordName(*record);
-        const int nation = record->cNation;
-        // A nation or server group outside the name table shows the plain name.
-        if (nation >= 1 && nation <= kNationsPerGroup && g_nServerGroup >= 0 &&
-            g_nServerGroup < kNationNameCount / kNationsPerGroup) {
-            const char* name = g_szNationName[g_nServerGroup * kNationsPerGroup + nation - 1];
-            text = std::string(name, strnlen(name, sizeof(g_szNationName[0]))) + " " + text;
-        }
-    }
-    CopyCut(text, buffer, size);
+    // Put together on the stack: the name suggestions name items of the whole table per keystroke.
+    char text[kItemShownNameSize];
+    const size_t length = ItemShownName(item_id, text, sizeof(text));
+    CopyCut(text, length, buffer, size);
     return buffer;
 }
 

@@ -4,9 +4,12 @@
 // or record pointer may be null (read as an empty slot).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "data/item_instance.h"
+
+struct ItemRecord;
 
 struct CharacterRecord;
 
@@ -37,6 +40,13 @@ int BASE_SumReinforce3Defence(const CharacterRecord* character);
 // items that carry a nation. The buffer is cleared over `size` and the text cut (never inside a
 // double-byte character) to fit. Returns `buffer`.
 char* GetItemDisplayName(int item_id, char* buffer, int size);
+// The same name uncut (the unknown-item text for an id without an item), at most size - 1 bytes
+// and a terminator, without clearing the rest; returns its length. kItemShownNameSize holds any.
+inline constexpr size_t kItemShownNameSize = 129;
+size_t ItemShownName(int item_id, char* buffer, size_t size);
+// The nation name (a field of up to 32 bytes, not always terminated) that the item's shown name
+// starts with, or null when the name is the record's own.
+const char* ItemNationName(const ItemRecord& record);
 
 // 1 when the ability id (above 0) is one of the instance's option ids (bytes 8..10).
 int BASE_InstanceHasOption(const ItemInstance* item, int ability);

@@ -357,6 +357,15 @@ TEST_F(ItemValuesTest, DisplayNames) {
     char small[5];
     g_nServerGroup = 0;
     EXPECT_EQ(std::string(GetItemDisplayName(1201, small, sizeof(small))), "Nort");
+
+    // A nation name and an item name that both fill their fields come out whole.
+    std::memset(g_szNationName[2], 'n', sizeof(g_szNationName[2]));
+    Item(1204).cNation = 3;
+    std::memset(g_ItemList[1204].szName, 'y', 64);
+    char wide[200];
+    EXPECT_EQ(std::string(GetItemDisplayName(1204, wide, sizeof(wide))),
+              std::string(32, 'n') + " " + std::string(64, 'y'));
+    std::memset(g_szNationName[2], 0, sizeof(g_szNationName[2]));
 }
 
 TEST_F(ItemValuesTest, DisplayNameIsNeverCutInsideACharacter) {

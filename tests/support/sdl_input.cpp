@@ -53,4 +53,11 @@ void TypeText(const char* szText) {
     SDL_PushEvent(&e);
 }
 
+void FocusWindow() {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    SDL_PushEvent(&e);
+}
+
 }  // namespace test_support::sdl_input

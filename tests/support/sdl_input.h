@@ -14,5 +14,8 @@ void Click(int x, int y, bool double_click = false);
 void Press(int nScancode);
 // Text typed as the input method hands it over (UTF-8, at most 31 bytes).
 void TypeText(const char* szText);
+// The window gains the input focus, as when the player clicks into it: the polled mouse reads the
+// buttons only then.
+void FocusWindow();
 
 }  // namespace test_support::sdl_input

@@ -31,6 +31,8 @@ using S = JFieldSceneAB;
 constexpr float kThreeHalfPi = 4.712389f;
 constexpr float kNearView = 0.1f;
 constexpr float kDefaultView = 0.28f;
+// The camera's saved marker while the interaction mode holds it.
+constexpr int32_t kPranCameraMarker = 2;
 constexpr int kInterfaceRoot = 8192;
 constexpr int kCharacterBottomWindow = 12033;
 constexpr int kViewWindow = 15148;
@@ -75,7 +77,8 @@ void ShowId(S& s, int nId, bool bShow) {
     field_ui::Show(s.ControlById(nId), bShow ? 1 : 0);
 }
 
-// Camera height by the Pran's model type, for the plain view and for the close forms.
+// The camera's eye height offset by the Pran's model type, for the plain view and for the close
+// forms; the orbit's own height offset stays as it is.
 float ViewHeight(int nType, bool bClose) {
     switch (nType) {
         case 28:
@@ -124,9 +127,12 @@ int JFieldSceneAB::SetPranInteractionMode(int nMode) {
         g_nPranInteractionMode = nMode;
         g_fFieldOfView = kNearView;
         m_PranTouch.byKeptTint = pran->m_byTint;
-        m_nCameraMode = 2;
         if (camera != nullptr) {
             camera->SaveState(0);
+            // The camera's own mark, not the scene's camera mode: a scene camera mode of 0 or
+            // more means a camera path runs, which freezes the eye where it stood and keeps the
+            // look-at point on the own character instead of the Pran.
+            camera->m_nSavedMarker = kPranCameraMarker;
             camera->m_pTarget = pran;
             camera->m_fYaw = kThreeHalfPi - pran->m_fFacing;
         }
@@ -140,13 +146,13 @@ int JFieldSceneAB::SetPranInteractionMode(int nMode) {
             if (camera != nullptr) {
                 camera->m_fDistance = 1.7f;
                 camera->m_fPitch = 0;
-                camera->m_fHeightOffset = ViewHeight(type, false);
+                camera->m_fEyeHeightOffset = ViewHeight(type, false);
             }
             return 1;
         }
         if (camera != nullptr) {
             camera->m_fDistance = nMode == 4 ? 1.8f : 1.7f;
-            camera->m_fHeightOffset = ViewHeight(type, true);
+            camera->m_fEyeHeightOffset = ViewHeight(type, true);
             camera->m_fPitch = type == 28 ? -0.5f : -0.3f;
         }
         if (model != nullptr) {
@@ -197,8 +203,10 @@ int JFieldSceneAB::SetPranInteractionMode(int nMode) {
     if (pran != nullptr && was != 0) pran->SetTint(m_PranTouch.byKeptTint);
     if (camera != nullptr) {
         camera->m_pTarget = m_pMyHuman;
-        camera->m_fHeightOffset = 0;
+        camera->m_fEyeHeightOffset = 0;
         camera->RestoreState();
+        // Nothing remembered to restore leaves the mode's mark, which would hold the field of view.
+        if (camera->m_nSavedMarker == kPranCameraMarker) camera->m_nSavedMarker = 0;
     }
     g_fFieldOfView = kDefaultView;
     g_bCinematic = 0;

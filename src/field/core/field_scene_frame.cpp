@@ -157,7 +157,7 @@ int JFieldScene::FrameMove(DWORD dwTime) {
     if (m_dwActionBusyTime != 0 && Since(t, m_dwActionBusyTime) > 5000) m_dwActionBusyTime = 0;
 
     const JCamera* camera = g_pObjectManager != nullptr ? g_pObjectManager->GetCamera() : nullptr;
-    if (camera == nullptr || camera->m_nSavedMarker != 1) {
+    if (camera == nullptr || camera->m_nSavedMarker == 0) {
         const bool changed = own != nullptr && own->m_sBodyChange > 0 && own->m_sBodyChangeIndex != -1;
         g_fFieldOfView = changed ? 0.38f : 0.28f;
     }

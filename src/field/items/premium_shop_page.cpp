@@ -217,6 +217,10 @@ int JFieldSceneAB::UpdatePremiumSuggestions() {
     for (int id = 0; id < kPremiumItemCount && rows < kSuggestionRows; ++id) {
         const PremiumItemRecord& record = g_PremiumItem[id];
         if (record.szName[0] == '\0' || record.nPrice == 0 || record.byField6 == 0) continue;
+        // The cheap test first: most goods cannot hold the typed text at all.
+        if (!name_search::MayHold(record.szName, strnlen(record.szName, sizeof(record.szName)), typed,
+                                  length))
+            continue;
         NameOf(record, name);
         name_search::Lowered(name, sizeof(name), lowered, sizeof(lowered));
         const int at = name_search::FindHit(lowered, typed, length);

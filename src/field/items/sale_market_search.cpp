@@ -10,6 +10,7 @@
 #include "data/item_values.h"
 #include "data/strdef_table.h"
 #include "data/text_rules.h"
+#include "data/text_tables.h"
 #include "data/ui_tables.h"
 #include "field/core/field_scene.h"
 #include "field/items/name_search.h"
@@ -158,6 +159,35 @@ bool Suggestible(const ItemRecord& record) {
            record.nBuyPrice != 0 && (record.dwField456 & (1u << (g_nEdition % 32))) == 0;
 }
 
+// The nation names a walk meets (one server group's), each looked at once per walk.
+struct NationHeads {
+    static constexpr int kCapacity = 8;
+    const char* szNation[kCapacity] = {};
+    name_search::HeadHits Hits[kCapacity];
+    int nCount = 0;
+};
+
+// Whether the item's shown name (its nation name and a blank, then its own name, as ItemShownName
+// puts it together) can hold the typed text, without putting it together.
+bool MayShowHit(const ItemRecord& record, NationHeads& heads, const char* szTyped, size_t nTypedLength) {
+    const size_t own = strnlen(record.szName, sizeof(record.szName));
+    const char* nation = ItemNationName(record);
+    if (nation == nullptr) return name_search::MayHold(record.szName, own, szTyped, nTypedLength);
+    int k = 0;
+    while (k < heads.nCount && heads.szNation[k] != nation) ++k;
+    if (k == heads.nCount) {
+        if (k == NationHeads::kCapacity) return true;  // the exact search decides
+        char head[sizeof(g_szNationName[0]) + 1];
+        const size_t n = strnlen(nation, sizeof(g_szNationName[0]));
+        std::memcpy(head, nation, n);
+        head[n] = ' ';
+        heads.szNation[k] = nation;
+        heads.Hits[k] = name_search::HeadMayHold(head, n + 1, szTyped, nTypedLength);
+        ++heads.nCount;
+    }
+    return name_search::MayHoldAfter(heads.Hits[k], record.szName, own, szTyped, nTypedLength);
+}
+
 }  // namespace
 
 void JFieldSceneAB::CloseSaleFilterLists(int nButtonId) {
@@ -284,12 +314,15 @@ int JFieldSceneAB::UpdateSaleNameSuggestions() {
     }
     SListBox* list = ListById(*this, kSuggestionList);
     int rows = 0;
+    NationHeads heads;
     char name[kStrDefLength];
     char lowered[kStrDefLength];
     char row[3 * kStrDefLength];
     for (int id = kFirstSuggestedItem; id < kItemRecordCount && rows < kSuggestionRows; ++id) {
         const ItemRecord& record = g_ItemList[id];
         if (!Suggestible(record)) continue;
+        // The cheap test first: most names of the table cannot hold the typed text at all.
+        if (!MayShowHit(record, heads, typed, length)) continue;
         GetItemDisplayName(id, name, sizeof(name));
         name_search::Lowered(name, sizeof(name), lowered, sizeof(lowered));
         const int at = name_search::FindHit(lowered, typed, length);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "combat_fixture.h"
+#include "environment/jcamera.h"
 #include "field/core/field_scene.h"
 #include "frame/msg_header.h"
 #include "render/render_device.h"
@@ -98,6 +99,45 @@ TEST_F(PranTouchTest, EnteringTheTouchGameNarrowsTheViewAndLeavingSendsCode34) {
     scene->m_pOwnPran = nullptr;
     EXPECT_EQ(scene->SetPranInteractionMode(1), 0);
     EXPECT_EQ(g_nPranInteractionMode, 0);
+}
+
+// The mode holds the camera by its own mark, not by a camera path: the orbit keeps following its
+// target, so the eye and the look-at point come to the Pran (a path would freeze both where they
+// stood, on the own character), at the form's eye height above the orbit's usual one.
+TEST_F(PranTouchTest, TheCameraLooksAtThePranFromTheFormsEyeHeightAndReturnsToTheOwnCharacter) {
+    JCamera* camera = g_pObjectManager->GetCamera();
+    ASSERT_NE(camera, nullptr);
+    camera->Reset();
+    camera->m_fEyeHeightOffset = 0.2f;
+    const float orbit_height = camera->m_fHeightOffset;
+    own->m_fX = 100;
+    own->m_fZ = 100;
+    pran->m_fX = 101;
+    pran->m_fZ = 103;
+    pran->m_fHeight = own->m_fHeight = 4;
+    pran->m_sSkinType = 3;
+    Enter(0);
+    EXPECT_EQ(scene->m_nCameraMode, -1);
+    EXPECT_EQ(camera->m_nSavedMarker, 2);
+    EXPECT_EQ(camera->m_pTarget, pran);
+    EXPECT_FLOAT_EQ(camera->m_fHeightOffset, orbit_height);
+    EXPECT_FLOAT_EQ(camera->m_fEyeHeightOffset, 0.48f);
+    EXPECT_FLOAT_EQ(camera->m_fPitch, -0.3f);
+    D3DVECTOR eye{};
+    camera->GetEyePosition(&eye);
+    EXPECT_FLOAT_EQ(camera->m_fLookAtX, 101);
+    EXPECT_FLOAT_EQ(camera->m_fLookAtZ, 103);
+    EXPECT_GT(eye.y, pran->m_fHeight + 1);
+
+    scene->SetPranInteractionMode(0);
+    EXPECT_EQ(camera->m_nSavedMarker, 0);
+    EXPECT_EQ(camera->m_pTarget, own);
+    EXPECT_FLOAT_EQ(camera->m_fHeightOffset, orbit_height);
+    EXPECT_FLOAT_EQ(camera->m_fEyeHeightOffset, 0);
+    camera->GetEyePosition(&eye);
+    EXPECT_FLOAT_EQ(camera->m_fLookAtX, 100);
+    EXPECT_FLOAT_EQ(camera->m_fLookAtZ, 100);
+    camera->Reset();
 }
 
 TEST_F(PranTouchTest, AKindThatRefusesTheHandPlaysMotion10AndWaitsAtStep15) {

@@ -382,10 +382,8 @@ TEST_F(FieldCoreTest, ABodyChangeWidensTheViewUnlessTheCameraHoldsASavedState) {
         float before;
         float after;
     } cases[] = {
-        {3, 2, 0, 0.28f, 0.38f},
-        {0, 2, 0, 0.38f, 0.28f},
-        {3, -1, 0, 0.38f, 0.28f},
-        {3, 2, 1, 0.5f, 0.5f},
+        {3, 2, 0, 0.28f, 0.38f}, {0, 2, 0, 0.38f, 0.28f}, {3, -1, 0, 0.38f, 0.28f},
+        {3, 2, 1, 0.5f, 0.5f},   {3, 2, 2, 0.1f, 0.1f},
     };
     for (const Case& c : cases) {
         own.m_sBodyChange = c.change;

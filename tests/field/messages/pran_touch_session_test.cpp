@@ -4,7 +4,9 @@
 // box-shaped model of the sample's Pran kind). The Pran key opens the Pran window with its name,
 // the bars show its points and the quick bar its skill. The server opens the touch game: the head-up
 // display goes, the touch gauge shows the record's touch value and the hand tool sets the hand
-// cursor; leaving the game brings the display back and tells the server the window closed.
+// cursor. Strokes across the Pran fill the progress gauge until the client asks the server for the
+// touch's result; the server's answer runs the heart and raises the touch gauge; leaving the game
+// brings the display back and tells the server the window closed.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -15,6 +17,7 @@
 
 #include "data/character_record.h"
 #include "data/item_record.h"
+#include "environment/jcamera.h"
 #include "field/core/field_scene.h"
 #include "frame/object_manager.h"
 #include "frame/veyl_app.h"
@@ -48,6 +51,10 @@ constexpr int kTouchValue = 10;
 constexpr uint8_t kQuickBarSkill = 5;
 
 constexpr uint16_t kCloseWindow = 0x3048;
+constexpr uint16_t kTouchRequest = 0x2025;
+constexpr uint16_t kTouchAnswer = 0x1062;
+// The server's new touch value: three tenths of the gauge, 52 pixels.
+constexpr int kRaisedTouchValue = 30;
 constexpr int kTouchWindowKind = 34;
 
 constexpr int kInterfaceRoot = 8192;
@@ -61,6 +68,11 @@ constexpr int kHandTool = 20233;
 constexpr int kLeaveButton = 20228;
 constexpr int kTouchGauge = 20230;
 constexpr int kHandCursor = 7;
+constexpr int kHeartImage = 20268;
+// Pixels a stroke moves the cursor in a frame; the game wants 500 to 1500 pixels in all.
+constexpr int kStrokeStep = 40;
+constexpr int kStrokeMoves = 12;
+constexpr int kMaxStrokes = 8;
 
 std::vector<test_support::FieldLayoutEntry> PranControls() {
     std::vector<test_support::FieldLayoutEntry> controls = {
@@ -75,7 +87,9 @@ std::vector<test_support::FieldLayoutEntry> PranControls() {
         {20229, 0, K::kPanel, {824, 0, 200, 30}, 0x80404040, 5},
         {kTouchGauge, 20229, K::kPanel, {0, 0, 181, 20}, 0xFFFF60A0, 5},
         {20285, 0, K::kPanel, {824, 40, 200, 30}, 0x80404040, 5},
-        {20232, 20285, K::kPanel, {0, 0, 30, 30}, 0xFF60FF60, 5}};
+        {20232, 20285, K::kPanel, {0, 0, 30, 30}, 0xFF60FF60, 5},
+        {20267, 20229, K::kPanel, {0, 0, 16, 16}, 0xFFFF2060, 5},
+        {kHeartImage, 20229, K::kPanel, {0, 0, 16, 16}, 0xFFFF2060, 5}};
     // The tools stand clear of the chat window, which stays in the touch game.
     for (int k = 0; k < 6; ++k)
         controls.push_back(
@@ -84,8 +98,9 @@ std::vector<test_support::FieldLayoutEntry> PranControls() {
     return controls;
 }
 
-// The Pran's part 5 (the one the touch boxes are measured on): a box 0.5 wide from 0.05 to 0.55
-// above its feet, bound wholly to the root bone, which the zeroed shape table names the look bone.
+// The Pran's part 5 (the one the touch boxes are measured on): a box 0.4 wide from 0.8 to 1.3
+// above its feet, where the close view of the touch game looks, bound wholly to the root bone,
+// which the zeroed shape table names the look bone.
 test_support::SkinPartSpec TouchBoxPart() {
     test_support::SkinPartSpec part;
     part.node = 2 + 5;
@@ -94,9 +109,9 @@ test_support::SkinPartSpec TouchBoxPart() {
     part.double_sided = 1;
     for (int i = 0; i < 8; ++i) {
         test_support::SkinVertexSpec v;
-        v.x = (i & 1) != 0 ? 0.25f : -0.25f;
-        v.y = (i & 2) != 0 ? 0.55f : 0.05f;
-        v.z = (i & 4) != 0 ? 0.25f : -0.25f;
+        v.x = (i & 1) != 0 ? 0.2f : -0.2f;
+        v.y = (i & 2) != 0 ? 1.3f : 0.8f;
+        v.z = (i & 4) != 0 ? 0.2f : -0.2f;
         part.vertices.push_back(v);
     }
     part.indices = {0, 1, 3, 0, 3, 2, 4, 6, 7, 4, 7, 5, 0, 4, 5, 0, 5, 1,
@@ -127,12 +142,20 @@ struct Seen {
     bool root_hidden = false;
     bool hand_cursor = false;
     int gauge_before = -1;
+    bool camera_on_pran = false;
+    bool stroke_took = false;
+    int strokes = 0;
+    size_t requests = 0;
+    bool heart_shown = false;
+    int gauge_after = -1;
+    size_t requests_at_end = 0;
     int closes_before_leaving = -1;
     bool root_back = false;
     std::vector<int32_t> closed_kinds;
 };
 
-TEST(PranTouchSession, ThePranWindowShowsThePranAndTheTouchGameOpensWithTheHandToolAndClosesToTheServer) {
+TEST(PranTouchSession,
+     ThePranWindowShowsThePranAndStrokesInTheTouchGameReachTheServerWhoseAnswerRaisesTheGauge) {
     WorldSession session(VEYL_SAMPLE_DATA_EXE);
     ASSERT_TRUE(session.ok);
     WriteSessionFixtures(session.Folder(), PranControls());
@@ -152,6 +175,10 @@ TEST(PranTouchSession, ThePranWindowShowsThePranAndTheTouchGameOpensWithTheHandT
         kTouchOpened,
         kToolClick,
         kTool,
+        kStroke,
+        kAnswer,
+        kHeart,
+        kRaised,
         kLeaveClick,
         kLeft,
         kNotice,
@@ -159,6 +186,9 @@ TEST(PranTouchSession, ThePranWindowShowsThePranAndTheTouchGameOpensWithTheHandT
     };
     Phase phase = kEnter;
     DWORD since = 0;
+    int stroke_frame = 0;
+    bool input_held = false;
+    POINT stroke_at{};
     std::string failure;
     Seen seen;
     test_support::ScriptedGameServer& game = session.Game();
@@ -260,6 +290,60 @@ TEST(PranTouchSession, ThePranWindowShowsThePranAndTheTouchGameOpensWithTheHandT
                 input::Move(512, 200);
                 if (world.m_hCursor != g_hCursors[kHandCursor]) return true;
                 seen.hand_cursor = g_hCursors[kHandCursor] != nullptr;
+                // The polled mouse reads the button only in the focused window.
+                input::FocusWindow();
+                next(kStroke);
+                return true;
+            case kStroke: {
+                if (game.CountReceived(kTouchRequest) > 0) {
+                    if (input_held) input::Button(stroke_at.x, stroke_at.y, false);
+                    next(kAnswer);
+                    return true;
+                }
+                // A stroke: the cursor onto the middle of the Pran's touch box, the button down,
+                // back and forth across the box, the button up.
+                if (world.m_nPranTouchStep == 1) seen.stroke_took = true;
+                if (stroke_frame == 0 && seen.strokes == 0) {
+                    const JCamera* camera = g_pObjectManager->GetCamera();
+                    seen.camera_on_pran = camera != nullptr && camera->m_fLookAtX == pran->m_fX &&
+                                          camera->m_fLookAtZ == pran->m_fZ;
+                }
+                if (stroke_frame == 0) {
+                    if (seen.strokes == kMaxStrokes) return fail("the strokes sent no request");
+                    stroke_at = ScreenPoint(pran->m_fX, pran->m_fHeight + 1.05f, pran->m_fZ);
+                    input::Move(stroke_at.x, stroke_at.y);
+                } else if (stroke_frame == 1) {
+                    input::Button(stroke_at.x, stroke_at.y, true);
+                    input_held = true;
+                } else if (stroke_frame < 2 + kStrokeMoves) {
+                    const int x = stroke_at.x + ((stroke_frame % 2) != 0 ? kStrokeStep : -kStrokeStep) / 2;
+                    input::Move(x, stroke_at.y);
+                } else {
+                    input::Button(stroke_at.x, stroke_at.y, false);
+                    input_held = false;
+                    ++seen.strokes;
+                    stroke_frame = -1;
+                }
+                ++stroke_frame;
+                return true;
+            }
+            case kAnswer:
+                // The client waits for the answer and asks once.
+                if (elapsed < 500) return true;
+                seen.requests = game.CountReceived(kTouchRequest);
+                session.SendToClient(kTouchAnswer, {kRaisedTouchValue, 0, 0, 0});
+                next(kHeart);
+                return true;
+            case kHeart:
+                if (!world.IsControlShown(kHeartImage)) return true;
+                seen.heart_shown = true;
+                next(kRaised);
+                return true;
+            case kRaised:
+                if (world.IsControlShown(kHeartImage) || Width(world, kTouchGauge) == seen.gauge_before)
+                    return true;
+                seen.gauge_after = Width(world, kTouchGauge);
+                seen.requests_at_end = game.CountReceived(kTouchRequest);
                 seen.closes_before_leaving = static_cast<int>(closes().size());
                 next(kLeaveClick);
                 return true;
@@ -300,6 +384,17 @@ TEST(PranTouchSession, ThePranWindowShowsThePranAndTheTouchGameOpensWithTheHandT
 
     // The touch gauge showed the record's value: 10 is one tenth, 14 pixels.
     EXPECT_EQ(seen.gauge_before, 14);
+
+    // The camera looked at the Pran, not at the own character beside it.
+    EXPECT_TRUE(seen.camera_on_pran);
+    // A stroke on the Pran's touch box took (the Pran followed the hand); the strokes filled the
+    // gauge and the client asked once for the result. The answer ran the heart and raised the
+    // touch gauge to the server's value: 30 is three tenths, 52 pixels.
+    EXPECT_TRUE(seen.stroke_took);
+    EXPECT_EQ(seen.requests, 1u);
+    EXPECT_TRUE(seen.heart_shown);
+    EXPECT_EQ(seen.gauge_after, 52);
+    EXPECT_EQ(seen.requests_at_end, 1u);
 
     // Leaving the touch game told the server the window closed, and only then.
     EXPECT_EQ(seen.closes_before_leaving, 0);

@@ -3,12 +3,14 @@
 // level lists, filter choices, name suggestions and the 28-byte search request.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "data/exp_tables.h"
 #include "data/item_record.h"
 #include "data/startup_records.h"
+#include "data/text_tables.h"
 #include "data/ui_tables.h"
 #include "field/items/trade_entries.h"
 #include "frame/login_state.h"
@@ -333,6 +335,36 @@ TEST_F(SaleSearchTest, SuggestionsNeedTwoBytesAndTakeTenHitsOnCharacterStarts) {
                           .At<uint8_t>(24, 0)
                           .At<uint8_t>(25, 4));
     EXPECT_STREQ(name->GetText(), "") << "the name field is emptied";
+}
+
+// An item of a nation is found by its shown name, the nation's name and a blank before its own,
+// also where the typed text runs from the one into the other.
+TEST_F(SaleSearchTest, SuggestionsSearchTheNationNameBeforeTheItemsOwn) {
+    char saved[sizeof(g_szNationName[0])];
+    std::memcpy(saved, g_szNationName[0], sizeof(saved));
+    std::snprintf(g_szNationName[0], sizeof(g_szNationName[0]), "North");
+    Named(1000, "Banner").cNation = 1;
+    Named(1001, "Hornet");
+    Named(1002, "Axe").cNation = 1;
+    struct Case {
+        const char* typed;
+        int16_t first, second;
+        const char* row;
+    } cases[] = {
+        {"h B", 1000, 0, "Nort<C>h B</C>anner"},
+        {"nORTH", 1000, 1002, "<C>nORTH</C> Banner"},
+        {"rnet", 1001, 0, "Ho<C>rnet</C>"},
+        {"th a", 1002, 0, "Nor<C>th a</C>xe"},
+        {"h x", 0, 0, " "},
+    };
+    for (const Case& c : cases) {
+        name->SetText(c.typed);
+        s->UpdateSaleNameSuggestions();
+        EXPECT_EQ(s->m_sSaleSuggestIds[0], c.first) << c.typed;
+        EXPECT_EQ(s->m_sSaleSuggestIds[1], c.second) << c.typed;
+        EXPECT_EQ(Row(0), c.row) << c.typed;
+    }
+    std::memcpy(g_szNationName[0], saved, sizeof(saved));
 }
 
 TEST_F(SaleSearchTest, AnEmptyNameAfterAPickSearchesByCategory) {
