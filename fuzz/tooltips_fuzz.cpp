@@ -1,7 +1,7 @@
 // The tooltips over what other players and the tables send: an item link of any id, options,
 // times and refine, item, skill, set, title, premium and relic records of any value (texts without
 // an end), and hot-key, title and premium rows with any index or level, each filled into its
-// panel set.
+// panel set; guild member rows and the shop and offer cells with the entries the server sent.
 #include <cstdlib>
 #include <cstring>
 
@@ -12,9 +12,11 @@
 #include "data/skill_record.h"
 #include "data/text_tables.h"
 #include "data/title_records.h"
+#include "field/social/social_records.h"
 #include "field/ui/interface_steps.h"
 #include "field/windows/tooltip_fill.h"
 #include "frame/edition.h"
+#include "frame/object_manager.h"
 #include "fuzz_input.h"
 #include "fuzz_seeds.h"
 #include "fuzz_world.h"
@@ -23,6 +25,7 @@
 #include "ui/navigation_rows.h"
 #include "ui/shop_rows.h"
 #include "ui/skill_rows.h"
+#include "ui/social_rows.h"
 #include "ui/stext.h"
 #include "ui/text_rows.h"
 #include "ui/tooltip_panels.h"
@@ -100,6 +103,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     world.ShowSkillRecordTooltip(in.Take<int16_t>());
     world.ShowEmotionTooltip(in.Take<int8_t>());
     world.ShowSetItemPanel(in.Take<int16_t>(), 0xFFFFFFFF, in.Take<uint8_t>(), in.Take<uint8_t>() % 3);
+
+    // A guild member row of any record, a stored companion's name, and the own shop's and another
+    // player's offer entries as the server sent them, under cells of those containers.
+    in.Fill(world.m_GuildMembers, sizeof(GuildMemberEntry) * 2);
+    SListBoxGuildItem member(world.m_GuildMembers, 0);
+    member.m_sIndex = in.Take<int16_t>();
+    world.ShowControlTooltip(&member, 10777, 0, 0);
+    in.Fill(g_pObjectManager->m_szStoredPranNames, sizeof(g_pObjectManager->m_szStoredPranNames));
+    in.Fill(world.m_Request3019, sizeof(world.m_Request3019));
+    in.Fill(world.m_OfferItems, sizeof(world.m_OfferItems));
+    in.Fill(world.m_llOfferPrices, sizeof(world.m_llOfferPrices));
+    in.Fill(world.m_NpcItemList, sizeof(ItemInstance) * 2);
+    static constexpr int kWindowContainers[] = {10, 13, 14};
+    SListBoxIconItem window_cell(nullptr, 0, kWindowContainers[in.Take<uint8_t>() % 3], 0xFFFFFFFF, 0, 0, 0,
+                                 44, 44, -1);
+    window_cell.m_sSlotIndex = in.Take<int16_t>();
+    world.ShowControlTooltip(&window_cell, in.Take<uint8_t>() & 1 ? 9812 : 29599, 0, 0);
 
     for (int id = 1; id <= 4; ++id) g_ItemList[id] = ItemRecord{};
     for (int id = 1; id <= 2; ++id) g_SkillData[id] = SkillRecord{};

@@ -922,11 +922,10 @@ public:
     void ShowRelicTooltip(int nSlotIndex, int nItemId);
     void ShowSetItemPanel(int nItemId, uint32_t dwColor, int nContainer, int nSet);
     // The item in slot `nSlot` of a container that a window keeps (shops, listings, mail...) for
-    // the item tooltip; `bRow` 1 when a list row (not an item cell) asks. Null for none. Seam: the
-    // windows that own those arrays answer for their containers.
-    virtual const ItemInstance* TooltipContainerItem(int /*nContainer*/, int /*nSlot*/, int /*bRow*/) {
-        return nullptr;
-    }
+    // the item tooltip; `bRow` 1 when a list row (not an item cell) asks. Null for none: the own
+    // personal shop (13) and another player's priced offer (14) here, the NPC shop list (10) in
+    // the scene that keeps it.
+    virtual const ItemInstance* TooltipContainerItem(int nContainer, int nSlot, int bRow);
 
     // Head-up display and chat (8192 is m_pRootWindow, 8221 m_pSystemMessageList, 8195
     // m_pChatInput; 8303 goes to the scene base's m_pImeIndicator).
@@ -4975,6 +4974,8 @@ public:
     int32_t m_nChannelListKind = 0;
     // The NPC item list of the last NPC menu of kind 12: only the item ids are set.
     ItemInstance m_NpcItemList[40] = {};
+    // The shop list's items (container 10) for the item tooltip, then the containers of the base.
+    const ItemInstance* TooltipContainerItem(int nContainer, int nSlot, int bRow) override;
     // Set while the server's Pran interaction (window kind 34) is to be refused.
     int32_t m_bPranInteractionBlocked = 0;
     // The flags windows 17825 and 26548 keep while open.

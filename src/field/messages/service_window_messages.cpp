@@ -21,6 +21,7 @@
 #include "frame/object_manager.h"
 #include "render/render_device.h"
 #include "scene/jscene.h"
+#include "ui/item_rows.h"
 #include "ui/sbutton.h"
 #include "ui/scontrol_container.h"
 #include "ui/sgrid_box.h"
@@ -553,7 +554,8 @@ void JFieldScene::OnPacketNpcMenu(char* pMsg) {
             if (grid == nullptr) return;
             grid->Clear();
             for (int i = 0; i < kNpcMenuEntries; ++i) {
-                if (msg.sEntries[i] > 0) item_cells::PutItemCell(grid, i % 5, i / 5, m_NpcItemList, i, 0);
+                if (msg.sEntries[i] > 0)
+                    item_cells::PutItemCell(grid, i % 5, i / 5, m_NpcItemList, i, kContainerShopList);
             }
             Show(Find(*this, kNpcItemWindow), true);
             // A shop opens in buying mode.

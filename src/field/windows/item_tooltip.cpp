@@ -44,6 +44,11 @@ constexpr int kRequirementRows = 6;
 constexpr int16_t kRequirementX = 40;
 constexpr int kSlotLimit = 3;
 constexpr int kBonusItem = 4204;
+// The own personal shop's grid (its cells name bag slots) and another player's priced offer.
+constexpr int kOwnShopContainer = 13;
+constexpr int kOfferContainer = 14;
+constexpr int kOfferSlots = 10;
+constexpr int kShopRows = 40;
 constexpr uint32_t kCaptionColor = 0xFFFFFF00;
 constexpr uint32_t kNoteLineColor = 0xFFFFFF88;
 constexpr uint32_t kTimeoutColor = 0xFFFF8888;
@@ -65,6 +70,15 @@ bool IsOneOf(int value, std::initializer_list<int> values) {
 
 bool IsCompanionKind(int kind) {
     return kind == 102 || kind == 103;
+}
+
+// The stored companion a companion item names by its byte 15, when that entry has a name. The
+// quest window's rewards name no companion of the own character.
+std::string CompanionName(const ItemInstance& inst, int container) {
+    const ObjectManager* manager = g_pObjectManager;
+    if (manager == nullptr || container == quest_details::kQuestWindowContainer || inst.byMaxDurability > 1)
+        return {};
+    return FieldText(manager->m_szStoredPranNames[inst.byMaxDurability]);
 }
 
 int32_t Int32At(const ItemInstance& item, size_t offset) {
@@ -169,6 +183,7 @@ struct ItemLines {
     int d = 0;
     int n = 1;
     int shownOptions = 0;
+    bool companion = false;  // the title names a stored companion
     char text[4 * kTooltipTextBytes] = {};
 
     void Line(uint32_t colour) { n = WriteLine(t, n, text, colour); }
@@ -319,9 +334,25 @@ void AbilityLines(ItemLines& l) {
     }
 }
 
+// Level, value, date and state of a stored companion whose name is the title.
+void CompanionLines(ItemLines& l) {
+    std::snprintf(l.text, sizeof(l.text), "%s : %d", StrDef(58), l.inst.byDurability + 1);
+    l.Line(kWhite);
+    std::snprintf(l.text, sizeof(l.text), "%s : %d", StrDef(228), l.inst.byOptionValue[1]);
+    l.Line(kWhite);
+    const int64_t seconds = Int32At(l.inst, 8);
+    const std::tm t = EditionLocalTime(&seconds);
+    std::snprintf(l.text, sizeof(l.text), "%s : %d/%02d/%d", StrDef(230), t.tm_year + 1900, t.tm_mon + 1,
+                  t.tm_mday);
+    l.Line(kWhite);
+    std::snprintf(l.text, sizeof(l.text), "%s : %s", StrDef(229), StrDef(231 + l.inst.byOptionValue[2]));
+    l.Line(kWhite);
+}
+
 void OptionLines(ItemLines& l) {
     const int kind = l.item.sKind;
     if (IsOneOf(kind, {10, 40, 205, 713})) {
+        if (kind == 10 && l.companion) CompanionLines(l);
         if (kind == 205) {
             const int recipe = BASE_FindRecipeIndex(l.inst.wItemId);
             if (recipe < 0 || recipe >= kRecipeCount) return;
@@ -409,6 +440,28 @@ void ShopPriceLine(JFieldSceneAB& world, ItemLines& l) {
                       StrDef(659), rate);
         l.Line(l.Money() < total ? kRed : kPriceColor);
     }
+}
+
+// A price the own personal shop or another player's offer asks for the item.
+void OfferPriceLine(ItemLines& l, int64_t price) {
+    std::snprintf(l.text, sizeof(l.text), "%s : %s", StrDef(37), Grouped(price).c_str());
+    l.Line(kPriceColor);
+}
+
+// The own personal shop's price of the bag slot; false when no entry offers it.
+bool OwnShopPrice(const JFieldSceneAB& world, int slot, int64_t& price) {
+    // Each entry is its 64-bit price, the bag slot and two spare bytes, then the item.
+    constexpr size_t kFirstEntry = kRequest3019EntryOffset - sizeof(int64_t);
+    for (int n = 0; n < kRequest3019Entries; ++n) {
+        const uint8_t* entry =
+            world.m_Request3019 + kFirstEntry + static_cast<size_t>(n) * kRequest3019EntrySize;
+        int16_t entry_slot = 0;
+        std::memcpy(&entry_slot, entry + sizeof(int64_t), sizeof(entry_slot));
+        if (entry_slot != slot) continue;
+        std::memcpy(&price, entry, sizeof(price));
+        return true;
+    }
+    return false;
 }
 
 void SellPriceLine(JFieldSceneAB& world, ItemLines& l, int slot) {
@@ -533,6 +586,8 @@ void FillItemTooltip(JFieldSceneAB& world, SControl* pSource, int nOwnerId, int 
         l.r = inst.byRefine >> 4;
         l.d = inst.byRefine & 0x0F;
     }
+    const std::string companion = kind == 10 ? CompanionName(inst, container) : std::string();
+    l.companion = !companion.empty();
     if (item->byNoRefine == 0 && IsOneOf(container, {10, 15, 16, 23, 24, 25}))
         inst.byDurability = inst.byMaxDurability = static_cast<uint8_t>(item->sDurability);
 
@@ -543,6 +598,8 @@ void FillItemTooltip(JFieldSceneAB& world, SControl* pSource, int nOwnerId, int 
     char title[kTooltipTextBytes];
     if (container == 43)
         std::snprintf(title, sizeof(title), "%s", StrDef(1921));
+    else if (l.companion)
+        std::snprintf(title, sizeof(title), "%s", companion.c_str());
     else if (l.r >= 1)
         std::snprintf(title, sizeof(title), "%s + %d%s", name, l.r, container == 31 ? StrDef(1051) : "");
     else
@@ -593,8 +650,13 @@ void FillItemTooltip(JFieldSceneAB& world, SControl* pSource, int nOwnerId, int 
         }
         const auto* cell = dynamic_cast<const SListBoxIconItem*>(pSource);
         const int slot = cell != nullptr ? cell->m_sSlotIndex : -1;
+        int64_t price = 0;
         if (nOwnerId == 29599) {
             ShopPriceLine(world, l);
+        } else if (container == kOwnShopContainer && CurrentSceneState() >= kSceneField) {
+            if (OwnShopPrice(world, slot, price)) OfferPriceLine(l, price);
+        } else if (container == kOfferContainer) {
+            if (slot >= 0 && slot < kOfferSlots) OfferPriceLine(l, world.m_llOfferPrices[slot]);
         } else if (nOwnerId >= 29588 && nOwnerId <= 29591 && CurrentSceneState() >= kSceneField &&
                    world.m_pShopWnd != nullptr && world.m_pShopWnd->m_bVisible == 1) {
             SellPriceLine(world, l, slot);
@@ -699,4 +761,20 @@ void JFieldSceneAB::ShowSetItemPanel(int nItemId, uint32_t dwColor, int nContain
         }
     }
     SizePanel(t, n, FitWidth(t, n, 20, false));
+}
+
+const ItemInstance* JFieldSceneAB::TooltipContainerItem(int nContainer, int nSlot, int /*bRow*/) {
+    using namespace tooltip;
+    if (nContainer == kOwnShopContainer)
+        return g_pCharacterRecord != nullptr ? BagSlot(*g_pCharacterRecord, nSlot) : nullptr;
+    if (nContainer == kOfferContainer)
+        return nSlot >= 0 && nSlot < kOfferSlots ? &m_OfferItems[nSlot] : nullptr;
+    return nullptr;
+}
+
+const ItemInstance* JFieldScene::TooltipContainerItem(int nContainer, int nSlot, int bRow) {
+    using namespace tooltip;
+    if (nContainer == kContainerShopList)
+        return nSlot >= 0 && nSlot < kShopRows ? &m_NpcItemList[nSlot] : nullptr;
+    return JFieldSceneAB::TooltipContainerItem(nContainer, nSlot, bRow);
 }

@@ -2,15 +2,18 @@
 // not about an item instance: skill rows and skill records, hot-key cells, emotions, the item rows
 // of two plain lists and the help button.
 #include <cstdio>
+#include <ctime>
 
 #include "data/character_record.h"
 #include "data/item_record.h"
 #include "data/item_values.h"
 #include "data/premium_record.h"
+#include "data/shared_rules.h"
 #include "data/skill_record.h"
 #include "data/strdef_table.h"
 #include "field/core/field_scene.h"
 #include "field/items/special_items.h"
+#include "field/social/social_records.h"
 #include "field/ui/tooltip_text_builders.h"
 #include "field/windows/tooltip_fill.h"
 #include "frame/object_manager.h"
@@ -20,6 +23,7 @@
 #include "ui/navigation_rows.h"
 #include "ui/shop_rows.h"
 #include "ui/skill_rows.h"
+#include "ui/social_rows.h"
 #include "ui/spanel.h"
 #include "ui/stext.h"
 
@@ -35,6 +39,8 @@ constexpr int kLastSkillId = 11999;
 constexpr int kItemIdLimit = 26000;
 constexpr int kPremiumModeList = 17442;
 constexpr int kEmotionNameBytes = 64;
+constexpr int kGuildMemberList = 10777;
+constexpr uint32_t kLastLoginColor = 0x88FFFFFF;
 
 // The skill windows whose rows colour what the character does not meet and show the next level.
 bool IsSkillWindowList(int nListId) {
@@ -113,6 +119,35 @@ void SkillRowTooltip(const SListBoxSkillItem& row, int nListId) {
         SizeByRule3(g_Tooltip, n);
 }
 
+// A guild member row: nothing while the member is online, else when it last left the game.
+void GuildMemberTooltip(const SControl& source) {
+    const auto* row = dynamic_cast<const SListBoxGuildItem*>(&source);
+    if (row == nullptr || row->m_pEntries == nullptr || row->m_sIndex < 0 ||
+        row->m_sIndex >= kGuildMemberCount)
+        return;
+    const GuildMemberEntry& member = row->m_pEntries[row->m_sIndex];
+    if (member.cOnline >= 1) {
+        if (g_Tooltip.pPanel != nullptr) g_Tooltip.pPanel->Show(0);
+        return;
+    }
+    HideMainLines();
+    WriteTitle(g_Tooltip, StrDef(1386), kSkillNameColor);
+    int n = BlankLine(g_Tooltip, 1);
+    // A time before the epoch does not convert to a calendar date.
+    if (const int64_t seconds = member.nLogoutValue; seconds > 0) {
+        const std::tm t = EditionLocalTime(&seconds);
+        char text[kTooltipTextBytes];
+        std::snprintf(text, sizeof(text), "%s : %d/%02d/%02d", StrDef(1387), t.tm_year + 1900, t.tm_mon + 1,
+                      t.tm_mday);
+        n = WriteLine(g_Tooltip, n, text, kLastLoginColor);
+        std::snprintf(text, sizeof(text), "%s : %02d:%02d", StrDef(1388), t.tm_hour, t.tm_min);
+        n = WriteLine(g_Tooltip, n, text, kLastLoginColor);
+    } else {
+        n = WriteLine(g_Tooltip, n, StrDef(276), kLastLoginColor);
+    }
+    SizeByRule3(g_Tooltip, n);
+}
+
 }  // namespace
 
 void JFieldSceneAB::ShowControlTooltip(SControl* pSource, int nOwnerId, int nExtra, int nSet) {
@@ -183,6 +218,10 @@ void JFieldSceneAB::ShowControlTooltip(SControl* pSource, int nOwnerId, int nExt
                 ShowRelicTooltip(row->m_sUpgradeIndex, row->m_sItemId);
             return;
         case kControlKindListRow:
+            if (nOwnerId == kGuildMemberList) {
+                GuildMemberTooltip(*pSource);
+                return;
+            }
             // The item lists name their rows by item id.
             if ((nOwnerId == 19508 || nOwnerId == 19712) && pSource->m_nId >= 1) {
                 const ItemRecord* item = game_tables::FindItem(pSource->m_nId);

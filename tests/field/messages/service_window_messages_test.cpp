@@ -12,6 +12,7 @@
 #include "frame/edition.h"
 #include "object_update_fixture.h"
 #include "render/render_device.h"
+#include "ui/item_rows.h"
 #include "ui/sgrid_box.h"
 #include "ui/tooltip_panels.h"
 
@@ -267,6 +268,10 @@ TEST_F(ServiceWindowTest, AnItemListMenuOfEmptyEntriesEmptiesTheGridAndShowsBoth
     entries[39] = 1234;
     Deliver(test_support::NpcMenuMessage(2100, 12, entries));
     EXPECT_EQ(world->m_NpcItemList[39].wItemId, 1234);
+    const auto* cell = dynamic_cast<SListBoxIconItem*>(grid->GetIconAt(4, 7));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->m_sContainer, kContainerShopList)
+        << "the shop's cells name the shop list, not a worn slot";
     Deliver(test_support::NpcMenuMessage(2100, 12, {}));
     EXPECT_EQ(world->m_NpcItemList[39].wItemId, 0);
     EXPECT_EQ(grid->m_nIconCount, 0);

@@ -2,10 +2,12 @@
 // loop (SDL offscreen window, GL on Mesa) enter the world against the scripted servers, which put a
 // helm on the own character and a second helm and a ring into the bag. With the mouse over the bag
 // helm its tooltip is drawn beside the cursor with the worn helm's tooltip to its left; over the
-// ring only its own; moved off every icon, nothing the next frame.
+// ring only its own; moved off every icon, nothing the next frame. An NPC shop's cell shows the
+// shop's item, not the worn item of the slot with that number.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -23,6 +25,7 @@
 #include "ui/scursor.h"
 #include "ui/sgrid_box.h"
 #include "ui/spanel.h"
+#include "ui/stext.h"
 #include "ui/tooltip_panels.h"
 
 namespace field_windows_test {
@@ -38,6 +41,7 @@ constexpr int kHelmSlot = 5;
 constexpr int kGridX = 400;
 constexpr int kGridY = 300;
 constexpr int kCell = 40;
+constexpr int kShopX = 60;
 
 void WriteItems(const test_support::TempProgramFolder& folder) {
     std::vector<uint8_t> items(sizeof(ItemRecord) * kItemRecordCount, 0);
@@ -188,6 +192,83 @@ TEST(TooltipSession, HoveredBagItemsShowTheirTooltipsAtTheCursorAndTheWornItemBe
     EXPECT_EQ(seen.ring_compare_shown, 0) << "a ring is worn in no body slot";
     EXPECT_EQ(seen.off_shown, 0);
     EXPECT_LT(seen.off_green, 5) << "moved off, the tooltip is gone";
+    EXPECT_TRUE(game.CatalogueFlags().empty()) << game.CatalogueFlags().front();
+}
+
+TEST(TooltipSession, AHoveredShopCellShowsTheShopsItem) {
+    WorldSession session(VEYL_SAMPLE_DATA_EXE);
+    ASSERT_TRUE(session.ok);
+    WriteItems(session.Folder());
+    test_support::ScriptedGameServer& game = session.Game();
+
+    enum { kSettle, kWorn, kShop, kHover, kDone } phase = kSettle;
+    DWORD since = 0;
+    std::string failure;
+    Rect shown;
+    std::string title;
+    int green = -1, cursor_x = -1, cursor_y = -1;
+    const bool entered = session.Run([&](JFieldScene& world, DWORD now) {
+        if (since == 0) since = now;
+        const auto elapsed = static_cast<int32_t>(now - since);
+        auto next = [&](auto to) {
+            phase = to;
+            since = now;
+        };
+        auto give_up = [&](const char* why) {
+            if (elapsed <= 20000) return true;
+            failure = why;
+            return false;
+        };
+        switch (phase) {
+            case kSettle:
+                if (elapsed < 2500 || world.m_pMyHuman == nullptr || !world.m_bRenderEnabled)
+                    return elapsed < 60000;
+                game.Send(test_support::ItemSlotMessage(
+                    {.container = 0, .slot = kHelmSlot, .item = {.id = kOldHelm}}));
+                next(kWorn);
+                return true;
+            case kWorn: {
+                if (g_pObjectManager->m_CharacterRecord.Equip[kHelmSlot].wItemId != kOldHelm)
+                    return give_up("the worn helm never arrived");
+                // The shop grid the NPC menu fills: entry 5 is its first cell of the second row. It
+                // stands left of the middle of the screen, where the inventory the shop opens is.
+                auto* grid = new SGridBox(5, 2, kShopX, kGridY, 5 * kCell, 2 * kCell);
+                grid->m_nId = 29599;
+                grid->m_nCellSize = kCell;
+                world.m_pControlContainer->AddControl(grid);
+                std::array<int16_t, 40> entries{};
+                entries[kHelmSlot] = kRing;
+                game.Send(test_support::NpcMenuMessage(2100, 12, entries));
+                next(kShop);
+                return true;
+            }
+            case kShop:
+                if (world.m_NpcItemList[kHelmSlot].wItemId != kRing) return give_up("the shop never opened");
+                test_support::sdl_input::Move(kShopX + kCell / 2, kGridY + kCell + kCell / 2);
+                next(kHover);
+                return true;
+            case kHover: {
+                if (elapsed < 300) return true;
+                const test_support::TargetImage frame = test_support::DrawInterfaceNow(world);
+                cursor_x = g_pCursor != nullptr ? g_pCursor->m_sX : -1;
+                cursor_y = g_pCursor != nullptr ? g_pCursor->m_sY : -1;
+                shown = RectOf(g_Tooltip.pPanel);
+                green = GreenPixels(frame, shown);
+                if (g_Tooltip.pLines[0] != nullptr) title = g_Tooltip.pLines[0]->GetText();
+                next(kDone);
+                return false;
+            }
+            case kDone:
+                return false;
+        }
+        return false;
+    });
+    ASSERT_TRUE(entered) << "state " << session.final_state;
+    ASSERT_EQ(failure, "");
+    EXPECT_EQ(title, "Ring") << "the shop's item, not the worn helm of slot 5";
+    EXPECT_EQ(shown.x, cursor_x + 24);
+    EXPECT_EQ(shown.y, cursor_y + 10);
+    EXPECT_GT(green, 10) << "the ring's green name is drawn";
     EXPECT_TRUE(game.CatalogueFlags().empty()) << game.CatalogueFlags().front();
 }
 

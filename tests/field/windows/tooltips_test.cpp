@@ -19,9 +19,11 @@
 #include "data/title_records.h"
 #include "field/items/special_items.h"
 #include "field/messages/spawn_fixture.h"
+#include "field/social/social_records.h"
 #include "field/ui/interface_steps.h"
 #include "field/windows/tooltip_fill.h"
 #include "frame/edition.h"
+#include "frame/object_manager.h"
 #include "platform/text/code_page.h"
 #include "ui/hotkey_rows.h"
 #include "ui/item_rows.h"
@@ -30,6 +32,7 @@
 #include "ui/sgrid_box.h"
 #include "ui/shop_rows.h"
 #include "ui/skill_rows.h"
+#include "ui/social_rows.h"
 #include "ui/spanel.h"
 #include "ui/stext.h"
 #include "ui/tooltip_panels.h"
@@ -42,8 +45,9 @@ using Line = std::pair<std::string, uint32_t>;
 // Answers for one window-kept container: its slot 0 holds `item`.
 class TooltipWorld : public field_messages_test::SpawnWorld {
 public:
-    const ItemInstance* TooltipContainerItem(int nContainer, int nSlot, int) override {
-        return nContainer == container && nSlot == 0 ? &item : nullptr;
+    const ItemInstance* TooltipContainerItem(int nContainer, int nSlot, int bRow) override {
+        if (nContainer == container && nSlot == 0) return &item;
+        return JFieldScene::TooltipContainerItem(nContainer, nSlot, bRow);
     }
     int container = -1;
     ItemInstance item{};
@@ -480,6 +484,118 @@ TEST_F(TooltipTest, LongTableTextsAreCutWithoutSplittingACharacter) {
     for (const std::string& piece : pieces) total += piece.size();
     EXPECT_EQ(total, sizeof(item.szDescription));
     platform::text::SetActiveCodePage(1252);
+}
+
+// Edition 8 keeps its clock four hours behind UTC whatever the machine's zone: 1700000000 is
+// 2023-11-14 18:13 there.
+constexpr int kFixedZoneEdition = 8;
+constexpr int32_t kSomeTime = 1700000000;
+
+TEST_F(TooltipTest, AGuildMemberRowTellsWhenAnOfflineMemberLastLeft) {
+    g_nEdition = kFixedZoneEdition;
+    GuildMemberEntry* members = world->m_GuildMembers;
+    members[3].nLogoutValue = kSomeTime;
+    SListBoxGuildItem row(members, 3);
+    world->ShowControlTooltip(&row, 10777, 0, tooltip::kMainSet);
+    EXPECT_EQ(Shown(g_Tooltip),
+              (std::vector<Line>{
+                  {"T1386", 0xFFDED9BE}, {"T1387 : 2023/11/14", 0x88FFFFFF}, {"T1388 : 18:13", 0x88FFFFFF}}));
+    EXPECT_EQ(g_Tooltip.pPanel->m_sH, 4 * 14 + 15);
+
+    for (int32_t unknown : {0, -5}) {
+        members[3].nLogoutValue = unknown;
+        world->ShowControlTooltip(&row, 10777, 0, tooltip::kMainSet);
+        EXPECT_EQ(Shown(g_Tooltip), (std::vector<Line>{{"T1386", 0xFFDED9BE}, {"T276", 0x88FFFFFF}}))
+            << unknown;
+    }
+
+    members[3].cOnline = 1;
+    g_Tooltip.pPanel->Show(1);
+    world->ShowControlTooltip(&row, 10777, 0, tooltip::kMainSet);
+    EXPECT_EQ(g_Tooltip.pPanel->m_bVisible, 0) << "an online member has no tooltip";
+
+    SListBoxGuildItem outside(members, 0);
+    outside.m_sIndex = kGuildMemberCount;
+    tooltip::HideLines(g_Tooltip);
+    world->ShowControlTooltip(&outside, 10777, 0, tooltip::kMainSet);
+    EXPECT_TRUE(Shown(g_Tooltip).empty());
+    g_nEdition = 0;
+}
+
+TEST_F(TooltipTest, AStoredCompanionItemIsTitledWithTheCompanionsName) {
+    g_nEdition = kFixedZoneEdition;
+    Item(80, "Companion seal", 10);
+    std::snprintf(g_pObjectManager->m_szStoredPranNames[1], 16, "Lumi");
+    ItemInstance seal = Instance(80, 4, 1);
+    std::memcpy(&seal.byOptionId[0], &kSomeTime, sizeof(kSomeTime));
+    seal.byOptionValue[1] = 7;
+    seal.byOptionValue[2] = 2;
+    EXPECT_EQ(BagTooltip(seal), (std::vector<Line>{{"Lumi", 0xFFFFFFFF},
+                                                   {"T58 : 5", 0xFFFFFFFF},
+                                                   {"T228 : 7", 0xFFFFFFFF},
+                                                   {"T230 : 2023/11/14", 0xFFFFFFFF},
+                                                   {"T229 : T233", 0xFFFFFFFF}}));
+    struct Case {
+        uint8_t entry;
+        const char* why;
+    } plain[] = {{0, "an entry without a name"}, {2, "no third entry"}, {255, "no such entry"}};
+    for (const Case& c : plain) {
+        seal.byMaxDurability = c.entry;
+        const std::vector<Line> lines = BagTooltip(seal);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines[0].first, "Companion seal") << c.why;
+        EXPECT_FALSE(HasText(lines, "T58 : 5")) << c.why;
+    }
+    std::memset(g_pObjectManager->m_szStoredPranNames, 0, sizeof(g_pObjectManager->m_szStoredPranNames));
+    g_nEdition = 0;
+}
+
+TEST_F(TooltipTest, ShopAndOfferCellsShowTheirOwnItemsAndPrices) {
+    ItemRecord& cloak = Item(90, "Cloak", 3);
+    cloak.sDurability = 30;
+    Item(91, "Worn boots", 3);
+    dynamic_cast<TooltipWorld*>(world)->container = -1;
+
+    // The own shop's cells name bag slots; its third entry offers bag slot 4.
+    Own().Bag[4] = Instance(90, 5, 30);
+    const int64_t asked = 1234567;
+    const int16_t slot = 4;
+    std::memcpy(world->m_Request3019 + 48 + 2 * 32, &asked, sizeof(asked));
+    std::memcpy(world->m_Request3019 + 56 + 2 * 32, &slot, sizeof(slot));
+    SListBoxIconItem own_cell(Own().Bag, 4, 13, 0xFFFFFFFF, 0xFFFFFFFF, 0, 0, 32, 32, -1);
+    world->ShowControlTooltip(&own_cell, 9812, 0, tooltip::kMainSet);
+    std::vector<Line> lines = Shown(g_Tooltip);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0].first, "Cloak");
+    EXPECT_TRUE(Has(lines, "T37 : 1,234,567", 0xFFAAFFAA));
+    Own().Bag[5] = Instance(90, 5, 30);
+    SListBoxIconItem unoffered(Own().Bag, 5, 13, 0xFFFFFFFF, 0xFFFFFFFF, 0, 0, 32, 32, -1);
+    world->ShowControlTooltip(&unoffered, 9812, 0, tooltip::kMainSet);
+    EXPECT_FALSE(HasText(Shown(g_Tooltip), "T37 : 0")) << "a slot the shop does not offer has no price";
+
+    // Another player's offer keeps its items and 64-bit prices by entry.
+    world->m_OfferItems[2] = Instance(90, 5, 30);
+    world->m_llOfferPrices[2] = 5000000000;
+    SListBoxIconItem offer_cell(world->m_OfferItems, 2, 14, 0xFFFFFFFF, 0xFFFFFFFF, 0, 0, 32, 32, -1);
+    world->ShowControlTooltip(&offer_cell, 9828, 0, tooltip::kMainSet);
+    lines = Shown(g_Tooltip);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0].first, "Cloak");
+    EXPECT_TRUE(Has(lines, "T37 : 5,000,000,000", 0xFFAAFFAA));
+    SListBoxIconItem past(world->m_OfferItems, 10, 14, 0xFFFFFFFF, 0xFFFFFFFF, 0, 0, 32, 32, -1);
+    world->ShowControlTooltip(&past, 9828, 0, tooltip::kMainSet);
+    EXPECT_TRUE(Shown(g_Tooltip).empty());
+
+    // An NPC shop cell shows the shop's item at full durability, not the worn item of that slot.
+    Own().Equip[1] = Instance(91);
+    world->m_NpcItemList[1].wItemId = 90;
+    SListBoxIconItem shop_cell(world->m_NpcItemList, 1, kContainerShopList, 0xFFFFFFFF, 0xFFFFFFFF, 0, 0, 32,
+                               32, -1);
+    world->ShowControlTooltip(&shop_cell, 29599, 0, tooltip::kMainSet);
+    lines = Shown(g_Tooltip);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0].first, "Cloak");
+    EXPECT_TRUE(Has(lines, "T365 : 30/30", 0xFFFFFFFF));
 }
 
 }  // namespace
