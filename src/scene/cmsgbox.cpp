@@ -808,10 +808,18 @@ int CMSGBox::OnAnswer(int nAcceptId) {
         case 28849:
         case 28991:
             if (in != nullptr && in->nWorldState == 0) {
-                world->m_dwRequestWaitStart = now;
+                // The combination window's progress bar runs 3000 ms before its request goes out.
+                if (type == 28849) {
+                    world->m_nItemWnd28835Countdown = 3000;
+                    world->m_dwCombine5ProgressTime = now;
+                } else {
+                    world->m_nItemWnd28967Countdown = 3000;
+                    world->m_dwCombine10ProgressTime = now;
+                }
             } else if (in != nullptr && in->nWorldState == 2) {
                 Reply(type == 28849 ? 16175 : 16179, 24).Byte(12, 3).Byte(16, in->bySlot).Short(18, 1).Send();
                 HideAsker();
+                world->RefreshInventorySlot(in->bySlot, 0);
             }
             break;
         default:

@@ -851,11 +851,9 @@ public:
         SControl* pAsker = nullptr;
     };
     RequestBoxInputs m_RequestInputs;
-    // What the answers leave: the time an answer was noted, the revival flag of 18645 and the
-    // start of 28849's wait.
+    // What the answers leave: the time an answer was noted and the revival flag of 18645.
     DWORD m_dwRequestAnswerTime = 0;
     int32_t m_bRevivalAccepted = 0;
-    DWORD m_dwRequestWaitStart = 0;
     // What the answers ask of the windows, the items and the social code. Seams: those subsystems
     // give them their effect.
     virtual int OnEscapeKey() { return 0; }
@@ -3489,7 +3487,9 @@ public:
     // What item use opens in windows and tables of other areas. Seams: they do nothing (0) until
     // those windows are built; a kind table answering 0 lets the use go on.
     virtual int UseItemKind(int /*nItemId*/, int /*nSlot*/, int /*nContainer*/) { return 0; }
-    virtual int UseItemKindMore(int /*nItemId*/, int /*nSlot*/, int /*nContainer*/) { return 0; }
+    // The windows of the special item classes (243, 305, 729, 732, 733, 739); 1 when the item's
+    // class and kind value open one, 0 when the use goes on.
+    virtual int UseSpecialItem(int nItemId, int nSlot, int nFlag);
     virtual int OpenOptionChangePanel1();
     virtual int OpenOptionChangePanel2();
     virtual int OpenOptionChangePanel3();
@@ -3829,11 +3829,48 @@ public:
     int32_t m_nPendingWorkItem = 0;
     int32_t m_nPendingWorkTarget = 0;
     uint8_t m_byPendingWorkValue = 0;
-    // Seams of the combination windows: window 28673's work reset by type (1..3), window 29024's
-    // reset, and its six slots reloaded from the bag while its work item lasts.
-    virtual void ResetOverCoreWindow(int /*nType*/) {}
-    virtual void ResetItemWindow29024() {}
+    // Window 28673's work reset by type (1 and 2 empty it, others use up one stone and one
+    // material), window 29024's reset, and (a seam) its six slots reloaded from the bag while its
+    // work item lasts.
+    virtual void ResetOverCoreWindow(int nType);
+    virtual void ResetWindow29024();
     virtual void ReloadItemWindow29024() {}
+    // ---- the item-slot windows filled from the bag and the combination windows ----
+    // The openers: 27008 (class 729), 20784 (class 243), 28673, 28999 and 29024 (the server's window
+    // kinds 38, 40, 42) and the combination windows in mode 0 (prepare), 1 (result) or 2 (confirm).
+    void OpenConvertCoreWindow(int nItemId, int nSlot);
+    void OpenGradeChangeWindow(int nItemId, int nSlot);
+    void OpenOverCoreWindow();
+    void OpenWindow28999();
+    void OpenWindow29024();
+    void OpenCombineWindow5(int nMode);
+    void OpenCombineWindow10(int nMode);
+    // The item classes the combination windows refuse.
+    static bool CanDropOnCombine5(int nClass);
+    static bool CanDropOnCombine10(int nClass);
+    // The colours of a text control as enabled or disabled.
+    void SetControlEnabledLook(SControl* pControl, int bEnabled);
+    // Seams of the puzzle board and the registration of an item of class 739: they do nothing until
+    // those windows are built.
+    virtual void OpenPuzzleBoard(int /*nSlot*/, int /*nFlag*/) {}
+    virtual void RegisterItemSlot(int /*nSlot*/) {}
+    // The item areas the windows' icons are drawn from: a record per slot, and for 20784, 28673,
+    // 28999 and 29024 one more for the result (27008 keeps its result in m_ConvertCoreResult).
+    ItemInstance m_ConvertCoreItems[5] = {};
+    ItemInstance m_GearCoreItems[6] = {};
+    ItemInstance m_OverCoreItems[4] = {};
+    ItemInstance m_ReelItems[4] = {};
+    ItemInstance m_SynthesisItems[7] = {};
+    ItemInstance m_Combine5Items[5] = {};
+    ItemInstance m_Combine10Items[10] = {};
+    // The combination windows: the used item's bag slot, the dropped items' bag slots (-1 empty)
+    // and the game time of the progress's last step (its remaining time is the countdown).
+    int32_t m_nCombine5UsedSlot = -1;
+    int32_t m_nCombine5Slots[5] = {-1, -1, -1, -1, -1};
+    DWORD m_dwCombine5ProgressTime = 0;
+    int32_t m_nCombine10UsedSlot = -1;
+    int32_t m_nCombine10Slots[10] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    DWORD m_dwCombine10ProgressTime = 0;
     // The relic data (0x1857, 0x3C83), the materials' text and three values; seams of the relic and
     // material windows' rebuild.
     // Five pages of five 28-byte relic rows; the relic list's rows point into it.
@@ -4778,8 +4815,12 @@ public:
     virtual void OnPacketRepairResult(char* pMsg);
     virtual void OnPacketItemSlot(char* pMsg);
     // item-use and combination windows
-    virtual void OnPacketCombine5Answer(char* pMsg);
-    virtual void OnPacketCombine10Answer(char* pMsg);
+    virtual void OnCombine5Answer(char* pMsg);
+    virtual void OnCombine10Answer(char* pMsg);
+    // The text-list window for a row and a value (a seam until the event panels are built), and the
+    // value the summary answer of 0x3F33 shows it with.
+    virtual void LayoutListText(int /*nRow*/, int /*nValue*/) {}
+    int32_t m_nListTextValue = 0;
     // mail messages
     virtual void OnPacketMailClosed(char* pMsg);
     virtual void OnPacketMailSendResult(char* pMsg);
@@ -4997,8 +5038,6 @@ public:
     // The seated state left (asks the server).
     virtual void SendLeaveSeated() {}
     virtual void RefreshSpecialSkillWindow();
-    // Window 28673's four slots emptied and its texts reset.
-    virtual void ResetItemWindow28673() {}
     // small Pran, guild and list messages
     virtual void OnPacketPranSlotValue(char* pMsg);
     virtual void OnPacketPranVitals(char* pMsg);
@@ -5156,8 +5195,8 @@ public:
     void ApplyBattleTeamsToCharacters();
     void UpdateBattleTeamLists();
     void UpdateBattleScorePanel();
-    void UpdateSelectionBar3F2F(DWORD dwTime);
-    void UpdateSelectionBar3F33(DWORD dwTime);
+    void UpdateCombineProgress5(DWORD dwTime);
+    void UpdateCombineProgress10(DWORD dwTime);
     void FillListColumn(int nColumn);
 
     int16_t m_wMinimapValues[2] = {512, 512};

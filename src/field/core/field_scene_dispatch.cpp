@@ -437,10 +437,10 @@ int JFieldScene::OnPacket(int nType, char* pMsg) {
             OnPacketEventEntryFlags(pMsg);
             return 1;
         case 0x3F2F:
-            OnPacketCombine5Answer(pMsg);
+            OnCombine5Answer(pMsg);
             return 1;
         case 0x3F33:
-            OnPacketCombine10Answer(pMsg);
+            OnCombine10Answer(pMsg);
             return 1;
         default:
             OnPacketMore(nType, pMsg);

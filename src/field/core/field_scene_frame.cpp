@@ -109,8 +109,8 @@ int JFieldScene::FrameMove(DWORD dwTime) {
     }
     UpdateBattleTeamLists();
     UpdateBattleScorePanel();
-    UpdateSelectionBar3F2F(t);
-    UpdateSelectionBar3F33(t);
+    UpdateCombineProgress5(t);
+    UpdateCombineProgress10(t);
 
     if (m_pPopupPanel != nullptr && m_dwPopupTime != 0 && Since(t, m_dwPopupTime) >= 5000) {
         m_pPopupPanel->Show(0);

@@ -58,6 +58,4 @@ void JFieldScene::OnPacketRoundWindowReset(char*) {}
 void JFieldScene::OnPacketValue(char*) {}
 void JFieldScene::OnPacketIndex(char*) {}
 void JFieldScene::OnPacketRoundCleared(char*) {}
-void JFieldScene::OnPacketCombine5Answer(char*) {}
-void JFieldScene::OnPacketCombine10Answer(char*) {}
 void JFieldScene::OnPacketPartyTargetMarks(char*) {}

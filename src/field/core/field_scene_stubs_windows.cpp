@@ -10,8 +10,6 @@ void JFieldScene::CheckBattleMemberDistance() {}
 void JFieldScene::ApplyBattleTeamsToCharacters() {}
 void JFieldScene::UpdateBattleTeamLists() {}
 void JFieldScene::UpdateBattleScorePanel() {}
-void JFieldScene::UpdateSelectionBar3F2F(DWORD) {}
-void JFieldScene::UpdateSelectionBar3F33(DWORD) {}
 void JFieldScene::FillListColumn(int) {}
 
 // ---- stubs the interface construction calls ----
@@ -293,34 +291,7 @@ int JFieldScene::HideChoiceWindow() {
 int JFieldScene::HideProgressDetail() {
     return 0;
 }
-int JFieldScene::OnCombine10Slot(int, int) {
-    return 0;
-}
-int JFieldScene::OnCombine5Slot(int, int) {
-    return 0;
-}
 int JFieldScene::OnControl28872() {
-    return 0;
-}
-int JFieldScene::OnConvertCoreSlot(int, int) {
-    return 0;
-}
-int JFieldScene::OnGearCoreSlot(int, int) {
-    return 0;
-}
-int JFieldScene::OnOverCoreSlot(int, int) {
-    return 0;
-}
-int JFieldScene::OnReelWindowSlot(int, int) {
-    return 0;
-}
-int JFieldScene::OnSpecialSkillRow(int, int) {
-    return 0;
-}
-int JFieldScene::OnSpecialSlotRow(int) {
-    return 0;
-}
-int JFieldScene::OnSynthesisSlot(int, int) {
     return 0;
 }
 int JFieldScene::OpenProgressDetail() {
@@ -329,25 +300,10 @@ int JFieldScene::OpenProgressDetail() {
 int JFieldScene::RequestProgress(int) {
     return 0;
 }
-int JFieldScene::SelectSpecialSkillPage(int) {
-    return 0;
-}
 int JFieldScene::SendChoice() {
     return 0;
 }
 int JFieldScene::SendChoiceWindowClosed() {
-    return 0;
-}
-int JFieldScene::ConfirmCombine5() {
-    return 0;
-}
-int JFieldScene::ConfirmCombine10() {
-    return 0;
-}
-int JFieldScene::OnControl28849() {
-    return 0;
-}
-int JFieldScene::OnControl28991() {
     return 0;
 }
 

@@ -529,7 +529,7 @@ int JFieldSceneAB::UseInventoryItem(int nSlot, int nContainer) {
         const int answer = UseItemKind(id, nSlot, kItemBag);
         if (answer == -1) return 0;
         if (answer == 1) return 1;
-        const int more = UseItemKindMore(id, nSlot, kItemBag);
+        const int more = UseSpecialItem(id, nSlot, kItemBag);
         if (more == -1) return 0;
         if (more == 1) return 1;
     }

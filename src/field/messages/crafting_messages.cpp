@@ -217,11 +217,11 @@ void JFieldScene::OnPacketWindowResult(char* pMsg) {
     switch (msg.nResult) {
         case 0:
             ShowNoticeText(2298);
-            ResetItemWindow29024();
+            ResetWindow29024();
             return;
         case 2:
             ShowNoticeText(2297);
-            ResetItemWindow29024();
+            ResetWindow29024();
             return;
         case 1:
             ShowNoticeText(2299);

@@ -275,7 +275,7 @@ void JFieldScene::OnPacketOpenWindow(char* pMsg) {
             return;
         case 38:
             PlaceBesideInventory(*this, m_pItemWnd28673);
-            ResetItemWindow28673();
+            OpenOverCoreWindow();
             return;
         case 39:
             if (SControl* window = Find(*this, 28870)) {
@@ -286,11 +286,11 @@ void JFieldScene::OnPacketOpenWindow(char* pMsg) {
             return;
         case 40:
             PlaceBesideInventory(*this, m_pItemWnd28999);
-            for (int32_t& slot : m_nItemWnd28999Slots) slot = -1;
+            OpenWindow28999();
             return;
         case 42:
             PlaceBesideInventory(*this, m_pItemWnd29024);
-            for (int32_t& slot : m_nItemWnd29024Slots) slot = -1;
+            OpenWindow29024();
             return;
         default:
             return;

@@ -11,6 +11,7 @@
 #include "data/text_format.h"
 #include "field/core/field_scene.h"
 #include "field/core/field_scene_rules.h"
+#include "field/items/core_windows.h"
 #include "field/windows/control_events.h"
 #include "frame/event_translator.h"
 #include "frame/game_clock.h"
@@ -168,32 +169,12 @@ void StartBoard(S& s, int, int) {
     s.m_dwWnd24673StepTime = GameTime();
 }
 
-// The money a converted item costs by the refine level it comes out with.
-int64_t ConvertCoreFee(int nLoweredLevel) {
-    switch (nLoweredLevel) {
-        case 4:
-            return 20000000;
-        case 5:
-            return 24000000;
-        case 6:
-            return 30000000;
-        case 7:
-            return 60000000;
-        case 8:
-            return 190000000;
-        case 9:
-            return 400000000;
-        default:
-            return 0;
-    }
-}
-
 void ConfirmConvertCore(S& s, int, int) {
     if (s.m_nConvertCoreSlots[0] < 0) {
         s.ShowNoticeText(kTextNoBaseItem);
         return;
     }
-    if (s.OwnRecord().llMoney < ConvertCoreFee(s.m_ConvertCoreResult.byRefine >> 4)) {
+    if (s.OwnRecord().llMoney < core_windows::ConvertCoreFee((s.m_ConvertCoreResult.byRefine >> 4) + 3)) {
         s.ShowNoticeText(kTextFeeShort);
         return;
     }

@@ -208,8 +208,8 @@ namespace field_messages_test {
     RECORD(JFieldScene, OnPacketTradeEnd)                 \
     RECORD(JFieldScene, OnPacketRepairResult)             \
     RECORD(JFieldScene, OnPacketItemSlot)                 \
-    RECORD(JFieldScene, OnPacketCombine5Answer)           \
-    RECORD(JFieldScene, OnPacketCombine10Answer)          \
+    RECORD(JFieldScene, OnCombine5Answer)                 \
+    RECORD(JFieldScene, OnCombine10Answer)                \
     RECORD(JFieldScene, OnPacketMailClosed)               \
     RECORD(JFieldScene, OnPacketMailSendResult)           \
     RECORD(JFieldScene, OnPacketMailList)                 \

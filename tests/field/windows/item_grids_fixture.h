@@ -48,6 +48,7 @@ public:
         return 0;
     }
     using JFieldScene::AskRepairItem;
+    void LayoutListText(int a, int b) override { calls.push_back(Call("LayoutListText", {a, b})); }
     std::vector<std::string> calls;
 };
 
