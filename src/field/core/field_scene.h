@@ -764,7 +764,7 @@ public:
     // What the character container reads and asks of the world scene. Seams: the in-game
     // subsystems fill the values and give the operations their effect.
     // Sends the service request (0x301A) for an NPC whose label was clicked.
-    virtual void RequestNpcAction(JHuman* /*pHuman*/) {}
+    virtual void RequestNpcAction(JHuman* pHuman);
     // Drops the scene's references to a character being removed.
     virtual void ForgetEntity(JHuman* pHuman);
     int16_t m_sLandNumber = 0;
@@ -3429,6 +3429,10 @@ public:
     // player, the mail keys, the name field and the four selection bytes (the shop's NPC is the
     // talking NPC).
     int32_t m_nChosenPlayer = 0;
+    // The invitation checks of the chat-room invite list, by friend entry, and the party list whose
+    // member menu opened last.
+    uint8_t m_bInviteChecks[50] = {};
+    int32_t m_nMenuGroupList = 0;
     int32_t m_nPendingMailKeys[2] = {};
     char m_szNameField[16] = {};
     uint8_t m_SelectionBytes[4] = {};
@@ -3912,8 +3916,8 @@ public:
     };
     AuctionSearchResult m_AuctionSearch = {};
     int32_t m_bAuctionSearchEmpty = 0;
-    // A line cut for the system list: one row below 51 bytes, else two at the space nearest its
-    // middle (the middle itself without one); the count of rows.
+    // A line cut into two rows of the system list, at a blank near its middle (the middle itself
+    // without one), never inside a double-byte character; the count of rows (2).
     static int SplitTextTwoLines(const char* szText, char* szFirst, size_t nFirst, char* szSecond,
                                  size_t nSecond);
     // Whether each option-change panel (1..8) holds a special option since its last result.

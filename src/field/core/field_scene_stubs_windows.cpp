@@ -3,7 +3,6 @@
 #include "field/core/field_scene.h"
 #include "field/ui/interface_binding.h"
 
-void JFieldSceneAB::ToggleHudButton8242() {}
 void JFieldSceneAB::RebuildNoticeList() {}
 void JFieldScene::UpdateSpinSelection(DWORD) {}
 void JFieldScene::CheckBattleMemberDistance() {}
@@ -100,9 +99,6 @@ void JFieldSceneAB::MarkVehicleFootprint(JVehicle*) {}
 int JFieldSceneAB::OnEnterKey() {
     return 0;
 }
-int JFieldSceneAB::ShowWindowA() {
-    return 0;
-}
 int JFieldSceneAB::SelectPageOf4B(int) {
     return 0;
 }
@@ -116,9 +112,6 @@ int JFieldSceneAB::ShowEntryText(int) {
     return 0;
 }
 int JFieldSceneAB::ShowNotSupportedYet(int) {
-    return 0;
-}
-int JFieldSceneAB::CloseItemPopup() {
     return 0;
 }
 int JFieldSceneAB::SelectPageOf4A(int) {
@@ -167,15 +160,6 @@ int JFieldSceneB::HitTestPanels(int, int) {
 
 // ---- what the control-event stages hand to the in-game windows ----
 // No window opens, fills, steps or answers; each answers that it did not act.
-int JFieldSceneAB::AddBlockListName() {
-    return 0;
-}
-int JFieldSceneAB::AskPanelTextA() {
-    return 0;
-}
-int JFieldSceneAB::AskPanelTextB() {
-    return 0;
-}
 int JFieldSceneAB::AskTerritoryUpgrade() {
     return 0;
 }
@@ -186,15 +170,6 @@ int JFieldSceneAB::HideMemoEditor() {
     return 0;
 }
 int JFieldSceneAB::HideWindow14119() {
-    return 0;
-}
-int JFieldSceneAB::OnChatRoomMember(int) {
-    return 0;
-}
-int JFieldSceneAB::OnChatRowClick(int) {
-    return 0;
-}
-int JFieldSceneAB::OnGroupMemberRow(int, int) {
     return 0;
 }
 int JFieldSceneAB::OnList17975(int, int) {
@@ -233,9 +208,6 @@ int JFieldSceneAB::SelectTerritoryRow(int) {
 int JFieldSceneAB::SelectTerritoryTab(int) {
     return 0;
 }
-int JFieldSceneAB::SendChatRoomInvite() {
-    return 0;
-}
 int JFieldSceneAB::SendPendingConfirm() {
     return 0;
 }
@@ -264,9 +236,6 @@ int JFieldSceneAB::StepHelpPage(int) {
     return 0;
 }
 int JFieldSceneAB::ToggleBattlePositionRegions(int) {
-    return 0;
-}
-int JFieldSceneAB::ToggleInviteCheck(int) {
     return 0;
 }
 int JFieldSceneAB::ToggleMapCheck11803() {
