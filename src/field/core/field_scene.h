@@ -1509,6 +1509,8 @@ public:
     // (0..2, -1 none).
     int32_t m_nMemoEditEntry = -1;
     int32_t m_nMinimapMarkerKind = -1;
+    // The marker kinds the player may not choose now (non-zero: locked), by kind.
+    uint8_t m_byMarkerKindLocks[3] = {};
     // What the map markers read: the quest NPCs with their quest state (0 none), whether each
     // other party is shown, the battle position marker's world point and alpha, and the memo the
     // hover list (11823) was filled for (-1 none).
@@ -2579,8 +2581,10 @@ public:
     virtual int ToggleChannelList(int nValue);
     virtual int OnInventorySlotClick(int nSlot, int nEventCode);
     virtual int SelectPageOf4B(int nPage);
+    // A bag page whose page item is missing was chosen. Seam: the bag gives it its effect.
+    virtual void OnLockedBagPage(int /*nPage*/) {}
     virtual int OnShopBuyButton(int nControlId);
-    virtual int CountUsableItems(int nControlId);
+    virtual int AskUseItemOnStoredPran(int nControlId);
     // The premium storage grids: a cell of the shop's grid (17442) and of the gift panel's (17492).
     virtual int AskPremiumStorageItem(int nCell);
     virtual int AskPremiumGift(int nCell);
@@ -2590,7 +2594,7 @@ public:
     virtual int OnPranSkillListClick(int nControlId, int nEventCode);
     virtual int OnTradeSlotClick(int nSlot);
     virtual int OnStoredPranSlotClick(int nGrid);
-    virtual int ShowEntryText(int nControlId);
+    virtual int AskRenameStoredPran(int nControlId);
     virtual int ShowNotSupportedYet(int nControlId);
     virtual int CloseItemPopup();
     virtual int OnBankSlotClick(int nGrid, int nSlot);
@@ -2599,12 +2603,12 @@ public:
     virtual int OnSkillListClick(int nGrid, int nSlot);
     virtual int SelectTabOf8(int nTab);
     virtual int ShowMoneyConfirm();
-    virtual int StepValue11780(int nControlId);
+    virtual int StepMinimapZoom(int nControlId);
     virtual int OnControl11788();
     virtual int OnControl11789();
     virtual int ToggleWindow11790();
     virtual int SelectPageOf3(int nControlId);
-    virtual int SetZoom11844(int nControlId);
+    virtual int SetMinimapScale(int nControlId);
     virtual int UseActionButton(int nButton);
     // The learned-skill slot each action button (26625 + t) names: 0-19 the first learned list,
     // 20-39 the second, 40-59 the third, anything else none. Each button names its own slot.
@@ -2615,6 +2619,11 @@ public:
     virtual int OpenChatModeMenu();
     virtual int SetChatMode(int nMode);
     virtual int StepWindowSize(int nStep);
+    // How many of the extra hot-key bars 1-3 are shown (4 on restore: bars 1 and 2, no more), and
+    // the chosen tabs of the skill and skill trainer windows.
+    int32_t m_nHotKeyBarState = 0;
+    int32_t m_nSkillWindowTab = 0;
+    int32_t m_nSkillTrainerTab = 0;
     virtual int StepChatLines(int nControlId);
     virtual int StepPanelSize(int nControlId);
     virtual int ShowCountText();
@@ -3266,6 +3275,8 @@ public:
     char m_szDungeonTexts[kDungeonCount][kInterfaceTextSize] = {};
     char m_szDevirNames[kDevirSpotCount][kInterfaceNameSize] = {};
     char m_szDevirTexts[kDevirSpotCount][kInterfaceTextSize] = {};
+    // The Devir window's page (0..5).
+    int32_t m_nDevirPage = 0;
     BFCamRecord m_BFCamRecords[kBFCamRecordCount] = {};
     std::map<uint8_t, AreaBox> m_AreaBoxes;
     // The default layout (a missing position file, button 11772); the interface scale applied with

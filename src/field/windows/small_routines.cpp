@@ -3,6 +3,7 @@
 // friend window's member menu and its chat rooms, the party frames' member menu, the two toggle
 // buttons of the head-up display, a click on a chat row, the two-row notice split and the main
 // menu's query.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -83,13 +84,14 @@ void PlaceAtCursor(S& s, int nId) {
 
 // The name copied into the 16-byte whisper field, cut at a character start.
 void SetWhisperName(S& s, const char* szName, size_t nBytes) {
-    size_t take = strnlen(szName, nBytes);
-    if (take > sizeof(s.m_szNameField) - 1) take = sizeof(s.m_szNameField) - 1;
-    char copy[sizeof(s.m_szNameField)] = {};
-    std::memcpy(copy, szName, take);
-    while (take > 0 && !IsCharBoundary(copy, static_cast<int>(take))) --take;
+    const size_t length = strnlen(szName, nBytes);
+    size_t take = std::min(length, sizeof(s.m_szNameField) - 1);
+    // The source ends within its field, so the boundary test reads no further than it.
+    char source[sizeof(s.m_szNameField) + 1] = {};
+    std::memcpy(source, szName, std::min(length, sizeof(source) - 1));
+    while (take > 0 && !IsCharBoundary(source, static_cast<int>(take))) --take;
     std::memset(s.m_szNameField, 0, sizeof(s.m_szNameField));
-    std::memcpy(s.m_szNameField, copy, take);
+    std::memcpy(s.m_szNameField, source, take);
 }
 
 // The friend entry a row of the friend list shows (-1 for a heading or no row).
@@ -165,10 +167,10 @@ int JFieldSceneAB::AddBlockListName() {
     size_t length = strnlen(input, kNameSlotLength);
     if (length <= 1) return 1;
     // A name longer than the slot keeps what fits, never half a character.
-    char name[kNameSlotLength] = {};
     if (length > kNameSlotLength - 1) length = kNameSlotLength - 1;
+    while (length > 0 && !IsCharBoundary(input, static_cast<int>(length))) --length;
+    char name[kNameSlotLength] = {};
     std::memcpy(name, input, length);
-    while (length > 0 && !IsCharBoundary(name, static_cast<int>(length))) name[--length] = '\0';
     if (std::strncmp(name, OwnRecord().szName, kNameSlotLength) == 0) {
         ShowNoticeText(1385);
         return 1;
