@@ -95,9 +95,6 @@ void JFieldSceneAB::MarkVehicleFootprint(JVehicle*) {}
 
 // What input and routing hand to the in-game windows: no window opens, toggles or answers, no
 // tooltip shows and no fishing cast is made; each answers that it did not act.
-int JFieldSceneAB::SelectPageOf2(int) {
-    return 0;
-}
 int JFieldSceneAB::OnControl11788() {
     return 0;
 }
@@ -120,9 +117,6 @@ int JFieldSceneB::HitTestPanels(int, int) {
 
 // ---- what the control-event stages hand to the in-game windows ----
 // No window opens, fills, steps or answers; each answers that it did not act.
-int JFieldSceneAB::AskTerritoryUpgrade() {
-    return 0;
-}
 int JFieldSceneAB::FocusRequestRow(int) {
     return 0;
 }

@@ -71,6 +71,8 @@ constexpr int kBagPageGrid = 29588;
 constexpr int kBagPageSelector = 29595;
 constexpr int kStoragePageGrid = 9220;
 constexpr int kStoragePageSelector = 9225;
+constexpr int kPranBagPageGrid = 15143;
+constexpr int kPranBagPageSelector = 15145;
 
 constexpr int kZoomLevels = 3;
 constexpr int kMinimapWindow = 11777;
@@ -309,6 +311,13 @@ int JFieldSceneAB::SelectPageOf4A(int nPage) {
     if (!InRange(nPage, 0, kBagPages - 1) || g_pObjectManager == nullptr) return 1;
     if (g_pObjectManager->m_Storage[kStoragePageItemSlot + nPage].wItemId == 0) return 1;
     ShowOnePage(*this, kStoragePageGrid, kBagPages, kStoragePageSelector, nPage);
+    return 1;
+}
+
+int JFieldSceneAB::SelectPageOf2(int nPage) {
+    if (!InRange(nPage, 0, kPranBagPageCount - 1) || g_pObjectManager == nullptr) return 1;
+    if (g_pObjectManager->m_PranRecord.BagPage[nPage].wItemId == 0) return 1;
+    ShowOnePage(*this, kPranBagPageGrid, kPranBagPageCount, kPranBagPageSelector, nPage);
     return 1;
 }
 

@@ -1,17 +1,19 @@
 // The short handlers of the in-game windows: the NPC request from a name label, the confirmations
 // that show an input's or a panel's text, the block-list entry, following the chosen character, the
 // friend window's member menu and its chat rooms, the party frames' member menu, the two toggle
-// buttons of the head-up display, a click on a chat row, the two-row notice split and the main
-// menu's query.
+// buttons of the head-up display, a click on a chat row, the two-row notice split, the territory
+// upgrade's cost question and the main menu's query.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 #include "data/strdef_table.h"
 #include "data/text_rules.h"
 #include "field/core/field_scene.h"
 #include "field/social/social_records.h"
+#include "field/social/territory_costs.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
 #include "field/windows/follow_target.h"
@@ -19,6 +21,7 @@
 #include "frame/login_state.h"
 #include "frame/object_manager.h"
 #include "navigation/auto_hunting.h"
+#include "ui/row_parts.h"
 #include "ui/sbutton.h"
 #include "ui/scontrol.h"
 #include "ui/scontrol_container.h"
@@ -60,6 +63,10 @@ constexpr int kChatList = 8224;
 constexpr int kWhisperNameBytes = 15;
 constexpr uint32_t kDisabledCaption = 0xFFAAAAAA;
 constexpr uint32_t kSecondLine = 0xFFFFFF88;
+constexpr uint32_t kCostLine = 0xFFABB8E9;
+constexpr int kTerritories = 5;
+constexpr int kFacilities = 6;
+constexpr int kLastUpgradableLevel = 2;
 
 bool InRange(int v, int lo, int hi) {
     return v >= lo && v <= hi;
@@ -294,6 +301,31 @@ int JFieldSceneAB::OnGroupMemberRow(int nList, int nRow) {
     StackShown(entries);
     PlaceAtCursor(*this, kGroupMenu);
     Show(*this, kGroupMenu);
+    return 1;
+}
+
+int JFieldSceneAB::AskTerritoryUpgrade() {
+    const int row = m_nTerritoryRow;
+    if (!InRange(row, 0, kTerritories - 1)) return 1;
+    int64_t sum = 0;
+    for (int c = 0; c < kFacilities; ++c) {
+        if (m_bTerritoryPlan[c] == 0) continue;
+        const int level = static_cast<int8_t>(m_TerritoryUpgrades[8 * (row * kFacilities + c)]);
+        if (!InRange(level, 0, kLastUpgradableLevel)) continue;
+        // The table's costs come from a file: a sum past the 64-bit range stays at its limit.
+        const int64_t cost = TerritoryUpgradeRecord(row, c, level + 1).llCost;
+        if (__builtin_add_overflow(sum, cost, &sum))
+            sum = cost > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+    }
+    if (sum == 0) {
+        ShowNoticeText(374);
+        return 1;
+    }
+    char number[32];
+    FormatGroupedNumber(number, sizeof(number), sum);
+    char line[sizeof(number) + kStrDefLength + 2];
+    std::snprintf(line, sizeof(line), "%s %s", number, StrDef(853));
+    OpenMessageBox(*this, 11118, StrDef(372), StrDef(373), 0xFFFFFFFF, line, kCostLine);
     return 1;
 }
 

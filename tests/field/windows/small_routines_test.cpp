@@ -9,6 +9,7 @@
 #include <iterator>
 #include <string>
 
+#include "data/crafting_records.h"
 #include "field/social/social_records.h"
 #include "field/windows/control_events.h"
 #include "item_grids_fixture.h"
@@ -211,6 +212,27 @@ TEST_F(SmallRoutineTest, TheGroupMenuShowsTheEntriesTheGroupsAllow) {
         EXPECT_EQ(shown, c.shown);
         EXPECT_TRUE(s->IsControlShown(11282));
     }
+}
+
+TEST_F(SmallRoutineTest, TheTerritoryUpgradeAsksForTheSumOfTheNextLevels) {
+    auto cost = [](int row, int column, int level, int64_t value) {
+        std::memcpy(g_DevirGuardUpgrade[(row * 6 + column) * 4 + level].Data, &value, sizeof(value));
+    };
+    s->m_nTerritoryRow = 1;
+    s->m_TerritoryUpgrades[8 * (6 + 0)] = 0;  // facility 0 at level 0: level 1 costs 1500
+    s->m_TerritoryUpgrades[8 * (6 + 2)] = 2;  // facility 2 at level 2: level 3 costs 250000
+    s->m_TerritoryUpgrades[8 * (6 + 3)] = 3;  // facility 3 is at the top
+    cost(1, 0, 1, 1500);
+    cost(1, 2, 3, 250000);
+    cost(1, 3, 3, 99);
+    s->m_bTerritoryPlan[3] = 1;
+    s->AskTerritoryUpgrade();
+    EXPECT_EQ(Notice(), "T374");
+    s->m_bTerritoryPlan[0] = s->m_bTerritoryPlan[2] = 1;
+    s->AskTerritoryUpgrade();
+    EXPECT_EQ(box->m_nPurpose, 11118);
+    EXPECT_STREQ(box->m_pLines[2]->GetText(), "251,500 T853");
+    std::memset(g_DevirGuardUpgrade, 0, sizeof(g_DevirGuardUpgrade));
 }
 
 TEST_F(SmallRoutineTest, AClickedChatRowGivesTheWhisperName) {
