@@ -171,6 +171,8 @@ public:
     // The Devir item lists (five items each) and the premium shop list (two 32-bit values per
     // entry), as the server sends them.
     ItemInstance m_DevirItems[kDevirListCount][kDevirListItems] = {};
+    // The Devir list the Devir window showed last beside the inventory.
+    int32_t m_nShownDevirList = 0;
     uint32_t m_PremiumShopList[kPremiumListEntries][2] = {};
     // What the character information windows showed last, for the tooltips: the own sheet's
     // equipment and bag (with its page items), the inspected character's equipment and its Pran's

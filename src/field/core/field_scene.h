@@ -764,7 +764,7 @@ public:
     // What the character container reads and asks of the world scene. Seams: the in-game
     // subsystems fill the values and give the operations their effect.
     // Sends the service request (0x301A) for an NPC whose label was clicked.
-    virtual void RequestNpcAction(JHuman* /*pHuman*/) {}
+    virtual void RequestNpcAction(JHuman* pHuman);
     // Drops the scene's references to a character being removed.
     virtual void ForgetEntity(JHuman* pHuman);
     int16_t m_sLandNumber = 0;
@@ -1506,6 +1506,8 @@ public:
     // (0..2, -1 none).
     int32_t m_nMemoEditEntry = -1;
     int32_t m_nMinimapMarkerKind = -1;
+    // The marker kinds the player may not choose now (non-zero: locked), by kind.
+    uint8_t m_byMarkerKindLocks[3] = {};
     // What the map markers read: the quest NPCs with their quest state (0 none), whether each
     // other party is shown, the battle position marker's world point and alpha, and the memo the
     // hover list (11823) was filled for (-1 none).
@@ -2576,8 +2578,10 @@ public:
     virtual int ToggleChannelList(int nValue);
     virtual int OnInventorySlotClick(int nSlot, int nEventCode);
     virtual int SelectPageOf4B(int nPage);
+    // A bag page whose page item is missing was chosen. Seam: the bag gives it its effect.
+    virtual void OnLockedBagPage(int /*nPage*/) {}
     virtual int OnShopBuyButton(int nControlId);
-    virtual int CountUsableItems(int nControlId);
+    virtual int AskUseItemOnStoredPran(int nControlId);
     // The premium storage grids: a cell of the shop's grid (17442) and of the gift panel's (17492).
     virtual int AskPremiumStorageItem(int nCell);
     virtual int AskPremiumGift(int nCell);
@@ -2587,7 +2591,7 @@ public:
     virtual int OnPranSkillListClick(int nControlId, int nEventCode);
     virtual int OnTradeSlotClick(int nSlot);
     virtual int OnStoredPranSlotClick(int nGrid);
-    virtual int ShowEntryText(int nControlId);
+    virtual int AskRenameStoredPran(int nControlId);
     virtual int ShowNotSupportedYet(int nControlId);
     virtual int CloseItemPopup();
     virtual int OnBankSlotClick(int nGrid, int nSlot);
@@ -2596,12 +2600,12 @@ public:
     virtual int OnSkillListClick(int nGrid, int nSlot);
     virtual int SelectTabOf8(int nTab);
     virtual int ShowMoneyConfirm();
-    virtual int StepValue11780(int nControlId);
+    virtual int StepMinimapZoom(int nControlId);
     virtual int OnControl11788();
     virtual int OnControl11789();
     virtual int ToggleWindow11790();
     virtual int SelectPageOf3(int nControlId);
-    virtual int SetZoom11844(int nControlId);
+    virtual int SetMinimapScale(int nControlId);
     virtual int UseActionButton(int nButton);
     // The learned-skill slot each action button (26625 + t) names: 0-19 the first learned list,
     // 20-39 the second, 40-59 the third, anything else none. Each button names its own slot.
@@ -2612,6 +2616,11 @@ public:
     virtual int OpenChatModeMenu();
     virtual int SetChatMode(int nMode);
     virtual int StepWindowSize(int nStep);
+    // How many of the extra hot-key bars 1-3 are shown (4 on restore: bars 1 and 2, no more), and
+    // the chosen tabs of the skill and skill trainer windows.
+    int32_t m_nHotKeyBarState = 0;
+    int32_t m_nSkillWindowTab = 0;
+    int32_t m_nSkillTrainerTab = 0;
     virtual int StepChatLines(int nControlId);
     virtual int StepPanelSize(int nControlId);
     virtual int ShowCountText();
@@ -3263,6 +3272,8 @@ public:
     char m_szDungeonTexts[kDungeonCount][kInterfaceTextSize] = {};
     char m_szDevirNames[kDevirSpotCount][kInterfaceNameSize] = {};
     char m_szDevirTexts[kDevirSpotCount][kInterfaceTextSize] = {};
+    // The Devir window's page (0..5).
+    int32_t m_nDevirPage = 0;
     BFCamRecord m_BFCamRecords[kBFCamRecordCount] = {};
     std::map<uint8_t, AreaBox> m_AreaBoxes;
     // The default layout (a missing position file, button 11772); the interface scale applied with
@@ -3426,6 +3437,10 @@ public:
     // player, the mail keys, the name field and the four selection bytes (the shop's NPC is the
     // talking NPC).
     int32_t m_nChosenPlayer = 0;
+    // The invitation checks of the chat-room invite list, by friend entry, and the party list whose
+    // member menu opened last.
+    uint8_t m_bInviteChecks[50] = {};
+    int32_t m_nMenuGroupList = 0;
     int32_t m_nPendingMailKeys[2] = {};
     char m_szNameField[16] = {};
     uint8_t m_SelectionBytes[4] = {};
@@ -3948,8 +3963,8 @@ public:
     };
     AuctionSearchResult m_AuctionSearch = {};
     int32_t m_bAuctionSearchEmpty = 0;
-    // A line cut for the system list: one row below 51 bytes, else two at the space nearest its
-    // middle (the middle itself without one); the count of rows.
+    // A line cut into two rows of the system list, at a blank near its middle (the middle itself
+    // without one), never inside a double-byte character; the count of rows (2).
     static int SplitTextTwoLines(const char* szText, char* szFirst, size_t nFirst, char* szSecond,
                                  size_t nSecond);
     // Whether each option-change panel (1..8) holds a special option since its last result.

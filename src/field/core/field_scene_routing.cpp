@@ -106,7 +106,7 @@ int JFieldScene::RouteDirectCase(int id, int ev, bool* pMatched) {
     } else if (id == 29599) {
         return OnShopSlotClick(ev);
     } else if (id == 29639 || id == 29640) {
-        return CountUsableItems(id);
+        return AskUseItemOnStoredPran(id);
     } else if (id == 17442) {
         return AskPremiumStorageItem(ev);
     } else if (id == 17492) {
@@ -126,7 +126,7 @@ int JFieldScene::RouteDirectCase(int id, int ev, bool* pMatched) {
     } else if (id == 14852 || id == 14853) {
         return OnStoredPranSlotClick(id - 14852);
     } else if (id == 14858 || id == 14859) {
-        return ShowEntryText(id);
+        return AskRenameStoredPran(id);
     } else if (id == 14860 || id == 14861) {
         return ShowNotSupportedYet(id);
     } else if (In(id, 12049, 12054)) {
@@ -178,7 +178,7 @@ int JFieldScene::RouteDirectCase(int id, int ev, bool* pMatched) {
     } else if (id == 10252 || id == 10529) {
         return ShowMoneyConfirm();
     } else if (id == 11780 || id == 11781) {
-        return StepValue11780(id);
+        return StepMinimapZoom(id);
     } else if (id == 11788) {
         return OnControl11788();
     } else if (id == 11789) {
@@ -188,7 +188,7 @@ int JFieldScene::RouteDirectCase(int id, int ev, bool* pMatched) {
     } else if (In(id, 11841, 11843)) {
         return SelectPageOf3(id);
     } else if (In(id, 11844, 11846)) {
-        return SetZoom11844(id);
+        return SetMinimapScale(id);
     } else if (id == kQuickItemLock) {
         ToggleButton(m_pBuffButton8268);
         return 1;

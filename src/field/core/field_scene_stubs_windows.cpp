@@ -3,7 +3,6 @@
 #include "field/core/field_scene.h"
 #include "field/ui/interface_binding.h"
 
-void JFieldSceneAB::ToggleHudButton8242() {}
 void JFieldSceneAB::RebuildNoticeList() {}
 void JFieldScene::UpdateSpinSelection(DWORD) {}
 void JFieldScene::CheckBattleMemberDistance() {}
@@ -78,8 +77,7 @@ void JFieldSceneAB::OnWindow28704Button(int) {
 void JFieldSceneAB::SendSlotSelection(int) {}
 
 // ---- Seams the spawn and removal of characters call ----
-// Stand-ins until the mount information and the camera modes are built: none changes anything.
-void JFieldSceneAB::ShowMountInfo(int) {}
+// Stand-ins until the camera modes are built: none changes anything.
 void JFieldSceneAB::RefreshTimeTexts() {}
 void JFieldSceneAB::ClearDeathBlur() {}
 
@@ -92,42 +90,6 @@ void JFieldSceneAB::MarkVehicleFootprint(JVehicle*) {}
 
 // What input and routing hand to the in-game windows: no window opens, toggles or answers, no
 // tooltip shows and no fishing cast is made; each answers that it did not act.
-int JFieldSceneAB::OnEnterKey() {
-    return 0;
-}
-int JFieldSceneAB::ShowWindowA() {
-    return 0;
-}
-int JFieldSceneAB::SelectPageOf4B(int) {
-    return 0;
-}
-int JFieldSceneAB::CountUsableItems(int) {
-    return 0;
-}
-int JFieldSceneAB::SelectPageOf2(int) {
-    return 0;
-}
-int JFieldSceneAB::ShowEntryText(int) {
-    return 0;
-}
-int JFieldSceneAB::ShowNotSupportedYet(int) {
-    return 0;
-}
-int JFieldSceneAB::CloseItemPopup() {
-    return 0;
-}
-int JFieldSceneAB::SelectPageOf4A(int) {
-    return 0;
-}
-int JFieldSceneAB::SelectTabOf9(int) {
-    return 0;
-}
-int JFieldSceneAB::SelectTabOf8(int) {
-    return 0;
-}
-int JFieldSceneAB::StepValue11780(int) {
-    return 0;
-}
 int JFieldSceneAB::OnControl11788() {
     return 0;
 }
@@ -135,18 +97,6 @@ int JFieldSceneAB::OnControl11789() {
     return 0;
 }
 int JFieldSceneAB::ToggleWindow11790() {
-    return 0;
-}
-int JFieldSceneAB::SelectPageOf3(int) {
-    return 0;
-}
-int JFieldSceneAB::SetZoom11844(int) {
-    return 0;
-}
-int JFieldSceneAB::StepWindowSize(int) {
-    return 0;
-}
-int JFieldSceneAB::StepPanelSize(int) {
     return 0;
 }
 void JFieldScene::ShowBattleScore() {}
@@ -162,49 +112,13 @@ int JFieldSceneB::HitTestPanels(int, int) {
 
 // ---- what the control-event stages hand to the in-game windows ----
 // No window opens, fills, steps or answers; each answers that it did not act.
-int JFieldSceneAB::AddBlockListName() {
-    return 0;
-}
-int JFieldSceneAB::AskPanelTextA() {
-    return 0;
-}
-int JFieldSceneAB::AskPanelTextB() {
-    return 0;
-}
-int JFieldSceneAB::AskTerritoryUpgrade() {
-    return 0;
-}
 int JFieldSceneAB::FocusRequestRow(int) {
-    return 0;
-}
-int JFieldSceneAB::HideMemoEditor() {
-    return 0;
-}
-int JFieldSceneAB::HideWindow14119() {
-    return 0;
-}
-int JFieldSceneAB::OnChatRoomMember(int) {
-    return 0;
-}
-int JFieldSceneAB::OnChatRowClick(int) {
-    return 0;
-}
-int JFieldSceneAB::OnGroupMemberRow(int, int) {
-    return 0;
-}
-int JFieldSceneAB::OnList17975(int, int) {
-    return 0;
-}
-int JFieldSceneAB::OnList17980(int, int) {
     return 0;
 }
 int JFieldSceneAB::OnObserverListRow(int, int) {
     return 0;
 }
 int JFieldSceneAB::OnRequestListRow(int, int) {
-    return 0;
-}
-int JFieldSceneAB::OnWindow8577Button11801(int) {
     return 0;
 }
 int JFieldSceneAB::PickGuideEntry(int, int) {
@@ -216,64 +130,13 @@ int JFieldSceneAB::PickQuestInfoRow(int, int, int) {
 int JFieldSceneAB::RequestRelicSlot(int) {
     return 0;
 }
-int JFieldSceneAB::SelectMemoType(int) {
-    return 0;
-}
 int JFieldSceneAB::SelectTabOf6(int) {
-    return 0;
-}
-int JFieldSceneAB::SelectTerritoryRow(int) {
-    return 0;
-}
-int JFieldSceneAB::SelectTerritoryTab(int) {
-    return 0;
-}
-int JFieldSceneAB::SendChatRoomInvite() {
     return 0;
 }
 int JFieldSceneAB::SendPendingConfirm() {
     return 0;
 }
-int JFieldSceneAB::SetPreviewTint(int, int) {
-    return 0;
-}
 int JFieldSceneAB::ShowRelicMaterials(int) {
-    return 0;
-}
-int JFieldSceneAB::ShowTerritoryOverviewPanel() {
-    return 0;
-}
-int JFieldSceneAB::ShowTerritoryUpgradePanel() {
-    return 0;
-}
-int JFieldSceneAB::StepFace(int) {
-    return 0;
-}
-int JFieldSceneAB::StepHairColour(int) {
-    return 0;
-}
-int JFieldSceneAB::StepHairStyle(int) {
-    return 0;
-}
-int JFieldSceneAB::StepHelpPage(int) {
-    return 0;
-}
-int JFieldSceneAB::ToggleBattlePositionRegions(int) {
-    return 0;
-}
-int JFieldSceneAB::ToggleInviteCheck(int) {
-    return 0;
-}
-int JFieldSceneAB::ToggleMapCheck11803() {
-    return 0;
-}
-int JFieldSceneAB::ToggleStartPositionRegions(int) {
-    return 0;
-}
-int JFieldSceneAB::ToggleTerritoryUpgrade(int) {
-    return 0;
-}
-int JFieldSceneAB::ToggleWindow14121() {
     return 0;
 }
 int JFieldSceneAB::ToggleWindow19649(int) {
@@ -320,6 +183,5 @@ void JFieldSceneB::ShowEventScores10AA(DWORD) {}
 void JFieldSceneB::ShowEventScores1099(DWORD) {}
 
 // ---- What the item, value and sheet messages ask of the windows ----
-// Stand-ins until the Devir pages and the item prompt are built: no page or prompt changes.
-void JFieldSceneAB::ShowDevirDescPage(int, int) {}
+// Stand-in until the item prompt is built: no prompt changes.
 void JFieldSceneAB::OfferItemToPrompt(int, int) {}

@@ -364,9 +364,3 @@ int JFieldSceneAB::OnServiceTab(int nIndex) {
     m_nServiceChoice = nIndex;
     return 1;
 }
-
-// The main menu's entry 4132 asks before the periodic query starts.
-int JFieldSceneAB::ShowMenuMessage4132() {
-    OpenMessageBox(*this, 4132, StrDef(1184));
-    return 1;
-}

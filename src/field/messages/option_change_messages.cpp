@@ -119,44 +119,14 @@ void SetOptionText(JFieldSceneAB& scene, const OptionWindow& w, int i, const cha
     SetTextColour(text, kOptionColour);
 }
 
-}  // namespace
-
-int JFieldSceneAB::SplitTextTwoLines(const char* szText, char* szFirst, size_t nFirst, char* szSecond,
-                                     size_t nSecond) {
-    const size_t length = std::strlen(szText);
-    if (length < kOneRowLimit) {
-        std::snprintf(szFirst, nFirst, "%s", szText);
-        if (nSecond > 0) szSecond[0] = '\0';
-        return 1;
-    }
-    // The space nearest the middle; without one the middle itself.
-    const size_t middle = length / 2;
-    size_t cut = middle;
-    for (size_t d = 0; d <= middle; ++d) {
-        if (middle + d < length && szText[middle + d] == ' ') {
-            cut = middle + d;
-            break;
-        }
-        if (szText[middle - d] == ' ') {
-            cut = middle - d;
-            break;
-        }
-    }
-    std::snprintf(szFirst, nFirst, "%.*s", static_cast<int>(cut), szText);
-    const size_t rest = szText[cut] == ' ' ? cut + 1 : cut;
-    std::snprintf(szSecond, nSecond, "%s", szText + rest);
-    return 2;
-}
-
-namespace {
-
 void AddLoggedLine(JFieldSceneAB& scene, const char* szLine) {
     char first[kTextBytes];
     char second[kTextBytes];
-    if (JFieldSceneAB::SplitTextTwoLines(szLine, first, sizeof first, second, sizeof second) == 1) {
-        AddOptionRow(scene, first);
+    if (std::strlen(szLine) < kOneRowLimit) {
+        AddOptionRow(scene, szLine);
         return;
     }
+    JFieldSceneAB::SplitTextTwoLines(szLine, first, sizeof first, second, sizeof second);
     AddOptionRow(scene, first);
     AddOptionRow(scene, second);
 }

@@ -10,6 +10,7 @@
 #include "data/shared_rules.h"
 #include "data/strdef_table.h"
 #include "field/core/field_scene.h"
+#include "field/social/territory_costs.h"
 #include "field/windows/control_events.h"
 #include "frame/edition.h"
 #include "frame/game_clock.h"
@@ -49,21 +50,6 @@ void SetColouredText(S& s, int nId, const char* szText, uint32_t dwColour) {
         static_cast<SText*>(control)->SetColor(dwColour);
 }
 
-struct UpgradeValues {
-    int64_t llCost;
-    int32_t nValues[4];
-};
-
-UpgradeValues UpgradeRecord(int nRow, int nColumn, int nLevel) {
-    UpgradeValues values{};
-    const int index = (nRow * kColumns + nColumn) * kLevels + nLevel;
-    if (index < 0 || index >= 120) return values;
-    const uint8_t* data = g_DevirGuardUpgrade[index].Data;
-    std::memcpy(&values.llCost, data, sizeof(values.llCost));
-    std::memcpy(values.nValues, data + 8, sizeof(values.nValues));
-    return values;
-}
-
 // A page tab in its enabled (white) or disabled (grey) caption colour.
 void SetTabLook(S& s, int nId, bool bEnabled) {
     SControl* control = s.ControlById(nId);
@@ -74,6 +60,16 @@ void SetTabLook(S& s, int nId, bool bEnabled) {
 }
 
 }  // namespace
+
+UpgradeValues TerritoryUpgradeRecord(int nRow, int nColumn, int nLevel) {
+    UpgradeValues values{};
+    const int index = (nRow * kColumns + nColumn) * kLevels + nLevel;
+    if (index < 0 || index >= 120) return values;
+    const uint8_t* data = g_DevirGuardUpgrade[index].Data;
+    std::memcpy(&values.llCost, data, sizeof(values.llCost));
+    std::memcpy(values.nValues, data + 8, sizeof(values.nValues));
+    return values;
+}
 
 int JFieldSceneAB::ToggleTerritoryWindow() {
     if (m_nServiceLock == 1) {
@@ -128,7 +124,7 @@ void JFieldSceneAB::RefreshTerritoryUpgradeTable() {
     const int shown = plan ? std::min(level + 1, 3) : level;
     std::snprintf(text, sizeof(text), "%s %s%d", facility, StrDef(58), shown + 1);
     SetColouredText(s, kLevelText, text, plan ? 0xFFFFFFCC : 0xFFF0F0F0);
-    const UpgradeValues values = UpgradeRecord(row, column, shown);
+    const UpgradeValues values = TerritoryUpgradeRecord(row, column, shown);
     for (int i = 0; i < 4; ++i) {
         std::snprintf(number, sizeof(number), "%d", values.nValues[i]);
         SetColouredText(s, kValueTexts[i], number, plan ? 0xFFB0FFB0 : 0xFFB0B0B0);

@@ -144,8 +144,3 @@ void JFieldSceneAB::SetTabButtonLook(SButton* pButton, int bSelected) {
 void JFieldSceneAB::DisableChannelButton() {
     if (g_nEdition == 7 && CurrentChannelIndex / 5 == 2) field_ui::Disable(m_pHudButton8243);
 }
-
-void JFieldSceneAB::SetAutoAttackButton(int bOn) {
-    field_ui::SetSelected(m_pAutoAttackButton, bOn);
-    m_bAutoAttack = bOn;
-}

@@ -2,6 +2,8 @@
 // window behind this; closing an unbuilt preview does nothing.
 #pragma once
 
+class JHuman;
+
 class PreviewWindow {
 public:
     PreviewWindow() = default;
@@ -10,4 +12,7 @@ public:
     PreviewWindow& operator=(const PreviewWindow&) = delete;
 
     virtual void Close() {}
+
+    // The character the window shows (null while it shows none); the colour controls tint it.
+    JHuman* m_pCharacter = nullptr;
 };
