@@ -67,7 +67,8 @@ std::vector<std::vector<uint8_t>> MakeSeeds() {
     seeds.push_back(Seed(0x10A7, {{12, kMin}}));
     for (int32_t round : {-1, 0, 2, kMax}) seeds.push_back(Seed(0x10A8, {{12, round}, {16, kMin}}));
     seeds.push_back(Seed(0x10A9));
-    for (int32_t at : {300, 1000000000, kMin}) seeds.push_back(Seed(0x1063, {{12, at}, {16, -at}, {20, 1}}));
+    for (int32_t at : {300, 1000000000, kMin})
+        seeds.push_back(Seed(0x1063, {{12, at}, {16, at == 300 ? 310 : kMax}, {20, 1}}));
     for (int32_t value : {-1, 0, 49, 50, 99, 100, kMin, kMax}) seeds.push_back(Seed(0x1064, {{12, value}}));
     for (int32_t seconds : {61, 60, 0, kMin})
         seeds.push_back(Seed(0x1065, {{12, seconds}, {16, 0x00080103}}));
