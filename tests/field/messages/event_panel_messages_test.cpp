@@ -139,8 +139,10 @@ TEST_F(EventPanelTest, RoundTextsShowTheTimeInTheLargerUnitAndTheMusicFollowsThe
     std::snprintf(StrDefTable[1223], kStrDefLength, "%%d min");
     std::snprintf(StrDefTable[1224], kStrDefLength, "%%d s");
     std::snprintf(StrDefTable[1636], kStrDefLength, "round %%d");
+    sound->m_bMusicOn = 1;
     SetGameTime(100000);
     Deliver(Round(kRoundStart, 61, 3, 1, 8));
+    EXPECT_EQ(world->m_dwBgmStartTime, 100000u) << "the event music starts";
     EXPECT_EQ(TextOf(20771), "2 min");
     EXPECT_EQ(TextOf(20772), "round 1");
     EXPECT_EQ(TextOf(20773), "0/8");
@@ -149,8 +151,10 @@ TEST_F(EventPanelTest, RoundTextsShowTheTimeInTheLargerUnitAndTheMusicFollowsThe
     EXPECT_EQ(world->m_nEventMusicKind, 5);
     EXPECT_EQ(Frame(20768), 3);
     EXPECT_THAT(SystemRows(), testing::ElementsAre("T1677", "T1621"));
+    SetGameTime(110000);
     Deliver(Round(kRoundStart, 60, 3, 2, 8));
     EXPECT_EQ(TextOf(20771), "60 s");
+    EXPECT_EQ(world->m_dwBgmStartTime, 100000u) << "already running: not started again";
 
     const struct {
         uint8_t round;
