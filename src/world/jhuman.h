@@ -726,6 +726,13 @@ public:
     uint8_t m_byMotionSet = 0;
     // The facing angle (radians).
     float m_fFacing = 0;
+    // The server's party effect mark, the class value that picks the class skill, and the gauge
+    // game's target point, its running effect and the looping sound's emitter (-1 none).
+    uint8_t m_byPartyEffect = 0;
+    int16_t m_sClassValue = 0;
+    float m_fGaugeTarget[3] = {};
+    uint8_t m_bGaugeEffect = 0;
+    int32_t m_nGaugeSound = -1;
     // A body change (a value above 0 with a table index other than -1) widens the view.
     int16_t m_sBodyChange = 0;
     int16_t m_sBodyChangeIndex = -1;

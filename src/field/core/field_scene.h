@@ -350,6 +350,25 @@ public:
     virtual void OnPacketEventMarker(char* pMsg);
     virtual void OnPacketEventCounter(char* pMsg);
     virtual void OnPacketEventStageOpened(char* pMsg);
+    // The staged event's counter (total and current), the step track's icon table (the marker
+    // icons effect 1 shows over the character) and the two bytes of the server's cut-scene: running,
+    // and whether it was started (1) or waits for its actor (2, in m_cEventSceneState).
+    struct StepTrackIcon {
+        uint8_t bySize;
+        int16_t sImage;
+        uint8_t byIndex;
+        uint8_t byHeight;
+    };
+    int16_t m_sEventCountTotal = 0;
+    int16_t m_sEventCount = 0;
+    StepTrackIcon m_StepTrackIcons[16] = {};
+    uint8_t m_bCutSceneRunning = 0;
+    // The effect ids of each special stance the party effect start removes from the own character.
+    static constexpr int kStanceEffectCount = 5;
+    // The stance effects of one stance index; null for a stance the table does not hold.
+    virtual const int16_t* StanceEffects(int nStance) const;
+    // The hint kind (0..4, others none) a step of the step track gives the stage hint.
+    virtual int StageHintKind(int nStep) const;
     // quests, social and guild
     virtual void OnPacketTitlePoints(char* pMsg);
     virtual void OnPacketActiveTitles(char* pMsg);
@@ -485,7 +504,8 @@ public:
     void StartProjectileEffects(JHuman* pStruck, int nSlot, DWORD dwStartTime);
     void StartPointProjectileEffects(int nSlot, DWORD dwStartTime, int8_t cPriority);
     // Starts every part of an effect definition at one place of the world.
-    void PlayEffectAt(EffectPlacement placement);
+    // Virtual, so that the tests of the event messages can see where effects start.
+    virtual void PlayEffectAt(EffectPlacement placement);
     // Plans a walk over the walkability grid to (x, z) from the last server position (or the own
     // position); 1 when a path exists and, unless bTestOnly, its waypoints are set.
     int PlanPath(float x, float z, bool bFromOwnPosition, bool bTestOnly);
@@ -583,8 +603,8 @@ public:
     int32_t m_bFirstEntry = 0;
     virtual void UpdateHotKeySkillStates();
     // The party members in view are marked for the cut-scene or released.
-    virtual void MarkPartyForCutScene() {}
-    virtual void ReleasePartyFromCutScene() {}
+    virtual void MarkPartyForCutScene();
+    virtual void ReleasePartyFromCutScene();
     // What the interface's panels ask of the world scene: a click on a draggable window outside
     // its handle stops the own skill cast in progress, and is offered to the route navigator's
     // minimap handler (which acts only for the minimap control).
@@ -4343,6 +4363,53 @@ public:
     virtual void OnPacketEventRoundTimer(char* pMsg);
     virtual void OnPacketEventObjects(char* pMsg);
     virtual void OnPacketEventEnd(char* pMsg);
+    virtual void OnPacketEventZoneState(char* pMsg);
+    // The zone event's status panel by mode: 0 waiting, otherwise running with or without a value.
+    void SetEventPanelMode(int nMode);
+    // Plays the zone's music again after the event's music state changed (its length + 1000 ms).
+    void RestartEventMusic();
+    // The zone event played in rounds around its two event objects (the round is m_cEventStage,
+    // the end m_dwEventCountdownEnd, the music state m_nEventMusicKind, the title panel's colour and
+    // time the banner's): its value, count and total, the objects' indexes and their move time.
+    struct ZoneEventState {
+        int32_t nValue;
+        int16_t sCount;
+        int16_t sTotal;
+        int16_t sObjects[2];
+        DWORD dwMoveTime;
+        int32_t nCounters[2];
+    };
+    ZoneEventState m_ZoneEvent = {0, 0, 0, {-1, -1}, 0, {0, 0}};
+    // The event flag of message 0x1075; the five-entry zone code list that flag keeps code 4071 in.
+    int16_t m_sZoneEventFlag = 0;
+    int32_t m_ZoneCodes[5] = {};
+    // The proximity value of the running panel mode without a value and the start of its 4000 ms.
+    int32_t m_nEventProximity = 0;
+    DWORD m_dwEventProximityTime = 0;
+    // The event panel's values: the boost in seconds, the score value (0..100), the score pair,
+    // the mode with its end and flag, the five values of message 0x2027, the reward slot (item id,
+    // end in game ms, value) and when the own appearance last changed.
+    int32_t m_nEventBoost = 0;
+    int32_t m_nEventScoreValue = 0;
+    int16_t m_sEventScore[2] = {};
+    uint8_t m_byEventMode = 0;
+    DWORD m_dwEventModeEnd = 0;
+    int32_t m_bEventModeFlag = 0;
+    struct EventValues {
+        uint8_t byA;
+        int16_t sB;
+        int16_t sC;
+        uint8_t byD;
+        int32_t nE;
+    };
+    EventValues m_EventValues = {};
+    int16_t m_sRewardItem = 0;
+    DWORD m_dwRewardEnd = 0;
+    int32_t m_nRewardValue = 0;
+    DWORD m_dwAppearanceChangeTime = 0;
+    // The gauge skill's last result and the own proficiency in it.
+    int32_t m_nGaugeResult = 0;
+    int32_t m_nGaugeProficiency = 0;
 
     // The party-matching categories.
     void LoadPartyMatchData();

@@ -75,6 +75,16 @@ inline void SizeOwnGauges(JFieldSceneAB& scene, int32_t nHP, int32_t nMaxHP, int
     if (SControl* gauge = Find(scene, kMpGauge)) gauge->SetSize(GaugeWidth(nMP, nMaxMP, 135), 7);
 }
 
+// An effect definition started on the terrain at (x, z).
+inline void PlayEffectOnGround(JFieldSceneAB& scene, int nEffect, float x, float z) {
+    EffectPlacement placement{};
+    placement.dwEffect = static_cast<uint32_t>(nEffect);
+    placement.x = x;
+    placement.z = z;
+    placement.fHeight = scene.GetHeight(x, z, nullptr, 1, -1);
+    scene.PlayEffectAt(placement);
+}
+
 // A sound of the sound list played two-dimensionally (not placed in the world).
 inline void PlayFlatSound(int nSound) {
     if (g_pFModManager != nullptr)
@@ -83,8 +93,8 @@ inline void PlayFlatSound(int nSound) {
 }
 
 // A text rising from above the character (100 pixels of a 600-line screen higher), when a floating
-// text is free: colour, start delay and duration in ms, movement 130.
+// text is free: colour, start delay and duration in ms, movement 130, and its scale.
 void FloatText(JFieldSceneAB& scene, const JHuman& human, const char* szText, uint32_t dwColour,
-               DWORD dwDelay, DWORD dwDuration);
+               DWORD dwDelay, DWORD dwDuration, float fScale = 1.0f);
 
 }  // namespace field_controls

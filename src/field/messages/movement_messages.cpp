@@ -118,14 +118,14 @@ void FloatNumber(JFieldSceneAB& scene, const JHuman& human, int64_t nValue, uint
 }  // namespace
 
 void field_controls::FloatText(JFieldSceneAB& scene, const JHuman& human, const char* szText,
-                               uint32_t dwColour, DWORD dwDelay, DWORD dwDuration) {
+                               uint32_t dwColour, DWORD dwDelay, DWORD dwDuration, float fScale) {
     if (scene.m_pFloatingTexts == nullptr) return;
     JFont3* text = scene.m_pFloatingTexts->Alloc();
     if (text == nullptr) return;
     const int height = g_pApp != nullptr ? g_pApp->m_nScreenHeight : 600;
     const int x = Trunc(human.m_NameLabel.m_TextSprite.fX);
     const int y = Trunc(human.m_NameLabel.m_TextSprite.fY) - 100 * height / 600;
-    text->Start(szText, x, y, dwColour, 1.0f, dwDelay, 0, dwDuration, 0, 130);
+    text->Start(szText, x, y, dwColour, fScale, dwDelay, 0, dwDuration, 0, 130);
 }
 
 int ObjectMoveSpeed(const MSG_ObjectMove& msg) {

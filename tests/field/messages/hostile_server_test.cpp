@@ -647,6 +647,52 @@ public:
         return b;
     }
 
+    // The zone event, cut-scene and gauge skill messages with stages, marker types, counts, steps,
+    // sequences, strengths, items and places outside what they name; the damage values change the
+    // players' hit points, so only the own record is compared. The stage ends and the event ends.
+    Batch ZoneEvents() const {
+        Batch b{"odd zone event, cut-scene and gauge values", {}, true, false};
+        constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+        for (int32_t stage : {-3, 7, 1, 6, kMin})
+            b.messages.push_back(ts::Int32Message(0x1094, {stage, 32767, kMin}));
+        for (int32_t type : {0, 351, kMin, 350})
+            b.messages.push_back(ts::Int32Message(0x1096, {type, -1, -1}));
+        b.messages.push_back(ts::HeaderOnly(0x1093));
+        for (int32_t count : {17, 32767, -1}) b.messages.push_back(ts::Int32Message(0x1080, {count, kOwn}));
+        for (int16_t step : {int16_t{-1}, int16_t{27}, int16_t{26}})
+            b.messages.push_back(ts::Patched(ts::HeaderOnly(0x1081), 12, step));
+        b.messages.push_back(ts::Int32Message(0x10A8, {std::numeric_limits<int32_t>::max(), kMin}));
+        for (int32_t sequence : {0, 11, kMin}) b.messages.push_back(ts::Int32Message(0x1055, {sequence}));
+        b.messages.push_back(ts::HeaderOnly(0x1056));
+        b.messages.push_back(ts::HeaderOnly(0x1057));
+        for (int32_t strength : {kMin, std::numeric_limits<int32_t>::max()})
+            b.messages.push_back(ts::Int32Message(0x1079, {strength}));
+        for (int32_t at : {kMin, 1000000000}) b.messages.push_back(ts::Int32Message(0x1063, {at, at, 1}));
+        for (int32_t item : {26000, -1, kMin}) {
+            b.messages.push_back(ts::Int32Message(0x1067, {item, kMin}));
+            b.messages.push_back(
+                ts::Patched(ts::Int32Message(0x3098, {0, 0, kMin, 0}), 16, static_cast<int16_t>(item)));
+        }
+        for (int32_t kind : {4, 1, 3, kMin}) b.messages.push_back(ts::Int32Message(0x107B, {kind, kMin}));
+        for (int32_t value : {kMin, 101}) {
+            b.messages.push_back(ts::Int32Message(0x1064, {value}));
+            b.messages.push_back(ts::Int32Message(0x1068, {value}));
+            b.messages.push_back(ts::Int32Message(0x3008, {value}));
+        }
+        b.messages.push_back(ts::Patched(ts::HeaderOnly(0x305D), 18, int16_t{-32768}));
+        b.messages.push_back(ts::Int32Message(0x1065, {kMin, 0x7FFFFFFF}));
+        for (float place : kPositions) {
+            Message start = ts::Resized(ts::HeaderOnly(0x3062, kOwn), 32);
+            start = ts::Patched(ts::Patched(start, 12, place), 16, place);
+            b.messages.push_back(ts::Patched(start, 20, static_cast<int32_t>(0x80007FFFu)));
+        }
+        b.messages.push_back(ts::Int32Message(0x3063, {kMin}, kOwn));
+        b.messages.push_back(ts::Int32Message(0x1094, {-2, 0, 0}));
+        b.messages.push_back(ts::Int32Message(0x1077, {0}));
+        b.messages.push_back(ts::HeaderOnly(0x305C));
+        return b;
+    }
+
     // Every flag bit on the spawns and item-use effects of the victims and the own character
     // (effects, attached models, marks and the buff-ending request); the own record takes nothing.
     Batch FlagBits(Ground at) const {
@@ -786,11 +832,13 @@ Batch MakeBatch(size_t index, const Siege& s) {
             return a.FlagBits(s.victim_at);
         case 20:
             return a.PartyMatches();
+        case 21:
+            return a.ZoneEvents();
         default:
             return {};
     }
 }
-constexpr size_t kBatchCount = 21;
+constexpr size_t kBatchCount = 22;
 
 // The player's hit points the valid messages after a batch set: another value each time.
 int32_t MarkerHp(uint16_t marker) {
