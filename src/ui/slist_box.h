@@ -55,8 +55,8 @@ public:
     // The scroll bar's position and the memo edit line's events.
     int OnEvent(int nControlId, int nEventCode) override;
 
-    // The list owns the rows it takes. Appending scrolls to the end; a full list drops its oldest
-    // row. 0 only for no row (or a list that holds none).
+    // The list owns every row handed to it, even one it refuses (0: no row, or a list that holds
+    // none; the row is deleted). Appending scrolls to the end; a full list drops its oldest row.
     int AddItem(SListBoxItem* pRow);
     // 0 (the row not taken) when the list is full or the index lies outside 0..count.
     int InsertItem(SListBoxItem* pRow, int nIndex);

@@ -399,7 +399,7 @@ int JFieldSceneAB::SelectHotKeyPreset(int nPage) {
     for (int i = 0; i < count; ++i) {
         auto* row =
             new SListBoxUIHotKeyItem(entries[i], BoundKey(entries[i]), kBindingRowWidth, kBindingRowHeight);
-        if (list->AddItem(row) == 0) delete row;
+        list->AddItem(row);
     }
     list->SetTopIndex(0);
     if (list->m_pScrollBar != nullptr) list->m_pScrollBar->SetPosition(0);

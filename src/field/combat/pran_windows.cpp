@@ -344,7 +344,10 @@ void JFieldSceneAB::RefreshPranSkillList() {
         ++rows;
         auto* row = new SListBoxSkillItem(base + 10 * n + ranks, 0, -1, kSkillRowWidth);
         row->m_sH = 42;
-        if (list == nullptr || list->AddItem(row) == 0) delete row;
+        if (list != nullptr)
+            list->AddItem(row);
+        else
+            delete row;
     }
 }
 

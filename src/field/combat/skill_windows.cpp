@@ -59,9 +59,12 @@ int TrainerList(int nPlace) {
     return (nPlace - 1) / 96 - 1;
 }
 
-// Adds a row to the list, which owns it from then on; a list that refuses it leaves it deleted.
+// Adds a row to the list, which owns it from then on (even when it refuses it).
 void AddRow(SListBox* pList, SListBoxSkillItem* pRow) {
-    if (pList == nullptr || pList->AddItem(pRow) == 0) delete pRow;
+    if (pList != nullptr)
+        pList->AddItem(pRow);
+    else
+        delete pRow;
 }
 
 void SetNumber(SControl* pLabel, int nValue) {

@@ -259,7 +259,7 @@ void AddMaterialRow(SListBox* pList, const ItemInstance* pSlots, int nIndex, int
     auto* row = new SListBoxIconItem(pSlots, nIndex, nContainer, nHeld < nNeeded ? kRed : kWhite, kWhite, 0,
                                      0, kMaterialRowWidth, kMaterialRowHeight, -1);
     row->SetText(count);
-    if (pList->AddItem(row) == 0) delete row;
+    pList->AddItem(row);
 }
 
 void ClearRows(S& s, const int (&rows)[4]) {

@@ -184,7 +184,7 @@ void FillOptionRows(const WorkWindow& w, const ItemInstance& item, const ItemRec
         char text[256];
         OptionDescText(id, value, text, sizeof(text));
         auto* row = new SListBoxItem(text, kOptionRowColour, 0, 0, w.pList->m_sW, 16, 0, 0, 0, 0);
-        if (w.pList->AddItem(row) == 0) delete row;
+        w.pList->AddItem(row);
     }
 }
 

@@ -273,7 +273,7 @@ int JFieldSceneAB::OpenOptionChangePanel(int nPanel) {
             Hide(c.pHidden[1]);
             if (c.pList != nullptr) {
                 auto* item = new SListBoxItem("", kEmptyRowColour, 0, 0, 200, 16, 0, 0, 0, 0);
-                if (c.pList->AddItem(item) == 0) delete item;
+                c.pList->AddItem(item);
             }
             RowLabel(row, m_szOptionChangeLabels[d.nCategory][row], sizeof(m_szOptionChangeLabels[0][0]));
         }

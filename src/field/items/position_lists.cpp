@@ -45,10 +45,7 @@ void RefreshDestinations(S& s, int w) {
         char name[sizeof(record.szSecondName) + 1] = {};
         std::memcpy(name, record.szSecondName, sizeof(record.szSecondName));
         auto* row = new SListBoxItem(name, kRowColour, 0, 0, kRowWidth, kRowHeight, 0, 0, 0, 0);
-        if (list->AddItem(row) == 0) {
-            delete row;
-            break;
-        }
+        if (list->AddItem(row) == 0) break;
         lastGroup = record.sLow;
     }
     list->SetTopIndex(0);

@@ -81,7 +81,7 @@ void JFieldSceneAB::RefreshRelicList() {
         RelicSlotEntry* row = RelicRow(*this, k);
         if (row == nullptr || list == nullptr) continue;
         auto* item = new SListBoxReliqueItem(row, page, Progress(*this, row->sItemId), 0, 0);
-        if (list->AddItem(item) == 0) delete item;
+        list->AddItem(item);
     }
     m_bRelicWindowRefreshed = 1;
 }

@@ -387,7 +387,7 @@ void JFieldSceneAB::RefreshSiegeProduction() {
                 new SListBoxIconItem(m_SiegeMaterialSlots, i, kMaterialContainer,
                                      lacking ? 0xFFFF0000 : 0xFFFFFFFF, 0xFFFFFFFF, 0, 0, 134, 44, -1);
             row->SetText(count);
-            if (list->AddItem(row) == 0) delete row;
+            list->AddItem(row);
         }
         if (i == 6) m_nSiegeMaterialPages = 2;
     }

@@ -121,7 +121,7 @@ void FillDescription(JFieldSceneAB& s, int nIndex) {
         char row[40] = {};
         std::memcpy(row, text + at, static_cast<size_t>(take));
         auto* item = new SListBoxItem(row, kDescriptionColour, 0, 0, 170, 16, 0, 0, 0, 0);
-        if (list->AddItem(item) == 0) delete item;
+        list->AddItem(item);
         at += take;
     }
 }

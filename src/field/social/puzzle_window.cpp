@@ -358,7 +358,7 @@ int JFieldSceneAB::ShowPuzzleGoods(int nEntry) {
         const uint8_t* goods = g_PuzzleShop + g * kGoodsSize;
         if (ReadInt(goods) != key) continue;
         auto* row = new SListBoxPuzzleItem(ReadInt(goods + 4), ReadInt(goods + 8), ReadInt(goods + 12));
-        if (list->AddItem(row) == 0) delete row;
+        list->AddItem(row);
     }
     list->SetTopIndex(0);
     return 1;

@@ -121,7 +121,7 @@ void ShowPointsText(JFieldSceneAB& s) {
 
 void AddRow(SListBox& list, int nTitle, int nLevel) {
     auto* row = new SListBoxTitleListItem(nTitle, nLevel, 0, 0, 289, 85, 0, 0, 0, 0);
-    if (list.AddItem(row) == 0) delete row;
+    list.AddItem(row);
 }
 
 }  // namespace

@@ -77,10 +77,7 @@ int FillRegions(S& s, int w, int nRegion) {
         char name[sizeof(record.szFirstName) + 1];
         NameOf(record, name);
         auto* row = new SListBoxItem(name, kRowColour, 0, 0, list->m_sW, height, 0, 0, 0, 0);
-        if (list->AddItem(row) == 0) {
-            delete row;
-            break;
-        }
+        if (list->AddItem(row) == 0) break;
         if (rows == 0) field_ui::SetText(s.ControlById(ids.nCaption), name);
         seen[rows++] = record.sHigh;
     }

@@ -227,7 +227,7 @@ void FillTeleportRows(S& s, SListBox* pList, int nUnlocked) {
         const bool locked = k >= nUnlocked;
         auto* row = new SListBoxCountItem(text, locked ? 0 : 1, locked ? kLockedRowColour : kOpenRowColour, 0,
                                           0, pList->m_sW, height, 0, 0, 0, 0);
-        if (pList->AddItem(row) == 0) delete row;
+        pList->AddItem(row);
     }
 }
 
@@ -444,7 +444,7 @@ int JFieldSceneAB::ShowGroupMemberList() {
         char name[sizeof(group->szNames[k]) + 1] = {};
         std::memcpy(name, group->szNames[k], sizeof(group->szNames[k]));
         auto* row = new SListBoxCountItem(name, id, kOpenRowColour, 0, 0, 204, 44, 1, kRowBackground, 0, 0);
-        if (list->AddItem(row) == 0) delete row;
+        list->AddItem(row);
     }
     field_ui::Centre(window, field_ui::CurrentScreen());
     window->Show(1);
@@ -510,7 +510,7 @@ void JFieldSceneAB::ShowNpcDialogueText(int nNpcIndex) {
     const int16_t height = list->m_nCapacity > 0 ? static_cast<int16_t>(list->m_sH / list->m_nCapacity) : 16;
     auto addRow = [&](const char* szText) {
         auto* row = new SListBoxItem(szText, kOpenRowColour, 0, 0, list->m_sW, height, 0, 0, 0, 0);
-        if (list->AddItem(row) == 0) delete row;
+        list->AddItem(row);
     };
     field_ui::SetSelected(ControlById(20996), entry.nFlag != 0 ? 1 : 0);
     if (entry.nFlag != 0)

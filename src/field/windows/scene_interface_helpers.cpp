@@ -457,7 +457,7 @@ void JFieldScene::ShowLandLoadingPicture(int nLand) {
         if (tip >= 0) std::memcpy(line, g_szLoadTip[tip][i], sizeof(g_szLoadTip[tip][i]));
         auto* row = new SListBoxItem(line, kTipColour, 0, 0, 0, 0, 1, kTipBackground, 1, 0);
         if (line[0] != '\0') row->SetStyle(3);
-        if (tips->AddItem(row) == 0) delete row;
+        tips->AddItem(row);
     }
     if (g_pApp != nullptr) g_pApp->RenderFrame();
 }
