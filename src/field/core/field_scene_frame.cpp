@@ -102,13 +102,13 @@ int JFieldScene::FrameMove(DWORD dwTime) {
     UpdateHourlyNotice(t);
     UpdatePeriodicRequest(t);
     UpdateSpinSelection(t);
-    CheckBattleMemberDistance();
+    UpdateBattleGatesAndParty();
     if (g_bBattle && g_bBattleTeamsStale) {
         g_bBattleTeamsStale = 0;
         ApplyBattleTeamsToCharacters();
     }
-    UpdateBattleTeamLists();
-    UpdateBattleScorePanel();
+    UpdateBattleRosters();
+    UpdateBattleScoreboard();
     UpdateSelectionBar3F2F(t);
     UpdateSelectionBar3F33(t);
 

@@ -6,10 +6,6 @@
 void JFieldSceneAB::ToggleHudButton8242() {}
 void JFieldSceneAB::RebuildNoticeList() {}
 void JFieldScene::UpdateSpinSelection(DWORD) {}
-void JFieldScene::CheckBattleMemberDistance() {}
-void JFieldScene::ApplyBattleTeamsToCharacters() {}
-void JFieldScene::UpdateBattleTeamLists() {}
-void JFieldScene::UpdateBattleScorePanel() {}
 void JFieldScene::UpdateSelectionBar3F2F(DWORD) {}
 void JFieldScene::UpdateSelectionBar3F33(DWORD) {}
 void JFieldScene::FillListColumn(int) {}
@@ -20,53 +16,11 @@ void JFieldScene::FillListColumn(int) {}
 
 // The windows' own loaders and refreshers that the AB layer's construction runs: no table is read
 // and no list gets rows (their counts are 0); a preset or tab chosen is only remembered by its
-// window. Window 28704's set-up only hides it.
-void JFieldSceneAB::InitWindow28704() {
-    field_ui::Hide(ControlById(28704));
-}
+// window.
 // The wrapper keeps the control, hidden.
 void JFieldSceneAB::AttachWrappedControl(ControlWrapper* pWrapper, SControl* pControl) {
     if (pWrapper != nullptr) pWrapper->pControl = pControl;
     field_ui::Hide(pControl);
-}
-
-void JFieldScene::InitWindow28870() {
-    const field_ui::Binder binder(m_pControlContainer);
-    binder.Bind(m_pWnd28870, 28870);
-    binder.BindRange(m_pWnd28870Controls, 28871);
-    binder.Bind(m_pWnd28893, 28893);
-    field_ui::Hide(m_pWnd28870);
-    field_ui::Hide(m_pWnd28893);
-}
-
-void JFieldScene::InitStatusPanel() {
-    const field_ui::Binder binder(m_pControlContainer);
-    binder.Bind(m_pStatusPanel, 28915);
-    binder.BindRange(m_pStatusPanelControls, 28916);
-    field_ui::CentreAtY(m_pStatusPanel, field_ui::CurrentScreen(), 30);
-}
-
-void JFieldScene::InitWindow28913() {
-    const field_ui::Binder binder(m_pControlContainer);
-    if (binder.Bind(m_pWnd28913, 28913) != nullptr) {
-        field_ui::Place(m_pWnd28913, 20, 200);
-        field_ui::Hide(m_pWnd28913);
-    }
-    binder.Bind(m_pWnd28895, 28895);
-    binder.BindIds(m_pWnd28895Controls, {28897, 28898, 28900, 28901, 28902});
-    field_ui::Hide(m_pWnd28895);
-}
-
-void JFieldScene::InitWindow28932() {
-    const field_ui::Binder binder(m_pControlContainer);
-    SControl* window = binder.Bind(m_pWnd28932, 28932);
-    binder.BindIds(m_pWnd28932Controls, {28936, 28937, 28934});
-    field_ui::SetImage(m_pWnd28932Controls[2], 6);
-    field_ui::SetFrame(m_pWnd28932Controls[2], 126);
-    if (window == nullptr) return;
-    field_ui::RegisterSlot(m_pControlContainer, window, 35);
-    field_ui::Centre(window, field_ui::CurrentScreen());
-    field_ui::Hide(window);
 }
 
 // What the action checks ask of the windows: no entry list opens and no work slot is taken.
@@ -74,13 +28,6 @@ void JFieldSceneAB::BuildEntryList(SControl*, int) {}
 int JFieldSceneAB::IsWorkSlotInUse(int) {
     return 0;
 }
-
-// What the service-window closers and the window operations ask of the windows: window 28704's
-// close and the slot-selection answer do nothing or only hide.
-void JFieldSceneAB::OnWindow28704Button(int) {
-    if (SControl* window = ControlById(28704)) window->Show(0);
-}
-void JFieldSceneAB::SendSlotSelection(int) {}
 
 // ---- Seams the spawn and removal of characters call ----
 // Stand-ins until the mount information and the camera modes are built: none changes anything.
@@ -154,7 +101,6 @@ int JFieldSceneAB::StepWindowSize(int) {
 int JFieldSceneAB::StepPanelSize(int) {
     return 0;
 }
-void JFieldScene::ShowBattleScore() {}
 int JFieldScene::HitTestWindow24673(int, int) {
     return 0;
 }
@@ -179,9 +125,6 @@ int JFieldSceneAB::AskPanelTextB() {
 int JFieldSceneAB::AskTerritoryUpgrade() {
     return 0;
 }
-int JFieldSceneAB::FocusRequestRow(int) {
-    return 0;
-}
 int JFieldSceneAB::HideMemoEditor() {
     return 0;
 }
@@ -201,12 +144,6 @@ int JFieldSceneAB::OnList17975(int, int) {
     return 0;
 }
 int JFieldSceneAB::OnList17980(int, int) {
-    return 0;
-}
-int JFieldSceneAB::OnObserverListRow(int, int) {
-    return 0;
-}
-int JFieldSceneAB::OnRequestListRow(int, int) {
     return 0;
 }
 int JFieldSceneAB::OnWindow8577Button11801(int) {
@@ -234,9 +171,6 @@ int JFieldSceneAB::SelectTerritoryTab(int) {
     return 0;
 }
 int JFieldSceneAB::SendChatRoomInvite() {
-    return 0;
-}
-int JFieldSceneAB::SendPendingConfirm() {
     return 0;
 }
 int JFieldSceneAB::SetPreviewTint(int, int) {
@@ -284,25 +218,13 @@ int JFieldSceneAB::ToggleWindow14121() {
 int JFieldSceneAB::ToggleWindow19649(int) {
     return 0;
 }
-int JFieldSceneAB::SendChoice(int) {
-    return 0;
-}
 int JFieldScene::ClosePuzzleBoard() {
-    return 0;
-}
-int JFieldScene::HideChoiceWindow() {
-    return 0;
-}
-int JFieldScene::HideProgressDetail() {
     return 0;
 }
 int JFieldScene::OnCombine10Slot(int, int) {
     return 0;
 }
 int JFieldScene::OnCombine5Slot(int, int) {
-    return 0;
-}
-int JFieldScene::OnControl28872() {
     return 0;
 }
 int JFieldScene::OnConvertCoreSlot(int, int) {
@@ -326,19 +248,7 @@ int JFieldScene::OnSpecialSlotRow(int) {
 int JFieldScene::OnSynthesisSlot(int, int) {
     return 0;
 }
-int JFieldScene::OpenProgressDetail() {
-    return 0;
-}
-int JFieldScene::RequestProgress(int) {
-    return 0;
-}
 int JFieldScene::SelectSpecialSkillPage(int) {
-    return 0;
-}
-int JFieldScene::SendChoice() {
-    return 0;
-}
-int JFieldScene::SendChoiceWindowClosed() {
     return 0;
 }
 int JFieldScene::ConfirmCombine5() {
@@ -358,7 +268,6 @@ int JFieldScene::OnControl28991() {
 // No timed gauge runs down, the party-match search,
 // result pick and registration send nothing, dialog 24656 gives no answer, the keypad is not cleared and no
 // event effect or score is shown.
-void JFieldSceneAB::UpdateTimedGauge(DWORD) {}
 void JFieldSceneB::SendSelection() {}
 void JFieldSceneB::OnPartyMatchResultPick(int) {}
 void JFieldSceneB::UpdatePartyMatchRegistration() {}

@@ -277,11 +277,7 @@ void JFieldScene::OnPacketOpenWindow(char* pMsg) {
             ResetItemWindow28673();
             return;
         case 39:
-            if (SControl* window = Find(*this, 28870)) {
-                window->SetPosition(static_cast<int16_t>((BackBufferWidth() - window->m_sW) / 2),
-                                    static_cast<int16_t>((BackBufferHeight() - window->m_sH) / 4));
-                window->Show(1);
-            }
+            OpenChoiceWindow();
             return;
         case 40:
             PlaceBesideInventory(*this, m_pItemWnd28999);
