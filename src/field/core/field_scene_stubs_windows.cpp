@@ -14,9 +14,6 @@ void JFieldScene::FillListColumn(int) {}
 // The B layer's share of the build and the windows' own fillers do nothing until their windows are
 // built; the window builders bind, place and hide their windows and no more.
 
-// The windows' own loaders and refreshers that the AB layer's construction runs: no table is read
-// and no list gets rows (their counts are 0); a preset or tab chosen is only remembered by its
-// window.
 // The wrapper keeps the control, hidden.
 void JFieldSceneAB::AttachWrappedControl(ControlWrapper* pWrapper, SControl* pControl) {
     if (pWrapper != nullptr) pWrapper->pControl = pControl;
