@@ -73,12 +73,6 @@ int VisibleCharacterLimit(int nOption) {
 
 }  // namespace
 
-BattleTeamEntry::BattleTeamEntry(int32_t id, const char* szSourceName, uint8_t a, uint8_t b, int32_t v0,
-                                 int32_t v1, int32_t v2, int32_t v3, uint8_t c)
-    : nCharacterId(id), byValue{a, b}, nValue{v0, v1, v2, v3}, byLast(c) {
-    std::snprintf(szName, sizeof(szName), "%s", szSourceName != nullptr ? szSourceName : "");
-}
-
 // ---- construction ----
 
 JFieldSceneABCD::~JFieldSceneABCD() = default;

@@ -183,18 +183,6 @@ struct BattleCameraRecord {
 };
 static_assert(sizeof(BattleCameraRecord) == 288);
 
-struct BattleTeamEntry {
-    BattleTeamEntry() = default;
-    BattleTeamEntry(int32_t id, const char* szName, uint8_t a, uint8_t b, int32_t v0, int32_t v1, int32_t v2,
-                    int32_t v3, uint8_t c);
-    int32_t nCharacterId = 0;
-    char szName[260] = {};
-    uint8_t byValue[2] = {};
-    int32_t nValue[4] = {};
-    uint8_t byLast = 0;
-};
-static_assert(sizeof(BattleTeamEntry) == 288);
-
 // The companion-touch settings the scene starts with, until "UI\PranTouch.bin" replaces them.
 extern const int32_t kPranTouchRangeDefaults[kPranTouchRangeCount];
 extern const int32_t kPranTouchValueDefaults[kPranTouchValueCount];
@@ -292,7 +280,8 @@ public:
     // The battle-room bookkeeping, all keyed by character id.
     std::set<int32_t> m_BattleRoomSeen;
     std::set<int32_t> m_BattleRoomChanged;
-    std::map<int32_t, BattleTeamEntry> m_BattleTeams[2];
+    // The two team rosters: a member's level, points and status byte, and its room slot's marker.
+    std::map<int32_t, BattlePartyMember> m_BattleTeams[2];
     std::list<std::pair<int32_t, DWORD>> m_PendingMemberChecks;
     std::map<int32_t, int32_t> m_BattleCameraMembers;
     // Work space of the target-in-front test: 2 x the visible-character limit.
@@ -2355,6 +2344,10 @@ public:
     int32_t m_nDevirLastPage = 0;
     // Answers the slot-selection window (17834 declines it with 0x3055).
     void SendSlotSelection(int nButtonId);
+    // The six values chosen for the answer in processing mode 12 (0 none).
+    uint8_t m_bySlotChoices[6] = {};
+    // When the event entry was last asked for (0 none; the B layer's timers forget it after 3 s).
+    DWORD m_dwEntryRequestTime = 0;
 
     // The item processing window 13057: its mode (0..4, 5 window 13233 instead, 11, 12, 13, 24;
     // -1 none), the bag slots of its items, the game time its result arrived (0 none) and whether
@@ -2498,6 +2491,8 @@ public:
     // The arena gate request (1 open, 2 closed) and the characters gone in a battle, by id.
     int32_t m_nBattleGateRequest = 0;
     std::map<int32_t, DWORD> m_RecentlyGone;
+    // Set when characters came into or left the view in a battle; the rosters take them in.
+    uint8_t m_bBattleNewCharacters = 0;
     // The battle-entry state (0 none, 1 entered, 2 counting) and its countdown.
     int32_t m_nBattleEntryState = 0;
     int32_t m_nBattleSecondsLeft = 0;
@@ -3220,7 +3215,9 @@ public:
     // What the interface step and the B layer's events and timers ask of the windows, the items,
     // the combat and the social code. Virtual, so that the tests can watch them; until their
     // windows are built they do nothing (stubs, one file per subsystem).
-    virtual void UpdateTimedGauge(DWORD dwTime);
+    virtual void UpdateCountdownWindow(DWORD dwTime);
+    // Shows the countdown window 28932 running for nLength ms; at its end 0x3003 goes out.
+    void OpenCountdownWindow(int nLength);
     // Sends the pending cancellation of the own ability-250 buff, at most once a second.
     virtual void UpdatePendingBuffCancel(DWORD dwTime);
     // The zone-entry notices while a zone change is pending.
@@ -4679,7 +4676,6 @@ public:
     int32_t m_nBarTotal2 = 0;
     int32_t m_dwBarEnd2 = 0;
     DWORD m_dwNaviBlinkStart = 0;
-    DWORD m_dwEntryRequestTime = 0;
     int32_t m_nEvent10AATotal = 0;
     DWORD m_dwEvent10AAEnd = 0;
     int32_t m_nEvent1099Total = 0;
@@ -4766,8 +4762,8 @@ public:
     int OnEscapeKey() override;
     // The late dispatcher of control events; ids it does not know go on to the later stages.
     virtual int DispatchEventMore(int nControlId, int nEventCode);
-    // The arena score from the locally kept team lists.
-    virtual void ShowBattleScore();
+    // The arena progress from the locally kept team rosters, read as a received progress message.
+    virtual void ShowLocalBattleProgress();
     // The mouse-move tooltip tests of the special slot panel 10654 and of window 24673; each
     // answers non-zero when it showed a tooltip.
     virtual int ShowSpecialSlotTooltip(int x, int y);
@@ -5046,9 +5042,11 @@ public:
     virtual void OnItemResultOffer(char* pMsg);
     virtual void OnItemResultWindow(char* pMsg);
     // Seams of the status panel and the progress indicator.
-    virtual void SetStatusPanelType(int /*nType*/) {}
-    virtual void SetStatusPanelNumbers(int, int, int, int, int) {}
-    virtual void SetProgressValues(int, int, int, int, int) {}
+    virtual void SetStatusPanelType(int nType);
+    virtual void SetStatusPanelNumbers(int a, int b, int c, int d, int e);
+    virtual void SetProgressValues(int a, int b, int c, int d, int e);
+    // The progress indicator's five values (a / b, c / d and e of its detail window).
+    int32_t m_nProgressValues[5] = {};
     // quest progress messages
     virtual void OnPacketQuestFinished(char* pMsg);
     virtual void OnPacketQuestRemoved(char* pMsg);
@@ -5229,17 +5227,19 @@ public:
     // for a battle mode, one page of a result list (side 0 or 1) and the war-state panel.
     virtual void RefreshBattleRoom();
     virtual void RefreshBattleRoomPage();
-    virtual void SetBattleLayout(int /*nMode*/) {}
-    virtual void FillBattleResultList(int /*nPage*/, int /*nSide*/) {}
-    virtual void ShowStatusPanel() {}
+    virtual void SetBattleLayout(int nMode);
+    virtual void FillBattleResultList(int nPage, int nSide);
+    virtual void ShowStatusPanel();
+    // Window 28870 for window kind 39: centred across, a quarter down.
+    void OpenChoiceWindow();
 
     // Builds the in-game interface from the layouts.
     void InitUI();
     // ---- the in-game interface: window builders the construction calls ----
-    void InitWindow28870();
+    void InitChoiceWindow();
     void InitStatusPanel();
-    void InitWindow28913();
-    void InitWindow28932();
+    void InitProgressPanels();
+    void InitCountdownWindow();
     // Refills the battle room list (-1: no room selected).
     void RefreshBattleRoomList(int nRoom);
     // ---- the battle-room window's form and map ----
@@ -5273,10 +5273,26 @@ public:
 
     // Per-frame steps of the windows.
     void UpdateSpinSelection(DWORD dwTime);
-    void CheckBattleMemberDistance();
+    void UpdateBattleGatesAndParty();
     void ApplyBattleTeamsToCharacters();
-    void UpdateBattleTeamLists();
-    void UpdateBattleScorePanel();
+    void UpdateBattleRosters();
+    void UpdateBattleScoreboard();
+    // The observer lists filled again from the rosters when they changed; emptied, so that no row
+    // outlives the member it shows.
+    void RefreshObserverLists();
+    void ClearObserverLists();
+    // The scoreboard's display state (2 hides the side values), the rosters changed since the
+    // observer lists were filled, the gauges' first geometry and the last party distance check.
+    uint8_t m_byBattleDisplayState = 0;
+    uint8_t m_bBattleRostersChanged = 0;
+    struct GaugeGeometry {
+        int16_t sX = 0;
+        int16_t sW = 0;
+        float fLeft = 0, fRight = 0;
+    };
+    GaugeGeometry m_BattleGauges[2];
+    uint8_t m_bBattleGaugesTaken = 0;
+    DWORD m_dwBattlePartyCheck = 0;
     void UpdateCombineProgress5(DWORD dwTime);
     void UpdateCombineProgress10(DWORD dwTime);
     void FillListColumn(int nColumn);

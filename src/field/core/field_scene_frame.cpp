@@ -102,13 +102,13 @@ int JFieldScene::FrameMove(DWORD dwTime) {
     UpdateHourlyNotice(t);
     UpdatePeriodicRequest(t);
     UpdateSpinSelection(t);
-    CheckBattleMemberDistance();
+    UpdateBattleGatesAndParty();
     if (g_bBattle && g_bBattleTeamsStale) {
         g_bBattleTeamsStale = 0;
         ApplyBattleTeamsToCharacters();
     }
-    UpdateBattleTeamLists();
-    UpdateBattleScorePanel();
+    UpdateBattleRosters();
+    UpdateBattleScoreboard();
     UpdateCombineProgress5(t);
     UpdateCombineProgress10(t);
 

@@ -232,7 +232,7 @@ int JFieldScene::OnKeyUp(int nKey) {
         if (SControl* room = ControlById(kWndBattleRoom); room != nullptr && room->m_bVisible) {
             room->Show(0);
         } else if (m_nBattleRoomKind == 2) {
-            ShowBattleScore();
+            ShowLocalBattleProgress();
         } else {
             SendInts(kMsgBattleScore, {});
         }

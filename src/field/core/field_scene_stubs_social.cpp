@@ -7,10 +7,3 @@
 
 // The guild storage view is not redrawn when one of its items changes.
 void JFieldSceneAB::RefreshGuildStorageSlot(int) {}
-
-// The entry invitation's steps send nothing.
-void JFieldSceneAB::RequestEntry() {}
-void JFieldSceneAB::SendEntryCode2() {}
-void JFieldSceneAB::CancelEntry() {}
-void JFieldSceneAB::SendEntryAccept() {}
-void JFieldSceneAB::SendEntryDecline(const char*) {}

@@ -5,76 +5,20 @@
 
 void JFieldSceneAB::RebuildNoticeList() {}
 void JFieldScene::UpdateSpinSelection(DWORD) {}
-void JFieldScene::CheckBattleMemberDistance() {}
-void JFieldScene::ApplyBattleTeamsToCharacters() {}
-void JFieldScene::UpdateBattleTeamLists() {}
-void JFieldScene::UpdateBattleScorePanel() {}
 void JFieldScene::FillListColumn(int) {}
 
 // ---- stubs the interface construction calls ----
 // The B layer's share of the build and the windows' own fillers do nothing until their windows are
 // built; the window builders bind, place and hide their windows and no more.
 
-// The windows' own loaders and refreshers that the AB layer's construction runs: no table is read
-// and no list gets rows (their counts are 0); a preset or tab chosen is only remembered by its
-// window. Window 28704's set-up only hides it.
-void JFieldSceneAB::InitWindow28704() {
-    field_ui::Hide(ControlById(28704));
-}
 // The wrapper keeps the control, hidden.
 void JFieldSceneAB::AttachWrappedControl(ControlWrapper* pWrapper, SControl* pControl) {
     if (pWrapper != nullptr) pWrapper->pControl = pControl;
     field_ui::Hide(pControl);
 }
 
-void JFieldScene::InitWindow28870() {
-    const field_ui::Binder binder(m_pControlContainer);
-    binder.Bind(m_pWnd28870, 28870);
-    binder.BindRange(m_pWnd28870Controls, 28871);
-    binder.Bind(m_pWnd28893, 28893);
-    field_ui::Hide(m_pWnd28870);
-    field_ui::Hide(m_pWnd28893);
-}
-
-void JFieldScene::InitStatusPanel() {
-    const field_ui::Binder binder(m_pControlContainer);
-    binder.Bind(m_pStatusPanel, 28915);
-    binder.BindRange(m_pStatusPanelControls, 28916);
-    field_ui::CentreAtY(m_pStatusPanel, field_ui::CurrentScreen(), 30);
-}
-
-void JFieldScene::InitWindow28913() {
-    const field_ui::Binder binder(m_pControlContainer);
-    if (binder.Bind(m_pWnd28913, 28913) != nullptr) {
-        field_ui::Place(m_pWnd28913, 20, 200);
-        field_ui::Hide(m_pWnd28913);
-    }
-    binder.Bind(m_pWnd28895, 28895);
-    binder.BindIds(m_pWnd28895Controls, {28897, 28898, 28900, 28901, 28902});
-    field_ui::Hide(m_pWnd28895);
-}
-
-void JFieldScene::InitWindow28932() {
-    const field_ui::Binder binder(m_pControlContainer);
-    SControl* window = binder.Bind(m_pWnd28932, 28932);
-    binder.BindIds(m_pWnd28932Controls, {28936, 28937, 28934});
-    field_ui::SetImage(m_pWnd28932Controls[2], 6);
-    field_ui::SetFrame(m_pWnd28932Controls[2], 126);
-    if (window == nullptr) return;
-    field_ui::RegisterSlot(m_pControlContainer, window, 35);
-    field_ui::Centre(window, field_ui::CurrentScreen());
-    field_ui::Hide(window);
-}
-
 // What the action checks ask of the windows: no entry list opens.
 void JFieldSceneAB::BuildEntryList(SControl*, int) {}
-
-// What the service-window closers and the window operations ask of the windows: window 28704's
-// close and the slot-selection answer do nothing or only hide.
-void JFieldSceneAB::OnWindow28704Button(int) {
-    if (SControl* window = ControlById(28704)) window->Show(0);
-}
-void JFieldSceneAB::SendSlotSelection(int) {}
 
 // ---- Seams the spawn and removal of characters call ----
 // Stand-ins until the camera modes are built: none changes anything.
@@ -99,7 +43,6 @@ int JFieldSceneAB::OnControl11789() {
 int JFieldSceneAB::ToggleWindow11790() {
     return 0;
 }
-void JFieldScene::ShowBattleScore() {}
 int JFieldScene::HitTestWindow24673(int, int) {
     return 0;
 }
@@ -110,17 +53,6 @@ int JFieldSceneB::HitTestPanels(int, int) {
     return 0;
 }
 
-// ---- what the control-event stages hand to the in-game windows ----
-// No window opens, fills, steps or answers; each answers that it did not act.
-int JFieldSceneAB::FocusRequestRow(int) {
-    return 0;
-}
-int JFieldSceneAB::OnObserverListRow(int, int) {
-    return 0;
-}
-int JFieldSceneAB::OnRequestListRow(int, int) {
-    return 0;
-}
 int JFieldSceneAB::PickGuideEntry(int, int) {
     return 0;
 }
@@ -133,48 +65,16 @@ int JFieldSceneAB::RequestRelicSlot(int) {
 int JFieldSceneAB::SelectTabOf6(int) {
     return 0;
 }
-int JFieldSceneAB::SendPendingConfirm() {
-    return 0;
-}
 int JFieldSceneAB::ShowRelicMaterials(int) {
     return 0;
 }
 int JFieldSceneAB::ToggleWindow19649(int) {
     return 0;
 }
-int JFieldSceneAB::SendChoice(int) {
-    return 0;
-}
 int JFieldScene::ClosePuzzleBoard() {
     return 0;
 }
-int JFieldScene::HideChoiceWindow() {
-    return 0;
-}
-int JFieldScene::HideProgressDetail() {
-    return 0;
-}
-int JFieldScene::OnControl28872() {
-    return 0;
-}
-int JFieldScene::OpenProgressDetail() {
-    return 0;
-}
-int JFieldScene::RequestProgress(int) {
-    return 0;
-}
-int JFieldScene::SendChoice() {
-    return 0;
-}
-int JFieldScene::SendChoiceWindowClosed() {
-    return 0;
-}
 
-// ---- what the B layer's interface step, events and timers hand to the windows ----
-// No timed gauge runs down, the party-match search,
-// result pick and registration send nothing, dialog 24656 gives no answer, the keypad is not cleared and no
-// event effect or score is shown.
-void JFieldSceneAB::UpdateTimedGauge(DWORD) {}
 void JFieldSceneB::SendSelection() {}
 void JFieldSceneB::OnPartyMatchResultPick(int) {}
 void JFieldSceneB::UpdatePartyMatchRegistration() {}

@@ -294,7 +294,7 @@ void JFieldSceneAB::UpdateUI(DWORD t) {
         }
     }
 
-    if (m_dwTimedGaugeLength != 0) UpdateTimedGauge(t);
+    if (static_cast<int32_t>(m_dwTimedGaugeLength) > 0) UpdateCountdownWindow(t);
     if (m_pSelectedTarget == nullptr && m_pFollowTarget != nullptr && m_pFollowTarget->m_bActive != 0)
         stopFollowing(nullptr);
     if (m_pFollowTarget != nullptr) m_pFollowTarget->Update(t);

@@ -46,8 +46,6 @@ constexpr int kNationMapButton = 15667;
 constexpr int kNationMapPanel = 15695;
 constexpr int kNationMapOverlay = 15697;
 constexpr uint16_t kMsgPeriodicQuery = 0x3059;
-constexpr DWORD kQueryInterval = 3000;
-constexpr DWORD kQueryGiveUp = 10000;
 constexpr int kNumberWindow = 28800;
 constexpr int kServiceWindowKind = 33;
 constexpr int kPurposeService = 19736;
@@ -140,19 +138,6 @@ int JFieldSceneAB::StartPeriodicQuery() {
     m_nPeriodicRequest = static_cast<int32_t>(field_rules::RunningTime(now));
     m_dwPeriodicQuerySent = now;
     return 1;
-}
-
-// The query is sent again every three seconds until the answer clears it, and given up ten
-// seconds after it started.
-void JFieldSceneAB::UpdatePeriodicRequest(DWORD dwTime) {
-    if (m_nPeriodicRequest == 0) return;
-    if (dwTime - static_cast<DWORD>(m_nPeriodicRequest) > kQueryGiveUp) {
-        m_nPeriodicRequest = 0;
-        return;
-    }
-    if (dwTime - m_dwPeriodicQuerySent < kQueryInterval) return;
-    Request(kMsgPeriodicQuery, 16).Send();
-    m_dwPeriodicQuerySent = dwTime;
 }
 
 int JFieldSceneAB::AskKind802Item() {

@@ -384,6 +384,7 @@ void JFieldScene::OnPacketBattleStart(char* pMsg) {
     m_RecentlyGone.clear();
     m_BattleRoomSeen.clear();
     m_BattleRoomChanged.clear();
+    ClearObserverLists();
     m_BattleTeams[0].clear();
     m_BattleTeams[1].clear();
     if (m_nBattleRoomKind != kTeamBattleMode) return;

@@ -278,11 +278,7 @@ void JFieldScene::OnPacketOpenWindow(char* pMsg) {
             OpenOverCoreWindow();
             return;
         case 39:
-            if (SControl* window = Find(*this, 28870)) {
-                window->SetPosition(static_cast<int16_t>((BackBufferWidth() - window->m_sW) / 2),
-                                    static_cast<int16_t>((BackBufferHeight() - window->m_sH) / 4));
-                window->Show(1);
-            }
+            OpenChoiceWindow();
             return;
         case 40:
             PlaceBesideInventory(*this, m_pItemWnd28999);

@@ -685,6 +685,7 @@ void JFieldScene::SetUpCharacter(JHuman& human, const MSG_SpawnObject& rec, int 
 
     RefreshMenuButtons();
     human.m_byCellKind = rec.byCellKind >= 1 && rec.byCellKind <= 63 ? rec.byCellKind : 0;
+    if (g_bBattleRunning) m_bBattleNewCharacters = 1;
     if (human.m_sMobNumber == kGateMob && g_bBattleRunning && m_nBattleRoomKind == 2) {
         m_nBattleGateRequest = 1;
         m_bBattleRoomFlag = 1;
@@ -933,7 +934,10 @@ void JFieldScene::OnPacketRemoveObject(char* pMsg) {
 
     const DWORD now = GameTime();
     auto removeNow = [&]() {
-        if (g_bBattleRunning) m_RecentlyGone[id] = now;
+        if (g_bBattleRunning) {
+            m_RecentlyGone[id] = now;
+            m_bBattleNewCharacters = 1;
+        }
         RemovePartyTargetMark(id);
         human->RemoveFromScene();
     };

@@ -517,10 +517,10 @@ void BuildBattleAndWar(JFieldScene& w, const Binder& b, const Screen& screen) {
     BattleRoomWindow(w, b, screen);
     WarWindows(w, b, screen);
     ItemServiceWindows(w, b);
-    w.InitWindow28870();
+    w.InitChoiceWindow();
     w.InitStatusPanel();
-    w.InitWindow28913();
-    w.InitWindow28932();
+    w.InitProgressPanels();
+    w.InitCountdownWindow();
 }
 
 void BuildLastWindows(JFieldScene& w, const Binder& b, const Screen& screen) {

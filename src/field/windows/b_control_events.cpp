@@ -356,9 +356,7 @@ void SecondBoxRegionRevive(S& s) {
     s.m_bRegionDeathBox = 0;
     if (s.GetPlayerRegion() != kRegionNoTravel || s.m_pWnd28932 == nullptr || s.m_pWnd28932->m_bVisible != 0)
         return;
-    s.m_pWnd28932->Show(1);
-    s.m_dwTimedGaugeStart = GameTime();
-    s.m_dwTimedGaugeLength = kReviveActionLength;
+    s.OpenCountdownWindow(kReviveActionLength);
 }
 
 void SecondBox(S& s, int, int) {

@@ -33,7 +33,8 @@ struct BattlePartyMember {
     char szName[260];
     uint8_t byLevel;  // level minus one
     int8_t cClass;
-    uint8_t Unused266[2];
+    uint8_t byStatus;  // the character's battle status byte
+    uint8_t Unused267;
     int32_t nHP;
     int32_t nHPMax;
     int32_t nMP;

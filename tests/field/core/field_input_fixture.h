@@ -66,7 +66,7 @@ public:
     }
     void OnMessageBoxOk() override { calls.push_back("OnMessageBoxOk()"); }
     void ToggleHudButton8242() override { calls.push_back("ToggleHudButton8242()"); }
-    void ShowBattleScore() override { calls.push_back("ShowBattleScore()"); }
+    void ShowLocalBattleProgress() override { calls.push_back("ShowLocalBattleProgress()"); }
     void UpdateMovement(DWORD, int nFlag) override { calls.push_back(Call("UpdateMovement", {nFlag})); }
     void StopSkillCast(int bSend) override { calls.push_back(Call("StopSkillCast", {bSend})); }
     void CancelTimedAction() override { calls.push_back("CancelTimedAction()"); }

@@ -205,7 +205,7 @@ TEST_F(InputTest, F10InABattleClosesTheRoomOrShowsTheScore) {
 
     input->m_nBattleRoomKind = 2;
     Release(kKeyF10);
-    EXPECT_EQ(input->Last(), "ShowBattleScore()");
+    EXPECT_EQ(input->Last(), "ShowLocalBattleProgress()");
     EXPECT_TRUE(sink.Drain().empty());
 
     input->m_nBattleRoomKind = 0;

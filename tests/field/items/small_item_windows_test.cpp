@@ -60,7 +60,7 @@ TEST_F(SmallItemWindowsTest, TheServiceDrawWithAFullBagSendsNothing) {
     EXPECT_EQ(sent[0].type, 0x2023);
 }
 
-TEST_F(SmallItemWindowsTest, ThePeriodicQueryRepeatsEveryThreeSecondsAndStopsTenSecondsAfterItsStart) {
+TEST_F(SmallItemWindowsTest, ThePeriodicQueryRepeatsEveryThreeSecondsUntilAGapOfTenSeconds) {
     s->StartPeriodicQuery();
     EXPECT_EQ(Sent().size(), 1u);
     s->StartPeriodicQuery();
@@ -70,7 +70,10 @@ TEST_F(SmallItemWindowsTest, ThePeriodicQueryRepeatsEveryThreeSecondsAndStopsTen
         s->UpdatePeriodicRequest(Advance(500));
         sent += static_cast<int>(Sent().size());
     }
-    EXPECT_EQ(sent, 3) << "at 3, 6 and 9 seconds";
+    EXPECT_EQ(sent, 6) << "every three seconds while the frames come";
+    EXPECT_NE(s->m_nPeriodicRequest, 0);
+    s->UpdatePeriodicRequest(Advance(10001));
+    EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(s->m_nPeriodicRequest, 0);
 }
 
