@@ -228,7 +228,7 @@ void JFieldScene::RefreshObserverLists() {
             if (list == nullptr) continue;
             auto* row = new SListBoxBFPartyItem(&member, m_nBattleRoomKind, side, 0, 0, kRowWidth, kRowHeight,
                                                 0, 0, 0, 0);
-            if (list->AddItem(row) == 0) delete row;
+            list->AddItem(row);
         }
     }
 }
@@ -396,7 +396,7 @@ void JFieldScene::FillBattleResultList(int nPage, int nSide) {
             ++occupied;
             if (occupied <= kResultsPerPage * nPage || occupied > kResultsPerPage * (nPage + 1)) continue;
             auto* row = new SListBoxBFResultItem(entries, i, occupied, colour, m_nBattleRoomKind);
-            if (list->AddItem(row) == 0) delete row;
+            list->AddItem(row);
         }
     }
     m_nBattleResultPages[nSide] = nPage;
