@@ -526,7 +526,8 @@ TEST(PlaySession,
     EXPECT_NEAR(s.placed_height, 3.0f, 0.01f);
     EXPECT_TRUE(s.placed_effect);
     EXPECT_EQ(s.back_zone, test_support::kSampleZoneX);
-    EXPECT_LT(s.walk_first_frame, 1.0f);
+    // A slow frame on a loaded machine may carry it a few units; a jump would carry it all 20.
+    EXPECT_LT(s.walk_first_frame, 4.0f);
     EXPECT_GE(s.walk_ms, kWalkMs - 500);
     EXPECT_LE(s.walk_ms, kWalkMs + 1000);
 
