@@ -5,7 +5,6 @@
 
 void JFieldSceneAB::ToggleHudButton8242() {}
 void JFieldSceneAB::RebuildNoticeList() {}
-void JFieldScene::UpdateSpinSelection(DWORD) {}
 void JFieldScene::CheckBattleMemberDistance() {}
 void JFieldScene::ApplyBattleTeamsToCharacters() {}
 void JFieldScene::UpdateBattleTeamLists() {}
@@ -155,12 +154,6 @@ int JFieldSceneAB::StepPanelSize(int) {
     return 0;
 }
 void JFieldScene::ShowBattleScore() {}
-int JFieldScene::HitTestWindow24673(int, int) {
-    return 0;
-}
-int JFieldSceneB::ShowPanelItemTooltip(int, int) {
-    return 0;
-}
 int JFieldSceneB::HitTestPanels(int, int) {
     return 0;
 }
@@ -287,9 +280,6 @@ int JFieldSceneAB::ToggleWindow19649(int) {
 int JFieldSceneAB::SendChoice(int) {
     return 0;
 }
-int JFieldScene::ClosePuzzleBoard() {
-    return 0;
-}
 int JFieldScene::HideChoiceWindow() {
     return 0;
 }
@@ -355,13 +345,8 @@ int JFieldScene::OnControl28991() {
 }
 
 // ---- what the B layer's interface step, events and timers hand to the windows ----
-// No timed gauge runs down, the party-match search,
-// result pick and registration send nothing, dialog 24656 gives no answer, the keypad is not cleared and no
-// event effect or score is shown.
+// No timed gauge runs down and no event effect or score is shown.
 void JFieldSceneAB::UpdateTimedGauge(DWORD) {}
-void JFieldSceneB::SendSelection() {}
-void JFieldSceneB::OnPartyMatchResultPick(int) {}
-void JFieldSceneB::UpdatePartyMatchRegistration() {}
 void JFieldSceneB::UpdateEventEffects(DWORD) {}
 void JFieldSceneB::ShowEventScores10AA(DWORD) {}
 void JFieldSceneB::ShowEventScores1099(DWORD) {}
