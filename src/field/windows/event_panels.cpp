@@ -94,7 +94,8 @@ int JFieldSceneB::UseItemKind(int nItemId, int nSlot, int) {
     if (item == nullptr || nSlot < 0 || nSlot >= kBagSlotCount) return 0;
     switch (item->sKind) {
         case kKindTextList:
-            LayoutListText(item->nField444 - 1, nSlot);
+            // The list value counts from 1; anything below shows no list.
+            LayoutListText(item->nField444 > 0 ? item->nField444 - 1 : -1, nSlot);
             return 1;
         case kKindPranDisplay:
             m_nPranDisplayItemSlot = nSlot;

@@ -158,7 +158,7 @@ void AnimateEffect(S& s, DWORD t) {
     const DWORD elapsed = t - s.m_dwWnd24673StepTime;
     const float x = static_cast<float>(elapsed) / static_cast<float>(kEffectFullTurn);
     if (effect != nullptr) {
-        const int size = static_cast<int>(2.0f * kEffectSize * (1.0f - x));
+        const int size = std::max(0, static_cast<int>(2.0f * kEffectSize * (1.0f - std::min(x, 1.0f))));
         const SControl* bonus = Part(s, kBonus);
         const int cx = bonus != nullptr ? bonus->m_sX + bonus->m_sW / 2 : 0;
         const int cy = bonus != nullptr ? bonus->m_sY + bonus->m_sH / 2 : 0;

@@ -195,5 +195,23 @@ TEST_F(PuzzleBoardTest, TheResultFlashShrinksOverTheBonusAndEnds) {
     EXPECT_EQ(world->m_dwWnd24673StepTime, 0u);
 }
 
+TEST_F(PuzzleBoardTest, TooltipsShowTheHelpWhileRunningAndTheItemsOfTheResult) {
+    OpenPlain(7);
+    board->SetPosition(100, 100);
+    board->SetSize(260, 380);
+    world->m_cPuzzleStep = 12;  // the result on cell 12: column 2, row 2
+    world->m_sPuzzlePrize = 30;
+    world->m_sPuzzleBonus = 26000;
+    world->m_byWnd24673State = 2;
+    EXPECT_EQ(world->HitTestWindow24673(100 + 91, 100 + 300), 1) << "the help area";
+    EXPECT_EQ(world->HitTestWindow24673(100 + 90, 100 + 300), 0);
+    world->m_byWnd24673State = 4;
+    EXPECT_EQ(world->HitTestWindow24673(100 + 14 + 84, 100 + 8 + 84), 1) << "the prize's cell";
+    EXPECT_EQ(world->HitTestWindow24673(100 + 16 + 42, 100 + 10 + 84), 0) << "a bonus id of 26000";
+    EXPECT_EQ(world->HitTestWindow24673(100 + 2, 100 + 40), 0) << "outside the board";
+    board->Show(0);
+    EXPECT_EQ(world->HitTestWindow24673(100 + 14 + 84, 100 + 8 + 84), 0) << "a hidden board";
+}
+
 }  // namespace
 }  // namespace control_events_test
