@@ -53,6 +53,7 @@ struct MSG_SpawnObject;
 struct MSG_ObjectMove;
 struct MSG_SpellStart;
 struct SkillRecord;
+struct ItemRecord;
 
 // ---- records of the scene's own files ----
 
@@ -1535,8 +1536,23 @@ public:
 
     // The random board, the world map and schedule window, pop-up menu 12545, the server list, the
     // cinematic frames, the teleport and slot selection windows and four more windows.
+    // The random board's state: the move limit, the try's outcome (0 miss, 1 hit, other values
+    // the end), the two frames kept for panels 19742 and 19744 (-1 once shown), the row value the
+    // roulette must stop on, two values the try clears, and the count shown on the stopped row;
+    // then a counter, the tries made (0..3) and their limit; the try's three caption texts.
+    static constexpr int kBoardMoveLimit = 0;
+    static constexpr int kBoardOutcome = 1;
+    static constexpr int kBoardStoredFrameA = 2;
+    static constexpr int kBoardStoredFrameB = 3;
+    static constexpr int kBoardExpectedRow = 4;
+    static constexpr int kBoardValueA = 5;
+    static constexpr int kBoardRowCount = 6;
+    static constexpr int kBoardValueB = 7;
+    static constexpr int kBoardTries = 1;
+    static constexpr int kBoardTryLimit = 2;
     int32_t m_BoardState[8] = {};
     int32_t m_BoardState2[3] = {};
+    char m_szBoardCaptions[3][256] = {};
     SControl* m_pBoardWnd = nullptr;
     SControl* m_pBoardControls[4] = {};  // 19714, 19746, 19747, 19753
     SControl* m_pBoardTriple[3] = {};    // 19728-19730
@@ -3067,8 +3083,24 @@ public:
     // The modes (0 confirm, 1 result shown, 2 the second step) of combination windows 28835, 28967.
     int32_t m_nItemWnd28835Mode = 0;
     int32_t m_nItemWnd28967Mode = 0;
-    // The puzzle board's step time (see m_byWnd24673State).
+    // The puzzle board (window 24673, its state in m_byWnd24673State: 0 a new board, 1 waiting for
+    // start, 2 running, 3 stop asked, 4 the result shown): the time of the last step or of the
+    // result, the flag and bag slot of the item that opened it, the step into the visiting order,
+    // the skip of the marked cell, the marked cell, the prize and bonus items of the answer and the
+    // time of the stop request.
     DWORD m_dwWnd24673StepTime = 0;
+    uint8_t m_byPuzzleItemFlag = 0;
+    uint8_t m_byPuzzleBagSlot = 0;
+    int8_t m_cPuzzleStep = 0;
+    uint8_t m_bPuzzleSkip = 0;
+    uint8_t m_byPuzzleMarkedCell = 0;
+    int16_t m_sPuzzlePrize = 0;
+    int16_t m_sPuzzleBonus = 0;
+    DWORD m_dwPuzzleRequestTime = 0;
+    // The picture kind (491..495) of each cell, which its picture shows.
+    int16_t m_sPuzzleCellKinds[25] = {};
+    // The item tooltip of an item id (1..25999) at the cursor.
+    void ShowItemIdTooltipAtCursor(int nItemId);
     // Set when the options window's game page closed; the options are written later.
     int32_t m_bOptionsChanged = 0;
     // The appearance preview's three values (face, hair, tint), 0 while nothing is previewed, and
@@ -3516,8 +3548,9 @@ public:
     int32_t m_nPresetItemSlot = -1;
     int32_t m_nSlotListSlot = -1;
     int32_t m_nAppearanceItemSlot = -1;
-    // What item use opens in windows and tables of other areas. Seams: they do nothing (0) until
-    // those windows are built; a kind table answering 0 lets the use go on.
+    // What item use opens in windows and tables of other areas; a kind table answering 0 lets the
+    // use go on. The B layer takes the first table; the second is a seam doing nothing (0) until
+    // its windows are built.
     virtual int UseItemKind(int /*nItemId*/, int /*nSlot*/, int /*nContainer*/) { return 0; }
     // The windows of the special item classes (243, 305, 729, 732, 733, 739); 1 when the item's
     // class and kind value open one, 0 when the use goes on.
@@ -3704,7 +3737,7 @@ public:
     // What the periodic jobs and countdowns end in. Seams: the item roulette, the board window,
     // quest, navigation and guild windows give them their effect. The auction's claim of its
     // expired entries (0x2449 each) is built.
-    virtual void OnBoardTryResult() {}
+    virtual void OnBoardTryResult();
     virtual void ClaimExpiredAuctions(DWORD dwTime);
     virtual void RefreshQuestList(int nMode);
     // The navigation panel and marker of the B layer; 0 when nothing is to be followed.
@@ -3882,8 +3915,8 @@ public:
     static bool CanDropOnCombine10(int nClass);
     // The colours of a text control as enabled or disabled.
     void SetControlEnabledLook(SControl* pControl, int bEnabled);
-    // Seams of the puzzle board and the registration of an item of class 739: they do nothing until
-    // those windows are built.
+    // The puzzle board (the full scene's) and the registration of an item of class 739 (a seam that
+    // does nothing until that window is built).
     virtual void OpenPuzzleBoard(int /*nSlot*/, int /*nFlag*/) {}
     virtual void RegisterItemSlot(int /*nSlot*/) {}
     // The item areas the windows' icons are drawn from: a record per slot, and for 20784, 28673,
@@ -3941,17 +3974,11 @@ public:
     int16_t m_BoardItemTable[5][100][4] = {};
     int32_t m_nBoardValue = 0;
     DWORD m_dwBoardStart = 0;
-    // The roulette board (0x108F): its state, start, prize and the index into the puzzle order
-    // that selects the target cell; the seam that shows its window (0 hides it) and texts.
-    int32_t m_nRouletteState = 0;
-    DWORD m_dwRouletteStart = 0;
-    int32_t m_nRoulettePrize = 0;
-    int32_t m_nRouletteIndex = 0;
-    int32_t m_nRouletteTargetCell = 0;
-    virtual void ShowRouletteBoard(int /*bShown*/) {}
-    // The puzzle's visiting order of its 25 positions and its move count; the shuffle.
+    // The puzzle board's answer (0x108F) on its window: 0 hides the window, 1 shows the result
+    // texts, the prize on the lit cell and the bonus on the marked cell.
+    virtual void ShowRouletteBoard(int bShown);
+    // The puzzle's visiting order of its 25 cells; the shuffle makes a new one and clears the skip.
     int32_t m_nPuzzleOrder[25] = {};
-    int32_t m_nPuzzleMoves = 0;
     void ShufflePuzzle();
     // The five-page list (0x303D), the counter of 0x1039, the guild byte of 0x1035, the Pran slot
     // value and Pran byte of the own character, and the event entry values and flags (0x3F2E).
@@ -4445,6 +4472,16 @@ public:
     bool HasEffectSlot(int nEffectId) const;
     void ShowServerName();
     void EndTeamEventDisplay();
+    // Item kinds 17 (the text list of the item's list value), 70 (the Pran display request), 71
+    // (the code keypad's answer dialog at the cursor) and 519 (the mount change window); 1 when
+    // taken, -1 refused with a notice, 0 another kind.
+    int UseItemKind(int nItemId, int nSlot, int nContainer) override;
+    int OpenMountChange(const ItemRecord& item, int nSlot);
+    // The text-list window 24665 with the lines of group nRow of "UI\NM.bin" (none outside the
+    // groups), sized to its widest line; the row and the value are kept for its confirm.
+    virtual void LayoutListText(int nRow, int nValue);
+    // The bag slot of the kind-70 item whose request went out; -1 none.
+    int32_t m_nPranDisplayItemSlot = -1;
 
     // The item agreement dialog, its text group and the bag slot it was opened for; the keypad
     // window with the typed digits and their count.
@@ -4454,8 +4491,9 @@ public:
     SControl* m_pKeypadWnd = nullptr;
     char m_szKeypadCode[6] = {};
     int32_t m_nKeypadCount = 0;
-    // The value (+4) of the item that opened the keypad.
+    // The value (+4) and the bag slot (-1 none) of the item that opened the keypad.
     int32_t m_nKeypadItemValue = 0;
+    int32_t m_nKeypadItemSlot = -1;
     // The navigation window 22465 (22469 its button), the chosen navigation entry (-1 none),
     // whether the entry's NPC is listed, the marker shown, and the button allowed.
     SControl* m_pNaviWnd = nullptr;
@@ -4501,8 +4539,7 @@ public:
     // The fishing cast of a world click or of the automatic re-cast; 1 when a cast request was
     // sent (or refused for want of water), 0 when no cast was made.
     virtual int TryFishingCast();
-    // The item tooltip of panel 20768 at the cursor; 1 when shown. Stub until the B layer's
-    // windows are built.
+    // The item tooltip of the event item over panel 20768 at the cursor; 1 when shown.
     virtual int ShowPanelItemTooltip(int x, int y);
     // The tooltip test of the panels on a mouse move; non-zero when it showed a tooltip.
     virtual int HitTestPanels(int x, int y);
@@ -4559,12 +4596,14 @@ public:
     void UpdateTeamEvents(DWORD dwTime);
     void UpdateDuelCountdown(DWORD dwTime);
     void UpdateTeamHotKeys(DWORD dwTime);
-    // What the events and timers ask of the windows (stubs until built): the party-match search,
-    // a result row picked, the registration's update, the event's map-object effects and the two
-    // score panels.
+    // The party-match search 0x308D (page and the three selections, only when all three are
+    // set), a room of result list 22423 chosen (its title shown, 0x308E with its number) and the
+    // registration's update 0x3090 with the three selections.
     virtual void SendSelection();
-    virtual void OnPartyMatchResultPick(int nRow);
-    virtual void UpdatePartyMatchRegistration();
+    virtual void OnEventListChoice(int nRow);
+    virtual void SendEventConfirm();
+    // What the events and timers ask of the windows (stubs until built): the event's map-object
+    // effects and the two score panels.
     // The keypad's answer dialog 24656: 0 or 1 goes to the server with the keypad's item value
     // (0x3C6E), a higher answer opens the scene message box 24919. The reset shuffles the keys and
     // forgets the typed digits.
@@ -4895,9 +4934,7 @@ public:
     // item-use and combination windows
     virtual void OnCombine5Answer(char* pMsg);
     virtual void OnCombine10Answer(char* pMsg);
-    // The text-list window for a row and a value (a seam until the event panels are built), and the
-    // value the summary answer of 0x3F33 shows it with.
-    virtual void LayoutListText(int /*nRow*/, int /*nValue*/) {}
+    // The value the summary answer of 0x3F33 shows the text-list window with.
     int32_t m_nListTextValue = 0;
     // mail messages
     virtual void OnPacketMailClosed(char* pMsg);
@@ -5272,7 +5309,9 @@ public:
     void AnnounceLand(int nLand);
 
     // Per-frame steps of the windows.
-    void UpdateSpinSelection(DWORD dwTime);
+    void UpdatePuzzleBoard(DWORD dwTime);
+    // The puzzle board opened by an item (its bag slot and use flag); nothing while it is shown.
+    void OpenPuzzleBoard(int nBagSlot, int nFlag) override;
     void UpdateBattleGatesAndParty();
     void ApplyBattleTeamsToCharacters();
     void UpdateBattleRosters();

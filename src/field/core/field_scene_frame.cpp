@@ -101,7 +101,7 @@ int JFieldScene::FrameMove(DWORD dwTime) {
     UpdateRemainingTimes(t);
     UpdateHourlyNotice(t);
     UpdatePeriodicRequest(t);
-    UpdateSpinSelection(t);
+    UpdatePuzzleBoard(t);
     UpdateBattleGatesAndParty();
     if (g_bBattle && g_bBattleTeamsStale) {
         g_bBattleTeamsStale = 0;

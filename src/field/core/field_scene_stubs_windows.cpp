@@ -4,7 +4,6 @@
 #include "field/ui/interface_binding.h"
 
 void JFieldSceneAB::RebuildNoticeList() {}
-void JFieldScene::UpdateSpinSelection(DWORD) {}
 void JFieldScene::FillListColumn(int) {}
 
 // ---- stubs the interface construction calls ----
@@ -43,12 +42,6 @@ int JFieldSceneAB::OnControl11789() {
 int JFieldSceneAB::ToggleWindow11790() {
     return 0;
 }
-int JFieldScene::HitTestWindow24673(int, int) {
-    return 0;
-}
-int JFieldSceneB::ShowPanelItemTooltip(int, int) {
-    return 0;
-}
 int JFieldSceneB::HitTestPanels(int, int) {
     return 0;
 }
@@ -71,13 +64,7 @@ int JFieldSceneAB::ShowRelicMaterials(int) {
 int JFieldSceneAB::ToggleWindow19649(int) {
     return 0;
 }
-int JFieldScene::ClosePuzzleBoard() {
-    return 0;
-}
 
-void JFieldSceneB::SendSelection() {}
-void JFieldSceneB::OnPartyMatchResultPick(int) {}
-void JFieldSceneB::UpdatePartyMatchRegistration() {}
 void JFieldSceneB::UpdateEventEffects(DWORD) {}
 void JFieldSceneB::ShowEventScores10AA(DWORD) {}
 void JFieldSceneB::ShowEventScores1099(DWORD) {}

@@ -45,7 +45,7 @@ constexpr int kBoardFixedItem = 4273;
 constexpr int kBoardDraws = 1000;
 constexpr int kBoardSound = 2240;
 constexpr int kRouletteRefusedText = 661;
-constexpr int kRouletteRunning = 4;
+constexpr int kRouletteResult = 4;
 constexpr int kPuzzleCells = 25;
 constexpr int kPuzzleSwaps = 200;
 
@@ -308,14 +308,12 @@ void JFieldScene::OnPacketRoulette(char* pMsg) {
     if (msg.nItemId < 1 || msg.nItemId > 25999) {
         ShowNoticeText(kRouletteRefusedText);
         ShowRouletteBoard(0);
-        m_nRouletteState = 0;
+        m_byWnd24673State = 0;
         return;
     }
-    m_nRouletteState = kRouletteRunning;
-    m_dwRouletteStart = GameTime();
-    m_nRoulettePrize = msg.nItemId;
-    const int index = m_nRouletteIndex >= 0 && m_nRouletteIndex < kPuzzleCells ? m_nRouletteIndex : 0;
-    m_nRouletteTargetCell = m_nPuzzleOrder[index];
+    m_byWnd24673State = kRouletteResult;
+    m_dwWnd24673StepTime = GameTime();
+    m_sPuzzlePrize = static_cast<int16_t>(msg.nItemId);
     ShowRouletteBoard(1);
 }
 
@@ -326,5 +324,5 @@ void JFieldSceneAB::ShufflePuzzle() {
         const int b = RandBelow(kPuzzleCells);
         std::swap(m_nPuzzleOrder[a], m_nPuzzleOrder[b]);
     }
-    m_nPuzzleMoves = 0;
+    m_bPuzzleSkip = 0;
 }

@@ -423,7 +423,7 @@ constexpr R kRows[] = {
                if (s.m_pPmResultList != nullptr) s.m_pPmResultList->Clear();
                s.SendSelection();
            }),
-    R::One(22423, [](S& s, int, int code) { s.OnPartyMatchResultPick(code); }),
+    R::One(22423, [](S& s, int, int code) { s.OnEventListChoice(code); }),
     R::One(22275, [](S& s, int, int) { s.MinimisePartyMatch(); }),
     R::One(16055,
            [](S& s, int, int) {
@@ -431,7 +431,7 @@ constexpr R kRows[] = {
                s.TogglePartyMatchWindow();
                Focus(s, s.m_pPartyMatchWnd);
            }),
-    R::One(22403, [](S& s, int, int) { s.UpdatePartyMatchRegistration(); }),
+    R::One(22403, [](S& s, int, int) { s.SendEventConfirm(); }),
     R::One(22402, [](S& s, int, int) { s.CancelPartyMatchRegistration(); }),
     R::One(22791, [](S& s, int, int) { s.WhisperPartyMatchMember(); }),
     R::One(22792, [](S& s, int, int) { s.JoinPartyMatchParty(); }),

@@ -26,8 +26,6 @@ namespace {
 using S = JFieldSceneAB;
 
 constexpr int kPuzzleBoard = 24673;
-constexpr uint8_t kBoardRunning = 2;
-constexpr uint8_t kBoardAfterRun = 1;
 constexpr int kWindow22961 = 22961;
 constexpr uint8_t kEventSceneWaiting = 1;
 constexpr int kSystemWindow = 12801;
@@ -591,8 +589,7 @@ static_assert(std::size(kEscapeEntries) == 105);
 int JFieldScene::OnEscapeKey() {
     if (SControl* board = ControlById(kPuzzleBoard); board != nullptr && board->m_bVisible != 0) {
         board->Show(0);
-        m_byWnd24673State = m_byWnd24673State == kBoardRunning ? kBoardAfterRun : 0;
-        return 1;
+        return ClosePuzzleBoard();
     }
     if (m_pAutoHunting != nullptr && m_pAutoHunting->IsShown()) m_pAutoHunting->Show(0);
     if (IsControlShown(kWindow22961)) control_events::Hide(*this, kWindow22961);

@@ -395,25 +395,23 @@ TEST_F(TradeMessageTest, ABoardListOfFiveRowsStaysEmpty) {
 }
 
 TEST_F(TradeMessageTest, ARouletteOfNoItemIsRefused) {
-    world->m_nRouletteState = 4;
+    world->m_byWnd24673State = 4;
     Deliver(ts::Int32Message(0x108F, {0}));
     EXPECT_EQ(Notice(), "T661");
-    EXPECT_EQ(world->m_nRouletteState, 0);
-    world->m_nPuzzleOrder[3] = 17;
-    world->m_nRouletteIndex = 3;
+    EXPECT_EQ(world->m_byWnd24673State, 0);
     Deliver(ts::Int32Message(0x108F, {30}));
-    EXPECT_EQ(world->m_nRouletteState, 4);
-    EXPECT_EQ(world->m_nRouletteTargetCell, 17);
+    EXPECT_EQ(world->m_byWnd24673State, 4);
+    EXPECT_EQ(world->m_sPuzzlePrize, 30);
     EXPECT_THAT(trade->TakeCalls(), ElementsAre("ShowRouletteBoard(0)", "ShowRouletteBoard(1)"));
 }
 
 TEST_F(TradeMessageTest, ThePuzzleShuffleSwapsExactlyTwoHundredPairs) {
     int draws = 0;
     platform::SetRandSource([&draws] { return draws++ < 2 ? 7 : 1 + (draws % 2); });
-    world->m_nPuzzleMoves = 9;
+    world->m_bPuzzleSkip = 1;
     world->ShufflePuzzle();
     EXPECT_EQ(draws, 400);
-    EXPECT_EQ(world->m_nPuzzleMoves, 0);
+    EXPECT_EQ(world->m_bPuzzleSkip, 0);
     // The first pair swaps 7 with itself; the 199 swaps of 2 and 1 leave them swapped.
     EXPECT_EQ(world->m_nPuzzleOrder[7], 7);
     EXPECT_EQ(world->m_nPuzzleOrder[1], 2);

@@ -1,0 +1,244 @@
+// Small window routines of the B layer: the four item kinds the bag hands to it (the text list, the
+// Pran display request, the code keypad and the mount change), the text-list window 24665 sized to
+// its widest line, the party-match selection requests of the event window, the tooltip of the event
+// panel and the item tooltip of panel 20768, the per-frame score texts of the team events and the
+// zone event objects' walk.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "data/character_record.h"
+#include "data/item_record.h"
+#include "data/mount_tables.h"
+#include "data/strdef_table.h"
+#include "data/text_loaders.h"
+#include "field/core/field_scene.h"
+#include "field/messages/party_match_records.h"
+#include "field/ui/interface_binding.h"
+#include "field/windows/control_events.h"
+#include "frame/object_manager.h"
+#include "frame/options.h"
+#include "render/text_measure.h"
+#include "ui/row_parts.h"
+#include "ui/scontrol_container.h"
+#include "ui/sgrid_box.h"
+#include "ui/slist_box.h"
+#include "ui/social_rows.h"
+#include "ui/sscroll_bar.h"
+#include "ui/text_rows.h"
+
+namespace {
+
+using S = JFieldSceneB;
+
+constexpr int kKindTextList = 17;
+constexpr int kKindPranDisplay = 70;
+constexpr int kKindKeypad = 71;
+constexpr int kKindMountChange = 519;
+constexpr int kMsgPranDisplay = 0x3F33;
+constexpr int kPranDisplaySubKind = 7;
+constexpr int kMountChangeMode = 12;
+constexpr int kMountBusyText = 1610;
+constexpr int kMountChangeTitle = 1600;
+constexpr uint32_t kMountRowColour = 0xFFDED9BE;
+
+// The text list: nine fields of 332 bytes to a line; the list's fixed height, the window's margin
+// and height, and the buttons' row.
+constexpr int kLineFields = 9;
+constexpr int kFieldBytes = 332;
+constexpr int kListHeight = 408;
+constexpr int kWindowMargin = 36;
+constexpr int kWindowHeight = 490;
+constexpr int kTitleHeight = 18;
+constexpr int kButtonRow = 454;
+constexpr uint32_t kConfirmColour = 0x55FFFFFF;
+constexpr uint32_t kLineColour = 0xFFFFFFFF;
+constexpr int kLineStyle = 0;
+constexpr int kTitleTexts[3] = {1925, 0, 1926};
+
+constexpr int kMsgSelection = 0x308D;
+constexpr int kMsgRoomChoice = 0x308E;
+constexpr int kMsgEventConfirm = 0x3090;
+constexpr int kRoomChoiceText = 735;
+constexpr int kLastItemId = 25999;
+
+// The window's controls in the order the interface build binds them.
+enum TextListPart { kTitle = 0, kConfirm = 1, kClose = 2, kList = 3 };
+
+// Line `nLine` of group `nRow` of the text-list table as one text: its nine fields in order, each
+// ending at its first zero, at its 332 bytes or at the line's stored end.
+std::string TextListLine(const NMGroup& group, int nLine) {
+    std::string text;
+    const char* line = group.ppLines != nullptr ? group.ppLines[nLine] : nullptr;
+    if (line == nullptr || group.nSize <= 0) return text;
+    const size_t size = static_cast<size_t>(group.nSize);
+    for (int f = 0; f < kLineFields; ++f) {
+        const size_t start = static_cast<size_t>(f) * kFieldBytes;
+        if (start >= size) break;
+        const size_t room = std::min<size_t>(kFieldBytes, size - start);
+        text.append(line + start, strnlen(line + start, room));
+    }
+    return text;
+}
+
+const NMGroup* TextListGroup(int nRow) {
+    if (g_pNMGroups == nullptr || nRow < 0 || nRow >= g_nNMGroupCount) return nullptr;
+    return &g_pNMGroups[nRow];
+}
+
+}  // namespace
+
+int JFieldSceneB::UseItemKind(int nItemId, int nSlot, int) {
+    const ItemRecord* item = game_tables::FindItem(nItemId);
+    if (item == nullptr || nSlot < 0 || nSlot >= kBagSlotCount) return 0;
+    switch (item->sKind) {
+        case kKindTextList:
+            // The list value counts from 1; anything below shows no list.
+            LayoutListText(item->nField444 > 0 ? item->nField444 - 1 : -1, nSlot);
+            return 1;
+        case kKindPranDisplay:
+            m_nPranDisplayItemSlot = nSlot;
+            control_events::Request(kMsgPranDisplay, 24)
+                .At<int32_t>(12, kPranDisplaySubKind)
+                .At<uint8_t>(16, static_cast<uint8_t>(g_Options.Pran))
+                .Send();
+            return 1;
+        case kKindKeypad: {
+            SControl* keypad = m_pWnd24656;
+            m_nKeypadItemSlot = nSlot;
+            m_nKeypadItemValue = static_cast<int32_t>(OwnRecord().Bag[nSlot].dwIdentifier);
+            if (keypad == nullptr) return 1;
+            keypad->SetPosition(ToControlCoord(m_nCursorX), ToControlCoord(m_nCursorY));
+            if (m_pControlContainer != nullptr) m_pControlContainer->m_pActiveWindow = keypad;
+            keypad->Show(1);
+            for (SControl* button : m_pWnd24656Buttons) field_ui::Show(button, 1);
+            return 1;
+        }
+        case kKindMountChange:
+            return OpenMountChange(*item, nSlot);
+        default:
+            return 0;
+    }
+}
+
+int JFieldSceneB::OpenMountChange(const ItemRecord& item, int nSlot) {
+    SControl* window = m_pMountChangeWnd;
+    if (field_ui::Shown(window)) {
+        ShowNoticeText(kMountBusyText);
+        return -1;
+    }
+    if (m_nProcessMode != kMountChangeMode) CloseItemServiceWindow();
+    m_wServiceItemSlot = static_cast<int16_t>(nSlot);
+    RefreshInventorySlot(nSlot, 2);
+    field_ui::ClearGrid(m_pMountChangeControls[0]);
+    if (auto* groups = dynamic_cast<SListBox*>(m_pMountChangeControls[2])) {
+        groups->Clear();
+        // Blocks outside the table show no rows.
+        for (int entry = 0; entry < kMountChangeEntries; ++entry) {
+            const MountChangeEntry* change = game_tables::FindMountChange(item.nLevel, entry);
+            if (change == nullptr || change->szName[0] == '\0') continue;
+            char name[sizeof(change->szName) + 1];
+            std::snprintf(name, sizeof(name), "%.*s", static_cast<int>(sizeof(change->szName)),
+                          change->szName);
+            groups->AddItem(new SListBoxColorItem(name, kMountRowColour, 0, 0, 196, 16, 0, 0, 1, 0, 0));
+        }
+        groups->Show(0);
+    }
+    field_ui::Show(window, 1);
+    field_ui::SetText(m_pMountChangeControls[3], StrDef(kMountChangeTitle));
+    m_MountChangeItem = {};
+    m_nProcessMode = kMountChangeMode;
+    for (int32_t& selection : m_nProcessSlot) selection = -1;
+    m_dwProcessStart = 0;
+    m_bProcessLocked = 0;
+    return 1;
+}
+
+void JFieldSceneB::LayoutListText(int nRow, int nValue) {
+    SControl* window = m_pWnd24665;
+    auto* list = dynamic_cast<SListBox*>(m_pWnd24665Controls[kList]);
+    if (list != nullptr) list->Clear();
+    if (nRow < 0) return;
+    if (nRow == 0 || nRow == 2) field_ui::SetText(m_pWnd24665Controls[kTitle], StrDef(kTitleTexts[nRow]));
+    if (window == nullptr || list == nullptr) return;
+    int widest = 0;
+    if (const NMGroup* group = TextListGroup(nRow)) {
+        for (int i = 0; i < group->nLines; ++i) {
+            const std::string line = TextListLine(*group, i);
+            list->AddItem(
+                new SListBoxColorItem(line.c_str(), kLineColour, 0, 0, 400, 16, 0, 0, kLineStyle, 0, 0));
+            widest = std::max(widest, GetTextWidth(line.c_str(), kLineStyle));
+        }
+    }
+    list->SetTopIndex(0);
+    list->SetSize(ToControlCoord(widest), kListHeight);
+    if (SScrollBar* bar = list->m_pScrollBar) {
+        bar->SetPosition(0);
+        bar->SControl::SetPosition(ToControlCoord(widest), bar->m_sY);
+    }
+    if (m_pControlContainer != nullptr) m_pControlContainer->m_pActiveWindow = window;
+    const int width = widest + kWindowMargin;
+    window->SetSize(ToControlCoord(width), kWindowHeight);
+    field_ui::Resize(m_pWnd24665Controls[kTitle], width, kTitleHeight);
+    SControl* confirm = m_pWnd24665Controls[kConfirm];
+    field_ui::Place(confirm, window->m_sW / 2 - 70, kButtonRow);
+    field_ui::SetColour(confirm, kConfirmColour);
+    field_ui::Place(m_pWnd24665Controls[kClose], window->m_sW / 2 + 7, kButtonRow);
+    field_ui::Centre(window, field_ui::CurrentScreen());
+    window->Show(1);
+    m_nItemDialogGroup = nRow;
+    m_nItemDialogSlot = nValue;
+}
+
+// ---- the party-match selections of the event window ----
+
+void JFieldSceneB::OnEventListChoice(int nRow) {
+    SListBox* list = m_pPmResultList;
+    if (list == nullptr) return;
+    auto* room = dynamic_cast<SListBoxPMATCHItem*>(list->GetItem(nRow));
+    list->m_nSelection = -1;
+    if (room == nullptr) return;
+    char title[sizeof(PartyMatchRoom::szTitle) + 1];
+    CopyField(title, sizeof(title), reinterpret_cast<const char*>(room->m_Record),
+              sizeof(PartyMatchRoom::szTitle));
+    char text[kStrDefLength * 2];
+    std::snprintf(text, sizeof(text), "%s : %s", StrDef(kRoomChoiceText), title);
+    field_ui::SetText(m_pPmPopupControls[1], text);  // 22787
+    field_ui::Show(m_pPmPopupControls[0], 1);        // 22784
+    control_events::Request(kMsgRoomChoice, 16).At<int32_t>(12, room->m_sRoom).Send();
+}
+
+void JFieldSceneB::SendEventConfirm() {
+    control_events::Request(kMsgEventConfirm, 16)
+        .At<uint8_t>(12, static_cast<uint8_t>(m_nPmChoice[0] + 1))
+        .At<uint8_t>(13, static_cast<uint8_t>(m_nPmChoice[1]))
+        .At<uint8_t>(14, static_cast<uint8_t>(m_nPmChoice[2]))
+        .Send();
+}
+
+void JFieldSceneB::SendSelection() {
+    for (int32_t choice : m_nPmChoice) {
+        if (choice < 0) return;
+    }
+    control_events::Request(kMsgSelection, 16)
+        .At<uint8_t>(12, m_cPmPage)
+        .At<uint8_t>(13, static_cast<uint8_t>(m_nPmChoice[0] + 1))
+        .At<uint8_t>(14, static_cast<uint8_t>(m_nPmChoice[1]))
+        .At<uint8_t>(15, static_cast<uint8_t>(m_nPmChoice[2]))
+        .Send();
+}
+
+// ---- tooltips ----
+
+int JFieldSceneB::ShowPanelItemTooltip(int x, int y) {
+    SControl* panel = m_pWnd20768;
+    if (!field_ui::Shown(panel)) return 0;
+    int px = 0;
+    int py = 0;
+    panel->GetAbsolutePosition(&px, &py);
+    if (x < px || y < py || x >= px + panel->m_sW || y >= py + panel->m_sH) return 0;
+    if (m_nEventItem < 1 || m_nEventItem > kLastItemId) return 0;
+    ShowItemIdTooltipAtCursor(m_nEventItem);
+    return 1;
+}

@@ -1,0 +1,250 @@
+// The B layer's small windows: the text list sized to its widest line, the item kinds it takes
+// from the bag, the party-match selection requests as the scripted server reads them, and the try
+// of the board roulette.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "control_events_fixture.h"
+#include "data/text_loaders.h"
+#include "frame/options.h"
+#include "support/fakes.h"
+#include "support/packet_sink.h"
+#include "support/text_fonts.h"
+#include "ui/text_rows.h"
+
+namespace control_events_test {
+namespace {
+
+class EventPanelsTest : public ControlEventTest {
+protected:
+    void SetUp() override {
+        ControlEventTest::SetUp();
+        world->m_pWnd24665 = window = Window(24665, false);
+        world->m_pWnd24665Controls[0] = title = Text(24669);
+        world->m_pWnd24665Controls[1] = confirm = Button(24666);
+        world->m_pWnd24665Controls[2] = close = Button(24667);
+        world->m_pWnd24665Controls[3] = list = List(24668);
+        sink = std::make_unique<test_support::PacketSink>(app);
+        ASSERT_TRUE(sink->Connected()) << sink->peer.last_error;
+        sink->peer.CheckAgainstCatalogue();
+    }
+    void TearDown() override {
+        g_pNMGroups = nullptr;
+        g_nNMGroupCount = 0;
+        if (sink != nullptr) {
+            EXPECT_TRUE(sink->peer.catalogue_flags.empty());
+        }
+        sink.reset();
+        ControlEventTest::TearDown();
+    }
+    // Group lines of nine 332-byte fields; a line of `nSize` bytes stores only that many.
+    void Groups(std::vector<std::vector<std::string>> groups, int nSize = 9 * 332) {
+        storage.clear();
+        lines.clear();
+        nm.clear();
+        for (const auto& group : groups) {
+            std::vector<char*> pointers;
+            for (const std::string& line : group) {
+                storage.push_back(std::make_unique<char[]>(nSize + 1));
+                std::memset(storage.back().get(), 0, nSize + 1);
+                std::memcpy(storage.back().get(), line.data(), std::min<size_t>(line.size(), nSize));
+                pointers.push_back(storage.back().get());
+            }
+            lines.push_back(pointers);
+        }
+        for (size_t g = 0; g < groups.size(); ++g)
+            nm.push_back(
+                {static_cast<int16_t>(lines[g].size()), static_cast<int16_t>(nSize), lines[g].data()});
+        g_pNMGroups = nm.data();
+        g_nNMGroupCount = static_cast<int16_t>(nm.size());
+    }
+    std::vector<int32_t> Ints(const test_support::PeerFrame& frame) {
+        std::vector<int32_t> values((frame.plain.size() - 12) / 4);
+        std::memcpy(values.data(), frame.plain.data() + 12, values.size() * 4);
+        return values;
+    }
+
+    SPanel* window = nullptr;
+    SText* title = nullptr;
+    SButton* confirm = nullptr;
+    SButton* close = nullptr;
+    SListBox* list = nullptr;
+    std::unique_ptr<test_support::PacketSink> sink;
+    std::vector<std::unique_ptr<char[]>> storage;
+    std::vector<std::vector<char*>> lines;
+    std::vector<NMGroup> nm;
+};
+
+TEST_F(EventPanelsTest, TheTextListTakesItsWidestLineAndAnEmptyRowLeavesTheMargin) {
+    test_support::FixedAdvanceFont font;
+    const int w = font.advance;
+    // The second field of a line follows its first: "ab" + "cdef" measures six characters.
+    std::string fields(332 + 4, '\0');
+    std::memcpy(fields.data(), "ab", 2);
+    std::memcpy(fields.data() + 332, "cdef", 4);
+    Groups({{"xyz", fields}, {}, {"a"}});
+    world->LayoutListText(0, 17);
+    ASSERT_EQ(list->m_sCount, 2);
+    EXPECT_EQ(std::string(list->GetItem(1)->GetText()), "abcdef");
+    EXPECT_EQ(list->m_sW, 6 * w);
+    EXPECT_EQ(list->m_sH, 408);
+    EXPECT_EQ(window->m_sW, 6 * w + 36);
+    EXPECT_EQ(window->m_sH, 490);
+    EXPECT_EQ(title->m_sW, 6 * w + 36);
+    EXPECT_EQ(std::string(title->GetText()), "T1925");
+    EXPECT_EQ(confirm->m_sX, window->m_sW / 2 - 70);
+    EXPECT_EQ(confirm->m_sY, 454);
+    EXPECT_EQ(close->m_sX, window->m_sW / 2 + 7);
+    EXPECT_NE(window->m_bVisible, 0);
+    EXPECT_EQ(world->m_nItemDialogGroup, 0);
+    EXPECT_EQ(world->m_nItemDialogSlot, 17);
+
+    // A group without lines and a group past the table show an empty list 36 wide.
+    for (int row : {1, 9}) {
+        world->LayoutListText(row, 3);
+        EXPECT_EQ(list->m_sCount, 0) << row;
+        EXPECT_EQ(window->m_sW, 36) << row;
+    }
+    // A line stored shorter than its fields ends where it is stored.
+    Groups({{"", "", "longer line"}}, 6);
+    world->LayoutListText(0, 0);
+    ASSERT_EQ(list->m_sCount, 3);
+    EXPECT_EQ(std::string(list->GetItem(2)->GetText()), "longer");
+    // A negative row only empties the list.
+    window->Show(0);
+    world->LayoutListText(-1, 0);
+    EXPECT_EQ(list->m_sCount, 0);
+    EXPECT_EQ(window->m_bVisible, 0);
+}
+
+TEST_F(EventPanelsTest, ItemKindsOpenTheirWindowsAndSendTheirRequests) {
+    Groups({{"one"}, {"first", "second"}});
+    Item(40, 17).nField444 = 2;
+    Item(41, 70);
+    Item(42, 519);
+    Item(43, 12);
+    EXPECT_EQ(world->UseItemKind(40, 6, 1), 1);
+    EXPECT_EQ(list->m_sCount, 2);
+    EXPECT_EQ(world->m_nItemDialogGroup, 1);
+    EXPECT_EQ(world->m_nItemDialogSlot, 6);
+
+    g_Options.Pran = 0;
+    EXPECT_EQ(world->UseItemKind(41, 7, 1), 1);
+    g_Options.Pran = 1;
+    const auto sent = sink->Drain();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].type, 0x3F33);
+    ASSERT_EQ(sent[0].plain.size(), 24u);
+    EXPECT_EQ(Ints(sent[0])[0], 7);
+    EXPECT_EQ(sent[0].plain[16], 0);
+    EXPECT_EQ(world->m_nPranDisplayItemSlot, 7);
+
+    world->m_pMountChangeWnd = Window(19488, true);
+    EXPECT_EQ(world->UseItemKind(42, 8, 1), -1);
+    EXPECT_EQ(Notice(), "T1610");
+    EXPECT_EQ(world->m_wServiceItemSlot, -1);
+
+    EXPECT_EQ(world->UseItemKind(43, 8, 1), 0) << "another kind";
+    EXPECT_EQ(world->UseItemKind(41, 80, 1), 0) << "a slot outside the bag";
+    EXPECT_TRUE(sink->Drain(20).empty());
+}
+
+TEST_F(EventPanelsTest, TheSearchWaitsForAllThreeSelections) {
+    world->m_cPmPage = 2;
+    world->m_nPmChoice[0] = 1;
+    world->m_nPmChoice[1] = 4;
+    world->m_nPmChoice[2] = -1;
+    world->SendSelection();
+    EXPECT_TRUE(sink->Drain(20).empty());
+    world->m_nPmChoice[2] = 3;
+    world->SendSelection();
+    world->SendEventConfirm();
+    const auto sent = sink->Drain();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].type, 0x308D);
+    EXPECT_EQ(std::vector<uint8_t>(sent[0].plain.begin() + 12, sent[0].plain.end()),
+              (std::vector<uint8_t>{2, 2, 4, 3}));
+    EXPECT_EQ(sent[1].type, 0x3090);
+    EXPECT_EQ(std::vector<uint8_t>(sent[1].plain.begin() + 12, sent[1].plain.end()),
+              (std::vector<uint8_t>{2, 4, 3, 0}));
+}
+
+// ---- the board roulette's try ----
+
+class BoardTryTest : public ControlEventTest {
+protected:
+    void SetUp() override {
+        ControlEventTest::SetUp();
+        world->m_pBoardStrip = strip = List(19712);
+        for (int r = 0; r < 8; ++r)
+            strip->AddItem(
+                new SListBoxImageItem(static_cast<int16_t>(100 + r), "", 0, 0, 0, 28, 28, 0, 0, 1, 0));
+        strip->SetTopIndex(1);
+        world->m_pBoardControls[1] = digits = Window(19746);
+        world->m_pBoardControls[2] = result = Window(19747, false);
+        world->m_pBoardControls[3] = tries = Text(19753);
+        for (int k = 0; k < 5; ++k) world->m_pBoardButtons[k] = panels[k] = Window(19720 + k, false);
+        for (int k = 0; k < 3; ++k) world->m_pBoardButtons2[k] = buttons[k] = Button(19725 + k);
+        world->m_BoardState[JFieldSceneAB::kBoardExpectedRow] = 103;
+        world->m_BoardState2[JFieldSceneAB::kBoardTries] = 0;
+    }
+    std::string Caption(int k) const { return world->m_szBoardCaptions[k]; }
+
+    SListBox* strip = nullptr;
+    SPanel* digits = nullptr;
+    SPanel* result = nullptr;
+    SText* tries = nullptr;
+    SPanel* panels[5] = {};
+    SButton* buttons[3] = {};
+};
+
+TEST_F(BoardTryTest, ThreeMissesEndTheTriesAndAFourthResultDoesNothing) {
+    test_support::ScriptedRand rand({1});
+    for (int n = 1; n <= 3; ++n) {
+        world->OnBoardTryResult();
+        EXPECT_EQ(world->m_BoardState2[JFieldSceneAB::kBoardTries], n);
+        EXPECT_EQ(Caption(0), "T1579");
+        EXPECT_EQ(Caption(1), n < 3 ? "T1580" : "T1585");
+        EXPECT_EQ(Caption(2), n < 3 ? "T1581" : "");
+        EXPECT_EQ(digits->m_bVisible, 0);
+        EXPECT_NE(result->m_bVisible, 0);
+        EXPECT_EQ(panels[2]->m_bVisible, n < 3 ? 1 : 0);
+        EXPECT_NE(panels[3]->m_bVisible, 0);
+    }
+    EXPECT_EQ(panels[3]->m_sX, 74);
+    EXPECT_EQ(panels[3]->m_sY, 113);
+    std::strcpy(world->m_szBoardCaptions[0], "kept");
+    world->OnBoardTryResult();
+    EXPECT_EQ(world->m_BoardState2[JFieldSceneAB::kBoardTries], 3);
+    EXPECT_EQ(Caption(0), "kept");
+}
+
+TEST_F(BoardTryTest, AStripStoppedElsewhereDoesNothingAndAHitOrAnEndShowsItsResult) {
+    world->m_BoardState[JFieldSceneAB::kBoardExpectedRow] = 104;
+    world->OnBoardTryResult();
+    EXPECT_EQ(result->m_bVisible, 0);
+    EXPECT_EQ(world->m_BoardState2[JFieldSceneAB::kBoardTries], 0);
+
+    world->m_BoardState[JFieldSceneAB::kBoardExpectedRow] = 103;
+    world->m_BoardState[JFieldSceneAB::kBoardOutcome] = 1;
+    world->OnBoardTryResult();
+    for (SButton* button : buttons) EXPECT_EQ(button->m_bEnabled, 0);
+    EXPECT_EQ(Caption(0), "T1584");
+    EXPECT_EQ(Caption(1), "T1585");
+    EXPECT_NE(panels[3]->m_bVisible, 0);
+
+    world->m_BoardState[JFieldSceneAB::kBoardOutcome] = 2;
+    world->OnBoardTryResult();
+    EXPECT_EQ(dynamic_cast<SListBoxImageItem*>(strip->GetItem(3))->m_sItemId, -1);
+    EXPECT_EQ(Caption(0), "T1582");
+    EXPECT_EQ(Caption(1), "T1583");
+    EXPECT_NE(panels[1]->m_bVisible, 0);
+    for (SButton* button : buttons) EXPECT_NE(button->m_bEnabled, 0);
+}
+
+}  // namespace
+}  // namespace control_events_test
