@@ -239,9 +239,6 @@ int JFieldSceneAB::SendPendingConfirm() {
 int JFieldSceneAB::SetPreviewTint(int, int) {
     return 0;
 }
-int JFieldSceneAB::ShowRelicMaterials(int) {
-    return 0;
-}
 int JFieldSceneAB::ShowTerritoryOverviewPanel() {
     return 0;
 }
