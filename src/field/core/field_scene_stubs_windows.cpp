@@ -215,9 +215,6 @@ int JFieldSceneAB::PickGuideEntry(int, int) {
 int JFieldSceneAB::PickQuestInfoRow(int, int, int) {
     return 0;
 }
-int JFieldSceneAB::RequestRelicSlot(int) {
-    return 0;
-}
 int JFieldSceneAB::SelectMemoType(int) {
     return 0;
 }

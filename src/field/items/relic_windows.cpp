@@ -4,6 +4,7 @@
 // shared relic material storage, the state of the relic in work and its price).
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include "data/inventory.h"
 #include "data/relic_records.h"
@@ -13,6 +14,7 @@
 #include "field/items/trade_entries.h"
 #include "field/messages/item_cells.h"
 #include "field/ui/interface_binding.h"
+#include "field/windows/control_events.h"
 #include "frame/object_manager.h"
 #include "frame/web_requests.h"
 #include "ui/item_rows.h"
@@ -177,5 +179,29 @@ int JFieldSceneAB::ShowRelicMaterials(int nControlId) {
         field_ui::Place(m_pRelicWnd17999, m_pRelicWnd->m_sX + m_pRelicWnd->m_sW + 10, m_pRelicWnd->m_sY);
     }
     field_ui::Show(m_pRelicWnd17999, 1);
+    return 1;
+}
+
+// The request box answers with the id at page x 5 + place of the request list, so the page's relic
+// ids are put there first.
+int JFieldSceneAB::RequestRelicSlot(int nControlId) {
+    constexpr int kFirstButton = 18007;
+    constexpr int kKnownRelicRequest = 4;
+    constexpr int kUnknownRelicRequest = 3;
+    if (m_bRelicFeature == 0) return 1;
+    const int place = nControlId - kFirstButton;
+    const RelicSlotEntry* entry = RelicRow(*this, place);
+    if (entry != nullptr) {
+        const int page = g_pObjectManager->m_nRelicIndex;
+        m_RequestInputs.nListPage = page;
+        for (int k = 0; k < kRowsPerPage; ++k) {
+            const RelicSlotEntry* row = RelicRow(*this, k);
+            const int index = page * kRowsPerPage + k;
+            if (row != nullptr && index < static_cast<int>(std::size(m_RequestInputs.sListIds)))
+                m_RequestInputs.sListIds[index] = row->sItemId;
+        }
+    }
+    const bool known = entry != nullptr && game_tables::FindRelicUpgradeIndex(entry->sItemId) >= 0;
+    control_events::OpenRequest(*this, known ? kKnownRelicRequest : kUnknownRelicRequest, place, 0);
     return 1;
 }

@@ -8,6 +8,7 @@
 #include "data/relic_records.h"
 #include "field/items/item_fixture.h"
 #include "field/ui/interface_binding.h"
+#include "scene/cmsgbox.h"
 #include "ui/sbutton.h"
 #include "ui/sgrid_box.h"
 #include "ui/skill_rows.h"
@@ -163,6 +164,39 @@ TEST_F(RelicTest, TheNeedsPanelListsEachMaterialAgainstTheBag) {
     s->ShowRelicMaterials(18016);
     EXPECT_EQ(list->m_sCount, 0);
     EXPECT_NE(s->m_pRelicWnd17999->m_bVisible, 0);
+}
+
+TEST_F(RelicTest, ARelicButtonAsksForItsRelicAndTheAnswerNamesIt) {
+    for (int id : {18032, 18336, 18652}) Window(id, false);
+    Button(18041);
+    delete s->m_pMsgBox;
+    s->m_pMsgBox = new CMSGBox(s);
+    const auto open_type = [this]() {
+        for (int i = 0; i < kRequestBoxCount; ++i)
+            if (s->m_pMsgBox->m_pBox[i] != nullptr && s->m_pMsgBox->m_pBox[i]->m_bVisible != 0)
+                return s->m_pMsgBox->m_nType[i];
+        return -1;
+    };
+    Row(1, 99, 0, 0);  // no such relic
+    Row(2, kRelic, 0, 0);
+
+    EXPECT_EQ(s->RequestRelicSlot(18009), 1);
+    EXPECT_EQ(open_type(), -1) << "nothing while the relic feature is off";
+
+    s->m_bRelicFeature = 1;
+    s->RequestRelicSlot(18009);
+    ASSERT_EQ(open_type(), 4);
+    EXPECT_EQ(s->m_pControlContainer->m_pActiveWindow, s->m_pMsgBox->m_pBox[0]);
+    ASSERT_EQ(s->m_pMsgBox->OnAnswer(18041), 1);
+    const std::vector<test_support::PeerFrame> sent = Sent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].type, 9296);
+    int16_t answered = 0;
+    std::memcpy(&answered, sent[0].plain.data() + 12, sizeof(answered));
+    EXPECT_EQ(answered, kRelic) << "the id of row 2 of page 1";
+
+    s->RequestRelicSlot(18008);
+    EXPECT_EQ(open_type(), 3) << "a relic the table does not know";
 }
 
 }  // namespace
