@@ -1234,6 +1234,8 @@ public:
     int8_t m_BuffDisplayOrder[60] = {};
     // When the own buff of ability 250 (m_wCancelBuffId) began; 0 none.
     DWORD m_dwCancelBuffStart = 0;
+    // When the pending cancellation step last looked (game time); 0 never.
+    DWORD m_dwCancelBuffStep = 0;
     // The own attack speed the buffs of ability 338 give (1.0 without one).
     float m_fBuffAttackSpeed = 1.0f;
     // The last title gained (-1 none), and when the own character last appeared or was placed by

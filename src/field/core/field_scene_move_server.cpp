@@ -180,6 +180,14 @@ void JFieldSceneAB::SendBuffCancellation() {
         new SListBoxItem(text + head, 0xFFAAAAAA, -10, 0, 30, 16, 1, 0xFF535353, 0, 0));
 }
 
+// A pending cancellation goes out on the first step a second after the last look.
+void JFieldSceneAB::UpdatePendingBuffCancel(DWORD dwTime) {
+    constexpr DWORD kCancelStepInterval = 1000;
+    if (m_dwCancelBuffStep != 0 && dwTime - m_dwCancelBuffStep < kCancelStepInterval) return;
+    m_dwCancelBuffStep = dwTime;
+    if (m_wCancelBuffId != 0) SendBuffCancellation();
+}
+
 // Back to the login scene: the premium shop is closed when open, the connection ends and the scene
 // manager switches (which retires this scene: nothing may touch it afterwards).
 void JFieldSceneAB::LeaveToLogin() {

@@ -7,6 +7,3 @@ int JFieldSceneAB::FindMountedPartner(float, float) {
 
 // The Pran interaction's panel: no click target is chosen for the player.
 void JFieldSceneAB::AutoTargetOnClick(int) {}
-
-// No buff cancellation is worked off.
-void JFieldSceneAB::UpdatePendingBuffCancel(DWORD) {}

@@ -52,13 +52,7 @@ int JFieldSceneAB::PickGuideEntry(int, int) {
 int JFieldSceneAB::PickQuestInfoRow(int, int, int) {
     return 0;
 }
-int JFieldSceneAB::RequestRelicSlot(int) {
-    return 0;
-}
 int JFieldSceneAB::SelectTabOf6(int) {
-    return 0;
-}
-int JFieldSceneAB::ShowRelicMaterials(int) {
     return 0;
 }
 int JFieldSceneAB::ToggleWindow19649(int) {

@@ -1,9 +1,12 @@
 // The relic windows: the relic list of window 17969 (five relic rows of the page shown, with each
-// row's progress, caption and two buttons) and the relic material window 18022 (the 50 slots of the
+// row's progress, caption and two buttons), the panel 17999 listing what a relic needs against the
+// bag, and the relic material window 18022 (the 50 slots of the
 // shared relic material storage, the state of the relic in work and its price).
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 
+#include "data/inventory.h"
 #include "data/relic_records.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
@@ -11,6 +14,7 @@
 #include "field/items/trade_entries.h"
 #include "field/messages/item_cells.h"
 #include "field/ui/interface_binding.h"
+#include "field/windows/control_events.h"
 #include "frame/object_manager.h"
 #include "frame/web_requests.h"
 #include "ui/item_rows.h"
@@ -145,4 +149,59 @@ void JFieldSceneAB::RefreshRelicMaterials() {
     std::snprintf(count, sizeof(count), "%d/%d", stored, kStoreSlots);
     field_ui::SetText(ControlById(kCountText), count);
     m_bRelicWindowRefreshed = 1;
+}
+
+int JFieldSceneAB::ShowRelicMaterials(int nControlId) {
+    constexpr int kFirstButton = 18012;
+    const int place = nControlId - kFirstButton;
+    m_wRelicWnd17999Value = static_cast<int16_t>(place);
+    SListBox* list = m_pRelicWnd17999List;
+    if (list != nullptr) list->Clear();
+    const RelicSlotEntry* entry = RelicRow(*this, place);
+    const RelicUpgradeRow* row =
+        entry != nullptr
+            ? game_tables::FindRelicUpgradeRow(game_tables::FindRelicUpgradeIndex(entry->sItemId))
+            : nullptr;
+    if (row != nullptr && list != nullptr) {
+        const CharacterRecord& own = OwnRecord();
+        for (int k = 0; k < kRelicMaterialCount; ++k) {
+            const int item = row->sMaterial[k];
+            if (item == 0) continue;
+            const int needed = row->sCount[k];
+            const int held = std::max(0, std::min(needed, BASE_CountItemInInven(&own, item)));
+            const uint32_t material =
+                static_cast<uint16_t>(item) | static_cast<uint32_t>(static_cast<uint16_t>(needed)) << 16;
+            auto* line = new SListBoxReliqueMaterialItem(material, held, 0, 0);
+            if (list->AddItem(line) == 0) delete line;
+        }
+    }
+    if (m_pRelicWnd17999 != nullptr && m_pRelicWnd != nullptr) {
+        field_ui::Place(m_pRelicWnd17999, m_pRelicWnd->m_sX + m_pRelicWnd->m_sW + 10, m_pRelicWnd->m_sY);
+    }
+    field_ui::Show(m_pRelicWnd17999, 1);
+    return 1;
+}
+
+// The request box answers with the id at page x 5 + place of the request list, so the page's relic
+// ids are put there first.
+int JFieldSceneAB::RequestRelicSlot(int nControlId) {
+    constexpr int kFirstButton = 18007;
+    constexpr int kKnownRelicRequest = 4;
+    constexpr int kUnknownRelicRequest = 3;
+    if (m_bRelicFeature == 0) return 1;
+    const int place = nControlId - kFirstButton;
+    const RelicSlotEntry* entry = RelicRow(*this, place);
+    if (entry != nullptr) {
+        const int page = g_pObjectManager->m_nRelicIndex;
+        m_RequestInputs.nListPage = page;
+        for (int k = 0; k < kRowsPerPage; ++k) {
+            const RelicSlotEntry* row = RelicRow(*this, k);
+            const int index = page * kRowsPerPage + k;
+            if (row != nullptr && index < static_cast<int>(std::size(m_RequestInputs.sListIds)))
+                m_RequestInputs.sListIds[index] = row->sItemId;
+        }
+    }
+    const bool known = entry != nullptr && game_tables::FindRelicUpgradeIndex(entry->sItemId) >= 0;
+    control_events::OpenRequest(*this, known ? kKnownRelicRequest : kUnknownRelicRequest, place, 0);
+    return 1;
 }

@@ -120,6 +120,30 @@ TEST_F(LeaveWorldTest, BackToSelectionAsksTheServerAndAPendingBuffCancellationGo
     EXPECT_TRUE(sink.peer.catalogue_flags.empty());
 }
 
+TEST_F(LeaveWorldTest, APendingBuffCancellationGoesOutAtMostOnceASecond) {
+    test_support::PacketSink sink(app);
+    ASSERT_TRUE(sink.Connected()) << sink.peer.last_error;
+    sink.peer.CheckAgainstCatalogue();
+    world->UpdatePendingBuffCancel(5000);
+    EXPECT_TRUE(sink.Drain().empty()) << "nothing pending";
+
+    world->m_wCancelBuffId = 970;
+    world->UpdatePendingBuffCancel(5400);
+    EXPECT_EQ(world->m_wCancelBuffId, 970) << "the last look was under a second ago";
+    world->UpdatePendingBuffCancel(6000);
+    EXPECT_EQ(world->m_wCancelBuffId, 0);
+    EXPECT_EQ(Notice(), "T1917");
+    world->m_wCancelBuffId = 971;
+    world->UpdatePendingBuffCancel(6999);
+    world->UpdatePendingBuffCancel(7000);
+    const std::vector<test_support::PeerFrame> sent = sink.Drain();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].type, 0x3029);
+    EXPECT_EQ(Int32At(sent[0].plain, 12), 970);
+    EXPECT_EQ(Int32At(sent[1].plain, 12), 971);
+    EXPECT_TRUE(sink.peer.catalogue_flags.empty());
+}
+
 TEST_F(LeaveWorldTest, QuittingPostsTheCloseAndALateFrameStillEnds) {
     for (int quit : {0, 1}) {
         SCOPED_TRACE(quit);

@@ -7,6 +7,8 @@
 
 #include "data/relic_records.h"
 #include "field/items/item_fixture.h"
+#include "field/ui/interface_binding.h"
+#include "scene/cmsgbox.h"
 #include "ui/sbutton.h"
 #include "ui/sgrid_box.h"
 #include "ui/skill_rows.h"
@@ -121,6 +123,80 @@ TEST_F(RelicTest, TheMaterialWindowShowsTheStorageStateAndPrice) {
     EXPECT_NE(s->ControlById(18025)->m_bVisible, 0);
     EXPECT_EQ(TextAt(18026), "Name");
     EXPECT_EQ(TextAt(18028), "1,234,567");
+}
+
+TEST_F(RelicTest, TheNeedsPanelListsEachMaterialAgainstTheBag) {
+    constexpr int kSecond = 301;
+    Item(kSecond, 60);
+    RelicUpgradeRow& row = g_RelicUpgrade[0];
+    row.sMaterial[2] = kSecond;
+    row.sCount[2] = 2;
+    Bag(0, kMaterial);
+    Bag(1, kMaterial);
+    Bag(4, kSecond);
+    Bag(5, kSecond);
+    Bag(6, kSecond);
+    SControl* relic = Window(17969, true);
+    field_ui::Place(relic, 100, 40);
+    relic->m_sW = 200;
+    s->m_pRelicWnd = relic;
+    s->m_pRelicWnd17999 = Window(17999, false);
+    s->m_pRelicWnd17999List = List(18004);
+    s->m_pRelicWnd17999List->AddItem(new SListBoxItem("old", 0, 0, 0, 10, 10, 0, 0, 0, 0));
+    Row(3, kRelic, 0, 0);
+
+    EXPECT_EQ(s->ShowRelicMaterials(18015), 1);
+    EXPECT_EQ(s->m_wRelicWnd17999Value, 3);
+    SListBox* list = s->m_pRelicWnd17999List;
+    ASSERT_EQ(list->m_sCount, 2) << "the old rows go, the empty material slots add none";
+    const auto* first = static_cast<SListBoxReliqueMaterialItem*>(list->GetItem(0));
+    EXPECT_EQ(first->m_dwMaterial, (10u << 16) | kMaterial);
+    EXPECT_EQ(first->m_sHeld, 2);
+    const auto* second = static_cast<SListBoxReliqueMaterialItem*>(list->GetItem(1));
+    EXPECT_EQ(second->m_dwMaterial, (2u << 16) | kSecond);
+    EXPECT_EQ(second->m_sHeld, 2) << "the held count stops at the need";
+    EXPECT_NE(s->m_pRelicWnd17999->m_bVisible, 0);
+    EXPECT_EQ(s->m_pRelicWnd17999->m_sX, 310);
+    EXPECT_EQ(s->m_pRelicWnd17999->m_sY, 40);
+
+    // A row whose relic has no material entry shows the panel empty.
+    Row(4, 99, 0, 0);
+    s->ShowRelicMaterials(18016);
+    EXPECT_EQ(list->m_sCount, 0);
+    EXPECT_NE(s->m_pRelicWnd17999->m_bVisible, 0);
+}
+
+TEST_F(RelicTest, ARelicButtonAsksForItsRelicAndTheAnswerNamesIt) {
+    for (int id : {18032, 18336, 18652}) Window(id, false);
+    Button(18041);
+    delete s->m_pMsgBox;
+    s->m_pMsgBox = new CMSGBox(s);
+    const auto open_type = [this]() {
+        for (int i = 0; i < kRequestBoxCount; ++i)
+            if (s->m_pMsgBox->m_pBox[i] != nullptr && s->m_pMsgBox->m_pBox[i]->m_bVisible != 0)
+                return s->m_pMsgBox->m_nType[i];
+        return -1;
+    };
+    Row(1, 99, 0, 0);  // no such relic
+    Row(2, kRelic, 0, 0);
+
+    EXPECT_EQ(s->RequestRelicSlot(18009), 1);
+    EXPECT_EQ(open_type(), -1) << "nothing while the relic feature is off";
+
+    s->m_bRelicFeature = 1;
+    s->RequestRelicSlot(18009);
+    ASSERT_EQ(open_type(), 4);
+    EXPECT_EQ(s->m_pControlContainer->m_pActiveWindow, s->m_pMsgBox->m_pBox[0]);
+    ASSERT_EQ(s->m_pMsgBox->OnAnswer(18041), 1);
+    const std::vector<test_support::PeerFrame> sent = Sent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].type, 9296);
+    int16_t answered = 0;
+    std::memcpy(&answered, sent[0].plain.data() + 12, sizeof(answered));
+    EXPECT_EQ(answered, kRelic) << "the id of row 2 of page 1";
+
+    s->RequestRelicSlot(18008);
+    EXPECT_EQ(open_type(), 3) << "a relic the table does not know";
 }
 
 }  // namespace
