@@ -172,7 +172,7 @@ int JFieldSceneAB::ShowRelicMaterials(int nControlId) {
             const uint32_t material =
                 static_cast<uint16_t>(item) | static_cast<uint32_t>(static_cast<uint16_t>(needed)) << 16;
             auto* line = new SListBoxReliqueMaterialItem(material, held, 0, 0);
-            if (list->AddItem(line) == 0) delete line;
+            list->AddItem(line);
         }
     }
     if (m_pRelicWnd17999 != nullptr && m_pRelicWnd != nullptr) {
