@@ -42,9 +42,6 @@ int JFieldSceneAB::OnControl11789() {
 int JFieldSceneAB::ToggleWindow11790() {
     return 0;
 }
-int JFieldSceneB::HitTestPanels(int, int) {
-    return 0;
-}
 
 int JFieldSceneAB::PickGuideEntry(int, int) {
     return 0;

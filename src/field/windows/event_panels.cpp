@@ -12,11 +12,14 @@
 #include "data/item_record.h"
 #include "data/mount_tables.h"
 #include "data/strdef_table.h"
+#include "data/text_format.h"
 #include "data/text_loaders.h"
 #include "field/core/field_scene.h"
 #include "field/messages/party_match_records.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
+#include "field/windows/tooltip_fill.h"
+#include "frame/game_clock.h"
 #include "frame/object_manager.h"
 #include "frame/options.h"
 #include "render/text_measure.h"
@@ -240,5 +243,51 @@ int JFieldSceneB::ShowPanelItemTooltip(int x, int y) {
     if (x < px || y < py || x >= px + panel->m_sW || y >= py + panel->m_sH) return 0;
     if (m_nEventItem < 1 || m_nEventItem > kLastItemId) return 0;
     ShowItemIdTooltipAtCursor(m_nEventItem);
+    return 1;
+}
+
+// The event panel's tooltip: while a round is on, that it runs; else the time left until the
+// stored event time (hours and minutes), or that it is about to begin.
+int JFieldSceneB::HitTestPanels(int x, int y) {
+    constexpr int kLetterboxBar = 12033;
+    constexpr int kHudRoot = 8192;
+    constexpr uint32_t kLineColour = 0xFFFFFFAA;
+    if (field_ui::Shown(ControlById(kLetterboxBar))) return 0;
+    if (!field_ui::Shown(ControlById(kHudRoot))) return 0;
+    SControl* panel = m_pWnd20801;
+    if (!field_ui::Shown(panel)) return 0;
+    int px = 0;
+    int py = 0;
+    panel->GetAbsolutePosition(&px, &py);
+    if (x < px || y < py || x >= px + panel->m_sW || y >= py + panel->m_sH) return 0;
+    TooltipPanel& t = g_Tooltip;
+    tooltip::HideLines(t);
+    if (t.pLines[0] != nullptr) t.pLines[0]->SetText("");
+    int lines = 0;
+    if (m_cEventStage > 0) {
+        tooltip::WriteLine(t, 1, StrDef(1753), kLineColour);
+        lines = 2;
+    } else {
+        // The stored time may lie in the past; kept wide so no server value overflows.
+        const int64_t left =
+            static_cast<int64_t>(m_dwEventCountdownEnd) - static_cast<int64_t>(GameTime() / 1000);
+        if (left < 1) {
+            // Three texts below the cleared first line: four lines, so the third is sized and kept.
+            for (int k = 0; k < 3; ++k) tooltip::WriteLine(t, 1 + k, StrDef(1746 + k), kLineColour);
+            lines = 4;
+        } else {
+            char text[kStrDefLength * 2];
+            FormatTableText(text, sizeof(text), StrDef(1751), static_cast<int>(left / 3600),
+                            static_cast<int>(left % 3600 / 60));
+            tooltip::WriteLine(t, 1, StrDef(1749), kLineColour);
+            tooltip::WriteLine(t, 2, StrDef(1750), kLineColour);
+            tooltip::WriteLine(t, 3, text, kLineColour);
+            lines = 4;
+        }
+    }
+    if (t.pLines[lines] != nullptr) t.pLines[lines]->SetText("");
+    const int width = tooltip::FitWidth(t, lines, 20, false);
+    tooltip::SizePanel(t, lines, width, 29);
+    PlaceTooltipAtCursor();
     return 1;
 }

@@ -9,12 +9,16 @@
 #include <vector>
 
 #include "control_events_fixture.h"
+#include "data/strdef_table.h"
 #include "data/text_loaders.h"
+#include "field/ui/interface_steps.h"
+#include "frame/game_clock.h"
 #include "frame/options.h"
 #include "support/fakes.h"
 #include "support/packet_sink.h"
 #include "support/text_fonts.h"
 #include "ui/text_rows.h"
+#include "ui/tooltip_panels.h"
 
 namespace control_events_test {
 namespace {
@@ -174,6 +178,72 @@ TEST_F(EventPanelsTest, TheSearchWaitsForAllThreeSelections) {
 }
 
 // ---- the board roulette's try ----
+
+class EventPanelTooltipTest : public ControlEventTest {
+protected:
+    void SetUp() override {
+        ControlEventTest::SetUp();
+        field_ui::CreateTooltipPanels(world, nullptr);
+        hud = Window(8192);
+        bar = Window(12033, false);
+        world->m_pWnd20801 = panel = Window(20801);
+        for (int text = 1746; text <= 1753; ++text)
+            std::snprintf(StrDefTable[text], kStrDefLength, "T%d", text);
+        std::snprintf(StrDefTable[1751], kStrDefLength, "T1751 %%d %%d");
+    }
+    void TearDown() override {
+        field_ui::ReleaseTooltipPanels(world);
+        ControlEventTest::TearDown();
+    }
+    std::vector<std::string> ShownLines() {
+        std::vector<std::string> shown;
+        for (int k = 0; k < 8; ++k)
+            if (g_Tooltip.pLines[k] != nullptr && g_Tooltip.pLines[k]->m_bVisible != 0)
+                shown.push_back(g_Tooltip.pLines[k]->GetText());
+        return shown;
+    }
+    SPanel* hud = nullptr;
+    SPanel* bar = nullptr;
+    SPanel* panel = nullptr;
+};
+
+TEST_F(EventPanelTooltipTest, TheTooltipTellsARunningRoundOrTheTimeLeft) {
+    struct Case {
+        int8_t stage;
+        int64_t left;  // seconds from now to the stored time
+        std::vector<std::string> lines;
+        int height;
+    };
+    const Case cases[] = {
+        {1, 7260, {"T1753"}, 0},  // two lines: below the panel's own smallest height
+        {0, 7260, {"T1749", "T1750", "T1751 2 1"}, 4 * 14 + 29},
+        {0, 0, {"T1746", "T1747", "T1748"}, 4 * 14 + 29},
+        {0, -5000, {"T1746", "T1747", "T1748"}, 4 * 14 + 29},
+    };
+    for (const Case& c : cases) {
+        world->m_cEventStage = c.stage;
+        world->m_dwEventCountdownEnd = static_cast<int32_t>(static_cast<int64_t>(GameTime() / 1000) + c.left);
+        EXPECT_EQ(world->HitTestPanels(10, 10), 1);
+        EXPECT_EQ(ShownLines(), c.lines) << int(c.stage) << " " << c.left;
+        ASSERT_NE(g_Tooltip.pPanel, nullptr);
+        EXPECT_GE(g_Tooltip.pPanel->m_sW, 230);
+        if (c.height != 0) {
+            EXPECT_EQ(g_Tooltip.pPanel->m_sH, c.height);
+        }
+    }
+}
+
+TEST_F(EventPanelTooltipTest, NoTooltipOutsideThePanelOrWithTheBarShownOrTheHudHidden) {
+    EXPECT_EQ(world->HitTestPanels(45, 10), 0) << "right of the panel";
+    bar->Show(1);
+    EXPECT_EQ(world->HitTestPanels(10, 10), 0) << "letterbox bar shown";
+    bar->Show(0);
+    hud->Show(0);
+    EXPECT_EQ(world->HitTestPanels(10, 10), 0) << "HUD hidden";
+    hud->Show(1);
+    panel->Show(0);
+    EXPECT_EQ(world->HitTestPanels(10, 10), 0) << "panel hidden";
+}
 
 class BoardTryTest : public ControlEventTest {
 protected:
