@@ -24,6 +24,7 @@ class MinimapTest : public hud_test::HudTest {
 protected:
     void SetUp() override {
         HudTest::SetUp();
+        ClearMapTables();
         window = Panel(11793, 600, 400);
         s->m_pMiniMapWnd = window;
         SControl** b = s->m_pMiniMapButtons;
@@ -61,12 +62,16 @@ protected:
         Advance(5000);
     }
     void TearDown() override {
+        ClearMapTables();
+        HudTest::TearDown();
+    }
+    // The position, region and name tables, empty whatever a test before left in them.
+    static void ClearMapTables() {
         std::memset(g_MobPos, 0, sizeof(g_MobPos));
         std::memset(g_ObjPos, 0, sizeof(g_ObjPos));
         std::memset(g_MapRegionRect, 0, sizeof(g_MapRegionRect));
         std::memset(g_szMapRegionName, 0, sizeof(g_szMapRegionName));
         std::memset(g_szMonsterName, 0, sizeof(g_szMonsterName));
-        HudTest::TearDown();
     }
     SButton* Button(int id) {
         return AddControl(new SButton(1, -1, 0, 0, 10, 10, 0, 0, "", 0xFFFFFFFF, 0, nullptr), id);
