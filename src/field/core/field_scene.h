@@ -2498,9 +2498,8 @@ public:
     int32_t m_bStageFlag = 0;
     // The cut-scene event flag cleared on leaving a region of code 100 or more.
     int32_t m_bRegionEventFlag = 0;
-    // The region event indicator (0 none; 5, 6, 7), the two counters that show control 20803, and
-    // the pending region request (three values, -1 none).
-    int32_t m_nEventIndicator = 0;
+    // The two counters that show control 20803 and the pending region request (three values, -1
+    // none). Entering an event region sets the zone event's music state (m_nEventMusicKind).
     int32_t m_nRegionCounters[2] = {};
     int32_t m_bRegionIndicatorFlag = 0;
     int32_t m_nRegionRequest[3] = {-1, -1, -1};

@@ -404,17 +404,17 @@ void JFieldScene::UpdateOwnRegion(float x, float z) {
             if (m_nRegionCounters[0] != 0 || m_nRegionCounters[1] != 0)
                 Show(Find(*this, kRegionCounterControl), true);
             if (m_bRegionIndicatorFlag)
-                m_nEventIndicator = 5;
+                m_nEventMusicKind = 5;
             else if (m_cEventStage >= 1 && m_cEventStage <= 3)
-                m_nEventIndicator = 6;
+                m_nEventMusicKind = 6;
             else if (m_cEventStage == 4)
-                m_nEventIndicator = 7;
+                m_nEventMusicKind = 7;
         }
         return;
     }
     Show(Find(*this, kRegionControl), false);
     Show(Find(*this, kRegionCounterControl), false);
-    m_nEventIndicator = 0;
+    m_nEventMusicKind = 0;
     if (m_nRegionRequest[0] != -1) {
         m_nRegionRequest[0] = m_nRegionRequest[1] = m_nRegionRequest[2] = -1;
         for (int window : kRegionRequestWindows) Show(Find(*this, window), false);
