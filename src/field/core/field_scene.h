@@ -1445,6 +1445,7 @@ public:
     SControl* m_pQuestInfoWndList = nullptr;  // 19922
     SControl* m_pQuestInfoMarkers[50] = {};   // 19923-19972
     SControl* m_pQuestInfoPoints[10] = {};    // 20128-20137
+    // [1]: the target id of the information row picked last (-1 none).
     int32_t m_nQuestInfoValues[2] = {0, -1};
     // The quest information list of the chosen quest: each target's name wrapped into rows of
     // `nWidth` bytes, the rows carrying the target's id; 0 when nothing could be listed.
@@ -2791,7 +2792,10 @@ public:
     virtual int OpenProcessingWindowMode13();
     virtual int OpenTextInputBox();
     virtual int OpenWorkWindow21873();
+    // A region picker row (19650, the row as event code) shows its region's name, picture and
+    // description and closes the picker.
     virtual int PickGuideEntry(int nControlId, int nEventCode);
+    // A click on an information row (19922) clears the location map and lists the quest again.
     virtual int PickQuestInfoRow(int nList, int nRow, int nFlag);
     virtual int RefreshGameOptionsPage();
     virtual int RemoveSkillPoint(int nControlId);

@@ -43,12 +43,6 @@ int JFieldSceneAB::ToggleWindow11790() {
     return 0;
 }
 
-int JFieldSceneAB::PickGuideEntry(int, int) {
-    return 0;
-}
-int JFieldSceneAB::PickQuestInfoRow(int, int, int) {
-    return 0;
-}
 int JFieldSceneAB::SelectTabOf6(int) {
     return 0;
 }

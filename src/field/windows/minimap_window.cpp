@@ -132,6 +132,13 @@ int WideLineWidth(bool bQuestView) {
     return g_nEdition == 4 || (bQuestView && g_nEdition == 5) ? 85 : 100;
 }
 
+void HideLocationButtons(JFieldSceneAB& s) {
+    for (SControl* button : s.m_pQuestLocationButtons) {
+        field_ui::SetSelected(button, 0);
+        Hide(button);
+    }
+}
+
 void SendWindowNotice(const JFieldSceneAB& s, bool bOpened) {
     if (s.m_bQuestInfoOpenedByClient == 0) return;
     CloseWindowNoticeMessage notice{};
@@ -143,6 +150,7 @@ void SendWindowNotice(const JFieldSceneAB& s, bool bOpened) {
 
 namespace {
 
+using region_map::HideLocationButtons;
 using region_map::LineWidth;
 using region_map::RegionWithExclusions;
 using region_map::SendWindowNotice;
@@ -167,13 +175,6 @@ void ShowIt(SControl* pControl) {
 void ResetMarkers(S& s) {
     for (SControl* marker : s.m_pQuestInfoMarkers) region_map::ResetMarker(marker);
     for (SControl* marker : s.m_pQuestInfoPoints) region_map::ResetMarker(marker);
-}
-
-void HideLocationButtons(S& s) {
-    for (SControl* button : s.m_pQuestLocationButtons) {
-        field_ui::SetSelected(button, 0);
-        Hide(button);
-    }
 }
 
 void RegionName(int r, char* szOut, size_t nSize) {

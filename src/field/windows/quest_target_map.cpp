@@ -61,6 +61,12 @@ constexpr int kRegionNameText = 0;     // 11794
 constexpr int kRegionPicture = 2;      // 11796
 constexpr int kRegionDescription = 5;  // 11799
 constexpr int kTitleText = 0;          // 19648 of the quest information controls
+// A picture this wide takes its description in the wide rows.
+constexpr int kWidePicture = 768;
+// The region pictures, one frame per region.
+constexpr int kRegionImages = 91;
+// The region picker's rows a pick may name.
+constexpr int kGuideRows = 100;
 
 bool IsExcludedRegion(int r) {
     return r == 2 || r == 12 || r == 16 || (r >= 25 && r <= 29) || (r >= 39 && r <= 54);
@@ -354,17 +360,20 @@ void ShowRegion(S& s, int r, int nWidth, int nWideWidth) {
         picture->SetSize(static_cast<int16_t>(w), static_cast<int16_t>(h));
     }
     field_ui::SetText(controls[kRegionNameText], name);
-    if (auto* list = dynamic_cast<SListBox*>(controls[kRegionDescription])) {
-        list->Clear();
-        char description[sizeof(g_szMapRegionDesc[0]) + 1];
-        CopyField(description, sizeof(description), g_szMapRegionDesc[r], sizeof(g_szMapRegionDesc[r]));
-        const int width = w >= 768 ? nWideWidth : nWidth;
-        WrapRows(description, width, kMaxRows, [&](const char* szRow) {
-            list->AddItem(new SListBoxItem(szRow, kDescriptionColour, 0, 0, kDescriptionWidth, kRowHeight, 0,
-                                           kRowBackground, 0, kAlignLeft));
-        });
-    }
+    ShowDescription(s, r, w >= kWidePicture ? nWideWidth : nWidth);
     field_ui::SetText(s.m_pQuestInfoListControls[kTitleText], name);
+}
+
+void ShowDescription(S& s, int r, int nWidth) {
+    auto* list = dynamic_cast<SListBox*>(s.m_pMiniMapButtons[kRegionDescription]);
+    if (list == nullptr || r < 0 || r >= kMapRegionCount) return;
+    list->Clear();
+    char description[sizeof(g_szMapRegionDesc[0]) + 1];
+    CopyField(description, sizeof(description), g_szMapRegionDesc[r], sizeof(g_szMapRegionDesc[r]));
+    WrapRows(description, nWidth, kMaxRows, [&](const char* szRow) {
+        list->AddItem(new SListBoxItem(szRow, kDescriptionColour, 0, 0, kDescriptionWidth, kRowHeight, 0,
+                                       kRowBackground, 0, kAlignLeft));
+    });
 }
 
 }  // namespace region_map
@@ -451,5 +460,50 @@ int JFieldSceneAB::ShowTargetLocation(int nId, int nMode) {
         PlaceMonsterMarkers(*this, nId, r, nMode != 0 ? 1 : 0);
     else
         PlaceObjectMarkers(*this, r);
+    return 1;
+}
+
+int JFieldSceneAB::PickQuestInfoRow(int, int nRow, int) {
+    auto* list = dynamic_cast<SListBox*>(m_pQuestInfoWndList);
+    if (list == nullptr || list->m_nButtonState != control_events::kListLeftDown) return 0;
+    const auto* row = dynamic_cast<const SListBoxQuestInfoItem*>(list->GetItem(nRow));
+    if (row == nullptr) return 0;
+    // A new pick starts the location map afresh: no entry found, no point kept.
+    for (TargetLocation& entry : m_TargetLocations) entry = TargetLocation{0, -1, 0, {}};
+    m_nTargetLocationCount = 0;
+    m_nQuestInfoValues[1] = row->m_sValue;
+    for (SControl* marker : m_pQuestInfoMarkers) {
+        field_ui::SetSelected(marker, 0);
+        field_ui::Hide(marker);
+    }
+    for (SControl* marker : m_pQuestInfoPoints) {
+        field_ui::SetSelected(marker, 0);
+        field_ui::Hide(marker);
+    }
+    region_map::HideLocationButtons(*this);
+    // The rows go: the row read above is not touched after this.
+    BuildQuestInfoList(region_map::LineWidth());
+    return 1;
+}
+
+int JFieldSceneAB::PickGuideEntry(int, int nRow) {
+    SListBox* list = m_pQuestInfoList;
+    if (list == nullptr || nRow < 0 || nRow >= kGuideRows) return 0;
+    const SListBoxItem* row = list->GetItem(nRow);
+    if (row == nullptr) return 0;
+    const int r = row->m_nValue;
+    if (r < 0 || r >= kMapRegionCount) return 0;
+    char title[sizeof(g_szMapRegionName[0]) + 1];
+    CopyField(title, sizeof(title), g_szMapRegionName[r], sizeof(g_szMapRegionName[r]));
+    field_ui::SetText(m_pQuestInfoListControls[kTitleText], title);
+    SControl* picture = m_pMiniMapButtons[kRegionPicture];
+    if (auto* panel = dynamic_cast<SPanel*>(picture)) panel->SetImage(kRegionImages);
+    region_map::ShowFrame(picture, r);
+    int w = 0, h = 0;
+    region_map::PictureSize(picture, r, &w, &h);
+    if (picture != nullptr) picture->SetSize(static_cast<int16_t>(w), static_cast<int16_t>(h));
+    region_map::ShowDescription(
+        *this, r, w >= kWidePicture ? region_map::WideLineWidth(true) : region_map::LineWidth());
+    field_ui::Hide(list);
     return 1;
 }

@@ -25,6 +25,10 @@ void PictureSize(SControl* pPicture, int nRegion, int* pW, int* pH);
 // 11794 and 19648 take its name and the description list its description in rows of `nWidth`
 // bytes (`nWideWidth` for a picture 768 wide).
 void ShowRegion(JFieldSceneAB& s, int r, int nWidth, int nWideWidth);
+// The description list 11799 takes region r's description in rows of `nWidth` bytes (at most 16).
+void ShowDescription(JFieldSceneAB& s, int r, int nWidth);
+// The five location buttons, unchecked and hidden.
+void HideLocationButtons(JFieldSceneAB& s);
 
 // The first region holding the point, where region 10 does not count inside rectangle 7, 11 not
 // inside 10, 18 not inside 19..22, 35 not inside 34 and 36 not inside 35; -1 none.

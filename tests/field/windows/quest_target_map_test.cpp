@@ -3,8 +3,10 @@
 // and the refusals of what the tables cannot place.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,8 @@
 #include "field/social/quest_slots.h"
 #include "frame/edition.h"
 #include "platform/text/code_page.h"
+#include "render/texture_manager.h"
+#include "render/texture_set.h"
 #include "ui/quest_rows.h"
 #include "ui/sbutton.h"
 #include "ui/smessage_box.h"
@@ -292,6 +296,108 @@ TEST_F(QuestTargetMapTest, ObjectPointsMakeASpanOrMarkersAndAMergeLeavesTheTable
     g_ObjPos[2].Pos[0] = MapPoint{100, 100};
     EXPECT_EQ(scene->ShowTargetLocation(999999999, 0), 0);
     EXPECT_EQ(BoxText(), "T1535");
+}
+
+TEST_F(QuestTargetMapTest, AClickOnAnInformationRowClearsTheMapAndListsTheQuestInTheEditionsWidth) {
+    Run({{1, kMonster}});
+    Name(kMonster, std::string(70, 'a'));
+    struct Case {
+        int nEdition;
+        size_t width;
+    };
+    for (const Case& c :
+         {Case{0, 34}, Case{3, 32}, Case{4, 32}, Case{5, 32}, Case{6, 40}, Case{1, 35}, Case{11, 35}}) {
+        SCOPED_TRACE(c.nEdition);
+        g_nEdition = c.nEdition;
+        scene->BuildQuestInfoList(20);
+        for (SControl* m : scene->m_pQuestInfoMarkers) m->Show(1);
+        for (SControl* m : scene->m_pQuestInfoPoints) m->Show(1);
+        for (SButton* b : buttons) {
+            b->Show(1);
+            b->SetSelected(1);
+        }
+        scene->m_TargetLocations[2] = {kMonster, 4, 3, {{1, 2}}};
+        scene->m_nTargetLocationCount = 3;
+        scene->m_nQuestInfoValues[1] = -1;
+
+        // Only a press on an existing row acts.
+        list->m_nButtonState = 2;
+        EXPECT_EQ(scene->PickQuestInfoRow(0, 1, 1), 0);
+        list->m_nButtonState = 1;
+        EXPECT_EQ(scene->PickQuestInfoRow(0, list->m_sCount, 1), 0);
+        EXPECT_EQ(ShownMarkers(), 50);
+
+        EXPECT_EQ(scene->PickQuestInfoRow(0, 1, 1), 1);
+        EXPECT_EQ(scene->m_nQuestInfoValues[1], kMonster);
+        EXPECT_EQ(ShownMarkers(), 0);
+        for (SControl* m : scene->m_pQuestInfoPoints) EXPECT_EQ(m->m_bVisible, 0);
+        EXPECT_EQ(ShownButtons(), 0);
+        for (SButton* b : buttons) EXPECT_EQ(b->m_bSelected, 0);
+        EXPECT_EQ(scene->m_nTargetLocationCount, 0);
+        EXPECT_EQ(scene->m_TargetLocations[2].nRegion, -1);
+        EXPECT_EQ(scene->m_TargetLocations[2].Points[0].nX, 0);
+        ASSERT_GT(list->m_sCount, 0);
+        EXPECT_EQ(std::strlen(list->GetItem(0)->GetText()), c.width);
+    }
+}
+
+TEST_F(QuestTargetMapTest, APickedGuideEntryShowsItsRegionsNameWidePictureAndDescriptionAndCloses) {
+    SListBox* picker = AddControl(new SListBox(-1, 64, 16, 0, 0, 200, 256, 0, 6, 1, 0, 0, -1, -1), 19650);
+    scene->m_pQuestInfoList = picker;
+    Region(3, 0, 0, 10, 10, "Harbour");
+    Region(5, 0, 0, 10, 10, "Peaks");
+    std::string text;
+    for (int i = 0; i < 30; ++i) text += "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::snprintf(g_szMapRegionDesc[3], sizeof(g_szMapRegionDesc[3]), "%s", text.c_str());
+    std::snprintf(g_szMapRegionDesc[5], sizeof(g_szMapRegionDesc[5]), "%s", text.c_str());
+    ASSERT_EQ(scene->FillRegionList(), 2);
+    ASSERT_NE(g_pTextureManager, nullptr);
+    TextureSet* images = g_pTextureManager->GetTextureSet(91);
+    images->nFrameCount = 8;
+    images->pFrames = std::make_unique<TextureSetFrame[]>(8);
+    images->pFrames[3].nWidth = 300;
+    images->pFrames[3].nHeight = 200;
+    images->pFrames[5].nWidth = 768;
+    images->pFrames[5].nHeight = 256;
+
+    struct Case {
+        int nEdition;
+        int row;
+        size_t width;
+    };
+    for (const Case& c : {Case{0, 0, 34}, Case{6, 0, 40}, Case{0, 1, 100}, Case{4, 1, 85}, Case{5, 1, 85}}) {
+        SCOPED_TRACE(std::to_string(c.nEdition) + " " + std::to_string(c.row));
+        g_nEdition = c.nEdition;
+        picker->Show(1);
+        EXPECT_EQ(scene->PickGuideEntry(19650, c.row), 1);
+        EXPECT_EQ(picker->m_bVisible, 0);
+        EXPECT_STREQ(title->GetText(), c.row == 0 ? "Harbour" : "Peaks");
+        EXPECT_EQ(picture->m_Sprite.nImageSet, 91);
+        EXPECT_EQ(picture->m_Sprite.nFrame, c.row == 0 ? 3 : 5);
+        EXPECT_EQ(picture->m_sW, c.row == 0 ? 300 : 768);
+        EXPECT_EQ(picture->m_sH, c.row == 0 ? 200 : 256);
+        EXPECT_EQ(description->m_sCount,
+                  std::min<int>(16, static_cast<int>((text.size() + c.width - 1) / c.width)));
+        EXPECT_EQ(std::strlen(description->GetItem(0)->GetText()), c.width);
+    }
+
+    // A lead byte at the cut moves the cut one byte back.
+    g_nEdition = 0;
+    platform::text::SetActiveCodePage(949);
+    std::snprintf(g_szMapRegionDesc[3], sizeof(g_szMapRegionDesc[3]), "%s\xB0\xA1%s",
+                  std::string(33, 'a').c_str(), std::string(40, 'b').c_str());
+    scene->PickGuideEntry(19650, 0);
+    EXPECT_EQ(std::string(description->GetItem(0)->GetText()), std::string(33, 'a'));
+    EXPECT_EQ(std::string(description->GetItem(1)->GetText()).substr(0, 2), "\xB0\xA1");
+
+    // Rows outside the picker change nothing.
+    picker->Show(1);
+    title->SetText("kept");
+    for (int row : {-1, 2, 100}) EXPECT_EQ(scene->PickGuideEntry(19650, row), 0) << row;
+    EXPECT_STREQ(title->GetText(), "kept");
+    EXPECT_EQ(picker->m_bVisible, 1);
+    images->pFrames.reset();
+    images->nFrameCount = 0;
 }
 
 }  // namespace
