@@ -4607,13 +4607,13 @@ public:
     virtual void SendSelection();
     virtual void OnEventListChoice(int nRow);
     virtual void SendEventConfirm();
-    // What the events and timers ask of the windows (stubs until built): the event's map-object
-    // effects and the two score panels.
     // The keypad's answer dialog 24656: 0 or 1 goes to the server with the keypad's item value
     // (0x3C6E), a higher answer opens the scene message box 24919. The reset shuffles the keys and
     // forgets the typed digits.
     virtual void AnswerKeypad(int nAnswer);
     virtual void ResetKeypad();
+    // The frame's event work: the event objects' move 3000 ms after its announcement, and the
+    // match entry panel's four score texts (pairs 2 and 3 with the match notice, or pairs 0 and 1).
     virtual void UpdateEventEffects(DWORD dwTime);
     virtual void ShowEventScores10AA(DWORD dwTime);
     virtual void ShowEventScores1099(DWORD dwTime);

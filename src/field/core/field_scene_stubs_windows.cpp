@@ -50,10 +50,6 @@ int JFieldSceneAB::ToggleWindow19649(int) {
     return 0;
 }
 
-void JFieldSceneB::UpdateEventEffects(DWORD) {}
-void JFieldSceneB::ShowEventScores10AA(DWORD) {}
-void JFieldSceneB::ShowEventScores1099(DWORD) {}
-
 // ---- What the item, value and sheet messages ask of the windows ----
 // Stand-in until the item prompt is built: no prompt changes.
 void JFieldSceneAB::OfferItemToPrompt(int, int) {}

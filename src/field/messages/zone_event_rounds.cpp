@@ -9,6 +9,7 @@
 #include "field/core/field_scene.h"
 #include "field/messages/message_reading.h"
 #include "field/messages/message_support.h"
+#include "field/messages/zone_event_objects.h"
 #include "field/ui/interface_binding.h"
 #include "frame/fmod_manager.h"
 #include "frame/game_clock.h"
@@ -34,9 +35,10 @@ constexpr int kMusicNone = 0;
 constexpr int kMusicRunning = 5;
 constexpr int kMusicRounds = 6;
 constexpr int kMusicLastRound = 7;
-constexpr int kFirstObjectKind = 24;
-constexpr int kSecondObjectKind = 23;
-constexpr int kObjectMoveKind = 4;
+using zone_event::EventObject;
+using zone_event::kFirstObjectKind;
+using zone_event::kObjectMoveKind;
+using zone_event::kSecondObjectKind;
 constexpr int kObjectMotion = 39;
 constexpr int kZoneCode = 4071;
 constexpr int kFirstInstanceLand = 100;
@@ -70,12 +72,12 @@ void ShowRound(JFieldSceneB& s, int nRound, int nCount, int nTotal) {
     std::snprintf(text, sizeof(text), "%d/%d", nCount, nTotal);
     SetText(s, kCountText, text);
 }
-JHuman* EventObject(JFieldSceneB& s, int nKind) {
+}  // namespace
+
+JHuman* zone_event::EventObject(JFieldSceneB& s, int nKind) {
     JHumanContainer* humans = s.m_pHumanContainer;
     return humans != nullptr ? humans->GetHuman(humans->FindIndexByKey(nKind)) : nullptr;
 }
-
-}  // namespace
 
 void JFieldSceneB::RestartEventMusic() {
     FModManager* sound = g_pFModManager;

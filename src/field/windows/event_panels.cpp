@@ -4,6 +4,7 @@
 // panel and the item tooltip of panel 20768, the per-frame score texts of the team events and the
 // zone event objects' walk.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -15,7 +16,9 @@
 #include "data/text_format.h"
 #include "data/text_loaders.h"
 #include "field/core/field_scene.h"
+#include "field/core/field_scene_rules.h"
 #include "field/messages/party_match_records.h"
+#include "field/messages/zone_event_objects.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
 #include "field/windows/tooltip_fill.h"
@@ -30,6 +33,7 @@
 #include "ui/social_rows.h"
 #include "ui/sscroll_bar.h"
 #include "ui/text_rows.h"
+#include "world/jhuman.h"
 
 namespace {
 
@@ -88,6 +92,15 @@ std::string TextListLine(const NMGroup& group, int nLine) {
 const NMGroup* TextListGroup(int nRow) {
     if (g_pNMGroups == nullptr || nRow < 0 || nRow >= g_nNMGroupCount) return nullptr;
     return &g_pNMGroups[nRow];
+}
+
+// The match entry panel's four score texts take two score pairs in order, each "%d".
+void ShowScorePairs(S& s, int nFirstPair) {
+    for (int k = 0; k < 4; ++k) {
+        char text[16];
+        std::snprintf(text, sizeof(text), "%d", s.m_nScorePairs[nFirstPair + k / 2][k % 2]);
+        field_ui::SetText(s.m_pWnd24737Controls[k], text);
+    }
 }
 
 }  // namespace
@@ -290,4 +303,44 @@ int JFieldSceneB::HitTestPanels(int x, int y) {
     tooltip::SizePanel(t, lines, width, 29);
     PlaceTooltipAtCursor();
     return 1;
+}
+
+// ---- the events' per-frame texts and objects ----
+
+void JFieldSceneB::ShowEventScores10AA(DWORD now) {
+    constexpr DWORD kNoticeDelay = 5000;
+    constexpr int kMatchNoticeText = 2117;
+    constexpr uint32_t kNoticeRowColour = 0xFFFFFF00;
+    ShowScorePairs(*this, 2);
+    const DWORD noticed = m_dwMatchNoticeTime;
+    if (noticed == 0 || !field_rules::TimeBefore(noticed + kNoticeDelay, now)) return;
+    ShowNoticeText(kMatchNoticeText);
+    AddSystemRow(StrDef(kMatchNoticeText), kNoticeRowColour);
+    m_dwMatchNoticeTime = 0;
+}
+
+void JFieldSceneB::ShowEventScores1099(DWORD) {
+    ShowScorePairs(*this, 0);
+}
+
+// The event objects' move, 3000 ms after it was announced: the first walks over to the second's x
+// and turns to it, both show their effects again. While either is out of view the move waits.
+void JFieldSceneB::UpdateEventEffects(DWORD now) {
+    constexpr DWORD kMoveDelay = 3000;
+    const DWORD announced = m_ZoneEvent.dwMoveTime;
+    if (announced == 0 || field_rules::TimeBefore(now, announced + kMoveDelay)) return;
+    JHuman* first = zone_event::EventObject(*this, zone_event::kFirstObjectKind);
+    JHuman* second = zone_event::EventObject(*this, zone_event::kSecondObjectKind);
+    if (first == nullptr || second == nullptr) return;
+    if (first->m_fX != second->m_fX)
+        first->MoveTo(second->m_fX, first->m_fZ, zone_event::kObjectMoveKind, 0, 0);
+    const float heading = std::atan2(second->m_fX - first->m_fX, second->m_fZ - first->m_fZ);
+    if (heading != first->m_fTargetAngle) first->SetTargetAngle(heading);
+    for (int effect : {1532, 1525, 1522}) first->RemoveEffect(effect);
+    // The beam towards the second starts on the first like any effect: a slot keeps no target.
+    first->AddEffect(1532);
+    first->AddEffect(1525);
+    second->RemoveEffect(1526);
+    second->AddEffect(1526);
+    m_ZoneEvent.dwMoveTime = 0;
 }

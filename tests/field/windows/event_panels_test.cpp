@@ -1,8 +1,10 @@
 // The B layer's small windows: the text list sized to its widest line, the item kinds it takes
-// from the bag, the party-match selection requests as the scripted server reads them, and the try
-// of the board roulette.
+// from the bag, the party-match selection requests as the scripted server reads them, the try of
+// the board roulette, and the frame's event work (the score texts, the match notice and the event
+// objects' move).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -19,6 +21,9 @@
 #include "support/text_fonts.h"
 #include "ui/text_rows.h"
 #include "ui/tooltip_panels.h"
+#include "world/jhuman.h"
+#include "world/jhuman_container.h"
+#include "world/jskin_mesh.h"
 
 namespace control_events_test {
 namespace {
@@ -314,6 +319,113 @@ TEST_F(BoardTryTest, AStripStoppedElsewhereDoesNothingAndAHitOrAnEndShowsItsResu
     EXPECT_EQ(Caption(1), "T1583");
     EXPECT_NE(panels[1]->m_bVisible, 0);
     for (SButton* button : buttons) EXPECT_NE(button->m_bEnabled, 0);
+}
+
+// ---- the frame's event work ----
+
+class EventFrameTest : public ControlEventTest {
+protected:
+    void SetUp() override {
+        ControlEventTest::SetUp();
+        for (int k = 0; k < 4; ++k) world->m_pWnd24737Controls[k] = scores[k] = Text(24738 + k);
+        const int32_t pairs[4][2] = {{1, 2}, {3, -4}, {5, 6}, {7, 2147483647}};
+        std::memcpy(world->m_nScorePairs, pairs, sizeof(pairs));
+        // The event objects live in a real container, found by their keys.
+        kept = world->m_pHumanContainer;
+        world->m_pHumanContainer = objects = new JHumanContainer;
+    }
+    void TearDown() override {
+        delete objects;
+        world->m_pHumanContainer = kept;
+        ControlEventTest::TearDown();
+    }
+    std::vector<std::string> Scores() {
+        std::vector<std::string> texts;
+        for (SText* text : scores) texts.push_back(text->GetText());
+        return texts;
+    }
+    // A live character of that key at (x, z) with a model, so that its effects start.
+    JHuman* Object(int nSlot, int nKey, float x, float z) {
+        JHuman& human = objects->m_pHumans[static_cast<size_t>(nSlot)];
+        human.m_sSkinType = 0;
+        human.m_cKind = static_cast<uint8_t>(nKey);
+        human.m_fX = x;
+        human.m_fZ = z;
+        human.m_pSkinModel = new JSkinMesh(nullptr, 0, 4, 0, 0, 0);
+        human.m_pSkinModel->m_bLoading = 0;
+        return &human;
+    }
+
+    SText* scores[4] = {};
+    JHumanContainer* kept = nullptr;
+    JHumanContainer* objects = nullptr;
+};
+
+TEST_F(EventFrameTest, EachMatchShowsItsTwoScorePairsAndTheNoticeComesOnceAfterFiveSeconds) {
+    const DWORD t = GameTime();
+    world->ShowEventScores1099(t);
+    EXPECT_EQ(Scores(), (std::vector<std::string>{"1", "2", "3", "-4"}));
+    world->m_dwMatchNoticeTime = t - 5000;
+    world->ShowEventScores10AA(t);
+    EXPECT_EQ(Scores(), (std::vector<std::string>{"5", "6", "7", "2147483647"}));
+    EXPECT_EQ(Notice(), blank) << "not yet: five seconds are not past";
+    EXPECT_EQ(world->m_dwMatchNoticeTime, t - 5000);
+
+    const int rows = system_list->m_sCount;
+    world->ShowEventScores10AA(t + 1);
+    EXPECT_EQ(Notice(), "T2117");
+    ASSERT_EQ(system_list->m_sCount, rows + 1);
+    EXPECT_EQ(LastRow(), "T2117");
+    EXPECT_EQ(system_list->GetItem(rows)->m_Font.dwTextColor, 0xFFFFFF00u);
+    EXPECT_EQ(world->m_dwMatchNoticeTime, 0u);
+    ForgetNotice();
+    world->ShowEventScores10AA(t + 60000);
+    EXPECT_EQ(Notice(), blank) << "once";
+    EXPECT_EQ(system_list->m_sCount, rows + 1);
+
+    // A missing text is passed over; the others are written.
+    world->m_pWnd24737Controls[1] = nullptr;
+    scores[1]->SetText("kept");
+    world->ShowEventScores1099(t);
+    EXPECT_EQ(Scores(), (std::vector<std::string>{"1", "kept", "3", "-4"}));
+}
+
+TEST_F(EventFrameTest, ThreeSecondsAfterTheirMoveTheFirstObjectWalksToTheSecondAndBothShowTheirEffects) {
+    JHuman* first = Object(3, 24, 100, 100);
+    JHuman* second = Object(7, 23, 130, 140);
+    first->AddEffect(1522);
+    const DWORD t = GameTime();
+    world->m_ZoneEvent.dwMoveTime = t;
+    world->UpdateEventEffects(t + 2999);
+    EXPECT_EQ(world->m_ZoneEvent.dwMoveTime, t);
+    EXPECT_EQ(first->FindEffect(1532), -1);
+    EXPECT_GE(first->FindEffect(1522), 0);
+
+    world->UpdateEventEffects(t + 3000);
+    EXPECT_EQ(world->m_ZoneEvent.dwMoveTime, 0u);
+    EXPECT_FLOAT_EQ(first->m_fPathTargetX, 130);
+    EXPECT_FLOAT_EQ(first->m_fPathTargetZ, 100) << "only across, at its own depth";
+    EXPECT_NEAR(first->m_fTargetAngle, std::atan2(30.0f, 40.0f), 1e-5) << "facing the second";
+    EXPECT_GE(first->FindEffect(1532), 0);
+    EXPECT_GE(first->FindEffect(1525), 0);
+    EXPECT_EQ(first->FindEffect(1522), -1);
+    EXPECT_GE(second->FindEffect(1526), 0);
+    EXPECT_EQ(second->FindEffect(1532), -1);
+
+    // Without the second object nothing happens and the move keeps waiting.
+    JHuman* lone = Object(9, 24, 100, 100);
+    first->m_sSkinType = -1;
+    second->m_sSkinType = -1;
+    world->m_ZoneEvent.dwMoveTime = t;
+    world->UpdateEventEffects(t + 9000);
+    EXPECT_EQ(world->m_ZoneEvent.dwMoveTime, t);
+    EXPECT_EQ(lone->FindEffect(1532), -1);
+    EXPECT_FLOAT_EQ(lone->m_fPathTargetX, 0);
+    // Not announced: nothing either.
+    world->m_ZoneEvent.dwMoveTime = 0;
+    Object(11, 23, 150, 100);
+    world->UpdateEventEffects(t + 9000);
+    EXPECT_EQ(lone->FindEffect(1532), -1);
 }
 
 }  // namespace
