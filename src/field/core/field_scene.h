@@ -5421,8 +5421,6 @@ private:
     void UpdateWarTimers();
     void UpdateFadeAndFlash(DWORD dwTime);
     void UpdateFacing(DWORD dwTime);
-    // Editions whose war-time label stays hidden.
-    static bool WarLabelHidden();
 };
 
 // ---- action checks and requests ----
