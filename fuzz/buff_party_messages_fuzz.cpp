@@ -1,7 +1,8 @@
-// The buff records, hot-key slots, Pran skill ranks, party groups, members and invitations, titles,
-// skill presets and character values are outside input: the first byte picks one of the forms (a
-// spawn to bring a character in first) and whether the header carries the form's exact size; the
-// rest is the message from its header on, in a zeroed 20000-byte copy as the message road hands it.
+// The buff records, hot-key slots, Pran skill ranks, party groups, members, target marks and
+// invitations, titles, skill presets and character values are outside input: the first byte picks
+// one of the forms (a spawn to bring a character in first) and whether the header carries the
+// form's exact size; the rest is the message from its header on, in a zeroed 20000-byte copy as the
+// message road hands it.
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -27,6 +28,7 @@ constexpr fuzz_support::MessageForm kForms[] = {{kMsgSpawnObject, sizeof(MSG_Spa
                                                 {kMsgPartyMemberValue, sizeof(MSG_PartyMemberValue)},
                                                 {kMsgPartyGroup, sizeof(MSG_PartyGroup)},
                                                 {kMsgPartyInvite, sizeof(MSG_PartyInvite)},
+                                                {kMsgPartyTargetMarks, sizeof(MSG_PartyTargetMarks)},
                                                 {kMsgTitleGained, sizeof(MSG_TitleGained)},
                                                 {kMsgTitleFlags, sizeof(MSG_TitleFlags)},
                                                 {kMsgObjectTitleText, sizeof(MSG_ObjectTitleText)},
@@ -112,6 +114,12 @@ std::vector<std::vector<uint8_t>> MakeSeeds() {
     invite.nInviterId = kPlayer;
     std::memset(invite.szLabel, 'w', sizeof(invite.szLabel));
     seeds.push_back(Seed(0, invite));
+    MSG_PartyTargetMarks marks = Message<MSG_PartyTargetMarks>(kMsgPartyTargetMarks);
+    for (int i = 0; i < 8; ++i) {
+        marks.byMarkKind[i] = static_cast<uint8_t>(i % 3 == 0 ? 0x80 : i);
+        marks.sMarkedId[i] = static_cast<int16_t>(i < 4 ? kPlayer : -1 - i);
+    }
+    seeds.push_back(Seed(0, marks));
     for (auto [title, level] : {std::pair{5, 2}, std::pair{-1, 0}, std::pair{256, 0}, std::pair{3, 4}}) {
         MSG_TitleGained gained = Message<MSG_TitleGained>(kMsgTitleGained);
         gained.nTitle = title;

@@ -540,13 +540,11 @@ public:
     void ProcessMoveServer(DWORD dwTime);
     void ResetFieldState();
     void ResetTransactionState();
-    void RebuildNoticeList();
     void ShowHelpPage(int nPage);
     void RefreshPranHairList();
     virtual void MovePlayerTo(float x, float z, int nMoveKind);
     // Sends the move request toward the point.
     void SendMove(float x, float fHeight, float z, DWORD dwTime, int nFlag);
-    int FindMountedPartner(float x, float z);
 
     // What a cut-scene asks of the world scene; the in-game subsystems give them their effect.
     virtual void BeginCinematic();
@@ -1922,7 +1920,6 @@ public:
     // The teleport list 16385 for the skill, or the notice that refuses it; 1 when it opened.
     int OpenTeleportList(int nSkillId);
     virtual void CancelTimedAction();
-    void BuildEntryList(SControl* pWindow, int nRecord);
     void OpenMailbox();
     void ApplyPartyTargetMarks(const uint8_t* pMarks);
     int CanCombineItemSlots(const char* pMsg);
@@ -2538,12 +2535,8 @@ public:
     virtual void SetCameraFocusEntity(JHuman* /*pHuman*/);
     // The texts that depend on the game time, after the clock was set by the first own spawn.
     virtual void RefreshTimeTexts();
-    // Switches off the full-screen blur's death darkening.
-    virtual void ClearDeathBlur();
     // The vehicle's current displacement and travel offset (x, z each).
     virtual void GetVehicleOffsets(const JVehicle* /*pVehicle*/, float* pDisplacement, float* pTravel);
-    // Marks the vehicle's footprint in the walk grid and restarts its motion timer.
-    virtual void MarkVehicleFootprint(JVehicle* /*pVehicle*/);
 
     // ---- keyboard, mouse and command input, control-event routing, keyboard steering ----
     // 1 when world input (steering, world clicks) must be ignored now.
@@ -5424,8 +5417,6 @@ private:
     void UpdateWarTimers();
     void UpdateFadeAndFlash(DWORD dwTime);
     void UpdateFacing(DWORD dwTime);
-    // Editions whose war-time label stays hidden.
-    static bool WarLabelHidden();
 };
 
 // ---- action checks and requests ----

@@ -415,7 +415,7 @@ int JFieldSceneAB::TalkToNpc(unsigned int nId) {
             SControl* board = ControlById(20992);
             if (board != nullptr && board->m_bVisible == 0) {
                 for (int i = 0; i < static_cast<int>(std::size(g_WoodenSign)); ++i) {
-                    if (g_WoodenSign[i].nNpc == sign) BuildEntryList(board, i);
+                    if (g_WoodenSign[i].nNpc == sign) ShowNpcDialogueText(i);
                 }
             }
             if (sign == 278 && CheckChannelEntry(16) == 0) return 0;

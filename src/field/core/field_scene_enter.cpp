@@ -215,7 +215,7 @@ void JFieldSceneAB::ReadBlockList() {
         std::memcpy(g_pObjectManager->m_szNameSlot, buffer + 32, 1024);
         std::memcpy(g_pObjectManager->m_nNameSlotTime, buffer + 1056, 256);
     }
-    RebuildNoticeList();
+    RebuildBlockList();
 }
 
 void JFieldScene::OnCameraPathEnd(int nEndAction) {

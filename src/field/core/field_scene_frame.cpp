@@ -10,6 +10,7 @@
 #include "field/core/field_input_common.h"
 #include "field/core/field_scene.h"
 #include "field/messages/war_messages.h"
+#include "frame/edition.h"
 #include "frame/event_translator.h"
 #include "frame/fmod_manager.h"
 #include "frame/game_clock.h"
@@ -31,6 +32,8 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 constexpr int kWarChannel = 15;
+// The editions of the extra war controls keep the short war-time label hidden.
+constexpr int kWarLabelSwitch = 9;
 constexpr DWORD kFadeInLength = 3000;
 constexpr DWORD kFadeClearAfter = 2000;
 constexpr DWORD kFlashLength = 1500;
@@ -200,7 +203,7 @@ void JFieldScene::UpdateWarTimers() {
     FormatTableText(text, sizeof(text), StrDef(1899), static_cast<const char*>(shortText));
     if (m_pWarTimeText != nullptr) m_pWarTimeText->SetText(text);
     if (m_pWarTimeLabel != nullptr) {
-        if (WarLabelHidden()) {
+        if (EditionSwitches[kWarLabelSwitch] != 0) {
             m_pWarTimeLabel->Show(0);
         } else {
             m_pWarTimeLabel->SetText(shortText);

@@ -301,7 +301,7 @@ int JFieldSceneAB::GetKeyMovePoint(float fYaw, float* pOut, int, int bMoving, fl
         if (vehicle == nullptr) return -1;
         const float height = vehicle->GetDeckHeight(pOut[0], pOut[1], 1, 0);
         if (height == -30000.0f) {
-            FindMountedPartner(m_fDeckPosX, m_fDeckPosZ);
+            StopOnVehicle();
             return 0;
         }
         m_vDeckStep[0] = pOut[0];

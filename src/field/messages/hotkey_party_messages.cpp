@@ -12,6 +12,7 @@
 #include "field/core/field_scene.h"
 #include "field/core/field_scene_rules.h"
 #include "field/messages/message_support.h"
+#include "field/messages/spawn_messages.h"
 #include "frame/edition.h"
 #include "frame/event_translator.h"
 #include "frame/fmod_manager.h"
@@ -242,6 +243,17 @@ void JFieldScene::OnPacketPartyGroup(char* pMsg) {
         }
     }
     RefreshMenuButtons();
+}
+
+// ---- the party's target marks ----
+
+// The server's marks replace the kept ones; the mark effects move to the characters they name.
+void JFieldScene::OnPacketPartyTargetMarks(char* pMsg) {
+    const auto msg = ReadMessage<MSG_PartyTargetMarks>(pMsg);
+    if (!Reaches(msg.Header, sizeof(msg))) return;
+    uint8_t record[sizeof(msg)];
+    std::memcpy(record, &msg, sizeof(record));
+    ApplyPartyTargetMarks(record);
 }
 
 // ---- invitations ----

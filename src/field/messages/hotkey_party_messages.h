@@ -1,6 +1,6 @@
 // The server's confirmations of the hot-key slots, the Pran's learned skill ranks, the party groups
-// with their members' states and places, and party invitations. The handlers are in
-// hotkey_party_messages.cpp.
+// with their members' states and places, the party's target marks and party invitations. The
+// handlers are in hotkey_party_messages.cpp.
 #pragma once
 
 #include <cstddef>

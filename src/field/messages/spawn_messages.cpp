@@ -19,6 +19,7 @@
 #include "data/text_tables.h"
 #include "effect/effect_manager.h"
 #include "effect/effect_records.h"
+#include "effect/jblur.h"
 #include "environment/jcamera.h"
 #include "environment/jground.h"
 #include "field/core/field_scene.h"
@@ -135,6 +136,13 @@ int FixedPointAt(const std::vector<FixedPoint>& points, size_t limit, const JHum
         if (points[i].x == x && points[i].z == z) return static_cast<int>(i);
     }
     return -1;
+}
+
+// The own character lives again: the death darkening of the blur is switched off.
+void ClearDeathBlur() {
+    if (g_pBlur == nullptr || g_Options.BlurEffect == 0) return;
+    g_pBlur->m_bTrailWanted = 0;
+    g_pBlur->m_bWarmTint = 0;
 }
 
 }  // namespace
@@ -1027,7 +1035,8 @@ void JFieldScene::OnPacketSpecialObjectGone(char* pMsg) {
     for (int slot = 0; slot < kVehicleSlots; ++slot) {
         JVehicle* vehicle = m_pVehicles[slot];
         if (vehicle == nullptr || vehicle->m_cKey < 0 || vehicle->m_cKey != msg.wVehicleKey) continue;
-        MarkVehicleFootprint(vehicle);
+        vehicle->StampDeck(1);
+        vehicle->ResetRoute();
         if (m_pHumanContainer != nullptr) m_pHumanContainer->SetRideStateForKey(slot, 0);
         break;
     }

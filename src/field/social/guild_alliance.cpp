@@ -101,6 +101,18 @@ int DraggedItemId(const S& s, int nContainer, int nSlot) {
     }
 }
 
+// Cell (slot mod 10, slot div 10) of the storage grid shows the slot's item, or nothing; true when
+// the slot holds an item. A cell the grid does not have keeps nothing.
+bool PutStorageCell(SGridBox& grid, int nSlot) {
+    delete grid.RemoveIconAt(nSlot % kColumns, nSlot / kColumns);
+    const ItemInstance& item = g_pObjectManager->m_GuildStorage[nSlot];
+    if (item.wItemId < 1 || item.wItemId > kLastItemId) return false;
+    auto* icon = new SListBoxIconItem(g_pObjectManager->m_GuildStorage, nSlot, kItemGuildStorage,
+                                      kStorageColour, kStorageColour, 0, 0, 0, 0, -1);
+    if (grid.AddIconAt(icon, nSlot % kColumns, nSlot / kColumns) == 0) delete icon;
+    return true;
+}
+
 }  // namespace
 
 void JFieldSceneAB::RefreshAllianceButtons() {
@@ -216,13 +228,7 @@ void JFieldSceneAB::RefreshGuildFunds() {
     int count = 0;
     if (grid != nullptr && g_pObjectManager != nullptr) {
         for (int i = 0; i < kGuildStorageSlotCount; ++i) {
-            delete grid->RemoveIconAt(i % kColumns, i / kColumns);
-            const ItemInstance& item = g_pObjectManager->m_GuildStorage[i];
-            if (item.wItemId < 1 || item.wItemId > kLastItemId) continue;
-            auto* icon = new SListBoxIconItem(g_pObjectManager->m_GuildStorage, i, kItemGuildStorage,
-                                              kStorageColour, kStorageColour, 0, 0, 0, 0, -1);
-            grid->AddIconAt(icon, i % kColumns, i / kColumns);
-            ++count;
+            if (PutStorageCell(*grid, i)) ++count;
         }
     }
     char text[32];
@@ -231,6 +237,13 @@ void JFieldSceneAB::RefreshGuildFunds() {
     char funds[40];
     FormatGroupedNumber(funds, sizeof(funds), m_llGuildFunds);
     SetTextOf(*this, 10821, funds);
+}
+
+void JFieldSceneAB::RefreshGuildStorageSlot(int nSlot) {
+    auto* grid = dynamic_cast<SGridBox*>(ControlById(kStorageGrid));
+    if (grid == nullptr || g_pObjectManager == nullptr || nSlot < 0 || nSlot >= kGuildStorageSlotCount)
+        return;
+    PutStorageCell(*grid, nSlot);
 }
 
 int JFieldSceneAB::IsItemExcludedFromGuildStorage(int nItemId) {

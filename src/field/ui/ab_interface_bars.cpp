@@ -204,3 +204,9 @@ void BuildBarsAndMiniMap(JFieldSceneAB& w, const Binder& b, const Screen& screen
 }
 
 }  // namespace field_ui::ab
+
+// The scene's control wrapper keeps the control, hidden.
+void JFieldSceneAB::AttachWrappedControl(ControlWrapper* pWrapper, SControl* pControl) {
+    if (pWrapper != nullptr) pWrapper->pControl = pControl;
+    field_ui::Hide(pControl);
+}

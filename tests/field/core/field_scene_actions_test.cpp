@@ -7,6 +7,7 @@
 
 #include "data/character_record.h"
 #include "data/item_record.h"
+#include "data/map_tables.h"
 #include "data/skill_record.h"
 #include "data/strdef_table.h"
 #include "data/text_loaders.h"
@@ -17,6 +18,7 @@
 #include "ui/slist_box.h"
 #include "ui/slist_box_item.h"
 #include "ui/smessage_panel.h"
+#include "ui/spanel.h"
 #include "ui/stext.h"
 
 namespace field_core_test {
@@ -254,6 +256,26 @@ TEST_F(ActionsTest, TwoTalkClicksWithinHalfASecondSendOneRequest) {
     EXPECT_EQ(sent[0].size, 24);
     EXPECT_EQ(sent[0].sender_id, 5);
     EXPECT_EQ(sent[0].Body(), std::vector<uint8_t>({0xB8, 0x0B, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+}
+
+TEST_F(ActionsTest, ASignpostsTalkShowsItsTextOnTheBoardWhileTheBoardIsHidden) {
+    test_support::PacketSink sink(app);
+    ASSERT_TRUE(sink.Connected()) << sink.peer.last_error;
+    SPanel* board = AddControl(new SPanel(0, 0, 0, 200, 200, 0xFFFFFFFF, 6, 0, 0), 20992);
+    auto* title = AddControl(new SText(0, "", 0xFFFFFFFF, 0, 0, 100, 20, 0, 0, 0, 0), 20993);
+    auto* rows = AddControl(new SListBox(-1, 16, 10, 0, 0, 200, 160, 0, 6, 0, 0, 0, -1, -1), 20995);
+    WoodenSignRecord& sign = g_WoodenSign[6];
+    sign.nNpc = 12;
+    std::memcpy(sign.szText, "Ferry", 5);
+    std::memcpy(sign.szText + 64, "To the harbour", 14);
+    Human(3000)->m_sNpcIndex = 2048 + 12;
+    board->Show(0);
+    EXPECT_EQ(scene->TalkToNpc(3000), 1);
+    EXPECT_EQ(board->m_bVisible, 1);
+    EXPECT_STREQ(title->GetText(), "Ferry");
+    ASSERT_EQ(rows->m_sCount, 1);
+    EXPECT_STREQ(rows->GetItem(0)->GetText(), "To the harbour");
+    std::memset(&sign, 0, sizeof(sign));
 }
 
 TEST_F(ActionsTest, StoppingACastTellsTheServerOnlyWhenAsked) {

@@ -12,6 +12,7 @@
 #include "field_core_fixture.h"
 #include "support/writers/field_scene_writers.h"
 #include "world/jskin_mesh.h"
+#include "world/jvehicle.h"
 
 namespace field_core_test {
 namespace {
@@ -207,6 +208,27 @@ TEST_F(SceneQueries, AKeyStepIntoAWallTriesShorterStepsBeforeRefusing) {
     EXPECT_EQ(scene->GetKeyMovePoint(0.0f, out, 0, 0, 0.0f, 3), 0);
     scene->m_pMyHuman = nullptr;
     EXPECT_EQ(scene->GetKeyMovePoint(0.0f, out, 0, 0, 0.0f, 3), 0) << "no own character: refused";
+}
+
+TEST_F(SceneQueries, AKeyStepOffTheVehiclesDeckStopsTheOwnCharacterWhereItStands) {
+    JVehicle vehicle;  // no deck: every point is off it
+    vehicle.m_cKey = 3;
+    scene->m_pVehicles[4] = &vehicle;
+    own.m_cVehicleKey = 3;
+    own.m_fHeight = 7;
+    scene->m_fDeckPosX = 12;
+    scene->m_fDeckPosZ = -4;
+    g_bMoveStopped = 0;
+    float out[2] = {};
+    EXPECT_EQ(scene->GetKeyMovePoint(0.0f, out, 0, 0, 0.0f, 3), 0);
+    EXPECT_EQ(g_bMoveStopped, 1);
+    EXPECT_FLOAT_EQ(scene->m_fDeckGoal[0], 12);
+    EXPECT_FLOAT_EQ(scene->m_fDeckGoal[1], 7);
+    EXPECT_FLOAT_EQ(scene->m_fDeckGoal[2], -4);
+    EXPECT_FLOAT_EQ(own.m_fRideX, 12);
+    scene->m_pVehicles[4] = nullptr;
+    own.m_cVehicleKey = 0;
+    g_bMoveStopped = 0;
 }
 
 TEST_F(SceneQueries, AStepOnItsOwnCellSendsNothingButStillAdvancesTheWaypoint) {

@@ -10,6 +10,7 @@
 #include "environment/jdecal.h"
 #include "environment/jsky.h"
 #include "field_core_fixture.h"
+#include "frame/edition.h"
 #include "frame/fmod_manager.h"
 #include "frame/msg_header.h"
 #include "navigation/path_finding.h"
@@ -369,6 +370,31 @@ TEST_F(FieldCoreTest, WarCountdownsTickOnlyOnTheWarChannel) {
         EXPECT_STREQ(label->GetText(), StrDef(1896));
         EXPECT_EQ(world.m_dwWarTimerTick[0], 0u);
     }
+}
+
+TEST_F(FieldCoreTest, TheShortWarTimeLabelStaysHiddenInTheEditionsOfTheExtraWarControls) {
+    JFieldScene& world = Enter();
+    auto* label = new SText(0, "start", 0xFFFFFFFF, 0, 0, 100, 20, 0, 0, 0, 0);
+    world.m_pControlContainer->AddControl(label);
+    world.m_pWarTimeLabel = label;
+    CurrentChannelIndex = 15;
+    const uint8_t saved = EditionSwitches[9];
+    for (uint8_t extras : {0, 1}) {
+        SCOPED_TRACE(extras);
+        EditionSwitches[9] = extras;
+        label->Show(1);
+        app.m_pObjectManager->m_nWarCounts[3] = 100;
+        world.m_dwWarTimeTick = Tick(0);
+        world.FrameMove(Tick(1000));
+        EXPECT_EQ(app.m_pObjectManager->m_nWarCounts[3], 99);
+        if (extras != 0) {
+            EXPECT_EQ(label->m_bVisible, 0);
+        } else {
+            EXPECT_EQ(label->m_bVisible, 1);
+            EXPECT_EQ(std::string(label->GetText()), "1 " + std::string(StrDef(79)));
+        }
+    }
+    EditionSwitches[9] = saved;
 }
 
 TEST_F(FieldCoreTest, ABodyChangeWidensTheViewUnlessTheCameraHoldsASavedState) {

@@ -1,12 +1,13 @@
 // Hot-key slot confirmations (the own record's 24 words, the skill hot-key set's eight, the Pran's
 // bar), the Pran's skill ranks, and the party: members' states and places, whole groups with their
-// notices, out-of-view marks and colours, and invitations.
+// notices, out-of-view marks and colours, the party's target marks, and invitations.
 #include <gmock/gmock.h>
 
 #include <array>
 
 #include "data/strdef_table.h"
 #include "field/messages/hotkey_party_messages.h"
+#include "field/messages/spawn_messages.h"
 #include "frame/options.h"
 #include "frame/skill_sets.h"
 #include "own_state_fixture.h"
@@ -222,6 +223,29 @@ TEST_F(PartyTest, DuringAZoneEventTheLabelsShowTheMembersSides) {
             EXPECT_STREQ(world->m_PartyTable.Groups[0].szNames[p], c.labels[p]) << int(c.first) << " " << p;
     }
     world->m_cEventMode1099 = world->m_cEventMode10AA = -1;
+}
+
+// ---- target marks ----
+
+TEST_F(PartyTest, TheServersTargetMarksReplaceTheKeptOnesAndAShortOneChangesNothing) {
+    MSG_PartyTargetMarks marks{};
+    marks.nId = 7;
+    marks.byMarkKind[2] = 1;
+    marks.sMarkedId[2] = static_cast<int16_t>(kOther);
+    std::vector<uint8_t> body(sizeof(marks) - sizeof(MSG_Header));
+    std::memcpy(body.data(), reinterpret_cast<const uint8_t*>(&marks) + sizeof(MSG_Header), body.size());
+    const std::vector<uint8_t> message = test_support::WithHead(kMsgPartyTargetMarks, 0, 0, body);
+
+    Deliver(test_support::Resized(message, sizeof(marks) - 1));
+    MSG_PartyTargetMarks kept{};
+    std::memcpy(&kept, world->m_PartyMarkMessage, sizeof(kept));
+    EXPECT_EQ(kept.sMarkedId[2], 0) << "the last mark id lies past a 39-byte message";
+
+    Deliver(message);
+    std::memcpy(&kept, world->m_PartyMarkMessage, sizeof(kept));
+    EXPECT_EQ(kept.nId, 7);
+    EXPECT_EQ(kept.byMarkKind[2], 1);
+    EXPECT_EQ(kept.sMarkedId[2], kOther);
 }
 
 // ---- invitations ----

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "effect/jblur.h"
+#include "frame/options.h"
 #include "spawn_fixture.h"
 
 namespace field_messages_test {
@@ -245,6 +247,23 @@ TEST_F(SpawnTest, OwnPointsGoToTheRecordAndSizeTheGauges) {
     world->m_nSlowDownState = 1;
     Spawn(fields);
     EXPECT_EQ(world->m_nMoveSpeed, 45) << "slowed by the server";
+}
+
+TEST_F(SpawnTest, AnOwnSpawnClearsTheBlursDeathDarkeningWhileTheBlurOptionIsOn) {
+    JBlur blur;
+    JBlur* kept = g_pBlur;
+    g_pBlur = &blur;
+    const int option = g_Options.BlurEffect;
+    for (int on : {0, 2}) {
+        SCOPED_TRACE(on);
+        g_Options.BlurEffect = on;
+        blur.m_bTrailWanted = blur.m_bWarmTint = 1;
+        Spawn(Own());
+        EXPECT_EQ(blur.m_bTrailWanted, on == 0 ? 1 : 0);
+        EXPECT_EQ(blur.m_bWarmTint, on == 0 ? 1 : 0);
+    }
+    g_Options.BlurEffect = option;
+    g_pBlur = kept;
 }
 
 // Points far beyond their maximum, below 0 or of a negative maximum would overflow the product or
@@ -785,6 +804,8 @@ TEST_F(SpawnTest, VehicleGoneReleasesItsRidersAndIsTakenAtAnySize) {
     key.U16(0);
     EXPECT_EQ(Deliver(test_support::WithHead(0x105C, 0, 0, key.Data())), 1);
     EXPECT_EQ(Find(9)->m_byRideState, 0) << "riders of the vehicle's slot number are released";
+    EXPECT_EQ(vehicle.m_sRouteState, -1) << "its trip starts again";
+    EXPECT_EQ(vehicle.m_cWaypoint, 0);
     std::vector<uint8_t> shortOne = test_support::WithHead(0x105C, 0, 0, {});
     EXPECT_EQ(Deliver(shortOne), 1);
     world->m_pVehicles[2] = nullptr;

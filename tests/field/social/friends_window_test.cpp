@@ -141,9 +141,11 @@ TEST_F(FriendsWindowTest, TheBlockListIsWrittenForTheSignedInAccountAndReadBack)
 
     std::memset(manager.m_szNameSlot, 0, sizeof(manager.m_szNameSlot));
     std::memset(manager.m_nNameSlotTime, 0, sizeof(manager.m_nNameSlotTime));
+    auto* blocked = AddControl(new SListBox(-1, 64, 10, 0, 0, 206, 300, 0, 6, 1, 0, 0, -1, -1), 18826);
     world->ReadBlockList();
     EXPECT_EQ(manager.FindNameSlot("Noisy"), 5);
     EXPECT_EQ(manager.m_nNameSlotTime[5], 1700000000);
+    EXPECT_EQ(blocked->m_sCount, 1) << "the block list shows the names read";
 }
 
 }  // namespace

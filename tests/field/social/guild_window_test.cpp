@@ -1,5 +1,6 @@
 // The guild window and its neighbours: the notice split into two display lines, the guild rights
-// before and after the member list, the storage drops and what each refusal shows, the territory
+// before and after the member list, the storage drops and what each refusal shows, one storage
+// slot redrawn, the territory
 // cell texts and the upgrade plan, the NPC choice pages and the typed confirmation dialog.
 #include <gmock/gmock.h>
 
@@ -9,6 +10,7 @@
 #include "frame/object_manager.h"
 #include "platform/text/code_page.h"
 #include "support/peer_fields.h"
+#include "ui/item_rows.h"
 #include "ui/sbutton.h"
 #include "ui/scursor.h"
 #include "ui/sgrid_box.h"
@@ -128,6 +130,26 @@ TEST_F(GuildWindowTest, StorageDropsSendTheMoveOrTheRefusalOfTheItem) {
         }
     }
     g_pCursor = kept;
+}
+
+TEST_F(GuildWindowTest, OneStorageSlotIsRedrawnInItsCellAndSlotsPastTheGridKeepNothing) {
+    SGridBox* grid = AddGrid(10836, 10, 4);
+    Item(903, 1);
+    ItemInstance* storage = Manager().m_GuildStorage;
+    storage[23] = Instance(903);
+    world->JFieldSceneAB::RefreshGuildStorageSlot(23);
+    auto* cell = dynamic_cast<SListBoxIconItem*>(grid->GetIconAt(3, 2));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->m_sSlotIndex, 23);
+    EXPECT_EQ(cell->m_sContainer, kItemGuildStorage);
+    storage[23] = ItemInstance{};
+    world->JFieldSceneAB::RefreshGuildStorageSlot(23);
+    EXPECT_EQ(grid->GetIconAt(3, 2), nullptr);
+    // Row 4 lies past a grid of four rows; slots outside 0..49 name no cell.
+    storage[45] = Instance(903);
+    for (int slot : {45, 50, -1}) world->JFieldSceneAB::RefreshGuildStorageSlot(slot);
+    for (int cell = 0; cell < 40; ++cell) EXPECT_EQ(grid->GetIconAt(cell % 10, cell / 10), nullptr) << cell;
+    storage[45] = ItemInstance{};
 }
 
 TEST_F(GuildWindowTest, TerritoryCellsShowTheirTimeAndThePlanRepeatsTheLastLevel) {
