@@ -33,13 +33,7 @@ void JFieldSceneAB::MarkVehicleFootprint(JVehicle*) {}
 
 // What input and routing hand to the in-game windows: no window opens, toggles or answers, no
 // tooltip shows and no fishing cast is made; each answers that it did not act.
-int JFieldSceneAB::OnControl11788() {
-    return 0;
-}
 int JFieldSceneAB::OnControl11789() {
-    return 0;
-}
-int JFieldSceneAB::ToggleWindow11790() {
     return 0;
 }
 
@@ -47,12 +41,6 @@ int JFieldSceneAB::PickGuideEntry(int, int) {
     return 0;
 }
 int JFieldSceneAB::PickQuestInfoRow(int, int, int) {
-    return 0;
-}
-int JFieldSceneAB::SelectTabOf6(int) {
-    return 0;
-}
-int JFieldSceneAB::ToggleWindow19649(int) {
     return 0;
 }
 
