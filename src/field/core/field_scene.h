@@ -1224,10 +1224,8 @@ public:
     // write both.
     PartyTable m_PartyTable = {};
     PartyValueEntry m_PartyValues[kPartyGroups][kPartyGroupMembers] = {};
-    // The last party invitation's inviter (0 none) and, while the request window stays shut, when
-    // it came (0 none).
+    // The last party invitation's inviter (0 none).
     int32_t m_nPartyInviterId = 0;
-    DWORD m_dwPartyInviteTime = 0;
     // The own buffs' icon bar: the buff record's entries (0..59) in the order the icons show them.
     int8_t m_BuffDisplayOrder[60] = {};
     // When the own buff of ability 250 (m_wCancelBuffId) began; 0 none.
@@ -2627,9 +2625,11 @@ public:
     virtual int SelectTabOf8(int nTab);
     virtual int ShowMoneyConfirm();
     virtual int StepMinimapZoom(int nControlId);
-    virtual int OnControl11788();
+    virtual int ToggleQuestInfoFromMap();
     virtual int OnControl11789();
     virtual int ToggleWindow11790();
+    // A request came while pop-ups are off: button 11790 blinks until it toggles the request window.
+    void MarkRequestWaiting();
     virtual int SelectPageOf3(int nControlId);
     virtual int SetMinimapScale(int nControlId);
     virtual int UseActionButton(int nButton);
@@ -3626,6 +3626,8 @@ public:
     int ToggleWindow9809();
     int ShowMenuMessage4132();
     void CancelHotKeySettings();
+    // The auction window the server opens: shown with its list rebuilt, as the active window.
+    void OpenAuctionWindow();
     // The stat chosen in the stat-point panel (0-4).
     int32_t m_nStatPointStat = 0;
     // The skill points the skill window was opened with, and the skill-reset window's working copy
@@ -3717,7 +3719,8 @@ public:
     // The nation war's end (game time, 0 none; the nation standings set it) and its banner's text.
     DWORD m_dwNationWarEnd = 0;
     char m_szWarBannerText[256] = {};
-    // Blink starts (0 none): button 11790, the community buttons 4103 and 4226, buttons 14146-14151.
+    // Blink starts (0 none): button 11790 (a request waits in window 13393), the community buttons
+    // 4103 and 4226, buttons 14146-14151.
     DWORD m_dwBlinkStarts[8] = {};
     // The 180-second countdown: its end in whole game seconds (0 none), state and result bytes
     // (the result is m_byBattleCountdownResult).
@@ -4127,7 +4130,6 @@ public:
     GuildMemberEntry m_GuildMembers[kGuildMemberCount] = {};
     DWORD m_dwGuildBatchTime = 0;
     char m_szGuildPopup[27] = {};
-    DWORD m_dwGuildPopupTime = 0;
     int32_t m_bGuildStorageOpen = 0;
     int32_t m_nGuildStorageOwner = 0;
     int32_t m_nGuildStorageValues[2] = {};

@@ -180,7 +180,7 @@ int JFieldScene::RouteDirectCase(int id, int ev, bool* pMatched) {
     } else if (id == 11780 || id == 11781) {
         return StepMinimapZoom(id);
     } else if (id == 11788) {
-        return OnControl11788();
+        return ToggleQuestInfoFromMap();
     } else if (id == 11789) {
         return OnControl11789();
     } else if (id == 11790) {

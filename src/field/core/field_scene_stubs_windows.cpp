@@ -13,22 +13,7 @@ void JFieldSceneAB::GetVehicleOffsets(const JVehicle*, float* pDisplacement, flo
     pTravel[0] = pTravel[1] = 0;
 }
 
-// What input and routing hand to the in-game windows: no window opens, toggles or answers, no
-// tooltip shows and no fishing cast is made; each answers that it did not act.
-int JFieldSceneAB::OnControl11788() {
-    return 0;
-}
 int JFieldSceneAB::OnControl11789() {
-    return 0;
-}
-int JFieldSceneAB::ToggleWindow11790() {
-    return 0;
-}
-
-int JFieldSceneAB::SelectTabOf6(int) {
-    return 0;
-}
-int JFieldSceneAB::ToggleWindow19649(int) {
     return 0;
 }
 

@@ -193,10 +193,10 @@ void ForgetChatRoom(JFieldSceneAB& scene, int nRoom) {
 }
 
 // What the messenger does when something came: with pop-ups on it shows its window at once,
-// otherwise it remembers the time for the player to look later.
+// otherwise the minimap's request button blinks for the player to look later.
 void MessengerStep(JFieldSceneAB& scene) {
     if (g_Options.PopupMsg == 0) {
-        scene.m_dwMessengerTime = GameTime();
+        scene.MarkRequestWaiting();
         return;
     }
     PlayMessengerSound();

@@ -127,8 +127,8 @@ static_assert(offsetof(MSG_FriendState, byDetails) == 20);
 
 class JFieldSceneAB;
 // What the messenger does when something came, a friend's line or a player's request: with
-// pop-ups on it plays its sound and shows its window at once, otherwise it remembers the time for
-// the player to look later.
+// pop-ups on it plays its sound and shows its window at once, otherwise the minimap's request
+// button blinks for the player to look later.
 void MessengerStep(JFieldSceneAB& scene);
 // A room number of the six rooms.
 bool ValidChatRoom(int nRoom);

@@ -391,7 +391,7 @@ void JFieldScene::OnPacketGuildPopup(char* pMsg) {
     if (auto* button = dynamic_cast<SButton*>(ControlById(kPopupButton)))
         button->SetEnabled(1, kPopupButtonColour);
     if (g_Options.PopupMsg == 0) {
-        m_dwGuildPopupTime = GameTime();
+        MarkRequestWaiting();
         return;
     }
     field_controls::PlayFlatSound(kPopupSound);

@@ -283,6 +283,6 @@ void JFieldScene::OnPacketPartyInvite(char* pMsg) {
         if (window != nullptr && m_pControlContainer != nullptr)
             m_pControlContainer->m_pActiveWindow = window;
     } else {
-        m_dwPartyInviteTime = field_rules::RunningTime(GameTime());
+        MarkRequestWaiting();
     }
 }

@@ -242,10 +242,7 @@ void JFieldScene::OnPacketOpenWindow(char* pMsg) {
             OpenProcessingWindowMode13();
             return;
         case 18:
-            if (!Shown(Find(*this, kAuctionWindow)) && MayUseOwnNationService()) {
-                Show(Find(*this, kAuctionWindow), true);
-                SetActive(*this, Find(*this, kAuctionWindow));
-            }
+            if (!Shown(Find(*this, kAuctionWindow)) && MayUseOwnNationService()) OpenAuctionWindow();
             return;
         case 19:
             Show(Find(*this, 15649), true);

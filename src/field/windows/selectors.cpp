@@ -1,7 +1,8 @@
 // The small selectors of the in-game windows: the Enter key that opens the chat input, the item-work
 // window 26113 opened for one bag item, the minimap's marker kinds, the relic window's two lists,
 // the page, tab and step buttons that show one of several pages or grow a panel by steps, the guild
-// territory's upgrade page and the position windows' region lists.
+// territory's upgrade page, the battle-room form's drop-down selectors, the position windows' and
+// the minimap's region lists, and the minimap's request button.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -10,9 +11,11 @@
 #include "data/strdef_table.h"
 #include "data/text_format.h"
 #include "field/core/field_scene.h"
+#include "field/core/field_scene_rules.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
 #include "field/windows/interface_files.h"
+#include "frame/game_clock.h"
 #include "frame/msg_header.h"
 #include "frame/object_manager.h"
 #include "ui/sbutton.h"
@@ -105,6 +108,23 @@ constexpr int kBattleRegionToggle = 28859;
 constexpr int kBattleRegionList = 28861;
 constexpr int kStartRegionToggle = 17925;
 constexpr int kStartRegionList = 17927;
+
+// The battle-room form's six drop-down selectors (mode, map, team size, time, goal, extra): the
+// drop panel is the third control of each. Its apply button shows while the form edits the
+// settings of the room the player is in, where mode and team size stay as the room has them.
+constexpr int kRoomSelectors = 6;
+constexpr int kRoomDropPanel = 2;
+constexpr int kRoomModeSelector = 0;
+constexpr int kRoomSizeSelector = 2;
+constexpr int kRoomSettingsApply = 17743;
+constexpr int kRoomSizeFixedText = 991;
+constexpr int kRoomModeFixedText = 1359;
+
+// The request window that the request notices open, and its button on the minimap, which blinks
+// while a request waits there unseen.
+constexpr int kRequestWindow = 13393;
+constexpr int kRequestButton = 9;  // 11790 among the bottom bar's controls
+constexpr int kRequestBlink = 0;
 
 bool InRange(int v, int lo, int hi) {
     return v >= lo && v <= hi;
@@ -329,6 +349,25 @@ int JFieldSceneAB::SelectTabOf8(int nTab) {
     return SelectColouredTab(*this, m_pSkillTrainerTabs, m_pSkillTrainerLists, nTab, &m_nSkillTrainerTab);
 }
 
+int JFieldSceneAB::SelectTabOf6(int nIndex) {
+    if (!InRange(nIndex, 0, kRoomSelectors - 1)) return 1;
+    if (IsControlShown(kRoomSettingsApply)) {
+        if (nIndex == kRoomSizeSelector) {
+            ShowNoticeText(kRoomSizeFixedText);
+            return 1;
+        }
+        if (nIndex == kRoomModeSelector) {
+            ShowNoticeText(kRoomModeFixedText);
+            return 1;
+        }
+    }
+    for (int k = 0; k < kRoomSelectors; ++k) {
+        SControl* panel = m_pBattleRoomSelectors[k][kRoomDropPanel];
+        field_ui::Show(panel, k == nIndex && !field_ui::Shown(panel) ? 1 : 0);
+    }
+    return 1;
+}
+
 int JFieldSceneAB::StepMinimapZoom(int nControlId) {
     const int step = nControlId == 11780 ? -1 : 1;
     m_nMinimapZoom = std::clamp(m_nMinimapZoom + step, 0, kZoomLevels - 1);
@@ -482,6 +521,39 @@ int JFieldSceneAB::ToggleBattlePositionRegions(int nControlId) {
         ToggleShown(*this, kBattleRegionList);
     else
         Hide(*this, kBattleRegionList);
+    return 1;
+}
+
+void JFieldSceneAB::MarkRequestWaiting() {
+    m_dwBlinkStarts[kRequestBlink] = field_rules::RunningTime(GameTime());
+}
+
+int JFieldSceneAB::ToggleWindow11790() {
+    m_dwBlinkStarts[kRequestBlink] = 0;
+    if (SControl* button = m_pBottomBarControls[kRequestButton]) button->SetUserFlag(0);
+    SControl* window = ControlById(kRequestWindow);
+    if (window == nullptr) return 1;
+    window->Show(window->m_bVisible != 0 ? 0 : 1);
+    if (SControlContainer* container = m_pControlContainer) {
+        if (window->m_bVisible != 0)
+            container->m_pActiveWindow = window;
+        else if (container->m_pActiveWindow == window)
+            container->m_pActiveWindow = nullptr;
+    }
+    return 1;
+}
+
+// The region picker of the minimap window: opened, its rows are read again from the region table
+// and it starts at its first row.
+int JFieldSceneAB::ToggleWindow19649(int) {
+    SListBox* list = m_pQuestInfoList;
+    if (list == nullptr) return 1;
+    const bool open = !field_ui::Shown(list);
+    field_ui::Show(list, open ? 1 : 0);
+    if (!open) return 1;
+    list->Clear();
+    FillRegionList();
+    list->SetSelection(0);
     return 1;
 }
 

@@ -114,7 +114,7 @@ public:
     FIELD_RECORD1(SelectTabOf8)
     FIELD_RECORD0(ShowMoneyConfirm)
     FIELD_RECORD1(StepMinimapZoom)
-    FIELD_RECORD0(OnControl11788)
+    FIELD_RECORD0(ToggleQuestInfoFromMap)
     FIELD_RECORD0(OnControl11789)
     FIELD_RECORD0(ToggleWindow11790)
     FIELD_RECORD1(SelectPageOf3)

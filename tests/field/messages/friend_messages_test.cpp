@@ -327,7 +327,7 @@ TEST_F(FriendTest, AnInvitationIsKeptAndTheMessengerTellsThePlayer) {
     messenger->Show(0);
     const DWORD now = Tick(7);
     Deliver(bytes);
-    EXPECT_EQ(world->m_dwMessengerTime, now);
+    EXPECT_EQ(world->m_dwBlinkStarts[0], now) << "the minimap's request button blinks";
     EXPECT_EQ(messenger->m_bVisible, 0);
     EXPECT_EQ(MessengerSounds(), 1);
 }

@@ -260,7 +260,7 @@ TEST_F(PartyTest, AnInvitationKeepsItsLabelOnlyAtItsFullSizeAndOpensTheRequestWi
     } cases[] = {{true, 1, "Wren"}, {false, 0, ""}};
     for (const auto& c : cases) {
         std::memset(world->m_PartyTable.szInvitation, 0, sizeof(world->m_PartyTable.szInvitation));
-        world->m_dwPartyInviteTime = 0;
+        world->m_dwBlinkStarts[0] = 0;
         window->Show(0);
         g_Options.PopupMsg = c.popup;
         Deliver(test_support::PartyInviteMessage(kOther, "Wren", c.with_label));
@@ -268,7 +268,7 @@ TEST_F(PartyTest, AnInvitationKeepsItsLabelOnlyAtItsFullSizeAndOpensTheRequestWi
         EXPECT_STREQ(world->m_PartyTable.szInvitation, c.stored);
         EXPECT_EQ(Notice(), "T88");
         EXPECT_EQ(window->m_bVisible, c.popup);
-        EXPECT_EQ(world->m_dwPartyInviteTime != 0, c.popup == 0);
+        EXPECT_EQ(world->m_dwBlinkStarts[0] != 0, c.popup == 0);
         if (c.popup != 0) {
             EXPECT_EQ(world->m_pControlContainer->m_pActiveWindow, window);
         }

@@ -2,11 +2,13 @@
 // choices with their page inserts and the talk's end.
 #include <gmock/gmock.h>
 
+#include <cstring>
 #include <string>
 
 #include "data/map_tables.h"
 #include "data/startup_records.h"
 #include "environment/jcamera.h"
+#include "field/items/trade_entries.h"
 #include "field/messages/npc_talk_messages.h"
 #include "field/messages/service_window_messages.h"
 #include "frame/edition.h"
@@ -14,6 +16,7 @@
 #include "render/render_device.h"
 #include "ui/item_rows.h"
 #include "ui/sgrid_box.h"
+#include "ui/slist_box.h"
 #include "ui/tooltip_panels.h"
 
 namespace field_messages_test {
@@ -183,6 +186,29 @@ TEST_F(ServiceWindowTest, TheAuctionOpensOnlyOnAServerOfTheOwnNationOrItsAlly) {
         EXPECT_EQ(auction->m_bVisible != 0, c.opens) << c.group << " " << c.server << " " << c.own;
     }
     g_nServerGroup = 0;
+}
+
+TEST_F(ServiceWindowTest, TheOpenedAuctionShowsItsOwnAuctionsAndBecomesTheActiveWindow) {
+    SControl* auction = Control(17153);
+    auction->Show(0);
+    auto* own = dynamic_cast<SListBox*>(
+        Control(17256, new SListBox(-1, 64, 6, 0, 0, 300, 120, 0, 6, 0, 0, 0, -1, -1)));
+    ASSERT_NE(own, nullptr);
+    // Two of the player's auctions and one item waiting to be collected, which the list leaves out.
+    for (int k : {1, 4, 7}) {
+        AuctionEntry& entry = world->m_AuctionArea.Entries[k];
+        const int16_t state = k == 7 ? 2 : 1;
+        std::memcpy(&entry.nField0, &state, sizeof(state));
+        entry.Item.wItemId = 40;
+    }
+    Deliver(test_support::OpenWindowMessage(18));
+    EXPECT_EQ(auction->m_bVisible, 1);
+    EXPECT_EQ(own->m_sCount, 2);
+    EXPECT_EQ(Active(), auction);
+    // Already shown, a second open leaves the window and its list as they are.
+    world->m_AuctionArea.Entries[1] = {};
+    Deliver(test_support::OpenWindowMessage(18));
+    EXPECT_EQ(own->m_sCount, 2);
 }
 
 TEST_F(ServiceWindowTest, ThePranInteractionOpensOrIsRefusedWithTheCloseNotice) {

@@ -70,6 +70,7 @@ protected:
         std::memset(g_MobPos, 0, sizeof(g_MobPos));
         std::memset(g_ObjPos, 0, sizeof(g_ObjPos));
         std::memset(g_MapRegionRect, 0, sizeof(g_MapRegionRect));
+        std::memset(g_byMapRegionId, 0, sizeof(g_byMapRegionId));
         std::memset(g_szMapRegionName, 0, sizeof(g_szMapRegionName));
         std::memset(g_szMonsterName, 0, sizeof(g_szMonsterName));
     }
@@ -143,6 +144,40 @@ TEST_F(MinimapTest, TwoTogglesWithinASecondLeaveItAsAfterTheFirstAndTheNoticesFo
     s->ToggleMapWindow();
     EXPECT_EQ(window->m_bVisible, 1);
     EXPECT_EQ(Notice(), "T1011");
+}
+
+TEST_F(MinimapTest, TheMinimapsMapButtonOpensTheMapOnlyOutsideSpecialAreas) {
+    // The own cell lies in rectangle 0; its region id decides.
+    s->m_nOwnCellX = s->m_nOwnCellZ = 100;
+    g_byMapRegionId[0] = 100;
+    EXPECT_EQ(s->OnControlEvent(11788, 0), 0);
+    EXPECT_EQ(window->m_bVisible, 0);
+    g_byMapRegionId[0] = 99;
+    EXPECT_EQ(s->OnControlEvent(11788, 0), 1);
+    EXPECT_EQ(window->m_bVisible, 1);
+    EXPECT_EQ(TextOf(s->m_pMiniMapButtons[6]), "T1530") << "the map's own toggle ran";
+}
+
+TEST_F(MinimapTest, TheRegionPickerOpensWithItsRowsReadAgainFromTheTop) {
+    SListBox* picker = s->m_pQuestInfoList;
+    picker->Show(0);
+    // A stale list: Meadow twice, the second row chosen. Region 2 is never offered; region 5 is
+    // named after the list was filled.
+    Region(2, 0, 0, 0, 0, "Hidden");
+    s->FillRegionList();
+    s->FillRegionList();
+    picker->SetSelection(1);
+    Region(5, 0, 0, 0, 0, "Harbour");
+    EXPECT_EQ(s->OnControlEvent(19649, 0), 1);
+    EXPECT_EQ(picker->m_bVisible, 1);
+    ASSERT_EQ(picker->m_sCount, 2);
+    EXPECT_EQ(std::string(picker->GetItem(0)->GetText()), "Meadow");
+    EXPECT_EQ(std::string(picker->GetItem(1)->GetText()), "Harbour");
+    EXPECT_EQ(picker->GetItem(1)->m_nValue, 5);
+    EXPECT_EQ(picker->m_nSelection, 0);
+    s->ToggleWindow19649(19649);
+    EXPECT_EQ(picker->m_bVisible, 0);
+    EXPECT_EQ(picker->m_sCount, 2) << "closing leaves the rows";
 }
 
 TEST_F(MinimapTest, TheLayoutFollowsThePictureSize) {

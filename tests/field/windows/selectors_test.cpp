@@ -219,5 +219,55 @@ TEST_F(SelectorTest, ColouredTabsLightTheChosenOneAndShowItsList) {
     EXPECT_EQ(s->m_nSkillWindowTab, 2);
 }
 
+TEST_F(SelectorTest, TheRoomFormsDropPanelsOpenOneAtATimeAndTheRoomKeepsModeAndSize) {
+    SPanel* panels[6] = {};
+    for (int k = 0; k < 6; ++k) s->m_pBattleRoomSelectors[k][2] = panels[k] = Window(0x1000020 + k, false);
+    // The apply button shows while the form edits the settings of the room the player is in.
+    SButton* apply = Button(17743);
+    struct Case {
+        int tab;
+        bool settings;
+        int open;  // the one drop panel shown afterwards, -1 none
+        const char* notice;
+    };
+    const Case cases[] = {
+        {1, false, 1, ""},    {3, false, 3, ""},     {3, false, -1, ""}, {2, false, 2, ""}, {0, false, 0, ""},
+        {2, true, 0, "T991"}, {0, true, 0, "T1359"}, {4, true, 4, ""},   {-1, true, 4, ""}, {6, false, 4, ""},
+    };
+    for (const Case& c : cases) {
+        apply->Show(c.settings ? 1 : 0);
+        ForgetNotice();
+        // The six selector buttons report 0x1000010 + k.
+        if (c.tab >= 0 && c.tab < 6)
+            EXPECT_EQ(s->OnControlEvent(0x1000010 + c.tab, 0), 1);
+        else
+            EXPECT_EQ(s->SelectTabOf6(c.tab), 1);
+        for (int k = 0; k < 6; ++k)
+            EXPECT_EQ(panels[k]->m_bVisible, k == c.open ? 1 : 0) << "tab " << c.tab << " panel " << k;
+        EXPECT_EQ(Notice(), c.notice) << "tab " << c.tab;
+    }
+}
+
+TEST_F(SelectorTest, TheRequestButtonBlinksUntilItTogglesTheRequestWindow) {
+    SPanel* requests = Window(13393, false);
+    SButton* button = Button(11790);
+    s->m_pBottomBarControls[9] = button;
+    s->MarkRequestWaiting();
+    const DWORD start = s->m_dwBlinkStarts[0];
+    ASSERT_NE(start, 0u);
+    s->UpdateWindowTimers(start + 100);
+    EXPECT_EQ(button->m_bUserFlag, 1) << "lit in the first half of each second";
+    EXPECT_EQ(s->OnControlEvent(11790, 0), 1);
+    EXPECT_EQ(requests->m_bVisible, 1);
+    EXPECT_EQ(s->m_pControlContainer->m_pActiveWindow, requests);
+    EXPECT_EQ(s->m_dwBlinkStarts[0], 0u);
+    EXPECT_EQ(button->m_bUserFlag, 0) << "stopped dark";
+    s->UpdateWindowTimers(start + 2100);
+    EXPECT_EQ(button->m_bUserFlag, 0);
+    s->OnControlEvent(11790, 0);
+    EXPECT_EQ(requests->m_bVisible, 0);
+    EXPECT_EQ(s->m_pControlContainer->m_pActiveWindow, nullptr);
+}
+
 }  // namespace
 }  // namespace control_events_test
