@@ -13,6 +13,7 @@
 #include "field/core/field_scene.h"
 #include "field/messages/message_reading.h"
 #include "field/messages/message_support.h"
+#include "field/messages/zone_event_objects.h"
 #include "field/ui/interface_binding.h"
 #include "frame/fmod_manager.h"
 #include "frame/game_clock.h"
@@ -48,7 +49,6 @@ constexpr int kRewardPanel = 25472;
 constexpr int kRewardList = 25474;
 
 constexpr uint8_t kPhaseFinished = 'd';
-constexpr int kEventObjectKind = 24;
 constexpr int kPlainItem = 6454;
 constexpr int kFirstInstanceMap = 100;
 constexpr uint32_t kGreen = 0xFF73FF42;
@@ -231,9 +231,7 @@ void JFieldSceneB::OnPacketEventScoreValue(char* pMsg) {
     if (m_sZoneEventFlag == 0) return;
     const DWORD now = GameTime();
     if (value < old) m_dwEventBlinkEnd = now + 1000;
-    JHuman* object = nullptr;
-    if (m_pHumanContainer != nullptr)
-        object = m_pHumanContainer->GetHuman(m_pHumanContainer->FindIndexByKey(kEventObjectKind));
+    JHuman* object = zone_event::EventObject(*this, zone_event::kFirstObjectKind);
     if (old != 0 && value != 0) return;
     const bool announce = ControlById(kAnnouncePanel) != nullptr;
     if (old != 0 && value == 0) {
