@@ -67,6 +67,10 @@ public:
     int32_t m_nCellWidth = 0;
     int32_t m_nCellHeight = 0;
     uint32_t m_dwCellColor = 0;
+    // The item the cell shows, for windows whose container code alone does not name an array.
+    // Null by default; a window that sets it keeps the item in an array that lives as long as the
+    // interface (a scene member, an object-manager member or a global), so it outlives the cell.
+    const ItemInstance* m_pItem = nullptr;
 
 private:
     // The slot the row was made from, or null (no array, a negative index, or past the own

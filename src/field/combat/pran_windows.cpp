@@ -487,7 +487,9 @@ void JFieldSceneAB::RefreshPranHairList() {
     for (int i = 0; i < kHairsPerPage; ++i) {
         const int index = m_nPranHairPage * kHairsPerPage + kHairsPerPage + i;
         if (index < 0 || index >= static_cast<int>(std::size(g_pObjectManager->m_PranHairItems))) continue;
-        item_cells::PutItemCell(list, i, 0, g_pObjectManager->m_PranHairItems, index, kHairContainer);
+        if (SListBoxIconItem* icon =
+                item_cells::PutItemCell(list, i, 0, g_pObjectManager->m_PranHairItems, index, kHairContainer))
+            icon->m_pItem = &g_pObjectManager->m_PranHairItems[index];
     }
     char name[kStrDefLength] = {};
     if (game_tables::FindItem(HairItem(*this, 0)) != nullptr)

@@ -213,8 +213,10 @@ private:
         auto* grid = dynamic_cast<SGridBox*>(m_Scene.ControlById(kPageGrids[i / kPageCells]));
         if (grid == nullptr || grid->m_nColumns < 1) return;
         const int cell = i % kPageCells;
-        item_cells::PutItemCell(grid, cell % grid->m_nColumns, cell / grid->m_nColumns,
-                                g_pObjectManager->m_CraftList, i, kCatalogueContainer);
+        if (SListBoxIconItem* icon =
+                item_cells::PutItemCell(grid, cell % grid->m_nColumns, cell / grid->m_nColumns,
+                                        g_pObjectManager->m_CraftList, i, kCatalogueContainer))
+            icon->m_pItem = &g_pObjectManager->m_CraftList[i];
     }
 
     S& m_Scene;
@@ -250,7 +252,8 @@ void BuildTab(S& s) {
     }
 }
 
-// One material of a panel: its icon with the held and needed counts, red while short.
+// One material of a panel: its icon with the held and needed counts, red while short. The slots
+// are the object manager's material arrays.
 void AddMaterialRow(SListBox* pList, const ItemInstance* pSlots, int nIndex, int nContainer, int nHeld,
                     int nNeeded) {
     if (pList == nullptr) return;
@@ -258,6 +261,7 @@ void AddMaterialRow(SListBox* pList, const ItemInstance* pSlots, int nIndex, int
     std::snprintf(count, sizeof(count), "%d/%d", nHeld, nNeeded);
     auto* row = new SListBoxIconItem(pSlots, nIndex, nContainer, nHeld < nNeeded ? kRed : kWhite, kWhite, 0,
                                      0, kMaterialRowWidth, kMaterialRowHeight, -1);
+    row->m_pItem = &pSlots[nIndex];
     row->SetText(count);
     pList->AddItem(row);
 }

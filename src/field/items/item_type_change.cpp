@@ -135,7 +135,8 @@ int JFieldSceneAB::PlaceTypeChangeItem() {
     m_ItemWorkCopy = item;
     RefreshInventorySlot(slot, kMarkCyan);
     field_ui::Show(ControlById(kPanel), 1);
-    ShowInGrid(ControlById(kGrid), m_ItemWorkCopy, kWorkIconContainer);
+    if (SListBoxIconItem* icon = ShowInGrid(ControlById(kGrid), m_ItemWorkCopy, kWorkIconContainer))
+        icon->m_pItem = &m_ItemWorkCopy;
     m_nWorkItemSlot = slot;
     DropHeldIcon();
     return 1;

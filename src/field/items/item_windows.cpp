@@ -45,10 +45,11 @@ int GridAction(JFieldSceneAB& s, int nGridId) {
     return grid != nullptr ? grid->m_nLastAction : 0;
 }
 
-void ShowInGrid(SControl* pGrid, const ItemInstance& item, int nStyle, uint32_t dwColour) {
+SListBoxIconItem* ShowInGrid(SControl* pGrid, const ItemInstance& item, int nStyle, uint32_t dwColour) {
     item_cells::ClearGrid(pGrid);
-    if (SListBoxIconItem* icon = item_cells::PutItemCell(pGrid, 0, 0, &item, 0, nStyle))
-        icon->SetColor(dwColour);
+    SListBoxIconItem* icon = item_cells::PutItemCell(pGrid, 0, 0, &item, 0, nStyle);
+    if (icon != nullptr) icon->SetColor(dwColour);
+    return icon;
 }
 
 int FindBagSlot(JFieldSceneAB& s, int nItemId) {

@@ -9,6 +9,7 @@
 
 class JFieldSceneAB;
 class SControl;
+class SListBoxIconItem;
 struct ItemRecord;
 
 namespace item_windows {
@@ -25,8 +26,10 @@ const ItemRecord* RecordOf(const ItemInstance& item);
 int DraggedBagSlot(JFieldSceneAB& s);
 // The last mouse report of a grid control, 0 for a missing control or one that is no grid.
 int GridAction(JFieldSceneAB& s, int nGridId);
-// The grid emptied and, for an item, given its icon in the first cell in the container style.
-void ShowInGrid(SControl* pGrid, const ItemInstance& item, int nStyle, uint32_t dwColour = 0xFFFFFFFF);
+// The grid emptied and, for an item, given its icon in the first cell in the container style; the
+// cell, or null when none was made.
+SListBoxIconItem* ShowInGrid(SControl* pGrid, const ItemInstance& item, int nStyle,
+                             uint32_t dwColour = 0xFFFFFFFF);
 // The first bag slot holding that item id, -1 none.
 int FindBagSlot(JFieldSceneAB& s, int nItemId);
 // The refine level in the high four bits of byte 16, the reductions in the low four.

@@ -234,7 +234,8 @@ int DropOn(S& s, const WorkWindow& w) {
     *w.pTarget = slot;
     s.m_WorkSlotItem = *item;
     s.RefreshInventorySlot(slot, kMarkCyan);
-    ShowInGrid(w.pGrid, s.m_WorkSlotItem, kWorkIconContainer, kWorkIconColour);
+    if (SListBoxIconItem* icon = ShowInGrid(w.pGrid, s.m_WorkSlotItem, kWorkIconContainer, kWorkIconColour))
+        icon->m_pItem = &s.m_WorkSlotItem;
     if (w.bSecond) {
         s.m_nWnd26113OptionSlot = slot;
         FillOptionRows(w, *item, *r);

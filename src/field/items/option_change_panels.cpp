@@ -386,7 +386,8 @@ void JFieldSceneAB::PlaceOptionChangeItem(int nPanel) {
     if (window != nullptr)
         window->m_bModal = nPanel == 1 || nPanel == 3 || nPanel == 4 || nPanel == 6 ? 1 : 0;
     field_ui::Show(SpinnerOf(*this, d), 1);
-    ShowInGrid(grid, m_ItemWorkCopy, kWorkIconContainer);
+    if (SListBoxIconItem* icon = ShowInGrid(grid, m_ItemWorkCopy, kWorkIconContainer))
+        icon->m_pItem = &m_ItemWorkCopy;
     if (m_nOptionChangeMarkedSlot >= 0) RefreshInventorySlot(m_nOptionChangeMarkedSlot, kMarkNone);
     m_nWorkItemSlot = slot;
     m_nOptionChangeMarkedSlot = slot;

@@ -118,8 +118,10 @@ void JFieldSceneAB::RefreshRelicMaterials() {
         for (int slot = 0; slot < kStoreSlots; ++slot) {
             if (!item_cells::IsItem(g_pObjectManager->m_RelicStore[slot].wItemId)) continue;
             ++stored;
-            item_cells::PutItemCell(grid, slot % kStoreColumns, slot / kStoreColumns,
-                                    g_pObjectManager->m_RelicStore, slot, kContainerCountAll);
+            if (SListBoxIconItem* icon =
+                    item_cells::PutItemCell(grid, slot % kStoreColumns, slot / kStoreColumns,
+                                            g_pObjectManager->m_RelicStore, slot, kContainerCountAll))
+                icon->m_pItem = &g_pObjectManager->m_RelicStore[slot];
         }
     }
     SControl* image = ControlById(kStateImage);

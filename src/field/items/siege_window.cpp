@@ -386,6 +386,7 @@ void JFieldSceneAB::RefreshSiegeProduction() {
             auto* row =
                 new SListBoxIconItem(m_SiegeMaterialSlots, i, kMaterialContainer,
                                      lacking ? 0xFFFF0000 : 0xFFFFFFFF, 0xFFFFFFFF, 0, 0, 134, 44, -1);
+            row->m_pItem = &m_SiegeMaterialSlots[i];
             row->SetText(count);
             list->AddItem(row);
         }

@@ -274,6 +274,7 @@ void JFieldSceneAB::RefreshStorageGrids() {
         } else if (SListBoxIconItem* lock =
                        item_cells::PutItemCell(extensions, page, 0, &kLock, 0, kLockStyle)) {
             lock->m_byMark = kMarkDark;
+            lock->m_pItem = &kLock;
         }
     }
     char text[32];

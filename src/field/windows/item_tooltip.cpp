@@ -120,7 +120,10 @@ bool ResolveInstance(JFieldSceneAB& world, SControl* source, ItemInstance& out, 
             const int slot = cell->m_sSlotIndex;
             CharacterRecord* own = g_pCharacterRecord;
             ObjectManager* manager = g_pObjectManager;
-            if (container == kContainerEquipment && own != nullptr && slot >= 0 && slot < kEquipSlotCount)
+            if (cell->m_pItem != nullptr)
+                found = cell->m_pItem;
+            else if (container == kContainerEquipment && own != nullptr && slot >= 0 &&
+                     slot < kEquipSlotCount)
                 found = &own->Equip[slot];
             else if (container == kContainerBag && own != nullptr)
                 found = BagSlot(*own, slot);

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/battle_tables.h"
 #include "data/item_record.h"
 #include "data/object_manager_tables.h"
 #include "data/premium_record.h"
@@ -32,6 +33,7 @@
 #include "ui/sgrid_box.h"
 #include "ui/shop_rows.h"
 #include "ui/skill_rows.h"
+#include "ui/slist_box.h"
 #include "ui/social_rows.h"
 #include "ui/spanel.h"
 #include "ui/stext.h"
@@ -86,6 +88,7 @@ protected:
         std::memset(g_szTitleLevelText, 0, sizeof(g_szTitleLevelText));
         std::memset(g_PremiumItem, 0, sizeof(g_PremiumItem));
         g_sFirstSpecialItemBase = g_sSecondSpecialItemBase = 0;
+        std::memset(g_Siege02, 0, sizeof(g_Siege02));
         SpawnTest::TearDown();
     }
 
@@ -596,6 +599,53 @@ TEST_F(TooltipTest, ShopAndOfferCellsShowTheirOwnItemsAndPrices) {
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0].first, "Cloak");
     EXPECT_TRUE(Has(lines, "T365 : 30/30", 0xFFFFFFFF));
+}
+
+// Siege materials, the relic store and the storage's page locks share their container codes with
+// other windows' arrays: their cells keep the item they show, and the tooltip reads it from there.
+TEST_F(TooltipTest, CellsOfSharedContainerCodesShowTheItemTheyWereMadeFrom) {
+    dynamic_cast<TooltipWorld*>(world)->container = -1;
+    auto hover = [&](SListBoxItem* cell, int owner) {
+        EXPECT_NE(cell, nullptr);
+        if (cell != nullptr) world->ShowControlTooltip(cell, owner, 0, tooltip::kMainSet);
+        return Shown(g_Tooltip);
+    };
+    // The siege window's materials, filled from the production record and the material answer.
+    Item(100, "Timber");
+    Item(101, "Iron bar");
+    g_Siege02[0].sField0 = 5;
+    g_Siege02[0].sItem[0] = 100;
+    g_Siege02[0].sItem[1] = 101;
+    g_Siege02[0].byItem[0] = g_Siege02[0].byItem[1] = 2;
+    auto* materials = AddControl(new SListBox(-1, 16, 3, 0, 0, 134, 132, 0, 6, 0, 0, 0, -1, -1), 15817);
+    world->RefreshSiegeProduction();
+    ASSERT_EQ(materials->m_sCount, 2);
+    std::vector<Line> lines = hover(materials->GetItem(1), 15817);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0].first, "Iron bar");
+
+    // A cell without its item still finds nothing by the code and the slot alone.
+    SListBoxIconItem bare(world->m_SiegeMaterialSlots, 1, 20, 0xFFFFFFFF, 0xFFFFFFFF, 0, 0, 32, 32, -1);
+    EXPECT_TRUE(hover(&bare, 15817).empty());
+
+    // The relic store's grid.
+    Item(102, "Relic ore");
+    g_pObjectManager->m_RelicStore[12].wItemId = 102;
+    auto* store = AddControl(new SGridBox(10, 5, 0, 0, 470, 235), 18031);
+    world->RefreshRelicMaterials();
+    lines = hover(store->GetIconAt(2, 1), 18031);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0].first, "Relic ore");
+    g_pObjectManager->m_RelicStore[12] = {};
+
+    // A locked storage page shows the lock in grey with its caption and nothing more.
+    Item(5790, "Lock");
+    for (int page = 0; page < 4; ++page) AddControl(new SGridBox(5, 4, 0, 0, 235, 188), 9220 + page);
+    auto* pages = AddControl(new SGridBox(4, 1, 0, 0, 188, 47), 9225);
+    world->RefreshStorageGrids();
+    lines = hover(pages->GetIconAt(1, 0), 9225);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], (Line{"LockT1051", 0xFF999999}));
 }
 
 }  // namespace
