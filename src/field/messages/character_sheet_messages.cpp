@@ -80,9 +80,14 @@ const char* RankName(int nClass) {
 }
 
 // The fourteen equipment grids, from the first, filled from a kept equipment record.
+// The cells keep the item they show (the equipment arrays are the scene manager's), so that a
+// hover shows its tooltip: the styles alone do not name an array.
 void FillEquipGrids(JFieldSceneAB& scene, int nFirstGrid, const ItemInstance* pEquip, int nStyle) {
-    for (int k = 0; k < kEquipGrids; ++k)
-        PutItemCell(Find(scene, nFirstGrid + k), 0, 0, pEquip, kFirstGridSlot + k, nStyle);
+    for (int k = 0; k < kEquipGrids; ++k) {
+        const int slot = kFirstGridSlot + k;
+        if (SListBoxIconItem* cell = PutItemCell(Find(scene, nFirstGrid + k), 0, 0, pEquip, slot, nStyle))
+            cell->m_pItem = &pEquip[slot];
+    }
 }
 
 void Focus(JFieldSceneAB& scene, SControl* pWindow) {

@@ -128,7 +128,9 @@ TEST_F(SheetTest, AnInspectedSheetIsKeptAndShownAndPassedOnDownTheChain) {
     EXPECT_EQ(window->m_bVisible, 1);
     EXPECT_EQ(Manager().m_InspectedEquip[15].wItemId, 30);
     EXPECT_STREQ(Manager().m_szInspectedPranName, "Twelve letter");
-    EXPECT_NE(last->GetIconAt(0, 0), nullptr);
+    const auto* cell = dynamic_cast<const SListBoxIconItem*>(last->GetIconAt(0, 0));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->m_pItem, &Manager().m_InspectedEquip[15]) << "the hover finds the inspected item";
 
     std::array<ts::ItemFields, 8> pran{};
     pran[7].id = 31;
