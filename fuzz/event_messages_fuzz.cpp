@@ -35,12 +35,8 @@ void Put(std::vector<uint8_t>& seed, size_t at, T value) {
 
 // A seed of a form at its exact size, from the own character, with 32-bit values at offsets.
 std::vector<uint8_t> Seed(uint16_t type, std::initializer_list<std::pair<size_t, int32_t>> ints = {}) {
-    const int form = fuzz_support::FormIndex(kForms, type);
-    std::vector<uint8_t> seed(1 + kForms[form].size, 0);
-    seed[0] = static_cast<uint8_t>(0x80 | form);
+    std::vector<uint8_t> seed = fuzz_support::FormSeed(kForms, type, ints);
     Put(seed, offsetof(MSG_Header, SenderId), kOwnId);
-    Put(seed, offsetof(MSG_Header, Type), type);
-    for (auto [at, value] : ints) Put(seed, at, value);
     return seed;
 }
 

@@ -6,9 +6,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "environment/jground.h"
@@ -82,6 +85,21 @@ int FormIndex(const MessageForm (&forms)[N], uint16_t wType) {
     for (size_t i = 0; i < N; ++i)
         if (forms[i].type == wType) return static_cast<int>(i);
     return 0;
+}
+
+// A seed for OfferMessage: the form of `wType` at its exact size, the header's type, and values
+// written at their offsets of the message.
+template <size_t N>
+std::vector<uint8_t> FormSeed(const MessageForm (&forms)[N], uint16_t wType,
+                              std::initializer_list<std::pair<size_t, int32_t>> ints = {},
+                              std::initializer_list<std::pair<size_t, uint8_t>> bytes = {}) {
+    const int form = FormIndex(forms, wType);
+    std::vector<uint8_t> seed(1 + forms[form].size, 0);
+    seed[0] = static_cast<uint8_t>(0x80 | form);
+    std::memcpy(seed.data() + 1 + offsetof(MSG_Header, Type), &wType, sizeof(wType));
+    for (auto [at, value] : ints) std::memcpy(seed.data() + 1 + at, &value, sizeof(value));
+    for (auto [at, value] : bytes) seed[1 + at] = value;
+    return seed;
 }
 
 // The input as one message to the world: the first byte's low seven bits pick the form, its high

@@ -18,13 +18,7 @@ constexpr uint16_t kOwnId = 5;
 
 std::vector<uint8_t> Seed(uint16_t type, std::initializer_list<std::pair<size_t, int32_t>> ints = {},
                           std::initializer_list<std::pair<size_t, uint8_t>> bytes = {}) {
-    const int form = fuzz_support::FormIndex(kForms, type);
-    std::vector<uint8_t> seed(1 + kForms[form].size, 0);
-    seed[0] = static_cast<uint8_t>(0x80 | form);
-    std::memcpy(seed.data() + 1 + offsetof(MSG_Header, Type), &type, sizeof(type));
-    for (auto [at, value] : ints) std::memcpy(seed.data() + 1 + at, &value, sizeof(value));
-    for (auto [at, value] : bytes) seed[1 + at] = value;
-    return seed;
+    return fuzz_support::FormSeed(kForms, type, ints, bytes);
 }
 
 std::vector<std::vector<uint8_t>> MakeSeeds() {
