@@ -10,6 +10,7 @@
 #include "data/text_format.h"
 #include "data/text_rules.h"
 #include "field/core/field_scene.h"
+#include "field/windows/follow_target.h"
 #include "frame/edition.h"
 #include "frame/game_clock.h"
 #include "frame/login_state.h"
@@ -240,7 +241,7 @@ void JHuman::SetHitPoints(int nHP, int nMaxHP) {
     if (nHP < 1 && world->m_pSelectedTarget == this) {
         world->StopSkillCast(1);
         world->SelectTarget(nullptr);
-        world->StopFollowing(this);
+        if (world->m_pFollowTarget != nullptr) world->m_pFollowTarget->ClearIf(this);
     }
 }
 

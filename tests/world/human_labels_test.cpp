@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "field/windows/follow_target.h"
 #include "frame/edition.h"
 #include "frame/login_state.h"
 #include "frame/packet_recorder.h"
@@ -111,8 +112,16 @@ TEST_F(HumanLabels, HitPointBarsSurviveZeroAndHugeMaxima) {
     EXPECT_EQ(scene.m_PartyTable.Groups[2].nHP[4], 30);
     other.SetManaPoints(7, 9);
     EXPECT_EQ(scene.m_PartyTable.Groups[2].nMPMax[4], 9);
+    Human bystander;
+    Build(bystander, 3, 3);
+    ASSERT_NE(scene.m_pFollowTarget, nullptr);
+    scene.m_pFollowTarget->Set(&other, 1, 1.0f, 2.0f);
+    bystander.SetHitPoints(0, 60);
+    EXPECT_EQ(scene.m_pFollowTarget->m_bActive, 1) << "another character's death changes nothing";
     other.SetHitPoints(0, 60);
     EXPECT_EQ(scene.m_pSelectedTarget, nullptr) << "a dead target is let go";
+    EXPECT_EQ(scene.m_pFollowTarget->m_bActive, 0) << "and following it stops";
+    EXPECT_EQ(scene.m_pFollowTarget->m_pObject, nullptr);
 }
 
 // Records whether the automatic movement was stopped (a start with all zeros).
