@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "effect/jblur.h"
 #include "field/windows/follow_target.h"
 #include "frame/edition.h"
 #include "frame/login_state.h"
+#include "frame/options.h"
 #include "frame/packet_recorder.h"
 #include "frame/veyl_app.h"
 #include "human_fixture.h"
@@ -131,6 +133,34 @@ public:
     std::vector<int> starts;
 };
 
+TEST_F(HumanLabels, TheOwnDeathDarkensTheScreenUntilTheCharacterLivesAgain) {
+    JBlur blur;
+    JBlur* saved = g_pBlur;
+    g_pBlur = &blur;
+    const int option = g_Options.BlurEffect;
+    g_Options.BlurEffect = 1;
+    other.SetHitPoints(0, 100);
+    EXPECT_EQ(blur.m_bWarmTint, 0) << "another character's death";
+    own.SetHitPoints(0, 100);
+    EXPECT_EQ(blur.m_bWarmTint, 1);
+    EXPECT_EQ(blur.m_bTrailWanted, 1);
+    scene.m_dwRevivePendingTime = Now();
+    own.SetHitPoints(50, 100);
+    EXPECT_EQ(blur.m_bWarmTint, 0);
+    EXPECT_EQ(blur.m_bTrailWanted, 1) << "a revival is still pending";
+    scene.m_dwRevivePendingTime = 0;
+    own.SetHitPoints(60, 100);
+    EXPECT_EQ(blur.m_bTrailWanted, 0);
+    g_Options.BlurEffect = 0;
+    own.SetHitPoints(0, 100);
+    EXPECT_EQ(blur.m_bWarmTint, 0) << "the blur option is off";
+    blur.m_bWarmTint = 1;
+    own.SetHitPoints(70, 100);
+    EXPECT_EQ(blur.m_bWarmTint, 1) << "and the blur is left alone";
+    g_Options.BlurEffect = option;
+    g_pBlur = saved;
+}
+
 TEST_F(HumanLabels, TheOwnDeathConfirmsAnArmedRevivalAndStopsTheRoute) {
     auto* navigator = new RecordingNavigator;
     delete scene.m_pRouteNavigator;
@@ -138,6 +168,8 @@ TEST_F(HumanLabels, TheOwnDeathConfirmsAnArmedRevivalAndStopsTheRoute) {
     own.m_bTransformed = 1;
     own.SetHitPoints(0, 100);
     EXPECT_EQ(own.m_bTransformed, 0);
+    EXPECT_EQ(scene.deaths, 0) << "the death handling waits for the death motion";
+    own.SetMotion(31);
     EXPECT_EQ(scene.deaths, 1);
     EXPECT_TRUE(scene.confirmed.empty()) << "nothing is confirmed without the armed revival";
     EXPECT_EQ(navigator->starts, std::vector<int>{0});

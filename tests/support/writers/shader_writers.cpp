@@ -34,8 +34,8 @@ const char* const kDistanceFog =
     "mul oFog, r9.x, c95.z\n";
 
 // Skinning shader with `influences` bones a vertex (1..4) for shader mode `mode` (0..7): mode 2
-// draws the flat shadow colour, the others light the vertex with light c1; modes 6 and 7 pass the
-// coordinates on for a second (glow) texture.
+// draws the flat shadow colour, the others light the vertex with light c1 (modes 4 to 7 over the
+// ambient colour c92); modes 6 and 7 pass the coordinates on for a second (glow) texture.
 std::string SkinShader(int influences, int mode) {
     std::string s = "vs_2_0\n";
     s += "def c96, 3.0, 1.0, 0.0, 0.0\n";
@@ -84,6 +84,8 @@ std::string SkinShader(int influences, int mode) {
     s += "dp3 r7.x, r2, c1\n";
     s += "max r7.x, r7.x, c96.z\n";
     s += "mad r8, c8, r7.x, c7\n";
+    // The character modes add the part's ambient colour (c92).
+    if (mode >= 4) s += "add r8.xyz, r8, c92\n";
     s += "mov r8.w, c8.w\n";
     s += "mov oD0, r8\n";
     if (mode == 6 || mode == 7) s += "mov oT1.xy, v4\n";
