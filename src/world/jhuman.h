@@ -98,6 +98,9 @@ public:
     void SetPosition(float x, float fHeight, float z) override;
     void SetAngle(float a0, float a1, float a2) override;
     void SetAngleNow(float a0, float a1, float a2) override;
+    // A character faces along its second angle (the first is its pitch): the one value every
+    // reader of "where the character looks" (effects, camera paths, the spawn facing) uses.
+    float Facing() const { return m_vAngle[1]; }
     int Render() override;
     int RenderLarge() override;
     int RenderNear() override;

@@ -90,6 +90,23 @@ TEST_F(SelCharTest, SlotLabelsAndTheCreateFrame) {
     EXPECT_TRUE(sel.Shown(kSelCreateFrame));
 }
 
+// A slot's character faces the way its place says and stands upright.
+TEST_F(SelCharTest, TheSlotModelsFaceTheirPlacesAndStandUpright) {
+    float places[9][3] = {};
+    places[6][2] = 1.0f;  // slot 0
+    places[7][2] = 2.5f;  // slot 1
+    std::vector<uint8_t> bytes(sizeof(places));
+    std::memcpy(bytes.data(), places, sizeof(places));
+    ASSERT_TRUE(Write("UI/SelPos.bin", bytes));
+    JSelCharScene& sel = Enter({{"Anna"}, {"Bert"}, {""}});
+    for (int slot : {0, 1}) {
+        const JHuman* model = sel.Model(kSlotModel0 + slot);
+        ASSERT_NE(model, nullptr);
+        EXPECT_NEAR(model->Facing(), places[6 + slot][2], 1e-5f) << slot;
+        EXPECT_FLOAT_EQ(model->m_vAngle[0], 0.0f) << "slot " << slot << " is not tipped over";
+    }
+}
+
 // The selected character's panel: its texts, the four attribute texts before the bottom bar's panel.
 TEST_F(SelCharTest, TheCharacterPanelShowsTheSelectedEntry) {
     std::snprintf(StrDefTable[59 + 1 + 3 * 2], kStrDefLength, "Class21");
