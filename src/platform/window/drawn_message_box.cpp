@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/system/termination_signals.h"
 #include "platform/text/code_page.h"
 #include "platform/text/gdi_text.h"
 #include "platform/window/main_window.h"
@@ -331,6 +332,11 @@ int DrawnMessageBox::Run(HWND owner) {
     // meanwhile is handed back afterwards in its order.
     std::vector<SDL_Event> kept;
     while (answer == 0) {
+        // Closing the client closes the box as its frame would; the pump then closes the window.
+        if (TerminationRequested()) {
+            answer = CloseAnswer();
+            break;
+        }
         SDL_Event e;
         if (SDL_WaitEventTimeout(&e, 250) == 0) continue;
         if (WindowOf(e) != id) {
