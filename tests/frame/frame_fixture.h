@@ -20,12 +20,9 @@
 #include "platform/input/key_state.h"
 #include "platform/window/message_queue.h"
 #include "scene/jscene.h"
-#include "scene/login_scene.h"
 #include "support/fakes.h"
 #include "support/frame_fakes.h"
 #include "support/temp_folder.h"
-#include "support/writers.h"
-#include "support/writers/layout_writers.h"
 
 namespace frame_test {
 
@@ -61,14 +58,6 @@ protected:
         // The loading stages have run; the tests of the loading phases set them back.
         app.m_bSecondStageDone = 1;
         SetSceneFactory([this](int state) -> JScene* { return MakeScene(state); });
-        // A login scene set up without its server list offers no way on and closes the client:
-        // the login scenes of these tests get the smallest layout with one (tests of the scene's
-        // own controls write theirs over it).
-        test_support::LayoutWriter login;
-        login.Panel(kLoginServerPanel, 0, -1, test_support::LayoutRect{0, 0, 200, 200}, 0xFFFFFFFF)
-            .ListBox(kLoginServerList, kLoginServerPanel, -1, 16, 7,
-                     test_support::LayoutRect{0, 0, 180, 112});
-        test_support::WriteFileBytes(folder.Path(), "UI/LoginScene0.bin", login.Bytes());
     }
     void TearDown() override {
         EnableLoaderThreads(true);
