@@ -130,9 +130,9 @@ const DWORD* Bytecode(ID3DXBuffer* buffer) {
                                                     : nullptr;
 }
 
-// A shader file that is not taken ends the start or leaves an effect without its shader; the log
-// says which file and why. `buffer` is null when the file could not be read.
-void LogRefusedShader(const std::string& path, ID3DXBuffer* buffer, bool pixel) {
+// A shader file that is not taken ends the start (`fatal`) or leaves an effect without its shader;
+// the log says which file and why. `buffer` is null when the file could not be read.
+void LogRefusedShader(const std::string& path, ID3DXBuffer* buffer, bool pixel, bool fatal) {
     std::string reason = "missing or unreadable";
     if (buffer != nullptr) {
         reason = "the device cannot translate it";
@@ -141,7 +141,10 @@ void LogRefusedShader(const std::string& path, ID3DXBuffer* buffer, bool pixel) 
                                                pixel, &error) == 0)
             reason = error;
     }
-    WriteLog("%s: %s\r\n", path.c_str(), reason.c_str());
+    if (fatal)
+        ReportFatal("%s: %s; the start ends", path.c_str(), reason.c_str());
+    else
+        WriteLog("%s: %s\r\n", path.c_str(), reason.c_str());
 }
 
 D3DXVECTOR3 Normalised(float x, float y, float z) {
@@ -283,6 +286,7 @@ int RenderDevice::Create(HWND hWnd) {
 
     if (m_pSprite == nullptr && FAILED(D3DXCreateSprite(m_pd3dDevice, &m_pSprite))) {
         DebugTrace("Can't Create Sprite\r\n");
+        ReportFatal("The sprite drawer of the render device cannot be made: the start ends");
         return 0;
     }
     if (!LoadVertexShaders()) {
@@ -295,6 +299,7 @@ int RenderDevice::Create(HWND hWnd) {
     }
     if (!ResetStateCache()) {
         DebugTrace("Init RenderState Failed\r\n");
+        ReportFatal("The render states cannot be set: the start ends");
         return 0;
     }
 
@@ -332,7 +337,7 @@ int RenderDevice::LoadVertexShaders() {
             ID3DXBuffer* buffer = ReadShaderFile(path);
             if (buffer == nullptr) {
                 DebugTrace("Read VertexShader %d Error.. \r\n", n);
-                LogRefusedShader(path, nullptr, false);
+                LogRefusedShader(path, nullptr, false, true);
                 return 0;
             }
             SafeRelease(m_pSkinDecl[n - 1]);
@@ -340,7 +345,7 @@ int RenderDevice::LoadVertexShaders() {
             bool made = SUCCEEDED(m_pd3dDevice->CreateVertexDeclaration(kSkinDeclarations[(n - 1) % 4],
                                                                         &m_pSkinDecl[n - 1])) &&
                         SUCCEEDED(m_pd3dDevice->CreateVertexShader(Bytecode(buffer), &m_pSkinShader[n - 1]));
-            if (!made) LogRefusedShader(path, buffer, false);
+            if (!made) LogRefusedShader(path, buffer, false, true);
             buffer->Release();
             if (!made) return 0;
         }
@@ -355,14 +360,14 @@ int RenderDevice::LoadVertexShaders() {
             ID3DXBuffer* buffer = ReadShaderFile(path);
             if (buffer == nullptr) {
                 DebugTrace("Read VertexShader %d Error.. \r\n", n);
-                LogRefusedShader(path, nullptr, false);
+                LogRefusedShader(path, nullptr, false, true);
                 return 0;
             }
             // A shader the device refuses leaves its slot empty; the draws that need it fail.
             SafeRelease(m_pEffectShader[n - 1]);
             if (FAILED(m_pd3dDevice->CreateVertexShader(Bytecode(buffer), &m_pEffectShader[n - 1]))) {
                 m_pEffectShader[n - 1] = nullptr;
-                LogRefusedShader(path, buffer, false);
+                LogRefusedShader(path, buffer, false, false);
             }
             buffer->Release();
             SafeRelease(m_pEffectDecl[n - 1]);
@@ -423,12 +428,12 @@ int RenderDevice::LoadPixelShaders() {
         ID3DXBuffer* buffer = ReadShaderFile(path);
         if (buffer == nullptr) {
             DebugTrace("Read PixelShader %d Error.. \r\n", n);
-            LogRefusedShader(path, nullptr, true);
+            LogRefusedShader(path, nullptr, true, true);
             return 0;
         }
         SafeRelease(m_pPixelShader[n - 1]);
         bool made = SUCCEEDED(m_pd3dDevice->CreatePixelShader(Bytecode(buffer), &m_pPixelShader[n - 1]));
-        if (!made) LogRefusedShader(path, buffer, true);
+        if (!made) LogRefusedShader(path, buffer, true, true);
         buffer->Release();
         if (!made) return 0;
     }
