@@ -152,7 +152,8 @@ void RecordingHuman::SetScale(float fScale) {
     trace_.push_back(name_ + text);
     m_fScale = fScale;
 }
-void RecordingHuman::AddEffect(int nEffectId, int, int, HumanEffectSlot*, int, float, int) {
+void RecordingHuman::AddEffect(int nEffectId, int, int, float, float, JHuman*, int, float, HumanEffectSlot*,
+                               int, int) {
     trace_.push_back(name_ + ".AddEffect(" + std::to_string(nEffectId) + ")");
 }
 void RecordingHuman::ReapplyBuffEffects(int bRestart) {
