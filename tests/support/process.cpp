@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <string_view>
 #include <thread>
 
 extern char** environ;
@@ -20,8 +21,16 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
     for (auto& a : argv_text) argv.push_back(a.data());
     argv.push_back(nullptr);
 
+    // A given entry replaces the inherited one of its name (the first of a name is the one read).
+    auto named = [&env](std::string_view entry) {
+        const std::string_view name = entry.substr(0, entry.find('='));
+        for (const std::string& e : env)
+            if (std::string_view(e).substr(0, e.find('=')) == name) return true;
+        return false;
+    };
     std::vector<std::string> env_text;
-    for (char** e = environ; *e != nullptr; ++e) env_text.emplace_back(*e);
+    for (char** e = environ; *e != nullptr; ++e)
+        if (!named(*e)) env_text.emplace_back(*e);
     env_text.insert(env_text.end(), env.begin(), env.end());
     std::vector<char*> envp;
     for (auto& e : env_text) envp.push_back(e.data());
