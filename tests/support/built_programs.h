@@ -13,4 +13,3 @@ const char* BuiltProgram(const char* relative_to_build);
 
 #define VEYL_CLIENT_EXE ::test_support::BuiltProgram("src/veyl-client")
 #define VEYL_SAMPLE_DATA_EXE ::test_support::BuiltProgram("tools/veyl-sample-data")
-#define VEYL_SAMPLE_SERVER_EXE ::test_support::BuiltProgram("tools/veyl-sample-server")
