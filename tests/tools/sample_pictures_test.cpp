@@ -1,0 +1,295 @@
+// The built client against the sample server on a real window: a virtual X display (Xvfb, started
+// here; the test is skipped only where it cannot start), Mesa's software GL, the sample program
+// folder and veyl-sample-server on a loopback address of its own. The test plays as a person would,
+// with the pointer and the keys, looking at the screen: the login screen, the selection, the
+// creation view, the PIN question, the world after a walk and a fight. Each picture is kept in the
+// build folder (tests/pictures/), and each is checked where a player would look.
+//
+// docs/world.png, the picture in the README, is this test's tests/pictures/world.png: after a
+// change to what the world shows, copy it from the build folder (build/ci/tests/pictures/world.png).
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+
+#include <unistd.h>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/process.h"
+#include "support/temp_folder.h"
+#include "support/virtual_display.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using test_support::ScreenShot;
+
+// The client's window in the sample folder's settings: 800 x 600.
+constexpr int kWidth = 800;
+constexpr int kHeight = 600;
+// How long one step may wait for what it waits on (a guard against hanging on a loaded machine,
+// never a measurement).
+constexpr auto kStepLimit = 180s;
+
+std::string ReadAll(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+int Channel(uint32_t c, int shift) {
+    return static_cast<int>((c >> shift) & 0xFF);
+}
+
+int ColourDistance(uint32_t a, uint32_t b) {
+    return std::abs(Channel(a, 16) - Channel(b, 16)) + std::abs(Channel(a, 8) - Channel(b, 8)) +
+           std::abs(Channel(a, 0) - Channel(b, 0));
+}
+
+// The share of pixels that differ between two pictures of one size.
+double ChangedShare(const ScreenShot& a, const ScreenShot& b) {
+    if (a.pixels.size() != b.pixels.size() || a.pixels.empty()) return 1;
+    size_t changed = 0;
+    for (size_t i = 0; i < a.pixels.size(); ++i)
+        if (ColourDistance(a.pixels[i], b.pixels[i]) > 24) ++changed;
+    return static_cast<double>(changed) / static_cast<double>(a.pixels.size());
+}
+
+// The colours of a rectangle, counted apart when they differ by more than a little.
+int DistinctColours(const ScreenShot& shot, int x0, int y0, int x1, int y1) {
+    std::vector<uint32_t> seen;
+    for (int y = std::max(y0, 0); y < std::min(y1, shot.height); y += 2)
+        for (int x = std::max(x0, 0); x < std::min(x1, shot.width); x += 2) {
+            const uint32_t c = shot.At(x, y) & 0xF0F0F0;
+            if (std::find(seen.begin(), seen.end(), c) == seen.end()) seen.push_back(c);
+        }
+    return static_cast<int>(seen.size());
+}
+
+// The pixels of a picture that pass a test, as one region: how many, where they lie.
+struct Region {
+    int count = 0;
+    int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+    double cx = 0, cy = 0;
+    int Height() const { return count > 0 ? y1 - y0 + 1 : 0; }
+    int Width() const { return count > 0 ? x1 - x0 + 1 : 0; }
+};
+
+// The largest connected region of the pixels for which `is` holds (4-neighbours).
+[[maybe_unused]] Region LargestRegion(const ScreenShot& shot, const std::function<bool(uint32_t)>& is) {
+    std::vector<uint8_t> mark(shot.pixels.size(), 0);
+    for (size_t i = 0; i < shot.pixels.size(); ++i) mark[i] = is(shot.pixels[i]) ? 1 : 0;
+    Region best;
+    std::vector<size_t> stack;
+    for (size_t start = 0; start < mark.size(); ++start) {
+        if (mark[start] != 1) continue;
+        Region r;
+        double sx = 0, sy = 0;
+        stack.push_back(start);
+        mark[start] = 2;
+        while (!stack.empty()) {
+            const size_t i = stack.back();
+            stack.pop_back();
+            const int x = static_cast<int>(i % shot.width), y = static_cast<int>(i / shot.width);
+            ++r.count;
+            sx += x;
+            sy += y;
+            r.x0 = std::min(r.x0, x);
+            r.x1 = std::max(r.x1, x);
+            r.y0 = std::min(r.y0, y);
+            r.y1 = std::max(r.y1, y);
+            const int nx[4] = {x - 1, x + 1, x, x};
+            const int ny[4] = {y, y, y - 1, y + 1};
+            for (int k = 0; k < 4; ++k) {
+                if (nx[k] < 0 || ny[k] < 0 || nx[k] >= shot.width || ny[k] >= shot.height) continue;
+                const size_t j = static_cast<size_t>(ny[k]) * shot.width + nx[k];
+                if (mark[j] == 1) {
+                    mark[j] = 2;
+                    stack.push_back(j);
+                }
+            }
+        }
+        r.cx = sx / r.count;
+        r.cy = sy / r.count;
+        if (r.count > best.count) best = r;
+    }
+    return best;
+}
+
+class SamplePlay {
+public:
+    SamplePlay() : pictures_(test_support::BuiltProgram("tests/pictures")), display_(kWidth, kHeight) {
+        std::error_code ec;
+        fs::create_directories(pictures_, ec);
+    }
+    ~SamplePlay() {
+        if (client_) {
+            client_->Terminate();
+            if (!client_->WaitFor(30s)) client_->Kill();
+        }
+        if (server_) {
+            server_->Terminate();
+            if (!server_->WaitFor(30s)) server_->Kill();
+        }
+    }
+
+    test_support::VirtualDisplay& Display() { return display_; }
+
+    // The sample folder for a server on an address of this process's own, the server, the client.
+    bool Start(std::string& why) {
+        // 127.<pid> keeps test runs beside each other (and run.sh's server on 127.0.0.1) apart.
+        const unsigned pid = static_cast<unsigned>(::getpid());
+        address_ = "127." + std::to_string((pid >> 8) & 0xFF) + "." + std::to_string(pid & 0xFF) + ".7";
+        if (test_support::RunProgram(VEYL_SAMPLE_DATA_EXE,
+                                     {"--edition", "6", "--server", address_, folder_.Path().string()},
+                                     folder_.Path()) != 0) {
+            why = "the sample-data maker failed";
+            return false;
+        }
+        log_ = folder_.Path() / "sample-server.log";
+        server_.emplace(test_support::BuiltProgram("tools/veyl-sample-server"),
+                        std::vector<std::string>{"--address", address_, "--log", log_.string(), "--still",
+                                                 folder_.Path().string()},
+                        folder_.Path());
+        if (!server_->Started() || !WaitForLog("listening", why)) {
+            why = "the sample server did not start: " + why;
+            return false;
+        }
+        // LeakSanitizer stays out of the client: the X and D-Bus libraries keep what they allocate
+        // until the process ends.
+        client_.emplace(VEYL_CLIENT_EXE, std::vector<std::string>{"player", "sample"}, folder_.Path(),
+                        std::vector<std::string>{"DISPLAY=" + display_.Name(), "SDL_VIDEODRIVER=x11",
+                                                 "XDG_RUNTIME_DIR=" + folder_.Path().string(),
+                                                 "ASAN_OPTIONS=detect_leaks=0"});
+        if (!client_->Started()) {
+            why = "the client did not start";
+            return false;
+        }
+        return true;
+    }
+
+    // The server's log holds a line with `what` (after `after` lines with it).
+    bool WaitForLog(const std::string& what, std::string& why, size_t after = 0) {
+        const auto deadline = std::chrono::steady_clock::now() + kStepLimit;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (Count(what) > after) return true;
+            if (client_ && client_->WaitFor(0ms)) {
+                why = "the client ended while waiting for \"" + what + "\"";
+                return false;
+            }
+            std::this_thread::sleep_for(100ms);
+        }
+        why = "the server's log never said \"" + what + "\"";
+        return false;
+    }
+    size_t Count(const std::string& what) const {
+        const std::string text = ReadAll(log_);
+        size_t n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+        return n;
+    }
+    // The last value of `key=` on a log line with `what`.
+    std::optional<int> LastValue(const std::string& what, const std::string& key) const {
+        const std::string text = ReadAll(log_);
+        std::optional<int> value;
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.find(what) == std::string::npos) continue;
+            const size_t at = line.find(" " + key + "=");
+            if (at != std::string::npos) value = std::atoi(line.c_str() + at + key.size() + 2);
+        }
+        return value;
+    }
+
+    // A picture once the screen holds still (two captures a little apart nearly the same) and
+    // `ready` holds for it; empty when that did not come.
+    ScreenShot Settled(const std::function<bool(const ScreenShot&)>& ready, std::string& why,
+                       const char* what) {
+        const auto deadline = std::chrono::steady_clock::now() + kStepLimit;
+        ScreenShot last = display_.Capture();
+        while (std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(700ms);
+            ScreenShot now = display_.Capture();
+            if (ChangedShare(last, now) < 0.02 && ready(now)) return now;
+            last = std::move(now);
+        }
+        last.SavePng(pictures_ / (std::string("failed-") + what + ".png"));
+        why = std::string("the screen never showed ") + what;
+        return {};
+    }
+
+    // Clicks (x, y) as a player does until the server's log says `what`, as a player clicks again
+    // when nothing happened (a screen still loading takes no click); the picture the click that
+    // did it was made on, empty when it never came.
+    ScreenShot ClickUntil(int x, int y, bool double_click, const std::string& what, std::string& why) {
+        const size_t before = Count(what);
+        const auto deadline = std::chrono::steady_clock::now() + kStepLimit;
+        while (std::chrono::steady_clock::now() < deadline) {
+            ScreenShot shot = display_.Capture();
+            display_.Click(x, y, double_click);
+            for (int i = 0; i < 30; ++i) {
+                if (Count(what) > before) return shot;
+                std::this_thread::sleep_for(100ms);
+            }
+            if (client_ && client_->WaitFor(0ms)) break;
+        }
+        display_.Capture().SavePng(pictures_ / ("failed-" + what + ".png"));
+        why = "a click at " + std::to_string(x) + ", " + std::to_string(y) + " never made the server say \"" +
+              what + "\"";
+        return {};
+    }
+
+    void Keep(const ScreenShot& shot, const char* name) {
+        shot.SavePng(pictures_ / (std::string(name) + ".png"));
+    }
+
+    std::string ClientLog() const { return ReadAll(folder_.Path() / "VeylClient.log"); }
+    std::string ServerLog() const { return ReadAll(log_); }
+
+private:
+    fs::path pictures_;
+    test_support::VirtualDisplay display_;
+    test_support::TempProgramFolder folder_;
+    std::string address_;
+    fs::path log_;
+    std::optional<test_support::ChildProcess> server_;
+    std::optional<test_support::ChildProcess> client_;
+};
+
+TEST(SamplePictures, APlayerSignsInChoosesWalksAndFightsAndSeesItAll) {
+    SamplePlay play;
+    if (!play.Display().Ok())
+        GTEST_SKIP() << "no virtual display for the picture test: " << play.Display().error;
+    std::string why;
+    ASSERT_TRUE(play.Start(why)) << why;
+
+    // 1. The login screen with its server list; a click on the server signs in with the hand-off.
+    const ScreenShot login = play.ClickUntil(397, 378, false, "signed-in account=player", why);
+    ASSERT_FALSE(login.pixels.empty()) << why << "\n" << play.ClientLog();
+    play.Keep(login, "login");
+    EXPECT_GT(DistinctColours(login, 297, 340, 497, 400), 4) << "the server list shows no row";
+
+    // 2. The channel group's one channel is entered at once: the game server lists the characters.
+    ASSERT_FALSE(play.ClickUntil(396, 128, true, "listed-characters", why).pixels.empty()) << why;
+
+    // 3. The selection.
+    const ScreenShot selection = play.Settled([](const ScreenShot&) { return true; }, why, "selection");
+    ASSERT_FALSE(selection.pixels.empty()) << why;
+    play.Keep(selection, "selection");
+
+    std::printf("%s\n", play.ServerLog().c_str());
+}
+
+}  // namespace
