@@ -133,7 +133,7 @@ void JSelCharScene::EnterCreationView() {
 void JSelCharScene::LeaveCreationView() {
     PlaySelectCamera(-1);
     for (int id = kSelTurnLeft; id <= kSelZoomOut; ++id) Show(id, false);
-    g_fFieldOfView = 0.4f * kPi;
+    g_fFieldOfView = 0.4f;
     m_bCloseUp = 0;
     Show(kSelSelectionView, true);
     Show(kSelCreationView, false);
@@ -206,7 +206,7 @@ void JSelCharScene::RebuildClassModel() {
 
 void JSelCharScene::StartCloseUp() {
     if (!m_bCreationView || m_nSelectedClass < 0 || m_bCloseUp) return;
-    g_fFieldOfView = 0.14f * kPi;
+    g_fFieldOfView = 0.14f;
     if (m_CameraPath.nKeyCount >= 2) {
         m_SavedKeys[0] = m_CameraPath.Keys[0];
         m_SavedKeys[1] = m_CameraPath.Keys[1];
@@ -227,7 +227,7 @@ void JSelCharScene::EndCloseUp() {
         m_CameraPath.Keys[0] = m_SavedKeys[0];
         m_CameraPath.Keys[1] = m_SavedKeys[1];
     }
-    g_fFieldOfView = 0.4f * kPi;
+    g_fFieldOfView = 0.4f;
     m_bCloseUp = 0;
     for (int id = kSelTurnLeft; id <= kSelZoomOut; ++id) Show(id, false);
     Show(kSelCloseUpOff, false);

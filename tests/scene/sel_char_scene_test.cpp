@@ -266,6 +266,22 @@ TEST_F(SelCharTest, CreationChecksTheNameAndSendsTheClassModel) {
     EXPECT_EQ(sent[0].plain[52], 0);
 }
 
+// The field-of-view factor is the projection's vertical angle in units of pi: the views' 0.4 pi and
+// 0.14 pi are factors 0.4 and 0.14 (a factor above 1 turns the picture upside down).
+TEST_F(SelCharTest, TheViewsFieldOfViewIsAFractionOfPi) {
+    JSelCharScene& sel = Enter({{"Anna"}});
+    EXPECT_FLOAT_EQ(g_fFieldOfView, 0.4f) << "selection";
+    Click(kSelCreate);
+    sel.ChooseClass(2);
+    sel.StartCloseUp();
+    EXPECT_FLOAT_EQ(g_fFieldOfView, 0.14f) << "close-up";
+    sel.EndCloseUp();
+    EXPECT_FLOAT_EQ(g_fFieldOfView, 0.4f) << "after the close-up";
+    sel.StartCloseUp();
+    Click(kSelLeaveCreation);
+    EXPECT_FLOAT_EQ(g_fFieldOfView, 0.4f) << "back in the selection";
+}
+
 TEST_F(SelCharTest, DeletionByNumberNeedsTheLoginKeysMagnitude) {
     const int64_t later = platform::GetWallClockSeconds() + 100000;
     JSelCharScene& sel = Enter({{"Anna"}, {"Bert", 0, 100, static_cast<int32_t>(later)}});
