@@ -88,7 +88,7 @@ struct Region {
 };
 
 // The largest connected region of the pixels for which `is` holds (4-neighbours).
-[[maybe_unused]] Region LargestRegion(const ScreenShot& shot, const std::function<bool(uint32_t)>& is) {
+Region LargestRegion(const ScreenShot& shot, const std::function<bool(uint32_t)>& is) {
     std::vector<uint8_t> mark(shot.pixels.size(), 0);
     for (size_t i = 0; i < shot.pixels.size(); ++i) mark[i] = is(shot.pixels[i]) ? 1 : 0;
     Region best;
@@ -126,6 +126,82 @@ struct Region {
         if (r.count > best.count) best = r;
     }
     return best;
+}
+
+// The largest region for which `is` holds within `around` grown by half its size on each side.
+Region RegionNear(const ScreenShot& shot, const std::function<bool(uint32_t)>& is, const Region& around) {
+    const int gx = around.Width() / 2 + 10, gy = around.Height() / 2 + 10;
+    const int x0 = around.x0 - gx, x1 = around.x1 + gx, y0 = around.y0 - gy, y1 = around.y1 + gy;
+    ScreenShot part = shot;
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x)
+            if (x < x0 || x > x1 || y < y0 || y > y1) part.pixels[static_cast<size_t>(y) * shot.width + x] = 0;
+    return LargestRegion(part, is);
+}
+
+// ---- What the sample folder shows, where a player finds it (800 x 600) ----
+struct Point {
+    int x, y;
+};
+struct Box {
+    int x0, y0, x1, y1;
+};
+// The selection's buttons on its bottom bar.
+constexpr Point kCreateButton{48, 583};
+constexpr Point kStartButton{400, 583};
+constexpr Point kLeaveCreationButton{757, 583};
+// A body drawn on the screen has at least this many pixels.
+constexpr int kLeastBody = 150;
+// The message box and its answers.
+constexpr Box kMessageBox{250, 220, 550, 380};
+constexpr Box kMessageBoxText{270, 240, 530, 330};
+constexpr Point kNoButton{460, 355};
+constexpr uint32_t kFrameColour = 0xC8B070;
+// The hit-point gauge of the head-up display and its fill.
+constexpr Box kHpGauge{10, 10, 110, 20};
+constexpr uint32_t kHpFill = 0xC02020;
+
+bool IsCharacter(uint32_t c) {
+    return ColourDistance(c, 0x3050B0) < 60;
+}
+bool IsMonster(uint32_t c) {
+    return ColourDistance(c, 0x705030) < 60;
+}
+
+// The box's frame: most pixels of its four edges are of the frame's colour.
+bool FrameDrawn(const ScreenShot& shot, Box box) {
+    int on = 0, all = 0;
+    for (int x = box.x0; x <= box.x1; ++x)
+        for (int y : {box.y0, box.y1}) {
+            ++all;
+            if (ColourDistance(shot.At(x, y), kFrameColour) < 90) ++on;
+        }
+    for (int y = box.y0; y <= box.y1; ++y)
+        for (int x : {box.x0, box.x1}) {
+            ++all;
+            if (ColourDistance(shot.At(x, y), kFrameColour) < 90) ++on;
+        }
+    return on * 10 > all * 6;
+}
+
+// Pixels of the box much brighter than the box's own colour: text.
+int TextPixels(const ScreenShot& shot, Box box) {
+    int bright = 0;
+    for (int y = box.y0; y <= box.y1; ++y)
+        for (int x = box.x0; x <= box.x1; ++x) {
+            const uint32_t c = shot.At(x, y);
+            if (Channel(c, 16) + Channel(c, 8) + Channel(c, 0) > 560) ++bright;
+        }
+    return bright;
+}
+
+// The share of the gauge's middle row drawn in the fill's colour.
+double GaugeFill(const ScreenShot& shot, Box gauge) {
+    const int y = (gauge.y0 + gauge.y1) / 2;
+    int filled = 0;
+    for (int x = gauge.x0; x <= gauge.x1; ++x)
+        if (ColourDistance(shot.At(x, y), kHpFill) < 90) ++filled;
+    return static_cast<double>(filled) / (gauge.x1 - gauge.x0 + 1);
 }
 
 class SamplePlay {
@@ -251,6 +327,26 @@ public:
         return {};
     }
 
+    // Clicks on what `aim` finds in the picture (a monster) until the server's log says `what`; a
+    // first click chooses, the next ones attack, and the target moves as it fights back.
+    bool AttackUntil(const std::function<Region(const ScreenShot&)>& aim, const std::string& what,
+                     std::string& why) {
+        const size_t before = Count(what);
+        const auto deadline = std::chrono::steady_clock::now() + kStepLimit;
+        while (std::chrono::steady_clock::now() < deadline) {
+            const Region target = aim(display_.Capture());
+            if (target.count > 0) display_.Click(static_cast<int>(target.cx), static_cast<int>(target.cy));
+            for (int i = 0; i < 15; ++i) {
+                if (Count(what) > before) return true;
+                std::this_thread::sleep_for(100ms);
+            }
+            if (client_ && client_->WaitFor(0ms)) break;
+        }
+        display_.Capture().SavePng(pictures_ / ("failed-" + what + ".png"));
+        why = "the attacks never made the server say \"" + what + "\"";
+        return false;
+    }
+
     void Keep(const ScreenShot& shot, const char* name) {
         shot.SavePng(pictures_ / (std::string(name) + ".png"));
     }
@@ -274,6 +370,7 @@ TEST(SamplePictures, APlayerSignsInChoosesWalksAndFightsAndSeesItAll) {
         GTEST_SKIP() << "no virtual display for the picture test: " << play.Display().error;
     std::string why;
     ASSERT_TRUE(play.Start(why)) << why;
+    test_support::VirtualDisplay& screen = play.Display();
 
     // 1. The login screen with its server list; a click on the server signs in with the hand-off.
     const ScreenShot login = play.ClickUntil(397, 378, false, "signed-in account=player", why);
@@ -284,11 +381,120 @@ TEST(SamplePictures, APlayerSignsInChoosesWalksAndFightsAndSeesItAll) {
     // 2. The channel group's one channel is entered at once: the game server lists the characters.
     ASSERT_FALSE(play.ClickUntil(396, 128, true, "listed-characters", why).pixels.empty()) << why;
 
-    // 3. The selection.
-    const ScreenShot selection = play.Settled([](const ScreenShot&) { return true; }, why, "selection");
+    // 3. The selection: the account's three characters; a click on one's model chooses it and the
+    // camera goes to it, so that the chosen model stands where the camera looks.
+    const ScreenShot selection = play.Settled(
+        [](const ScreenShot& s) { return LargestRegion(s, IsCharacter).count > kLeastBody; }, why, "selection");
     ASSERT_FALSE(selection.pixels.empty()) << why;
     play.Keep(selection, "selection");
+    const Region first = LargestRegion(selection, IsCharacter);
+    screen.Click(static_cast<int>(first.cx), static_cast<int>(first.cy));
+    const ScreenShot chosen = play.Settled(
+        [](const ScreenShot& s) {
+            const Region r = LargestRegion(s, IsCharacter);
+            return r.count > kLeastBody && std::abs(r.cx - kWidth / 2) < kWidth / 8;
+        },
+        why, "the chosen model where the camera looks");
+    ASSERT_FALSE(chosen.pixels.empty()) << why;
+    play.Keep(chosen, "selection-chosen");
 
+    // 4. The creation view shows the class models; its back button returns to the selection.
+    screen.Click(kCreateButton.x, kCreateButton.y);
+    const ScreenShot creation = play.Settled(
+        [&](const ScreenShot& s) { return ChangedShare(s, chosen) > 0.2 && LargestRegion(s, IsCharacter).count > kLeastBody; },
+        why, "the creation view");
+    ASSERT_FALSE(creation.pixels.empty()) << why;
+    play.Keep(creation, "creation");
+    screen.Click(kLeaveCreationButton.x, kLeaveCreationButton.y);
+    const ScreenShot back = play.Settled(
+        [&](const ScreenShot& s) { return ChangedShare(s, creation) > 0.2; }, why, "the selection again");
+    ASSERT_FALSE(back.pixels.empty()) << why;
+
+    // 5. The chosen character starts: without a PIN the client asks whether to choose one, in a
+    // message box with its frame and its text; "No" enters the world.
+    const Region again = LargestRegion(back, IsCharacter);
+    screen.Click(static_cast<int>(again.cx), static_cast<int>(again.cy));
+    std::this_thread::sleep_for(1500ms);
+    screen.Click(kStartButton.x, kStartButton.y);
+    const ScreenShot question = play.Settled(
+        [](const ScreenShot& s) { return FrameDrawn(s, kMessageBox); }, why, "the PIN question");
+    ASSERT_FALSE(question.pixels.empty()) << why;
+    play.Keep(question, "message-box");
+    EXPECT_TRUE(FrameDrawn(question, kMessageBox));
+    EXPECT_GT(TextPixels(question, kMessageBoxText), 40) << "the question's text is not drawn";
+    ASSERT_FALSE(play.ClickUntil(kNoButton.x, kNoButton.y, false, "in-world", why).pixels.empty()) << why;
+
+    // 6. The world: a walk ahead with the W key; the own model stands where the camera looks, on
+    // textured ground.
+    const ScreenShot entered = play.Settled(
+        [](const ScreenShot& s) { return LargestRegion(s, IsCharacter).count > kLeastBody; }, why, "the world");
+    ASSERT_FALSE(entered.pixels.empty()) << why;
+    const size_t steps = play.Count("own-moved");
+    screen.Key(XK_w, true);
+    std::this_thread::sleep_for(1500ms);
+    screen.Key(XK_w, false);
+    ASSERT_TRUE(play.WaitForLog("own-moved", why, steps)) << why;
+    const ScreenShot world = play.Settled([](const ScreenShot&) { return true; }, why, "the world after the walk");
+    ASSERT_FALSE(world.pixels.empty()) << why;
+    play.Keep(world, "world");
+    const Region own = LargestRegion(world, IsCharacter);
+    EXPECT_GT(own.count, kLeastBody);
+    EXPECT_LT(std::abs(own.cx - kWidth / 2), kWidth / 8) << "the own model is not where the camera looks";
+    // The ground below the horizon, beside the own character: many colours, not one.
+    EXPECT_GT(DistinctColours(world, 0, kHeight * 2 / 3, kWidth / 3, kHeight - 60), 12) << "the terrain is one colour";
+
+    // 7. A fight: a click on a monster chooses it, the next ones attack it; it fights back and
+    // falls. Its body is drawn standing and lies lower once it has fallen.
+    ScreenShot standing;
+    Region alive;
+    const auto aim = [&](const ScreenShot& s) {
+        alive = LargestRegion(s, IsMonster);
+        standing = s;
+        return alive;
+    };
+    ASSERT_TRUE(play.AttackUntil(aim, "monster-died", why)) << why;
+    play.Keep(standing, "fight");
+    EXPECT_GT(alive.count, kLeastBody) << "no monster's body is drawn";
+    std::this_thread::sleep_for(3000ms);
+    const ScreenShot fallen = play.Display().Capture();
+    play.Keep(fallen, "fallen");
+    const Region lying = RegionNear(fallen, IsMonster, alive);
+    EXPECT_GT(lying.count, 0) << "the fallen monster is gone at once";
+    EXPECT_LT(lying.Height(), alive.Height() * 3 / 4) << "the monster does not fall (" << alive.Height() << " -> "
+                                                       << lying.Height() << " pixels high)";
+
+    // 8. The hit-point gauge's fill is the share of the own hit points the server last gave.
+    const std::optional<int> hp = play.LastValue("own-hp", "hp");
+    ASSERT_TRUE(hp.has_value());
+    const ScreenShot hud = play.Settled([](const ScreenShot&) { return true; }, why, "the gauge");
+    const double filled = GaugeFill(hud, kHpGauge);
+    const std::optional<int> max_hp = play.LastValue("own-hp", "max");
+    ASSERT_TRUE(max_hp.has_value() && *max_hp > 0);
+    EXPECT_NEAR(filled, static_cast<double>(*hp) / *max_hp, 0.06) << "hit points " << *hp << " of " << *max_hp;
+
+    // EXPLORE-BEGIN
+    if (const char* steps = std::getenv("EXPLORE_STEPS")) {
+        std::istringstream in(steps);
+        std::string word;
+        int n = 0;
+        while (in >> word) {
+            if (word[0] == 'w')
+                std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(word.substr(1))));
+            if (word[0] == 'c' || word[0] == 'd') {
+                int x = 0, y = 0;
+                std::sscanf(word.c_str() + 1, "%d,%d", &x, &y);
+                play.Display().Click(x, y, word[0] == 'd');
+            }
+            if (word[0] == 's')
+                play.Keep(play.Display().Capture(), ("explore-" + std::to_string(n++)).c_str());
+            if (word[0] == 'h') {
+                play.Display().Key(XK_w, true);
+                std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(word.substr(1))));
+                play.Display().Key(XK_w, false);
+            }
+        }
+    }
+    // EXPLORE-END
     std::printf("%s\n", play.ServerLog().c_str());
 }
 

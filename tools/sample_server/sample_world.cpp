@@ -232,6 +232,12 @@ void SampleWorld::Take(const tw::PeerFrame& frame, uint32_t now_ms) {
         case kMove:
             own_x_ = tw::ReadAt<float>(m, 12);
             own_z_ = tw::ReadAt<float>(m, 16);
+            // A walk sends its steps often; the log says so once a second.
+            if (!Before(now_ms, next_move_log_)) {
+                next_move_log_ = now_ms + 1000;
+                log_("own-moved x=" + std::to_string(static_cast<int>(own_x_)) +
+                     " z=" + std::to_string(static_cast<int>(own_z_)));
+            }
             break;
         case kStrike: {
             Monster* monster = FindMonster(tw::ReadAt<uint16_t>(m, 12));

@@ -101,6 +101,7 @@ private:
     int32_t own_hp_ = kOwnMaxHp;
     int64_t money_ = 0;
     uint32_t next_regen_ = 0;
+    uint32_t next_move_log_ = 0;
     int walker_corner_ = 0;
     uint32_t walker_next_ = 0;
     std::vector<Monster> monsters_;
