@@ -112,9 +112,12 @@ std::vector<uint8_t> ModelPlaces() {
     return bytes;
 }
 
-// An orbit view of the point from the south, held for `hold_ms`.
-std::vector<uint8_t> LookAt(float x, float z, float distance, uint32_t hold_ms = 1000) {
-    const CameraKeySpec key{0, 2, x, 1.0f, z, 4.712389f, 0.2f, distance};
+// A view of the point (x, y, z) from the south, a little above it: the characters face south, and
+// the eye stays above the ground. The views hold for ten minutes, while the player chooses (once a
+// path ends the orbit camera takes over, ten units out).
+std::vector<uint8_t> LookAt(float x, float y, float z, float distance, float pitch,
+                            uint32_t hold_ms = 600000) {
+    const CameraKeySpec key{0, 2, x, y, z, 1.5707964f, pitch, distance};
     CameraKeySpec end = key;
     end.time = hold_ms;
     return test_support::CameraPathFile({key, end});
@@ -127,15 +130,14 @@ bool WriteSelectionFiles(const std::filesystem::path& folder) {
     if (!WriteFileBytes(folder, layout, SelectionLayout()) ||
         !WriteFileBytes(folder, "UI/SelPos.bin", ModelPlaces()))
         return false;
-    // The view over the three slots holds for ten minutes, while the player chooses.
-    if (!WriteFileBytes(folder, "UI/SelCamAction.bin", LookAt(kSpot, kSpot, 9.0f, 600000)) ||
-        !WriteFileBytes(folder, "UI/CreateCamAction.bin", LookAt(kSpot, kSpot + 6.0f, 12.0f)) ||
-        !WriteFileBytes(folder, "UI/CreateCamAction0.bin", LookAt(kSpot, kSpot, 4.0f)))
+    if (!WriteFileBytes(folder, "UI/SelCamAction.bin", LookAt(kSpot, 1.75f, kSpot, 4.6f, -0.1f)) ||
+        !WriteFileBytes(folder, "UI/CreateCamAction.bin", LookAt(kSpot, 1.8f, kSpot + 6.0f, 7.0f, -0.12f)) ||
+        !WriteFileBytes(folder, "UI/CreateCamAction0.bin", LookAt(kSpot, 1.75f, kSpot, 2.6f, -0.08f)))
         return false;
     for (int b = 0; b < 3; ++b) {
         const std::string name = "UI/SelCamAction" + std::to_string(b) + ".bin";
-        if (!WriteFileBytes(folder, name, LookAt(kSpot - 2.0f + 2.0f * static_cast<float>(b), kSpot, 5.0f)))
-            return false;
+        const float x = kSpot - 2.0f + 2.0f * static_cast<float>(b);
+        if (!WriteFileBytes(folder, name, LookAt(x, 1.8f, kSpot, 2.8f, -0.08f))) return false;
     }
     const char* classes[kClassModels] = {"Warrior", "Guardian", "Scout", "Marksman", "Mage", "Cleric"};
     for (int c = 0; c < kClassModels; ++c) {
@@ -159,13 +161,16 @@ bool WriteSelectionGround(const std::filesystem::path& folder) {
     test_support::AkmSpec akm;
     akm.name = "Sample Gate";
     akm.zone_x = akm.zone_z = static_cast<uint8_t>(kZone);
+    // The models stand at 0.93.
+    akm.height = [](int, int) { return int16_t{9}; };
     const auto flat = [](int, int) { return uint16_t{0}; };
+    const auto stage = [](int, int) { return uint16_t{9}; };
     const auto texture = [](uint32_t edge, uint32_t argb) {
         return test_support::MakeJitDxt('3', '1', edge, edge,
                                         test_support::SolidDxtBlocks('1', edge, edge, argb));
     };
     return WriteFileBytes(folder, stem + ".akm", test_support::AkmFile(akm)) &&
-           WriteFileBytes(folder, stem + ".hgt", test_support::GridFile(flat)) &&
+           WriteFileBytes(folder, stem + ".hgt", test_support::GridFile(stage)) &&
            WriteFileBytes(folder, stem + ".att", test_support::GridFile(flat)) &&
            WriteFileBytes(folder, stem + ".dat", test_support::MapObjectFile(kZone, kZone, {})) &&
            WriteFileBytes(folder, stem + ".jit", texture(256, 0xFF4A7A3A)) &&
