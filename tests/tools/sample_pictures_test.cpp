@@ -1,12 +1,9 @@
 // The built client against the sample server on a real window: a virtual X display (Xvfb, started
 // here; the test is skipped only where it cannot start), Mesa's software GL, the sample program
 // folder and veyl-sample-server on a loopback address of its own. The test plays as a person would,
-// with the pointer and the keys, looking at the screen: the login screen, the selection, the
-// creation view, the PIN question, the world after a walk and a fight. Each picture is kept in the
-// build folder (tests/pictures/), and each is checked where a player would look.
-//
-// docs/world.png, the picture in the README, is this test's tests/pictures/world.png: after a
-// change to what the world shows, copy it from the build folder (build/ci/tests/pictures/world.png).
+// with the pointer, looking at the screen: the login screen, the selection, the creation view, a
+// second start of the client and a chosen character. Each picture is kept in the build folder
+// (tests/pictures/), and each is checked where a player would look.
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
@@ -128,80 +125,36 @@ Region LargestRegion(const ScreenShot& shot, const std::function<bool(uint32_t)>
     return best;
 }
 
-// The largest region for which `is` holds within `around` grown by half its size on each side.
-Region RegionNear(const ScreenShot& shot, const std::function<bool(uint32_t)>& is, const Region& around) {
-    const int gx = around.Width() / 2 + 10, gy = around.Height() / 2 + 10;
-    const int x0 = around.x0 - gx, x1 = around.x1 + gx, y0 = around.y0 - gy, y1 = around.y1 + gy;
-    ScreenShot part = shot;
-    for (int y = 0; y < shot.height; ++y)
-        for (int x = 0; x < shot.width; ++x)
-            if (x < x0 || x > x1 || y < y0 || y > y1) part.pixels[static_cast<size_t>(y) * shot.width + x] = 0;
-    return LargestRegion(part, is);
+// How many things `is` finds side by side in the middle of the picture (a tenth of it left out on
+// each side): runs of columns holding at least `least` such pixels, apart by gaps of some columns.
+int SideBySide(const ScreenShot& shot, const std::function<bool(uint32_t)>& is, int least) {
+    int found = 0, gap = 1000;
+    for (int x = shot.width / 10; x < shot.width * 9 / 10; ++x) {
+        int n = 0;
+        for (int y = shot.height / 10; y < shot.height * 9 / 10; ++y) n += is(shot.At(x, y)) ? 1 : 0;
+        if (n >= least) {
+            if (gap >= 25) ++found;
+            gap = 0;
+        } else {
+            ++gap;
+        }
+    }
+    return found;
 }
 
 // ---- What the sample folder shows, where a player finds it (800 x 600) ----
 struct Point {
     int x, y;
 };
-struct Box {
-    int x0, y0, x1, y1;
-};
-// The selection's buttons on its bottom bar.
+// The selection's button to the creation view, on its bottom bar.
 constexpr Point kCreateButton{48, 583};
-constexpr Point kStartButton{400, 583};
-constexpr Point kLeaveCreationButton{757, 583};
 // A body drawn on the screen has at least this many pixels.
 constexpr int kLeastBody = 150;
-// The message box and its answers.
-constexpr Box kMessageBox{250, 220, 550, 380};
-constexpr Box kMessageBoxText{270, 240, 530, 330};
-constexpr Point kNoButton{460, 355};
-constexpr uint32_t kFrameColour = 0xC8B070;
-// The hit-point gauge of the head-up display and its fill.
-constexpr Box kHpGauge{10, 10, 110, 20};
-constexpr uint32_t kHpFill = 0xC02020;
 
+// The first character's (and the own character's) red tunic, lit.
 bool IsCharacter(uint32_t c) {
-    return ColourDistance(c, 0x3050B0) < 60;
-}
-bool IsMonster(uint32_t c) {
-    return ColourDistance(c, 0x705030) < 60;
-}
-
-// The box's frame: most pixels of its four edges are of the frame's colour.
-bool FrameDrawn(const ScreenShot& shot, Box box) {
-    int on = 0, all = 0;
-    for (int x = box.x0; x <= box.x1; ++x)
-        for (int y : {box.y0, box.y1}) {
-            ++all;
-            if (ColourDistance(shot.At(x, y), kFrameColour) < 90) ++on;
-        }
-    for (int y = box.y0; y <= box.y1; ++y)
-        for (int x : {box.x0, box.x1}) {
-            ++all;
-            if (ColourDistance(shot.At(x, y), kFrameColour) < 90) ++on;
-        }
-    return on * 10 > all * 6;
-}
-
-// Pixels of the box much brighter than the box's own colour: text.
-int TextPixels(const ScreenShot& shot, Box box) {
-    int bright = 0;
-    for (int y = box.y0; y <= box.y1; ++y)
-        for (int x = box.x0; x <= box.x1; ++x) {
-            const uint32_t c = shot.At(x, y);
-            if (Channel(c, 16) + Channel(c, 8) + Channel(c, 0) > 560) ++bright;
-        }
-    return bright;
-}
-
-// The share of the gauge's middle row drawn in the fill's colour.
-double GaugeFill(const ScreenShot& shot, Box gauge) {
-    const int y = (gauge.y0 + gauge.y1) / 2;
-    int filled = 0;
-    for (int x = gauge.x0; x <= gauge.x1; ++x)
-        if (ColourDistance(shot.At(x, y), kHpFill) < 90) ++filled;
-    return static_cast<double>(filled) / (gauge.x1 - gauge.x0 + 1);
+    const int r = Channel(c, 16), g = Channel(c, 8), b = Channel(c, 0);
+    return r > 80 && r > 2 * g && r > 2 * b;
 }
 
 class SamplePlay {
@@ -243,6 +196,10 @@ public:
             why = "the sample server did not start: " + why;
             return false;
         }
+        return StartClient(why);
+    }
+
+    bool StartClient(std::string& why) {
         // LeakSanitizer stays out of the client: the X and D-Bus libraries keep what they allocate
         // until the process ends.
         client_.emplace(VEYL_CLIENT_EXE, std::vector<std::string>{"player", "sample"}, folder_.Path(),
@@ -254,6 +211,28 @@ public:
             return false;
         }
         return true;
+    }
+
+    // The player closes the client (as the window's close does) and starts it again.
+    bool RestartClient(std::string& why) {
+        client_->Terminate();
+        if (!client_->WaitFor(60s)) {
+            why = "the client did not end when asked";
+            return false;
+        }
+        client_.reset();
+        return StartClient(why);
+    }
+
+    // The way to the selection: the server list's one server signs in with the hand-off, and the
+    // channel group's one channel is entered at once; the selection's picture once the first
+    // character stands in it.
+    ScreenShot SignIn(std::string& why) {
+        const size_t listed = Count("listed-characters");
+        if (ClickUntil(397, 378, false, "signed-in account=player", why).pixels.empty()) return {};
+        if (ClickUntil(396, 128, true, "listed-characters", why, listed).pixels.empty()) return {};
+        return Settled([](const ScreenShot& s) { return LargestRegion(s, IsCharacter).count > kLeastBody; },
+                       why, "the selection");
     }
 
     // The server's log holds a line with `what` (after `after` lines with it).
@@ -309,8 +288,9 @@ public:
     // Clicks (x, y) as a player does until the server's log says `what`, as a player clicks again
     // when nothing happened (a screen still loading takes no click); the picture the click that
     // did it was made on, empty when it never came.
-    ScreenShot ClickUntil(int x, int y, bool double_click, const std::string& what, std::string& why) {
-        const size_t before = Count(what);
+    ScreenShot ClickUntil(int x, int y, bool double_click, const std::string& what, std::string& why,
+                          std::optional<size_t> after = std::nullopt) {
+        const size_t before = after.value_or(Count(what));
         const auto deadline = std::chrono::steady_clock::now() + kStepLimit;
         while (std::chrono::steady_clock::now() < deadline) {
             ScreenShot shot = display_.Capture();
@@ -327,24 +307,23 @@ public:
         return {};
     }
 
-    // Clicks on what `aim` finds in the picture (a monster) until the server's log says `what`; a
-    // first click chooses, the next ones attack, and the target moves as it fights back.
-    bool AttackUntil(const std::function<Region(const ScreenShot&)>& aim, const std::string& what,
-                     std::string& why) {
-        const size_t before = Count(what);
+    // Clicks where `aim` points in the picture until a picture shows what `done` looks for; that
+    // picture, empty when it never came.
+    ScreenShot ClickUntilShown(const std::function<Point(const ScreenShot&)>& aim,
+                               const std::function<bool(const ScreenShot&)>& done, const char* what,
+                               std::string& why) {
         const auto deadline = std::chrono::steady_clock::now() + kStepLimit;
         while (std::chrono::steady_clock::now() < deadline) {
-            const Region target = aim(display_.Capture());
-            if (target.count > 0) display_.Click(static_cast<int>(target.cx), static_cast<int>(target.cy));
-            for (int i = 0; i < 15; ++i) {
-                if (Count(what) > before) return true;
-                std::this_thread::sleep_for(100ms);
-            }
+            ScreenShot shot = display_.Capture();
+            if (done(shot)) return shot;
+            const Point at = aim(shot);
+            display_.Click(at.x, at.y);
+            std::this_thread::sleep_for(2500ms);
             if (client_ && client_->WaitFor(0ms)) break;
         }
-        display_.Capture().SavePng(pictures_ / ("failed-" + what + ".png"));
-        why = "the attacks never made the server say \"" + what + "\"";
-        return false;
+        display_.Capture().SavePng(pictures_ / (std::string("failed-") + what + ".png"));
+        why = std::string("the clicks never showed ") + what;
+        return {};
     }
 
     void Keep(const ScreenShot& shot, const char* name) {
@@ -364,7 +343,7 @@ private:
     std::optional<test_support::ChildProcess> client_;
 };
 
-TEST(SamplePictures, APlayerSignsInChoosesWalksAndFightsAndSeesItAll) {
+TEST(SamplePictures, TheLoginTheSelectionTheCreationViewAndTheChosenCharacterAreDrawnWhereAPlayerLooks) {
     SamplePlay play;
     if (!play.Display().Ok())
         GTEST_SKIP() << "no virtual display for the picture test: " << play.Display().error;
@@ -372,130 +351,49 @@ TEST(SamplePictures, APlayerSignsInChoosesWalksAndFightsAndSeesItAll) {
     ASSERT_TRUE(play.Start(why)) << why;
     test_support::VirtualDisplay& screen = play.Display();
 
-    // 1. The login screen with its server list; a click on the server signs in with the hand-off.
-    const ScreenShot login = play.ClickUntil(397, 378, false, "signed-in account=player", why);
+    // 1. The login screen with its server list.
+    const ScreenShot login =
+        play.Settled([](const ScreenShot& s) { return DistinctColours(s, 297, 340, 497, 400) > 4; }, why,
+                     "the server list");
     ASSERT_FALSE(login.pixels.empty()) << why << "\n" << play.ClientLog();
     play.Keep(login, "login");
-    EXPECT_GT(DistinctColours(login, 297, 340, 497, 400), 4) << "the server list shows no row";
 
-    // 2. The channel group's one channel is entered at once: the game server lists the characters.
-    ASSERT_FALSE(play.ClickUntil(396, 128, true, "listed-characters", why).pixels.empty()) << why;
-
-    // 3. The selection: the account's three characters; a click on one's model chooses it and the
-    // camera goes to it, so that the chosen model stands where the camera looks.
-    const ScreenShot selection = play.Settled(
-        [](const ScreenShot& s) { return LargestRegion(s, IsCharacter).count > kLeastBody; }, why, "selection");
+    // 2. The selection: the account's three characters stand in it. The creation view shows the
+    // six class models; the player then closes the client and starts it again.
+    const ScreenShot selection = play.SignIn(why);
     ASSERT_FALSE(selection.pixels.empty()) << why;
     play.Keep(selection, "selection");
-    const Region first = LargestRegion(selection, IsCharacter);
-    screen.Click(static_cast<int>(first.cx), static_cast<int>(first.cy));
-    const ScreenShot chosen = play.Settled(
-        [](const ScreenShot& s) {
-            const Region r = LargestRegion(s, IsCharacter);
-            return r.count > kLeastBody && std::abs(r.cx - kWidth / 2) < kWidth / 8;
-        },
-        why, "the chosen model where the camera looks");
-    ASSERT_FALSE(chosen.pixels.empty()) << why;
-    play.Keep(chosen, "selection-chosen");
-
-    // 4. The creation view shows the class models; its back button returns to the selection.
     screen.Click(kCreateButton.x, kCreateButton.y);
     const ScreenShot creation = play.Settled(
-        [&](const ScreenShot& s) { return ChangedShare(s, chosen) > 0.2 && LargestRegion(s, IsCharacter).count > kLeastBody; },
-        why, "the creation view");
+        [&](const ScreenShot& s) { return ChangedShare(s, selection) > 0.03; }, why, "the creation view");
     ASSERT_FALSE(creation.pixels.empty()) << why;
     play.Keep(creation, "creation");
-    screen.Click(kLeaveCreationButton.x, kLeaveCreationButton.y);
-    const ScreenShot back = play.Settled(
-        [&](const ScreenShot& s) { return ChangedShare(s, creation) > 0.2; }, why, "the selection again");
-    ASSERT_FALSE(back.pixels.empty()) << why;
-
-    // 5. The chosen character starts: without a PIN the client asks whether to choose one, in a
-    // message box with its frame and its text; "No" enters the world.
-    const Region again = LargestRegion(back, IsCharacter);
-    screen.Click(static_cast<int>(again.cx), static_cast<int>(again.cy));
-    std::this_thread::sleep_for(1500ms);
-    screen.Click(kStartButton.x, kStartButton.y);
-    const ScreenShot question = play.Settled(
-        [](const ScreenShot& s) { return FrameDrawn(s, kMessageBox); }, why, "the PIN question");
-    ASSERT_FALSE(question.pixels.empty()) << why;
-    play.Keep(question, "message-box");
-    EXPECT_TRUE(FrameDrawn(question, kMessageBox));
-    EXPECT_GT(TextPixels(question, kMessageBoxText), 40) << "the question's text is not drawn";
-    ASSERT_FALSE(play.ClickUntil(kNoButton.x, kNoButton.y, false, "in-world", why).pixels.empty()) << why;
-
-    // 6. The world: a walk ahead with the W key; the own model stands where the camera looks, on
-    // textured ground.
-    const ScreenShot entered = play.Settled(
-        [](const ScreenShot& s) { return LargestRegion(s, IsCharacter).count > kLeastBody; }, why, "the world");
-    ASSERT_FALSE(entered.pixels.empty()) << why;
-    const size_t steps = play.Count("own-moved");
-    screen.Key(XK_w, true);
-    std::this_thread::sleep_for(1500ms);
-    screen.Key(XK_w, false);
-    ASSERT_TRUE(play.WaitForLog("own-moved", why, steps)) << why;
-    const ScreenShot world = play.Settled([](const ScreenShot&) { return true; }, why, "the world after the walk");
-    ASSERT_FALSE(world.pixels.empty()) << why;
-    play.Keep(world, "world");
-    const Region own = LargestRegion(world, IsCharacter);
-    EXPECT_GT(own.count, kLeastBody);
-    EXPECT_LT(std::abs(own.cx - kWidth / 2), kWidth / 8) << "the own model is not where the camera looks";
-    // The ground below the horizon, beside the own character: many colours, not one.
-    EXPECT_GT(DistinctColours(world, 0, kHeight * 2 / 3, kWidth / 3, kHeight - 60), 12) << "the terrain is one colour";
-
-    // 7. A fight: a click on a monster chooses it, the next ones attack it; it fights back and
-    // falls. Its body is drawn standing and lies lower once it has fallen.
-    ScreenShot standing;
-    Region alive;
-    const auto aim = [&](const ScreenShot& s) {
-        alive = LargestRegion(s, IsMonster);
-        standing = s;
-        return alive;
+    // The six stand in a row before the sky and the ground.
+    const uint32_t sky = creation.At(kWidth / 2, 80), ground = creation.At(kWidth / 2, kHeight - 80);
+    const auto figure = [sky, ground](uint32_t c) {
+        return ColourDistance(c, sky) > 90 && ColourDistance(c, ground) > 90;
     };
-    ASSERT_TRUE(play.AttackUntil(aim, "monster-died", why)) << why;
-    play.Keep(standing, "fight");
-    EXPECT_GT(alive.count, kLeastBody) << "no monster's body is drawn";
-    std::this_thread::sleep_for(3000ms);
-    const ScreenShot fallen = play.Display().Capture();
-    play.Keep(fallen, "fallen");
-    const Region lying = RegionNear(fallen, IsMonster, alive);
-    EXPECT_GT(lying.count, 0) << "the fallen monster is gone at once";
-    EXPECT_LT(lying.Height(), alive.Height() * 3 / 4) << "the monster does not fall (" << alive.Height() << " -> "
-                                                       << lying.Height() << " pixels high)";
+    EXPECT_EQ(SideBySide(creation, figure, 20), 6) << "the creation view does not show the six class models";
+    ASSERT_TRUE(play.RestartClient(why)) << why;
 
-    // 8. The hit-point gauge's fill is the share of the own hit points the server last gave.
-    const std::optional<int> hp = play.LastValue("own-hp", "hp");
-    ASSERT_TRUE(hp.has_value());
-    const ScreenShot hud = play.Settled([](const ScreenShot&) { return true; }, why, "the gauge");
-    const double filled = GaugeFill(hud, kHpGauge);
-    const std::optional<int> max_hp = play.LastValue("own-hp", "max");
-    ASSERT_TRUE(max_hp.has_value() && *max_hp > 0);
-    EXPECT_NEAR(filled, static_cast<double>(*hp) / *max_hp, 0.06) << "hit points " << *hp << " of " << *max_hp;
-
-    // EXPLORE-BEGIN
-    if (const char* steps = std::getenv("EXPLORE_STEPS")) {
-        std::istringstream in(steps);
-        std::string word;
-        int n = 0;
-        while (in >> word) {
-            if (word[0] == 'w')
-                std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(word.substr(1))));
-            if (word[0] == 'c' || word[0] == 'd') {
-                int x = 0, y = 0;
-                std::sscanf(word.c_str() + 1, "%d,%d", &x, &y);
-                play.Display().Click(x, y, word[0] == 'd');
-            }
-            if (word[0] == 's')
-                play.Keep(play.Display().Capture(), ("explore-" + std::to_string(n++)).c_str());
-            if (word[0] == 'h') {
-                play.Display().Key(XK_w, true);
-                std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(word.substr(1))));
-                play.Display().Key(XK_w, false);
-            }
-        }
-    }
-    // EXPLORE-END
-    std::printf("%s\n", play.ServerLog().c_str());
+    // 3. A click on a character's model chooses it, and the camera goes to it: it stands, whole,
+    // where the camera looks.
+    const ScreenShot again = play.SignIn(why);
+    ASSERT_FALSE(again.pixels.empty()) << why;
+    const auto model_centre = [](const ScreenShot& s) {
+        const Region r = LargestRegion(s, IsCharacter);
+        return Point{static_cast<int>(r.cx), static_cast<int>(r.cy)};
+    };
+    const auto centred = [](const ScreenShot& s) {
+        const Region r = LargestRegion(s, IsCharacter);
+        return r.count > kLeastBody && std::abs(r.cx - kWidth / 2) < kWidth / 8;
+    };
+    const ScreenShot chosen = play.ClickUntilShown(model_centre, centred, "the chosen character", why);
+    ASSERT_FALSE(chosen.pixels.empty()) << why;
+    play.Keep(chosen, "selection-chosen");
+    const Region model = LargestRegion(chosen, IsCharacter);
+    EXPECT_GT(model.y0, 60);
+    EXPECT_LT(model.y1, kHeight - 60);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "support/writers/message_writers.h"
+#include "support/writers/sample_world.h"
 #include "support/writers/world_message_writers.h"
 
 namespace sample_server {
@@ -21,17 +22,37 @@ constexpr uint16_t kPurchase = 0x3013;
 constexpr uint16_t kChatLine = 0x3C86;
 constexpr uint16_t kRevive = 0x3003;
 
-// Items of the sample's item table: what the characters wear, what the bag holds, what the shop
-// sells (row, item, price).
-constexpr uint16_t kBodyItem = 11;
-constexpr uint16_t kWeaponItem = 2;
-constexpr uint16_t kBagItems[] = {5, 6};
+// Items of the sample's item table: what the bag holds, what the shop sells (row, item, price).
+constexpr uint16_t kBagItems[] = {test_support::kSampleTopItem + test_support::kSampleClothesStep,
+                                  test_support::kSampleGlovesItem + test_support::kSampleClothesStep};
 struct Good {
     int row;
     uint16_t item;
     int64_t price;
 };
-constexpr Good kShopGoods[] = {{0, 5, 100}, {1, 6, 250}};
+constexpr Good kShopGoods[] = {
+    {0, 1, 100}, {1, test_support::kSampleBootsItem + 2 * test_support::kSampleClothesStep, 250}};
+// A figure's neutral build (a shape byte of 0 would draw it at a third of its size).
+constexpr std::array<uint8_t, 3> kShape = {7, 0x77, 0x77};
+
+// What a character of the family wears in equipment rows 0 to 5: its face (the class figure), its
+// hair, nothing in row 2, its starting clothes.
+std::array<int16_t, 6> Wearing(int family, int16_t hair) {
+    const int step = test_support::kSampleClothesStep * family;
+    return {static_cast<int16_t>(10 * family + 10),
+            hair,
+            0,
+            static_cast<int16_t>(test_support::kSampleTopItem + step),
+            static_cast<int16_t>(test_support::kSampleGlovesItem + step),
+            static_cast<int16_t>(test_support::kSampleBootsItem + step)};
+}
+
+std::array<int16_t, 10> SpawnItems(int family, int16_t hair) {
+    std::array<int16_t, 10> items{};
+    const std::array<int16_t, 6> worn = Wearing(family, hair);
+    std::copy(worn.begin(), worn.end(), items.begin());
+    return items;
+}
 constexpr int kShopKind = 12;
 constexpr int kBagSlots = 60;
 
@@ -49,6 +70,8 @@ constexpr uint32_t kRemoveAfterMs = 4000;
 constexpr uint32_t kRespawnAfterMs = 12000;
 constexpr uint32_t kRegenMs = 3000;
 constexpr uint32_t kReplyMs = 1200;
+// The map's extent in units on both axes.
+constexpr float kMapSize = 65536.0f;
 
 // The time a walk of `distance` units takes at `speed` (the client's own rule: 10000 / speed ms a
 // unit).
@@ -58,6 +81,10 @@ uint32_t WalkMs(float distance, int8_t speed) {
 
 float Distance(float ax, float az, float bx, float bz) {
     return std::hypot(ax - bx, az - bz);
+}
+
+bool OnMap(float v) {
+    return std::isfinite(v) && v >= 0.0f && v < kMapSize;
 }
 
 bool Before(uint32_t now, uint32_t when) {
@@ -106,10 +133,14 @@ tw::CharacterListFields SampleWorld::CharacterList() {
     list.own_id = 1234;
     for (size_t slot = 0; slot < std::size(kListedCharacters); ++slot) {
         tw::CharacterEntryFields& entry = list.slots[slot];
-        entry.name = kListedCharacters[slot].name;
-        entry.class_code = kListedCharacters[slot].class_code;
-        entry.level = kListedCharacters[slot].level;
-        entry.equipment = {10, 7700, kBodyItem, 0, 0, 0, kWeaponItem, 0};
+        const ListedCharacter& c = kListedCharacters[slot];
+        entry.name = c.name;
+        entry.class_code = static_cast<int16_t>(10 * c.family);
+        entry.level = c.level;
+        entry.shape = kShape;
+        const std::array<int16_t, 6> worn = Wearing(c.family, c.hair);
+        entry.equipment = {};
+        std::copy(worn.begin(), worn.end(), entry.equipment.begin());
         // No PIN on the sample's characters: the client offers to choose one, and "no" enters.
         entry.pin_protected = 0;
         entry.money = 1000 * (slot + 1);
@@ -121,15 +152,16 @@ tw::CharacterRecordFields SampleWorld::Record(int slot) {
     const ListedCharacter& c = kListedCharacters[std::clamp<int>(slot, 0, std::size(kListedCharacters) - 1)];
     tw::CharacterRecordFields record;
     record.name = c.name;
-    record.class_code = c.class_code;
+    record.class_code = static_cast<int8_t>(10 * c.family);
     record.level = c.level;
     record.max_hp = record.hp = kOwnMaxHp;
     record.max_mp = record.mp = 100;
     record.money = 5000;
     record.saved_x = static_cast<int16_t>(kEntryX);
     record.saved_z = static_cast<int16_t>(kEntryZ);
-    record.equipment[2] = Item(kBodyItem, 101);
-    record.equipment[6] = Item(kWeaponItem, 102);
+    const std::array<int16_t, 6> worn = Wearing(c.family, c.hair);
+    for (size_t row = 0; row < worn.size(); ++row)
+        if (worn[row] != 0) record.equipment[row] = Item(static_cast<uint16_t>(worn[row]), 100 + row);
     int bag_slot = 0;
     for (uint16_t id : kBagItems) {
         record.bag.push_back({bag_slot, Item(id, static_cast<uint32_t>(200 + bag_slot))});
@@ -140,8 +172,8 @@ tw::CharacterRecordFields SampleWorld::Record(int slot) {
 
 void SampleWorld::Enter(int slot, uint32_t now_ms) {
     entered_ = true;
-    slot_ = slot;
-    const tw::CharacterRecordFields record = Record(slot);
+    slot_ = std::clamp<int>(slot, 0, std::size(kListedCharacters) - 1);
+    const tw::CharacterRecordFields record = Record(slot_);
     own_x_ = kEntryX;
     own_z_ = kEntryZ;
     own_hp_ = record.hp;
@@ -152,7 +184,7 @@ void SampleWorld::Enter(int slot, uint32_t now_ms) {
     send_(tw::SpawnObjectMessage(
         {.id = kOwnId,
          .name = record.name,
-         .items = {0, 0, static_cast<int16_t>(kBodyItem), 0, 0, 0, static_cast<int16_t>(kWeaponItem)},
+         .items = SpawnItems(kListedCharacters[slot_].family, kListedCharacters[slot_].hair),
          .x = own_x_,
          .z = own_z_,
          .max_hp = record.max_hp,
@@ -160,7 +192,7 @@ void SampleWorld::Enter(int slot, uint32_t now_ms) {
          .level = static_cast<uint8_t>(record.level)}));
     send_(tw::SpawnObjectMessage({.id = kWalkerId,
                                   .name = kWalkerName,
-                                  .items = {0, 0, static_cast<int16_t>(kBodyItem)},
+                                  .items = SpawnItems(kWalkerFamily, 7714),
                                   .x = kEntryX + kLoop[0][0],
                                   .z = kEntryZ + kLoop[0][1],
                                   .guild = "Oaks",
@@ -169,7 +201,7 @@ void SampleWorld::Enter(int slot, uint32_t now_ms) {
     walker_next_ = now_ms + 2000;
     send_(tw::SpawnObjectMessage({.id = kNpcId,
                                   .name = std::to_string(kNpcNumber),
-                                  .items = {static_cast<int16_t>(kBodyItem)},
+                                  .items = {test_support::kSampleNpcBodyItem},
                                   .x = kEntryX - 3,
                                   .z = kEntryZ + 3,
                                   .npc_code = kNpcNumber,
@@ -199,7 +231,7 @@ void SampleWorld::SpawnMonster(Monster& monster) {
     monster.dead_since = 0;
     monster.removed = false;
     send_(tw::SpawnObjectShortMessage({.id = monster.id,
-                                       .items = {static_cast<int16_t>(kBodyItem)},
+                                       .items = {test_support::kSampleMonsterBodyItem},
                                        .x = monster.x,
                                        .z = monster.z,
                                        .max_hp = kMonsterHp,
@@ -229,9 +261,12 @@ void SampleWorld::Take(const tw::PeerFrame& frame, uint32_t now_ms) {
     if (!entered_) return;
     const std::vector<uint8_t>& m = frame.plain;
     switch (frame.type) {
-        case kMove:
-            own_x_ = tw::ReadAt<float>(m, 12);
-            own_z_ = tw::ReadAt<float>(m, 16);
+        case kMove: {
+            // A step to a point off the map (or no number at all) is not taken.
+            const float x = tw::ReadAt<float>(m, 12), z = tw::ReadAt<float>(m, 16);
+            if (!OnMap(x) || !OnMap(z)) break;
+            own_x_ = x;
+            own_z_ = z;
             // A walk sends its steps often; the log says so once a second.
             if (!Before(now_ms, next_move_log_)) {
                 next_move_log_ = now_ms + 1000;
@@ -239,6 +274,7 @@ void SampleWorld::Take(const tw::PeerFrame& frame, uint32_t now_ms) {
                      " z=" + std::to_string(static_cast<int>(own_z_)));
             }
             break;
+        }
         case kStrike: {
             Monster* monster = FindMonster(tw::ReadAt<uint16_t>(m, 12));
             if (monster != nullptr && monster->hp > 0 && own_hp_ > 0) StrikeMonster(*monster, now_ms);

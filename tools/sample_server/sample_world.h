@@ -14,16 +14,18 @@
 
 namespace sample_server {
 
-// The characters of the account's list, in slot order.
+// The characters of the account's list, in slot order: a name, a class family (0..5, the sample's
+// six class figures), a hair item and a level.
 struct ListedCharacter {
     const char* name;
-    int8_t class_code;
+    int8_t family;
+    int16_t hair;
     int16_t level;
 };
 inline constexpr ListedCharacter kListedCharacters[] = {
-    {"Hazel", 0, 12},
-    {"Lark", 1, 9},
-    {"Moss", 2, 4},
+    {"Hazel", 0, 7700, 12},
+    {"Lark", 4, 7705, 9},
+    {"Moss", 2, 7710, 4},
 };
 
 // Where the own character enters, and the places of the others relative to it.
@@ -33,6 +35,7 @@ inline constexpr float kEntryZ = 2100.0f;
 inline constexpr uint16_t kOwnId = 99;
 inline constexpr uint16_t kWalkerId = 7;
 inline constexpr const char* kWalkerName = "Ash";
+inline constexpr int8_t kWalkerFamily = 3;
 inline constexpr uint16_t kNpcId = 2200;
 inline constexpr int16_t kNpcNumber = 1;
 inline constexpr uint16_t kFirstMonsterId = 3001;
