@@ -12,6 +12,7 @@
 #include "data/text_format.h"
 #include "data/text_rules.h"
 #include "data/text_tables.h"
+#include "environment/terrain_settings.h"
 #include "frame/cpsock.h"
 #include "frame/crash_report.h"
 #include "frame/edition.h"
@@ -21,6 +22,7 @@
 #include "frame/veyl_app.h"
 #include "frame/web_requests.h"
 #include "platform/system/system.h"
+#include "render/texture_manager.h"
 #include "scene/login_messages.h"
 #include "scene/login_scene.h"
 #include "ui/sbutton.h"
@@ -501,6 +503,8 @@ int JLoginScene::OnPacket(int nType, char* pMsg) {
         g_nServerGroup = m_nServerIndex;
         std::memcpy(CharacterListRecord, pMsg, sizeof(CharacterListRecord));
         std::memcpy(LoginPinPrefix, m_KeypadCode, sizeof(LoginPinPrefix));
+        if (g_pTextureManager != nullptr) g_pTextureManager->LoadGuildMark(m_nServerIndex);
+        SetTerrainDetail();
         // The scene is gone once the switch returns.
         if (g_pObjectManager != nullptr) g_pObjectManager->SetCurrentState(kSceneSelChar, 1, 0);
         return 1;

@@ -320,7 +320,8 @@ void JSelCharScene::InitUI() {
 }
 
 void JSelCharScene::InitWorld() {
-    g_fFieldOfView = 0.4f;
+    g_fFieldOfView = kSelectionFieldOfView;
+    g_bSpecialArea = 0;
     if (m_pSun == nullptr && (m_pSun = new (std::nothrow) JSun) != nullptr) m_pSun->InitObject();
     if (m_pSky == nullptr) m_pSky = new (std::nothrow) JSky;
     LoadMapNames(0);

@@ -64,8 +64,11 @@ protected:
         quests[kQuest].byLevel = 12;
         scene().m_nSceneID = kSceneField;
         scene().m_pMyHuman = &human;
-        human.m_fPathStartX = 100;
-        human.m_fPathStartZ = 100;
+        // Where the character stands; its current move started elsewhere.
+        human.m_fX = 100;
+        human.m_fZ = 100;
+        human.m_fPathStartX = 400;
+        human.m_fPathStartZ = -300;
         navi_window = Add(new SPanel(-1, 600, 600, 30, 30, 0, 6, 1, 0));
         scene().m_pNaviWnd = navi_window;
         AddImage(13, {15, 15, 15, 15, 15});

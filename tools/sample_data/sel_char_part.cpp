@@ -45,7 +45,7 @@ std::vector<uint8_t> SelectionLayout() {
         .Text(kSelInfoLevel, kSelCharacterPanel, LayoutRect{10, 54, 200, 18}, "", kCaptionColour)
         .Text(kSelInfoExperience, kSelCharacterPanel, LayoutRect{10, 76, 200, 18}, "", kCaptionColour)
         .Text(kSelInfoMoney, kSelCharacterPanel, LayoutRect{10, 98, 200, 18}, "", kCaptionColour);
-    for (int a = 0; a < 5; ++a)
+    for (int a = 0; a < kShownAttributes; ++a)
         w.Text(kSelInfoAttribute0 + 2 * a, kSelCharacterPanel, LayoutRect{10, 120 + 22 * a, 200, 18}, "",
                kCaptionColour);
     w.Panel(kSelCreationView, 0, -1, LayoutRect{0, 0, 1024, 768}, 0, 6, 0)

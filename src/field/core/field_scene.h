@@ -871,8 +871,9 @@ public:
     virtual void RefreshPartyMatchMembers() {}
     // Rewrites the captions that show hot-key entry `nSlot` (0..98).
     virtual void UpdateHotKeyCaption(int nSlot);
-    // Gives row `nRow` of the key-binding page the key code; 0 when the row refuses it.
-    virtual int SetKeyBindingRow(int /*nRow*/, uint16_t /*wCode*/) { return 1; }
+    // Gives row `nRow` of the key-binding page the key code; 0 when the row refuses it, 1 when the
+    // page has no such row.
+    virtual int SetKeyBindingRow(int nRow, uint16_t wCode);
     // The third button of request 13085.
     virtual void OnRequest13085Third() {}
 
