@@ -324,16 +324,8 @@ public:
     void ApplyPendingHits(DWORD dwNow);
     // The floating text of one record: the damage, or a letter for misses, blocks and immunity.
     void ShowHitText(int nRecord, uint8_t byFlags, int nDamage);
-    // Starts a hit effect at a world position. Seam of the effect work: the slot bookkeeping only.
+    // Starts a hit effect on the character; pPos is the hit record's direction toward the attacker.
     virtual void StartHitEffect(int nEffectId, const float* pPos);
-    // The hit effect of an attacker class (0..5) and hit kind, of an NPC effect row and hit kind,
-    // and of a skill; 0 none. Seams until the class hit-effect tables and the skills' effect
-    // columns are read.
-    virtual int ClassHitEffect(int /*nClass*/, int /*nKind*/, int /*nHitClass*/) { return 0; }
-    virtual int NpcHitEffect(int /*nRow*/, int /*nKind*/) { return 0; }
-    virtual int SkillHitEffect(int /*nSkillId*/) { return 0; }
-    // The sound set's hit sound (bWeapon 0) or weapon sound (1). Seam until the sound sets are read.
-    virtual void PlayHitSound(int /*nSoundSet*/, int /*bWeapon*/, float /*fVolume*/) {}
     // 1 when a buff hides the effects started on this character (never for the own character).
     virtual int HasBuffAbility241();
     // The war costume's item ids of rows 2..7 for a body item's costume code and a side; null when

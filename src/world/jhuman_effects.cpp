@@ -130,11 +130,25 @@ void JHuman::UpdateEffectSlots(DWORD dwNow) {
             RemoveEffect(slot.nEffectId);
             continue;
         }
+        const EffectDefinition* definition =
+            g_pEffectManager != nullptr ? g_pEffectManager->GetDefinition(slot.nEffectId) : nullptr;
+        const int64_t life = definition != nullptr ? definition->LifeTime : 0;
+        const bool lived = life > 0 && life < elapsed;
+        // A definition that has run its own life frees its slot; a delayed one counts its life from
+        // the start of its parts.
+        if (slot.nDuration <= 0 && slot.nDelay <= 0 && lived) {
+            slot = HumanEffectSlot{};
+            continue;
+        }
         // A delayed slot starts its parts once; the start clears the delay.
         if (slot.nDelay > 0 && slot.nDelay < elapsed) {
             slot.bySlot = static_cast<uint8_t>(&slot - m_EffectSlots);
             AddEffect(slot.nEffectId, slot.nDuration, slot.nDelay, &slot, 0, m_fScale, slot.byScaleMode);
+            continue;
         }
+        // A chained definition within its duration gives its slot's time up to the next one.
+        if (lived && definition->NextIndex > 0 && slot.nDuration > 0 && elapsed <= slot.nDuration)
+            slot.dwStartTime = 0;
     }
 }
 

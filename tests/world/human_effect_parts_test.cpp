@@ -117,6 +117,31 @@ TEST_F(HumanEffectParts, AddedDefinitionsStartEveryPartAndRemovingStopsThem) {
     EXPECT_EQ(human->FindEffect(302), -1);
 }
 
+TEST_F(HumanEffectParts, ADefinitionThatHasRunItsLifeGivesItsSlotBack) {
+    // One-off definitions living 500 ms fill every slot but one, which a delayed one takes.
+    for (int id = 400; id < 400 + kHumanEffectSlots - 1; ++id) {
+        Define(id, {});
+        Tables().SkillEffect[id].LifeTime = 500;
+        human->AddEffect(id);
+    }
+    Define(450, {});
+    Define(451, {});
+    Tables().SkillEffect[451].LifeTime = 300;
+    human->AddEffect(451, 0, 600);
+    human->AddEffect(450);
+    EXPECT_EQ(human->FindEffect(450), -1) << "every slot is taken";
+
+    Advance(501);
+    human->UpdateEffectSlots(Now());
+    EXPECT_EQ(human->FindEffect(400), -1) << "its life is over";
+    EXPECT_GE(human->FindEffect(451), 0) << "a delayed definition counts its life from its start";
+    human->AddEffect(450);
+    EXPECT_GE(human->FindEffect(450), 0);
+    Advance(1000);
+    human->UpdateEffectSlots(Now());
+    EXPECT_GE(human->FindEffect(450), 0) << "a definition without a life runs on";
+}
+
 TEST_F(HumanEffectParts, AnUnarmedSkin51KeepsHandAndHeadPartsAtItsMiddleAndTop) {
     Define(303, {{'B', 5, 7, kAttachNone}, {'B', 5, 6, kAttachNone}});
     human->m_sSkinType = 51;

@@ -1825,8 +1825,6 @@ public:
     // The target panel's hit-point bar (0..200) and the hit-point orb (0..127).
     int32_t m_nTargetBar = 0;
     int32_t m_nHpOrb = 0;
-    // Stops following the character when it is followed.
-    virtual void StopFollowing(JHuman* /*pHuman*/) {}
 
     // ---- action checks, attack, skill and NPC requests, cooldowns and small services ----
     // Checks answer 1 allowed and 0 refused unless said otherwise; a refusal usually tells the

@@ -35,8 +35,8 @@ const char* const kDistanceFog =
 
 // Skinning shader with `influences` bones a vertex (1..4) for shader mode `mode` (0..7): mode 2
 // draws the flat shadow colour, the others light the vertex with light c1 (modes 0 and 1 over the
-// material's ambient, the others with the colours c7 and c8); modes 6 and 7 pass the coordinates on
-// for a second (glow) texture.
+// material's ambient, the others with the colours c7 and c8, modes 4 to 7 over the ambient colour
+// c92 too); modes 6 and 7 pass the coordinates on for a second (glow) texture.
 std::string SkinShader(int influences, int mode) {
     std::string s = "vs_2_0\n";
     s += "def c96, 3.0, 1.0, 0.0, 0.0\n";
@@ -105,6 +105,8 @@ std::string SkinShader(int influences, int mode) {
         s += "mov r8.w, c96.y\n";
     } else {
         s += "mad r8, c8, r7.x, c7\n";
+        // The character modes add the part's ambient colour (c92).
+        if (mode >= 4) s += "add r8.xyz, r8, c92\n";
         s += "mov r8.w, c8.w\n";
     }
     s += "mov oD0, r8\n";
