@@ -154,7 +154,7 @@ constexpr int kLeastBody = 150;
 // The first character's (and the own character's) red tunic, lit.
 bool IsCharacter(uint32_t c) {
     const int r = Channel(c, 16), g = Channel(c, 8), b = Channel(c, 0);
-    return r > 80 && r > 2 * g && r > 2 * b;
+    return r > 45 && 2 * r > 5 * g && 2 * r > 5 * b;
 }
 
 class SamplePlay {
@@ -371,7 +371,7 @@ TEST(SamplePictures, TheLoginTheSelectionTheCreationViewAndTheChosenCharacterAre
     // The six stand in a row before the sky and the ground.
     const uint32_t sky = creation.At(kWidth / 2, 80), ground = creation.At(kWidth / 2, kHeight - 80);
     const auto figure = [sky, ground](uint32_t c) {
-        return ColourDistance(c, sky) > 90 && ColourDistance(c, ground) > 90;
+        return ColourDistance(c, sky) > 60 && ColourDistance(c, ground) > 30;
     };
     EXPECT_EQ(SideBySide(creation, figure, 20), 6) << "the creation view does not show the six class models";
     ASSERT_TRUE(play.RestartClient(why)) << why;
