@@ -22,6 +22,7 @@
 #include "frame/game_clock.h"
 #include "frame/launcher.h"
 #include "frame/loading_state.h"
+#include "frame/log.h"
 #include "frame/login_state.h"
 #include "frame/object_manager.h"
 #include "frame/options.h"
@@ -199,6 +200,14 @@ int JLoginScene::InitializeScene() {
     }
     std::memset(LoginPinPrefix, 0, sizeof(LoginPinPrefix));
     InitUI();
+    // Without its server list and its form the scene offers the player no way on.
+    if (m_pServerList == nullptr && m_pForm == nullptr) {
+        char layout[64];
+        std::snprintf(layout, sizeof(layout), "UI/LoginScene%d.bin", g_nEdition);
+        ReportFatal("%s: %s, the login layout has neither the server list nor the account form", layout,
+                    FileFailureWords(layout));
+        return 0;
+    }
     if (SPanel* fade = FadePanel()) {
         fade->SetColor(kOpaqueBlack);
         fade->SControl::Show(1);

@@ -234,6 +234,10 @@ int JLoginScene::ConnectSecondConnection() {
               sizeof(ServerEntry::szAddress));
     if (g_pLoginSock == nullptr ||
         g_pLoginSock->ConnectServer(address, kLoginServerPort, 0, kLoginSocketMessage) == 0) {
+        // The connection's box has said why. The launcher's sign-in hid the server list, so the
+        // scene goes back to it, as after a failed game connect, for the player to try again.
+        BackToServerList();
+        ShuffleKeypad();
         EnableSignIn(true);
         m_dwSignInTime = 0;
         return 0;

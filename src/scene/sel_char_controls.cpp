@@ -153,7 +153,7 @@ void JSelCharScene::PutClassModelsBack() {
         JHuman* model = Model(j);
         if (model == nullptr) continue;
         model->m_fFacing = m_Positions[j].fFacing;
-        model->SetAngleNow(model->m_fFacing, 0, 0);
+        model->SetAngleNow(0, model->m_fFacing, 0);
         model->SetPosition(m_Positions[j].fX, model->m_fHeight, m_Positions[j].fZ);
         if (m_pClassInfo[j] != nullptr) m_pClassInfo[j]->Show(0);
     }

@@ -143,7 +143,9 @@ void JHuman::UpdateEffectSlots(DWORD dwNow) {
         // A delayed slot starts its parts once; the start clears the delay.
         if (slot.nDelay > 0 && slot.nDelay < elapsed) {
             slot.bySlot = static_cast<uint8_t>(&slot - m_EffectSlots);
-            AddEffect(slot.nEffectId, slot.nDuration, slot.nDelay, &slot, 0, m_fScale, slot.byScaleMode);
+            const HumanEffectPlace& place = m_EffectPlaces[&slot - m_EffectSlots];
+            AddEffect(slot.nEffectId, slot.nDuration, slot.nDelay, place.fX, place.fZ, nullptr, 0, m_fScale,
+                      &slot, 0, slot.byScaleMode);
             continue;
         }
         // A chained definition within its duration gives its slot's time up to the next one.
@@ -157,10 +159,13 @@ void JHuman::ReapplyEffectSlots(DWORD dwNow) {
                                  [](const HumanEffectSlot& slot) { return slot.nEffectId != 0; });
     if (!any) return;
     HumanEffectSlot saved[kHumanEffectSlots];
+    HumanEffectPlace places[kHumanEffectSlots];
     std::copy(std::begin(m_EffectSlots), std::end(m_EffectSlots), saved);
+    std::copy(std::begin(m_EffectPlaces), std::end(m_EffectPlaces), places);
     ClearEffectTable();
     const float scale = m_byMoveMode == 1 ? 1.0f : m_fScale;
     for (const HumanEffectSlot& slot : saved) {
+        const HumanEffectPlace& place = places[&slot - saved];
         if (!ValidEffectId(slot.nEffectId) || slot.dwStartTime == 0 || HasTailPart(slot.nEffectId)) continue;
         int remaining = 0;
         if (slot.nDuration > 0) {
@@ -169,7 +174,8 @@ void JHuman::ReapplyEffectSlots(DWORD dwNow) {
             if (left < 0) continue;
             remaining = left;
         }
-        AddEffect(slot.nEffectId, remaining, slot.nDelay, nullptr, 0, scale, slot.byScaleMode);
+        AddEffect(slot.nEffectId, remaining, slot.nDelay, place.fX, place.fZ, nullptr, 0, scale, nullptr, 0,
+                  slot.byScaleMode);
     }
 }
 

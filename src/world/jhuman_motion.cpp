@@ -90,7 +90,7 @@ void JHuman::SetMotion(int nMotion, int bLoop, int bBlend, int bKeep, int bSound
         if (m == 33 && current != 33) {
             RemoveEffect(1524);
             for (int16_t seat : m_sSeatEffect) RemoveEffect(seat);
-            AddEffect(1524, 0, 0, nullptr, 0, effect_scale);
+            AddEffect(1524, 0, 0, 0, 0, nullptr, 0, effect_scale);
             seat_changed = true;
         } else if (m != 33 && current == 33) {
             RemoveEffect(1523);
@@ -99,7 +99,7 @@ void JHuman::SetMotion(int nMotion, int bLoop, int bBlend, int bKeep, int bSound
                 if (m_sSeatEffect[i] < 1) continue;
                 if (i == 0) RemoveEffect(1522);
                 RemoveEffect(m_sSeatEffect[i]);
-                AddEffect(m_sSeatEffect[i], 0, 0, nullptr, 0, effect_scale);
+                AddEffect(m_sSeatEffect[i], 0, 0, 0, 0, nullptr, 0, effect_scale);
             }
             seat_changed = true;
         }
@@ -471,7 +471,7 @@ void JHuman::SetSeatEffects(int bOn) {
     const int on = bOn ? 0 : 1;
     if (m_sSeatEffect[on] > 0) {
         RemoveEffect(m_sSeatEffect[on]);
-        AddEffect(m_sSeatEffect[on], 0, 0, nullptr, 0, scale);
+        AddEffect(m_sSeatEffect[on], 0, 0, 0, 0, nullptr, 0, scale);
     }
     if (m_sSeatEffect[1 - on] > 0) RemoveEffect(m_sSeatEffect[1 - on]);
     if (bOn) m_bySeatState = 2;

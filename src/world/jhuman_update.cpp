@@ -110,19 +110,26 @@ void JHuman::SetPositionEx(float x, float fHeight, float z) {
     m_fLastPlacedHeight = fHeight;
     m_fLastPlacedZ = z;
     const float raised = fHeight + m_fHeightOffset;
-    if (m_pSecondModel != nullptr && m_pSecondModel->m_bLoading.load() == 0)
-        m_pSecondModel->SetPosition(x, raised, z);
-    if (JSkinMesh* model = ReadyModel()) model->SetPosition(x, raised, z);
-    if (m_pAttachedModel != nullptr && m_pAttachedModel->m_bLoading.load() == 0)
-        m_pAttachedModel->SetPosition(x + m_vAttachedOffset[0], raised + m_vAttachedOffset[1],
-                                      z + m_vAttachedOffset[2]);
+    if (m_cLoadState.load() == kModelReady) {
+        // A rider's body stands at the origin: its seat on the mount places it.
+        if (m_pSecondModel != nullptr && m_pSecondModel->m_bLoading.load() == 0) {
+            m_pSecondModel->SetPosition(x, raised, z);
+            if (JSkinMesh* model = ReadyModel()) model->SetPosition(0, 0, 0);
+        } else if (JSkinMesh* model = ReadyModel()) {
+            model->SetPosition(x, raised, z);
+        }
+        if (m_pAttachedModel != nullptr && m_pAttachedModel->m_bLoading.load() == 0)
+            m_pAttachedModel->SetPosition(x + m_vAttachedOffset[0], fHeight + m_vAttachedOffset[1],
+                                          z + m_vAttachedOffset[2]);
+    }
     JFieldSceneAB* world = CurrentWorldScene();
-    if (world == nullptr || !m_bPartyMember || m_nId <= 0) return;
-    for (int team = 0; team < kPartyGroups; ++team) {
-        for (int member = 0; member < kPartyGroupMembers; ++member) {
-            if (world->m_PartyTable.Groups[team].sIds[member] != m_nId) continue;
-            world->m_PartyValues[team][member].fX = x;
-            world->m_PartyValues[team][member].fZ = z;
+    if (world == nullptr || !m_bPartyMember) return;
+    for (auto& group : world->m_PartyValues) {
+        for (PartyValueEntry& entry : group) {
+            // An entry whose place reads (1, 1) is left as it is.
+            if (entry.nId != m_nId || entry.nId == 0 || (entry.fX == 1 && entry.fZ == 1)) continue;
+            entry.fX = std::trunc(x);
+            entry.fZ = std::trunc(z);
         }
     }
 }
@@ -131,17 +138,17 @@ void JHuman::SetAngle(float a0, float a1, float a2) {
     JObject::SetAngle(a0, a1, a2);
     JSkinMesh* model = ReadyModel();
     if (model == nullptr) return;
-    model->SetAngle(m_vAngle[0], m_vAngle[1], m_vAngle[2]);
+    model->SetAngle(m_vAngle[1], m_vAngle[0], m_vAngle[2]);
     if (m_pSecondModel != nullptr && m_pSecondModel->m_bLoading.load() == 0)
-        m_pSecondModel->SetAngle(m_vAngle[0], m_vAngle[1], m_vAngle[2]);
+        m_pSecondModel->SetAngle(m_vAngle[1], m_vAngle[0], m_vAngle[2]);
     if (m_pAttachedModel != nullptr && m_pAttachedModel->m_bLoading.load() == 0)
-        m_pAttachedModel->SetAngle(m_vAngle[0], m_vAngle[1], m_vAngle[2]);
+        m_pAttachedModel->SetAngle(m_vAngle[1], m_vAngle[0], m_vAngle[2]);
 }
 
 void JHuman::SetAngleNow(float a0, float a1, float a2) {
     m_dwTurnStartTime = 0;
-    m_fTargetAngle = a0;
-    m_fTurnStartAngle = a0;
+    m_fTargetAngle = a1;
+    m_fTurnStartAngle = a1;
     SetAngle(a0, a1, a2);
 }
 
@@ -170,7 +177,7 @@ void JHuman::MoveTo(float x, float z, int nMoveKind, int nSpeed, int nFlags) {
     const bool faces_aim = (nMoveKind >= 5 && nMoveKind <= 10) || nMoveKind == 16;
     const float dx = (faces_aim ? m_fAimX : m_fPathTargetX) - current_x;
     const float dz = (faces_aim ? m_fAimZ : m_fPathTargetZ) - current_z;
-    const float yaw = m_vAngle[0];
+    const float yaw = m_vAngle[1];
     if (nMoveKind < 26 || nMoveKind > 34) m_fTargetAngle = std::atan2(dx, dz);
     m_fTurnStartAngle = yaw;
     if (std::fabs(dx * 100.0f) < 1.0f && std::fabs(dz * 100.0f) < 1.0f) m_fTargetAngle = yaw;
@@ -219,7 +226,7 @@ void JHuman::UpdateTurn(DWORD dwNow) {
         yaw = m_fTargetAngle;
         m_fTurnStartAngle = m_fTargetAngle;
     }
-    SetAngle(yaw, m_vAngle[1], m_vAngle[2]);
+    SetAngle(m_vAngle[0], yaw, m_vAngle[2]);
 }
 
 // ---- the frame ----------------------------------------------------------------------------------

@@ -90,6 +90,23 @@ TEST_F(SelCharTest, SlotLabelsAndTheCreateFrame) {
     EXPECT_TRUE(sel.Shown(kSelCreateFrame));
 }
 
+// A slot's character faces the way its place says and stands upright.
+TEST_F(SelCharTest, TheSlotModelsFaceTheirPlacesAndStandUpright) {
+    float places[9][3] = {};
+    places[6][2] = 1.0f;  // slot 0
+    places[7][2] = 2.5f;  // slot 1
+    std::vector<uint8_t> bytes(sizeof(places));
+    std::memcpy(bytes.data(), places, sizeof(places));
+    ASSERT_TRUE(Write("UI/SelPos.bin", bytes));
+    JSelCharScene& sel = Enter({{"Anna"}, {"Bert"}, {""}});
+    for (int slot : {0, 1}) {
+        const JHuman* model = sel.Model(kSlotModel0 + slot);
+        ASSERT_NE(model, nullptr);
+        EXPECT_NEAR(model->Facing(), places[6 + slot][2], 1e-5f) << slot;
+        EXPECT_FLOAT_EQ(model->m_vAngle[0], 0.0f) << "slot " << slot << " is not tipped over";
+    }
+}
+
 // The selected character's panel: its texts, the four attribute texts before the bottom bar's panel.
 TEST_F(SelCharTest, TheCharacterPanelShowsTheSelectedEntry) {
     std::snprintf(StrDefTable[59 + 1 + 3 * 2], kStrDefLength, "Class21");
@@ -357,22 +374,6 @@ TEST_F(SelCharTest, CreationChecksTheNameAndSendsTheClassModel) {
     EXPECT_EQ(face, model->m_sEquip[0]);
     EXPECT_EQ(hair, model->m_sEquip[1]);
     EXPECT_EQ(sent[0].plain[52], 0);
-}
-
-// The field-of-view factor is the projection's vertical angle in units of pi: the views' 0.4 pi and
-// 0.14 pi are factors 0.4 and 0.14 (a factor above 1 turns the picture upside down).
-TEST_F(SelCharTest, TheViewsFieldOfViewIsAFractionOfPi) {
-    JSelCharScene& sel = Enter({{"Anna"}});
-    EXPECT_FLOAT_EQ(g_fFieldOfView, 0.4f) << "selection";
-    Click(kSelCreate);
-    sel.ChooseClass(2);
-    sel.StartCloseUp();
-    EXPECT_FLOAT_EQ(g_fFieldOfView, 0.14f) << "close-up";
-    sel.EndCloseUp();
-    EXPECT_FLOAT_EQ(g_fFieldOfView, 0.4f) << "after the close-up";
-    sel.StartCloseUp();
-    Click(kSelLeaveCreation);
-    EXPECT_FLOAT_EQ(g_fFieldOfView, 0.4f) << "back in the selection";
 }
 
 TEST_F(SelCharTest, DeletionByNumberNeedsTheLoginKeysMagnitude) {

@@ -14,7 +14,11 @@ extern char** environ;
 namespace test_support {
 
 ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& args,
-                           const std::filesystem::path& folder, const std::vector<std::string>& env) {
+                           const std::filesystem::path& folder, const std::vector<std::string>& env)
+    : ChildProcess(program, args, folder, ChildSetup{env, {}, {}}) {}
+
+ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& args,
+                           const std::filesystem::path& folder, const ChildSetup& setup) {
     std::vector<std::string> argv_text;
     argv_text.push_back(program);
     argv_text.insert(argv_text.end(), args.begin(), args.end());
@@ -23,16 +27,19 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
     argv.push_back(nullptr);
 
     // A given entry replaces the inherited one of its name (the first of a name is the one read).
-    auto named = [&env](std::string_view entry) {
-        const std::string_view name = entry.substr(0, entry.find('='));
-        for (const std::string& e : env)
+    auto named = [&setup](std::string_view name) {
+        for (const std::string& e : setup.env)
             if (std::string_view(e).substr(0, e.find('=')) == name) return true;
+        for (const std::string& u : setup.unset)
+            if (u == name) return true;
         return false;
     };
     std::vector<std::string> env_text;
-    for (char** e = environ; *e != nullptr; ++e)
-        if (!named(*e)) env_text.emplace_back(*e);
-    env_text.insert(env_text.end(), env.begin(), env.end());
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string_view entry(*e);
+        if (!named(entry.substr(0, entry.find('=')))) env_text.emplace_back(entry);
+    }
+    env_text.insert(env_text.end(), setup.env.begin(), setup.env.end());
     std::vector<char*> envp;
     for (auto& e : env_text) envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -42,6 +49,9 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
     posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
     // A program under test never reads the terminal the tests were started from.
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    if (!setup.stderr_file.empty())
+        posix_spawn_file_actions_addopen(&actions, 2, setup.stderr_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
     pid_t pid = 0;
     if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0) pid_ = pid;
     posix_spawn_file_actions_destroy(&actions);

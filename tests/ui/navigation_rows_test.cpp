@@ -37,7 +37,8 @@ constexpr int kQuest = 77;
 // The own character, recording the effects started on it.
 class MarkedHuman : public JHuman {
 public:
-    void AddEffect(int nEffectId, int, int, HumanEffectSlot*, int, float, int) override {
+    void AddEffect(int nEffectId, int, int, float, float, JHuman*, int, float, HumanEffectSlot*, int,
+                   int) override {
         added.push_back(nEffectId);
     }
     std::vector<int> added;
