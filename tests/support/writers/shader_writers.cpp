@@ -42,7 +42,7 @@ std::string SkinShader(int influences, int mode) {
     s += "def c96, 3.0, 1.0, 0.0, 0.0\n";
     if (mode <= 1) {
         s += "def c97, 1.6, 1.8, 0.85, 0.3\n";
-        s += "def c98, -50.0, 0.01, 0.0, 0.0\n";
+        s += "def c98, -5.5, 100.0, 0.0, 0.0\n";
     }
     s += "dcl_position v0\n";
     if (influences > 1) s += "dcl_blendweight v1\n";
@@ -90,8 +90,8 @@ std::string SkinShader(int influences, int mode) {
     s += "max r7.x, r7.x, c96.z\n";
     if (mode <= 1) {
         // The plain modes get no colour registers from the drawing. Characters are lit over the
-        // material's ambient (c92); the monster lighting (c0.y the material power, far above the
-        // characters' 5.4) gives its light colour in c7 instead.
+        // material's ambient (c92); the monster lighting (its c0.y the material's power, where the
+        // characters' is 5.4) gives its light colour in c7 instead.
         s += "mad r8.xyz, r7.x, c97.y, c97.x\n";
         s += "mul r8.xyz, r8, c92\n";
         s += "mad r9.xyz, r7.x, c97.w, c97.z\n";
