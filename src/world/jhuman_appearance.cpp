@@ -400,7 +400,7 @@ int JHuman::SetPositionOnVehicle(float x, float z, int bFromStart) {
 }
 
 void JHuman::SetTargetAngle(float fAngle) {
-    float yaw = m_vAngle[0];
+    float yaw = m_vAngle[1];
     if (yaw < 0)
         yaw += kTwoPi;
     else if (yaw > kTwoPi)

@@ -75,7 +75,7 @@ int JHuman::RenderStaticMesh(JMesh* pMesh, int nType) {
     rd->SetRenderState(D3DRS_CULLMODE, tree ? D3DCULL_NONE : D3DCULL_CCW);
     D3DMATERIAL9 material = m_pSkinModel->m_Material;
     material.Diffuse.a = material.Emissive.a = alpha * m_fAlpha;
-    const int drawn = pMesh->Draw(nType, material, 0, m_fX, m_fHeight, m_fZ, m_vAngle[0], m_vAngle[1],
+    const int drawn = pMesh->Draw(nType, material, 0, m_fX, m_fHeight, m_fZ, m_vAngle[1], m_vAngle[0],
                                   m_vAngle[2], 0, 0, 0, nullptr, -1, 0, 0, 0);
     rd->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
     rd->SetRenderState(D3DRS_ALPHATESTENABLE, 0);
@@ -117,7 +117,7 @@ int JHuman::RenderObjectFaded(JMesh* pMesh, int nType, int bLarge) {
     rd->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
     D3DMATERIAL9 material = m_pSkinModel->m_Material;
     material.Diffuse.a = material.Emissive.a = m_fFadeAlpha * m_fAlpha;
-    const int drawn = pMesh->Draw(nType, material, 0, m_fX, m_fHeight, m_fZ, m_vAngle[0], m_vAngle[1],
+    const int drawn = pMesh->Draw(nType, material, 0, m_fX, m_fHeight, m_fZ, m_vAngle[1], m_vAngle[0],
                                   m_vAngle[2], 0, 0, 0, nullptr, -1, 0, 0, 0);
     rd->SetRenderState(D3DRS_ALPHATESTENABLE, 0);
     return drawn;

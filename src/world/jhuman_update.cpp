@@ -131,17 +131,17 @@ void JHuman::SetAngle(float a0, float a1, float a2) {
     JObject::SetAngle(a0, a1, a2);
     JSkinMesh* model = ReadyModel();
     if (model == nullptr) return;
-    model->SetAngle(m_vAngle[0], m_vAngle[1], m_vAngle[2]);
+    model->SetAngle(m_vAngle[1], m_vAngle[0], m_vAngle[2]);
     if (m_pSecondModel != nullptr && m_pSecondModel->m_bLoading.load() == 0)
-        m_pSecondModel->SetAngle(m_vAngle[0], m_vAngle[1], m_vAngle[2]);
+        m_pSecondModel->SetAngle(m_vAngle[1], m_vAngle[0], m_vAngle[2]);
     if (m_pAttachedModel != nullptr && m_pAttachedModel->m_bLoading.load() == 0)
-        m_pAttachedModel->SetAngle(m_vAngle[0], m_vAngle[1], m_vAngle[2]);
+        m_pAttachedModel->SetAngle(m_vAngle[1], m_vAngle[0], m_vAngle[2]);
 }
 
 void JHuman::SetAngleNow(float a0, float a1, float a2) {
     m_dwTurnStartTime = 0;
-    m_fTargetAngle = a0;
-    m_fTurnStartAngle = a0;
+    m_fTargetAngle = a1;
+    m_fTurnStartAngle = a1;
     SetAngle(a0, a1, a2);
 }
 
@@ -170,7 +170,7 @@ void JHuman::MoveTo(float x, float z, int nMoveKind, int nSpeed, int nFlags) {
     const bool faces_aim = (nMoveKind >= 5 && nMoveKind <= 10) || nMoveKind == 16;
     const float dx = (faces_aim ? m_fAimX : m_fPathTargetX) - current_x;
     const float dz = (faces_aim ? m_fAimZ : m_fPathTargetZ) - current_z;
-    const float yaw = m_vAngle[0];
+    const float yaw = m_vAngle[1];
     if (nMoveKind < 26 || nMoveKind > 34) m_fTargetAngle = std::atan2(dx, dz);
     m_fTurnStartAngle = yaw;
     if (std::fabs(dx * 100.0f) < 1.0f && std::fabs(dz * 100.0f) < 1.0f) m_fTargetAngle = yaw;
@@ -219,7 +219,7 @@ void JHuman::UpdateTurn(DWORD dwNow) {
         yaw = m_fTargetAngle;
         m_fTurnStartAngle = m_fTargetAngle;
     }
-    SetAngle(yaw, m_vAngle[1], m_vAngle[2]);
+    SetAngle(m_vAngle[0], yaw, m_vAngle[2]);
 }
 
 // ---- the frame ----------------------------------------------------------------------------------

@@ -210,12 +210,12 @@ TEST_F(HumanAppearance, MotionSoundsAreHeardWithin24UnitsAndLoopOnlyForLoopingMo
 }
 
 TEST_F(HumanAppearance, TurningTakesTheShorterWay) {
-    human->m_vAngle[0] = 6.2f;
+    human->m_vAngle[1] = 6.2f;
     human->SetTargetAngle(0.1f);
     EXPECT_NEAR(human->m_fTargetAngle, 0.1f + kTwoPi, 1e-5);
     EXPECT_NEAR(human->m_fTargetAngle - human->m_fTurnStartAngle, 0.183f, 1e-3);
     EXPECT_EQ(human->m_dwTurnStartTime, Now());
-    human->m_vAngle[0] = 0.1f;
+    human->m_vAngle[1] = 0.1f;
     human->SetTargetAngle(6.2f);
     EXPECT_NEAR(human->m_fTargetAngle, 6.2f - kTwoPi, 1e-5);
 }

@@ -245,7 +245,7 @@ void JFieldScene::PlaceMovedObject(JHuman& human, const MSG_ObjectMove& msg, con
         human.SetPositionNow(msg.fX, msg.fZ);
     };
     place();
-    human.SetAngleNow(static_cast<float>(msg.sHeading) * kDegreesToRadians, human.m_vAngle[1],
+    human.SetAngleNow(human.m_vAngle[0], static_cast<float>(msg.sHeading) * kDegreesToRadians,
                       human.m_vAngle[2]);
     if (!own) return;
 

@@ -121,7 +121,7 @@ TEST_F(UpdateTest, AnotherCharacterWalksUpTo80UnitsAndIsPlacedBeyond) {
             EXPECT_FLOAT_EQ(other->m_fMoveDuration, 80 * 10000.0f / 20) << "at the speed of its spawn";
         }
         if (placed) {
-            EXPECT_NEAR(other->m_vAngle[0], 3.1415927f / 2, 1e-5f) << "the heading turns the model";
+            EXPECT_NEAR(other->m_vAngle[1], 3.1415927f / 2, 1e-5f) << "the heading turns the model";
         }
     }
     EXPECT_THAT(update->moves, IsEmpty()) << "only the own character walks through the own movement";

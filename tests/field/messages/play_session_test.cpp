@@ -308,7 +308,7 @@ TEST(PlaySession,
                 // Placed in the next zone, facing as it faced.
                 s.back_at = {own->m_fX, own->m_fZ};
                 s.placed_at = {static_cast<float>(kEastZoneX * 256 + 40), own->m_fZ};
-                heading = static_cast<int16_t>(std::lround(own->m_vAngle[0] * 180 / 3.1415927f));
+                heading = static_cast<int16_t>(std::lround(own->m_vAngle[1] * 180 / 3.1415927f));
                 place_own(s.placed_at);
                 next(Script::kPlaced);
                 return true;
