@@ -24,7 +24,7 @@ int BASE_LoadStrDef() {
 }
 
 int BASE_ReadSL() {
-    table_io::TableFile file("SL.bin");
+    table_io::TableFile file(kServerListFile);
     if (!file.IsOpen()) {
         DebugTrace("Read SL.bin : Failed\r\n");
         return 0;

@@ -201,8 +201,8 @@ void LogFatalRow(const TableRow& row) {
         files += name;
         missing = missing || !platform::fs::Exists(name);
     }
-    WriteLog("%s: %s, %s failed and the start ends\r\n", files.c_str(),
-             missing ? "missing" : "its content was refused", row.szReader);
+    ReportFatal("%s: %s, %s failed and the start ends", files.c_str(),
+                missing ? "missing" : "its content was refused", row.szReader);
 }
 
 }  // namespace

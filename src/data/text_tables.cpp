@@ -115,6 +115,7 @@ bool NextWord(std::string_view& line, char (&out)[128]) {
 void BASE_LoadUserGroup() {
     std::FILE* file = platform::fs::OpenFile("UserGroup.ini", "r");
     if (file == nullptr) {
+        ReportFatal("UserGroup.ini: missing, the login's user groups cannot be read and the client closes");
         platform::MessageBoxA(nullptr, "Can't open UserGroup.ini", "Error", MB_OK);
         platform::PostQuitMessage(0);
         return;

@@ -116,7 +116,7 @@ D3DVECTOR TransformPoint(const D3DVECTOR& p, const D3DXMATRIX& m) {
 }
 
 float OwnerFacing(const JEffect& effect, const JHuman* pOwner, float fallback) {
-    if (pOwner != nullptr) return pOwner->m_vAngle[0];
+    if (pOwner != nullptr) return pOwner->Facing();
     const float angle = effect.GetMapObjectAngle();
     return angle == kNoMapAngle ? fallback : angle;
 }

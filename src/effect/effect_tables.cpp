@@ -41,6 +41,18 @@ int ReadExactTable(std::string_view path, T& table, const char* szMissing, const
     return 1;
 }
 
+// The tables the loading cannot go on without say which one failed.
+int Required(int read, const char* path) {
+    if (!read)
+        ReportFatal("%s: %s, the effect tables failed and the loading ends", path, FileFailureWords(path));
+    return read;
+}
+
+template <typename T>
+int RequiredTable(const char* path, T& table, const char* szError = nullptr) {
+    return Required(ReadTable(path, table, szError), path);
+}
+
 }  // namespace
 
 void EffectManager::LoadConstructorTables() {
@@ -53,41 +65,44 @@ void EffectManager::LoadConstructorTables() {
 }
 
 int EffectManager::LoadSwing() {
-    return ReadTable("Effect\\Swing.bin", m_pTables->Swing);
+    return RequiredTable("Effect\\Swing.bin", m_pTables->Swing);
 }
 
 int EffectManager::LoadBillEffect() {
-    return ReadTable("Effect\\BillEffect.bin", m_pTables->BillEffect, "Error Init BillBoard Effect \n");
+    return RequiredTable("Effect\\BillEffect.bin", m_pTables->BillEffect, "Error Init BillBoard Effect \n");
 }
 
 int EffectManager::LoadPartEffect() {
-    return ReadTable("Effect\\PartEffect.bin", m_pTables->PartEffect, "Error Init Particle Effect \n");
+    return RequiredTable("Effect\\PartEffect.bin", m_pTables->PartEffect, "Error Init Particle Effect \n");
 }
 
 int EffectManager::LoadMeshEffect() {
-    return ReadTable("Effect\\MeshEffects.bin", m_pTables->MeshEffect, "Error Init Mesh Effect \n");
+    return RequiredTable("Effect\\MeshEffects.bin", m_pTables->MeshEffect, "Error Init Mesh Effect \n");
 }
 
 int EffectManager::LoadSkinEffect() {
-    return ReadTable("Effect\\SkinEffect.bin", m_pTables->SkinEffect, "Error Init Skin Effect \n");
+    return RequiredTable("Effect\\SkinEffect.bin", m_pTables->SkinEffect, "Error Init Skin Effect \n");
 }
 
 int EffectManager::LoadTailEffect() {
-    return ReadTable("Effect\\TailEffect.bin", m_pTables->TailEffect, "Error Init Tail Effect \n");
+    return RequiredTable("Effect\\TailEffect.bin", m_pTables->TailEffect, "Error Init Tail Effect \n");
 }
 
 int EffectManager::LoadDecalEffect() {
-    return ReadTable("Effect\\DecalEffect.bin", m_pTables->DecalEffect, "Error Init Decal Effect \n");
+    return RequiredTable("Effect\\DecalEffect.bin", m_pTables->DecalEffect, "Error Init Decal Effect \n");
 }
 
 int EffectManager::LoadContainEffect() {
-    return ReadExactTable("Effect\\ContainEffect.bin", m_pTables->ContainEffect,
-                          "Error Init Container Effect \n", "Cannot Init ContainEffect : Size Error \r\n");
+    constexpr const char* kPath = "Effect\\ContainEffect.bin";
+    return Required(ReadExactTable(kPath, m_pTables->ContainEffect, "Error Init Container Effect \n",
+                                   "Cannot Init ContainEffect : Size Error \r\n"),
+                    kPath);
 }
 
 int EffectManager::LoadSkillEffect() {
     EffectDefinition(&definitions)[kSkillEffectCount] = m_pTables->SkillEffect;
-    const int read = ReadExactTable("Effect\\SkillEffect.bin", definitions, "Error Init Skill Effect \n",
+    constexpr const char* kPath = "Effect\\SkillEffect.bin";
+    const int read = ReadExactTable(kPath, definitions, "Error Init Skill Effect \n",
                                     "Cannot read SkillEffect file : Size Error \r\n");
     // A definition without data attaches nowhere.
     if (!read) {
@@ -96,7 +111,7 @@ int EffectManager::LoadSkillEffect() {
                 d.byAttachPoint[i] = d.bySecondAttachPoint[i] = kAttachNone;
         }
     }
-    return read;
+    return Required(read, kPath);
 }
 
 int EffectManager::LoadMobEffect() {

@@ -79,6 +79,7 @@ void JEffect::Reset() {
     m_cParentSlot = 255;
     m_byValue = 0;
     m_bFadeReverse = 0;
+    m_bPlaced = 0;
     if (m_bWorldEffect > 0) m_bWorldEffect = 0;
     m_bAttachReady = 0;
     m_matAttach = Identity();

@@ -103,6 +103,8 @@ public:
     int8_t m_bWorldEffect = 0;
     // Set by the owner character once it has written m_matAttach for the frame.
     uint8_t m_bAttachReady = 0;
+    // A character's effect started at a ground point of its own: the character leaves it there.
+    uint8_t m_bPlaced = 0;
     D3DXMATRIX m_matAttach;
     D3DXMATRIX m_matAttach2;
     float m_fWeaponPoint = 0;

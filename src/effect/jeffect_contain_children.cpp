@@ -168,7 +168,7 @@ int JEffectContain::StartChild(const ContainEffectRecord& record, int k, const D
                 if (letter == 'M' && map_angle != kNoMapAngle)
                     child->m_fYaw = map_angle;
                 else if (pOwner != nullptr)
-                    child->m_fYaw = pOwner->m_vAngle[0];
+                    child->m_fYaw = pOwner->Facing();
             }
         }
         if (follow == 1 || follow == 2) child->m_fYaw = m_fYaw;

@@ -66,7 +66,7 @@ void JEffectContain::RestartMotion(const ContainEffectRecord& record, DWORD dwNo
     const int orientation = record.cOrientationMode;
     if (pOwner != nullptr && record.cFollowMode == 0 &&
         (orientation == 2 || (orientation == 1 && m_nAttachPoint == 12)))
-        m_fYaw = pOwner->m_vAngle[0];
+        m_fYaw = pOwner->Facing();
     if (m_sMotionType == kMotionFlight) {
         const float turn = m_fMotionAngles[0];
         const float tilt = m_fMotionAngles[1];
@@ -75,7 +75,7 @@ void JEffectContain::RestartMotion(const ContainEffectRecord& record, DWORD dwNo
         bool turned = true;
         float angle = 0;
         if (orientation == 2 && pOwner != nullptr) {
-            angle = turn + pOwner->m_vAngle[0];
+            angle = turn + pOwner->Facing();
         } else if (orientation == 3 || (orientation != 0 && pOwner == nullptr)) {
             angle = turn + m_fYaw;
         } else if (orientation == 0 || orientation == 1) {
@@ -172,7 +172,7 @@ void JEffectContain::UpdateMotion(const ContainEffectRecord& record, DWORD dwNow
             SetTranslation(&m_matPlacement, m_vChildPoint);
         } else if (!(bone_frame && take_bone_frame(flight)) &&
                    !(!m_bTravelling && nOrientation == 2 && !BodyPoint(point))) {
-            D3DXMatrixRotationY(&m_matPlacement, pOwner != nullptr ? pOwner->m_vAngle[0] : m_fYaw);
+            D3DXMatrixRotationY(&m_matPlacement, pOwner != nullptr ? pOwner->Facing() : m_fYaw);
             m_vChildPoint = Add(position, flight);
             SetTranslation(&m_matPlacement, m_vChildPoint);
         }
@@ -191,7 +191,7 @@ void JEffectContain::UpdateMotion(const ContainEffectRecord& record, DWORD dwNow
             placed = false;
         } else if (nOrientation == 2 || nOrientation == 1 || nOrientation == 3 || nFollow == 3) {
             // The facing frame (orientation 1 reaches here only at point 12).
-            const float angle = nFollow != 0 && pOwner != nullptr ? pOwner->m_vAngle[0] : m_fYaw;
+            const float angle = nFollow != 0 && pOwner != nullptr ? pOwner->Facing() : m_fYaw;
             if (BodyPoint(point)) m_vChildPoint = Add(position, TurnY(offset, angle));
             placed = false;
         } else {

@@ -280,7 +280,7 @@ void JEffectMesh::UpdateMotion(const MeshEffectRecord& record, int k, float t, i
             *pR = YawPitchRoll(std::atan2(m_fTargetX - pOwner->m_fX, m_fTargetZ - pOwner->m_fZ),
                                m_fPitch + kp, m_fRoll + kr);
         } else {
-            *pR = YawPitchRoll(pOwner->m_vAngle[0] + ky, m_fPitch + kp, m_fRoll + kr);
+            *pR = YawPitchRoll(pOwner->Facing() + ky, m_fPitch + kp, m_fRoll + kr);
         }
     } else if (M == 1) {
         D3DXMATRIX y, x, z;

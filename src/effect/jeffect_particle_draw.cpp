@@ -349,7 +349,7 @@ int JEffectParticle::DrawMesh(JEffectContain* P, const JHuman* pOwner, int p, in
             place(fallback);
         } else if (pOwner != nullptr) {
             place(m_bStretch == 1 ? YawPitchRoll(0, 0, particle.fScreenAngle + kPi)
-                                  : YawPitchRoll(pOwner->m_vAngle[0] + A, m_fPitch + B, m_fRoll + C));
+                                  : YawPitchRoll(pOwner->Facing() + A, m_fPitch + B, m_fRoll + C));
         } else {
             const float map_angle = GetMapObjectAngle();
             place(map_angle == kNoMapAngle ? Identity()

@@ -421,7 +421,7 @@ void JEffectParticle::PlaceByYawAccumulated(JEffectContain* P, int o, int f, int
     } else if (P != nullptr && a == 0) {
         yaw = m_fYaw;
     } else if (pOwner != nullptr) {
-        yaw = dm > 0 ? pOwner->m_vAngle[0] : m_fYaw;
+        yaw = dm > 0 ? pOwner->Facing() : m_fYaw;
     } else {
         const float map_angle = GetMapObjectAngle();
         yaw = map_angle != kNoMapAngle && dm > 0 ? map_angle : m_fYaw;

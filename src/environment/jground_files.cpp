@@ -60,6 +60,7 @@ void ReportInvalidZoneFile() {
 void ReportFatalZoneFile(const char* szFormat, const char* szPath) {
     char text[256 + kGroundPathLength];
     std::snprintf(text, sizeof text, szFormat, szPath);
+    ReportFatal("%s: the client closes", text);
     platform::MessageBoxA(AppWindow(), text, kLoadErrorCaption, MB_OK);
     platform::PostMessage(AppWindow(), WM_QUIT, 0, 0);
 }

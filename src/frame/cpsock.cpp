@@ -27,6 +27,7 @@ constexpr int kBatchLimit = 18976;
 constexpr int kListenBacklog = 8;
 constexpr int kRetryPortBase = 5000;
 constexpr int kRetryStep = 10;
+constexpr int kLoginPort = 8831;
 
 uint8_t g_ScrambleTable[SCRAMBLE_TABLE_SIZE] = {};
 
@@ -199,6 +200,26 @@ void ShowError(HWND owner, const char* text, const char* caption) {
     platform::MessageBoxA(owner, text, caption, MB_OK);
 }
 
+// What a failed connect or a broken connection means, in the player's words.
+const char* SocketErrorWords(int error) {
+    switch (error) {
+        case WSAECONNREFUSED:
+            return "the connection was refused (nothing answers at that address and port)";
+        case WSAETIMEDOUT:
+            return "it timed out (no answer from that address)";
+        case WSAEHOSTUNREACH:
+        case WSAEHOSTDOWN:
+        case WSAENETUNREACH:
+        case WSAENETDOWN:
+            return "the server cannot be reached (no route to it)";
+        case WSAECONNRESET:
+        case WSAECONNABORTED:
+            return "the connection was reset";
+        default:
+            return "a socket error";
+    }
+}
+
 }  // namespace
 
 bool LoadMessageScrambleTable() {
@@ -341,8 +362,13 @@ net::SOCKET CPSock::Connect(const char* szAddress, int nPort, uint32_t nLocalAdd
     if (!bQuiet) m_nPort = nPort;
 
     char text[128];
+    auto log_failure = [&](const char* step, int error) {
+        WriteLog("Connecting to %s at %s:%d failed: %s (%s error %d)\r\n", PeerName(), szAddress, nPort,
+                 SocketErrorWords(error), step, error);
+    };
     net::SOCKET s = net::socket(net::AF_INET, net::SOCK_STREAM, 0);
     if (s == net::INVALID_SOCKET) {
+        log_failure("socket", net::WSAGetLastError());
         if (!bQuiet) ShowError(nullptr, "Initialize socket fail 1 ", "ERROR");
         return 0;
     }
@@ -359,6 +385,7 @@ net::SOCKET CPSock::Connect(const char* szAddress, int nPort, uint32_t nLocalAdd
         bound = net::bind(s, &local, sizeof(local)) != net::SOCKET_ERROR;
     }
     if (!bound) {
+        log_failure("bind", net::WSAGetLastError());
         std::snprintf(text, sizeof(text), "bind error :%d", net::WSAGetLastError());
         if (!bQuiet) ShowError(nullptr, text, "Error");
         net::closesocket(s);
@@ -370,6 +397,7 @@ net::SOCKET CPSock::Connect(const char* szAddress, int nPort, uint32_t nLocalAdd
         int error = net::WSAGetLastError();
         net::closesocket(s);
         m_Sock = 0;
+        log_failure("connect", error);
         std::snprintf(text, sizeof(text), "connect error :%d %d", error, result);
         if (!bQuiet) ShowError(nullptr, text, "ERROR");
         return 0;
@@ -381,12 +409,14 @@ net::SOCKET CPSock::Connect(const char* szAddress, int nPort, uint32_t nLocalAdd
         int error = net::WSAGetLastError();
         net::closesocket(s);
         m_Sock = 0;
+        log_failure("WSAAsyncSelect", error);
         std::snprintf(text, sizeof(text), "Initialize WSAAsyncSelect fail :%d. %d", error, result);
         if (!bQuiet) ShowError(nullptr, text, "ERROR");
         return 0;
     }
 
     m_Sock = s;
+    WriteLog("Connected to %s at %s:%d\r\n", PeerName(), szAddress, nPort);
     if (!bQuiet) {
         uint8_t greeting[4];
         StoreWord(greeting, STREAM_GREETING);
@@ -433,7 +463,30 @@ net::SOCKET CPSock::Listen(HWND hWnd, uint32_t nLocalAddress, int nPort, UINT uM
     return s;
 }
 
+const char* CPSock::PeerName() const {
+    // The port of the last connect says whom this connection talks to.
+    if (this == g_pLoginSock || m_nPort == kLoginPort) return "the login server";
+    if (this == g_pGameSock || m_nPort == kGamePort) return "the game server";
+    return "a server";
+}
+
 int CPSock::CloseSocket() {
+    if (m_Sock != 0) WriteLog("The connection to %s was closed by the client\r\n", PeerName());
+    return Close();
+}
+
+int CPSock::CloseSocketLost(int nError) {
+    if (m_Sock != 0) {
+        if (nError == 0)
+            WriteLog("The connection to %s was closed by the server\r\n", PeerName());
+        else
+            WriteLog("The connection to %s broke: %s (socket error %d)\r\n", PeerName(),
+                     SocketErrorWords(nError), nError);
+    }
+    return Close();
+}
+
+int CPSock::Close() {
     m_nSendPosition = m_nSentPosition = m_nRecvPosition = m_nReadPosition = 0;
     m_bStarted = 0;
     if (m_Sock != 0) net::closesocket(m_Sock);
@@ -600,7 +653,7 @@ int CPSock::SendMessage() {
     int n = net::send(m_Sock, m_pSendBuffer + m_nSentPosition, nUnsent, 0);
     if (n == net::SOCKET_ERROR) {
         if (net::WSAGetLastError() == WSAECONNRESET) {
-            CloseSocket();
+            CloseSocketLost(WSAECONNRESET);
             return -4;
         }
         return -1;  // kept queued; it goes out first with the next send

@@ -42,7 +42,10 @@ public:
     platform::net::SOCKET ConnectServerQuiet(const char* szAddress, int nPort, uint32_t nLocalAddress,
                                              UINT uMessage);
     platform::net::SOCKET Listen(HWND hWnd, uint32_t nLocalAddress, int nPort, UINT uMessage);
+    // Closed by this side; the log says so.
     int CloseSocket();
+    // Closed because the server ended the connection (`nError` 0) or it broke (a socket error).
+    int CloseSocketLost(int nError);
     int SetKeepAlive(int bOn);
 
     // 1 bytes read, -1 the read filled the free tail (more may wait), 0 the read failed.
@@ -79,6 +82,9 @@ public:
     int16_t m_sLastRecvKey;
 
 private:
+    // "the login server", "the game server": the log's name for this connection's peer.
+    const char* PeerName() const;
+    int Close();
     void SetSizes(int nSize);
     platform::net::SOCKET Connect(const char* szAddress, int nPort, uint32_t nLocalAddress, UINT uMessage,
                                   bool bQuiet);

@@ -163,7 +163,7 @@ int FModManager::LoadSoundLists() {
             m_SoundList[i].nLoaded = m_pSamples[i] ? 1 : 0;
         }
     }
-    FILE* f = platform::fs::OpenFile("Sound\\EnvIndex.bin", "rb");
+    FILE* f = platform::fs::OpenFile(kEnvSoundList, "rb");
     if (!f) return 0;
     size_t read = std::fread(m_EnvList, 1, sizeof(m_EnvList), f);
     std::fclose(f);

@@ -33,6 +33,8 @@ static_assert(sizeof(SoundListEntry) == 280);
 static_assert(offsetof(SoundListEntry, nLoaded) == 260);
 static_assert(offsetof(SoundListEntry, fRange) == 264);
 
+inline constexpr const char* kEnvSoundList = "Sound\\EnvIndex.bin";
+
 // One pair of "Sound\EnvIndex.bin": a placed object's type id and its ambient sound.
 struct EnvSoundEntry {
     int16_t sTypeId;

@@ -12,6 +12,7 @@
 #include "frame/frame_device.h"
 #include "frame/game_clock.h"
 #include "frame/loading_state.h"
+#include "frame/log.h"
 #include "frame/object_manager.h"
 #include "frame/options.h"
 #include "frame/veyl_app.h"
@@ -25,6 +26,8 @@
 namespace {
 
 void LoadingFailed(VeylApp& app) {
+    // The step that failed has named its file; this line is for one that could not.
+    if (!FatalReported()) ReportFatal("The data failed to load: the client ends");
     platform::MessageBoxA(app.m_hWnd, "Please Reinstall Client", "Data Crashed", MB_OK);
     if (app.m_hWnd != nullptr) platform::DestroyWindow(app.m_hWnd);
     platform::PostQuitMessage(0);
@@ -94,7 +97,10 @@ bool CreateBlur(VeylApp& app) {
     if (g_Options.BlurEffect == 0 || g_nBlurEffectAtStart == 0) return true;
     JBlur* blur = MakeBlurFactory() ? MakeBlurFactory()() : new JBlur;
     g_pBlur = blur;
-    if (blur == nullptr || !blur->Init()) return false;
+    if (blur == nullptr || !blur->Init()) {
+        ReportFatal("The full-screen blur cannot be made: the loading ends");
+        return false;
+    }
     app.InitBlurEffect();
     return true;
 }
@@ -179,6 +185,8 @@ void VeylApp::InitSecondStage() {
     if (g_Options.SoundVolume > 0) {
         if (m_pFModManager == nullptr) m_pFModManager = new FModManager(m_hWnd, SoundLink(*this));
         if (!m_pFModManager->LoadSoundLists()) {
+            ReportFatal("%s: %s, the sound lists failed and the loading ends", kEnvSoundList,
+                        FileFailureWords(kEnvSoundList));
             LoadingFailed(*this);
             return;
         }
@@ -201,6 +209,7 @@ void VeylApp::InitSecondStage() {
     if (m_pObjectManager == nullptr) {
         m_pObjectManager = new ObjectManager;
         if (!m_pObjectManager->m_bZoneChecksum && m_hWnd != nullptr) {
+            ReportFatal("Env\\CData.bin: the zone checksum table failed and the client closes");
             platform::PostMessage(m_hWnd, WM_CLOSE, 0, 0);
         }
     }

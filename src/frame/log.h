@@ -1,7 +1,9 @@
 // The client's log, "VeylClient.log", and the trace calls of its error paths (which write nothing).
+// Any thread may write: the lines are whole and in the order they were written.
 #pragma once
 
 #include <cstdarg>
+#include <string_view>
 
 // Opens the log for appending and writes the dashed line and the banner. False when it cannot.
 bool OpenLog(const char* file_name);
@@ -13,6 +15,22 @@ int WriteLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // banner when it opens.
 void WriteLogWhenOpen(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void CloseLog();
+
+// A start, or a run, that cannot go on says why where the player looks: the line (given without a
+// line end) goes to standard error and, when it is open, to the log; the process then ends with a
+// non-zero exit code (FailureExitCode).
+void ReportFatal(const char* format, ...) __attribute__((format(printf, 1, 2)));
+bool FatalReported();
+// How a file that a fatal step needed failed: "missing" when the program folder has no such file,
+// else "its content was refused".
+const char* FileFailureWords(const char* game_path);
+// `exit_code`, or 1 when it is 0 and a fatal failure was reported.
+int FailureExitCode(int exit_code);
+// Forgets reported failures (a new start).
+void ClearFatalReport();
+
+// One line per message box, whoever answers it: "Message box "caption": text".
+void LogMessageBox(std::string_view caption, std::string_view text);
 
 // Trace calls of the error paths: they take their arguments and do nothing.
 void DebugTrace(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -9,6 +9,7 @@
 
 #include "field/core/field_scene.h"
 #include "frame/cpsock.h"
+#include "frame/log.h"
 #include "frame/msg_header.h"
 #include "frame/object_manager.h"
 #include "frame/packet_recorder.h"
@@ -111,14 +112,15 @@ LRESULT VeylApp::OnMainSocket(HWND hWnd, UINT uMessage, WPARAM wParam, LPARAM lP
             received = m_pSock->Receive();
         }
         if (received == 0) {
-            if (platform::net::WSAGetLastError() != WSAEWOULDBLOCK) m_pSock->CloseSocket();
+            const int error = platform::net::WSAGetLastError();
+            if (error != WSAEWOULDBLOCK) m_pSock->CloseSocketLost(error);
         } else {
             ProcessPackets();
         }
         return platform::DefWindowProc(hWnd, uMessage, wParam, lParam);
     }
 
-    m_pSock->CloseSocket();
+    m_pSock->CloseSocketLost(WSAGETSELECTERROR(lParam));
     ObjectManager* manager = g_pObjectManager;
     if (manager == nullptr || manager->m_nState == kSceneLogin || g_bMovingServer) {
         return platform::DefWindowProc(hWnd, uMessage, wParam, lParam);
@@ -128,6 +130,7 @@ LRESULT VeylApp::OnMainSocket(HWND hWnd, UINT uMessage, WPARAM wParam, LPARAM lP
             if (field->PremiumShopOpen()) field->ClosePremiumShop();
         }
     }
+    WriteLog("The game connection is lost: back to the login scene\r\n");
     manager->SetCurrentState(kSceneLogin, 0, 0);
     return platform::DefWindowProc(hWnd, uMessage, wParam, lParam);
 }
@@ -139,7 +142,7 @@ LRESULT VeylApp::OnLoginSocket(HWND hWnd, UINT uMessage, WPARAM wParam, LPARAM l
     const WORD event = WSAGETSELECTEVENT(lParam);
     if (event == FD_WRITE) return 0;
     if (event != FD_READ) {
-        sock->CloseSocket();
+        sock->CloseSocketLost(WSAGETSELECTERROR(lParam));
         return platform::DefWindowProc(hWnd, uMessage, wParam, lParam);
     }
     ReadLoginConnection(sock);
@@ -152,7 +155,8 @@ void VeylApp::ReadLoginConnection(CPSock* sock) {
         // scene has taken messages out of it, the next read fetches what waits in the system.
         const bool full = sock->m_nRecvPosition >= sock->m_nRecvBufferSize;
         if (sock->Receive() == 0) {
-            if (platform::net::WSAGetLastError() != WSAEWOULDBLOCK) sock->CloseSocket();
+            const int error = platform::net::WSAGetLastError();
+            if (error != WSAEWOULDBLOCK) sock->CloseSocketLost(error);
             return;
         }
         // Outside the login scene the received bytes wait in the buffer.

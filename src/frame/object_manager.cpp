@@ -58,6 +58,19 @@ bool NamesAScene(int nState) {
     return nState == kSceneLogin || nState == kSceneSelChar || nState == kSceneField;
 }
 
+const char* SceneName(int nState) {
+    switch (nState) {
+        case kSceneLogin:
+            return "login";
+        case kSceneSelChar:
+            return "character selection";
+        case kSceneField:
+            return "world";
+        default:
+            return "unknown";
+    }
+}
+
 // Scenes dropped while a scene operation was on the stack.
 int g_nSceneCallDepth = 0;
 std::vector<JScene*>& RetiredScenes() {
@@ -213,6 +226,7 @@ void ObjectManager::SetCurrentState(int nState, int nDrawMode, int bReuse) {
         if (scene == nullptr) scene = CreateScene(nState);
     }
     if (scene == nullptr) {
+        ReportFatal("Scene %d (the %s scene) cannot be made: the client closes", nState, SceneName(nState));
         platform::MessageBoxA(g_pApp != nullptr ? g_pApp->m_hWnd : nullptr, "Create Scene Fail.", "Error",
                               MB_SYSTEMMODAL);
         PostClose();
@@ -229,8 +243,10 @@ void ObjectManager::SetCurrentState(int nState, int nDrawMode, int bReuse) {
 
     SetCurrentScene(scene);
     if (g_pCursor != nullptr) g_pCursor->SetMode(0);
+    WriteLog("Scene: %s (%d)\r\n", SceneName(nState), nState);
 
     if (!scene->InitializeScene()) {
+        ReportFatal("The %s scene cannot be set up: the client closes", SceneName(nState));
         RetireScene(scene);
         g_pCurrentScene.store(nullptr);
         PostClose();
@@ -277,6 +293,7 @@ int ObjectManager::PreloadScene(int nState) {
 
     if (m_pFadePanel != nullptr) m_pFadePanel->Show(0);
     g_bSceneSwitching = 0;
+    ReportFatal("The %s scene cannot be prepared: the client closes", SceneName(nState));
     RetireScene(m_pPreloadedScene);
     m_pPreloadedScene = nullptr;
     RetireScene(g_pCurrentScene.exchange(nullptr));

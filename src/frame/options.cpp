@@ -1,5 +1,6 @@
 #include "frame/options.h"
 
+#include <algorithm>
 #include <climits>
 
 GameOptions g_Options;
@@ -137,6 +138,8 @@ int ReadConfigOptions(std::FILE* file) {
         if (option.member == &GameOptions::Effect) g_Options.Effect = ClampToSwitch(g_Options.Effect);
         if (option.member == &GameOptions::MailNotice)
             g_Options.MailNotice = ClampToSwitch(g_Options.MailNotice);
+        if (option.member == &GameOptions::Bright)
+            g_Options.Bright = std::clamp(g_Options.Bright, kBrightLowest, kBrightHighest);
     }
     return read;
 }

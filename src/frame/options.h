@@ -87,8 +87,14 @@ extern DesktopDisplay g_DesktopDisplay;
 // Reads the lines in the fixed order into g_Options, each as the pattern "[<key>] %d\n" whose blank
 // and line end match any run of white space. A line that does not match stops where it fails, so
 // it and the lines after it keep their values; a number outside the int range keeps the option's
-// value. [Effect] and [MailNotice] are clamped to 0..1. Returns the number of options read.
+// value. [Effect] and [MailNotice] are clamped to 0..1, [Bright] to kBrightLowest..kBrightHighest.
+// Returns the number of options read.
 int ReadConfigOptions(std::FILE* file);
+
+// The brightness scales the gamma ramp by Bright / 50: from half to twice the picture's own. Past
+// these ends the window turns all black or all white.
+inline constexpr int kBrightLowest = 25;
+inline constexpr int kBrightHighest = 100;
 
 // [MaxHuman] to a slot count: -1 -> 210, 0..5 -> 120..270 by 30, 6 or more -> 300; below -1 keeps
 // `current`.

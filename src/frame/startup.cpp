@@ -7,6 +7,7 @@
 #include "data/startup_tables.h"
 #include "frame/edition.h"
 #include "frame/launcher.h"
+#include "frame/log.h"
 #include "frame/veyl_app.h"
 #include "platform/fs/path_resolver.h"
 #include "platform/system/single_instance.h"
@@ -84,33 +85,60 @@ void StartupServices::ReleaseInstance() {
     platform::ReleaseSingleInstance();
 }
 
-int RunStartup(StartupServices& services, HINSTANCE hInstance, const char* command_line) {
-    const char* command = command_line != nullptr ? command_line : "";
+namespace {
 
+int RunSteps(StartupServices& services, HINSTANCE hInstance, const char* command) {
     for (const char* file : kStaleFiles) services.RemoveStaleFile(file);
     services.SetSendBatching(false);
     g_nEdition = services.DetectEdition();
     platform::text::SetActiveCodePage(platform::text::CodePageForEdition(g_nEdition));
     services.ReplaceLauncherFiles();
     services.LoadStrDef();  // a missing text table leaves the texts empty
-    if (!services.ReadSL()) return 0;
+    if (!services.ReadSL()) {
+        ReportFatal("%s: %s, BASE_ReadSL failed and the start ends", kServerListFile,
+                    FileFailureWords(kServerListFile));
+        return 0;
+    }
     services.LoadTCC();
-    if (!services.InitEdition()) return 0;
+    if (!services.InitEdition()) {
+        ReportFatal(
+            "The edition's start-up check refused the start (its service is closed for "
+            "maintenance, or a client already runs): the start ends");
+        return 0;
+    }
     if (g_nEdition == 1) services.ParseLauncherArgs(command);
-    if (!AllowsSeveralClients(g_nEdition) && services.FindRunningClient()) return 0;
+    if (!AllowsSeveralClients(g_nEdition) && services.FindRunningClient()) {
+        ReportFatal("Another client is running for this user: the start ends");
+        return 0;
+    }
     if (g_nEdition != 1) services.ParseLauncherArgs(command);
     if (!services.InitCom()) return 1;
 
     auto app = std::make_unique<VeylApp>();
-    if (!services.CreateApp(*app, hInstance)) return 0;
+    if (!services.CreateApp(*app, hInstance)) {
+        // The step that failed has said why; this line is for one that could not.
+        if (!FatalReported()) ReportFatal("The window and its devices could not be made: the start ends");
+        return 0;
+    }
+    WriteLog("The client started: edition %d, %d x %d %s\r\n", g_nEdition, app->m_nScreenWidth,
+             app->m_nScreenHeight, app->m_bFullScreen ? "full screen" : "windowed");
     services.HoldOffScreenSaver();
     int exit_code = services.RunApp(*app);
+    WriteLog("The client ends (exit code %d)\r\n", FailureExitCode(exit_code));
 
     app.reset();
     services.RestoreScreenSaver();
     services.UninitCom();
     services.ReleaseInstance();
     return exit_code;
+}
+
+}  // namespace
+
+int RunStartup(StartupServices& services, HINSTANCE hInstance, const char* command_line) {
+    const char* command = command_line != nullptr ? command_line : "";
+    ClearFatalReport();
+    return FailureExitCode(RunSteps(services, hInstance, command));
 }
 
 int WinMain(HINSTANCE hInstance, HINSTANCE, char* lpCmdLine, int) {

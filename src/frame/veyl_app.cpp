@@ -20,6 +20,7 @@
 #include "platform/fs/path_resolver.h"
 #include "platform/system/system.h"
 #include "platform/window/cursor.h"
+#include "platform/window/message_box.h"
 #include "platform/window/message_queue.h"
 #include "render/mesh_manager.h"
 #include "render/render_device.h"
@@ -60,6 +61,7 @@ VeylApp::VeylApp() {
     g_Options.MailNotice = 1;
 
     OpenLog(kVeylLogFile);
+    platform::SetMessageBoxLog(&LogMessageBox);
 
     // Without the file every option keeps its default and nothing is derived from them.
     if (std::FILE* config = platform::fs::OpenFile(kConfigFileName, "r")) {

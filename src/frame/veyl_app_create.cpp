@@ -9,6 +9,7 @@
 #include "frame/embedded_browser.h"
 #include "frame/frame_device.h"
 #include "frame/loading_state.h"
+#include "frame/log.h"
 #include "frame/options.h"
 #include "frame/timer_manager.h"
 #include "frame/veyl_app.h"
@@ -17,6 +18,7 @@
 #include "platform/window/cursor.h"
 #include "platform/window/main_window.h"
 #include "platform/window/message_box.h"
+#include "platform/window/video.h"
 #include "render/render_device.h"
 
 HCURSOR g_hCursors[kCursorCount] = {};
@@ -76,8 +78,11 @@ int VeylApp::Create(HINSTANCE hInstance) {
     m_hWnd = platform::CreateMainWindow(desc);
     g_hWnd = m_hWnd;
     g_hInstance = hInstance;
-    // Without a window nothing below can run.
-    if (m_hWnd == nullptr) return 0;
+    // Without a window nothing below can run, and a client nobody sees must not run on.
+    if (m_hWnd == nullptr) {
+        ReportFatal("No window can be made: %s; the start ends", platform::VideoFailure().c_str());
+        return 0;
+    }
     g_hSocketWindow = m_hWnd;
 
     int result = InitRenderDevice();
@@ -85,7 +90,10 @@ int VeylApp::Create(HINSTANCE hInstance) {
     m_pSock = new CPSock;
     m_pSock->Init(kMainSockBufferSize);
     g_pGameSock = m_pSock;
-    if (!StartWinsock()) return 0;
+    if (!StartWinsock()) {
+        ReportFatal("The network cannot be started: the start ends");
+        return 0;
+    }
 
     m_pBrowser = new EmbeddedBrowser;
     m_pBrowser->LoadBrowser(m_hWnd, m_nScreenWidth, m_nScreenHeight);
@@ -109,10 +117,15 @@ int VeylApp::InitRenderDevice() {
     m_pRenderDevice = g_pRenderDevice;
 
     int result = 0;
+    if (m_pFrameDevice == nullptr) ReportFatal("The render device cannot be made: the start ends");
     if (m_pFrameDevice != nullptr) {
         if (m_bFullScreen && !m_pFrameDevice->ApplyDisplayMode()) {
             platform::MessageBoxA(m_hWnd, StrDef(kDisplayModeFailedText), "Error", MB_OK);
-            if (g_nEdition == 9 || g_nEdition == 11) return 0;
+            if (g_nEdition == 9 || g_nEdition == 11) {
+                ReportFatal("The display refused the full-screen mode %d x %d: the start ends",
+                            m_nScreenWidth, m_nScreenHeight);
+                return 0;
+            }
         }
         result = m_pFrameDevice->Create(m_hWnd);
         if (!result) return 0;

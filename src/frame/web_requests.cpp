@@ -71,8 +71,10 @@ std::string CutText(const std::string& text, size_t limit) {
     return text.substr(0, n < text.size() ? n : text.size());
 }
 
-std::string AccountForm(const char* account_id) {
-    return "id=" + platform::http::FormEncode(account_id) +
+// The hand-off account may fill its field without a terminator.
+std::string AccountForm(const char (&account_id)[kLauncherAccountIdSize]) {
+    return "id=" +
+           platform::http::FormEncode(std::string_view(account_id, strnlen(account_id, sizeof(account_id)))) +
            "&pw=" + platform::http::FormEncode(LauncherPassword);
 }
 

@@ -156,6 +156,8 @@ bool MeshManager::ReadMeshLists() {
     if (!read) {
         DebugTrace("Cann't read %s\r\n", name.c_str());
         DebugTrace("Initialize MeshList Failed\r\n");
+        ReportFatal("%s: %s, the mesh list failed and the loading ends", name.c_str(),
+                    FileFailureWords(name.c_str()));
     }
     return read;
 }
@@ -181,6 +183,7 @@ bool MeshManager::LoadBoneAniList() {
     std::FILE* list = platform::fs::OpenFile("Ani\\BoneAniList.bin", "rb");
     if (list == nullptr) {
         DebugTrace("Can't Find BoneAniList.bin\r\n");
+        ReportFatal("Ani\\BoneAniList.bin: missing, the animation list failed and the loading ends");
         return false;
     }
     size_t got = std::fread(g_SkinKinds, 1, sizeof(g_SkinKinds), list);
@@ -196,6 +199,8 @@ bool MeshManager::LoadBoneAniList() {
         // The count indexes the per-animation arrays; one past them refuses the list.
         if (kind.nAniCount < 0 || kind.nAniCount > kMaxAnimations) {
             DebugTrace("BoneAniList.bin: animation count %d of [%s]\r\n", kind.nAniCount, kind.szName);
+            ReportFatal("Ani\\BoneAniList.bin: kind %d has %d animations (at most %d): the loading ends", i,
+                        kind.nAniCount, kMaxAnimations);
             return false;
         }
     }
@@ -203,6 +208,7 @@ bool MeshManager::LoadBoneAniList() {
     for (AniTableEntry& entry : m_AniTable) entry.sSound = -1;
     if (!ReadUpTo("Ani\\AniTable.bin", m_AniTable.data(), sizeof(AniTableEntry) * kAniTableEntries)) {
         DebugTrace("Can't Find AniTable.bin\r\n");
+        ReportFatal("Ani\\AniTable.bin: missing, the motion table failed and the loading ends");
         return false;
     }
     for (AniTableEntry& entry : m_AniTable) entry.szName[sizeof(entry.szName) - 1] = '\0';
@@ -253,10 +259,13 @@ bool MeshManager::LoadAn2Chunk() {
     std::vector<uint8_t> bytes;
     if (!platform::fs::ReadFile(kChunkFile, bytes)) {
         DebugTrace("Load An2Animation Chunk Failed\r\n");
+        ReportFatal("%s: %s, the animations failed and the loading ends", kChunkFile,
+                    FileFailureWords(kChunkFile));
         return false;
     }
     if (!ReadAn2Chunk(bytes.data(), bytes.size())) {
         DebugTrace("Load An2Animation Chunk Failed\r\n");
+        ReportFatal("%s: its content was refused, the animations failed and the loading ends", kChunkFile);
         return false;
     }
     return true;
@@ -281,8 +290,11 @@ bool MeshManager::BuildAn2Chunk() {
                 if (static_cast<int64_t>(file.bones) != kind.nBoneCount) {
                     DebugTrace("Ani File Name:%s\t An2 Bone Number:%d\t BonFileName:%s\t Bone Number:%d\r\n",
                                path, static_cast<int>(file.bones), kind.szName, kind.nBoneCount);
-                    if (static_cast<int64_t>(kind.nBoneCount) < static_cast<int64_t>(file.bones))
+                    if (static_cast<int64_t>(kind.nBoneCount) < static_cast<int64_t>(file.bones)) {
+                        ReportFatal("%s: %d bones, its model has %d: the loading ends", path,
+                                    static_cast<int>(file.bones), static_cast<int>(kind.nBoneCount));
                         return false;
+                    }
                 }
                 keys += file.keys;
                 any_scaled = any_scaled || file.version == 3;
@@ -290,6 +302,7 @@ bool MeshManager::BuildAn2Chunk() {
             // Key sizes are 32-bit fields of the chunk.
             if (keys > UINT32_MAX / 16) {
                 DebugTrace("Ani keys of [%s] too many\r\n", kind.szName);
+                ReportFatal("The animations of [%s] have too many keys: the loading ends", kind.szName);
                 return false;
             }
             SkinKindData& data = g_SkinKindData[t];

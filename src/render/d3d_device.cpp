@@ -154,19 +154,22 @@ int D3DDevice::Create(HWND hWnd) {
     m_pD3D = Direct3DCreate9(D3D_SDK_VERSION);
     if (m_pD3D == nullptr) {
         DebugTrace("Can't Create D3D\r\n");
+        ReportFatal("The graphics system cannot be started: the start ends");
         return 0;
     }
-    auto fail = [&](const char* trace) {
+    auto fail = [&](const char* trace, const char* why) {
         if (m_pD3D != nullptr) m_pD3D->Release();
         m_pD3D = nullptr;
         m_Enumeration.SetDirect3D(nullptr);
         DebugTrace("%s", trace);
+        ReportFatal("The graphics device cannot be made (%s): the start ends", why);
         return 0;
     };
 
     m_Enumeration.SetDirect3D(m_pD3D);
     m_Enumeration.m_pfnConfirm = AcceptDeviceRule;
-    if (FAILED(m_Enumeration.Enumerate())) return fail("Can't Enumerate Device\r\n");
+    if (FAILED(m_Enumeration.Enumerate()))
+        return fail("Can't Enumerate Device\r\n", "no adapter offers a usable mode");
 
     if (m_hDeviceWindow == nullptr) m_hDeviceWindow = hWnd;
     if (m_hFocusWindow == nullptr) m_hFocusWindow = m_hDeviceWindow;
@@ -176,9 +179,11 @@ int D3DDevice::Create(HWND hWnd) {
         m_WindowBounds = RECT{0, 0, static_cast<LONG>(m_dwWidth), static_cast<LONG>(m_dwHeight)};
     m_ClientArea = RECT{0, 0, static_cast<LONG>(m_dwWidth), static_cast<LONG>(m_dwHeight)};
 
-    if (FAILED(ChooseStartSettings())) return fail("Can't D3D Setting\r\n");
-    if (FAILED(PrepareOnce())) return fail("OneTime Scene Init Failed\r\n");
-    if (FAILED(CreateDeviceAndObjects())) return fail("Can't D3D Env\r\n");
+    if (FAILED(ChooseStartSettings()))
+        return fail("Can't D3D Setting\r\n", "no device settings fit the window");
+    if (FAILED(PrepareOnce())) return fail("OneTime Scene Init Failed\r\n", "its one-time set-up failed");
+    if (FAILED(CreateDeviceAndObjects()))
+        return fail("Can't D3D Env\r\n", "the device or its resources cannot be created");
     Pause(false);
     return 1;
 }

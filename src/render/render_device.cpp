@@ -130,9 +130,9 @@ const DWORD* Bytecode(ID3DXBuffer* buffer) {
                                                     : nullptr;
 }
 
-// A shader file that is not taken ends the start or leaves an effect without its shader; the log
-// says which file and why. `buffer` is null when the file could not be read.
-void LogRefusedShader(const std::string& path, ID3DXBuffer* buffer, bool pixel) {
+// A shader file that is not taken ends the start (`fatal`) or leaves an effect without its shader;
+// the log says which file and why. `buffer` is null when the file could not be read.
+void LogRefusedShader(const std::string& path, ID3DXBuffer* buffer, bool pixel, bool fatal) {
     std::string reason = "missing or unreadable";
     if (buffer != nullptr) {
         reason = "the device cannot translate it";
@@ -141,7 +141,10 @@ void LogRefusedShader(const std::string& path, ID3DXBuffer* buffer, bool pixel) 
                                                pixel, &error) == 0)
             reason = error;
     }
-    WriteLog("%s: %s\r\n", path.c_str(), reason.c_str());
+    if (fatal)
+        ReportFatal("%s: %s; the start ends", path.c_str(), reason.c_str());
+    else
+        WriteLog("%s: %s\r\n", path.c_str(), reason.c_str());
 }
 
 D3DXVECTOR3 Normalised(float x, float y, float z) {
@@ -283,6 +286,7 @@ int RenderDevice::Create(HWND hWnd) {
 
     if (m_pSprite == nullptr && FAILED(D3DXCreateSprite(m_pd3dDevice, &m_pSprite))) {
         DebugTrace("Can't Create Sprite\r\n");
+        ReportFatal("The sprite drawer of the render device cannot be made: the start ends");
         return 0;
     }
     if (!LoadVertexShaders()) {
@@ -295,6 +299,7 @@ int RenderDevice::Create(HWND hWnd) {
     }
     if (!ResetStateCache()) {
         DebugTrace("Init RenderState Failed\r\n");
+        ReportFatal("The render states cannot be set: the start ends");
         return 0;
     }
 
@@ -332,7 +337,7 @@ int RenderDevice::LoadVertexShaders() {
             ID3DXBuffer* buffer = ReadShaderFile(path);
             if (buffer == nullptr) {
                 DebugTrace("Read VertexShader %d Error.. \r\n", n);
-                LogRefusedShader(path, nullptr, false);
+                LogRefusedShader(path, nullptr, false, true);
                 return 0;
             }
             SafeRelease(m_pSkinDecl[n - 1]);
@@ -340,7 +345,7 @@ int RenderDevice::LoadVertexShaders() {
             bool made = SUCCEEDED(m_pd3dDevice->CreateVertexDeclaration(kSkinDeclarations[(n - 1) % 4],
                                                                         &m_pSkinDecl[n - 1])) &&
                         SUCCEEDED(m_pd3dDevice->CreateVertexShader(Bytecode(buffer), &m_pSkinShader[n - 1]));
-            if (!made) LogRefusedShader(path, buffer, false);
+            if (!made) LogRefusedShader(path, buffer, false, true);
             buffer->Release();
             if (!made) return 0;
         }
@@ -355,14 +360,14 @@ int RenderDevice::LoadVertexShaders() {
             ID3DXBuffer* buffer = ReadShaderFile(path);
             if (buffer == nullptr) {
                 DebugTrace("Read VertexShader %d Error.. \r\n", n);
-                LogRefusedShader(path, nullptr, false);
+                LogRefusedShader(path, nullptr, false, true);
                 return 0;
             }
             // A shader the device refuses leaves its slot empty; the draws that need it fail.
             SafeRelease(m_pEffectShader[n - 1]);
             if (FAILED(m_pd3dDevice->CreateVertexShader(Bytecode(buffer), &m_pEffectShader[n - 1]))) {
                 m_pEffectShader[n - 1] = nullptr;
-                LogRefusedShader(path, buffer, false);
+                LogRefusedShader(path, buffer, false, false);
             }
             buffer->Release();
             SafeRelease(m_pEffectDecl[n - 1]);
@@ -372,6 +377,7 @@ int RenderDevice::LoadVertexShaders() {
         }
     }
     CreateBlurPassShader();
+    CreateWeaponShaders();
     return 1;
 }
 
@@ -409,6 +415,149 @@ void RenderDevice::CreateBlurPassShader() {
         m_pBlurPassDecl = nullptr;
 }
 
+namespace {
+
+// What the weapon variants share: the position through the world rows c9..c11 and view x
+// projection c2..c5, the normal lit by the light vector c1 over the colour c8 with the base c7, a
+// highlight of power c0.y and strength c91 towards the view direction c94, and fog from the eye c6.
+constexpr const char* kStaticLitHead =
+    "vs_1_1\n"
+    "def c96, 0.5, 1.0, 0.0, 0.0\n"
+    "dcl_position v0\n"
+    "dcl_normal v3\n"
+    "dcl_texcoord0 v4\n"
+    "dp4 r1.x, v0, c9\n"
+    "dp4 r1.y, v0, c10\n"
+    "dp4 r1.z, v0, c11\n"
+    "mov r1.w, c0.x\n"
+    "dp4 oPos.x, r1, c2\n"
+    "dp4 oPos.y, r1, c3\n"
+    "dp4 oPos.z, r1, c4\n"
+    "dp4 oPos.w, r1, c5\n"
+    "dp3 r2.x, v3, c9\n"
+    "dp3 r2.y, v3, c10\n"
+    "dp3 r2.z, v3, c11\n"
+    "dp3 r6.x, r2, r2\n"
+    "rsq r6.x, r6.x\n"
+    "mul r2.xyz, r2, r6.x\n"
+    "dp3 r7.x, r2, c1\n"
+    "max r7.x, r7.x, c0.z\n"
+    "mov r3, c1\n"
+    "add r3.xyz, r3, -c94\n"
+    "dp3 r6.x, r3, r3\n"
+    "rsq r6.x, r6.x\n"
+    "mul r3.xyz, r3, r6.x\n"
+    "dp3 r4.y, r2, r3\n"
+    "mov r4.x, r7.x\n"
+    "mov r4.w, c0.y\n"
+    "lit r5, r4\n"
+    "mul r8, r7.x, c8\n"
+    "add r8.xyz, r8, c7\n"
+    "mad r8.xyz, r5.z, c91, r8\n"
+    "mov r8.w, c8.w\n"
+    "mov oD0, r8\n"
+    "mov oT0.xy, v4\n"
+    "add r10.xyz, c6, -r1\n"
+    "dp3 r10.x, r10, r10\n"
+    "rsq r10.x, r10.x\n"
+    "rcp r10.x, r10.x\n"
+    "add r10.x, c95.y, -r10.x\n"
+    "mul oFog, r10.x, c95.z\n";
+
+// The shine picture follows the normal: its x and y halved into 0..1 through the texture rows
+// c30 and c31.
+constexpr const char* kShineCoordinates =
+    "mov r9, c96\n"
+    "mad r4.xy, r2, r9.x, r9.x\n"
+    "mov r4.z, r9.z\n"
+    "mov r4.w, r9.y\n"
+    "dp4 oT1.x, r4, c30\n"
+    "dp4 oT1.y, r4, c31\n";
+
+std::string StaticVariantSource(int nVariant) {
+    std::string source = kStaticLitHead;
+    if (nVariant == 0 || nVariant == 1) source += kShineCoordinates;
+    // The glow picture lies on the mesh's own coordinates: after the shine, or in its place.
+    if (nVariant == 1) source += "mov oT2.xy, v4\n";
+    if (nVariant == 2) source += "mov oT1.xy, v4\n";
+    return source;
+}
+
+// The weapon's shadow: the flat colour c88 at the world rows c9..c11.
+constexpr const char* kStaticShadowSource =
+    "vs_1_1\n"
+    "dcl_position v0\n"
+    "dcl_texcoord0 v4\n"
+    "dp4 r1.x, v0, c9\n"
+    "dp4 r1.y, v0, c10\n"
+    "dp4 r1.z, v0, c11\n"
+    "mov r1.w, c88.x\n"
+    "dp4 oPos.x, r1, c2\n"
+    "dp4 oPos.y, r1, c3\n"
+    "dp4 oPos.z, r1, c4\n"
+    "dp4 oPos.w, r1, c5\n"
+    "mov oD0, c88\n"
+    "mov oT0.xy, v4\n";
+
+// The glow over a shine-lit weapon (the picture, the shine by its alpha, the glow picture on stage
+// 2), and over a blended one (the glow picture on stage 1): the glow colour c0 at strength c1.
+constexpr const char* kWeaponGlowSources[kWeaponGlowShaderCount] = {
+    "ps_1_1\n"
+    "tex t0\n"
+    "tex t1\n"
+    "tex t2\n"
+    "mul r0, t0, v0\n"
+    "mad r0.rgb, t1, r0.a, r0\n"
+    "mul r1, t2, c0\n"
+    "mad r0.rgb, r1, c1, r0\n",
+    "ps_1_1\n"
+    "tex t0\n"
+    "tex t1\n"
+    "mul r0, t0, v0\n"
+    "mul r1, t1, c0\n"
+    "mad r0.rgb, r1, c1, r0\n"};
+
+// Weapon meshes are static meshes with a normal and their coordinates.
+constexpr DWORD kWeaponVertexFormat = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1;
+
+bool Assemble(const char* what, const std::string& source, std::vector<uint8_t>& bytecode) {
+    std::string error;
+    if (platform::gfx::AssembleShader(source, bytecode, &error)) return true;
+    DebugTrace("%s: %s\r\n", what, error.c_str());
+    return false;
+}
+
+}  // namespace
+
+void RenderDevice::CreateWeaponShaders() {
+    auto make = [&](const char* what, const std::string& source, IDirect3DVertexShader9** ppShader,
+                    IDirect3DVertexDeclaration9** ppDecl) {
+        if (*ppShader != nullptr) return;
+        std::vector<uint8_t> bytecode;
+        if (Assemble(what, source, bytecode) &&
+            FAILED(
+                m_pd3dDevice->CreateVertexShader(reinterpret_cast<const DWORD*>(bytecode.data()), ppShader)))
+            *ppShader = nullptr;
+        SafeRelease(*ppDecl);
+        if (FAILED(m_pd3dDevice->CreateVertexDeclaration(DeclarationOf(kWeaponVertexFormat).data(), ppDecl)))
+            *ppDecl = nullptr;
+    };
+    for (int v = 0; v < kStaticShaderCount; ++v)
+        make("Weapon shader", StaticVariantSource(v), &m_pStaticShader[v], &m_pStaticDecl[v]);
+    make("Weapon shadow shader", kStaticShadowSource, &m_pStaticShadowShader, &m_pStaticShadowDecl);
+}
+
+void RenderDevice::CreateWeaponGlowShaders() {
+    for (int i = 0; i < kWeaponGlowShaderCount; ++i) {
+        if (m_pWeaponGlowShader[i] != nullptr) continue;
+        std::vector<uint8_t> bytecode;
+        if (Assemble("Weapon glow shader", kWeaponGlowSources[i], bytecode) &&
+            FAILED(m_pd3dDevice->CreatePixelShader(reinterpret_cast<const DWORD*>(bytecode.data()),
+                                                   &m_pWeaponGlowShader[i])))
+            m_pWeaponGlowShader[i] = nullptr;
+    }
+}
+
 int RenderDevice::LoadPixelShaders() {
     D3DCAPS9 caps{};
     m_pd3dDevice->GetDeviceCaps(&caps);
@@ -417,18 +566,19 @@ int RenderDevice::LoadPixelShaders() {
         m_nTargetEdge = 64;
         return 1;
     }
+    CreateWeaponGlowShaders();
     if (m_pPixelShader[0] != nullptr) return 1;
     for (int n = 1; n <= kEffectPixelShaderCount; ++n) {
         const std::string path = ShaderPath("Shader\\pseffect%d.bin", n);
         ID3DXBuffer* buffer = ReadShaderFile(path);
         if (buffer == nullptr) {
             DebugTrace("Read PixelShader %d Error.. \r\n", n);
-            LogRefusedShader(path, nullptr, true);
+            LogRefusedShader(path, nullptr, true, true);
             return 0;
         }
         SafeRelease(m_pPixelShader[n - 1]);
         bool made = SUCCEEDED(m_pd3dDevice->CreatePixelShader(Bytecode(buffer), &m_pPixelShader[n - 1]));
-        if (!made) LogRefusedShader(path, buffer, true);
+        if (!made) LogRefusedShader(path, buffer, true, true);
         buffer->Release();
         if (!made) return 0;
     }
@@ -541,6 +691,13 @@ void RenderDevice::Release() {
     for (IDirect3DVertexDeclaration9*& declaration : m_pEffectDecl) SafeRelease(declaration);
     SafeRelease(m_pBlurPassShader);
     SafeRelease(m_pBlurPassDecl);
+    for (int v = 0; v < kStaticShaderCount; ++v) {
+        SafeRelease(m_pStaticShader[v]);
+        SafeRelease(m_pStaticDecl[v]);
+    }
+    SafeRelease(m_pStaticShadowShader);
+    SafeRelease(m_pStaticShadowDecl);
+    for (IDirect3DPixelShader9*& shader : m_pWeaponGlowShader) SafeRelease(shader);
     for (IDirect3DPixelShader9*& shader : m_pPixelShader) SafeRelease(shader);
     ReleaseDeviceAndObjects();
     m_TextSurfaces.Release();

@@ -46,6 +46,10 @@ inline constexpr DWORD kUIVertex2Fvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_T
 inline constexpr int kSkinShaderCount = 32;
 inline constexpr int kEffectShaderCount = 24;
 inline constexpr int kEffectPixelShaderCount = 9;
+// The weapons' own shaders: four static-mesh variants (0 plain and 1 glowing for shine-lit meshes,
+// 2 glowing and 3 plain for blended ones) and their two glow pixel shaders.
+inline constexpr int kStaticShaderCount = 4;
+inline constexpr int kWeaponGlowShaderCount = 2;
 
 // The state caches: render states 0..255, texture-stage states 0..28 and sampler states 0..13 of
 // stages and samplers 0..7.
@@ -98,6 +102,10 @@ public:
     int LoadVertexShaders();
     int LoadPixelShaders();
     void CreateBlurPassShader();
+    // The weapons' static-mesh variants, their shadow shader and declarations, and (with pixel
+    // shaders 1.1) their glow pixel shaders; a refusal leaves a slot empty and that weapon draw fails.
+    void CreateWeaponShaders();
+    void CreateWeaponGlowShaders();
     // The Bright option (50 = unchanged) through the device's gamma ramp.
     void ApplyBrightness();
 
@@ -207,6 +215,11 @@ public:
     // The blur passes' vertex shader and its layout (BlurPassVertex), made with the effect shaders.
     IDirect3DVertexShader9* m_pBlurPassShader = nullptr;
     IDirect3DVertexDeclaration9* m_pBlurPassDecl = nullptr;
+    IDirect3DVertexShader9* m_pStaticShader[kStaticShaderCount] = {};
+    IDirect3DVertexDeclaration9* m_pStaticDecl[kStaticShaderCount] = {};
+    IDirect3DPixelShader9* m_pWeaponGlowShader[kWeaponGlowShaderCount] = {};
+    IDirect3DVertexShader9* m_pStaticShadowShader = nullptr;
+    IDirect3DVertexDeclaration9* m_pStaticShadowDecl = nullptr;
     D3DCOLORVALUE m_LightColor[2]{};
     ID3DXSprite* m_pSprite = nullptr;
     JFont* m_pLabelFont = nullptr;

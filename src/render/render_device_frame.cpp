@@ -121,6 +121,8 @@ void RenderDevice::CaptureScreen() {
     m_bCapturing = 1;
     if (g_pApp != nullptr) g_pApp->RenderFrame();
 
+    // A program folder without the screenshot folder gets one: the shot is not lost for its lack.
+    platform::fs::CreateDirectory("Screenshot");
     char name[64];
     int number = 0;
     std::snprintf(name, sizeof name, "Screenshot/Capture%04d.jpg", number);

@@ -131,30 +131,43 @@ void TextureManager::SetRenderTargetSettings(int nTargetEdge, int nMultiSampleTy
     m_nMultiSampleType = nMultiSampleType;
 }
 
+namespace {
+
+// The store cannot work without its lists: the start ends, and says which list failed.
+bool ListFailed(const char* file, const char* list) {
+    ReportFatal("%s: %s, the %s failed and the start ends", file, FileFailureWords(file), list);
+    return false;
+}
+
+}  // namespace
+
 bool TextureManager::Init() {
     if (!ReadUITextureList()) {
         DebugTrace("Error in Init UI Texture\r\n");
-        return false;
+        return ListFailed(kUITextureList, "interface texture list");
     }
     if (g_nEdition == 1) ApplyPranFaceOption();
     if (!LoadTextureSets()) {
         DebugTrace("Error in Init UI Texture Set\r\n");
-        return false;
+        return ListFailed(kTextureSetFile, "interface image table");
     }
     if (!ReadEffectTextureLists()) {
         DebugTrace("Error in Init Effect Texture\r\n");
-        return false;
+        return ListFailed(m_szFailedList != nullptr ? m_szFailedList : kEffectTextureList,
+                          "effect texture list");
     }
     if (!ReadMeshTextureList()) {
         DebugTrace("Error in Init Model Texture\r\n");
-        return false;
+        return ListFailed(kMeshTextureList, "model texture list");
     }
     if (!BuildTileNames()) {
         DebugTrace("Error in Init Environment Texture\r\n");
+        ReportFatal("The terrain texture names cannot be built: the start ends");
         return false;
     }
     if (!CreateRenderTargets()) {
         DebugTrace("Error in Init Render Target Texture\r\n");
+        ReportFatal("The render target textures cannot be made: the start ends");
         return false;
     }
     return true;
@@ -171,6 +184,7 @@ bool TextureManager::ReadUITextureList() {
 bool TextureManager::ReadEffectTextureLists() {
     constexpr size_t kBytes = kEffectTextureCount * sizeof(TextureNameRecord);
     bool size_error = false;
+    m_szFailedList = kEffectTextureList;
     if (g_nEdition == 3) {
         if (!ReadNameList(kEffectTextureList, m_EffectTextureName.get(), kEffectTextureCount, 0, nullptr)) {
             DebugTrace("Cannot Init Effect Texture List\r\n");
@@ -184,6 +198,7 @@ bool TextureManager::ReadEffectTextureLists() {
                               : "Cannot Init Effect Texture List\r\n");
         return false;
     }
+    m_szFailedList = kEffectSTextureList;
     if (!ReadNameList(kEffectSTextureList, m_EffectSTextureName.get(), kEffectTextureCount, kBytes,
                       &size_error)) {
         DebugTrace(size_error ? "Cannot Init Effect Small Texture List : Size Error \r\n"

@@ -160,6 +160,8 @@ public:
     bool ReadEffectTextureLists();
     bool ReadMeshTextureList();
     bool LoadTextureSets();
+    // The effect list ReadEffectTextureLists read last (the one that failed when it fails).
+    const char* m_szFailedList = nullptr;
 
     IDirect3DDevice9* m_pDevice;
     JitTemplates m_JitTemplates;

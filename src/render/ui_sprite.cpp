@@ -15,7 +15,10 @@ void UISprite::Init(uint32_t type, int32_t imageSet, float x, float y, float wid
     fRotation = 0;
     fSrcOffsetX = 0;
     fSrcOffsetY = 0;
+    cCaptionOffsetX = 0;
     sTargetSlot = -1;
+    bShowWhenHidden = 0;
+    nMeshId = 0;
     nLayer = -1;
     szCaption[0] = '\0';
     pFont = nullptr;

@@ -24,13 +24,13 @@
 #include "frame/veyl_app.h"
 #include "frame/web_requests.h"
 #include "platform/system/system.h"
+#include "ui/item_rows.h"
 #include "ui/sbutton.h"
 #include "ui/scontrol_container.h"
 #include "ui/seditable_text.h"
 #include "ui/slist_box.h"
 #include "ui/smessage_panel.h"
 #include "ui/smulticolor_text.h"
-#include "ui/text_rows.h"
 
 namespace {
 
@@ -62,6 +62,10 @@ constexpr int kItemListId = 21891;
 constexpr int kItemCloseId = 21892;
 constexpr int kItemTextId = 21894;
 constexpr int kItemText2Id = 28832;
+// The item panel's cell: a container code no rule of the row tests.
+constexpr int kItemPanelContainer = -1;
+constexpr int16_t kItemCellSize = 32;
+constexpr uint32_t kWhite = 0xFFFFFFFF;
 
 constexpr int kNoticeMs = 3000;
 constexpr DWORD kRepeatGuardMs = 1000;
@@ -939,10 +943,15 @@ int CMSGBox::ShowItemRequest(int nMode, const ItemInstance* pItem, int nItemId, 
         g_pObjectManager->m_PendingItem = pItem != nullptr ? *pItem : ItemInstance{};
     if (m_pItemList != nullptr) {
         m_pItemList->Clear();
-        char count[16] = "";
-        if (nMode == 1) std::snprintf(count, sizeof(count), "%d", nCount);
-        m_pItemList->AddItem(new SListBoxImageItem(static_cast<int16_t>(nItemId), count, 0xFFFFFFFF, 0, 0, 32,
-                                                   32, 0, 0, 0, kAlignRight));
+        // An item the player does not hold is shown by its id alone.
+        m_ItemShown = pItem != nullptr ? *pItem : ItemInstance{};
+        if (m_ItemShown.wItemId == 0) m_ItemShown.wItemId = static_cast<uint16_t>(nItemId);
+        auto* row = nMode == 1 ? new SListBoxIconItem(&m_ItemShown, 0, kContainerCountAll, kWhite, kWhite, 0,
+                                                      0, kItemCellSize, kItemCellSize, nCount)
+                               : new SListBoxIconItem(&m_ItemShown, 0, kItemPanelContainer, kWhite, kWhite, 0,
+                                                      0, kItemCellSize, kItemCellSize, -1);
+        row->m_pItem = &m_ItemShown;
+        m_pItemList->AddItem(row);
     }
     if (nMode == 1) {
         if (m_pItemText != nullptr) m_pItemText->SetText(StrDef(2230));

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "data/item_instance.h"
 #include "platform/win/win_types.h"
 
 class JFieldSceneAB;
@@ -17,7 +18,6 @@ class SEditableText;
 class SListBox;
 class SMulitColorText;
 class SText;
-struct ItemInstance;
 
 inline constexpr int kRequestBoxCount = 3;
 inline constexpr int kRequestLineCount = 7;
@@ -95,6 +95,8 @@ public:
     SListBox* m_pItemList = nullptr;
     SText* m_pItemText2 = nullptr;
     int32_t m_nItemMode = -1;
+    // The item the panel's row shows.
+    ItemInstance m_ItemShown{};
     int32_t m_bItemTextsRaised = 0;
 
     // Game times of the last sent 8201 (request 17427 and the information panel).

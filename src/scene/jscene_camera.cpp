@@ -55,6 +55,12 @@ void PlaceCamera(JCamera& camera, const Point& p, bool bOrbit, float fDistance) 
                      p.z - std::sin(yaw) * std::cos(pitch) * fDistance * kOrbitStretch};
 }
 
+// A character faces along its second angle; other objects along their first.
+float SubjectYaw(const JObject& subject) {
+    return subject.m_nType == kCharacterType ? static_cast<const JHuman&>(subject).Facing()
+                                             : subject.m_vAngle[0];
+}
+
 }  // namespace
 
 JObject* JScene::CameraPathSubject() const {
@@ -110,7 +116,7 @@ void JScene::PlayCameraPath() {
             const Point oa = SubjectOffset(a, subject);
             const Point ob = SubjectOffset(b, subject);
             if (subject != nullptr && (IsRelative(a) || IsRelative(b)))
-                camera->m_fYaw += subject->m_vAngle[0];
+                camera->m_fYaw += SubjectYaw(*subject);
             const Point p{(a.fX + oa.x) * g + (b.fX + ob.x) * f, (a.fY + oa.y) * g + (b.fY + ob.y) * f,
                           (a.fZ + oa.z) * g + (b.fZ + ob.z) * f};
             PlaceCamera(*camera, p, IsOrbit(b), b.fDistance * f + a.fDistance * g);
@@ -122,7 +128,7 @@ void JScene::PlayCameraPath() {
         if (camera != nullptr) {
             camera->m_fYaw = last.fYaw;
             camera->m_fPitch = last.fPitch;
-            if (subject != nullptr && IsRelative(last)) camera->m_fYaw += subject->m_vAngle[0];
+            if (subject != nullptr && IsRelative(last)) camera->m_fYaw += SubjectYaw(*subject);
             const Point offset = SubjectOffset(last, subject);
             PlaceCamera(*camera, {last.fX + offset.x, last.fY + offset.y, last.fZ + offset.z}, IsOrbit(last),
                         last.fDistance);

@@ -513,6 +513,9 @@ int JScene::StreamZones() {
     m_nStreamedZoneZ = z;
     m_bStreamChecked = 1;
 
+    // The centre's ground first, its objects last.
+    const int centre_mode = GroundLoadMode(m_pGround[1][1], true);
+    const bool centre = centre_mode >= 0 && LoadGroundZone(1, 1, x, z, 0, centre_mode) == 1;
     bool loaded[8] = {};
     for (int i = 0; i < 8; ++i) {
         const Neighbour& n = kFillOrder[i];
@@ -521,8 +524,6 @@ int JScene::StreamZones() {
         if (mode >= 0)
             loaded[i] = LoadGroundZone(RowOf(n.dz), ColumnOf(n.dx), x + n.dx, z + n.dz, n.nCode, mode) == 1;
     }
-    const int centre_mode = GroundLoadMode(m_pGround[1][1], true);
-    const bool centre = centre_mode >= 0 && LoadGroundZone(1, 1, x, z, 0, centre_mode) == 1;
     for (int i = 0; i < 8; ++i) {
         const Neighbour& n = kFillOrder[i];
         if (loaded[i]) LoadObjectZone(RowOf(n.dz), ColumnOf(n.dx), x + n.dx, z + n.dz);

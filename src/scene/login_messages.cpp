@@ -144,8 +144,10 @@ bool BuildAccountLogin(MSG_AccountLogin& msg, const AccountLoginForm& form) {
             WriteAt(msg, kKeypadAt, form.KeypadCode, kKeypadCodeSize);
             const char* name = DomainName(form.nDomainRow);
             WriteAt(msg, kSecondaryAt, name, strnlen(name, kDomainFieldSize));
+            // All 32 bytes: an account that fills the field has no terminator, so its readers
+            // stop at the field's end.
+            static_assert(sizeof(LauncherAccountId) == sizeof(msg.szAccount));
             std::memcpy(LauncherAccountId, msg.szAccount, sizeof(msg.szAccount));
-            LauncherAccountId[kLauncherAccountIdSize - 1] = '\0';
             break;
         }
         default:

@@ -11,15 +11,18 @@
 #include "data/ui_tables.h"
 #include "effect/jblur.h"
 #include "environment/jcamera.h"
+#include "environment/jground.h"
 #include "environment/jsky.h"
 #include "environment/jsnow.h"
 #include "environment/jsun_moon.h"
+#include "environment/terrain_settings.h"
 #include "frame/cpsock.h"
 #include "frame/edition.h"
 #include "frame/fmod_manager.h"
 #include "frame/game_clock.h"
 #include "frame/launcher.h"
 #include "frame/loading_state.h"
+#include "frame/log.h"
 #include "frame/login_state.h"
 #include "frame/object_manager.h"
 #include "frame/options.h"
@@ -65,6 +68,8 @@ constexpr float kCameraDistance = 15.0f;
 constexpr float kCameraYaw = 4.712389f;
 constexpr float kCameraPitch = 0.3f;
 constexpr int kLoginMusic = 28;
+constexpr int kBackdropFarDistance = 130;
+constexpr int kBackdropObjectDistance = 32;
 
 constexpr uint32_t kCaptionColor = 0xFFDED9BE;
 constexpr uint32_t kExitCaptionColor = 0xFF999999;
@@ -135,6 +140,10 @@ JLoginScene::JLoginScene() {
         m_pNoticePanel = panel;
     }
     if (g_nEdition == 1) g_nHttpsPort = 80;
+    // The backdrop is drawn as far as the terrain and the objects reach; the character list puts
+    // back the player's choice.
+    g_nFarDistance = kBackdropFarDistance;
+    g_nObjectDistance = kBackdropObjectDistance;
     if (g_nEdition == 11) {
         m_fFogStart = 20.0f;
         m_fFogEnd = 180.0f;
@@ -191,6 +200,14 @@ int JLoginScene::InitializeScene() {
     }
     std::memset(LoginPinPrefix, 0, sizeof(LoginPinPrefix));
     InitUI();
+    // Without its server list and its form the scene offers the player no way on.
+    if (m_pServerList == nullptr && m_pForm == nullptr) {
+        char layout[64];
+        std::snprintf(layout, sizeof(layout), "UI/LoginScene%d.bin", g_nEdition);
+        ReportFatal("%s: %s, the login layout has neither the server list nor the account form", layout,
+                    FileFailureWords(layout));
+        return 0;
+    }
     if (SPanel* fade = FadePanel()) {
         fade->SetColor(kOpaqueBlack);
         fade->SControl::Show(1);
@@ -373,9 +390,18 @@ void JLoginScene::InitUI() {
 }
 
 int JLoginScene::InitObject() {
-    if (m_pSky == nullptr) m_pSky = new JSky;
-    if (m_pSun == nullptr) m_pSun = new JSun;
-    if (m_pMoon == nullptr) m_pMoon = new JMoon;
+    if (m_pSun == nullptr) {
+        m_pSun = new JSun;
+        m_pSun->InitObject();
+    }
+    if (m_pSky == nullptr) {
+        m_pSky = new JSky;
+        m_pSky->StopTransition();
+    }
+    if (m_pMoon == nullptr) {
+        m_pMoon = new JMoon;
+        m_pMoon->InitObject();
+    }
     if (m_pSnow == nullptr) {
         // The backdrop has no weather: its snow stays off.
         m_pSnow = new JSnow(1);
@@ -388,6 +414,11 @@ int JLoginScene::InitObject() {
     const int z = g_nEdition == 11 ? 727 : 600;
     const int result = BlurAvailable() ? Warp(0, x, z, 0) : Warp(0, 127, 127, 0);
     if (result == -2) return 0;
+    // The sky always shows the backdrop's zone.
+    if (m_pSky != nullptr && m_pCurrentGround != nullptr) {
+        m_pSky->m_nForcedZoneX = m_pCurrentGround->m_nZoneX;
+        m_pSky->m_nForcedZoneZ = m_pCurrentGround->m_nZoneZ;
+    }
 
     if (g_pObjectManager != nullptr) {
         std::memset(&g_pObjectManager->m_PranRecord, 0, sizeof(g_pObjectManager->m_PranRecord));
@@ -484,6 +515,8 @@ int JLoginScene::FrameMove(DWORD dwTime) {
         }
         if (t > kFormShownMs) ShowForm();
     }
+    // 5.
+    UpdateAreaFlags();
     // 6. The channel list left open too long starts over.
     const DWORD idle = (g_nEdition == 7 || g_nEdition >= 9) ? 55000 : 60000;
     if (m_dwChannelListTime != 0 && now - m_dwChannelListTime > idle) {

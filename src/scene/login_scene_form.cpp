@@ -12,6 +12,7 @@
 #include "frame/login_state.h"
 #include "frame/veyl_app.h"
 #include "frame/web_requests.h"
+#include "platform/fs/file_replace.h"
 #include "platform/fs/path_resolver.h"
 #include "platform/system/system.h"
 #include "platform/window/message_box.h"
@@ -107,8 +108,8 @@ void JLoginScene::WriteOrDeleteSavedAccount() {
 void JLoginScene::SaveAccount() {
     const std::string text =
         FormatSavedAccount(TypedAccountId(), m_pDomainList != nullptr ? DomainRow() : -1);
-    platform::fs::WriteFile(kSavedAccountFile,
-                            std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+    platform::fs::WriteFileReplacing(kSavedAccountFile,
+                                     std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }
 
 void JLoginScene::LoadSavedAccount() {

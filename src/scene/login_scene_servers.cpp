@@ -12,6 +12,7 @@
 #include "data/text_format.h"
 #include "data/text_rules.h"
 #include "data/text_tables.h"
+#include "environment/terrain_settings.h"
 #include "frame/cpsock.h"
 #include "frame/crash_report.h"
 #include "frame/edition.h"
@@ -21,6 +22,7 @@
 #include "frame/veyl_app.h"
 #include "frame/web_requests.h"
 #include "platform/system/system.h"
+#include "render/texture_manager.h"
 #include "scene/login_messages.h"
 #include "scene/login_scene.h"
 #include "ui/sbutton.h"
@@ -232,6 +234,10 @@ int JLoginScene::ConnectSecondConnection() {
               sizeof(ServerEntry::szAddress));
     if (g_pLoginSock == nullptr ||
         g_pLoginSock->ConnectServer(address, kLoginServerPort, 0, kLoginSocketMessage) == 0) {
+        // The connection's box has said why. The launcher's sign-in hid the server list, so the
+        // scene goes back to it, as after a failed game connect, for the player to try again.
+        BackToServerList();
+        ShuffleKeypad();
         EnableSignIn(true);
         m_dwSignInTime = 0;
         return 0;
@@ -501,6 +507,8 @@ int JLoginScene::OnPacket(int nType, char* pMsg) {
         g_nServerGroup = m_nServerIndex;
         std::memcpy(CharacterListRecord, pMsg, sizeof(CharacterListRecord));
         std::memcpy(LoginPinPrefix, m_KeypadCode, sizeof(LoginPinPrefix));
+        if (g_pTextureManager != nullptr) g_pTextureManager->LoadGuildMark(m_nServerIndex);
+        SetTerrainDetail();
         // The scene is gone once the switch returns.
         if (g_pObjectManager != nullptr) g_pObjectManager->SetCurrentState(kSceneSelChar, 1, 0);
         return 1;

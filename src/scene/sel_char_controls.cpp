@@ -28,7 +28,6 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 constexpr int kMessageBoxId = 1;
 constexpr int kTextBackQuestion = 14;
 constexpr int kTextDeleteQuestion = 26;
@@ -133,7 +132,7 @@ void JSelCharScene::EnterCreationView() {
 void JSelCharScene::LeaveCreationView() {
     PlaySelectCamera(-1);
     for (int id = kSelTurnLeft; id <= kSelZoomOut; ++id) Show(id, false);
-    g_fFieldOfView = 0.4f;
+    g_fFieldOfView = kSelectionFieldOfView;
     m_bCloseUp = 0;
     Show(kSelSelectionView, true);
     Show(kSelCreationView, false);
@@ -154,7 +153,7 @@ void JSelCharScene::PutClassModelsBack() {
         JHuman* model = Model(j);
         if (model == nullptr) continue;
         model->m_fFacing = m_Positions[j].fFacing;
-        model->SetAngleNow(model->m_fFacing, 0, 0);
+        model->SetAngleNow(0, model->m_fFacing, 0);
         model->SetPosition(m_Positions[j].fX, model->m_fHeight, m_Positions[j].fZ);
         if (m_pClassInfo[j] != nullptr) m_pClassInfo[j]->Show(0);
     }
@@ -206,7 +205,7 @@ void JSelCharScene::RebuildClassModel() {
 
 void JSelCharScene::StartCloseUp() {
     if (!m_bCreationView || m_nSelectedClass < 0 || m_bCloseUp) return;
-    g_fFieldOfView = 0.14f;
+    g_fFieldOfView = kCloseUpFieldOfView;
     if (m_CameraPath.nKeyCount >= 2) {
         m_SavedKeys[0] = m_CameraPath.Keys[0];
         m_SavedKeys[1] = m_CameraPath.Keys[1];
@@ -227,7 +226,7 @@ void JSelCharScene::EndCloseUp() {
         m_CameraPath.Keys[0] = m_SavedKeys[0];
         m_CameraPath.Keys[1] = m_SavedKeys[1];
     }
-    g_fFieldOfView = 0.4f;
+    g_fFieldOfView = kSelectionFieldOfView;
     m_bCloseUp = 0;
     for (int id = kSelTurnLeft; id <= kSelZoomOut; ++id) Show(id, false);
     Show(kSelCloseUpOff, false);

@@ -86,6 +86,9 @@ int JSelCharScene::OnPacket(int nType, char* pMsg) {
                 if (m_pPinPanel != nullptr) m_pPinPanel->Show(0);
                 if (g_nEdition != 5 && g_nEdition != 11) NoticeText(kTextWorldFull);
             }
+            // Only an accepted request is followed by the world's data: the world built ahead
+            // holds the black fade and the switch flag, which would hide the keypad asked again.
+            if (answer.nResult != 1 && g_pObjectManager != nullptr) g_pObjectManager->DiscardPreloadedScene();
             SelectedCharacterSlot = -1;
             if (g_pObjectManager != nullptr) g_pObjectManager->StopEventScene(0);
             return 1;

@@ -90,7 +90,7 @@ void JSelCharScene::ShowCharacterInfo() {
     char money[48];
     FormatThousands(digits, money, sizeof(money));
     SetText(Find(kSelInfoMoney), money);
-    for (int a = 0; a < 5; ++a) {
+    for (int a = 0; a < kShownAttributes; ++a) {
         std::snprintf(text, sizeof(text), "%d", entry->sAttributes[a]);
         SetText(Find(kSelInfoAttribute0 + 2 * a), text);
     }

@@ -320,7 +320,8 @@ void JSelCharScene::InitUI() {
 }
 
 void JSelCharScene::InitWorld() {
-    g_fFieldOfView = 0.4f;
+    g_fFieldOfView = kSelectionFieldOfView;
+    g_bSpecialArea = 0;
     if (m_pSun == nullptr && (m_pSun = new (std::nothrow) JSun) != nullptr) m_pSun->InitObject();
     if (m_pSky == nullptr) m_pSky = new (std::nothrow) JSky;
     LoadMapNames(0);
@@ -351,7 +352,7 @@ void JSelCharScene::LoadSlotPositions() {
         model->BuildModel();
         const SelPosition& at = m_Positions[j];
         model->m_fFacing = at.fFacing;
-        model->SetAngleNow(at.fFacing, 0, 0);
+        model->SetAngleNow(0, at.fFacing, 0);
         model->SetPosition(at.fX, kModelHeight, at.fZ);
         model->m_NameLabel.SetText(StrDef(kTextClassName + j));
         model->m_cMoveSpeed = kSelectionWalkSpeed;
@@ -379,7 +380,7 @@ void JSelCharScene::BuildCharacterModels() {
         model->BuildModel();
         const SelPosition& at = m_Positions[index];
         model->m_fFacing = at.fFacing;
-        model->SetAngleNow(at.fFacing, 0, 0);
+        model->SetAngleNow(0, at.fFacing, 0);
         model->SetPosition(at.fX, kModelHeight, at.fZ);
         char name[sizeof(entry->szName) + 1] = {};
         std::memcpy(name, entry->szName, sizeof(entry->szName));
@@ -454,7 +455,7 @@ void JSelCharScene::RotatePreview(float fAngle) {
     JHuman* model = m_nSelectedClass >= 0 ? Model(m_nSelectedClass) : nullptr;
     if (model == nullptr) return;
     model->m_fFacing += fAngle;
-    model->SetAngleNow(model->m_fFacing, 0, 0);
+    model->SetAngleNow(0, model->m_fFacing, 0);
 }
 
 void JSelCharScene::MovePreview(float fAmount) {
@@ -470,13 +471,13 @@ void JSelCharScene::OnCameraPathEnd(int nEndAction) {
     if (nEndAction == 1) {
         if (JHuman* model = m_nSelectedClass >= 0 ? Model(m_nSelectedClass) : nullptr) {
             model->m_fFacing = kPi;
-            model->SetAngleNow(kPi, 0, 0);
+            model->SetAngleNow(0, kPi, 0);
             model->SetMotion(39);
         }
     } else if (nEndAction == 2) {
         if (JHuman* model = m_nPreviousClass >= 0 ? Model(m_nPreviousClass) : nullptr) {
             model->m_fFacing = m_Positions[m_nPreviousClass].fFacing;
-            model->SetAngleNow(model->m_fFacing, 0, 0);
+            model->SetAngleNow(0, model->m_fFacing, 0);
         }
     }
 }

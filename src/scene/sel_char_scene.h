@@ -74,6 +74,8 @@ enum SelCharControl : int {
     kSelInfoLevel = 342,
     kSelInfoExperience = 344,
     kSelInfoMoney = 346,
+    // Every second id from here shows one attribute of the entry; the panel has four such texts,
+    // the next id being the bottom bar's panel, so the entry's fifth attribute is not shown.
     kSelInfoAttribute0 = 348,
     kSelTopPanel = 355,
     kSelBottomPanel = 356,
@@ -114,6 +116,13 @@ inline constexpr int kPurposeCancelDelete = 266;
 inline constexpr int kPurposeChoosePin = 15362;
 
 // The selection and class models: six class models, then the three slots' models.
+// The view's vertical field, in units of pi as the projection takes it: the scene's own and the
+// creation close-up's.
+inline constexpr float kSelectionFieldOfView = 0.4f;
+inline constexpr float kCloseUpFieldOfView = 0.14f;
+
+inline constexpr int kShownAttributes = 4;
+
 inline constexpr int kClassModels = 6;
 inline constexpr int kSlotModel0 = 6;
 inline constexpr int kSelectionModels = 9;

@@ -200,8 +200,8 @@ void SListBoxNaviListItem::Draw(UISpriteLayer* pLayers, float fParentX, float fP
         NaviGoal(entry, state, &goal_x, &goal_z);
         float own_x = 0, own_z = 0;
         if (world->m_pMyHuman != nullptr) {
-            own_x = world->m_pMyHuman->m_fPathStartX;
-            own_z = world->m_pMyHuman->m_fPathStartZ;
+            own_x = world->m_pMyHuman->m_fX;
+            own_z = world->m_pMyHuman->m_fZ;
         }
         const double metres = std::sqrt(static_cast<double>(goal_x - own_x) * (goal_x - own_x) +
                                         static_cast<double>(goal_z - own_z) * (goal_z - own_z));

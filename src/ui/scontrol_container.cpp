@@ -264,7 +264,8 @@ int SControlContainer::MousePass(SControl* pStart, bool bBounded, int nPass, int
                                  int y, int nSceneState) {
     int state = 0;
     // Each control takes the point in its parent's frame, so a pass that starts below the root
-    // (a panel inside a window made the active one) starts from that parent's origin.
+    // (a clicked panel inside a window becomes the active one) starts from that parent's origin;
+    // for a top-level window or the root that origin is (0, 0).
     int dx = 0, dy = 0;
     if (auto* parent = pStart != nullptr ? dynamic_cast<SControl*>(pStart->m_pParent) : nullptr)
         parent->GetAbsolutePosition(&dx, &dy);
@@ -279,9 +280,11 @@ int SControlContainer::MousePass(SControl* pStart, bool bBounded, int nPass, int
             const int result = control->OnMouse(nMessage, wParam, x - dx, y - dy);
             // The handler switched the scene: nothing of the old scene may be touched again.
             if ((manager != nullptr ? manager->m_nState : kSceneNone) != nSceneState) return -1;
+            // An edit box that took the focus gets it in either pass; in the second any control
+            // does on a left release.
             const bool focused_now = !was_focused && control->m_bFocused && result == kMouseTaken;
             if (focused_now &&
-                (nPass == 2 ? nMessage == kLeftButtonUp : control->m_nKind == kControlKindEditBox))
+                (control->m_nKind == kControlKindEditBox || (nPass == 2 && nMessage == kLeftButtonUp)))
                 SetFocus(control);
             if (result == kMouseTaken || result == kMouseTakenFinal) state = result;
             if (node->m_pFirstChild != nullptr) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "data/text_rules.h"
 #include "field/core/field_scene.h"
 #include "frame/edition.h"
 #include "frame/fmod_manager.h"
@@ -153,8 +154,11 @@ void SMessagePanel::ShowColoredNotice(const char* szText, uint32_t dwColor, int 
         split = length / 2 + 2;
     }
     if (!IsSafeCutAt(text, split - 1)) --split;
-    // A split just inside a tag moves behind it; each row is parsed on its own.
-    while (split < length && std::strchr(kTagCharacters, text[split - 1]) != nullptr) ++split;
+    // A split just inside a tag moves behind it; each row is parsed on its own. The second byte
+    // of a double-byte character is no tag character, so the split never halves the next one.
+    while (split < length && IsCharBoundary(text, split - 1) &&
+           std::strchr(kTagCharacters, text[split - 1]) != nullptr)
+        ++split;
     char first[kControlTextLimit + 1];
     std::memcpy(first, text, static_cast<size_t>(split));
     first[split] = '\0';

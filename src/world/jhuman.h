@@ -83,6 +83,12 @@ struct HumanEffectSlot {
 };
 static_assert(sizeof(HumanEffectSlot) == 16);
 
+// The ground point a slot's effect was placed at instead of its attachment points; (0, 0) none.
+struct HumanEffectPlace {
+    float fX = 0;
+    float fZ = 0;
+};
+
 class JHuman : public JObject {
 public:
     explicit JHuman(int nSkinType = kFreeSkinType);
@@ -98,6 +104,9 @@ public:
     void SetPosition(float x, float fHeight, float z) override;
     void SetAngle(float a0, float a1, float a2) override;
     void SetAngleNow(float a0, float a1, float a2) override;
+    // A character faces along its second angle (the first is its pitch): the one value every
+    // reader of "where the character looks" (effects, camera paths, the spawn facing) uses.
+    float Facing() const { return m_vAngle[1]; }
     int Render() override;
     int RenderLarge() override;
     int RenderNear() override;
@@ -191,9 +200,10 @@ public:
     // riding model at nMountPoint when nBodyPoint is 24. The priority flag raises the pool priority
     // by 3. pTarget: the character a contain part aims its tails at, or a skin part follows. 1, or 0
     // when the part could not be placed or started.
+    // pPlace: a world position the part starts at and keeps, whatever its attachment point.
     int StartEffectPart(int nEffectId, int nPart, int nPartIndex, int nBodyPoint, int nMountPoint,
                         int bPriority = 0, float fScale = 1.0f, float fOffsetScale = 1.0f,
-                        JHuman* pTarget = nullptr);
+                        JHuman* pTarget = nullptr, const D3DXVECTOR3* pPlace = nullptr);
     int StartContainPart(int nPartIndex, int nBodyPoint, int nMountPoint, int bPriority = 0,
                          float fScale = 1.0f, float fOffsetScale = 1.0f, JHuman* pTarget = nullptr);
     int StartParticlePart(int nPartIndex, int nBodyPoint, int nMountPoint, int bPriority = 0,
@@ -217,14 +227,21 @@ public:
     // Takes a slot for a definition (the running slot of the id, a free one, or the slot given by
     // the per-frame update for a delayed start) and starts its parts, with the monster scales of
     // the scale mode. A delay starts nothing now; register-only refreshes a running slot's time.
-    virtual void AddEffect(int nEffectId, int nDuration = 0, int nDelay = 0, HumanEffectSlot* pSlot = nullptr,
-                           int bRegisterOnly = 0, float fScale = 1.0f, int nScaleMode = 0);
+    // A ground point (fPlaceX, fPlaceZ) other than (0, 0) starts the parts there, on the ground,
+    // and they stay there (a goal marker); pTarget is the character a part aims at or follows;
+    // bPriority raises the parts' pool priority.
+    virtual void AddEffect(int nEffectId, int nDuration = 0, int nDelay = 0, float fPlaceX = 0,
+                           float fPlaceZ = 0, JHuman* pTarget = nullptr, int bRegisterOnly = 0,
+                           float fScale = 1.0f, HumanEffectSlot* pSlot = nullptr, int bPriority = 0,
+                           int nScaleMode = 0);
     // Stops the running objects of one part of a definition found in the part's rows of both
     // handle tables (and any object of the pool still owned by this character); 0 once the part
     // number is past the definition's parts.
     virtual int StopEffectPart(int nEffectId, int nPart);
     // Starts every part of a definition at its points with the scale mode's monster scales.
-    void StartDefinitionParts(int nEffectId, float fScale, int nScaleMode = 0);
+    void StartDefinitionParts(int nEffectId, float fScale, int nScaleMode = 0,
+                              const HumanEffectPlace& place = {}, JHuman* pTarget = nullptr,
+                              int bPriority = 0);
     // The part scale, offset scale and particle scale of a definition for this character.
     void EffectScales(int nEffectId, float fScale, int nScaleMode, float* pScale, float* pOffsetScale,
                       float* pThirdScale) const;
@@ -324,16 +341,8 @@ public:
     void ApplyPendingHits(DWORD dwNow);
     // The floating text of one record: the damage, or a letter for misses, blocks and immunity.
     void ShowHitText(int nRecord, uint8_t byFlags, int nDamage);
-    // Starts a hit effect at a world position. Seam of the effect work: the slot bookkeeping only.
+    // Starts a hit effect on the character; pPos is the hit record's direction toward the attacker.
     virtual void StartHitEffect(int nEffectId, const float* pPos);
-    // The hit effect of an attacker class (0..5) and hit kind, of an NPC effect row and hit kind,
-    // and of a skill; 0 none. Seams until the class hit-effect tables and the skills' effect
-    // columns are read.
-    virtual int ClassHitEffect(int /*nClass*/, int /*nKind*/, int /*nHitClass*/) { return 0; }
-    virtual int NpcHitEffect(int /*nRow*/, int /*nKind*/) { return 0; }
-    virtual int SkillHitEffect(int /*nSkillId*/) { return 0; }
-    // The sound set's hit sound (bWeapon 0) or weapon sound (1). Seam until the sound sets are read.
-    virtual void PlayHitSound(int /*nSoundSet*/, int /*bWeapon*/, float /*fVolume*/) {}
     // 1 when a buff hides the effects started on this character (never for the own character).
     virtual int HasBuffAbility241();
     // The war costume's item ids of rows 2..7 for a body item's costume code and a side; null when
@@ -582,6 +591,9 @@ public:
     int16_t m_sCarrierIndex = -1;
     int16_t m_sPassengerIndex = -1;
     HumanEffectSlot m_EffectSlots[kHumanEffectSlots] = {};
+    // Beside each slot: where its effect was placed, so a delayed start and a restart after a
+    // rebuild put it there again.
+    HumanEffectPlace m_EffectPlaces[kHumanEffectSlots] = {};
     int16_t m_Buffs[kHumanBuffs] = {};
     // Body shape: the ease start, the current and the target scales (four parts, then overall).
     DWORD m_dwShapeStart = 0;
@@ -792,7 +804,8 @@ private:
     // What the part starters share: a pool entry of the letter's group placed at the point, started
     // and recorded. 1, or 0 when nothing started.
     int StartPartAt(char cLetter, int nPartIndex, int nBodyPoint, int nMountPoint, int bPriority,
-                    float fScale, float fOffsetScale, JHuman* pTarget, int32_t* pHandle = nullptr);
+                    float fScale, float fOffsetScale, JHuman* pTarget, int32_t* pHandle = nullptr,
+                    const D3DXVECTOR3* pPlace = nullptr);
     // A particle or contain effect of a set on a weapon point with the set's value (a particle
     // count, a contain colour); the handle, or -1.
     int16_t StartSetPart(char cLetter, int nRecord, int nPoint, uint32_t dwValue);

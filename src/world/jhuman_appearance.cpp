@@ -39,6 +39,8 @@ constexpr int kHidingAbility = 241;
 constexpr int kLastSkillId = 11999;
 constexpr int kTitleLabelPadding = 8;
 constexpr int kGuildLabelPadding = 12;
+// The fishing rod's kind, whose swing reaches a little further.
+constexpr int16_t kTrailLengtheningKind = 1019;
 
 bool ValidEffectId(int nEffectId) {
     return nEffectId >= 1 && nEffectId <= kLastEffectId;
@@ -56,20 +58,28 @@ const ItemRecord* ItemOf(int nItemId) {
 
 // ---- effect slots ---------------------------------------------------------------------------------
 
-void JHuman::AddEffect(int nEffectId, int nDuration, int nDelay, HumanEffectSlot* pSlot, int bRegisterOnly,
-                       float fScale, int nScaleMode) {
+void JHuman::AddEffect(int nEffectId, int nDuration, int nDelay, float fPlaceX, float fPlaceZ,
+                       JHuman* pTarget, int bRegisterOnly, float fScale, HumanEffectSlot* pSlot,
+                       int bPriority, int nScaleMode) {
     if (!ValidEffectId(nEffectId) || m_pSkinModel == nullptr) return;
     const DWORD now = GameTime();
     const auto mode = static_cast<uint8_t>(nScaleMode);
+    const HumanEffectPlace place{fPlaceX, fPlaceZ};
     for (HumanEffectSlot& slot : m_EffectSlots)
         if (slot.nEffectId == 0 && slot.dwStartTime != 0) slot = HumanEffectSlot{};
+    auto start = [&]() { StartDefinitionParts(nEffectId, fScale, nScaleMode, place, pTarget, bPriority); };
+    auto placeOf = [&](const HumanEffectSlot& slot) -> HumanEffectPlace& {
+        return m_EffectPlaces[&slot - m_EffectSlots];
+    };
+    const bool own_slot = pSlot >= m_EffectSlots && pSlot < m_EffectSlots + kHumanEffectSlots;
     if (pSlot != nullptr) {
         pSlot->dwStartTime = now;
+        if (own_slot) placeOf(*pSlot) = place;
         if (nDuration != -1) {
             pSlot->nDuration = nDuration;
             pSlot->nDelay = 0;
             pSlot->byScaleMode = mode;
-            if (!bRegisterOnly) StartDefinitionParts(nEffectId, fScale, nScaleMode);
+            if (!bRegisterOnly) start();
             return;
         }
     } else {
@@ -79,7 +89,8 @@ void JHuman::AddEffect(int nEffectId, int nDuration, int nDelay, HumanEffectSlot
             if (nDuration != -1) slot.nDuration = nDuration;
             slot.nDelay = nDelay;
             slot.byScaleMode = mode;
-            if (!bRegisterOnly) StartDefinitionParts(nEffectId, fScale, nScaleMode);
+            placeOf(slot) = place;
+            if (!bRegisterOnly) start();
             return;
         }
     }
@@ -91,8 +102,9 @@ void JHuman::AddEffect(int nEffectId, int nDuration, int nDelay, HumanEffectSlot
         if (nDuration != -1) slot.nDuration = nDuration;
         slot.nDelay = nDelay;
         slot.byScaleMode = mode;
+        placeOf(slot) = place;
         // A delayed slot is started by the per-frame slot update once its delay has passed.
-        if (nDelay == 0) StartDefinitionParts(nEffectId, fScale, nScaleMode);
+        if (nDelay == 0) start();
         return;
     }
 }
@@ -135,7 +147,8 @@ void JHuman::EffectScales(int nEffectId, float fScale, int nScaleMode, float* pS
     }
 }
 
-void JHuman::StartDefinitionParts(int nEffectId, float fScale, int nScaleMode) {
+void JHuman::StartDefinitionParts(int nEffectId, float fScale, int nScaleMode, const HumanEffectPlace& place,
+                                  JHuman* pTarget, int bPriority) {
     const EffectDefinition* definition =
         g_pEffectManager != nullptr ? g_pEffectManager->GetDefinition(nEffectId) : nullptr;
     if (definition == nullptr || ReadyModel() == nullptr) return;
@@ -143,11 +156,21 @@ void JHuman::StartDefinitionParts(int nEffectId, float fScale, int nScaleMode) {
     float offset_scale = 1.0f;
     float third_scale = 1.0f;
     EffectScales(nEffectId, fScale, nScaleMode, &scale, &offset_scale, &third_scale);
+    // A placed effect stands on the ground at its point.
+    D3DXVECTOR3 at;
+    const bool placed = place.fX != 0 || place.fZ != 0;
+    if (placed) {
+        JScene* scene = g_pCurrentScene.load();
+        at = D3DXVECTOR3(place.fX,
+                         scene != nullptr ? scene->GetHeight(place.fX, place.fZ, nullptr, 0, -1) : m_fHeight,
+                         place.fZ);
+    }
     for (int part = 0; part < kEffectParts && definition->cPartKind[part] != 0; ++part) {
         // The third scale sizes the particle parts.
         const float part_scale = definition->cPartKind[part] == 'P' ? third_scale : scale;
         StartEffectPart(nEffectId, part, definition->sPartIndex[part], definition->byAttachPoint[part],
-                        definition->bySecondAttachPoint[part], 0, part_scale, offset_scale);
+                        definition->bySecondAttachPoint[part], bPriority, part_scale, offset_scale, pTarget,
+                        placed ? &at : nullptr);
     }
 }
 
@@ -312,6 +335,7 @@ void JHuman::SetSwingTrailLengths(int nClass) {
             break;
         case 50:
             first = with({1462}, 0.5f);
+            second = record != nullptr && record->sKind == kTrailLengtheningKind ? 1.05f : 1.0f;
             break;
         case 60:
             first = second = with({1478, 1479}, 0.65f);
@@ -320,7 +344,7 @@ void JHuman::SetSwingTrailLengths(int nClass) {
             second = with({1487, 1489}, 0.7f);
             break;
         default:
-            if (record != nullptr && record->sStackKind == 1019) {
+            if (record != nullptr && record->sKind == kTrailLengtheningKind) {
                 second = 1.05f;
                 apply_common = false;
             }
@@ -487,7 +511,7 @@ void JHuman::ReapplyBuffEffects(int bRestart) {
         const int effect = skill != nullptr ? skill->nField408 : 0;
         if (effect <= 0) continue;
         RemoveEffect(effect);
-        if (bRestart) AddEffect(effect, 0, 0, nullptr, 0, EffectScaleValue(), 0);
+        if (bRestart) AddEffect(effect, 0, 0, 0, 0, nullptr, 0, EffectScaleValue());
     }
 }
 
@@ -495,7 +519,7 @@ void JHuman::SwitchWeaponEffect(int nWhich) {
     const int keep = m_sWeaponEffect[nWhich != 0 ? 1 : 0];
     const int drop = m_sWeaponEffect[nWhich != 0 ? 0 : 1];
     if (drop > 0) RemoveEffect(drop);
-    if (keep > 0) AddEffect(keep, 0, 0, nullptr, 1, EffectScaleValue(), 0);
+    if (keep > 0) AddEffect(keep, 0, 0, 0, 0, nullptr, 1, EffectScaleValue());
 }
 
 void JHuman::ReapplyWeaponEffects(int bRestart) {
@@ -505,13 +529,12 @@ void JHuman::ReapplyWeaponEffects(int bRestart) {
         for (int16_t effect : m_sWeaponEffect) {
             if (effect <= 0) continue;
             RemoveEffect(effect);
-            if (bRestart) AddEffect(effect, 0, 0, nullptr, 1, EffectScaleValue(), 0);
+            if (bRestart) AddEffect(effect, 0, 0, 0, 0, nullptr, 1, EffectScaleValue());
         }
     }
     RemoveEffect(1378);
     RemoveEffect(1379);
-    if ((m_cEntityFlags & 0x40) != 0)
-        AddEffect(1376 + ((m_cEntityFlags >> 5) & 3), 0, 0, nullptr, 0, 1.0f, 0);
+    if ((m_cEntityFlags & 0x40) != 0) AddEffect(1376 + ((m_cEntityFlags >> 5) & 3));
 }
 
 void JHuman::ShowEquipmentEffects(int bShow) {

@@ -32,6 +32,12 @@ void SeatOnMount(JSkinMesh& body, const JSkinMesh& mount) {
     D3DXMatrixMultiply(&body.m_matAttach, &local, &mount.m_matAttachPoint);
 }
 
+// Player-like models (skin types below 100) draw in the characters' render mode, the others in the
+// plain one; for the body this is its head-look mode.
+int RenderModeOf(const JSkinMesh& model) {
+    return model.m_sSkinType <= 99 ? 4 : 0;
+}
+
 bool PartRecordEmpty(const SkinAppearance& parts) {
     for (uint16_t mesh : parts.wMesh)
         if (mesh != 0) return false;
@@ -300,7 +306,7 @@ int JHuman::Render() {
         m_pSecondModel != nullptr && m_pSecondModel->m_bLoading.load() == 0 ? m_pSecondModel : nullptr;
     if (mount != nullptr) {
         mount->Animate(m_nId);
-        mount->Render(0, 0, 1, nullptr, 0, m_nId, 0, 0, 0, 0);
+        mount->Render(RenderModeOf(*mount), 0, 1, nullptr, 0, m_nId, 0, 0, 0, 0);
         if (body->m_bAttached != 0) SeatOnMount(*body, *mount);
     }
     if (m_sStaticMeshType > 0 && PartRecordEmpty(m_PartRecord)) {
@@ -315,7 +321,7 @@ int JHuman::Render() {
             body->m_vPosition.y += 0.4f;
         }
         body->Animate(m_nId);
-        body->Render(0, 0, 1, nullptr, 0, m_nId, 0, 0, 0, 0);
+        body->Render(RenderModeOf(*body), 0, 1, nullptr, 0, m_nId, 0, 0, 0, 0);
         body->m_vPosition = position;
         body->m_vScale = scale;
     }
@@ -329,7 +335,7 @@ int JHuman::Render() {
     for (JSkinMesh* model : {m_pAttachedModel, m_pExtraModel}) {
         if (model == nullptr || model->m_bLoading.load() != 0) continue;
         model->Animate(m_nId);
-        model->Render(0, 0, 1, nullptr, 0, m_nId, 0, 0, 0, 0);
+        model->Render(RenderModeOf(*model), 0, 1, nullptr, 0, m_nId, 0, 0, 0, 0);
     }
     // The attached effects follow the pose just drawn; a ground effect in water lies on its surface.
     UpdateEffectPositions(FindWaterSurface() != nullptr ? 1 : 0, 1);

@@ -198,11 +198,15 @@ bool JHuman::ResolvePartPlace(int nBodyPoint, int nMountPoint, int* pPoint, bool
 }
 
 int JHuman::StartEffectPart(int nEffectId, int nPart, int nPartIndex, int nBodyPoint, int nMountPoint,
-                            int bPriority, float fScale, float fOffsetScale, JHuman* pTarget) {
+                            int bPriority, float fScale, float fOffsetScale, JHuman* pTarget,
+                            const D3DXVECTOR3* pPlace) {
     const EffectDefinition* definition =
         g_pEffectManager != nullptr && nEffectId >= 1 ? g_pEffectManager->GetDefinition(nEffectId) : nullptr;
     if (definition == nullptr || nPart < 0 || nPart >= kEffectParts) return 0;
     const char letter = definition->cPartKind[nPart];
+    if (pPlace != nullptr)
+        return StartPartAt(letter, nPartIndex, nBodyPoint, nMountPoint, bPriority, fScale, fOffsetScale,
+                           letter == 'P' ? nullptr : pTarget, nullptr, pPlace);
     if (letter == 'C')
         return StartContainPart(nPartIndex, nBodyPoint, nMountPoint, bPriority, fScale, fOffsetScale,
                                 pTarget);
@@ -222,7 +226,8 @@ int JHuman::StartParticlePart(int nPartIndex, int nBodyPoint, int nMountPoint, i
 }
 
 int JHuman::StartPartAt(char cLetter, int nPartIndex, int nBodyPoint, int nMountPoint, int bPriority,
-                        float fScale, float fOffsetScale, JHuman* pTarget, int32_t* pHandle) {
+                        float fScale, float fOffsetScale, JHuman* pTarget, int32_t* pHandle,
+                        const D3DXVECTOR3* pPlace) {
     const int group = EffectManager::GroupOfLetter(cLetter);
     // A negative record index names no record of any table.
     if (g_pEffectManager == nullptr || group < 0 || nPartIndex < 0) return 0;
@@ -238,12 +243,15 @@ int JHuman::StartPartAt(char cLetter, int nPartIndex, int nBodyPoint, int nMount
     effect->m_nAttachPoint = point;
 
     const bool follows =
-        point <= kHeadPoint || IsWeaponPoint(point) || point == kAttachedModelPoint ||
-        ((point == kWorldPoint || point == kGroundPoint) && RecordFollows(cLetter, nPartIndex));
+        pPlace == nullptr &&
+        (point <= kHeadPoint || IsWeaponPoint(point) || point == kAttachedModelPoint ||
+         ((point == kWorldPoint || point == kGroundPoint) && RecordFollows(cLetter, nPartIndex)));
     D3DXMATRIX matrix;
     D3DXVECTOR3 at;
     PointFrame(point, on_mount, on_mount ? m_sSecondSkinType : m_sSkinType, 0, &matrix, &at);
-    if (IsWeaponPoint(point)) {
+    if (pPlace != nullptr) {
+        at = *pPlace;
+    } else if (IsWeaponPoint(point)) {
         const int hand = WeaponHand(point);
         effect->m_sWeaponPose = m_cWeaponAxis[hand == 0 ? kRightHand : kLeftHand];
         effect->m_matAttach2 = matrix;
@@ -253,7 +261,8 @@ int JHuman::StartPartAt(char cLetter, int nPartIndex, int nBodyPoint, int nMount
         effect->m_bAttachReady = 1;
     }
     bool aimed = false;
-    if (cLetter == 'M' && nPartIndex == kAimMeshRecord && (point == kWorldPoint || point == kGroundPoint) &&
+    if (pPlace == nullptr && cLetter == 'M' && nPartIndex == kAimMeshRecord &&
+        (point == kWorldPoint || point == kGroundPoint) &&
         (m_vAimPoint[0] != 0 || m_vAimPoint[1] != 0 || m_vAimPoint[2] != 0)) {
         at = D3DXVECTOR3(m_vAimPoint[0], m_vAimPoint[1], m_vAimPoint[2]);
         aimed = true;
@@ -303,7 +312,11 @@ int JHuman::StartPartAt(char cLetter, int nPartIndex, int nBodyPoint, int nMount
         return 0;
     }
     if (aimed) m_sAimEffect = static_cast<int16_t>(handle);
-    if (follows) AttachEffectHandle(point, static_cast<int16_t>(handle), on_mount ? 1 : 0);
+    // A placed part stays at its point but is recorded like an attached one, so that removing the
+    // definition and the character's resets stop it.
+    if (pPlace != nullptr) effect->m_bPlaced = 1;
+    if (follows || pPlace != nullptr)
+        AttachEffectHandle(point, static_cast<int16_t>(handle), on_mount ? 1 : 0);
     if (pHandle != nullptr) *pHandle = handle;
     return 1;
 }
@@ -362,7 +375,7 @@ void JHuman::PlaceAttachedEffect(int nPoint, int16_t* pEntry, int nSkinType, int
         *pEntry = kNoHandle;
         return;
     }
-    if (IsWorldFixed(*effect)) return;
+    if (effect->m_bPlaced || IsWorldFixed(*effect)) return;
     D3DXMATRIX matrix;
     D3DXVECTOR3 at;
     PointFrame(nPoint, bOnMount != 0, nSkinType, bWater, &matrix, &at);
@@ -396,7 +409,7 @@ void JHuman::UpdateEffectPositions(int bWater, int bKeepGround) {
                 if (effect == nullptr) continue;
                 if (effect->m_bFree) {
                     entry = kNoHandle;
-                } else if (IsWorldFixed(*effect)) {
+                } else if (!effect->m_bPlaced && IsWorldFixed(*effect)) {
                     D3DXMATRIX matrix;
                     D3DXVECTOR3 at;
                     PointFrame(point, table == 1, table == 0 ? m_sSkinType : m_sSecondSkinType, bWater,

@@ -130,11 +130,27 @@ void JHuman::UpdateEffectSlots(DWORD dwNow) {
             RemoveEffect(slot.nEffectId);
             continue;
         }
+        const EffectDefinition* definition =
+            g_pEffectManager != nullptr ? g_pEffectManager->GetDefinition(slot.nEffectId) : nullptr;
+        const int64_t life = definition != nullptr ? definition->LifeTime : 0;
+        const bool lived = life > 0 && life < elapsed;
+        // A definition that has run its own life frees its slot; a delayed one counts its life from
+        // the start of its parts.
+        if (slot.nDuration <= 0 && slot.nDelay <= 0 && lived) {
+            slot = HumanEffectSlot{};
+            continue;
+        }
         // A delayed slot starts its parts once; the start clears the delay.
         if (slot.nDelay > 0 && slot.nDelay < elapsed) {
             slot.bySlot = static_cast<uint8_t>(&slot - m_EffectSlots);
-            AddEffect(slot.nEffectId, slot.nDuration, slot.nDelay, &slot, 0, m_fScale, slot.byScaleMode);
+            const HumanEffectPlace& place = m_EffectPlaces[&slot - m_EffectSlots];
+            AddEffect(slot.nEffectId, slot.nDuration, slot.nDelay, place.fX, place.fZ, nullptr, 0, m_fScale,
+                      &slot, 0, slot.byScaleMode);
+            continue;
         }
+        // A chained definition within its duration gives its slot's time up to the next one.
+        if (lived && definition->NextIndex > 0 && slot.nDuration > 0 && elapsed <= slot.nDuration)
+            slot.dwStartTime = 0;
     }
 }
 
@@ -143,10 +159,13 @@ void JHuman::ReapplyEffectSlots(DWORD dwNow) {
                                  [](const HumanEffectSlot& slot) { return slot.nEffectId != 0; });
     if (!any) return;
     HumanEffectSlot saved[kHumanEffectSlots];
+    HumanEffectPlace places[kHumanEffectSlots];
     std::copy(std::begin(m_EffectSlots), std::end(m_EffectSlots), saved);
+    std::copy(std::begin(m_EffectPlaces), std::end(m_EffectPlaces), places);
     ClearEffectTable();
     const float scale = m_byMoveMode == 1 ? 1.0f : m_fScale;
     for (const HumanEffectSlot& slot : saved) {
+        const HumanEffectPlace& place = places[&slot - saved];
         if (!ValidEffectId(slot.nEffectId) || slot.dwStartTime == 0 || HasTailPart(slot.nEffectId)) continue;
         int remaining = 0;
         if (slot.nDuration > 0) {
@@ -155,7 +174,8 @@ void JHuman::ReapplyEffectSlots(DWORD dwNow) {
             if (left < 0) continue;
             remaining = left;
         }
-        AddEffect(slot.nEffectId, remaining, slot.nDelay, nullptr, 0, scale, slot.byScaleMode);
+        AddEffect(slot.nEffectId, remaining, slot.nDelay, place.fX, place.fZ, nullptr, 0, scale, nullptr, 0,
+                  slot.byScaleMode);
     }
 }
 

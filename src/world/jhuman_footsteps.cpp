@@ -117,7 +117,7 @@ void JHuman::UpdateFootsteps(DWORD dwNow) {
         const DWORD gap = stepping ? kWaterStepMovingMs : kWaterStepStandingMs;
         if (m_dwFootstepTime == 0 || dwNow - m_dwFootstepTime >= gap) {
             m_dwFootstepTime = dwNow;
-            AddEffect(kWaterStepEffect, 0, 0, nullptr, 0, FootstepScale());
+            AddEffect(kWaterStepEffect, 0, 0, 0, 0, nullptr, 0, FootstepScale());
         }
     }
     const int frame = body->CurrentFrame();

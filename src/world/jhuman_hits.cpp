@@ -6,12 +6,15 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "data/skill_record.h"
+#include "effect/effect_manager.h"
 #include "field/core/field_scene.h"
 #include "frame/fmod_manager.h"
 #include "frame/object_manager.h"
 #include "platform/system/system.h"
 #include "render/jfont3.h"
 #include "render/jfont3_manager.h"
+#include "render/mesh_manager.h"
 #include "scene/jscene.h"
 #include "world/jhuman.h"
 #include "world/jhuman_internal.h"
@@ -33,6 +36,73 @@ constexpr int kSparkCriticalEffect = 1647;
 constexpr int kSparkExtraEffect = 1648;
 constexpr int kSoundSkin31 = 517;
 constexpr int kSoundHunting = 65;
+
+// Three sounds a sound set (the attacker's motion row 0..19), one for each of the weapon hit kinds
+// 5, 6 and 7.
+constexpr int kSoundsPerSet = 3;
+// A skill whose hit-sound kind is 2 plays no class weapon sound.
+constexpr int kNoClassSoundKind = 2;
+
+const SwingClassRecord* ClassEffects(int nClass) {
+    if (g_pEffectManager == nullptr || !Between(nClass, 0, kSwingClassCount - 1)) return nullptr;
+    return &g_pEffectManager->m_pTables->Swing[nClass];
+}
+
+// The monster effect of attack motion kind 5..8 of NPC row nRow: the one started on the attacker
+// (bAtHit false) or the one where the attack hits; 0 none.
+int MonsterAttackEffect(int nRow, int nKind, bool bAtHit) {
+    if (g_pEffectManager == nullptr || nRow < 1 || nRow >= kMobEffectCount || !Between(nKind, 5, 8)) return 0;
+    const MobEffectRecord* r = g_pEffectManager->GetMobEffect(nRow);
+    if (r == nullptr) return 0;
+    const int16_t pairs[4][2] = {{r->Ani1Effect1, r->Ani1Effect2},
+                                 {r->Ani2Effect1, r->Ani2Effect2},
+                                 {r->Ani3Effect1, r->Ani3Effect2},
+                                 {r->Ani4Effect1, r->Ani4Effect2}};
+    return pairs[nKind - 5][bAtHit ? 1 : 0];
+}
+
+// The effect an attacker class starts with its attack motion kind 5..8; the third class has three
+// variants of each, by the hit class.
+int ClassAttackEffect(int nClass, int nKind, int nHitClass) {
+    const SwingClassRecord* record = ClassEffects(nClass);
+    if (record == nullptr || !Between(nKind, 5, 8)) return 0;
+    const int effect = record->nAttackEffect[nKind - 5];
+    if (effect <= 0 || nClass != 3) return effect;
+    return effect + (nHitClass == 32 ? 0 : nHitClass == 8 ? 1 : 2);
+}
+
+// The class's hit effect: its own one for the fourth attack motion (kind 8).
+int ClassHitEffect(int nClass, int nKind) {
+    const SwingClassRecord* record = ClassEffects(nClass);
+    if (record == nullptr) return 0;
+    return nKind == 8 && record->nHitEffect4 > 0 ? record->nHitEffect4 : record->nHitEffect;
+}
+
+int ClassImpactEffect(int nClass, int nKind) {
+    const SwingClassRecord* record = ClassEffects(nClass);
+    return record != nullptr && Between(nKind, 5, 8) ? record->nHitPointEffect[nKind - 5] : 0;
+}
+
+const SkillRecord* Skill(int nSkillId) {
+    return nSkillId > 0 ? game_tables::FindSkill(nSkillId) : nullptr;
+}
+
+int SkillHitEffect(int nSkillId) {
+    const SkillRecord* skill = Skill(nSkillId);
+    return skill != nullptr ? skill->nField360 : 0;
+}
+
+// The weapon sound of a sound set for hit kind 5..7; 0 none.
+int SetSound(int nSoundSet, int nKind) {
+    if (g_pMeshManager == nullptr || !Between(nKind, 5, 7) || nSoundSet < 0) return 0;
+    const size_t index = static_cast<size_t>(nSoundSet) * kSoundsPerSet + static_cast<size_t>(nKind - 5);
+    return index < std::size(g_pMeshManager->m_sDamageSound) ? g_pMeshManager->m_sDamageSound[index] : 0;
+}
+
+void PlayAt(int nSound, const JHuman& human, float fVolume) {
+    if (nSound > 0 && g_pFModManager != nullptr)
+        g_pFModManager->PlaySound(nSound, 0, human.m_fX, human.m_fHeight, human.m_fZ, fVolume);
+}
 
 // A floating text of the scene's pool; nothing when the pool is full or missing.
 void FloatText(const char* szText, float x, float y, DWORD dwColour, float fScale, DWORD dwDuration,
@@ -59,13 +129,11 @@ void JHuman::ApplyPendingHits(DWORD dwNow) {
     if (!damage_pending && (m_nMotion == 31 || m_dwDeathTime != 0)) return;
     if (m_sSkinType >= 100 || m_cVariant >= 20 || m_nMotion >= kHumanMotions) return;
 
-    JScene* scene = g_pCurrentScene.load();
     JFieldSceneAB* world = CurrentWorldScene();
     const bool own = IsOwnCharacter() != 0;
-    const JHuman* own_human = scene != nullptr ? scene->m_pMyHuman : nullptr;
-    const bool targets_own =
-        own_human != nullptr && world != nullptr && world->m_pSelectedTarget == own_human;
-    const float volume = own || targets_own ? 1.0f : 0.7f;
+    // Full volume for the own character and for the character it has selected.
+    const bool own_target = world != nullptr && world->m_pSelectedTarget == this;
+    const float volume = own || own_target ? 1.0f : 0.7f;
     const DWORD frame_ms =
         static_cast<DWORD>(body->m_wFrameTime) * static_cast<DWORD>(std::max<int>(body->m_cTicksPerKey, 1));
     for (int16_t& id : m_sFrameHitEffects) id = 0;
@@ -84,13 +152,15 @@ void JHuman::ApplyPendingHits(DWORD dwNow) {
 
         if (effect_only) {
             // b. Effect-only records.
+            // The skill the character itself is using decides first.
             int effect = 0;
-            if (m_sHitSkill[i] != 0)
-                effect = SkillHitEffect(m_sHitSkill[i]);
+            const int hit_class = static_cast<int>((m_dwHitKinds[i] >> 8) & 0xFF);
+            if (m_sSkill != 0)
+                effect = SkillHitEffect(m_sSkill);
             else if (flags == kHitSkillEffect && Between(attacker, 0, 5))
-                effect = ClassHitEffect(attacker, kind, (m_dwHitKinds[i] >> 8) & 0xFF);
-            else if (m_sHitEffect[i] != 0)
-                effect = NpcHitEffect(m_sHitEffect[i], kind);
+                effect = ClassAttackEffect(attacker, kind, hit_class);
+            else
+                effect = MonsterAttackEffect(m_sHitEffect[i], kind, false);
             if (effect > 0 && std::find(std::begin(m_sFrameHitEffects), std::end(m_sFrameHitEffects),
                                         effect) == std::end(m_sFrameHitEffects)) {
                 m_sFrameHitEffects[i] = static_cast<int16_t>(effect);
@@ -101,7 +171,7 @@ void JHuman::ApplyPendingHits(DWORD dwNow) {
                 if (m_sSkinType == 31 && m_cVariant == 3 && g_pFModManager != nullptr)
                     g_pFModManager->PlaySound(kSoundSkin31, 0, m_fX, m_fHeight, m_fZ, volume);
                 else
-                    PlayHitSound(sound_set, 0, volume);
+                    PlayAt(SetSound(sound_set, kind), *this, volume);
             }
         } else if (m_nHPCopy >= 0) {
             // c. Hit points and the reaction.
@@ -147,22 +217,25 @@ void JHuman::ApplyPendingHits(DWORD dwNow) {
                 MoveTo(m_fServerX, m_fServerZ, reaction, reaction == 29 ? 60 : m_nKnockValue, 0);
             }
             // e. The hit effect.
+            const bool class_hit = Between(attacker, 0, 5) && m_sHitSkill[i] == 0;
             int effect = (flags & kHitCritical) != 0 ? 17 : 16;
-            if (Between(attacker, 0, 5) && m_sHitSkill[i] == 0 && !missed) {
-                const int class_effect = ClassHitEffect(attacker, kind, (m_dwHitKinds[i] >> 8) & 0xFF);
+            if (class_hit && !missed) {
+                const int class_effect = ClassHitEffect(attacker, kind);
                 if (class_effect > 0) effect = class_effect;
             }
             if (m_byHitFlags2[i] != 0) effect = m_byHitFlags2[i];
-            if (m_sHitEffect[i] != 0 && Between(kind, 5, 8)) {
-                const int npc_effect = NpcHitEffect(m_sHitEffect[i], kind);
-                if (npc_effect > 0) effect = npc_effect;
-            }
-            if (m_sHitSkill[i] != 0) {
-                const int skill_effect = SkillHitEffect(m_sHitSkill[i]);
-                if (skill_effect > 0) effect = skill_effect;
-            }
+            if (const int npc_effect = MonsterAttackEffect(m_sHitEffect[i], kind, true); npc_effect > 0)
+                effect = npc_effect;
+            if (const int skill_effect = SkillHitEffect(m_sHitSkill[i]); skill_effect > 0)
+                effect = skill_effect;
             if (!missed) {
-                if (!HasBuffAbility241()) StartHitEffect(effect, m_vHitPos[i]);
+                if (!HasBuffAbility241()) {
+                    StartHitEffect(effect, m_vHitPos[i]);
+                    if (class_hit)
+                        if (const int impact = ClassImpactEffect(attacker, kind); impact > 0)
+                            StartHitEffect(impact, m_vHitPos[i]);
+                }
+                if (const SkillRecord* skill = Skill(m_sHitSkill[i])) PlayAt(skill->nField380, *this, volume);
                 m_dwHitPauseTime = dwNow;
             }
             // f. Floating text.
@@ -178,9 +251,12 @@ void JHuman::ApplyPendingHits(DWORD dwNow) {
                 ShowHitText(i, flags, damage);
             }
             // g. The weapon sound.
+            const SkillRecord* skill = Skill(m_sHitSkill[i]);
+            const bool skill_sounds = m_sHitSkill[i] == 0 || (skill != nullptr && skill->nField216 != 0 &&
+                                                              skill->nField384 != kNoClassSoundKind);
             if (g_nHitSound > 0 && (attacker == 0 || attacker == 1 || attacker == 4 || attacker == 5) &&
-                !missed && m_sHitSkill[i] == 0 && Between(kind, 5, 7))
-                PlayHitSound(sound_set, 1, volume);
+                !missed && skill_sounds)
+                PlayAt(SetSound(sound_set, kind), *this, volume);
         }
         // h. The record is done.
         m_dwHitTime[i] = 0;

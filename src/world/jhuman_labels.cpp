@@ -9,12 +9,16 @@
 #include "data/strdef_table.h"
 #include "data/text_format.h"
 #include "data/text_rules.h"
+#include "effect/jblur.h"
 #include "field/core/field_scene.h"
+#include "field/windows/follow_target.h"
 #include "frame/edition.h"
 #include "frame/game_clock.h"
 #include "frame/login_state.h"
 #include "frame/msg_header.h"
 #include "frame/object_manager.h"
+#include "frame/options.h"
+#include "frame/packet_recorder.h"
 #include "frame/veyl_app.h"
 #include "navigation/route_navigator.h"
 #include "platform/text/code_page.h"
@@ -209,11 +213,21 @@ void JHuman::SetHitPoints(int nHP, int nMaxHP) {
     if (own) {
         SMessageBox* box = world->m_pMessageBox;
         if (nHP > 0 && box != nullptr && world->MessageBoxPurpose() == kMessageBoxPurposeRevive) box->Show(0);
+        // The screen darkens with the warm tint while the own character lies dead.
+        if (g_pBlur != nullptr && g_Options.BlurEffect != 0 && !IsRecordingOrReplaying()) {
+            const bool dead = nHP < 1;
+            g_pBlur->m_bWarmTint = dead ? 1 : 0;
+            if (dead)
+                g_pBlur->m_bTrailWanted = 1;
+            else if (world->m_dwRevivePendingTime == 0)
+                g_pBlur->m_bTrailWanted = 0;
+        }
         if (nHP < 1) {
             if (g_nEdition != 2 && world->MessageBoxPurpose() == kMessageBoxPurposeTimed)
                 world->CancelTimedAction();
+            // The revive choices wait for the death motion (its end asks the scene).
             m_bTransformed = 0;
-            world->OnOwnDeath();
+            world->m_bOwnActionFlag = 0;
             // An armed self-revival answers the revive choice on the player's behalf.
             if (world->m_bAutoReviveArmed != 0) {
                 world->SetMessageBoxPurpose(kMessageBoxPurposeConfirm);
@@ -240,7 +254,7 @@ void JHuman::SetHitPoints(int nHP, int nMaxHP) {
     if (nHP < 1 && world->m_pSelectedTarget == this) {
         world->StopSkillCast(1);
         world->SelectTarget(nullptr);
-        world->StopFollowing(this);
+        if (world->m_pFollowTarget != nullptr) world->m_pFollowTarget->ClearIf(this);
     }
 }
 

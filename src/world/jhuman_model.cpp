@@ -137,6 +137,7 @@ int JHuman::BuildModel() {
     ApplyWeaponRenderFlags();
     model->CreateSwingTrails(static_cast<int8_t>(m_cWeaponAxis[kRightHand]),
                              static_cast<int8_t>(m_cWeaponAxis[kLeftHand]), m_sEquip[6]);
+    SetSwingTrailLengths(skin);
     model->m_fShapeScale1 = shape[0];
     model->m_fShapeScale2 = shape[1];
     model->m_fShapeScale3 = shape[2];
@@ -164,7 +165,7 @@ int JHuman::BuildModel() {
     UpdateWeaponGlow(m_sEquip[6], skin);
     ApplySetEffects(FindCompleteSet());
     if (!was_pending) {
-        model->SetAngle(m_vAngle[0], m_vAngle[1], m_vAngle[2]);
+        SetAngle(m_vAngle[0], m_vAngle[1], m_vAngle[2]);
         model->SetPosition(m_fX, m_fHeight + m_fHeightOffset, m_fZ);
     }
     m_byControl = 0;
@@ -223,9 +224,10 @@ void JHuman::ActivateLoadedModel() {
         ApplyWeaponRenderFlags();
         model->CreateSwingTrails(static_cast<int8_t>(m_cWeaponAxis[kRightHand]),
                                  static_cast<int8_t>(m_cWeaponAxis[kLeftHand]), m_sEquip[6]);
+        SetSwingTrailLengths(m_sSkinType);
         SetSpawnTime(now, m_bBuiltOnce);
         model->SetPosition(m_fX, m_fHeight + m_fHeightOffset, m_fZ);
-        model->SetAngle(m_vAngle[0], m_vAngle[1], m_vAngle[2]);
+        SetAngle(m_vAngle[0], m_vAngle[1], m_vAngle[2]);
         if (m_bMountPending) m_bMountPending = static_cast<uint8_t>(SetMount(-1, -1));
         SetBodyShape(m_byShape[0], m_byShape[1], m_byShape[2], 1);
         if (m_sSkinType == 28 || m_sSkinType == 35 || m_sSkinType == 90) SetTint(m_byTint);
@@ -279,8 +281,13 @@ void JHuman::SetEquip(int nRow, int nItemId, int nRefine) {
             const auto row = static_cast<uint8_t>((m_sSkinType == 35 ? 151 : 145) + (nItemId & 0xFF));
             if (row < 20) m_cVariant = static_cast<int8_t>(row);
         }
+    }
+    // The companion forms take their parts from the items themselves.
+    if (m_sSkinType == 28 || m_sSkinType == 35 || m_sSkinType == 90) {
+        if (nRow <= 6) SetEquipPart(nRow, nItemId);
         return;
     }
+    if (nRow == 0) return;
     if (nRow <= 5) {
         const int slot = nRow <= 3 || !classes ? nRow : nRow + 2;
         if (item != nullptr) {

@@ -90,7 +90,7 @@ void JHuman::SetMotion(int nMotion, int bLoop, int bBlend, int bKeep, int bSound
         if (m == 33 && current != 33) {
             RemoveEffect(1524);
             for (int16_t seat : m_sSeatEffect) RemoveEffect(seat);
-            AddEffect(1524, 0, 0, nullptr, 0, effect_scale);
+            AddEffect(1524, 0, 0, 0, 0, nullptr, 0, effect_scale);
             seat_changed = true;
         } else if (m != 33 && current == 33) {
             RemoveEffect(1523);
@@ -99,7 +99,7 @@ void JHuman::SetMotion(int nMotion, int bLoop, int bBlend, int bKeep, int bSound
                 if (m_sSeatEffect[i] < 1) continue;
                 if (i == 0) RemoveEffect(1522);
                 RemoveEffect(m_sSeatEffect[i]);
-                AddEffect(m_sSeatEffect[i], 0, 0, nullptr, 0, effect_scale);
+                AddEffect(m_sSeatEffect[i], 0, 0, 0, 0, nullptr, 0, effect_scale);
             }
             seat_changed = true;
         }
@@ -398,14 +398,19 @@ void JHuman::PlaySkillMotion(int nMotion, int bFace, int nSkillId, float fVolume
     if (m_cLoadState.load() != kModelReady || ReadyModel() == nullptr || m_nHP <= 0) return;
     if (nMotion == 0 && nSkillId != 0) return;
     if (bFace) {
-        const float yaw = std::atan2(m_fAimZ - m_fZ, m_fAimX - m_fX);
-        SetAngleNow(yaw, m_vAngle[1], m_vAngle[2]);
+        // Measured as moves measure it: x over z.
+        const float yaw = std::atan2(m_fAimX - m_fX, m_fAimZ - m_fZ);
+        SetAngleNow(m_vAngle[0], yaw, m_vAngle[2]);
     }
     static constexpr int kSilentSkills[] = {4402, 4403, 4456, 4457, 4510, 4511};
     int sound = nSkillId == 0 || IsMonsterOrNpc() ? 1 : 0;
     if (std::find(std::begin(kSilentSkills), std::end(kSilentSkills), nSkillId) != std::end(kSilentSkills))
         sound = 0;
     const SkillRecord* skill = nSkillId > 0 ? game_tables::FindSkill(nSkillId) : nullptr;
+    // Skills of the two effect kinds show their effect on the caster for their effect time.
+    if (skill != nullptr && (skill->nField336 == 5 || skill->nField336 == 6) && skill->nField352 > 0 &&
+        !HasBuffAbility241())
+        AddEffect(skill->nField352, skill->nCastTime * 5);
     const int loop = skill != nullptr && skill->nKind == 4 ? 1 : 0;
     SetMotion(nMotion, loop, 1, 0, sound, 1, IsOwnCharacter() ? 1.0f : fVolume);
     m_dwLastActionTime = GameTime();
@@ -466,7 +471,7 @@ void JHuman::SetSeatEffects(int bOn) {
     const int on = bOn ? 0 : 1;
     if (m_sSeatEffect[on] > 0) {
         RemoveEffect(m_sSeatEffect[on]);
-        AddEffect(m_sSeatEffect[on], 0, 0, nullptr, 0, scale);
+        AddEffect(m_sSeatEffect[on], 0, 0, 0, 0, nullptr, 0, scale);
     }
     if (m_sSeatEffect[1 - on] > 0) RemoveEffect(m_sSeatEffect[1 - on]);
     if (bOn) m_bySeatState = 2;

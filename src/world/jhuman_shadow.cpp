@@ -124,7 +124,11 @@ void JHuman::DrawShadow(int) {
     if (!InRenderedBand(d) || shadow->RenderToTexture() != 1) return;
     for (JSkinMesh* model : {m_pSkinModel, m_pSecondModel}) {
         if (model == nullptr || model->m_bLoading.load() != 0) continue;
+        // The silhouette is drawn at the model's shadow detail level.
+        const int8_t level = model->m_cLevel;
+        model->m_cLevel = model->m_cShadowLevel;
         model->Render(kSilhouetteMode, 0, 1, nullptr, 0, m_nId, 0, 0, 0, 0);
+        model->m_cLevel = level;
     }
     shadow->EndRenderToTexture();
     const float g = scene->m_pCurrentGround->GetHeight(m_fX, m_fZ);

@@ -110,19 +110,26 @@ void JHuman::SetPositionEx(float x, float fHeight, float z) {
     m_fLastPlacedHeight = fHeight;
     m_fLastPlacedZ = z;
     const float raised = fHeight + m_fHeightOffset;
-    if (m_pSecondModel != nullptr && m_pSecondModel->m_bLoading.load() == 0)
-        m_pSecondModel->SetPosition(x, raised, z);
-    if (JSkinMesh* model = ReadyModel()) model->SetPosition(x, raised, z);
-    if (m_pAttachedModel != nullptr && m_pAttachedModel->m_bLoading.load() == 0)
-        m_pAttachedModel->SetPosition(x + m_vAttachedOffset[0], raised + m_vAttachedOffset[1],
-                                      z + m_vAttachedOffset[2]);
+    if (m_cLoadState.load() == kModelReady) {
+        // A rider's body stands at the origin: its seat on the mount places it.
+        if (m_pSecondModel != nullptr && m_pSecondModel->m_bLoading.load() == 0) {
+            m_pSecondModel->SetPosition(x, raised, z);
+            if (JSkinMesh* model = ReadyModel()) model->SetPosition(0, 0, 0);
+        } else if (JSkinMesh* model = ReadyModel()) {
+            model->SetPosition(x, raised, z);
+        }
+        if (m_pAttachedModel != nullptr && m_pAttachedModel->m_bLoading.load() == 0)
+            m_pAttachedModel->SetPosition(x + m_vAttachedOffset[0], fHeight + m_vAttachedOffset[1],
+                                          z + m_vAttachedOffset[2]);
+    }
     JFieldSceneAB* world = CurrentWorldScene();
-    if (world == nullptr || !m_bPartyMember || m_nId <= 0) return;
-    for (int team = 0; team < kPartyGroups; ++team) {
-        for (int member = 0; member < kPartyGroupMembers; ++member) {
-            if (world->m_PartyTable.Groups[team].sIds[member] != m_nId) continue;
-            world->m_PartyValues[team][member].fX = x;
-            world->m_PartyValues[team][member].fZ = z;
+    if (world == nullptr || !m_bPartyMember) return;
+    for (auto& group : world->m_PartyValues) {
+        for (PartyValueEntry& entry : group) {
+            // An entry whose place reads (1, 1) is left as it is.
+            if (entry.nId != m_nId || entry.nId == 0 || (entry.fX == 1 && entry.fZ == 1)) continue;
+            entry.fX = std::trunc(x);
+            entry.fZ = std::trunc(z);
         }
     }
 }

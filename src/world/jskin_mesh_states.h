@@ -86,6 +86,11 @@ inline bool GlowShadersReady(const RenderDevice* rd) {
            rd->m_pPixelShader[kGlowPixelShaderB] != nullptr;
 }
 
+inline bool WeaponGlowShadersReady(const RenderDevice* rd) {
+    return rd->m_bPixelShader11 != 0 && rd->m_pWeaponGlowShader[0] != nullptr &&
+           rd->m_pWeaponGlowShader[1] != nullptr;
+}
+
 // Pixel c0 = the colour, c1 = its alpha pulsing once per period.
 inline void SetGlowConstants(IDirect3DDevice9* device, uint32_t colour, uint32_t period, int32_t phase) {
     const uint32_t clock = g_pTimerManager != nullptr ? static_cast<uint32_t>(g_pTimerManager->GetTime()) : 0;

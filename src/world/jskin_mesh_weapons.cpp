@@ -171,7 +171,6 @@ int JSkinMesh::DrawAttachment(JMesh* pMesh, int nEntry, const D3DXMATRIX& /*iden
     rd->SetRenderState(D3DRS_ALPHAREF, 0);
     rd->SetRenderState(D3DRS_ALPHATESTENABLE, 0);
     rd->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
-    const int shader = std::clamp(pMesh->m_nDrawMode, 1, kEffectShaderCount) - 1;
     const bool mixed = skin_states::MixedVertexProcessing(rd);
     D3DXMATRIX transposed;
     D3DXMatrixTranspose(&transposed, &bone);
@@ -179,9 +178,10 @@ int JSkinMesh::DrawAttachment(JMesh* pMesh, int nEntry, const D3DXMATRIX& /*iden
     if (nMode == 2) {
         if (mixed) device->SetSoftwareVertexProcessing(TRUE);
         rd->SetRenderState(D3DRS_FOGENABLE, 0);
-        if (rd->m_pEffectShader[shader] == nullptr) return 0;
-        device->SetVertexDeclaration(rd->m_pEffectDecl[shader]);
-        if (FAILED(device->SetVertexShader(rd->m_pEffectShader[shader]))) return 0;
+        if (rd->m_pStaticShadowShader == nullptr ||
+            FAILED(device->SetVertexDeclaration(rd->m_pStaticShadowDecl)) ||
+            FAILED(device->SetVertexShader(rd->m_pStaticShadowShader)))
+            return 0;
         skin_states::SetViewProjection(device, rd->m_matView, rd->m_matProj);
         device->SetVertexShaderConstantF(9, &transposed._11, 3);
         skin_states::SetConstant(device, 88, 1, 1, 1, 1);
@@ -200,15 +200,18 @@ int JSkinMesh::DrawAttachment(JMesh* pMesh, int nEntry, const D3DXMATRIX& /*iden
     if (mixed) device->SetSoftwareVertexProcessing(TRUE);
     const int kind = std::max(pMesh->m_nAlphaMode, 0);
     const bool glow =
-        nColourCode != 0 && skin_states::GlowShadersReady(rd) && dwPeriod != 0 && dwColour != 0 &&
+        nColourCode != 0 && skin_states::WeaponGlowShadersReady(rd) && dwPeriod != 0 && dwColour != 0 &&
         (m_sWeaponGlowTexture[0] > 0 || m_sWeaponGlowTexture[1] > 0 || m_sWeaponGlowTexture[2] > 0);
-    if (rd->m_pEffectShader[shader] == nullptr) return 0;
-    device->SetVertexDeclaration(rd->m_pEffectDecl[shader]);
-    if (FAILED(device->SetVertexShader(rd->m_pEffectShader[shader]))) return 0;
+    // Shine-lit meshes (kinds 0 and 3) take variants 0 and 1 with the first glow, blended ones 3 and
+    // 2 with the second.
+    const bool blended = kind != 0 && kind != 3;
+    const int variant = glow ? (blended ? 2 : 1) : (blended ? 3 : 0);
+    if (rd->m_pStaticShader[variant] == nullptr ||
+        FAILED(device->SetVertexDeclaration(rd->m_pStaticDecl[variant])) ||
+        FAILED(device->SetVertexShader(rd->m_pStaticShader[variant])))
+        return 0;
     if (glow) {
-        const int pixel =
-            kind != 0 && kind != 3 ? skin_states::kGlowPixelShaderB : skin_states::kGlowPixelShaderA;
-        if (FAILED(device->SetPixelShader(rd->m_pPixelShader[pixel]))) return 0;
+        if (FAILED(device->SetPixelShader(rd->m_pWeaponGlowShader[blended ? 1 : 0]))) return 0;
         skin_states::SetGlowConstants(device, dwColour, dwPeriod, m_nPhaseOffset);
     }
 

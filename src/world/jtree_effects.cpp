@@ -58,6 +58,12 @@ int AttachMode(const JEffect& effect) {
     return -1;
 }
 
+// The attach mode of a light-map record; -1 without one.
+int DecalAttachMode(int nRecord) {
+    const auto* record = g_pEffectManager->GetDecalRecord(nRecord);
+    return record != nullptr ? record->nAttachMode : -1;
+}
+
 // A composite's placement mode; -1 without a record.
 int PlacementMode(const JEffect& effect) {
     const ContainEffectRecord* record = ContainRecordOf(effect);
@@ -248,7 +254,18 @@ int JTree::StartTreeEffects() {
         // Points 16..18 and 20..22 (and light maps at 23) hold the effect idle.
         const bool idle_point = (g >= 16 && g <= 18) || (g >= 20 && g <= 22);
         if (letter != 'T' && (idle_point || (letter == 'D' && g == 23))) continue;
-        const bool at_tree = (g == 15 || g == 19) && AttachMode(*e) != 4;
+        // Points 15 and 19 start at the tree itself: billboards, meshes and particles unless their
+        // record follows (attach mode 4), composites only when they are placed by mode 4, the rest
+        // always.
+        bool at_tree = false;
+        if (g == 15 || g == 19) {
+            if (letter == 'B' || letter == 'M' || letter == 'P')
+                at_tree = AttachMode(*e) != 4;
+            else if (letter == 'C')
+                at_tree = PlacementMode(*e) == 4;
+            else
+                at_tree = true;
+        }
         const float x = at_tree ? m_fX : 0, y = at_tree ? m_fHeight : 0, z = at_tree ? m_fZ : 0;
         auto attach_now = [&]() {
             D3DXMATRIX m = Identity();
@@ -258,7 +275,7 @@ int JTree::StartTreeEffects() {
             }
         };
         const bool file_first = letter == 'M' || letter == 'P' || letter == 'T' || letter == 'C';
-        if (file_first && !at_tree) RegisterEffect(letter == 'P' && g == 23 ? 23 : g, h, e);
+        if (file_first && (!at_tree || letter == 'C')) RegisterEffect(g, h, e);
         switch (letter) {
             case 'B':
                 static_cast<JEffectBillBoard*>(e)->Start(handle, n, x, y, z, 0, 0, 1.0f, 0, 1.0f, 0);
@@ -300,9 +317,11 @@ int JTree::StartTreeEffects() {
                 break;
         }
         if (!file_first && !at_tree && (letter != 'D' || g != 23)) RegisterEffect(g, h, e);
-        if (at_tree && letter == 'D' && AttachMode(*e) == 4) RegisterEffect(g, h, e);
+        if (at_tree && letter == 'D' && DecalAttachMode(n) == 4) RegisterEffect(g, h, e);
         if (!at_tree && g != 23 && (letter == 'B' || letter == 'M' || letter == 'P')) attach_now();
-        if (letter == 'C' && g != 23) {
+        if (letter == 'C' && at_tree) {
+            e->m_fYaw = facing;
+        } else if (letter == 'C' && g != 23) {
             const int placement = PlacementMode(*e);
             if (placement == 3 || placement == 4) {
                 attach_now();

@@ -544,7 +544,8 @@ int JVehicle::Draw() {
     rd->SetRenderState(D3DRS_ZWRITEENABLE, 1);
     rd->SetRenderState(D3DRS_SPECULARENABLE, 1);
     model->Animate(-1);
-    model->Render(0, 0, 1, nullptr, 0, -1, 0, 0, 0, 0);
+    // Vehicles take the lit mode of the player-sized models.
+    model->Render(4, 0, 1, nullptr, 0, -1, 0, 0, 0, 0);
     return 1;
 }
 

@@ -69,7 +69,7 @@ protected:
         human.m_sSkinType = 0;
         human.m_fX = x;
         human.m_fZ = z;
-        human.m_vAngle[0] = facing;
+        human.m_vAngle[1] = facing;
         return human;
     }
     // The live effects of a group's kind whose parent is `parent`.

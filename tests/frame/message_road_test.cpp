@@ -10,6 +10,7 @@
 #include "frame/msg_header.h"
 #include "frame_fixture.h"
 #include "platform/net/winsock.h"
+#include "support/log_capture.h"
 #include "support/loopback.h"
 #include "support/scripted_peer.h"
 
@@ -155,8 +156,18 @@ TEST_F(MessageRoad, LosingTheGameConnection) {
         if (auto* scene = Current()) scene->m_bPremiumShopShown = c.premium_shop;
         g_bMovingServer = c.moving_server;
         Connect();
+        test_support::LogCapture log;
         peer.Close();
         ASSERT_TRUE(GameSocketClosed());
+        // The log tells who ended the connection, and the way back.
+        const std::string lines = log.Lines();
+        EXPECT_NE(lines.find("The connection to the game server was closed by the server\r\n"),
+                  std::string::npos)
+            << lines;
+        const bool back = c.state != kSceneLogin && c.state_after == kSceneLogin;
+        EXPECT_EQ(lines.find("The game connection is lost: back to the login scene\r\n") != std::string::npos,
+                  back)
+            << lines;
         EXPECT_EQ(app.m_pObjectManager->m_nState, c.state_after);
         EXPECT_EQ(g_pCurrentScene.load()->m_nSceneID, c.state_after);
         bool closed = std::find_if(trace.begin(), trace.end(), [](const std::string& line) {

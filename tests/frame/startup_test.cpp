@@ -137,17 +137,27 @@ TEST_F(StartupFlow, RunsTheStepsInOrderAndReturnsTheLoopsCode) {
     EXPECT_TRUE(boxes_.shown.empty());
 }
 
-TEST_F(StartupFlow, FailuresEndTheStartWithTheirExitCodes) {
+TEST_F(StartupFlow, FailuresEndTheStartNonZeroAndSayWhy) {
     const struct {
         const char* name;
         int edition, sl, init_edition;
         bool running, com;
         int create;
         int exit_code;
+        const char* says;  // on standard error; null: the run goes on
         Calls after_sl;
     } cases[] = {
-        {"no SL.bin", 0, 0, 1, false, true, 1, 0, {}},
-        {"InitEdition refuses", 0, 1, 0, false, true, 1, 0, {"TCC", "init edition"}},
+        {"no SL.bin", 0, 0, 1, false, true, 1, 1, "SL.bin: missing", {}},
+        {"InitEdition refuses",
+         0,
+         1,
+         0,
+         false,
+         true,
+         1,
+         1,
+         "start-up check refused",
+         {"TCC", "init edition"}},
         {"second client in edition 0",
          0,
          1,
@@ -155,7 +165,8 @@ TEST_F(StartupFlow, FailuresEndTheStartWithTheirExitCodes) {
          true,
          true,
          1,
-         0,
+         1,
+         "Another client is running",
          {"TCC", "init edition", "find running client"}},
         {"second client in edition 1 after its hand-off",
          1,
@@ -164,16 +175,18 @@ TEST_F(StartupFlow, FailuresEndTheStartWithTheirExitCodes) {
          true,
          true,
          1,
-         0,
+         1,
+         "Another client is running",
          {"TCC", "init edition", "launcher args ", "find running client"}},
-        {"second client in edition 6 runs",
+        {"second client in edition 6 runs, its Create fails",
          6,
          1,
          1,
          true,
          true,
          0,
-         0,
+         1,
+         "could not be made",
          {"TCC", "init edition", "launcher args ", "init COM", "create"}},
         {"COM fails",
          0,
@@ -183,6 +196,7 @@ TEST_F(StartupFlow, FailuresEndTheStartWithTheirExitCodes) {
          false,
          1,
          1,
+         nullptr,
          {"TCC", "init edition", "find running client", "launcher args ", "init COM"}},
         {"Create fails",
          0,
@@ -191,7 +205,8 @@ TEST_F(StartupFlow, FailuresEndTheStartWithTheirExitCodes) {
          false,
          true,
          0,
-         0,
+         1,
+         "The window and its devices could not be made",
          {"TCC", "init edition", "find running client", "launcher args ", "init COM", "create"}},
     };
     for (const auto& c : cases) {
@@ -204,7 +219,12 @@ TEST_F(StartupFlow, FailuresEndTheStartWithTheirExitCodes) {
         fake.com = c.com;
         fake.create = c.create;
         fake.run = 9;
+        testing::internal::CaptureStderr();
         EXPECT_EQ(RunStartup(fake, nullptr, nullptr), c.exit_code);
+        const std::string said = testing::internal::GetCapturedStderr();
+        if (c.says != nullptr) {
+            EXPECT_NE(said.find(c.says), std::string::npos) << said;
+        }
         EXPECT_EQ(fake.calls, Join(kPrefix, c.after_sl));
         EXPECT_EQ(g_pApp, nullptr);
         EXPECT_EQ(WriteLog("x"), -1);  // an application that was made has closed its log again
@@ -212,14 +232,16 @@ TEST_F(StartupFlow, FailuresEndTheStartWithTheirExitCodes) {
     EXPECT_TRUE(boxes_.shown.empty());
 }
 
-TEST_F(StartupFlow, AFolderWithoutSLBinStartsNothingButLosesItsStaleFiles) {
+TEST_F(StartupFlow, AFolderWithoutSLBinStartsNothingSaysSoAndLosesItsStaleFiles) {
     folder_.WriteText("Nation.bin", "00000409\r\n");
     folder_.WriteText("BGM/helpme.mp3", "old");
     folder_.WriteText("BGM/WHITEHALL.MP3", "old");
     folder_.WriteText("ItemList1.bin", "old");
     folder_.WriteText("ItemList0.bin", "kept");
     char command_line[] = "";
-    EXPECT_EQ(WinMain(nullptr, nullptr, command_line, 1), 0);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(WinMain(nullptr, nullptr, command_line, 1), 1);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("VeylClient: SL.bin: missing"), std::string::npos);
     EXPECT_FALSE(folder_.Exists("BGM/helpme.mp3"));
     EXPECT_FALSE(folder_.Exists("BGM/WHITEHALL.MP3"));
     EXPECT_FALSE(folder_.Exists("ItemList1.bin"));

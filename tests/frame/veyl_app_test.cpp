@@ -98,8 +98,15 @@ TEST_F(VeylAppConfig, OptionsScreenAndMemoryFollowTheFile) {
         {"absent: defaults, nothing derived", std::nullopt, kClass4, nullptr, 800, 600, 0, 1, 0, 210},
         {"empty file: memory still measured", "", kClass1, nullptr, 800, 600, 0, 1, 1, 180},
         {"defaults written out", defaults, kClass4, nullptr, 800, 600, 0, 1, 4, 210},
-        {"clamps", ConfigText({{"Effect", 7}, {"Reflection", 9}, {"MailNotice", 5}}), kClass4,
-         [](GameOptions& o) { o.Reflection = 3; }, 800, 600, 0, 1, 4, 210},
+        {"clamps", ConfigText({{"Effect", 7}, {"Reflection", 9}, {"MailNotice", 5}, {"Bright", 1000}}),
+         kClass4,
+         [](GameOptions& o) {
+             o.Reflection = 3;
+             o.Bright = kBrightHighest;
+         },
+         800, 600, 0, 1, 4, 210},
+        {"a black brightness is raised to the lowest", ConfigText({{"Bright", 0}}), kClass4,
+         [](GameOptions& o) { o.Bright = kBrightLowest; }, 800, 600, 0, 1, 4, 210},
         {"no lower clamp on Reflection", ConfigText({{"Effect", -4}, {"Reflection", -2}, {"MailNotice", -1}}),
          kClass4,
          [](GameOptions& o) {

@@ -246,9 +246,15 @@ TEST_F(WebRequestsTest, AccountNoticeGoesToTheCurrentServer) {
     WebNotifyAccount();
     ASSERT_EQ(tls_.Requests().size(), 1u);
     EXPECT_EQ(tls_.Requests()[0], FixedHeaderPost(tls_, "/notice.asp", "id=acc&pw=pw"));
+    // A hand-off account may fill its field without a terminator.
+    std::memset(LauncherAccountId, 'a', sizeof(LauncherAccountId));
+    WebNotifyAccount();
+    ASSERT_EQ(tls_.Requests().size(), 2u);
+    EXPECT_EQ(tls_.Requests()[1],
+              FixedHeaderPost(tls_, "/notice.asp", "id=" + std::string(32, 'a') + "&pw=pw"));
     ParseLauncherArgs("");
     WebNotifyAccount();
-    EXPECT_EQ(tls_.Requests().size(), 1u);
+    EXPECT_EQ(tls_.Requests().size(), 2u);
 }
 
 TEST(WebAccountReply, ReadsLikeTheScanfFormsWithoutOverflow) {

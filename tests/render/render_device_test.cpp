@@ -61,6 +61,14 @@ TEST_F(CreateTest, CreateLoadsEveryShaderFileWithItsLayout) {
         EXPECT_EQ(FunctionOf(device->m_pPixelShader[i], true),
                   file("Shader/pseffect" + std::to_string(i + 1) + ".bin"));
     }
+    // The weapons' shaders are the device's own, made with the files' shaders.
+    for (int v = 0; v < kStaticShaderCount; ++v) {
+        EXPECT_NE(device->m_pStaticShader[v], nullptr) << v;
+        EXPECT_NE(device->m_pStaticDecl[v], nullptr) << v;
+    }
+    EXPECT_NE(device->m_pStaticShadowShader, nullptr);
+    EXPECT_NE(device->m_pStaticShadowDecl, nullptr);
+    for (IDirect3DPixelShader9* glow : device->m_pWeaponGlowShader) EXPECT_NE(glow, nullptr);
 
     // Declaration (n - 1) % 4: offsets of position, weights, indices, normal, coordinates.
     struct Layout {
@@ -236,6 +244,7 @@ TEST(RenderDeviceCaps, WithoutPixelShadersTheReflectionAndBlurOptionsAreOff) {
         EXPECT_EQ(device.m_bPixelShader11, 0);
         EXPECT_EQ(device.m_nTargetEdge, 64);
         EXPECT_EQ(device.m_pPixelShader[0], nullptr);
+        EXPECT_EQ(device.m_pWeaponGlowShader[0], nullptr);
         EXPECT_EQ(device.m_dwSoftwareUsage, D3DUSAGE_SOFTWAREPROCESSING);
         EXPECT_EQ(device.m_dwVertexBufferUsage, 24u);
     }

@@ -1,5 +1,5 @@
 // Screenshots of the render device on the OpenGL device (SDL offscreen, Mesa): the saved JPEG
-// shows the frame, numbers continue after existing files, and a missing folder saves nothing.
+// shows the frame, numbers continue after existing files, and a missing folder is made.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -84,11 +84,11 @@ TEST_F(ScreenshotTest, NumberingContinuesAfterTheExistingFiles) {
     EXPECT_TRUE(folder.Exists("Screenshot/Capture0004.jpg"));
 }
 
-TEST_F(ScreenshotTest, WithoutTheFolderNothingIsSaved) {
+TEST_F(ScreenshotTest, WithoutTheFolderTheFolderIsMadeAndTheShotSaved) {
     DrawFrame(32, 0xFF00FF00);
     device->CaptureScreen();
     EXPECT_EQ(device->m_bCapturing, 0);
-    EXPECT_FALSE(folder.Exists("Screenshot"));
+    EXPECT_TRUE(test_support::ColorNear(CentreOf("Screenshot/Capture0000.jpg"), 0xFF00FF00, 8));
     EXPECT_FALSE(folder.Exists("Screenshot/Capture0000.bmp"));
     // The device goes on drawing.
     EXPECT_EQ(device->BeginScene(1), 1);

@@ -97,7 +97,7 @@ TEST_F(CameraPaths, OrbitAndRelativeKeys) {
     subject.m_fX = 1000;
     subject.m_fHeight = 50;
     subject.m_fZ = 2000;
-    subject.m_vAngle[0] = 0.5f;
+    subject.m_vAngle[1] = 0.5f;
     camera->m_pTarget = &subject;
     const float yaw = 0.3f, pitch = 0.4f, distance = 10;
     // Segment from a plain key to an orbit key (mode 2), then held; then the same relative (mode 3).

@@ -113,6 +113,17 @@ TEST_F(LoginMessages, EditionTenKeepsTheComposedAccountAsTheHandOff) {
     MSG_AccountLogin msg;
     ASSERT_TRUE(BuildAccountLogin(msg, Form(1)));
     EXPECT_STREQ(LauncherAccountId, "pre.second");
+
+    // An account that fills the field whole reaches the game login whole.
+    const std::string second(28, 's');
+    std::strcpy(LauncherSecondaryId, second.c_str());
+    ASSERT_TRUE(BuildAccountLogin(msg, Form(1)));
+    EXPECT_EQ(At(LauncherAccountId, 0, sizeof(LauncherAccountId)), "pre." + second);
+    std::strcpy(LauncherPassword, "token");
+    GameLoginForm form;
+    MSG_GameLogin game;
+    ASSERT_EQ(BuildGameLogin(game, form, nullptr), 1120);
+    EXPECT_EQ(At(&game, 16, 32), "pre." + second);
 }
 
 TEST_F(LoginMessages, NothingIsSentWithoutADomainOrWithAnAccountTooLongForItsField) {

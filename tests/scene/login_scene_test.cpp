@@ -14,7 +14,12 @@
 #include "data/startup_records.h"
 #include "data/strdef_table.h"
 #include "data/text_tables.h"
+#include "data/zone_checksum.h"
 #include "effect/jblur.h"
+#include "environment/jground.h"
+#include "environment/jsky.h"
+#include "environment/jsun_moon.h"
+#include "environment/terrain_settings.h"
 #include "frame/cpsock.h"
 #include "frame/edition.h"
 #include "frame/frame_fixture.h"
@@ -33,6 +38,9 @@
 #include "support/scripted_peer.h"
 #include "support/writers.h"
 #include "support/writers/layout_writers.h"
+#include "support/writers/table_writers.h"
+#include "support/writers/zone_window_writers.h"
+#include "support/writers/zone_writers.h"
 #include "ui/sbutton.h"
 #include "ui/scontrol_container.h"
 #include "ui/seditable_text.h"
@@ -137,6 +145,7 @@ protected:
         store = std::make_unique<TextureManager>(nullptr);
         device->filter = [](const std::string&) { return false; };
         ASSERT_TRUE(test_support::WriteFileBytes(folder.Path(), "UI/LoginScene0.bin", LoginLayout()));
+        saved_distances = {g_nFarDistance, g_nObjectDistance};
         StartSceneManager();
         ASSERT_NE(scene(), nullptr);
     }
@@ -158,6 +167,8 @@ protected:
         ClearWebAccountAnswer();
         g_nHttpsPort = 8090;
         g_nEdition = 0;
+        g_nFarDistance = saved_distances.first;
+        g_nObjectDistance = saved_distances.second;
         AppFixture::TearDown();
     }
 
@@ -226,6 +237,7 @@ protected:
     test_support::ScriptedPeer login_peer;
     test_support::ScriptedPeer game_peer;
     std::unique_ptr<TextureManager> store;
+    std::pair<int, int> saved_distances;
 };
 
 TEST_F(LoginScene, TheServerListShowsTheOpenServersAndTheFormStaysHidden) {
@@ -409,6 +421,40 @@ TEST_F(LoginScene, TheBlurTurnsOnWithItsOptionsAndTheTrailIsReset) {
         EXPECT_EQ(g_pBlur->m_bTrailWanted, 0);
         EXPECT_EQ(g_pBlur->m_nStrength, 0);
     }
+}
+
+// The backdrop: the sun and the moon are made to be drawn, the sky keeps the backdrop zone's
+// environment, and the terrain and objects reach their farthest until the game server accepts,
+// which puts back the player's view distances and loads the server's guild marks.
+TEST_F(LoginScene, TheBackdropAndWhatTheCharacterListPutsBack) {
+    EXPECT_EQ(g_nFarDistance, 130);
+    EXPECT_EQ(g_nObjectDistance, 32);
+    EXPECT_EQ(scene()->m_pSun->m_fScale, 1.0f);
+    EXPECT_EQ(scene()->m_pMoon->m_fScale, 1.0f);
+
+    // With the blur the backdrop stands in zone (4, 2).
+    ASSERT_TRUE(test_support::WriteFlatZone(folder.Path(), 0, 4, 2, [](float, float) { return 0.0f; }));
+    test_support::UseSampleKeys();
+    ASSERT_TRUE(test_support::WriteZoneCheckSums(folder.Path(), 0));
+    ASSERT_EQ(BASE_ReadCheckSumTable(), 1);
+    delete g_pBlur;
+    g_pBlur = new JBlur;
+    g_Options.Effect = 1;
+    g_Options.BlurEffect = 1;
+    app.m_pObjectManager->SetCurrentState(kSceneSelChar, 0, 0);
+    app.m_pObjectManager->SetCurrentState(kSceneLogin, 0, 0);
+    ASSERT_NE(scene()->m_pCurrentGround, nullptr);
+    EXPECT_EQ(scene()->m_pSky->m_nForcedZoneX, 4);
+    EXPECT_EQ(scene()->m_pSky->m_nForcedZoneZ, 2);
+
+    g_Options.FieldDistance = 0;
+    g_Options.ObjectDistance = 0;
+    Deliver(kMsgCharacterList, std::vector<uint8_t>(336 - 12, 0));
+    EXPECT_EQ(app.m_pObjectManager->m_nState, kSceneSelChar);
+    EXPECT_EQ(g_nFarDistance, 60);
+    EXPECT_EQ(g_nObjectDistance, 16);
+    // UI texture 104 is the guild marks of the chosen server (server 0's file is number 1).
+    EXPECT_STREQ(store->m_UITextureName[104].szName, "UI\\GuildMarkWorld1.tga");
 }
 
 TEST_F(LoginScene, TheKeypadTheDomainsAndEscape) {

@@ -14,6 +14,7 @@
 #include "frame/login_state.h"
 #include "frame/veyl_app.h"
 #include "frame/world_entry.h"
+#include "render/render_device.h"
 #include "scene/login_messages.h"
 #include "scene/scene_fixture.h"
 #include "scene/sel_char_scene.h"
@@ -28,6 +29,9 @@
 namespace scene_test {
 
 using test_support::LayoutRect;
+
+// The projection's factor the client starts with.
+inline constexpr float kStartFieldOfView = 0.28f;
 
 inline std::vector<uint8_t> SelCharLayout() {
     test_support::LayoutWriter w;
@@ -44,8 +48,12 @@ inline std::vector<uint8_t> SelCharLayout() {
                    kSelDeletePanel, kSelRenamePanel, kSelPinPanel})
         w.Panel(id, 0, -1, LayoutRect{0, 0, 200, 100}, 0xFFFFFFFF);
     for (int d = 0; d < 10; ++d) w.Button(kSelPinDigit0 + d, kSelPinPanel, -1, button, 0xFFFFFFFF, "d");
-    for (int id : {kSelPinCaption, kSelPinMask, kSelInfoName, kSelDeleteNumberText, kSelHairStyleText,
-                   kSelHairColourText, kSelFaceText})
+    for (int id :
+         {kSelPinCaption, kSelPinMask, kSelInfoName, kSelInfoClass, kSelInfoLevel, kSelInfoExperience,
+          kSelInfoMoney, kSelDeleteNumberText, kSelHairStyleText, kSelHairColourText, kSelFaceText})
+        w.Text(id, 0, LayoutRect{0, 0, 100, 16}, "");
+    // Every second id after the money text, up to the bottom bar's panel, as a text.
+    for (int id = kSelInfoAttribute0; id <= kSelBottomPanel; id += 2)
         w.Text(id, 0, LayoutRect{0, 0, 100, 16}, "");
     w.Edit(kSelNameBox, 0, LayoutRect{0, 0, 100, 16}, 20)
         .Edit(kSelDeleteNumberBox, 0, LayoutRect{0, 0, 100, 16}, 20)
@@ -108,6 +116,7 @@ protected:
         std::memset(StrDefTable, 0, sizeof(StrDefTable));
         std::memset(CharacterListRecord, 0, sizeof(CharacterListRecord));
         LoginKey = 0;
+        g_fFieldOfView = kStartFieldOfView;
         SceneFixture::TearDown();
     }
     JScene* MakeScene(int state) override {

@@ -1,13 +1,16 @@
 // The character-selection scene: the slot labels, the PIN flows as the server sees them, entering
 // the world with the enter-world data, creation, deletion and rename, the story, and the messages
 // too short to be read.
+#include <cmath>
 #include <cstring>
 
+#include "data/exp_tables.h"
 #include "frame/object_manager.h"
 #include "frame/skill_sets.h"
 #include "frame/timer_manager.h"
 #include "platform/fs/path_resolver.h"
 #include "platform/system/system.h"
+#include "render/render_device.h"
 #include "sel_char_fixture.h"
 #include "world/jhuman.h"
 #include "world/jhuman_container.h"
@@ -85,6 +88,48 @@ TEST_F(SelCharTest, SlotLabelsAndTheCreateFrame) {
     ASSERT_EQ(Receive(CharacterList(77, {{"Anna"}, {""}, {"Cora"}})), 1);
     EXPECT_EQ(sel.Model(kSlotModel0 + 1)->m_sSkinType, kFreeSkinType);
     EXPECT_TRUE(sel.Shown(kSelCreateFrame));
+}
+
+// A slot's character faces the way its place says and stands upright.
+TEST_F(SelCharTest, TheSlotModelsFaceTheirPlacesAndStandUpright) {
+    float places[9][3] = {};
+    places[6][2] = 1.0f;  // slot 0
+    places[7][2] = 2.5f;  // slot 1
+    std::vector<uint8_t> bytes(sizeof(places));
+    std::memcpy(bytes.data(), places, sizeof(places));
+    ASSERT_TRUE(Write("UI/SelPos.bin", bytes));
+    JSelCharScene& sel = Enter({{"Anna"}, {"Bert"}, {""}});
+    for (int slot : {0, 1}) {
+        const JHuman* model = sel.Model(kSlotModel0 + slot);
+        ASSERT_NE(model, nullptr);
+        EXPECT_NEAR(model->Facing(), places[6 + slot][2], 1e-5f) << slot;
+        EXPECT_FLOAT_EQ(model->m_vAngle[0], 0.0f) << "slot " << slot << " is not tipped over";
+    }
+}
+
+// The selected character's panel: its texts, the four attribute texts before the bottom bar's panel.
+TEST_F(SelCharTest, TheCharacterPanelShowsTheSelectedEntry) {
+    std::snprintf(StrDefTable[59 + 1 + 3 * 2], kStrDefLength, "Class21");
+    const int saved_cap = MaxLevel;
+    MaxLevel = 99;
+    std::vector<uint8_t> list = CharacterList(77, {{"Anna", 21, 1234567}});
+    auto* record = reinterpret_cast<MSG_CharacterList*>(list.data());
+    record->Entries[0].sLevel = 41;
+    record->Entries[0].llMoney = 9876543;
+    for (int a = 0; a < 5; ++a) record->Entries[0].sAttributes[a] = static_cast<int16_t>(11 + a);
+    std::memcpy(CharacterListRecord, list.data(), list.size());
+    SwitchTo(kSceneSelChar);
+    JSelCharScene& sel = Sel();
+    sel.SelectSlot(0);
+    auto text = [&sel](int id) { return std::string(dynamic_cast<SText*>(sel.Find(id))->GetText()); };
+    EXPECT_EQ(text(kSelInfoName), "Anna");
+    EXPECT_EQ(text(kSelInfoClass), "Class21");
+    EXPECT_EQ(text(kSelInfoLevel), "42");
+    EXPECT_EQ(text(kSelInfoExperience), "1234567 ");
+    EXPECT_EQ(text(kSelInfoMoney), "9,876,543");
+    for (int a = 0; a < 4; ++a) EXPECT_EQ(text(kSelInfoAttribute0 + 2 * a), std::to_string(11 + a)) << a;
+    EXPECT_EQ(text(kSelBottomPanel), "") << "the bar's panel takes no attribute";
+    MaxLevel = saved_cap;
 }
 
 // Characters leaving the account or locked by too many wrong PINs stand dark, the others as lit.
@@ -181,6 +226,49 @@ TEST_F(SelCharTest, APinIsVerifiedAndChanged) {
     EXPECT_EQ(PinAt(sent[0], 24), "4321");
 }
 
+// Only an accepted entry is followed by the world's data: a refusal gives up the world built ahead,
+// with its black fade, so the keypad asked again can be seen and used.
+TEST_F(SelCharTest, ARefusedEntryGivesUpTheWorldBuiltAhead) {
+    for (int32_t result : {0, -1, 2, 3, 1}) {
+        SCOPED_TRACE(result);
+        const std::vector<uint8_t> list = CharacterList(77, {{"Anna", 0, 100, 0, 0, 1}});
+        std::memcpy(CharacterListRecord, list.data(), list.size());
+        Renew(kSceneSelChar);
+        JSelCharScene& sel = Sel();
+        sel.SelectSlot(0);
+        Click(kSelStart);
+        Digits("4321");
+        ASSERT_EQ(Sent().size(), 1u);
+        ObjectManager& manager = *app.m_pObjectManager;
+        ASSERT_NE(manager.m_pPreloadedScene, nullptr);
+        ASSERT_EQ(g_bSceneSwitching, 1);
+
+        MSG_EnterWorld answer{};
+        answer.Header.Size = sizeof(answer);
+        answer.Header.Type = kMsgEnterWorld;
+        answer.nResult = result;
+        Receive(Bytes(answer));
+        if (result == 1) {
+            EXPECT_NE(manager.m_pPreloadedScene, nullptr) << "the world's data follows";
+            EXPECT_EQ(g_bSceneSwitching, 1);
+            continue;
+        }
+        EXPECT_EQ(manager.m_pPreloadedScene, nullptr);
+        EXPECT_EQ(g_bSceneSwitching, 0) << "the interface is drawn again";
+        ASSERT_NE(manager.m_pFadePanel, nullptr);
+        EXPECT_FALSE(manager.m_pFadePanel->m_bVisible);
+        if (result != 0) continue;
+        // The PIN is asked again and a new request builds a new world.
+        sel.SelectSlot(0);
+        Click(kSelStart);
+        EXPECT_TRUE(sel.m_pPinPanel->m_bVisible);
+        Tick(kEnterWorldGuardMs);
+        Digits("4321");
+        EXPECT_EQ(Sent().size(), 1u);
+        EXPECT_NE(manager.m_pPreloadedScene, nullptr);
+    }
+}
+
 TEST_F(SelCharTest, TheEnterWorldDataEntersThePreloadedWorld) {
     JSelCharScene& sel = Enter({{"Anna", 0, 100, 0, 0, 1, 1}});
     sel.SelectSlot(0);
@@ -233,6 +321,28 @@ TEST_F(SelCharTest, TheEnterWorldDataEntersThePreloadedWorld) {
     EXPECT_EQ(sent[0].sender_id, 321);
 }
 
+// The scene keeps the projection's factor in units of pi: the selection shows 72 degrees from top
+// to bottom, the creation close-up 25.2, and leaving the close-up or the creation view gives the
+// selection's back.
+TEST_F(SelCharTest, TheViewSpansTheSelectionsFieldOfView) {
+    RenderDevice render(1024, 768, 32, 0);
+    auto vertical_degrees = [&render] {
+        render.SetViewport(0, 0, 1024, 768);
+        return 2.0 * std::atan(1.0 / render.m_matProj._22) * 180.0 / 3.14159265358979;
+    };
+    JSelCharScene& sel = Enter({{"Anna"}});
+    EXPECT_NEAR(vertical_degrees(), 72.0, 0.01);
+    Click(kSelCreate);
+    sel.ChooseClass(2);
+    Click(kSelCloseUpOn);
+    EXPECT_NEAR(vertical_degrees(), 25.2, 0.01);
+    Click(kSelCloseUpOff);
+    EXPECT_NEAR(vertical_degrees(), 72.0, 0.01);
+    Click(kSelCloseUpOn);
+    Click(kSelLeaveCreation);
+    EXPECT_NEAR(vertical_degrees(), 72.0, 0.01);
+}
+
 TEST_F(SelCharTest, CreationChecksTheNameAndSendsTheClassModel) {
     JSelCharScene& sel = Enter({{"Anna"}});
     Click(kSelCreate);
@@ -264,22 +374,6 @@ TEST_F(SelCharTest, CreationChecksTheNameAndSendsTheClassModel) {
     EXPECT_EQ(face, model->m_sEquip[0]);
     EXPECT_EQ(hair, model->m_sEquip[1]);
     EXPECT_EQ(sent[0].plain[52], 0);
-}
-
-// The field-of-view factor is the projection's vertical angle in units of pi: the views' 0.4 pi and
-// 0.14 pi are factors 0.4 and 0.14 (a factor above 1 turns the picture upside down).
-TEST_F(SelCharTest, TheViewsFieldOfViewIsAFractionOfPi) {
-    JSelCharScene& sel = Enter({{"Anna"}});
-    EXPECT_FLOAT_EQ(g_fFieldOfView, 0.4f) << "selection";
-    Click(kSelCreate);
-    sel.ChooseClass(2);
-    sel.StartCloseUp();
-    EXPECT_FLOAT_EQ(g_fFieldOfView, 0.14f) << "close-up";
-    sel.EndCloseUp();
-    EXPECT_FLOAT_EQ(g_fFieldOfView, 0.4f) << "after the close-up";
-    sel.StartCloseUp();
-    Click(kSelLeaveCreation);
-    EXPECT_FLOAT_EQ(g_fFieldOfView, 0.4f) << "back in the selection";
 }
 
 TEST_F(SelCharTest, DeletionByNumberNeedsTheLoginKeysMagnitude) {

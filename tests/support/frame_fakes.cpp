@@ -3,8 +3,11 @@
 #include <cstdio>
 #include <string>
 
+#include "frame/edition.h"
 #include "frame/game_clock.h"
+#include "platform/fs/path_resolver.h"
 #include "render/ui_sprite.h"
+#include "support/writers/layout_writers.h"
 #include "ui/spanel.h"
 
 namespace test_support {
@@ -149,7 +152,8 @@ void RecordingHuman::SetScale(float fScale) {
     trace_.push_back(name_ + text);
     m_fScale = fScale;
 }
-void RecordingHuman::AddEffect(int nEffectId, int, int, HumanEffectSlot*, int, float, int) {
+void RecordingHuman::AddEffect(int nEffectId, int, int, float, float, JHuman*, int, float, HumanEffectSlot*,
+                               int, int) {
     trace_.push_back(name_ + ".AddEffect(" + std::to_string(nEffectId) + ")");
 }
 void RecordingHuman::ReapplyBuffEffects(int bRestart) {
@@ -257,6 +261,18 @@ void RecordingScene::ClosePremiumShop() {
 RecordingLoginScene::RecordingLoginScene(Trace& trace, std::string scene_name)
     : name(std::move(scene_name)), trace_(trace) {
     trace_.push_back(name + ".new");
+    // A login scene set up without its server list offers no way on and closes the client: a
+    // program folder without a login layout gets the smallest one with a list.
+    char file[64];
+    std::snprintf(file, sizeof(file), "UI/LoginScene%d.bin", g_nEdition);
+    if (!platform::fs::Exists(file)) {
+        LayoutWriter layout;
+        layout.Panel(kLoginServerPanel, 0, -1, LayoutRect{0, 0, 200, 200}, 0xFFFFFFFF)
+            .ListBox(kLoginServerList, kLoginServerPanel, -1, 16, 7, LayoutRect{0, 0, 180, 112});
+        const std::vector<uint8_t> bytes = layout.Bytes();
+        platform::fs::CreateDirectory("UI");
+        platform::fs::WriteFile(file, bytes);
+    }
 }
 RecordingLoginScene::~RecordingLoginScene() {
     trace_.push_back(name + ".delete");

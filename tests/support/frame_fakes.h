@@ -129,8 +129,9 @@ public:
         m_cLoadState = kModelQueued;
     }
     void SetScale(float fScale) override;
-    void AddEffect(int nEffectId, int nDuration, int nDelay, HumanEffectSlot* pSlot, int bRegisterOnly,
-                   float fScale, int nScaleMode) override;
+    void AddEffect(int nEffectId, int nDuration, int nDelay, float fPlaceX, float fPlaceZ, JHuman* pTarget,
+                   int bRegisterOnly, float fScale, HumanEffectSlot* pSlot, int bPriority,
+                   int nScaleMode) override;
     void ReapplyBuffEffects(int bRestart) override;
     void ReapplyWeaponEffects(int bRestore) override;
     int ExpireEffect(int nEffectId) override;

@@ -9,11 +9,21 @@
 
 namespace test_support {
 
+// What a child gets besides its arguments: entries added to the environment it inherits
+// ("NAME=value"), names taken out of it, and a file that receives its standard error.
+struct ChildSetup {
+    std::vector<std::string> env;
+    std::vector<std::string> unset;
+    std::filesystem::path stderr_file;
+};
+
 class ChildProcess {
 public:
     // Starts `program` with `args` in `folder`; `env` entries ("NAME=value") are added.
     ChildProcess(const std::string& program, const std::vector<std::string>& args,
                  const std::filesystem::path& folder, const std::vector<std::string>& env = {});
+    ChildProcess(const std::string& program, const std::vector<std::string>& args,
+                 const std::filesystem::path& folder, const ChildSetup& setup);
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;

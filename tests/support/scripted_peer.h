@@ -56,6 +56,9 @@ struct FrameOptions {
     std::optional<uint8_t> checksum;  // written instead of the right checksum
 };
 
+// A loopback port that nothing listens on (a connect there is refused); 0 when none was found.
+uint16_t UnusedLoopbackPort();
+
 // Builds the wire bytes of a message (12-byte head + body) with the given table.
 std::vector<uint8_t> BuildFrame(const ScrambleTable& table, uint16_t type, std::span<const uint8_t> body,
                                 const FrameOptions& options = {});

@@ -129,15 +129,32 @@ TEST_F(Dispatch, AClickOnEmptySpaceDeactivatesTheWindowAndKeepsTheOrder) {
     EXPECT_EQ(container().m_pRoot->m_pLastChild, w1);
 }
 
-TEST_F(Dispatch, AControlThatTakesTheFocusInTheFirstPassGetsItWhenItIsAnEditBox) {
+TEST_F(Dispatch, AControlThatTakesTheFocusGetsItWhenItIsAnEditBoxOrOnASecondPassRelease) {
     Build();
-    for (int kind : {kControlKindButton, kControlKindEditBox}) {
-        a->m_nKind = kind;
+    a->mouse_result = kMouseTaken;
+    a->on_mouse = [](Probe& p, int) { p.m_bFocused = 1; };
+    // With an active window elsewhere, a is reached in the second pass only.
+    struct Case {
+        SControl* active;
+        int kind;
+        int message;
+        bool focused;
+    } cases[] = {
+        {nullptr, kControlKindButton, kLeftButtonDown, false},
+        {nullptr, kControlKindEditBox, kLeftButtonDown, true},
+        {nullptr, kControlKindButton, kLeftButtonUp, false},
+        {b, kControlKindEditBox, kLeftButtonDown, true},
+        {b, kControlKindButton, kLeftButtonDown, false},
+        {b, kControlKindButton, kLeftButtonUp, true},
+    };
+    for (const Case& c : cases) {
+        container().SetFocus(nullptr);
+        container().m_pActiveWindow = c.active;
+        a->m_nKind = c.kind;
         a->m_bFocused = 0;
-        a->mouse_result = kMouseTaken;
-        a->on_mouse = [](Probe& p, int) { p.m_bFocused = 1; };
-        Mouse(kLeftButtonDown, 0, 0, 1);
-        EXPECT_EQ(container().m_pFocus, kind == kControlKindEditBox ? a : nullptr) << kind;
+        Mouse(c.message, 0, 0, 1);
+        EXPECT_EQ(container().m_pFocus, c.focused ? a : nullptr)
+            << "active " << (c.active != nullptr) << " kind " << c.kind << " message " << c.message;
     }
 }
 

@@ -297,6 +297,25 @@ TEST_F(NoticePanel, ColouredNoticesSplitOutsideTheirTags) {
     Tick(100);
     panel->ShowColoredNotice("i</C>yz", 0xFFFF0000, 3000);
     EXPECT_EQ(Rows().size(), 3u) << "a coloured repeat within 500 ms is dropped";
+
+    // A double-byte character whose second byte reads as a 'C' just before the split: no tag
+    // stands there, and the next character stays whole on the second row.
+    Tick(1000);
+    g_nEdition = 3;
+    platform::text::SetActiveCodePage(936);
+    const std::string wide = "\xB0\xA1";
+    panel->ShowColoredNotice((Repeat('x', 54) +
+                              "\xB0"
+                              "C" +
+                              wide + "yz")
+                                 .c_str(),
+                             0xFFFF0000, 3000);
+    EXPECT_EQ(panel->m_pColorRows[1]->m_szSource, Repeat('x', 54) +
+                                                      "\xB0"
+                                                      "C");
+    EXPECT_EQ(panel->m_pColorRows[0]->m_szSource, wide + "yz");
+    g_nEdition = 0;
+    platform::text::SetActiveCodePage(1252);
 }
 
 TEST_F(NoticePanel, InTheWorldRowsFadeFromThreeSecondsAndGo) {

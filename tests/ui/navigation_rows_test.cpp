@@ -37,7 +37,8 @@ constexpr int kQuest = 77;
 // The own character, recording the effects started on it.
 class MarkedHuman : public JHuman {
 public:
-    void AddEffect(int nEffectId, int, int, HumanEffectSlot*, int, float, int) override {
+    void AddEffect(int nEffectId, int, int, float, float, JHuman*, int, float, HumanEffectSlot*, int,
+                   int) override {
         added.push_back(nEffectId);
     }
     std::vector<int> added;
@@ -64,8 +65,11 @@ protected:
         quests[kQuest].byLevel = 12;
         scene().m_nSceneID = kSceneField;
         scene().m_pMyHuman = &human;
-        human.m_fPathStartX = 100;
-        human.m_fPathStartZ = 100;
+        // Where the character stands; its current move started elsewhere.
+        human.m_fX = 100;
+        human.m_fZ = 100;
+        human.m_fPathStartX = 400;
+        human.m_fPathStartZ = -300;
         navi_window = Add(new SPanel(-1, 600, 600, 30, 30, 0, 6, 1, 0));
         scene().m_pNaviWnd = navi_window;
         AddImage(13, {15, 15, 15, 15, 15});

@@ -39,7 +39,7 @@ TEST_F(HumanAppearance, TheSameEffectReusesItsSlotAndRegisterOnlyJustRefreshesIt
     EXPECT_GE(Handle(4, 1), 0) << "its parts started again";
     EXPECT_GT(human->m_EffectSlots[0].dwStartTime, started);
     Advance(50);
-    human->AddEffect(300, 0, 0, nullptr, 1);
+    human->AddEffect(300, 0, 0, 0, 0, nullptr, 1);
     EXPECT_EQ(human->m_EffectSlots[0].dwStartTime, Now()) << "register-only refreshes the time";
     EXPECT_EQ(Handle(4, 2), kNoHandle) << "and starts nothing";
 
@@ -268,17 +268,18 @@ TEST_F(HumanAppearance, SwingTrailsTakeTheirClassFactors) {
     struct Case {
         int model_class;
         int item;
-        int16_t first_field;
+        int16_t kind;
         float first;
         float second;
     } cases[] = {
         {24, 1455, 0, 0.8f, 0.9f},    {24, 1457, 0, 0.5f, 0.5f},     {2, 0, 0, 0.85f, 0.85f},
         {7, 1500, 1019, 1.0f, 1.05f}, {3, 1500, 1019, 0.85f, 1.05f}, {31, 1442, 0, 0.8f, 0.8f},
-        {47, 0, 0, 1.1f, 1.1f},       {67, 1487, 0, 1.0f, 0.7f},
+        {47, 0, 0, 1.1f, 1.1f},       {67, 1487, 0, 1.0f, 0.7f},     {50, 1462, 1019, 0.5f, 1.05f},
+        {50, 1500, 0, 1.0f, 1.0f},
     };
     for (const Case& c : cases) {
         human->m_sEquip[6] = static_cast<int16_t>(c.item);
-        if (c.item > 0) Item(c.item).sStackKind = c.first_field;
+        if (c.item > 0) Item(c.item).sKind = c.kind;
         human->SetSwingTrailLengths(c.model_class);
         EXPECT_NEAR(human->TrailFactor(0), c.first, 1e-5) << c.model_class << " " << c.item;
         EXPECT_NEAR(human->TrailFactor(1), c.second, 1e-5) << c.model_class << " " << c.item;

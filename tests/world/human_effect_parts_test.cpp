@@ -117,6 +117,70 @@ TEST_F(HumanEffectParts, AddedDefinitionsStartEveryPartAndRemovingStopsThem) {
     EXPECT_EQ(human->FindEffect(302), -1);
 }
 
+TEST_F(HumanEffectParts, ADefinitionThatHasRunItsLifeGivesItsSlotBack) {
+    // One-off definitions living 500 ms fill every slot but one, which a delayed one takes.
+    for (int id = 400; id < 400 + kHumanEffectSlots - 1; ++id) {
+        Define(id, {});
+        Tables().SkillEffect[id].LifeTime = 500;
+        human->AddEffect(id);
+    }
+    Define(450, {});
+    Define(451, {});
+    Tables().SkillEffect[451].LifeTime = 300;
+    human->AddEffect(451, 0, 600);
+    human->AddEffect(450);
+    EXPECT_EQ(human->FindEffect(450), -1) << "every slot is taken";
+
+    Advance(501);
+    human->UpdateEffectSlots(Now());
+    EXPECT_EQ(human->FindEffect(400), -1) << "its life is over";
+    EXPECT_GE(human->FindEffect(451), 0) << "a delayed definition counts its life from its start";
+    human->AddEffect(450);
+    EXPECT_GE(human->FindEffect(450), 0);
+    Advance(1000);
+    human->UpdateEffectSlots(Now());
+    EXPECT_GE(human->FindEffect(450), 0) << "a definition without a life runs on";
+}
+
+// A goal marker: the definition started at a ground point stands there on the ground, whatever its
+// parts' points, while the character walks on; a rebuild starts it there again and removing the
+// definition takes it away.
+TEST_F(HumanEffectParts, ADefinitionPlacedAtAGroundPointStaysThereAndIsRemovedWithIt) {
+    Define(306, {{'B', 5, 15, kAttachNone}, {'B', 6, 13, kAttachNone}});
+    const float ground = scene.GetHeight(150, 250, nullptr, 0, -1);
+    auto expect_at_goal = [&](const char* when) {
+        for (int point : {15, 13}) {
+            const int16_t handle = human->m_EffectHandles[point][0];
+            ASSERT_NE(handle, kNoHandle) << when << ": recorded at its point " << point;
+            D3DVECTOR at;
+            At(handle)->GetPosition(&at);
+            EXPECT_FLOAT_EQ(at.x, 150) << when << " " << point;
+            EXPECT_FLOAT_EQ(at.y, ground) << when << " " << point;
+            EXPECT_FLOAT_EQ(at.z, 250) << when << " " << point;
+        }
+    };
+    human->AddEffect(306, 0, 0, 150, 250, nullptr, 0, 1.0f);
+    EXPECT_EQ(LiveCount(), 2);
+    expect_at_goal("started");
+    human->m_fX = 130;
+    human->m_fZ = 210;
+    human->UpdateEffectPositions(0, 1);
+    expect_at_goal("after a step");
+
+    human->ReapplyEffectSlots(Now());
+    EXPECT_EQ(LiveCount(), 2) << "the rebuild stops the old parts and starts new ones";
+    expect_at_goal("after a rebuild");
+
+    human->RemoveEffect(306);
+    EXPECT_EQ(LiveCount(), 0);
+    EXPECT_EQ(human->m_EffectHandles[15][0], kNoHandle);
+    // Without a point the same definition goes on the character.
+    human->AddEffect(306);
+    D3DVECTOR at;
+    At(human->m_EffectHandles[13][0])->GetPosition(&at);
+    EXPECT_FLOAT_EQ(at.x, 130);
+}
+
 TEST_F(HumanEffectParts, AnUnarmedSkin51KeepsHandAndHeadPartsAtItsMiddleAndTop) {
     Define(303, {{'B', 5, 7, kAttachNone}, {'B', 5, 6, kAttachNone}});
     human->m_sSkinType = 51;

@@ -53,11 +53,13 @@ public:
 class Human : public JHuman {
 public:
     explicit Human(int nSkinType = kFreeSkinType) : JHuman(nSkinType) {}
-    void AddEffect(int nEffectId, int nDuration = 0, int nDelay = 0, HumanEffectSlot* pSlot = nullptr,
-                   int bRegisterOnly = 0, float fScale = 1.0f, int nScaleMode = 0) override {
+    void AddEffect(int nEffectId, int nDuration = 0, int nDelay = 0, float fPlaceX = 0, float fPlaceZ = 0,
+                   JHuman* pTarget = nullptr, int bRegisterOnly = 0, float fScale = 1.0f,
+                   HumanEffectSlot* pSlot = nullptr, int bPriority = 0, int nScaleMode = 0) override {
         started.push_back(nEffectId);
         if (pSlot != nullptr) slot_starts.push_back(nEffectId);
-        JHuman::AddEffect(nEffectId, nDuration, nDelay, pSlot, bRegisterOnly, fScale, nScaleMode);
+        JHuman::AddEffect(nEffectId, nDuration, nDelay, fPlaceX, fPlaceZ, pTarget, bRegisterOnly, fScale,
+                          pSlot, bPriority, nScaleMode);
     }
     int StopEffectPart(int nEffectId, int nPart) override {
         if (nPart == 0) removed.push_back(nEffectId);

@@ -1,13 +1,18 @@
 // Pending hits: when a record lands, in which order, what it starts and what text it shows.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "data/skill_record.h"
+#include "effect/effect_manager.h"
 #include "human_fixture.h"
 #include "platform/system/system.h"
 #include "render/jfont3.h"
 #include "render/jfont3_manager.h"
+#include "render/mesh_manager.h"
 
 namespace human_test {
 namespace {
@@ -143,6 +148,96 @@ TEST_F(HumanHits, TheDeadAreKnockedDown) {
     human.ApplyPendingHits(Now());
     EXPECT_EQ(human.m_nHP, 0);
     EXPECT_EQ(human.m_nMotion, 30) << "a reaction of the dead becomes 30";
+}
+
+TEST_F(HumanHits, HitEffectsAndSoundsComeFromTheClassMonsterAndSkillTables) {
+    EffectManager effects;
+    EffectTables& tables = *effects.m_pTables;
+    tables.Swing[1] = {{601, 602, 603, 604}, {611, 612, 613, 614}, 620, 621, 0};
+    tables.Swing[3].nAttackEffect[0] = 630;
+    tables.MobEffect[7].Ani2Effect1 = 640;
+    tables.MobEffect[7].Ani2Effect2 = 641;
+    SkillRecord* skill = game_tables::FindSkillForCooldown(300);
+    ASSERT_NE(skill, nullptr);
+    const SkillRecord saved = *skill;
+    skill->nField360 = 650;
+    skill->nField380 = 41;
+    MeshManager store(nullptr);
+    ListMotions();
+    // Sound set 2: kinds 5 and 6.
+    store.m_sDamageSound[2 * 3 + 0] = 22;
+    store.m_sDamageSound[2 * 3 + 1] = 21;
+    const int spark = g_bHitSpark;
+    g_bHitSpark = 0;
+
+    struct Case {
+        const char* what;
+        uint32_t attacker, kind, hit_class;
+        int16_t row, skill_id;
+        uint8_t flags;
+        std::vector<int> effects;
+        std::set<std::string> sounds;
+    };
+    const Case cases[] = {
+        {"a class hit: the class's effect, its impact and the set's weapon sound",
+         1,
+         6,
+         0,
+         0,
+         0,
+         0,
+         {620, 612},
+         {"Sound\\weapon6.wav"}},
+        {"the fourth attack motion has its own hit effect and no weapon sound",
+         1,
+         8,
+         0,
+         0,
+         0,
+         0,
+         {621, 614},
+         {}},
+        {"a monster's hit takes its row's effect where the attack hits", 120, 6, 0, 7, 0, 0, {641}, {}},
+        {"a skill's hit effect and sound win", 1, 6, 0, 0, 300, 0, {650}, {"Sound\\skill.wav"}},
+        {"an effect-only record starts the attack effect, the third class's third variant",
+         3,
+         5,
+         0,
+         0,
+         0,
+         0xFF,
+         {632},
+         {"Sound\\weapon5.wav"}},
+        {"an effect-only monster record starts the row's effect on the attacker",
+         120,
+         6,
+         0,
+         7,
+         0,
+         0xFE,
+         {640},
+         {"Sound\\weapon6.wav"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordedSound recorded({{21, "Sound\\weapon6.wav", 10.0f},
+                                {22, "Sound\\weapon5.wav", 10.0f},
+                                {41, "Sound\\skill.wav", 10.0f}});
+        human.started.clear();
+        human.m_nHPCopy = 90;
+        Hit(0, 0, 10, c.flags);
+        human.m_dwHitKinds[0] = c.attacker << 24 | 2u << 16 | c.hit_class << 8 | c.kind;
+        human.m_sHitEffect[0] = c.row;
+        human.m_sHitSkill[0] = c.skill_id;
+        human.ApplyPendingHits(Now());
+        EXPECT_EQ(human.started, c.effects);
+        std::set<std::string> played;
+        for (const auto& channel : recorded.backend.channels)
+            if (channel.serial > 0 && channel.sample != nullptr) played.insert(channel.sample->name);
+        EXPECT_EQ(played, c.sounds);
+    }
+    g_bHitSpark = spark;
+    *skill = saved;
 }
 
 }  // namespace

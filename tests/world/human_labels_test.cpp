@@ -8,8 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "effect/jblur.h"
+#include "field/windows/follow_target.h"
 #include "frame/edition.h"
 #include "frame/login_state.h"
+#include "frame/options.h"
 #include "frame/packet_recorder.h"
 #include "frame/veyl_app.h"
 #include "human_fixture.h"
@@ -111,8 +114,16 @@ TEST_F(HumanLabels, HitPointBarsSurviveZeroAndHugeMaxima) {
     EXPECT_EQ(scene.m_PartyTable.Groups[2].nHP[4], 30);
     other.SetManaPoints(7, 9);
     EXPECT_EQ(scene.m_PartyTable.Groups[2].nMPMax[4], 9);
+    Human bystander;
+    Build(bystander, 3, 3);
+    ASSERT_NE(scene.m_pFollowTarget, nullptr);
+    scene.m_pFollowTarget->Set(&other, 1, 1.0f, 2.0f);
+    bystander.SetHitPoints(0, 60);
+    EXPECT_EQ(scene.m_pFollowTarget->m_bActive, 1) << "another character's death changes nothing";
     other.SetHitPoints(0, 60);
     EXPECT_EQ(scene.m_pSelectedTarget, nullptr) << "a dead target is let go";
+    EXPECT_EQ(scene.m_pFollowTarget->m_bActive, 0) << "and following it stops";
+    EXPECT_EQ(scene.m_pFollowTarget->m_pObject, nullptr);
 }
 
 // Records whether the automatic movement was stopped (a start with all zeros).
@@ -122,6 +133,34 @@ public:
     std::vector<int> starts;
 };
 
+TEST_F(HumanLabels, TheOwnDeathDarkensTheScreenUntilTheCharacterLivesAgain) {
+    JBlur blur;
+    JBlur* saved = g_pBlur;
+    g_pBlur = &blur;
+    const int option = g_Options.BlurEffect;
+    g_Options.BlurEffect = 1;
+    other.SetHitPoints(0, 100);
+    EXPECT_EQ(blur.m_bWarmTint, 0) << "another character's death";
+    own.SetHitPoints(0, 100);
+    EXPECT_EQ(blur.m_bWarmTint, 1);
+    EXPECT_EQ(blur.m_bTrailWanted, 1);
+    scene.m_dwRevivePendingTime = Now();
+    own.SetHitPoints(50, 100);
+    EXPECT_EQ(blur.m_bWarmTint, 0);
+    EXPECT_EQ(blur.m_bTrailWanted, 1) << "a revival is still pending";
+    scene.m_dwRevivePendingTime = 0;
+    own.SetHitPoints(60, 100);
+    EXPECT_EQ(blur.m_bTrailWanted, 0);
+    g_Options.BlurEffect = 0;
+    own.SetHitPoints(0, 100);
+    EXPECT_EQ(blur.m_bWarmTint, 0) << "the blur option is off";
+    blur.m_bWarmTint = 1;
+    own.SetHitPoints(70, 100);
+    EXPECT_EQ(blur.m_bWarmTint, 1) << "and the blur is left alone";
+    g_Options.BlurEffect = option;
+    g_pBlur = saved;
+}
+
 TEST_F(HumanLabels, TheOwnDeathConfirmsAnArmedRevivalAndStopsTheRoute) {
     auto* navigator = new RecordingNavigator;
     delete scene.m_pRouteNavigator;
@@ -129,6 +168,8 @@ TEST_F(HumanLabels, TheOwnDeathConfirmsAnArmedRevivalAndStopsTheRoute) {
     own.m_bTransformed = 1;
     own.SetHitPoints(0, 100);
     EXPECT_EQ(own.m_bTransformed, 0);
+    EXPECT_EQ(scene.deaths, 0) << "the death handling waits for the death motion";
+    own.SetMotion(31);
     EXPECT_EQ(scene.deaths, 1);
     EXPECT_TRUE(scene.confirmed.empty()) << "nothing is confirmed without the armed revival";
     EXPECT_EQ(navigator->starts, std::vector<int>{0});

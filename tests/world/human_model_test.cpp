@@ -7,6 +7,7 @@
 
 #include "data/skill_record.h"
 #include "human_fixture.h"
+#include "world/jeffect_swing.h"
 
 namespace human_test {
 namespace {
@@ -263,6 +264,47 @@ TEST_F(HumanModel, RebuildingKeepsTheShapeAndRefusesWhileLoading) {
     human.m_pSkinModel->m_bLoading = 1;
     EXPECT_EQ(human.BuildModel(), 0);
     EXPECT_EQ(human.m_bBusy.load(), 0);
+}
+
+TEST_F(HumanModel, ARebuiltModelKeepsTheCharactersFacingAndItsTrailLengths) {
+    JHuman human;
+    Build(human, 3);
+    human.SetAngleNow(0, 1.0f, 0);
+    ASSERT_EQ(human.BuildModel(), 1);
+    EXPECT_FLOAT_EQ(human.m_pSkinModel->m_vAngles.y, 1.0f) << "the yaw";
+    EXPECT_FLOAT_EQ(human.m_pSkinModel->m_vAngles.x, 0.0f) << "not tipped over";
+
+    // The two-step load refills the same model; the activation sets the class's trail lengths.
+    auto* trail = new JEffectSwing;
+    human.m_pSkinModel->m_pTrails[0] = trail;
+    human.m_fTrailLength[0] = 2.0f;
+    Item(300).sModel = 4;
+    human.m_sEquip[0] = 300;
+    human.m_sSkinType = kPendingSkinType;
+    human.m_cLoadState = kModelQueued;
+    human.FinishModelLoad();
+    human.m_pSkinModel->m_vAngles = D3DXVECTOR3(0, 0, 0);
+    human.ActivateLoadedModel();
+    EXPECT_FLOAT_EQ(human.m_pSkinModel->m_vAngles.y, 1.0f);
+    EXPECT_FLOAT_EQ(human.m_pSkinModel->m_vAngles.x, 0.0f);
+    EXPECT_NEAR(human.TrailFactor(0), 0.85f, 1e-5f) << "the third class's common factor";
+}
+
+TEST_F(HumanModel, CompanionFormsTakeTheirPartsFromTheItems) {
+    JHuman human;
+    Build(human, 35);
+    ItemRecord& helm = Item(4001);
+    helm.sAppearanceA[0] = 44;
+    helm.sAppearanceB[0] = 5;
+    human.SetEquip(3, 4001, 0);
+    for (int part = 0; part < 4; ++part) {
+        EXPECT_EQ(human.m_PartRecord.wMesh[part], 44) << part;
+        EXPECT_EQ(human.m_PartRecord.wTexture[part], 5) << part;
+    }
+    human.m_PartRecord.wMesh[1] = 7;
+    human.SetEquip(1, 4001, 0);
+    EXPECT_EQ(human.m_PartRecord.wMesh[9], 44) << "row 1 dresses part 9";
+    EXPECT_EQ(human.m_PartRecord.wMesh[1], 7) << "not the armour part of a class";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "data/skill_record.h"
 #include "human_fixture.h"
 #include "render/mesh_manager.h"
 
@@ -335,6 +336,27 @@ TEST_F(HumanMotion, SkillMotionsNeedALivingModel) {
     human.m_nHP = 0;
     human.PlaySkillMotion(46, 0, 12, 0.5f);
     EXPECT_EQ(human.m_nMotion, 45);
+}
+
+TEST_F(HumanMotion, ASkillMotionFacesTheAimPointAndShowsTheSkillsEffect) {
+    SkillRecord* skill = game_tables::FindSkillForCooldown(301);
+    ASSERT_NE(skill, nullptr);
+    const SkillRecord saved = *skill;
+    *skill = {};
+    skill->nField336 = 6;
+    skill->nField352 = 777;
+    skill->nCastTime = 200;
+    human.m_fX = human.m_fZ = 10;
+    human.m_fAimX = 20;
+    human.m_fAimZ = 10;
+    human.PlaySkillMotion(45, 1, 301, 1.0f);
+    EXPECT_NEAR(human.m_vAngle[1], 3.14159265f / 2, 1e-5f) << "turned toward +x";
+    EXPECT_FLOAT_EQ(human.m_vAngle[0], 0.0f);
+    EXPECT_EQ(human.started, std::vector<int>{777});
+    const int slot = human.FindEffect(777);
+    ASSERT_GE(slot, 0);
+    EXPECT_EQ(human.m_EffectSlots[slot].nDuration, 1000) << "five times the effect time";
+    *skill = saved;
 }
 
 TEST_F(HumanMotion, FollowUpsDoNotKeepTheirClassBusy) {

@@ -67,6 +67,26 @@ protected:
     JHuman human;
 };
 
+TEST_F(HumanRender, PlayerLikeModelsDrawInTheCharactersRenderMode) {
+    const auto shaders = [&] {
+        std::vector<const void*> out;
+        for (const Call& c : Calls({Op::kSetVertexShader}))
+            if (c.object != nullptr) out.push_back(c.object);
+        return out;
+    };
+    recorder->ClearCalls();
+    ASSERT_EQ(human.Render(), 1);
+    EXPECT_EQ(shaders(), std::vector<const void*>{render->m_pSkinShader[17]}) << "two influences, mode 4";
+
+    DescribeSkinKind({.index = 120, .name = "tst"});
+    JHuman monster;
+    Make(monster, 120);
+    recorder->ClearCalls();
+    ASSERT_EQ(monster.Render(), 1);
+    EXPECT_EQ(shaders(), std::vector<const void*>{render->m_pSkinShader[1]}) << "skin types of 100 and above";
+    monster.ReleaseMesh();
+}
+
 TEST_F(HumanRender, ARiderSitsOnTheSeatTurnedAQuarterBackAndFreedOfTheMountsScale) {
     JSkinMesh* mount = Model(kBodySkin);
     human.m_pSecondModel = mount;

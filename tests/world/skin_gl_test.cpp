@@ -1,7 +1,9 @@
 // Skinned models on the OpenGL device (Mesa): a one-bone quad part drawn through the first
-// skinning shader follows its bone.
+// skinning shader follows its bone; a weapon draws lit, glowing and as a shadow through the
+// device's weapon shaders.
 #include <gtest/gtest.h>
 
+#include "effect/effect_manager.h"
 #include "skin_fixture.h"
 #include "support/gfx_devices.h"
 #include "support/process.h"
@@ -57,6 +59,56 @@ TEST_F(SkinGl, AOneBoneQuadFollowsItsBone) {
     EXPECT_TRUE(test_support::ColorNear(Pixel(kWidth / 2 - 4, kHeight / 2), kClear, 2));
     EXPECT_TRUE(Reddish(Pixel(static_cast<UINT>(right_x), kHeight / 2)))
         << std::hex << Pixel(static_cast<UINT>(right_x), kHeight / 2);
+}
+
+TEST_F(SkinGl, AWeaponDrawsLitGlowingAndAsAShadow) {
+    StartObjects(device_, kWidth, kHeight,
+                 {{"texture\\sword.jit", 0xFF808080}, {"texture\\swordef.jit", 0xFFFFFFFF}});
+    ASSERT_EQ(render->LoadPixelShaders(), 1);
+    test_support::Ms2MeshSpec sword = test_support::Ms2QuadSpec(1.0f);
+    sword.textures = {"sword.tga"};
+    folder.Write("Objects/Sword.ms2", test_support::Ms2MeshFile(sword));
+    StartMeshes({{21, "Objects\\Sword.ms2"}});
+    EffectManager effects;
+    effects.m_pTables->PartColour[5].dwColour = 0xFF00FF00;
+    effects.m_pTables->PartColour[5].wValue = 1000;
+    constexpr int kArmed = 5;
+    DescribeSkinKind({.index = kArmed, .bones = {{-1, 0}, {0, 1}}, .parts = 0});
+    g_WeaponBoneSets[kArmed] = WeaponBoneSet{{1, 0, 0, 0}};
+    SkinAppearance appearance{};
+    appearance.wMesh[9] = 21;
+    auto arm = [&](JSkinMesh& m) {
+        ASSERT_EQ(m.Load(1), 0);
+        m.SetAngle(3.14159265f, 0, 0);
+        m.m_bAnimated = 1;
+        m.m_bDrawWeapons = 1;
+        m.m_sShineTexture = 4;
+        m.m_nPhaseOffset = 0;
+    };
+    JSkinMesh model(&appearance, kArmed, 4, 0, 0, 0);
+    arm(model);
+    // Half a period in: the glow at full strength.
+    clock.m_nCurrentTime = 50500;
+    render->m_Light[1].Direction = D3DVECTOR{0, 0, -1};
+    LookFrom({0, 0, -3}, {0, 0, 0});
+    auto centre = [&](int mode) {
+        Frame([&] { EXPECT_EQ(model.Render(mode, 0, 1, nullptr, 0, 0, 0, 0, 0, 0), 1); });
+        return Pixel(kWidth / 2, kHeight / 2);
+    };
+    const D3DCOLOR plain = centre(4);
+    EXPECT_FALSE(test_support::ColorNear(plain, kClear, 8)) << std::hex << plain;
+    const D3DCOLOR shadow = centre(2);
+    EXPECT_FALSE(test_support::ColorNear(shadow, kClear, 8)) << std::hex << shadow;
+
+    appearance.byColourCode[9] = 5;
+    JSkinMesh glowing(&appearance, kArmed, 4, 0, 0, 0);
+    arm(glowing);
+    glowing.m_sWeaponGlowTexture[0] = 1;
+    Frame([&] { EXPECT_EQ(glowing.Render(4, 0, 1, nullptr, 0, 0, 0, 0, 0, 0), 1); });
+    const D3DCOLOR glow = Pixel(kWidth / 2, kHeight / 2);
+    EXPECT_GT(static_cast<int>((glow >> 8) & 0xFF), static_cast<int>((plain >> 8) & 0xFF) + 40)
+        << std::hex << plain << " " << glow;
+    g_WeaponBoneSets[kArmed] = WeaponBoneSet{};
 }
 
 TEST_F(SkinGl, TheSampleModelAnimatesAndHoldsItsWeapon) {

@@ -1,11 +1,13 @@
 // Weapons and swing trails: the swing-record key, the trails a record configures, the history fed
-// from the composition, the swing windows of a motion, weapons drawn at their bones, and the third
-// companion form's turned piece and attach point.
+// from the composition, the swing windows of a motion, weapons drawn at their bones with their
+// shaders, glows and shadow, and the third companion form's turned piece and attach point.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "effect/effect_manager.h"
 #include "skin_fixture.h"
 #include "world/jeffect_swing.h"
+#include "world/jmesh.h"
 
 namespace world_test {
 namespace {
@@ -141,6 +143,84 @@ TEST_F(SkinWeapons, WeaponsDrawAtTheirBonesOnlyWhenAsked) {
     ASSERT_EQ(model.Render(4, 0, 1, nullptr, 0, 0, 0, 0, 0, 0), 1);
     EXPECT_EQ(Calls({Op::kDraw}).size(), 1u) << "the sword at bone A; the other entries are empty";
     EXPECT_EQ(std::memcmp(&model.m_matWeapon[0], &model.m_Bones[1].matComposed[0], sizeof(identity)), 0);
+}
+
+// Shine-lit meshes (kinds 0 and 3) and blended ones (1 and 2) take their own static variant, a
+// glowing weapon one of the two weapon glow pixel shaders with its colour, and the shadow pass the
+// static shadow shader with its flat colour.
+TEST_F(SkinWeapons, AWeaponDrawsWithTheStaticVariantGlowAndShadowShadersOfItsKind) {
+    ASSERT_EQ(render->LoadPixelShaders(), 1);
+    EffectManager effects;
+    constexpr uint8_t kGlowCode = 5;
+    effects.m_pTables->PartColour[kGlowCode] = PartColourRecord{};
+    effects.m_pTables->PartColour[kGlowCode].dwColour = 0xFF33CC66;
+    effects.m_pTables->PartColour[kGlowCode].wValue = 1000;
+    appearance.wMesh[9] = kSword;
+    JMesh* sword = meshes->GetMesh(kSword, 0);
+    ASSERT_NE(sword, nullptr);
+
+    struct Case {
+        int kind;
+        uint8_t code;
+        int mode;
+        int variant;  // -1 the shadow shader
+        int glow;     // weapon glow shader, -1 none
+    };
+    const Case cases[] = {{0, 0, 4, 0, -1},        {0, kGlowCode, 4, 1, 0},  {3, kGlowCode, 4, 1, 0},
+                          {1, kGlowCode, 4, 2, 1}, {2, kGlowCode, 4, 2, 1},  {2, 0, 4, 3, -1},
+                          {-1, 0, 4, 0, -1},       {1, kGlowCode, 2, -1, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "kind " << c.kind << " code " << int{c.code} << " mode " << c.mode);
+        appearance.byColourCode[9] = c.code;
+        sword->m_nAlphaMode = c.kind;
+        JSkinMesh model(&appearance, kSkin, 4, 0, 0, 0);
+        ASSERT_EQ(model.Load(1), 0);
+        model.m_bAnimated = 1;
+        model.m_bDrawWeapons = 1;
+        model.m_sShineTexture = 4;
+        model.m_sWeaponGlowTexture[0] = 2;
+        render->ResetStateCache();
+        recorder->ClearCalls();
+        ASSERT_EQ(model.Render(c.mode, 0, 1, nullptr, 0, 0, 0, 0, 0, 0), 1);
+        ASSERT_EQ(Calls({Op::kDraw}).size(), 1u);
+
+        std::vector<const void*> vertex, declarations, pixel;
+        for (const Call& call :
+             Calls({Op::kSetVertexShader, Op::kSetVertexDeclaration, Op::kSetPixelShader})) {
+            if (call.object == nullptr) continue;
+            (call.op == Op::kSetVertexShader  ? vertex
+             : call.op == Op::kSetPixelShader ? pixel
+                                              : declarations)
+                .push_back(call.object);
+        }
+        const void* shader =
+            c.variant < 0 ? render->m_pStaticShadowShader : render->m_pStaticShader[c.variant];
+        const void* declaration =
+            c.variant < 0 ? render->m_pStaticShadowDecl : render->m_pStaticDecl[c.variant];
+        ASSERT_NE(shader, nullptr);
+        EXPECT_THAT(vertex, testing::ElementsAre(shader));
+        EXPECT_THAT(declarations, testing::ElementsAre(declaration));
+        if (c.glow < 0) {
+            EXPECT_THAT(pixel, testing::IsEmpty());
+        } else {
+            ASSERT_NE(render->m_pWeaponGlowShader[c.glow], nullptr);
+            EXPECT_THAT(pixel, testing::ElementsAre(render->m_pWeaponGlowShader[c.glow]));
+            const std::vector<Call> colour = Calls({Op::kSetPixelShaderConstantF});
+            ASSERT_FALSE(colour.empty());
+            EXPECT_EQ(colour[0].args[0], 0u);
+            EXPECT_NEAR(colour[0].floats[0], 0x33 / 255.0f, 1e-5f);
+            EXPECT_NEAR(colour[0].floats[1], 0xCC / 255.0f, 1e-5f);
+            EXPECT_NEAR(colour[0].floats[2], 0x66 / 255.0f, 1e-5f);
+        }
+        if (c.variant < 0) {
+            std::vector<float> flat;
+            for (const Call& call : Calls({Op::kSetVertexShaderConstantF})) {
+                if (call.args.size() == 2 && call.args[0] == 88) flat = call.floats;
+            }
+            EXPECT_THAT(flat, testing::ElementsAre(1, 1, 1, 1));
+        }
+    }
 }
 
 TEST_F(SkinWeapons, TheThirdCompanionFormTurnsItsPieceAndExportsBone49) {

@@ -85,5 +85,39 @@ TEST_F(TreeEffects, AnEmptyLetterEndsTheLinkButIsOnlySkippedByTheStart) {
     EXPECT_EQ(tree->m_Effects[3].sHandle, -1);
 }
 
+// At points 15 and 19 a composite placed by mode 4 and a light map whose record follows are filed
+// under their point; a composite of another placement is filed too, a plain light map is not.
+TEST_F(TreeEffects, PointsFifteenAndNineteenFileCompositesAndFollowingLightMaps) {
+    tree = Tree();
+    tree->SetPosition(30, 5, 40);
+    effects->m_pTables->ContainEffect[40] = ContainEffectRecord{};
+    effects->m_pTables->ContainEffect[40].cFollowMode = 4;
+    effects->m_pTables->ContainEffect[41] = ContainEffectRecord{};
+    effects->m_pTables->DecalEffect[42] = DecalEffectRecord{};
+    effects->m_pTables->DecalEffect[42].nAttachMode = 4;
+    effects->m_pTables->DecalEffect[43] = DecalEffectRecord{};
+    Define({{'C', 40, 15}, {'C', 41, 19}, {'D', 42, 15}, {'D', 43, 19}});
+    tree->m_sEffectDef = 7;
+    tree->LinkTreeEffects();
+    for (MapEffectSlot& slot : tree->m_Effects) slot.bInRange = 1;
+    tree->m_fDistSq = 1;
+    EXPECT_EQ(tree->StartTreeEffects(), 1);
+    auto filed = [&](int point, int slot) {
+        const int16_t handle = tree->m_Effects[slot].sHandle;
+        if (handle < 0) return false;
+        for (int16_t h : tree->m_sEffectSlots[point])
+            if (h == handle) return true;
+        return false;
+    };
+    EXPECT_TRUE(filed(15, 0)) << "a composite placed by mode 4";
+    EXPECT_TRUE(filed(19, 1)) << "a composite of another placement, as at the bones";
+    EXPECT_TRUE(filed(15, 2)) << "a light map whose record follows";
+    EXPECT_FALSE(filed(19, 3)) << "a light map that stays where it started";
+    D3DVECTOR at;
+    effects->GetEffect(tree->m_Effects[0].sHandle)->GetPosition(&at);
+    EXPECT_FLOAT_EQ(at.x, 30) << "started at the tree";
+    EXPECT_FLOAT_EQ(at.z, 40);
+}
+
 }  // namespace
 }  // namespace world_test

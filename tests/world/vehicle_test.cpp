@@ -1,5 +1,5 @@
 // Vehicles on a fake clock: legs and turns, the near test, the trip over the waypoints, binding,
-// the deck's height and its cells in the attribute grid.
+// the deck's height and its cells in the attribute grid, and the model's drawing mode.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +9,8 @@
 #include "data/mount_tables.h"
 #include "effect/effect_manager.h"
 #include "effect/jeffect.h"
+#include "skin_fixture.h"
+#include "world/jskin_mesh.h"
 #include "world/jvehicle.h"
 #include "world_fixture.h"
 
@@ -162,6 +164,29 @@ TEST_F(Vehicles, KeysAboveFourteenTypesAboveFourAndTypesWithoutModelAreRefused) 
     record.byType = 4;
     Write();
     EXPECT_EQ(vehicle.Init(kKey, 100, 2, 100, 1), 0) << "type 4 has no skin type";
+}
+
+// The skinned model is drawn in the lit mode of player-sized models (shader mode 4: the first
+// one-influence shader of that mode).
+TEST_F(Vehicles, TheModelDrawsInTheLitMode) {
+    DescribeSkinKind({.index = 120, .parts = 1});
+    test_support::SkinPartSpec part = test_support::SkinQuadSpec(1.0f);
+    part.influences = 1;
+    folder.Write("Mesh/tst010101.msh", test_support::SkinPartFileBytes(part));
+    ASSERT_EQ(vehicle.Init(kKey, 100, 2, 100, 1), 1);
+    ASSERT_NE(vehicle.m_pModel, nullptr);
+    ASSERT_NE(vehicle.m_pModel->m_pParts[0][0], nullptr);
+    vehicle.FrameMove(Now());
+    ASSERT_EQ(vehicle.m_bNear, 1);
+    render->ResetStateCache();
+    recorder->ClearCalls();
+    EXPECT_EQ(vehicle.Draw(), 1);
+    std::vector<const void*> shaders;
+    for (const Call& c : Calls({Op::kSetVertexShader}))
+        if (c.object != nullptr) shaders.push_back(c.object);
+    ASSERT_FALSE(shaders.empty());
+    EXPECT_EQ(shaders.front(), render->m_pSkinShader[16]);
+    g_SkinKinds[120] = SkinKind{};
 }
 
 TEST_F(Vehicles, TheDeckAnswersItsHeightAndOtherTypesNone) {

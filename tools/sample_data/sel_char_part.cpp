@@ -64,7 +64,7 @@ std::vector<uint8_t> SelectionLayout() {
               0, kOutlined)
         .Text(kSelInfoMoney, kSelCharacterPanel, LayoutRect{10, 98, 200, 18}, "", kCaptionColour, -1, 0, 0,
               kOutlined);
-    for (int a = 0; a < 5; ++a)
+    for (int a = 0; a < kShownAttributes; ++a)
         w.Text(kSelInfoAttribute0 + 2 * a, kSelCharacterPanel, LayoutRect{10, 120 + 22 * a, 200, 18}, "",
                kCaptionColour, -1, 0, 0, kOutlined);
     w.Panel(kSelCreationView, 0, -1, LayoutRect{0, 0, 1024, 768}, 0, 6, 0)

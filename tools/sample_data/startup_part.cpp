@@ -1,5 +1,7 @@
 // What the client reads before its tables: "config.txt" with every option at its default, and
-// "Nation.bin" naming the chosen edition so the sample does not depend on the locale of the machine.
+// "Nation.bin" naming the chosen edition so the sample does not depend on the locale of the machine;
+// and the empty "Screenshot" folder that a program folder comes with.
+#include <filesystem>
 #include <string>
 
 #include "frame/options.h"
@@ -18,7 +20,9 @@ bool WriteStartupFiles(const std::filesystem::path& folder) {
     for (const auto& option : kConfigOptionKeys) {
         config += "[" + std::string(option.key) + "] " + std::to_string(defaults.*option.member) + "\n";
     }
-    return test_support::WriteFileText(folder, kConfigFileName, config) &&
+    std::error_code ec;
+    std::filesystem::create_directories(folder / "Screenshot", ec);
+    return !ec && test_support::WriteFileText(folder, kConfigFileName, config) &&
            test_support::WriteFileText(
                folder, "Nation.bin",
                std::string("0000") + kEditionCodes[sample_data::Options().edition] + "\r\n");

@@ -406,6 +406,11 @@ int JFieldSceneAB::SelectHotKeyPreset(int nPage) {
     return 1;
 }
 
+int JFieldSceneAB::SetKeyBindingRow(int nRow, uint16_t wCode) {
+    SListBoxUIHotKeyItem* row = BindingRow(m_pHotKeyPresetList, nRow);
+    return row != nullptr ? row->SetKey(wCode) : 1;
+}
+
 // The selected row is the one waiting for a key: the row of the page holding the entry the capture
 // waits for.
 int JFieldSceneAB::SelectKeyBindingRow(int nRow) {

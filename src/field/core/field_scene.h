@@ -871,8 +871,9 @@ public:
     virtual void RefreshPartyMatchMembers() {}
     // Rewrites the captions that show hot-key entry `nSlot` (0..98).
     virtual void UpdateHotKeyCaption(int nSlot);
-    // Gives row `nRow` of the key-binding page the key code; 0 when the row refuses it.
-    virtual int SetKeyBindingRow(int /*nRow*/, uint16_t /*wCode*/) { return 1; }
+    // Gives row `nRow` of the key-binding page the key code; 0 when the row refuses it, 1 when the
+    // page has no such row.
+    virtual int SetKeyBindingRow(int nRow, uint16_t wCode);
     // The third button of request 13085.
     virtual void OnRequest13085Third() {}
 
@@ -1824,8 +1825,6 @@ public:
     // The target panel's hit-point bar (0..200) and the hit-point orb (0..127).
     int32_t m_nTargetBar = 0;
     int32_t m_nHpOrb = 0;
-    // Stops following the character when it is followed.
-    virtual void StopFollowing(JHuman* /*pHuman*/) {}
 
     // ---- action checks, attack, skill and NPC requests, cooldowns and small services ----
     // Checks answer 1 allowed and 0 refused unless said otherwise; a refusal usually tells the

@@ -287,11 +287,11 @@ void JFieldSceneB::UpdateNaviArea() {
     }
 }
 
-// The ground marker on the own character at the point.
+// The own character's ground marker, standing at the point.
 void JFieldSceneB::AddMarkerEffect(float x, float z) {
     m_fMarkerX = x;
     m_fMarkerZ = z;
-    m_pMyHuman->AddEffect(kNaviMarkerEffect);
+    m_pMyHuman->AddEffect(kNaviMarkerEffect, 0, 0, x, z, nullptr, 0, 1.0f);
 }
 
 void JFieldSceneB::UpdateRegionMarker() {

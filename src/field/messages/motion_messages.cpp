@@ -74,7 +74,7 @@ void JFieldScene::OnPacketSetMotion(char* pMsg) {
     if (human->m_cKind == kGetUpEffectKind && msg.nMotion == kGetUpMotion &&
         human->m_nMotion != kGetUpMotion) {
         human->RemoveEffect(kGetUpEffect);
-        human->AddEffect(kGetUpEffect, 0, 0, nullptr, 0, human->m_fSizeScale);
+        human->AddEffect(kGetUpEffect, 0, 0, 0, 0, nullptr, 0, human->m_fSizeScale);
     }
     PlayServerMotion(*human, msg.nMotion, msg.nVariant);
 }

@@ -538,7 +538,7 @@ void JFieldScene::SetUpCharacter(JHuman& human, const MSG_SpawnObject& rec, int 
     if (own && equip[9] != 0) ShowMountInfo(-1);
 
     // Facing and place.
-    human.SetAngleNow(static_cast<float>(rec.sFacing) * 3.1415927f / 180.0f, human.m_vAngle[1],
+    human.SetAngleNow(human.m_vAngle[0], static_cast<float>(rec.sFacing) * 3.1415927f / 180.0f,
                       human.m_vAngle[2]);
     human.m_cVehicleKey = static_cast<int8_t>(rec.byVehicleKey);
     human.m_byRideState = rec.byVehicleKey != 0 ? 1 : 0;

@@ -82,7 +82,7 @@ const SkillRecord* CastSkill(int nSkillId) {
 }
 
 void StartCastEffect(JHuman& human, int nEffectId, const CastFields& cast) {
-    human.AddEffect(nEffectId, cast.EffectDuration(), 0, nullptr, 0, 1.0f);
+    human.AddEffect(nEffectId, cast.EffectDuration(), 0, 0, 0, nullptr, 0, 1.0f);
 }
 
 void PlayCastSound(JHuman& caster, const CastFields& cast, bool bOwn) {

@@ -13,6 +13,7 @@
 
 #include "platform/gfx/gl/gl_driver_scope.h"
 #include "platform/gfx/gl/gl_window.h"
+#include "platform/window/video.h"
 
 namespace platform::gfx {
 namespace {
@@ -112,7 +113,7 @@ public:
 
 private:
     static bool Probe(AdapterInfo& info) {
-        if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+        if (!platform::StartVideo()) return false;
         SDL_DisplayMode desktop{};
         if (SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w > 0 && desktop.h > 0)
             info.desktop = ModeOf(desktop);

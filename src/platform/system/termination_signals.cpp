@@ -22,6 +22,10 @@ void CatchTerminationSignals() {
     sigaction(SIGTERM, &action, nullptr);
 }
 
+bool TerminationRequested() {
+    return g_termination_requested != 0;
+}
+
 bool TakeTerminationRequest() {
     if (g_termination_requested == 0) return false;
     g_termination_requested = 0;

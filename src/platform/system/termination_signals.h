@@ -10,5 +10,7 @@ void CatchTerminationSignals();
 
 // True once for each termination request that came since the last call.
 bool TakeTerminationRequest();
+// True while a request waits to be taken (a modal loop ends on it and leaves it for the pump).
+bool TerminationRequested();
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 
 #include "platform/window/main_window.h"
 #include "platform/window/sdl_window.h"
+#include "platform/window/video.h"
 
 namespace platform {
 namespace {
@@ -21,8 +22,7 @@ DWORD BitsOf(Uint32 format) {
 // The display's modes; a driver that lists none (the offscreen one) has the desktop's.
 std::vector<SDL_DisplayMode> DisplayModes() {
     std::vector<SDL_DisplayMode> modes;
-    const bool started = SDL_WasInit(SDL_INIT_VIDEO) == 0;
-    if (started && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return modes;
+    if (!StartVideo()) return modes;
     const int count = SDL_GetNumDisplayModes(0);
     for (int i = 0; i < count; ++i) {
         SDL_DisplayMode m{};
@@ -31,7 +31,6 @@ std::vector<SDL_DisplayMode> DisplayModes() {
     SDL_DisplayMode desktop{};
     if (modes.empty() && SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w > 0 && desktop.h > 0)
         modes.push_back(desktop);
-    if (started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return modes;
 }
 

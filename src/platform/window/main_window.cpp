@@ -12,8 +12,10 @@
 #include "platform/input/sdl_event_translator.h"
 #include "platform/text/code_page.h"
 #include "platform/window/cursor.h"
+#include "platform/window/desktop_display.h"
 #include "platform/window/main_window_state.h"
 #include "platform/window/sdl_window.h"
+#include "platform/window/video.h"
 
 namespace platform {
 namespace {
@@ -89,15 +91,11 @@ void OnMainWindowDestroyed(HWND hwnd) {
     g_main = MainWindow{};
 }
 
-// The video system stays up once started, and the GL library stays loaded once loaded: the GL
-// driver keeps state of its own that unloading it between windows would strand.
-bool StartVideo(bool opengl) {
-    static bool started = false;
+// The GL library stays loaded once loaded: the GL driver keeps state of its own that unloading it
+// between windows would strand.
+bool StartWindowVideo(bool opengl) {
     static bool gl_pinned = false;
-    if (!started) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-        started = true;
-    }
+    if (!StartVideo()) return false;
     if (opengl && !gl_pinned) gl_pinned = SDL_GL_LoadLibrary(nullptr) == 0;
     return true;
 }
@@ -139,10 +137,14 @@ SDL_Window* SdlWindowOf(HWND hwnd) {
 
 HWND CreateMainWindow(const MainWindowDesc& desc) {
     if (g_main.hwnd != nullptr) return nullptr;
-    if (desc.client_width <= 0 || desc.client_height <= 0) return nullptr;
+    if (desc.client_width <= 0 || desc.client_height <= 0) {
+        SetVideoFailure("the window size " + std::to_string(desc.client_width) + " x " +
+                        std::to_string(desc.client_height) + " is not one a window can have");
+        return nullptr;
+    }
     // Long compositions arrive whole instead of cut at SDL's fixed event size.
     SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
-    if (!StartVideo(desc.opengl)) return nullptr;
+    if (!StartWindowVideo(desc.opengl)) return nullptr;
 
     std::string title = text::ToUtf8(desc.title);
     Uint32 flags = ModeFlags(desc.mode) | SDL_WINDOW_HIDDEN;
@@ -157,7 +159,10 @@ HWND CreateMainWindow(const MainWindowDesc& desc) {
     if (window == nullptr)
         window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                   desc.client_width, desc.client_height, flags);
-    if (window == nullptr) return nullptr;
+    if (window == nullptr) {
+        SetVideoFailure(std::string("the display refused the window (") + SDL_GetError() + ")");
+        return nullptr;
+    }
 
     g_main.hwnd = CreateMessageWindow(desc.proc);
     g_main.sdl = window;
@@ -290,18 +295,10 @@ BOOL ScreenToClient(HWND hwnd, POINT* point) {
 
 bool GetDesktopDisplayMode(DisplayMode* mode) {
     if (mode == nullptr) return false;
-    bool started = SDL_WasInit(SDL_INIT_VIDEO) == 0;
-    if (started && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    SDL_DisplayMode desktop{};
-    bool ok = SDL_GetDesktopDisplayMode(0, &desktop) == 0;
-    if (ok) {
-        // A 24-bit colour desktop in 32-bit pixels reports 32, as Windows does.
-        int bits = SDL_BYTESPERPIXEL(desktop.format) * 8;
-        if (bits == 0) bits = SDL_BITSPERPIXEL(desktop.format);
-        *mode = DisplayMode{desktop.w, desktop.h, bits, desktop.refresh_rate};
-    }
-    if (started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return ok;
+    DesktopDisplayMode desktop;
+    if (!QueryDesktopDisplayMode(&desktop)) return false;
+    *mode = DisplayMode{desktop.width, desktop.height, desktop.bits_per_pixel, desktop.refresh_rate};
+    return true;
 }
 
 HWND GetActiveWindow() {

@@ -1,6 +1,5 @@
 #include "platform/window/message_box.h"
 
-#include <SDL.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -9,50 +8,23 @@
 #include <thread>
 
 #include "platform/text/code_page.h"
+#include "platform/window/drawn_message_box.h"
+#include "platform/window/video.h"
 
 extern char** environ;
 
 namespace platform {
 namespace {
 
-class SdlMessageBox final : public MessageBoxHandler {
+class DrawnBoxHandler final : public MessageBoxHandler {
 public:
-    int Show(HWND, std::string_view text, std::string_view caption, UINT type) override {
-        std::string utf8_text = text::ToUtf8(text);
-        std::string utf8_caption = text::ToUtf8(caption);
-        const char* driver = SDL_GetCurrentVideoDriver();
-        bool headless = driver == nullptr || std::string_view(driver) == "offscreen" ||
-                        std::string_view(driver) == "dummy";
-        if (headless) {
-            std::fprintf(stderr, "[%s] %s\n", utf8_caption.c_str(), utf8_text.c_str());
-            return (type & 0xF) == MB_YESNO ? IDYES : IDOK;
+    int Show(HWND owner, std::string_view text, std::string_view caption, UINT type) override {
+        if (!VideoIsHeadless() && OnVideoThread()) {
+            DrawnMessageBox box(text, caption, type);
+            if (int answer = box.Run(owner); answer != 0) return answer;
         }
-        SDL_MessageBoxButtonData buttons[2]{};
-        int count = 1;
-        if ((type & 0xF) == MB_YESNO) {
-            buttons[0] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, IDYES, "Yes"};
-            buttons[1] = {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDNO, "No"};
-            count = 2;
-        } else if ((type & 0xF) == MB_OKCANCEL) {
-            buttons[0] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, IDOK, "OK"};
-            buttons[1] = {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDCANCEL, "Cancel"};
-            count = 2;
-        } else {
-            buttons[0] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT,
-                          IDOK, "OK"};
-        }
-        SDL_MessageBoxData data{};
-        data.flags = (type & 0xF0) == MB_ICONERROR ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
-        data.title = utf8_caption.c_str();
-        data.message = utf8_text.c_str();
-        data.numbuttons = count;
-        data.buttons = buttons;
-        int pressed = IDOK;
-        if (SDL_ShowMessageBox(&data, &pressed) != 0) {
-            std::fprintf(stderr, "[%s] %s\n", utf8_caption.c_str(), utf8_text.c_str());
-            return buttons[0].buttonid;
-        }
-        return pressed;
+        std::fprintf(stderr, "[%s] %s\n", text::ToUtf8(caption).c_str(), text::ToUtf8(text).c_str());
+        return (type & 0xF) == MB_YESNO ? IDYES : IDOK;
     }
 };
 
@@ -75,23 +47,32 @@ public:
 
 std::mutex g_mutex;
 MessageBoxHandler* g_box_handler = nullptr;
+MessageBoxLog g_box_log = nullptr;
 UrlOpener* g_url_opener = nullptr;
 
 }  // namespace
 
 int MessageBoxA(HWND owner, std::string_view text, std::string_view caption, UINT type) {
-    static SdlMessageBox sdl_box;
+    static DrawnBoxHandler drawn_box;
     MessageBoxHandler* handler;
+    MessageBoxLog log;
     {
         std::lock_guard lock(g_mutex);
-        handler = g_box_handler ? g_box_handler : &sdl_box;
+        handler = g_box_handler ? g_box_handler : &drawn_box;
+        log = g_box_log;
     }
+    if (log != nullptr) log(caption, text);
     return handler->Show(owner, text, caption, type);
 }
 
 void SetMessageBoxHandler(MessageBoxHandler* handler) {
     std::lock_guard lock(g_mutex);
     g_box_handler = handler;
+}
+
+void SetMessageBoxLog(MessageBoxLog log) {
+    std::lock_guard lock(g_mutex);
+    g_box_log = log;
 }
 
 bool IsOpenableUrl(std::string_view url) {

@@ -23,10 +23,15 @@ public:
     virtual bool Open(std::string_view url) = 0;
 };
 
-// Shows a message box through the installed handler (the SDL one by default; without a display it
-// writes the text to standard error and answers IDOK).
+// Shows a message box through the installed handler. The default draws the box itself (see
+// drawn_message_box.h); where nobody can see it (no display, the offscreen or dummy driver, a thread
+// other than the window's) it writes "[caption] text" to standard error and answers as Enter would.
+// Every box is first handed to the box log, whichever handler answers it.
 int MessageBoxA(HWND owner, std::string_view text, std::string_view caption, UINT type);
 void SetMessageBoxHandler(MessageBoxHandler* handler);  // null restores the default
+
+using MessageBoxLog = void (*)(std::string_view caption, std::string_view text);
+void SetMessageBoxLog(MessageBoxLog log);  // null: boxes are not logged
 
 // Opens an http:// or https:// address in the system browser; any other scheme, or text with
 // control characters or blanks, is refused without starting anything.

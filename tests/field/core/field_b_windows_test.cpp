@@ -10,6 +10,8 @@
 #include "data/map_tables.h"
 #include "data/startup_records.h"
 #include "data/text_tables.h"
+#include "effect/effect_manager.h"
+#include "effect/jeffect.h"
 #include "field_actions_fixture.h"
 #include "frame/game_clock.h"
 #include "support/packet_sink.h"
@@ -253,6 +255,34 @@ TEST_F(BWindowsTest, TheNavigationMarkerFollowsTheRegionAndTheGoal) {
     EXPECT_TRUE(MarkerOn());
     EXPECT_EQ(scene->m_fMarkerX, 30.0f);
     EXPECT_EQ(scene->m_fMarkerZ, 45.0f);
+}
+
+TEST_F(BWindowsTest, TheNavigationMarkerStandsAtTheGoalNotOnThePlayer) {
+    EffectManager effects;
+    EffectDefinition& marker = effects.m_pTables->SkillEffect[1640];
+    marker = {};
+    marker.cPartKind[0] = 'B';
+    marker.sPartIndex[0] = 5;
+    marker.byAttachPoint[0] = 15;
+    marker.bySecondAttachPoint[0] = kAttachNone;
+    g_MapRegionRect[0] = MapRect{0, 0, 200, 200};
+    scene->m_bNaviButtonOn = 1;
+    NaviEntry(0, 0, 20, 60, 40, 30);
+    scene->m_sNaviEntry = 0;
+
+    scene->UpdateNaviArea();
+    ASSERT_TRUE(MarkerOn());
+    const int16_t handle = own->m_EffectHandles[15][0];
+    ASSERT_NE(handle, kNoHandle);
+    JEffect* effect = effects.GetEffect(handle);
+    ASSERT_NE(effect, nullptr);
+    D3DVECTOR at;
+    effect->GetPosition(&at);
+    EXPECT_FLOAT_EQ(at.x, 30.0f) << "the centre of the entry's rectangle, not the player's " << kOwnX;
+    EXPECT_FLOAT_EQ(at.z, 45.0f);
+    EXPECT_FLOAT_EQ(at.y, scene->GetHeight(30, 45, nullptr, 0, -1)) << "on the ground there";
+    own->RemoveEffect(1640);
+    EXPECT_TRUE(effect->m_bFree);
 }
 
 TEST_F(BWindowsTest, TheEventPanelShowsProgressAndTheCountdownInMinutesOrSeconds) {

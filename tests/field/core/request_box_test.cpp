@@ -10,15 +10,19 @@
 #include <string>
 #include <vector>
 
+#include "data/item_record.h"
 #include "data/skill_record.h"
 #include "data/strdef_table.h"
 #include "field_core_fixture.h"
 #include "frame/event_translator.h"
+#include "frame/object_manager.h"
 #include "scene/cmsgbox.h"
 #include "support/packet_sink.h"
+#include "ui/item_rows.h"
 #include "ui/sbutton.h"
 #include "ui/scontrol_container.h"
 #include "ui/seditable_text.h"
+#include "ui/slist_box.h"
 #include "ui/smessage_panel.h"
 #include "ui/smulticolor_text.h"
 #include "ui/spanel.h"
@@ -294,6 +298,39 @@ TEST_F(RequestBoxTest, KeyReassignmentMovesTheKeyAndNeverWritesPastTheTable) {
     EXPECT_EQ(boxes->ShowRequest(10, 1, 0x43, 0), 0);
     EXPECT_EQ(boxes->OnControlEvent(kDecline[0], 0), 1);
     EXPECT_EQ(in.nHotKeySource, 255);
+}
+
+// The item panel shows its item in an item cell (the cell's tooltip and count are the item's): the
+// count asked for in mode 1, the id alone for an item the player does not hold; closing it lets go
+// of the pending item.
+TEST_F(RequestBoxTest, TheItemPanelShowsItsItemInAnItemCell) {
+    Add(new SPanel(-1, 0, 0, 200, 120, 0xFF000000, 6, 1, 0), 21889);
+    auto* list = Add(new SListBox(-1, 4, 1, 0, 0, 100, 40, 0, 6, 1, 0, 0, -1, -1), 21891);
+    Add(new SText(-1, "", 0xFFFFFFFF, 0, 20, 180, 16, 0, 0, 0, 0), 21894);
+    Add(new SText(-1, "", 0xFFFFFFFF, 0, 40, 180, 16, 0, 0, 0, 0), 28832);
+    boxes = std::make_unique<CMSGBox>(world.get());
+    std::snprintf(g_ItemList[1500].szName, sizeof(g_ItemList[1500].szName), "Stone");
+
+    const ItemInstance not_held{};
+    ASSERT_EQ(boxes->ShowItemRequest(1, &not_held, 1500, 7), 1);
+    auto* cell = dynamic_cast<SListBoxIconItem*>(list->GetItem(0));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->m_sItemId, 1500);
+    ASSERT_NE(cell->m_pCount, nullptr);
+    EXPECT_STREQ(cell->m_pCount->GetText(), "7");
+    ASSERT_NE(cell->m_pItem, nullptr);
+    EXPECT_EQ(cell->m_pItem->wItemId, 1500);
+    EXPECT_EQ(app.m_pObjectManager->m_PendingItem.wItemId, 0);
+
+    boxes->OnControlEvent(21892, 0);
+    EXPECT_FALSE(boxes->m_pItemPanel->m_bVisible);
+    ItemInstance held{};
+    held.wItemId = 1500;
+    ASSERT_EQ(boxes->ShowItemRequest(0, &held, 1500, 0), 1);
+    EXPECT_EQ(app.m_pObjectManager->m_PendingItem.wItemId, 1500);
+    boxes->OnControlEvent(21892, 0);
+    EXPECT_EQ(app.m_pObjectManager->m_PendingItem.wItemId, 0);
+    std::memset(&g_ItemList[1500], 0, sizeof(g_ItemList[1500]));
 }
 
 TEST_F(RequestBoxTest, RepliesCarryTheirValuesWhereTheServerReadsThem) {

@@ -112,6 +112,17 @@ TEST_F(SpawnTest, ShortAndFullFormGiveTheSameCharacter) {
     EXPECT_TRUE(std::all_of(buffs.begin() + 12, buffs.end(), [](char b) { return b == 0; })) << "no buffs";
 }
 
+TEST_F(SpawnTest, TheFacingTurnsTheCharacterAndLeavesItUpright) {
+    SpawnFields fields = Near(30);
+    fields.facing = 90;
+    Spawn(fields);
+    JHuman* human = Find(30);
+    ASSERT_NE(human, nullptr);
+    EXPECT_NEAR(human->Facing(), 3.1415927f / 2, 1e-5f);
+    EXPECT_FLOAT_EQ(human->m_vAngle[0], 0.0f) << "no pitch: the character is not tipped over";
+    EXPECT_NEAR(human->m_fTargetAngle, 3.1415927f / 2, 1e-5f) << "and does not turn back";
+}
+
 TEST_F(SpawnTest, ShortFormOfAnotherSizeIsIgnored) {
     std::vector<uint8_t> message = test_support::SpawnObjectShortMessage(Near(3000), 2101);
     message[0] = 83;

@@ -100,6 +100,17 @@ TEST_F(KeyBindingPageTest, ASelectedRowWaitsAndTheOneBeforeGetsItsKeyBack) {
     EXPECT_EQ(s->m_sHotKeyCaptureMarks[0], -1);
 }
 
+// What a confirmed key reassignment writes into the page: the row shows the key it now holds, a key
+// that may not be bound is refused, and a row the page does not show leaves the rest to go on.
+TEST_F(KeyBindingPageTest, ARowTakesTheKeyAReassignmentGivesIt) {
+    s->SelectHotKeyPreset(0);
+    EXPECT_EQ(s->SetKeyBindingRow(3, 4 << 8 | 65), 1);
+    EXPECT_EQ(KeyText(3), "Shift+A");
+    EXPECT_EQ(Row(3)->m_dwKeyCode, static_cast<uint32_t>(4 << 8 | 65));
+    EXPECT_EQ(s->SetKeyBindingRow(3, 1 << 8 | 101), 0);
+    EXPECT_EQ(s->SetKeyBindingRow(40, 66), 1);
+}
+
 TEST_F(KeyBindingPageTest, DefaultsThenSaveWriteTheDefaultsAndAFailedSaveKeepsTheEdits) {
     test_support::TempProgramFolder folder;
     std::filesystem::create_directory(folder.Path() / "UI");

@@ -151,7 +151,8 @@ TEST_F(VirtualsTest, TheSkillAreaDecalFadesOverTheSecondHalfAndDisarms) {
 // Records the effects the intro camera starts.
 class IntroHuman : public field_core_test::HostileHuman {
 public:
-    void AddEffect(int nEffectId, int, int, HumanEffectSlot*, int, float, int) override {
+    void AddEffect(int nEffectId, int, int, float, float, JHuman*, int, float, HumanEffectSlot*, int,
+                   int) override {
         effects.push_back(nEffectId);
     }
     std::vector<int> effects;

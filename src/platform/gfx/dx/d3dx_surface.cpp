@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/fs/file_replace.h"
 #include "platform/fs/path_resolver.h"
 #include "platform/gfx/core/device_base.h"
 #include "platform/gfx/core/pixel_convert.h"
@@ -71,6 +72,6 @@ HRESULT D3DXSaveSurfaceToFileA(const char* path, D3DXIMAGE_FILEFORMAT format, ID
         format == D3DXIFF_BMP
             ? platform::gfx::dx::EncodeBmp(pixels.data(), width, height, pitch, file)
             : platform::gfx::dx::EncodeJpeg(pixels.data(), width, height, pitch, kD3DXJpegQuality, file);
-    if (!encoded || !platform::fs::WriteFile(path, file)) return D3DERR_INVALIDCALL;
+    if (!encoded || !platform::fs::WriteFileReplacing(path, file)) return D3DERR_INVALIDCALL;
     return D3D_OK;
 }

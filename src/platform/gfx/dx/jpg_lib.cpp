@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/fs/file_replace.h"
 #include "platform/fs/path_resolver.h"
 #include "platform/gfx/dx/d3dx_image.h"
 #include "platform/gfx/dx/d3dx_surface.h"
@@ -35,5 +36,6 @@ void BMP2JPG(char* szBmpPath) {
                                        static_cast<int>(level.width * 4), kD3DXJpegQuality, jpeg)) {
         return;
     }
-    platform::fs::WriteFile(path.substr(0, dot) + ".jpg", jpeg);
+    // A screenshot is the player's file: it is whole or not there.
+    platform::fs::WriteFileReplacing(path.substr(0, dot) + ".jpg", jpeg);
 }

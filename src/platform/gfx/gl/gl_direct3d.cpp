@@ -4,12 +4,12 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdio>
 #include <vector>
 
 #include "platform/gfx/adapter_info.h"
 #include "platform/gfx/core/caps.h"
 #include "platform/gfx/gl/gl_device.h"
+#include "platform/window/video.h"
 
 namespace platform::gfx::gl {
 namespace {
@@ -157,10 +157,8 @@ private:
 
 // Null when SDL's video cannot start.
 IDirect3D9* CreateDirect3D() {
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "gfx: SDL video: %s\n", SDL_GetError());
-        return nullptr;
-    }
+    // Why video did not start is the window module's to say.
+    if (!platform::StartVideo()) return nullptr;
     AdapterInfo info;
     QueryAdapterInfo(info);
     return new GlDirect3D(info);
