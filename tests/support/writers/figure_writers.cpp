@@ -10,6 +10,7 @@
 
 #include "platform/gfx/dx/d3dx_math.h"
 #include "support/writers.h"
+#include "support/writers/map_object_writers.h"
 #include "support/writers/paint.h"
 #include "support/writers/skin_writers.h"
 #include "support/writers/texture_writers.h"
@@ -112,7 +113,15 @@ std::vector<Bone> BeastSkeleton() {
     return bones;
 }
 
+enum TreeBone { kTrunk, kCrown, kTreeBones };
+
+std::vector<Bone> TreeSkeleton(const FigureKind& figure) {
+    const float top = figure.shape == FigureShape::kConifer ? 1.0f : 2.6f;
+    return {{-1, V3(0, 0, 0)}, {kTrunk, V3(0, top * figure.look.height, 0)}};
+}
+
 std::vector<Bone> Skeleton(const FigureKind& figure) {
+    if (IsTreeFigure(figure)) return TreeSkeleton(figure);
     return figure.shape == FigureShape::kBeast ? BeastSkeleton() : HumanSkeleton(figure.look);
 }
 
@@ -131,7 +140,9 @@ enum class Paint {
     kMetal,
     kFur,
     kMuzzle,
-    kEar
+    kEar,
+    kBark,
+    kLeaves
 };
 
 // A rounded limb from a to b (radii ra, rb; the cross-section stretched by wide across and deep
@@ -149,6 +160,8 @@ struct Limb {
     int rows = 16;
     // Drawn only in this mesh number of its part (0: in every one).
     int only_mesh = 0;
+    // The a end closed by a flat disc instead of a rounded cap (the cones of a conifer).
+    bool flat_a = false;
 };
 
 std::vector<Limb> HumanBody(const FigureKind& figure) {
@@ -165,9 +178,9 @@ std::vector<Limb> HumanBody(const FigureKind& figure) {
         limbs.push_back({1, side == 0 ? kHandL : kHandR, at(0.23f * s, 0.9f, 0), at(0.23f * s, 0.8f, -0.01f),
                          0.045f, 0.04f, Paint::kSkin, 0.8f, 1.0f});
     }
-    // Part 2: the hair over the head.
-    limbs.push_back({2, kHead, at(0, 1.67f, 0.006f), at(0, 1.67f, 0.006f), 0.132f, 0.132f, Paint::kHair,
-                     0.94f, 1.02f, true, 32});
+    // Part 2: the hair over the head, about the head's upper centre and a little wider than it.
+    limbs.push_back({2, kHead, at(0, 1.7f, 0.006f), at(0, 1.7f, 0.006f), 0.14f, 0.14f, Paint::kHair, 0.94f,
+                     1.02f, true, 32});
     // The long style's hair down the back of the neck.
     limbs.push_back({2, kHead, at(0, 1.64f, 0.075f), at(0, 1.4f, 0.1f), 0.1f, 0.085f, Paint::kHair, 1.0f,
                      0.55f, false, 16, 2});
@@ -239,7 +252,37 @@ std::vector<Limb> BeastBody() {
     return limbs;
 }
 
+// A trunk with two boughs under a crown of leafy lumps, or a trunk under stacked cones of needles.
+std::vector<Limb> TreeBody(const FigureKind& figure) {
+    const float h = figure.look.height, w = figure.look.bulk;
+    auto at = [&](float x, float y, float z) { return V3(x * w, y * h, z * w); };
+    std::vector<Limb> limbs;
+    if (figure.shape == FigureShape::kConifer) {
+        limbs.push_back({1, kTrunk, at(0, -0.2f, 0), at(0, 1.4f, 0), 0.2f, 0.16f, Paint::kBark});
+        const float cones[4][3] = {
+            {1.1f, 1.75f, 1.9f}, {2.3f, 1.4f, 1.8f}, {3.5f, 1.05f, 1.7f}, {4.6f, 0.7f, 1.6f}};
+        for (const auto& c : cones)
+            limbs.push_back({1, kCrown, at(0, c[0], 0), at(0, c[0] + c[2], 0), c[1] * w, 0.05f,
+                             Paint::kLeaves, 1.0f, 1.0f, false, 24, 0, true});
+        return limbs;
+    }
+    limbs.push_back(
+        {1, kTrunk, at(0, -0.2f, 0), at(0, 2.9f, 0), 0.26f, 0.17f, Paint::kBark, 1.0f, 1.0f, false, 24});
+    limbs.push_back({1, kCrown, at(0, 2.4f, 0), at(0.9f, 3.4f, 0.3f), 0.1f, 0.05f, Paint::kBark});
+    limbs.push_back({1, kCrown, at(0, 2.2f, 0), at(-0.8f, 3.3f, -0.4f), 0.1f, 0.05f, Paint::kBark});
+    const float lumps[5][4] = {{0, 4.4f, 0, 1.55f},
+                               {1.0f, 3.9f, 0.45f, 1.05f},
+                               {-1.05f, 4.1f, -0.3f, 1.15f},
+                               {0.25f, 5.35f, -0.2f, 1.0f},
+                               {-0.35f, 3.7f, 1.0f, 0.95f}};
+    for (const auto& l : lumps)
+        limbs.push_back({1, kCrown, at(l[0], l[1] - 0.1f, l[2]), at(l[0], l[1] + 0.1f, l[2]), l[3] * w,
+                         l[3] * w, Paint::kLeaves, 1.0f, 1.0f, false, 24});
+    return limbs;
+}
+
 std::vector<Limb> Body(const FigureKind& figure) {
+    if (IsTreeFigure(figure)) return TreeBody(figure);
     return figure.shape == FigureShape::kBeast ? BeastBody() : HumanBody(figure);
 }
 
@@ -308,6 +351,18 @@ uint32_t PaintTexel(const FigureLook& k, Paint paint, float u, float t, float px
         case Paint::kMetal: {
             const float shine = 0.75f + 0.45f * std::pow(std::max(0.0f, std::cos((t - 0.7f) * kPi)), 4.0f);
             return Shade(0xFFA8ACB4, shine + 0.1f * fine);
+        }
+        case Paint::kBark: {
+            const float groove = Fractal(px * 0.6f, py * 0.08f, seed + 5, 3, 0);
+            return Shade(0xFF5E4836, 0.6f + 0.55f * groove + 0.1f * fine);
+        }
+        case Paint::kLeaves: {
+            // Leaf clusters: light tips, dark gaps between them.
+            const float cluster = Fractal(px * 0.18f, py * 0.18f, seed + 8, 4, 0);
+            uint32_t c = Mix(Shade(k.top, 0.55f), k.top, cluster);
+            if (fine > 0.72f) c = Mix(c, k.trim, 0.6f);
+            if (fine < 0.22f) c = Shade(c, 0.7f);
+            return c;
         }
         case Paint::kFur:
         case Paint::kMuzzle:
@@ -426,7 +481,10 @@ void AddLimb(PartMesh& mesh, const Limb& limb, int sides, float v0, float v1, fl
     const int cap_steps = 3;
     for (int i = 0; i <= cap_steps; ++i) {
         const float a = 0.5f * kPi * static_cast<float>(i) / cap_steps;  // 0 at the pole
-        rings.push_back({-limb.ra * std::cos(a), std::max(limb.ra * std::sin(a), 0.0005f), -std::cos(a)});
+        if (limb.flat_a)
+            rings.push_back({0.0f, std::max(limb.ra * static_cast<float>(i) / cap_steps, 0.0005f), -0.9f});
+        else
+            rings.push_back({-limb.ra * std::cos(a), std::max(limb.ra * std::sin(a), 0.0005f), -std::cos(a)});
     }
     if (!limb.shell) rings.push_back({length * 0.5f, (limb.ra + limb.rb) * 0.5f, 0});
     for (int i = cap_steps; i >= 0; --i) {
@@ -793,6 +851,15 @@ Pose BeastPose(int animation, float p) {
     return pose;
 }
 
+Pose TreePose(float p) {
+    Pose pose;
+    const float phi = p * kTwoPi;
+    pose.turn[kTrunk][2] = 0.012f * std::sin(phi);
+    pose.turn[kCrown][2] = 0.035f * std::sin(phi + 0.6f);
+    pose.turn[kCrown][0] = 0.02f * std::cos(phi);
+    return pose;
+}
+
 D3DXQUATERNION Turn(const float turn[3]) {
     D3DXMATRIX m;
     D3DXMatrixRotationYawPitchRoll(&m, turn[1], turn[0], turn[2]);
@@ -811,17 +878,6 @@ void PutBlock(std::array<uint8_t, 16>& block, uint8_t start, uint8_t end) {
 std::string Lower(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
-}
-
-// Adds a name to the first unnamed record of a 260-byte texture list.
-bool AddTextureName(std::vector<uint8_t>& list, const std::string& name) {
-    constexpr size_t kRecord = 260;
-    size_t at = 0;
-    while (at + kRecord <= list.size() && list[at] != 0) at += kRecord;
-    if (at + kRecord > list.size() || name.size() >= 255) return false;
-    std::memset(&list[at], 0, 255);
-    std::memcpy(&list[at], name.data(), name.size());
-    return true;
 }
 
 }  // namespace
@@ -871,6 +927,10 @@ std::vector<FigureKind> SampleFigureKinds() {
          true, 0.95f, 0.97f},
         {kSampleMonsterSkinType, "Wolf", FigureShape::kBeast, 0, 0xFF3A342E, 0xFF7A7266, 0xFFC0B8A0, 0, 0,
          false, false, 1.0f, 1.0f},
+        {kSampleBroadleafSkinType, "tr02", FigureShape::kBroadleaf, 0, 0, 0xFF3E6E2A, 0xFF8AB04A, 0, 0, false,
+         false, 1.0f, 1.0f},
+        {kSampleConiferSkinType, "tr03", FigureShape::kConifer, 0, 0, 0xFF24482C, 0xFF4A7A48, 0, 0, false,
+         false, 1.0f, 1.0f},
         {kSampleNpcSkinType, "Trader", kMan, 0xFFD8A880, 0xFF9A9A9A, 0xFF6A6A3A, 0xFFA08050, 0xFF4A4030,
          0xFF4A3020, false, true, 1.15f, 1.0f},
     };
@@ -884,7 +944,38 @@ std::vector<FigureKind> SampleFigureKinds() {
     return kinds;
 }
 
+bool IsTreeFigure(const FigureKind& figure) {
+    return figure.shape == FigureShape::kBroadleaf || figure.shape == FigureShape::kConifer;
+}
+
+float TreeHeight(const FigureKind& tree) {
+    return (tree.shape == FigureShape::kConifer ? 6.3f : 6.5f) * tree.look.height;
+}
+
+float TreeWidth(const FigureKind& tree) {
+    return (tree.shape == FigureShape::kConifer ? 3.8f : 4.6f) * tree.look.bulk;
+}
+
+ArgbPixels TreeBillboard(const FigureKind& tree, uint32_t width, uint32_t height) {
+    const bool conifer = tree.shape == FigureShape::kConifer;
+    return MakePixels(width, height, [&](uint32_t px, uint32_t py) -> uint32_t {
+        // x across (-1 .. 1), y up (0 at the bottom row .. 1 at the top).
+        const float x = (static_cast<float>(px) + 0.5f) / width * 2.0f - 1.0f;
+        const float y = 1.0f - (static_cast<float>(py) + 0.5f) / height;
+        const float n = paint::Fractal(x * 4, y * 8, 77, 3);
+        if (std::fabs(x) < 0.07f && y < 0.35f) return 0xFF4E3C2C;
+        const float crown = conifer ? (y > 0.16f ? 1.0f - std::fabs(x) / ((1.0f - y) * 1.1f) : -1.0f)
+                                    : 1.0f - std::hypot(x, (y - 0.62f) * 2.4f) / (0.95f + 0.12f * n);
+        const uint32_t leaves =
+            paint::Mix(paint::Shade(tree.look.top, 0.55f), tree.look.top, 0.4f + 0.6f * n);
+        // Around the crown the leaves' colour, clear: the smaller pictures of the far picture blend
+        // into green, not into a dark rim.
+        return crown < 0 ? paint::WithAlpha(leaves, 0) : leaves;
+    });
+}
+
 int FigureBoneCount(const FigureKind& figure) {
+    if (IsTreeFigure(figure)) return kTreeBones;
     return figure.shape == FigureShape::kBeast ? int{kBeastBones} : int{kHumanBones};
 }
 
@@ -893,11 +984,12 @@ int FigureWeaponBone(const FigureKind& figure) {
 }
 
 int FigurePartCount(const FigureKind& figure) {
+    if (IsTreeFigure(figure)) return 1;
     return figure.shape == FigureShape::kBeast ? 2 : 8;
 }
 
 std::vector<int> FigurePartMeshes(const FigureKind& figure, int part) {
-    if (figure.shape == FigureShape::kBeast)
+    if (IsTreeFigure(figure) || figure.shape == FigureShape::kBeast)
         return part == 1 || part == 2 ? std::vector<int>{1} : std::vector<int>{};
     const bool has = part == 1 || part == 2 || part == 4 || part == 7 || part == 8;
     if (!has) return {};
@@ -925,8 +1017,9 @@ SkinKindSpec FigureKindSpec(const FigureKind& figure) {
     SkinKindSpec spec;
     spec.index = figure.skin_type;
     spec.name = figure.name;
-    spec.animations = kFigureAnimations;
+    spec.animations = IsTreeFigure(figure) ? 1 : kFigureAnimations;
     spec.parts = FigurePartCount(figure);
+    if (IsTreeFigure(figure)) return spec;
     const auto hand = static_cast<int16_t>(FigureWeaponBone(figure));
     // Both weapons in the right hand's bone, the attach point on the chest.
     spec.weapon_bones = {
@@ -949,8 +1042,9 @@ ChunkKind FigureChunk(const FigureKind& figure) {
     const std::vector<Bone> bones = Skeleton(figure);
     ChunkKind kind;
     kind.animation_bones = static_cast<uint32_t>(bones.size());
-    for (int animation = 0; animation < kFigureAnimations; ++animation) {
-        const int frames = FigureFrames(animation);
+    const bool tree = IsTreeFigure(figure);
+    for (int animation = 0; animation < (tree ? 1 : kFigureAnimations); ++animation) {
+        const int frames = tree ? 16 : FigureFrames(animation);
         kind.frames.push_back(static_cast<uint32_t>(frames));
         // One hit in each attack; two footsteps in the walk and the run.
         const bool attack = animation == kFigureAttack || animation == kFigureAttack2;
@@ -967,8 +1061,9 @@ ChunkKind FigureChunk(const FigureKind& figure) {
             const float p = Loops(animation)
                                 ? static_cast<float>(f) / static_cast<float>(frames)
                                 : static_cast<float>(f) / static_cast<float>(std::max(frames - 1, 1));
-            const Pose pose =
-                figure.shape == FigureShape::kBeast ? BeastPose(animation, p) : HumanPose(animation, p);
+            const Pose pose = tree                                  ? TreePose(p)
+                              : figure.shape == FigureShape::kBeast ? BeastPose(animation, p)
+                                                                    : HumanPose(animation, p);
             for (size_t b = 0; b < bones.size(); ++b) {
                 V3 offset = bones[b].parent >= 0
                                 ? bones[b].pivot - bones[static_cast<size_t>(bones[b].parent)].pivot
@@ -984,6 +1079,8 @@ ChunkKind FigureChunk(const FigureKind& figure) {
 
 std::vector<AniTableSpec> FigureMotionTable(const FigureKind& figure) {
     std::vector<AniTableSpec> entries;
+    // Types 100 and above have no rows: their motion number is their animation.
+    if (figure.skin_type >= 100) return entries;
     static const char* const kNames[kFigureAnimations] = {"Stand", "Walk",  "Run",  "Attack", "Hit", "Die",
                                                           "Dead",  "Guard", "Wave", "Slash",  "Cast"};
     for (int stance = 0; stance < 20; ++stance) {
@@ -1002,9 +1099,7 @@ bool WriteFigureParts(const std::filesystem::path& folder, const FigureKind& fig
     const int bone_count = static_cast<int>(bones.size());
     const int parts = FigurePartCount(figure);
 
-    std::ifstream in(folder / "Texture/MeshTextureList.bin", std::ios::binary);
-    std::vector<uint8_t> list((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    in.close();
+    std::vector<std::string> names;
     for (int part = 1; part <= parts; ++part) {
         for (int mesh_number : FigurePartMeshes(figure, part)) {
             PartPicture picture = Bands(body, part, mesh_number);
@@ -1033,18 +1128,25 @@ bool WriteFigureParts(const std::filesystem::path& folder, const FigureKind& fig
                 if (!WriteFileBytes(folder, name, SkinPartFileBytes(spec))) return false;
             }
             // Hair comes in the colours of the hair items; other parts in one texture.
-            std::vector<std::pair<int, uint32_t>> textures = {{0, figure.look.hair}};
+            std::vector<std::pair<int, uint32_t>> textures = {
+                {IsTreeFigure(figure) ? 1 : 0, figure.look.hair}};
             if (part == 2 && IsClass(figure)) {
                 for (int c = 0; c < kFigureHairColours; ++c)
                     textures.push_back({c + 1, FigureHairColour(figure, c)});
             }
+            // The hair part is painted once in grey and tinted for each colour.
+            FigureKind grey = figure;
+            grey.look.hair = 0xFF808080;
+            const ArgbPixels plain = part == 2 ? PaintPart(grey, picture) : PaintPart(figure, picture);
             for (const auto& [number, hair] : textures) {
-                FigureKind painted = figure;
-                painted.look.hair = hair;
-                const ArgbPixels image = PaintPart(painted, picture);
+                ArgbPixels image = plain;
+                if (part == 2) {
+                    for (uint32_t& texel : image.pixels)
+                        texel = paint::Shade(hair, static_cast<float>((texel >> 16) & 0xFF) / 128.0f);
+                }
                 char texture[64];
                 std::snprintf(texture, sizeof(texture), "%s%02d.jit", stem, number);
-                if (!AddTextureName(list, Lower(std::string("texture\\") + texture))) return false;
+                names.push_back(Lower(std::string("texture\\") + texture));
                 if (!WriteFileBytes(
                         folder, std::string("Texture/") + texture,
                         MakeJitDxt('3', '1', image.width, image.height, paint::Dxt1Blocks(image))))
@@ -1052,7 +1154,7 @@ bool WriteFigureParts(const std::filesystem::path& folder, const FigureKind& fig
             }
         }
     }
-    return WriteFileBytes(folder, "Texture/MeshTextureList.bin", list);
+    return AddModelTextureNames(folder, names);
 }
 
 }  // namespace test_support

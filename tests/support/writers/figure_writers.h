@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "support/writers/image_writers.h"
 #include "support/writers/mesh_writers.h"
 
 namespace test_support {
 
-enum class FigureShape { kHumanoid, kBeast };
+// Trees are figures too: a trunk and a crown that sways, one body part, one motion.
+enum class FigureShape { kHumanoid, kBeast, kBroadleaf, kConifer };
 
 // How one figure looks: its colours (0xAARRGGBB) and proportions.
 struct FigureLook {
@@ -58,10 +60,19 @@ int FigureFrames(int animation);
 // The animation a character motion (0..71) plays.
 int FigureAnimationOfMotion(int motion);
 
-// The sample's figures: the six classes, then the monster and the NPC.
+// The sample's figures: the six classes, then the monster and the NPC, then two trees (a
+// broadleaf and a conifer, kinds "tr02" and "tr03").
 inline constexpr int kSampleMonsterSkinType = 40;
 inline constexpr int kSampleNpcSkinType = 41;
+inline constexpr int kSampleBroadleafSkinType = 101;
+inline constexpr int kSampleConiferSkinType = 102;
 std::vector<FigureKind> SampleFigureKinds();
+bool IsTreeFigure(const FigureKind& figure);
+// A tree's far picture (its billboard, with transparency around it), `width` x `height`.
+ArgbPixels TreeBillboard(const FigureKind& tree, uint32_t width, uint32_t height);
+// A tree's height and crown width in world units.
+float TreeHeight(const FigureKind& tree);
+float TreeWidth(const FigureKind& tree);
 
 // The mesh store's records of a figure: its kind, its ".bon" file and its key frames.
 SkinKindSpec FigureKindSpec(const FigureKind& figure);

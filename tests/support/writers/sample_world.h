@@ -2,6 +2,8 @@
 // dress its characters, and the places of its people.
 #pragma once
 
+#include <vector>
+
 namespace test_support {
 
 // Body items (equipment row 0) of the monster and the NPC; a class's face item is 10 x class + 10.
@@ -13,5 +15,16 @@ inline constexpr int kSampleTopItem = 1697;
 inline constexpr int kSampleGlovesItem = 1727;
 inline constexpr int kSampleBootsItem = 1757;
 inline constexpr int kSampleClothesStep = 120;
+
+// The sample zone's trees (map object types), and where they stand: world (x, z), the tree type
+// and its scale. They keep clear of the roads, the middle of the meadow and the wall.
+inline constexpr int kSampleBroadleafType = 7502;
+inline constexpr int kSampleConiferType = 7503;
+struct TreePlace {
+    float x, z;
+    int type;
+    float scale;
+};
+std::vector<TreePlace> SampleTreePlaces();
 
 }  // namespace test_support

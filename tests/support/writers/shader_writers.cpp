@@ -34,16 +34,11 @@ const char* const kDistanceFog =
     "mul oFog, r9.x, c95.z\n";
 
 // Skinning shader with `influences` bones a vertex (1..4) for shader mode `mode` (0..7): mode 2
-// draws the flat shadow colour, the others light the vertex with light c1 (modes 0 and 1 over the
-// material's ambient, the others with the colours c7 and c8, modes 4 to 7 over the ambient colour
-// c92 too); modes 6 and 7 pass the coordinates on for a second (glow) texture.
+// draws the flat shadow colour, the others light the vertex with light c1 (modes 4 to 7 over the
+// ambient colour c92); modes 6 and 7 pass the coordinates on for a second (glow) texture.
 std::string SkinShader(int influences, int mode) {
     std::string s = "vs_2_0\n";
     s += "def c96, 3.0, 1.0, 0.0, 0.0\n";
-    if (mode <= 1) {
-        s += "def c97, 1.6, 1.8, 0.85, 0.3\n";
-        s += "def c98, -50.0, 0.01, 0.0, 0.0\n";
-    }
     s += "dcl_position v0\n";
     if (influences > 1) s += "dcl_blendweight v1\n";
     s += "dcl_blendindices v2\n";
@@ -88,27 +83,10 @@ std::string SkinShader(int influences, int mode) {
     s += "mul r2.xyz, r2, r6.x\n";
     s += "dp3 r7.x, r2, c1\n";
     s += "max r7.x, r7.x, c96.z\n";
-    if (mode <= 1) {
-        // The plain modes get no colour registers from the drawing. Characters are lit over the
-        // material's ambient (c92); the monster lighting (c0.y the material power, far above the
-        // characters' 5.4) gives its light colour in c7 instead.
-        s += "mad r8.xyz, r7.x, c97.y, c97.x\n";
-        s += "mul r8.xyz, r8, c92\n";
-        s += "mad r9.xyz, r7.x, c97.w, c97.z\n";
-        s += "mul r9.xyz, r9, c7\n";
-        s += "add r10.x, c0.y, c98.x\n";
-        s += "mul r10.x, r10.x, c98.y\n";
-        s += "max r10.x, r10.x, c96.z\n";
-        s += "min r10.x, r10.x, c96.y\n";
-        s += "add r9.xyz, r9, -r8\n";
-        s += "mad r8.xyz, r9, r10.x, r8\n";
-        s += "mov r8.w, c96.y\n";
-    } else {
-        s += "mad r8, c8, r7.x, c7\n";
-        // The character modes add the part's ambient colour (c92).
-        if (mode >= 4) s += "add r8.xyz, r8, c92\n";
-        s += "mov r8.w, c8.w\n";
-    }
+    s += "mad r8, c8, r7.x, c7\n";
+    // The character modes add the part's ambient colour (c92).
+    if (mode >= 4) s += "add r8.xyz, r8, c92\n";
+    s += "mov r8.w, c8.w\n";
     s += "mov oD0, r8\n";
     if (mode == 6 || mode == 7) s += "mov oT1.xy, v4\n";
     s += kDistanceFog;
