@@ -45,15 +45,22 @@ std::vector<uint8_t> SelectionLayout() {
         w.Panel(kSelStoryBand0 + b, 0, -1, LayoutRect{0, 0, 1024, 512}, 0xFF303848, 6, 0);
     w.Panel(kSelStoryCover, 0, -1, LayoutRect{0, 0, 1024, 768}, 0xFF000000, 6, 0);
     const LayoutRect button{0, 0, 110, 30};
+    // The selection view holds its own buttons, so that the creation view, which hides it, shows
+    // only its own: its "Back" lies where the selection's "Back" does.
     w.Panel(kSelSelectionView, 0, -1, LayoutRect{0, 0, 1024, 768}, 0, 6, 0)
-        .Button(kSelCreate, 0, kSkinButtonImage, button, kWhite, "Create", 0, {}, 0, kButtonText)
-        .Button(kSelStart, 0, kSkinButtonImage, button, kWhite, "Start", 0, {}, 0, kButtonText)
-        .Button(kSelBack, 0, kSkinButtonImage, button, kWhite, "Back", 0, {}, 0, kButtonText)
-        .Button(kSelDeselect, 0, kSkinButtonImage, button, kWhite, "Others", 0, {}, 0, kButtonText)
-        .Button(kSelDelete, 0, kSkinButtonImage, button, kWhite, "Delete", 0, {}, 0, kButtonText)
-        .Button(kSelCancelDelete, 0, kSkinButtonImage, button, kWhite, "Keep", 0, {}, 0, kButtonText)
-        .Panel(kSelCreateFrame, 0, -1, LayoutRect{0, 600, 120, 40}, 0, 6, 0)
-        .Panel3(kSelCharacterPanel, 0, kSkinWindowImage, LayoutRect{0, 0, 220, 260}, kWhite)
+        .Button(kSelCreate, kSelSelectionView, kSkinButtonImage, button, kWhite, "Create", 0, {}, 0,
+                kButtonText)
+        .Button(kSelStart, kSelSelectionView, kSkinButtonImage, button, kWhite, "Start", 0, {}, 0,
+                kButtonText)
+        .Button(kSelBack, kSelSelectionView, kSkinButtonImage, button, kWhite, "Back", 0, {}, 0, kButtonText)
+        .Button(kSelDeselect, kSelSelectionView, kSkinButtonImage, button, kWhite, "Others", 0, {}, 0,
+                kButtonText)
+        .Button(kSelDelete, kSelSelectionView, kSkinButtonImage, button, kWhite, "Delete", 0, {}, 0,
+                kButtonText)
+        .Button(kSelCancelDelete, kSelSelectionView, kSkinButtonImage, button, kWhite, "Keep", 0, {}, 0,
+                kButtonText)
+        .Panel(kSelCreateFrame, kSelSelectionView, -1, LayoutRect{0, 600, 120, 40}, 0, 6, 0)
+        .Panel3(kSelCharacterPanel, kSelSelectionView, kSkinWindowImage, LayoutRect{0, 0, 220, 260}, kWhite)
         .Text(kSelInfoName, kSelCharacterPanel, LayoutRect{10, 10, 200, 18}, "", kCaptionColour, -1, 0, 0,
               kOutlined)
         .Text(kSelInfoClass, kSelCharacterPanel, LayoutRect{10, 32, 200, 18}, "", kCaptionColour, -1, 0, 0,
