@@ -2,11 +2,10 @@
 // here; the test is skipped only where it cannot start), Mesa's software GL, the sample program
 // folder and veyl-sample-server on a loopback address of its own. The test plays as a person would,
 // with the pointer, looking at the screen: the login screen, the selection, the creation view, a
-// second start of the client and a chosen character. Each picture is kept in the build folder
-// (tests/pictures/), and each is checked where a player would look.
+// second start of the client, a chosen character, the PIN question and the world after a walk.
+// Each picture is kept in the build folder (tests/pictures/), and each is checked where a player
+// would look.
 #include <gtest/gtest.h>
-
-#include <X11/keysym.h>
 
 #include <unistd.h>
 #include <algorithm>
@@ -16,6 +15,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -25,6 +26,7 @@
 #include "support/process.h"
 #include "support/temp_folder.h"
 #include "support/virtual_display.h"
+#include "support/writers/interface_skin_writers.h"
 
 namespace {
 
@@ -125,15 +127,16 @@ Region LargestRegion(const ScreenShot& shot, const std::function<bool(uint32_t)>
     return best;
 }
 
-// How many things `is` finds side by side in the middle of the picture (a tenth of it left out on
-// each side): runs of columns holding at least `least` such pixels, apart by gaps of some columns.
-int SideBySide(const ScreenShot& shot, const std::function<bool(uint32_t)>& is, int least) {
+// How many things `is` finds side by side between rows y0 and y1 in the middle of the picture (a
+// tenth of it left out on each side): runs of columns holding at least `least` such pixels, apart
+// by gaps of some columns.
+int SideBySide(const ScreenShot& shot, const std::function<bool(uint32_t)>& is, int y0, int y1, int least) {
     int found = 0, gap = 1000;
     for (int x = shot.width / 10; x < shot.width * 9 / 10; ++x) {
         int n = 0;
-        for (int y = shot.height / 10; y < shot.height * 9 / 10; ++y) n += is(shot.At(x, y)) ? 1 : 0;
+        for (int y = y0; y < y1; ++y) n += is(shot.At(x, y)) ? 1 : 0;
         if (n >= least) {
-            if (gap >= 25) ++found;
+            if (gap >= 20) ++found;
             gap = 0;
         } else {
             ++gap;
@@ -142,12 +145,29 @@ int SideBySide(const ScreenShot& shot, const std::function<bool(uint32_t)>& is, 
     return found;
 }
 
+// Colours (in eighths of each channel) that the picture's rows [y0, y1) hardly hold: what stands
+// out from a textured ground or sky.
+std::function<bool(uint32_t)> RareIn(const ScreenShot& shot,
+                                     std::initializer_list<std::pair<int, int>> rows) {
+    auto counts = std::make_shared<std::vector<int>>(512, 0);
+    const auto bin = [](uint32_t c) {
+        return (Channel(c, 16) >> 5) << 6 | (Channel(c, 8) >> 5) << 3 | Channel(c, 0) >> 5;
+    };
+    int all = 0;
+    for (const auto& [y0, y1] : rows)
+        for (int y = y0; y < y1; y += 2)
+            for (int x = 0; x < shot.width; x += 2, ++all) ++(*counts)[bin(shot.At(x, y))];
+    const int least = all / 2000 + 1;
+    return [counts, bin, least](uint32_t c) { return (*counts)[bin(c)] < least; };
+}
+
 // ---- What the sample folder shows, where a player finds it (800 x 600) ----
 struct Point {
     int x, y;
 };
 // The selection's button to the creation view, on its bottom bar.
 constexpr Point kCreateButton{48, 583};
+constexpr Point kStartButton{397, 583};
 // A body drawn on the screen has at least this many pixels.
 constexpr int kLeastBody = 150;
 
@@ -155,6 +175,54 @@ constexpr int kLeastBody = 150;
 bool IsCharacter(uint32_t c) {
     const int r = Channel(c, 16), g = Channel(c, 8), b = Channel(c, 0);
     return r > 45 && 2 * r > 5 * g && 2 * r > 5 * b;
+}
+
+// The message box (centred, 160 / 768 of the height down): its frame line, its text above its two
+// buttons, and the second button (the answer that goes on without a PIN).
+struct Box {
+    int x0, y0, x1, y1;
+};
+constexpr Box kMessageBox{265, 126, 549, 264};
+constexpr Box kMessageBoxText{277, 160, 537, 225};
+constexpr Point kNoButton{462, 242};
+constexpr uint32_t kFrameColour = test_support::kSkinFrameColour & 0xFFFFFF;
+constexpr Box kHpGauge{13, 40, 138, 52};
+constexpr uint32_t kHpFill = test_support::kSkinHpColour & 0xFFFFFF;
+
+// The box's frame: most pixels of its four edges are of the frame's colour.
+bool FrameDrawn(const ScreenShot& shot, Box box) {
+    int on = 0, all = 0;
+    for (int x = box.x0; x <= box.x1; ++x)
+        for (int y : {box.y0, box.y1}) {
+            ++all;
+            if (ColourDistance(shot.At(x, y), kFrameColour) < 90) ++on;
+        }
+    for (int y = box.y0; y <= box.y1; ++y)
+        for (int x : {box.x0, box.x1}) {
+            ++all;
+            if (ColourDistance(shot.At(x, y), kFrameColour) < 90) ++on;
+        }
+    return on * 10 > all * 6;
+}
+
+// Pixels of the box much brighter than the box's own colour: text.
+int TextPixels(const ScreenShot& shot, Box box) {
+    int bright = 0;
+    for (int y = box.y0; y <= box.y1; ++y)
+        for (int x = box.x0; x <= box.x1; ++x) {
+            const uint32_t c = shot.At(x, y);
+            if (Channel(c, 16) + Channel(c, 8) + Channel(c, 0) > 560) ++bright;
+        }
+    return bright;
+}
+
+// The share of the gauge's middle row drawn in the fill's colour.
+double GaugeFill(const ScreenShot& shot, Box gauge) {
+    const int y = (gauge.y0 + gauge.y1) / 2;
+    int filled = 0;
+    for (int x = gauge.x0; x <= gauge.x1; ++x)
+        if (ColourDistance(shot.At(x, y), kHpFill) < 90) ++filled;
+    return static_cast<double>(filled) / (gauge.x1 - gauge.x0 + 1);
 }
 
 class SamplePlay {
@@ -343,7 +411,7 @@ private:
     std::optional<test_support::ChildProcess> client_;
 };
 
-TEST(SamplePictures, TheLoginTheSelectionTheCreationViewAndTheChosenCharacterAreDrawnWhereAPlayerLooks) {
+TEST(SamplePictures, TheLoginTheSelectionTheCreationViewAndTheWorldAreDrawnWhereAPlayerLooks) {
     SamplePlay play;
     if (!play.Display().Ok())
         GTEST_SKIP() << "no virtual display for the picture test: " << play.Display().error;
@@ -368,12 +436,11 @@ TEST(SamplePictures, TheLoginTheSelectionTheCreationViewAndTheChosenCharacterAre
         [&](const ScreenShot& s) { return ChangedShare(s, selection) > 0.03; }, why, "the creation view");
     ASSERT_FALSE(creation.pixels.empty()) << why;
     play.Keep(creation, "creation");
-    // The six stand in a row before the sky and the ground.
-    const uint32_t sky = creation.At(kWidth / 2, 80), ground = creation.At(kWidth / 2, kHeight - 80);
-    const auto figure = [sky, ground](uint32_t c) {
-        return ColourDistance(c, sky) > 60 && ColourDistance(c, ground) > 30;
-    };
-    EXPECT_EQ(SideBySide(creation, figure, 20), 6) << "the creation view does not show the six class models";
+    // The six stand in a row on the meadow: colours its grass, its path and the sky do not hold,
+    // in six places side by side.
+    const auto figure = RareIn(creation, {{55, 90}, {380, 540}});
+    EXPECT_EQ(SideBySide(creation, figure, 255, 330, 15), 6)
+        << "the creation view does not show the six class models";
     ASSERT_TRUE(play.RestartClient(why)) << why;
 
     // 3. A click on a character's model chooses it, and the camera goes to it: it stands, whole,
@@ -394,6 +461,45 @@ TEST(SamplePictures, TheLoginTheSelectionTheCreationViewAndTheChosenCharacterAre
     const Region model = LargestRegion(chosen, IsCharacter);
     EXPECT_GT(model.y0, 60);
     EXPECT_LT(model.y1, kHeight - 60);
+
+    // 4. "Start" starts it: without a PIN the client asks whether to choose one, in a message box
+    // with its frame and its text; "No" enters the world.
+    const ScreenShot question = play.ClickUntilShown(
+        [](const ScreenShot&) { return kStartButton; },
+        [](const ScreenShot& s) { return FrameDrawn(s, kMessageBox); }, "the PIN question", why);
+    ASSERT_FALSE(question.pixels.empty()) << why;
+    play.Keep(question, "message-box");
+    EXPECT_GT(TextPixels(question, kMessageBoxText), 40) << "the question's text is not drawn";
+    ASSERT_FALSE(play.ClickUntil(kNoButton.x, kNoButton.y, false, "in-world", why).pixels.empty()) << why;
+
+    // 5. The world: a click on the ground walks there; the own model stands where the camera
+    // looks, on textured ground.
+    const ScreenShot entered =
+        play.Settled([](const ScreenShot& s) { return LargestRegion(s, IsCharacter).count > kLeastBody; },
+                     why, "the world");
+    ASSERT_FALSE(entered.pixels.empty()) << why;
+    play.Keep(entered, "world-entered");
+    ASSERT_FALSE(play.ClickUntil(kWidth / 3, kHeight * 3 / 4, false, "own-moved", why).pixels.empty()) << why;
+    const ScreenShot world =
+        play.Settled([](const ScreenShot&) { return true; }, why, "the world after the walk");
+    ASSERT_FALSE(world.pixels.empty()) << why;
+    play.Keep(world, "world");
+    const Region own = LargestRegion(world, IsCharacter);
+    EXPECT_GT(own.count, kLeastBody);
+    EXPECT_LT(std::abs(own.cx - kWidth / 2), kWidth / 8) << "the own model is not where the camera looks";
+    // The ground below the horizon, beside the own character: many colours, not one.
+    EXPECT_GT(DistinctColours(world, 0, kHeight * 2 / 3, kWidth / 3, kHeight - 60), 12)
+        << "the terrain is one colour";
+
+    // 6. The hit-point gauge's fill is the share of the own hit points the server last gave.
+    const std::optional<int> hp = play.LastValue("own-hp", "hp");
+    ASSERT_TRUE(hp.has_value());
+    const ScreenShot hud = play.Settled([](const ScreenShot&) { return true; }, why, "the gauge");
+    const double filled = GaugeFill(hud, kHpGauge);
+    const std::optional<int> max_hp = play.LastValue("own-hp", "max");
+    ASSERT_TRUE(max_hp.has_value() && *max_hp > 0);
+    EXPECT_NEAR(filled, static_cast<double>(*hp) / *max_hp, 0.06)
+        << "hit points " << *hp << " of " << *max_hp;
 }
 
 }  // namespace
