@@ -15,16 +15,16 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
-// A dome of radius `radius` from the zenith (v = 0) down to 20 degrees below the horizon (v = 1),
-// u round it; drawn from both sides.
+// A sphere of radius `radius` from the zenith (v = 0) to the nadir (v = 1), u round it, drawn from
+// both sides: the water's reflection looks at the sky from below.
 std::vector<uint8_t> DomeMesh(float radius) {
-    constexpr int kRings = 12, kSegments = 24;
+    constexpr int kRings = 20, kSegments = 24;
     test_support::Ms2MeshSpec spec;
     spec.textures = {"sky.tga"};
     std::vector<test_support::Ms2VertexSpec> vertices;
     for (int r = 0; r <= kRings; ++r) {
         const float v = static_cast<float>(r) / kRings;
-        const float elevation = kPi / 2 - v * (kPi / 2 + kPi / 9);
+        const float elevation = kPi / 2 - v * kPi;
         for (int s = 0; s <= kSegments; ++s) {
             const float u = static_cast<float>(s) / kSegments;
             const float a = u * 2 * kPi;
@@ -54,7 +54,7 @@ std::vector<uint8_t> DomeMesh(float radius) {
 
 // Elevation of the dome's row v, in degrees.
 float Elevation(float v) {
-    return 90.0f - v * 110.0f;
+    return 90.0f - v * 180.0f;
 }
 
 test_support::ArgbPixels SkyPicture() {
@@ -63,8 +63,8 @@ test_support::ArgbPixels SkyPicture() {
         const float e = Elevation((static_cast<float>(y) + 0.5f) / 128.0f);
         // The sample dome colour about 17 degrees up.
         if (e > 17.0f) return Mix(0xFF2C5CA8, test_support::kSampleDomeColour, (90.0f - e) / 73.0f);
-        if (e > 0.0f) return Mix(test_support::kSampleDomeColour, 0xFFB4CCE4, (17.0f - e) / 17.0f);
-        return Mix(0xFFB4CCE4, 0xFF9AAAB8, std::fmin(-e / 15.0f, 1.0f));
+        if (e > 0.0f) return Mix(test_support::kSampleDomeColour, 0xFF8CB4EC, (17.0f - e) / 17.0f);
+        return Mix(0xFF8CB4EC, 0xFF7E9CC8, std::fmin(-e / 30.0f, 1.0f));
     });
 }
 
