@@ -8,7 +8,8 @@ packages=(
   libfreetype-dev libfontconfig-dev libcurl4-openssl-dev libssl-dev
   libjpeg62-turbo-dev libstb-dev libgtest-dev libgmock-dev libbenchmark-dev
   libgl1-mesa-dri libegl-mesa0 libegl1 libgl1 fonts-noto-cjk fonts-dejavu-core
-  openssl python3 xvfb
+  xvfb libx11-dev libxtst-dev
+  openssl python3
 )
 
 missing=()

@@ -83,8 +83,11 @@ TEST_F(SampleWorldGl, TheSampleZoneShowsItsGroundNearAndTheClearColourBeyondTheF
     // ground about 110 units ahead.
     LookFrom({x, eye_y, z}, {x + 1, eye_y - 1, z});
     Frame([&] { EXPECT_EQ(tile->Render(0), 1); });
-    // The base texture (DXT1 of 0x4A8A3A) under opaque white vertices.
-    EXPECT_TRUE(ColorNear(Pixel(kWidth / 2, kHeight / 2), 0xFF4A8A3A, 8));
+    // The base texture (the zone's painted grass) under opaque white vertices.
+    const D3DCOLOR ground = Pixel(kWidth / 2, kHeight / 2);
+    const int r = (ground >> 16) & 0xFF, g = (ground >> 8) & 0xFF, b = ground & 0xFF;
+    EXPECT_GT(g, r + 15) << std::hex << ground;
+    EXPECT_GT(g, b + 15) << std::hex << ground;
     EXPECT_TRUE(ColorNear(Pixel(kWidth / 2, 1), kClear, 2));
     EXPECT_EQ(g_bTerrainDrawn, 1);
 }
@@ -166,9 +169,17 @@ TEST_F(SampleWorldGl, TheNearestWaterShowsTheMirroredSky) {
     scene.m_pSky = nullptr;
     const std::vector<D3DCOLOR> reflection = ReadBack(textures->m_pReflectionSurface);
     ASSERT_EQ(reflection.size(), 512u * 512u);
-    EXPECT_TRUE(ColorNear(reflection[256 * 512 + 256] | 0xFF000000, test_support::kSampleDomeColour, 24));
-    // 0x66 of the reflection over the clear colour.
-    EXPECT_TRUE(ColorNear(Pixel(kWidth / 2, kHeight / 2), 0xFF3A567A, 24));
+    // The sky's blue, then 0x66 of it over the clear colour.
+    const D3DCOLOR mirrored = reflection[256 * 512 + 256] | 0xFF000000;
+    const auto channel = [](D3DCOLOR c, int shift) { return static_cast<int>((c >> shift) & 0xFF); };
+    EXPECT_GT(channel(mirrored, 0), channel(mirrored, 16) + 60) << std::hex << mirrored;
+    D3DCOLOR blended = 0xFF000000;
+    for (int shift : {0, 8, 16})
+        blended |= static_cast<D3DCOLOR>(
+                       (channel(mirrored, shift) * 0x66 + channel(kClear, shift) * (255 - 0x66)) / 255)
+                   << shift;
+    EXPECT_TRUE(ColorNear(Pixel(kWidth / 2, kHeight / 2), blended, 24))
+        << std::hex << Pixel(kWidth / 2, kHeight / 2) << " " << blended;
 }
 
 }  // namespace

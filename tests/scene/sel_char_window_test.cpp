@@ -1,9 +1,10 @@
 // From the game server's character list to the world in the client's own window (SDL offscreen,
 // the GL device) with the sample program folder, against the scripted game server on loopback: the
-// server lists one character protected by a PIN; the player moves the mouse onto its model where
-// the scene's camera shows it and clicks once the scene's pick has the model, presses the start
-// button and types the PIN on the keypad; the server accepts and sends the enter-world data; the
-// client pings and enters the world it built ahead, holding the server's record.
+// server lists one character protected by a PIN; the player (at once, or after a visit to the
+// creation view) moves the mouse onto its model where the scene's camera shows it and clicks once
+// the scene's pick has the model, presses the start button and types the PIN on the keypad; the
+// server accepts and sends the enter-world data; the client pings and enters the world it built
+// ahead, holding the server's record.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -63,7 +64,8 @@ public:
     bool closing = false;
 };
 
-class SelCharWindow : public ::testing::Test {
+// Whether the player visits the creation view before choosing the character.
+class SelCharWindow : public ::testing::TestWithParam<bool> {
 protected:
     void TearDown() override {
         SetSceneFactory({});
@@ -82,7 +84,7 @@ protected:
     }
 };
 
-TEST_F(SelCharWindow, APinProtectedCharacterEntersTheWorldWithTheServersRecord) {
+TEST_P(SelCharWindow, APinProtectedCharacterEntersTheWorldWithTheServersRecord) {
     test_support::TempProgramFolder folder;
     ASSERT_EQ(test_support::RunProgram(VEYL_SAMPLE_DATA_EXE, {folder.Path().string()}, folder.Path()), 0);
     ASSERT_TRUE(LoadDeploySettings());
@@ -173,7 +175,11 @@ TEST_F(SelCharWindow, APinProtectedCharacterEntersTheWorldWithTheServersRecord) 
             };
             return login;
         }
-        if (state == kSceneSelChar) return new test_support::PinSelectPlayer(&model_picked);
+        if (state == kSceneSelChar) {
+            auto* select = new test_support::PinSelectPlayer(&model_picked);
+            select->visit_creation = GetParam();
+            return select;
+        }
         auto* world = new EnteredWorld;
         preloaded = world;
         return world;
@@ -216,6 +222,11 @@ TEST_F(SelCharWindow, APinProtectedCharacterEntersTheWorldWithTheServersRecord) 
     EXPECT_EQ(g_cIntroFlag, 1);
     EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().text;
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, SelCharWindow, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "AfterTheCreationView" : "Directly");
+                         });
 
 }  // namespace
 }  // namespace scene_test

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <string_view>
 #include <thread>
 
 extern char** environ;
@@ -25,13 +26,18 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
     for (auto& a : argv_text) argv.push_back(a.data());
     argv.push_back(nullptr);
 
+    // A given entry replaces the inherited one of its name (the first of a name is the one read).
+    auto named = [&setup](std::string_view name) {
+        for (const std::string& e : setup.env)
+            if (std::string_view(e).substr(0, e.find('=')) == name) return true;
+        for (const std::string& u : setup.unset)
+            if (u == name) return true;
+        return false;
+    };
     std::vector<std::string> env_text;
     for (char** e = environ; *e != nullptr; ++e) {
-        const std::string entry(*e);
-        const std::string name = entry.substr(0, entry.find('='));
-        bool removed = false;
-        for (const std::string& u : setup.unset) removed = removed || u == name;
-        if (!removed) env_text.push_back(entry);
+        const std::string_view entry(*e);
+        if (!named(entry.substr(0, entry.find('=')))) env_text.emplace_back(entry);
     }
     env_text.insert(env_text.end(), setup.env.begin(), setup.env.end());
     std::vector<char*> envp;
@@ -41,6 +47,8 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    // A program under test never reads the terminal the tests were started from.
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     if (!setup.stderr_file.empty())
         posix_spawn_file_actions_addopen(&actions, 2, setup.stderr_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                          0644);

@@ -19,7 +19,8 @@ struct ChildSetup {
 
 class ChildProcess {
 public:
-    // Starts `program` with `args` in `folder`; `env` entries ("NAME=value") are added.
+    // Starts `program` with `args` in `folder`; `env` entries ("NAME=value") are added, each in
+    // place of an inherited one of its name. Its standard input is /dev/null.
     ChildProcess(const std::string& program, const std::vector<std::string>& args,
                  const std::filesystem::path& folder, const std::vector<std::string>& env = {});
     ChildProcess(const std::string& program, const std::vector<std::string>& args,

@@ -129,14 +129,14 @@ uint16_t UnusedLoopbackPort() {
     return port;
 }
 
-ScriptedPeer::ScriptedPeer(const ScrambleTable& table) : table_(table) {
+ScriptedPeer::ScriptedPeer(const ScrambleTable& table, PeerAddress listen) : table_(table) {
     listen_fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     int on = 1;
     ::setsockopt(listen_fd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
     sockaddr_in a{};
     a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = 0;
+    a.sin_addr.s_addr = htonl(listen.host);
+    a.sin_port = htons(listen.port);
     socklen_t len = sizeof(a);
     if (::bind(listen_fd_, reinterpret_cast<sockaddr*>(&a), sizeof(a)) != 0 || ::listen(listen_fd_, 8) != 0 ||
         ::getsockname(listen_fd_, reinterpret_cast<sockaddr*>(&a), &len) != 0) {

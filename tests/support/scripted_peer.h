@@ -65,9 +65,15 @@ std::vector<uint8_t> BuildFrame(const ScrambleTable& table, uint16_t type, std::
 // Unscrambles the wire bytes of one whole message; the frame's checksum_ok tells whether it held.
 PeerFrame DecodeFrame(const ScrambleTable& table, std::span<const uint8_t> wire);
 
+// Where a peer listens: a loopback address (host byte order) and a port, 0 for any free one.
+struct PeerAddress {
+    uint32_t host = 0x7F000001;
+    uint16_t port = 0;
+};
+
 class ScriptedPeer {
 public:
-    explicit ScriptedPeer(const ScrambleTable& table = TestScrambleTable());
+    explicit ScriptedPeer(const ScrambleTable& table = TestScrambleTable(), PeerAddress listen = {});
     ~ScriptedPeer();
     ScriptedPeer(const ScriptedPeer&) = delete;
     ScriptedPeer& operator=(const ScriptedPeer&) = delete;
@@ -79,6 +85,7 @@ public:
     // A small receive window (set before the client connects) lets the client's sends back up.
     void SetReceiveBuffer(int bytes);
 
+    bool Listening() const { return port_ != 0; }
     bool Accept();
     bool Connected() const { return fd_ >= 0; }
 

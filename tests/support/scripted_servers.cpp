@@ -1,7 +1,5 @@
 #include "support/scripted_servers.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -9,16 +7,12 @@
 #include "frame/cpsock.h"
 #include "frame/login_state.h"
 #include "frame/veyl_app.h"
-#include "platform/http/http_client.h"
 #include "scene/login_messages.h"
 #include "scene/login_scene.h"
-#include "support/http_test_server.h"
 
 namespace test_support {
 namespace {
 
-// How long the game server waits for the player to pick and enter: a busy machine takes a while.
-constexpr int kPlayerWaitMs = 150000;
 constexpr int kPollMs = 5;
 
 std::string Flag(const char* what, uint16_t type, uint16_t size) {
@@ -35,8 +29,9 @@ ScrambleTable ClientScrambleTable() {
     return table;
 }
 
-ScriptedLoginServer::ScriptedLoginServer(const ScrambleTable& table) : peer_(table) {
-    peer_.Redirect(kLoginServerPort);
+ScriptedLoginServer::ScriptedLoginServer(const ScrambleTable& table, PeerAddress listen)
+    : peer_(table, listen) {
+    if (listen.port == 0) peer_.Redirect(kLoginServerPort);
 }
 
 ScriptedLoginServer::~ScriptedLoginServer() {
@@ -70,8 +65,9 @@ void ScriptedLoginServer::Serve(ScriptedPeer& peer) {
     peer.SendMessage(LoginQueueMessage(), 2);
 }
 
-ScriptedGameServer::ScriptedGameServer(const ScrambleTable& table) : peer_(table) {
-    peer_.Redirect(kGameServerPort);
+ScriptedGameServer::ScriptedGameServer(const ScrambleTable& table, PeerAddress listen)
+    : peer_(table, listen) {
+    if (listen.port == 0) peer_.Redirect(kGameServerPort);
     peer_.CheckAgainstCatalogue();
     list.slots[0].name = record.name;
 }
@@ -82,7 +78,26 @@ ScriptedGameServer::~ScriptedGameServer() {
 
 void ScriptedGameServer::Start() {
     stop_ = false;
-    peer_.Run([this](ScriptedPeer& peer) { Serve(peer); });
+    finished_ = false;
+    peer_.Run([this](ScriptedPeer& peer) {
+        Serve(peer);
+        finished_.store(true, std::memory_order_release);
+    });
+}
+
+void ScriptedGameServer::Restart() {
+    peer_.Join();
+    std::lock_guard<std::mutex> lock(mutex_);
+    outbox_.clear();
+    writing_ = 0;
+    received_.clear();
+    ahead_.clear();
+    in_world_ = false;
+    listed_ = false;
+    client_closed_ = false;
+    game_login.reset();
+    enter_request.reset();
+    error.clear();
 }
 
 void ScriptedGameServer::Stop() {
@@ -103,6 +118,13 @@ size_t ScriptedGameServer::Unsent() const {
 std::vector<PeerFrame> ScriptedGameServer::Received() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return received_;
+}
+
+std::vector<PeerFrame> ScriptedGameServer::TakeReceived() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<PeerFrame> taken = std::move(received_);
+    received_.clear();
+    return taken;
 }
 
 std::vector<PeerFrame> ScriptedGameServer::ReceivedAhead() const {
@@ -164,10 +186,11 @@ void ScriptedGameServer::Serve(ScriptedPeer& peer) {
         return;
     }
     if (!Write(peer, CharacterListMessage(list))) return;
+    listed_.store(true, std::memory_order_release);
 
     // The player picks a character and enters.
     frame.reset();
-    for (int waited = 0; waited < kPlayerWaitMs && !stop_; waited += 50) {
+    for (int waited = 0; waited < player_wait_ms && !stop_; waited += 50) {
         if (!ReadOne(peer, 50, frame)) return;
         if (frame && frame->type == login_type::kEnterWorld) break;
         if (frame) {
@@ -179,7 +202,8 @@ void ScriptedGameServer::Serve(ScriptedPeer& peer) {
     if (!frame) return;
     enter_request = ReadEnterWorldRequest(frame->plain);
     EnterWorldDataFields data = enter;
-    if (data.record.empty()) data.record = CharacterRecordBytes(record);
+    if (data.record.empty())
+        data.record = CharacterRecordBytes(record_of_slot ? record_of_slot(enter_request->slot) : record);
     if (!Write(peer, EnterWorldAnswerMessage(1)) || !Write(peer, EnterWorldDataMessage(data))) return;
     in_world_.store(true, std::memory_order_release);
 
@@ -219,47 +243,6 @@ void SignInServers::Start(int login_step) {
 void SignInServers::Stop() {
     login.Join();
     game.Stop();
-}
-
-void ExpectHandOffSignIn(const SignInServers& servers, const char* account_name) {
-    ASSERT_TRUE(servers.login.account.has_value());
-    EXPECT_EQ(servers.login.account_frame->type, kMsgAccountLogin);
-    EXPECT_EQ(servers.login.account->mode, kSignInHandOff);
-    EXPECT_EQ(servers.login.account->account, account_name);
-    EXPECT_TRUE(servers.login.flags.empty()) << servers.login.flags.front();
-
-    ASSERT_TRUE(servers.game.game_login.has_value());
-    const GameLogin& login = *servers.game.game_login;
-    EXPECT_EQ(login.size, 1120);
-    EXPECT_EQ(login.session, servers.login.answer.result);
-    EXPECT_EQ(login.key, servers.login.answer.key);
-    EXPECT_EQ(login.version, kProtocolVersion);
-    // The list's own id stands until the world is entered.
-    if (!servers.game.InWorld()) {
-        EXPECT_EQ(OwnCharacterId, servers.game.list.own_id);
-    }
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(CharacterListRecord) + 24),
-              servers.game.list.slots[0].name);
-}
-
-ChannelListService::ChannelListService(const std::string& reply)
-    : server_(std::make_unique<HttpTestServer>(HttpTestServer::Kind::Tls)), saved_port_(g_nHttpsPort) {
-    server_->SetReplyBody(reply);
-    platform::http::SetCaFile(server_->CaFile().string());
-    g_nHttpsPort = server_->Port();
-}
-
-ChannelListService::~ChannelListService() {
-    platform::http::SetCaFile("");
-    g_nHttpsPort = saved_port_;
-}
-
-bool ChannelListService::Ok() const {
-    return server_->Ok();
-}
-
-size_t ChannelListService::Queries() const {
-    return server_->Requests().size();
 }
 
 }  // namespace test_support

@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -29,10 +30,13 @@ class HttpTestServer;
 // The message scramble table the client loaded from its settings, for servers that talk to it.
 ScrambleTable ClientScrambleTable();
 
+// A server given no listen port takes any free one and has the client's port sent to it (tests in
+// the client's process); one given a port listens there for clients of other processes.
 class ScriptedLoginServer {
 public:
-    explicit ScriptedLoginServer(const ScrambleTable& table);
+    explicit ScriptedLoginServer(const ScrambleTable& table, PeerAddress listen = {});
     ~ScriptedLoginServer();
+    bool Listening() const { return peer_.Listening(); }
 
     // The answer to the account message; with `answer.queue` set the server waits for the queue
     // question (134) and passes it.
@@ -56,8 +60,9 @@ private:
 
 class ScriptedGameServer {
 public:
-    explicit ScriptedGameServer(const ScrambleTable& table);
+    explicit ScriptedGameServer(const ScrambleTable& table, PeerAddress listen = {});
     ~ScriptedGameServer();
+    bool Listening() const { return peer_.Listening(); }
 
     // The game login must carry the login server's session and key; else the server refuses it
     // with 6156 and `refusal`.
@@ -70,10 +75,22 @@ public:
     EnterWorldDataFields enter;
     CharacterRecordFields record;
 
+    // How long the server waits for the player to enter the world once the list went out.
+    int player_wait_ms = 150000;
+    // When set, the record the world is entered with for the slot the player chose (else `record`);
+    // called on the server's thread.
+    std::function<CharacterRecordFields(int slot)> record_of_slot;
+
     // Accepts one connection on the peer's thread and plays the sign-in; Stop ends the serving.
     void Start();
     void Stop();
+    // The serving of the last Start has ended (the client left, or a wait ran out).
+    bool Finished() const { return finished_.load(std::memory_order_acquire); }
+    // Forgets the last connection (what was received, queued and read) for the next Start.
+    void Restart();
 
+    // The character list went out to a game login that held.
+    bool Listed() const { return listed_.load(std::memory_order_acquire); }
     // The world: set once the enter-world data went out.
     bool InWorld() const { return in_world_.load(std::memory_order_acquire); }
     // Sent in order by the server's thread (any thread may queue).
@@ -86,6 +103,8 @@ public:
     // built ahead of time and may send while the player still chooses).
     std::vector<PeerFrame> ReceivedAhead() const;
     size_t CountReceived(uint16_t type) const;
+    // Takes out what the client sent in the world since the last take (Received no longer holds it).
+    std::vector<PeerFrame> TakeReceived();
     // The client closed or reset the game connection.
     bool ClientClosed() const { return client_closed_.load(std::memory_order_acquire); }
     std::vector<std::string> CatalogueFlags() const;
@@ -106,6 +125,8 @@ private:
     std::atomic<bool> stop_{false};
     std::atomic<bool> in_world_{false};
     std::atomic<bool> client_closed_{false};
+    std::atomic<bool> finished_{false};
+    std::atomic<bool> listed_{false};
     mutable std::mutex mutex_;
     std::deque<std::vector<uint8_t>> outbox_;
     size_t writing_ = 0;

@@ -236,6 +236,23 @@ int PinSelectPlayer::FrameMove(DWORD dwTime) {
         }
         if (slots_shown != nullptr) *slots_shown = shown;
     }
+    if (visit_creation && creation_step_ < 3) {
+        // A few frames in each view, its camera on its way.
+        if (creation_step_ == 0 && dwTime - first_frame_ > 1500) {
+            Press(kSelCreate);
+            creation_step_ = 1;
+            waited_ = 0;
+        } else if (creation_step_ == 1 && m_bCreationView && ++waited_ > 30) {
+            Press(kSelLeaveCreation);
+            creation_step_ = 2;
+            waited_ = 0;
+        } else if (creation_step_ == 2 && !m_bCreationView && ++waited_ > 30) {
+            first_frame_ = dwTime;
+            creation_step_ = 3;
+            waited_ = 0;
+        }
+        return result;
+    }
     if (step_ == 0 && dwTime - first_frame_ > 1500 && g_pRenderDevice != nullptr) {
         // The cursor goes onto the model; the frames' pick ray follows it.
         const POINT at = ModelPoint();

@@ -70,6 +70,8 @@ public:
     int FrameMove(DWORD dwTime) override;
     // Told the number of slots whose model stood with its name at the first frame.
     int* slots_shown = nullptr;
+    // The player first opens the creation view and leaves it again by its back button.
+    bool visit_creation = false;
 
 private:
     void Press(int id);
@@ -77,6 +79,7 @@ private:
     // the bottom bar, where the scene takes no model clicks.
     POINT ModelPoint();
     int step_ = 0;
+    int creation_step_ = 0;
     DWORD first_frame_ = 0;
     int waited_ = 0;
     bool* picked_ = nullptr;

@@ -37,6 +37,16 @@ bool WriteFileBytes(const std::filesystem::path& folder, std::string_view relati
     return static_cast<bool>(out);
 }
 
+std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return {};
+    const std::streamoff size = in.tellg();
+    std::vector<uint8_t> bytes(size > 0 ? static_cast<size_t>(size) : 0);
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return in ? bytes : std::vector<uint8_t>{};
+}
+
 bool WriteFileText(const std::filesystem::path& folder, std::string_view relative, std::string_view text) {
     return WriteFileBytes(folder, relative,
                           std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));

@@ -35,5 +35,7 @@ private:
 bool WriteFileBytes(const std::filesystem::path& folder, std::string_view relative,
                     std::span<const uint8_t> bytes);
 bool WriteFileText(const std::filesystem::path& folder, std::string_view relative, std::string_view text);
+// The whole file (empty when it cannot be read).
+std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& path);
 
 }  // namespace test_support

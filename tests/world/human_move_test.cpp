@@ -146,6 +146,21 @@ TEST_F(HumanMove, TurningIsLinearOver150MsAndSnapsWithinADegree) {
     EXPECT_NEAR(human.m_fTargetAngle, std::atan2(0.5f, 5.0f) + 2 * kPi, 1e-4f);
 }
 
+// The yaw is the second angle: a character set to face south turns its model about the vertical
+// and stays upright, as does the turn of a move.
+TEST_F(HumanMove, TheSecondAngleTurnsTheModelAboutTheVertical) {
+    ASSERT_NE(human.ReadyModel(), nullptr);
+    human.SetAngleNow(0, kPi, 0);
+    EXPECT_FLOAT_EQ(human.Facing(), kPi);
+    EXPECT_FLOAT_EQ(human.ReadyModel()->m_vAngles.y, kPi) << "the model's yaw";
+    EXPECT_FLOAT_EQ(human.ReadyModel()->m_vAngles.x, 0.0f) << "the model's pitch";
+    human.MoveTo(human.m_fX + 5, human.m_fZ, 3, 0, 0);
+    Advance(200);
+    human.UpdateTurn(Now());
+    EXPECT_NEAR(human.ReadyModel()->m_vAngles.y, kPi / 2, 1e-5f);
+    EXPECT_FLOAT_EQ(human.ReadyModel()->m_vAngles.x, 0.0f);
+}
+
 TEST_F(HumanMove, ARemoveOnArrivalCharacterLeavesAtTheEnd) {
     JHuman& walker = Slot(300);
     walker.m_cMoveSpeed = 20;

@@ -12,6 +12,7 @@
 #include "support/process.h"
 #include "support/writers/effect_writers.h"
 #include "support/writers/map_object_writers.h"
+#include "support/writers/sample_world.h"
 #include "world/jtree.h"
 
 namespace world_test {
@@ -58,6 +59,38 @@ TEST_F(SampleObjectsGl, TheSampleTreeStandsThreeUnitsTallInItsColour) {
     EXPECT_LT(Off({0, 1.5f, 0}, test_support::kSampleTreeColour), 90)
         << std::hex << Pixel(kWidth / 2, kHeight / 2);
     EXPECT_LT(Off({0, 3.4f, 0}, kClear), 12) << "nothing above its three units";
+}
+
+// The woods' broadleaf and conifer: a brown trunk under a green crown, nothing beside the crown.
+TEST_F(SampleObjectsGl, TheWoodsTreesStandOnBrownTrunksUnderGreenCrowns) {
+    const struct {
+        int type;
+        float trunk, crown, top;
+    } trees[] = {{test_support::kSampleBroadleafType, 1.0f, 4.4f, 7.2f},
+                 {test_support::kSampleConiferType, 0.3f, 3.0f, 7.0f}};
+    for (const auto& t : trees) {
+        SCOPED_TRACE(t.type);
+        JTree tree(meshes->GetMeshInfo(t.type), 0);
+        tree.m_nType = t.type;
+        ASSERT_EQ(tree.Init(), 1);
+        tree.SetAngleNow(0, 0, 0);
+        tree.SetPosition(0, 0, 0);
+        LookFrom({0, 3.5f, -14}, {0, 3.5f, 0});
+        Frame([&] {
+            tree.FrameMove();
+            EXPECT_EQ(tree.Render(), 1);
+        });
+        int x = 0, y = 0;
+        ASSERT_TRUE(render->WorldToScreen(0, t.crown, 0, &x, &y));
+        const D3DCOLOR crown = Pixel(static_cast<UINT>(x), static_cast<UINT>(y));
+        const int r = (crown >> 16) & 0xFF, g = (crown >> 8) & 0xFF, b = crown & 0xFF;
+        EXPECT_GT(g, r + 10) << std::hex << crown;
+        EXPECT_GT(g, b + 10) << std::hex << crown;
+        ASSERT_TRUE(render->WorldToScreen(0, t.trunk, 0, &x, &y));
+        const D3DCOLOR trunk = Pixel(static_cast<UINT>(x), static_cast<UINT>(y));
+        EXPECT_GT((trunk >> 16) & 0xFF, trunk & 0xFF) << std::hex << trunk;
+        EXPECT_LT(Off({0, t.top, 0}, kClear), 12) << "the sky above the crown";
+    }
 }
 
 TEST_F(SampleObjectsGl, TheSampleGrassTuftStandsInItsColour) {

@@ -31,7 +31,9 @@ SampleOptions& MutableOptions() {
     return options;
 }
 
-constexpr const char* kUsage = "usage: veyl-sample-data [--edition 0-11] [--server IPV4-ADDRESS] DIR\n";
+constexpr const char* kUsage =
+    "usage: veyl-sample-data [--edition 0-11] [--server IPV4-ADDRESS] DIR\n"
+    "       veyl-sample-data --version\n";
 
 // The server list keeps a dotted IPv4 address (text and bytes), so nothing else is taken.
 bool IsDottedIpv4(const char* text) {
@@ -99,6 +101,10 @@ PartRegistration::PartRegistration(const char* name, int order, PartWriter write
 }  // namespace sample_data
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string_view(argv[1]) == "--version") {
+        std::printf("%d\n", sample_data::kSampleFolderVersion);
+        return 0;
+    }
     std::filesystem::path folder;
     if (!sample_data::ParseArguments(argc, argv, folder)) return 2;
     std::error_code ec;

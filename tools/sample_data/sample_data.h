@@ -18,6 +18,10 @@ struct SampleOptions {
 };
 const SampleOptions& Options();
 
+// The version of what the maker writes: raise it whenever the folder's content changes, so that a
+// folder made by an older maker is written anew (the "stamp" part records it in the folder).
+inline constexpr int kSampleFolderVersion = 2;
+
 // Appends lines to the folder's deployment settings file (the "deploy" part creates it first).
 bool AppendDeploySettings(const std::filesystem::path& folder, const std::string& lines);
 

@@ -5,8 +5,10 @@
 // window opens with the messenger sound.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,7 +18,6 @@
 #include "frame/fmod_manager.h"
 #include "support/gfx_devices.h"
 #include "support/world_session.h"
-#include "support/writers/field_interface_layouts.h"
 #include "support/writers/sound_writers.h"
 #include "support/writers/world_message_writers.h"
 #include "ui/slist_box.h"
@@ -43,7 +44,7 @@ test_support::FrameOptions From(uint16_t id) {
 }
 
 // Pixels of the list's box in the interface as drawn now that stand out from the chat window's
-// colour, and all the box's pixels.
+// colour (the box's most common one, its background), and all the box's pixels.
 struct Marks {
     int marked = -1;
     int total = 0;
@@ -57,12 +58,19 @@ Marks MarkedPixels(JFieldScene& world, SControl* pList) {
     int x0 = 0, y0 = 0;
     pList->GetAbsolutePosition(&x0, &y0);
     const auto channel = [](D3DCOLOR c, int shift) { return static_cast<int>((c >> shift) & 0xFF); };
+    std::map<D3DCOLOR, int> counts;
+    for (int y = y0; y < y0 + pList->m_sH && y < height; ++y)
+        for (int x = x0; x < x0 + pList->m_sW && x < frame.width; ++x)
+            ++counts[frame.pixels[static_cast<size_t>(y) * frame.width + x] & 0xFFFFFF];
+    if (counts.empty()) return marks;
+    const D3DCOLOR window = std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+                                return a.second < b.second;
+                            })->first;
     for (int y = y0; y < y0 + pList->m_sH && y < height; ++y) {
         for (int x = x0; x < x0 + pList->m_sW && x < frame.width; ++x) {
             const D3DCOLOR c = frame.pixels[static_cast<size_t>(y) * frame.width + x];
             int distance = 0;
-            for (int shift : {0, 8, 16})
-                distance += std::abs(channel(c, shift) - channel(test_support::kChatColour, shift));
+            for (int shift : {0, 8, 16}) distance += std::abs(channel(c, shift) - channel(window, shift));
             if (distance > 150) ++marks.marked;
             ++marks.total;
         }

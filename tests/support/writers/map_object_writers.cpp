@@ -1,8 +1,6 @@
 #include "support/writers/map_object_writers.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 
@@ -26,21 +24,7 @@ constexpr float kLocalQuadX = kSampleQuadX - 2048.0f;
 constexpr float kLocalQuadZ = kSampleQuadZ - 2048.0f;
 
 std::vector<uint8_t> ReadAll(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Puts the names into the first unnamed records of the model-texture list.
-bool AddModelTextureNames(const std::filesystem::path& folder, const std::vector<std::string>& names) {
-    std::vector<uint8_t> list = ReadAll(folder / "Texture/MeshTextureList.bin");
-    size_t next = 0;
-    for (const std::string& name : names) {
-        while (next + kTextureRecordBytes <= list.size() && list[next] != 0) next += kTextureRecordBytes;
-        if (next + kTextureRecordBytes > list.size()) return false;
-        std::memcpy(&list[next], name.data(), std::min(name.size(), kTextureNameBytes - 1));
-        next += kTextureRecordBytes;
-    }
-    return WriteFileBytes(folder, "Texture/MeshTextureList.bin", list);
+    return ReadFileBytes(path);
 }
 
 // A quad of `half` units in the x-y plane, coloured, facing -z (format XYZ, DIFFUSE, TEX1).
@@ -109,6 +93,18 @@ std::vector<uint8_t> ObjEffectFile() {
 }
 
 }  // namespace
+
+bool AddModelTextureNames(const std::filesystem::path& folder, const std::vector<std::string>& names) {
+    std::vector<uint8_t> list = ReadAll(folder / "Texture/MeshTextureList.bin");
+    size_t next = 0;
+    for (const std::string& name : names) {
+        while (next + kTextureRecordBytes <= list.size() && list[next] != 0) next += kTextureRecordBytes;
+        if (next + kTextureRecordBytes > list.size()) return false;
+        std::memcpy(&list[next], name.data(), std::min(name.size(), kTextureNameBytes - 1));
+        next += kTextureRecordBytes;
+    }
+    return WriteFileBytes(folder, "Texture/MeshTextureList.bin", list);
+}
 
 bool AddEffectTextures(const std::filesystem::path& folder, const std::map<int, uint32_t>& colours) {
     constexpr size_t kRecord = 260;

@@ -29,6 +29,8 @@ struct MapObjectSpec {
 // Names records of the folder's effect-texture list ("effect\waterN.jit") and writes each as an
 // 8 x 8 picture of its one colour.
 bool AddEffectTextures(const std::filesystem::path& folder, const std::map<int, uint32_t>& colours);
+// Puts the names into the first unnamed records of the folder's model-texture list.
+bool AddModelTextureNames(const std::filesystem::path& folder, const std::vector<std::string>& names);
 // Names the mesh-table records of the given ids in the folder's "Objects/MeshList.bin".
 bool AddMeshListNames(const std::filesystem::path& folder, const std::map<int, std::string>& names);
 

@@ -124,7 +124,21 @@ std::vector<uint8_t> An2ChunkFile(const std::map<int, ChunkKind>& kinds) {
         out.U32(kind.animation_bones);
         for (size_t i = 0; i < 256; ++i) out.U32(i < kind.frames.size() ? kind.frames[i] : 0);
         for (size_t i = 0; i < 256; ++i) out.U32(i < kind.values.size() ? kind.values[i] : 0);
-        out.Zeros(16384 + 4096);
+        for (size_t a = 0; a < 256; ++a) {
+            for (size_t e = 0; e < 8; ++e) {
+                const bool given = a < kind.events.size() && e < kind.events[a].size();
+                out.U32(given ? kind.events[a][e].value : 0);
+                out.U8(given ? kind.events[a][e].flag : 0);
+                out.Zeros(3);
+            }
+        }
+        for (size_t a = 0; a < 256; ++a) {
+            if (a < kind.blocks.size()) {
+                out.Bytes(kind.blocks[a]);
+            } else {
+                out.Zeros(16);
+            }
+        }
         out.U32(kind.position_bytes != 0 ? kind.position_bytes
                                          : static_cast<uint32_t>(kind.position.size() * 4));
         out.U32(static_cast<uint32_t>(kind.scale.size() * 4));
@@ -253,7 +267,7 @@ std::vector<uint8_t> OneBone() {
 
 }  // namespace
 
-bool WriteMeshStoreFiles(const std::filesystem::path& folder) {
+MeshStoreKinds SampleMeshStoreKinds() {
     // The kind "Human", with two animations of three frames over two bones, and the sample skinned
     // model's kind.
     const An2Spec first{.version = 2, .frames = 3, .bones = 2, .value = 7, .seed = 1.0f};
@@ -267,6 +281,36 @@ bool WriteMeshStoreFiles(const std::filesystem::path& folder) {
         human.position.insert(human.position.end(), keys.position.begin(), keys.position.end());
         human.rotation.insert(human.rotation.end(), keys.rotation.begin(), keys.rotation.end());
     }
+    MeshStoreKinds set;
+    set.kinds = {{.index = 0, .name = "Human", .animations = 2},
+                 SampleSkinKindSpec(),
+                 SamplePranKindSpec(),
+                 {.index = kSampleTreeSkinType, .name = "tr01", .animations = 1, .parts = 1},
+                 {.index = kSampleGrassSkinType, .name = "gr01", .animations = 6, .parts = 1}};
+    set.chunks = {{0, human},
+                  {kSampleSkinType, SampleSkinChunk()},
+                  {kSamplePranSkinType, SampleSkinChunk()},
+                  {kSampleTreeSkinType, StillKind(1)},
+                  {kSampleGrassSkinType, StillKind(6)}};
+    set.bones = {{"Human", BonFile(16)},
+                 {"Knight", SampleSkinBones()},
+                 {"Pran", SampleSkinBones()},
+                 {"tr01", OneBone()},
+                 {"gr01", OneBone()}};
+    set.motions = {{0, 0, -1, 0, "Stand"}, {1, 1, -1, 0, "Walk"}};
+    return set;
+}
+
+bool WriteMeshStoreKinds(const std::filesystem::path& folder, const MeshStoreKinds& set) {
+    for (const auto& [name, bytes] : set.bones) {
+        if (!WriteFileBytes(folder, "Ani/" + name + ".bon", bytes)) return false;
+    }
+    return WriteFileBytes(folder, "Ani/BoneAniList.bin", BoneAniListFile(set.kinds)) &&
+           WriteFileBytes(folder, "Ani/AniTable.bin", AniTableFile(set.motions)) &&
+           WriteFileBytes(folder, "Ani/An2Chunk.bin", An2ChunkFile(set.chunks));
+}
+
+bool WriteMeshStoreFiles(const std::filesystem::path& folder) {
     Ms3Spec deck;
     deck.textured = false;
     deck.positions = {{0, 0, 0}, {10, 0, 0}, {0, 0, 10}, {10, 0, 10}};
@@ -283,27 +327,7 @@ bool WriteMeshStoreFiles(const std::filesystem::path& folder) {
                   .cell_z = 0,
                   .vertices = {{0, 5, 0}, {32, 5, 0}, {0, 5, 32}},
                   .indices = {0, 1, 2}};
-    return WriteFileBytes(
-               folder, "Ani/BoneAniList.bin",
-               BoneAniListFile(
-                   {{.index = 0, .name = "Human", .animations = 2},
-                    SampleSkinKindSpec(),
-                    SamplePranKindSpec(),
-                    {.index = kSampleTreeSkinType, .name = "tr01", .animations = 1, .parts = 1},
-                    {.index = kSampleGrassSkinType, .name = "gr01", .animations = 6, .parts = 1}})) &&
-           WriteFileBytes(folder, "Ani/Human.bon", BonFile(16)) &&
-           WriteFileBytes(folder, "Ani/Knight.bon", SampleSkinBones()) &&
-           WriteFileBytes(folder, "Ani/Pran.bon", SampleSkinBones()) &&
-           WriteFileBytes(folder, "Ani/tr01.bon", OneBone()) &&
-           WriteFileBytes(folder, "Ani/gr01.bon", OneBone()) &&
-           WriteFileBytes(folder, "Ani/AniTable.bin",
-                          AniTableFile({{0, 0, -1, 0, "Stand"}, {1, 1, -1, 0, "Walk"}})) &&
-           WriteFileBytes(folder, "Ani/An2Chunk.bin",
-                          An2ChunkFile({{0, human},
-                                        {kSampleSkinType, SampleSkinChunk()},
-                                        {kSamplePranSkinType, SampleSkinChunk()},
-                                        {kSampleTreeSkinType, StillKind(1)},
-                                        {kSampleGrassSkinType, StillKind(6)}})) &&
+    return WriteMeshStoreKinds(folder, SampleMeshStoreKinds()) &&
            WriteFileBytes(folder, "Ani/TreeScale.bin", tree_scales) &&
            WriteFileBytes(folder, "UI/Helm.bin", helmets) &&
            WriteFileBytes(folder, "Sound/DamSound.bin", damage_sounds) &&

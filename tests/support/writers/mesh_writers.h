@@ -62,10 +62,18 @@ struct An2Keys {
 };
 An2Keys An2FileKeys(const An2Spec& spec);
 
+struct AnimationEventSpec {
+    uint32_t value = 0;
+    uint8_t flag = 0;
+};
+
 struct ChunkKind {
     uint32_t animation_bones = 0;
     std::vector<uint32_t> frames;
     std::vector<uint32_t> values;
+    // Per animation: its events (at most 8; the rest zero) and its 16-byte swing-window block.
+    std::vector<std::vector<AnimationEventSpec>> events;
+    std::vector<std::array<uint8_t, 16>> blocks;
     // Written when the kind uses scale keys (the reader's rule); the writer writes what it is given.
     bool write_scale = false;
     std::vector<float> scale, position, rotation;
@@ -120,9 +128,22 @@ std::vector<uint8_t> Ms2File();
 inline constexpr int kSampleTreeSkinType = 100;
 inline constexpr int kSampleGrassSkinType = 130;
 
-// The files the staged loading reads, with one skinned-model kind of two animations, the sample
-// model's, tree's and grass's kinds and a few meshes: enough for the start-up to pass its loading
-// stages.
+// The skinned-model kinds of the mesh store's files: the kind records, their key frames, their
+// ".bon" files by kind name, and the motion table's entries.
+struct MeshStoreKinds {
+    std::vector<SkinKindSpec> kinds;
+    std::map<int, ChunkKind> chunks;
+    std::map<std::string, std::vector<uint8_t>> bones;
+    std::vector<AniTableSpec> motions;
+};
+// One kind of two animations over two bones ("Human", kind 0), the sample model's, the Pran's, the
+// tree's and the grass's kinds.
+MeshStoreKinds SampleMeshStoreKinds();
+// "Ani\BoneAniList.bin", "Ani\An2Chunk.bin", "Ani\AniTable.bin" and the ".bon" files.
+bool WriteMeshStoreKinds(const std::filesystem::path& folder, const MeshStoreKinds& set);
+
+// The files the staged loading reads, with the kinds of SampleMeshStoreKinds and a few meshes:
+// enough for the start-up to pass its loading stages.
 bool WriteMeshStoreFiles(const std::filesystem::path& folder);
 
 }  // namespace test_support

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "support/writers.h"
 #include "support/writers/image_writers.h"
@@ -116,9 +114,7 @@ namespace {
 bool NameListRecord(const std::filesystem::path& folder, const char* list_name, int index,
                     const std::string& name) {
     constexpr size_t kRecord = 260;
-    std::ifstream in(folder / list_name, std::ios::binary);
-    std::vector<uint8_t> list((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    in.close();
+    std::vector<uint8_t> list = ReadFileBytes(folder / list_name);
     size_t at = 0;
     if (index >= 0) {
         at = static_cast<size_t>(index) * kRecord;

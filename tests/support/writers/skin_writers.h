@@ -48,11 +48,11 @@ SkinPartSpec SkinQuadSpec(float size, float cx = 0, float cy = 0, int32_t bone =
 // The ".msh" file bytes.
 std::vector<uint8_t> SkinPartFileBytes(const SkinPartSpec& spec);
 
-// The sample skinned model: skin type 1, "Knight", two bones (the root and bone 1 one unit above
+// The sample skinned model: skin type 9, "Knight", two bones (the root and bone 1 one unit above
 // it, the weapon bone), two motions (four and two frames; the root rises 0.1 a frame), one body
 // part in three levels (a quad of 1 on the root, texture "texture\knight010100.jit" in red) and
 // the sample crate (mesh 2) as its weapon with a swing record for trail A on bone 1.
-inline constexpr int kSampleSkinType = 1;
+inline constexpr int kSampleSkinType = 9;
 inline constexpr int kSampleWeaponMesh = 2;
 inline constexpr uint32_t kSampleSkinColour = 0xFFE02020;
 // What the mesh store's files hold of it.

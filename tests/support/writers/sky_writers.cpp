@@ -1,8 +1,6 @@
 #include "support/writers/sky_writers.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 
@@ -20,8 +18,7 @@ constexpr size_t kTextureNameBytes = 255;
 
 // Names records of the folder's effect-texture list by index.
 bool SetEffectTextureNames(const std::filesystem::path& folder, const std::map<int, std::string>& names) {
-    std::ifstream in(folder / "Effect/EffectTextureList.bin", std::ios::binary);
-    std::vector<uint8_t> list{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::vector<uint8_t> list = ReadFileBytes(folder / "Effect/EffectTextureList.bin");
     for (const auto& [index, name] : names) {
         const size_t at = static_cast<size_t>(index) * kTextureRecordBytes;
         if (at + kTextureRecordBytes > list.size()) return false;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "support/writers.h"
+#include "support/writers/paint.h"
 
 namespace test_support {
 
@@ -278,7 +279,9 @@ bool WriteClientTextures(const std::filesystem::path& folder) {
            WriteFileBytes(folder, "UI/TextureSet.bin", TextureSetFile(ImageTable())) &&
            WriteFileBytes(folder, "UI/Interface.jit", MakeJitTga(InterfaceSheet(), 32)) &&
            WriteFileBytes(folder, "UI/Digits.jit", MakeJitTga(GlyphSheet(), 32)) &&
-           WriteFileBytes(folder, "UI/NoMinimap.jit", MakeJitTga(Solid(256, 256, 0xFF404040), 24)) &&
+           // In the zones' minimap format: the minimap copies both into one picture.
+           WriteFileBytes(folder, "UI/NoMinimap.jit",
+                          MakeJitDxt('3', '1', 256, 256, paint::Dxt1Blocks(Solid(256, 256, 0xFF404040)))) &&
            WriteFileBytes(folder, "UI/Loading.jit", MakeJitDxt('3', '1', 256, 256, loading)) &&
            WriteFileBytes(folder, "UI/Logo.jit", MakeJitTga(Logo(), 32)) &&
            WriteFileBytes(folder, "UI/blank.jit", MakeJitTga(Solid(8, 8, 0), 32)) &&

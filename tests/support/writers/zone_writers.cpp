@@ -4,8 +4,6 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
 #include "data/map_attribute.h"
 #include "data/table_keys.h"
@@ -41,8 +39,7 @@ void WriteLightBlock(ByteWriter& w, const ZoneLightSpec& l) {
 }
 
 std::vector<uint8_t> ReadAll(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return ReadFileBytes(path);
 }
 
 // "Z" and six digits, then a zone file's extension: the three numbers and the file kind.
@@ -148,15 +145,16 @@ float HillFactor(float u, float v) {
 float SampleZoneHeight(float x, float z) {
     const float u = x - kSampleOriginX;
     const float v = z - kSampleOriginZ;
-    return 6.0f + 4.0f * HillFactor(u, v) * std::sin(kTwoPi * u / 128.0f) * std::cos(kTwoPi * v / 96.0f);
+    const float hills =
+        4.0f * HillFactor(u, v) * std::sin(kTwoPi * u / 128.0f) * std::cos(kTwoPi * v / 96.0f);
+    // Mountains ring the zone where it ends: the world beyond is not there.
+    const float edge = std::max(std::fabs(u - 128.0f), std::fabs(v - 128.0f));
+    const float t = std::clamp((edge - 92.0f) / 34.0f, 0.0f, 1.0f);
+    const float ridge = 0.75f + 0.25f * std::sin(u / 17.0f + 1.3f) * std::cos(v / 13.0f);
+    return 6.0f + hills + 24.0f * t * t * (3.0f - 2.0f * t) * ridge;
 }
 
-bool IsSampleWallCell(int x, int z) {
-    return z == kSampleWallZ && x >= kSampleWallWestX && x <= kSampleWallEastX;
-}
-
-bool WriteSampleZone(const std::filesystem::path& folder) {
-    const std::string stem = ZoneStem(0, kSampleZoneX, kSampleZoneZ);
+AkmSpec SampleZoneAkm() {
     AkmSpec akm;
     akm.name = "Sample Meadow";
     akm.zone_x = kSampleZoneX;
@@ -165,6 +163,16 @@ bool WriteSampleZone(const std::filesystem::path& folder) {
     akm.height = [](int i, int j) {
         return Tenths(SampleZoneHeight(kSampleOriginX + 2.0f * i, kSampleOriginZ + 2.0f * j));
     };
+    return akm;
+}
+
+bool IsSampleWallCell(int x, int z) {
+    return z == kSampleWallZ && x >= kSampleWallWestX && x <= kSampleWallEastX;
+}
+
+bool WriteSampleZone(const std::filesystem::path& folder) {
+    const std::string stem = ZoneStem(0, kSampleZoneX, kSampleZoneZ);
+    const AkmSpec akm = SampleZoneAkm();
     const auto heights = [](int m, int k) {
         return static_cast<uint16_t>(Tenths(SampleZoneHeight(kSampleOriginX + m, kSampleOriginZ + k)));
     };

@@ -82,8 +82,11 @@ inline constexpr int kSampleWallZ = kSampleSpawnZ + 5;
 inline constexpr int kSampleWallWestX = kSampleSpawnX - 45;
 inline constexpr int kSampleWallEastX = kSampleSpawnX + 10;
 bool IsSampleWallCell(int x, int z);
-// The sample terrain's height at world (x, z) of its zone, in units.
+// The sample terrain's height at world (x, z) of its zone, in units: gentle hills (flat about the
+// wall) in a ring of mountains at the zone's edges.
 float SampleZoneHeight(float x, float z);
+// The sample zone's ".akm" contents: its name, heights and light (plain cells).
+AkmSpec SampleZoneAkm();
 bool WriteSampleZone(const std::filesystem::path& folder);
 
 }  // namespace test_support
