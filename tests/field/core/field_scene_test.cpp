@@ -6,21 +6,30 @@
 
 #include "data/map_tables.h"
 #include "data/strdef_table.h"
+#include "data/zone_checksum.h"
+#include "effect/jblur.h"
 #include "environment/jcamera.h"
 #include "environment/jdecal.h"
+#include "environment/jground.h"
 #include "environment/jsky.h"
 #include "field_core_fixture.h"
 #include "frame/edition.h"
 #include "frame/fmod_manager.h"
 #include "frame/msg_header.h"
+#include "frame/options.h"
 #include "navigation/path_finding.h"
+#include "platform/window/message_queue.h"
 #include "render/render_device.h"
+#include "support/fakes.h"
 #include "support/packet_sink.h"
 #include "support/recording_sound_backend.h"
 #include "support/writers/field_scene_writers.h"
 #include "support/writers/sound_writers.h"
+#include "support/writers/zone_window_writers.h"
+#include "support/writers/zone_writers.h"
 #include "ui/smessage_panel.h"
 #include "ui/spanel.h"
+#include "ui/sprogress_bar.h"
 #include "ui/stext.h"
 
 namespace field_core_test {
@@ -246,7 +255,15 @@ TEST_F(FieldCoreTest, CameraPathEndsRestoreTheInterface) {
     world.m_bBgmHold = 1;
     g_bInterfaceShown = 0;
 
+    JBlur blur;
+    JBlur* kept_blur = g_pBlur;
+    g_pBlur = &blur;
+    const int blur_option = g_Options.BlurEffect;
+    g_Options.BlurEffect = 1;
+    blur.m_bCustomTint = 1;
+
     world.OnCameraPathEnd(1);
+    EXPECT_EQ(blur.m_bCustomTint, 0) << "the cut-scene's tint ends with it";
     EXPECT_EQ(main->m_bVisible, 1);
     EXPECT_EQ(bar->m_bVisible, 0);
     EXPECT_EQ(shown->m_bVisible, 1);
@@ -259,10 +276,47 @@ TEST_F(FieldCoreTest, CameraPathEndsRestoreTheInterface) {
     shown->Show(0);
     JCamera* camera = app.m_pObjectManager->GetCamera();
     camera->m_pTarget = nullptr;
+    blur.m_bCustomTint = 1;
     world.OnCameraPathEnd(3);
     EXPECT_EQ(main->m_bVisible, 1);
     EXPECT_EQ(shown->m_bVisible, 0) << "action 3 restores only the main control";
     EXPECT_EQ(camera->m_pTarget, world.m_pMyHuman);
+    EXPECT_EQ(blur.m_bCustomTint, 1);
+
+    // With the blur option off the blur is left alone.
+    g_Options.BlurEffect = 0;
+    world.OnCameraPathEnd(2);
+    EXPECT_EQ(blur.m_bCustomTint, 1);
+    g_Options.BlurEffect = blur_option;
+    g_pBlur = kept_blur;
+}
+
+TEST_F(FieldCoreTest, ADamagedZoneFileAroundTheSavedPositionStopsTheEntry) {
+    JFieldScene& world = Enter();
+    test_support::RecordingMessageBox boxes;
+    for (int z = 5; z <= 7; ++z)
+        for (int x = 5; x <= 7; ++x)
+            ASSERT_TRUE(
+                test_support::WriteFlatZone(folder.Path(), 0, x, z, [](float, float) { return 0.0f; }));
+    ASSERT_TRUE(test_support::WriteZoneCheckSums(folder.Path(), 0));
+    ASSERT_EQ(BASE_ReadCheckSumTable(), 1);
+    // The centre's attribute file changes after its checksum was listed.
+    WriteBytes(test_support::ZoneStem(0, 6, 6) + ".att",
+               test_support::GridFile([](int m, int k) { return m + k == 0 ? 6 : 0; }));
+    Record().sSavedX = 6 * 256 + 10;
+    Record().sSavedZ = 6 * 256 + 10;
+    Record().Equip[0].wItemId = 11;
+    trace.clear();
+    world.m_pMyHuman = nullptr;
+
+    EXPECT_EQ(world.InitializeScene(), 0);
+    EXPECT_FALSE(boxes.shown.empty()) << "the damaged data is reported";
+    EXPECT_THAT(HumanTrace(), ElementsAre()) << "nothing after the warp runs";
+    EXPECT_EQ(world.m_pMyHuman, nullptr);
+    EXPECT_EQ(Record().nHP, 1) << "the steps before the warp ran";
+    std::memset(g_ZoneCheckSum, 0, sizeof(g_ZoneCheckSum));
+    MapFileInvalid.store(0);
+    platform::ResetMessageQueue();
 }
 
 // ---- the frame ----
@@ -395,6 +449,32 @@ TEST_F(FieldCoreTest, TheShortWarTimeLabelStaysHiddenInTheEditionsOfTheExtraWarC
         }
     }
     EditionSwitches[9] = saved;
+}
+
+TEST_F(FieldCoreTest, TheWarTimeGaugeFillsOverOneHourInWarModeAndEighteenHoursOtherwise) {
+    JFieldScene& world = Enter();
+    // A horizontal gauge whose fill is 100 pixels wide when full.
+    auto* gauge = new SProgressBar(-1, 0, 1, 0, 0, 104, 12, 0xFF00FF00, 0xFF000000, 1);
+    world.m_pControlContainer->AddControl(gauge);
+    world.m_pWarTimeGauge = gauge;
+    CurrentChannelIndex = 15;
+    struct Case {
+        int32_t war_mode;
+        int32_t left;  // seconds left after the tick
+        int fill;
+    } cases[] = {
+        {0, 48600, 25}, {0, 32400, 50}, {0, 16200, 75}, {0, 0, 100},
+        {1, 2700, 25},  {1, 900, 75},   {0, -5, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.war_mode << "," << c.left);
+        world.m_bWarMode = c.war_mode;
+        app.m_pObjectManager->m_nWarCounts[3] = c.left + 1;
+        world.m_dwWarTimeTick = Tick(0);
+        world.FrameMove(Tick(1000));
+        ASSERT_EQ(app.m_pObjectManager->m_nWarCounts[3], c.left);
+        EXPECT_EQ(gauge->m_sFillWidth, c.fill);
+    }
 }
 
 TEST_F(FieldCoreTest, ABodyChangeWidensTheViewUnlessTheCameraHoldsASavedState) {
