@@ -339,6 +339,49 @@ TEST_F(FieldCoreTest, TheFirstFrameStartsTheFadeInFromBlack) {
     EXPECT_EQ(fade->m_bVisible, 1);
 }
 
+TEST_F(FieldCoreTest, TheScreenFlashGrowsWhiteOverTheFadeInThenFadesAway) {
+    JFieldScene& world = Enter();
+    SPanel* panel = app.m_pObjectManager->m_pFadePanel;
+    ASSERT_NE(panel, nullptr);
+    const float width = static_cast<float>(app.m_nScreenWidth);
+    const float height = static_cast<float>(app.m_nScreenHeight);
+    const DWORD start = Tick(0);
+    world.FrameMove(start);
+    struct Case {
+        int kind;
+        DWORD at;  // the frame's time after the fade-in began
+        DWORD elapsed;
+        uint32_t colour;
+        float scale;
+        bool ended;
+    } cases[] = {
+        // Inside the fade-in's 3000 ms the flash is drawn over it.
+        {1, 100, 0, 0xFFFFFFFF, 0.0f, false},     {1, 1000, 750, 0xFFFFFFFF, std::sin(kPi / 4), false},
+        {1, 2000, 1500, 0xFFFFFFFF, 1.0f, false}, {1, 9000, 6000, 0xFFFFFFFF, 1.0f, false},
+        {2, 1000, 750, 0xBFFFFFFF, 1.0f, false},  {2, 2000, 1500, 0x00FFFFFF, 1.0f, false},
+        {2, 2000, 1501, 0x00FFFFFF, 1.0f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.kind << "," << c.elapsed);
+        const DWORD t = start + c.at;
+        world.m_nFlashKind = c.kind;
+        world.m_dwFlashStartTime = t - c.elapsed;
+        panel->Show(0);
+        world.FrameMove(t);
+        EXPECT_EQ(panel->m_bVisible, 1);
+        EXPECT_EQ(panel->m_Sprite.dwColor, c.colour);
+        EXPECT_NEAR(panel->m_sW, 9 * width * c.scale, 1.0f);
+        EXPECT_NEAR(panel->m_sH, 9 * height * c.scale, 1.0f);
+        // Centred on the screen.
+        EXPECT_NEAR(panel->m_sX, (width - panel->m_sW) / 2, 1.0f);
+        EXPECT_NEAR(panel->m_sY, (height - panel->m_sH) / 2, 1.0f);
+        EXPECT_EQ(world.m_dwFlashStartTime == 0 && world.m_nFlashKind == 0, c.ended);
+    }
+    // Once the flash has ended the panel is the fade's again.
+    world.FrameMove(start + 2100);
+    EXPECT_EQ(panel->m_Sprite.dwColor >> 24, 76u);
+}
+
 TEST_F(FieldCoreTest, TheAreasMusicIsStartedAgainAfterItsStreamEnds) {
     test_support::RecordingSoundBackend backend;
     folder.Write("bgm/bgmlist.bin", test_support::BgmListFile(std::vector<std::string>(45, "bgm\\zone.wav")));
