@@ -2700,6 +2700,8 @@ public:
     virtual int TransferAllianceLead();
     virtual int AskExpelAlly();
     virtual int AskLeaveAlliance();
+    // The guild page's own leave button: the same steps as the alliance pop-up's.
+    virtual int AskLeaveAllianceFromGuildPage();
     virtual int AskAnswerGuildRequest();
     virtual int WhisperGuildMember();
     virtual int AskExpelGuildMember();

@@ -42,7 +42,14 @@ using ::testing::Not;
 constexpr float kPi = 3.14159265358979f;
 
 TEST_F(FieldCoreTest, ConstructionGivesEachLayerItsDefaults) {
+    // An earlier world's per-world lists.
+    app.m_pObjectManager->m_RepairItems[3].wItemId = 40;
+    app.m_pObjectManager->m_RepairContainers[3] = 1;
+    app.m_pObjectManager->m_DevirItems[2][1].wItemId = 41;
     auto scene = std::make_unique<JFieldScene>();
+    EXPECT_EQ(app.m_pObjectManager->m_RepairItems[3].wItemId, 0);
+    EXPECT_EQ(app.m_pObjectManager->m_RepairContainers[3], 0xFF);
+    EXPECT_EQ(app.m_pObjectManager->m_DevirItems[2][1].wItemId, 0);
     EXPECT_EQ(scene->GetSceneId(), kSceneField);
     EXPECT_EQ(scene->m_dwBgmInterval, 300000u);
     EXPECT_EQ(scene->m_cEventMode1094, -2);
