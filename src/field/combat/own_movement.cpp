@@ -15,7 +15,9 @@
 #include "field/core/field_scene_rules.h"
 #include "frame/game_clock.h"
 #include "frame/object_manager.h"
+#include "ui/sbutton.h"
 #include "ui/smessage_box.h"
+#include "ui/smessage_panel.h"
 #include "world/jhuman.h"
 #include "world/jskin_mesh.h"
 #include "world/jvehicle.h"
@@ -225,8 +227,8 @@ void JFieldSceneAB::UpdateMovement(DWORD dwTime, int nFlag) {
         own->SetMotion(0);
     };
 
-    if (m_bStopNotice != 0) {
-        // The stop form reports where the character stands.
+    if (m_bStopNotice != 0 && !walkKey) {
+        // The stop form reports where the character stands; a held walk key walks on first.
         m_fStepPoint[0] = own->m_fX;
         m_fStepPoint[1] = own->m_fHeight;
         m_fStepPoint[2] = own->m_fZ;
@@ -478,17 +480,22 @@ void JFieldSceneAB::ResetFieldState() {
     for (ProjectileEntry& entry : m_Projectiles) entry = ProjectileEntry{};
     std::memset(m_DelayedResults, 0, sizeof(m_DelayedResults));
     m_dwLastItemCastTime = 0;
+    for (PotionTimer& timer : m_PotionTimers) timer = PotionTimer{};
     m_dwApproachTime = now;
     m_dwLastTargetActionTime = now;
     m_dwLastAttackTime = now;
 
-    // 3. Windows: the dialogue cache, the prompt the server opened, the battle panel.
+    // 3. Windows: the dialogue cache, the notices' ages, the seat toggle, the prompt the server
+    // opened, the battle panel.
     m_nDialogIndex = -1;
     std::memset(&m_DialogRecord, 0, sizeof(m_DialogRecord));
+    if (m_pNoticePanel != nullptr) m_pNoticePanel->ResetRowTimes();
+    if (m_pHudButton8243 != nullptr) m_pHudButton8243->SetEnabled(ChannelButtonAllowed() ? 1 : 0, 0);
     if (IsControlShown(kWndPrompt19713)) {
         if (m_pMessageBox != nullptr && m_pMessageBox->m_bVisible != 0) m_pMessageBox->Show(0);
         SendCloseNotice(kPrompt19713Kind);
         ControlById(kWndPrompt19713)->Show(0);
+        m_nServiceValue = 0;
     }
     if (m_cBattleMode < 0 || m_cBattleMode > 5) {
         if (SControl* panel = ControlById(kWndBattlePanel)) panel->Show(0);

@@ -191,6 +191,9 @@ void JFieldSceneAB::ForgetEntity(JHuman* pHuman) {
     if (m_pPickedHuman == pHuman) m_pPickedHuman = nullptr;
     // Before the character is freed: following must not outlive it.
     if (m_pFollowTarget != nullptr) m_pFollowTarget->ClearIf(pHuman);
+    // A camera left on a removed character would look at a freed slot: follow the own one again.
+    const JCamera* camera = g_pObjectManager != nullptr ? g_pObjectManager->GetCamera() : nullptr;
+    if (pHuman != nullptr && camera != nullptr && camera->m_pTarget == pHuman) SetCameraFocusEntity(nullptr);
 }
 
 void JFieldSceneAB::UpdateTargetBuffIcons(JHuman* pHuman) {

@@ -50,11 +50,6 @@ inline bool EventHoldsPlayer() {
     return g_pObjectManager != nullptr && g_pObjectManager->EventBlocksInput();
 }
 
-// The character rides a mount: a mount is set and its state is positive.
-inline bool Rides(const JHuman& human) {
-    return human.m_sBodyChange > 0 && human.m_sBodyChangeIndex != -1;
-}
-
 // Sends a message of the header and whole 32-bit values (none for a header-only request).
 inline void SendInts(uint16_t nType, std::initializer_list<int32_t> values) {
     char message[MIN_MESSAGE_SIZE + 8 * sizeof(int32_t)] = {};

@@ -892,6 +892,8 @@ public:
     void LayoutPanels(SControl* c1, SControl* c2, SControl* c3, SControl* c4, SControl* c5, SControl* c6);
     // Edition 7 channels 10 to 14 disable head-up display button 8243.
     void DisableChannelButton();
+    // Button 8243 is off in edition 7 on channels 10 to 14.
+    static bool ChannelButtonAllowed();
     // Window services the construction calls (their windows' own code completes them).
     void LoadDevirDesc();
     void SetAutoAttackButton(int bOn);
@@ -1654,8 +1656,10 @@ public:
     SControl* m_pMailControls[23] = {};
     SControl* m_pWnd18800 = nullptr;
     SControl* m_pWnd18800Controls[2] = {};  // 18802, 18803
-    int16_t m_wWnd18800Value = -1;
-    uint8_t m_byWnd18800Value = 0;
+    // The bag slot of the item that opened window 18800 (-1 none), which its answer names, and the
+    // item's form (0 kind 401, 1 kind 402).
+    int16_t m_wLetterItemSlot = -1;
+    uint8_t m_byLetterItemVariant = 0;
     SControl* m_pCashShopWnd = nullptr;
     SButton* m_pCashShopTabs[7] = {};         // 20488-20494
     SButton* m_pCashShopPageButtons[4] = {};  // 20480-20483
@@ -3129,8 +3133,7 @@ public:
     int16_t m_sCountChoice = 0;
     // The own Pran's colour byte (high nibble brightness, low nibble hue).
     uint8_t m_byPranColour = 0;
-    // The character the guild name window names, and the own guild's name.
-    int32_t m_nPendingTarget = 0;
+    // The own guild's name (the guild name window compares the typed name with it).
     char m_szOwnGuildName[20] = {};
     // Window 11152: whether its options may be changed, and their bits.
     int32_t m_bWnd11152Option = 0;
@@ -3540,7 +3543,7 @@ public:
     // The next use skips the one-second spacing once; every use clears it.
     uint8_t m_bForceNextItemUse = 0;
     // The bag slots the windows item use opens keep (-1 none), and whether the kind-802 question
-    // waits. The letter window's slot and form are m_wWnd18800Value and m_byWnd18800Value.
+    // waits. The letter window's slot and form are m_wLetterItemSlot and m_byLetterItemVariant.
     int32_t m_nKind802Slot = -1;
     int32_t m_bKind802Pending = 0;
     int16_t m_sWindow28800Slot = -1;
@@ -3606,8 +3609,6 @@ public:
     void ConfirmCraftOrder();
     // The item of a row of the NPC shop that is open (0 none); the shop window fills it.
     virtual int ShopRowItem(int /*nRow*/) { return 0; }
-    // The first byte of an entry of the character data's 56-byte guild list (0 none).
-    virtual int GuildListFirstByte(int /*nEntry*/) { return 0; }
 
     // ---- main menu, escape chain and the character, skill and Pran window toggles ----
     // A toggled window becomes the active window when shown; hidden while active, no window is

@@ -6,6 +6,7 @@
 
 #include "data/item_record.h"
 #include "environment/jcamera.h"
+#include "field/combat/combat_requests.h"
 #include "field/core/field_input_common.h"
 #include "field/core/field_scene.h"
 #include "field/core/field_scene_rules.h"
@@ -21,6 +22,7 @@
 #include "world/jhuman.h"
 #include "world/jhuman_container.h"
 
+using combat::Rides;
 using namespace field_input;
 
 int16_t g_nBattleRoom = 0;

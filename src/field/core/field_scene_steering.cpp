@@ -8,6 +8,7 @@
 
 #include "data/abilities.h"
 #include "environment/jcamera.h"
+#include "field/combat/combat_requests.h"
 #include "field/core/field_input_common.h"
 #include "field/core/field_scene.h"
 #include "field/core/field_scene_rules.h"
@@ -19,6 +20,7 @@
 #include "ui/spanel.h"
 #include "world/jhuman.h"
 
+using combat::Rides;
 using namespace field_input;
 
 namespace {

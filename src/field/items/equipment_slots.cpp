@@ -86,7 +86,7 @@ int DropRefusal(S& s, int nKind, int nPlace) {
         if (record.Equip[kPlaceSeven].wItemId != 0) return 1811;
         if (ammunition.wItemId != 0 && !IsBait(ammunitionKind)) return 1860;
         const JHuman* own = s.m_pMyHuman;
-        if (own != nullptr && own->m_sBodyChange > 0 && own->m_sMountIndex >= 0) return 1862;
+        if (own != nullptr && own->m_nHP > 0 && own->m_sMountIndex >= 0) return 1862;
         return 0;
     }
     if (IsBait(nKind)) return mount == kMountKind ? 0 : 1812;

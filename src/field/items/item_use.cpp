@@ -42,9 +42,9 @@
 #include "world/jhuman.h"
 
 using namespace field_rules;
+using combat::Rides;
 using combat::RidingBuffIndex;
 using combat::SendCancelBuff;
-using field_input::Rides;
 
 namespace {
 
@@ -57,8 +57,7 @@ constexpr int kRegionNoItems = 59;
 constexpr int kBuffListLength = 20;
 constexpr uint16_t kRestrainingStates = 0x19F;
 constexpr DWORD kAfterSpecialAction = 5100;
-constexpr int kMountItemKind = 1019;
-constexpr int kEquipSlotMount = 6;
+constexpr int kEquipSlotMount = 9;
 constexpr int kRidingAbility = 262;
 constexpr int64_t kClassStepExp = 18404506826LL;
 constexpr int kClassStepLevel = 99;
@@ -184,7 +183,7 @@ int UseSkillItem(S& s, int nSlot, int nSkillId) {
     JHuman* own = s.m_pMyHuman;
     if (nSkillId == 6169 || nSkillId == 7259) {
         s.m_dwItemUseTime = now;
-        if (own == nullptr || ItemKind(record.Equip[kEquipSlotMount].wItemId) != kMountItemKind) {
+        if (own == nullptr || record.Equip[kEquipSlotMount].wItemId == 0) {
             s.ShowNoticeText(1359);
             return 1;
         }
@@ -241,8 +240,8 @@ int OpenLetterWindow(S& s, int nSlot, int nKind) {
         s.ShowNoticeText(1359);
         return 0;
     }
-    s.m_wWnd18800Value = static_cast<int16_t>(nSlot);
-    s.m_byWnd18800Value = nKind == 401 ? 0 : 1;
+    s.m_wLetterItemSlot = static_cast<int16_t>(nSlot);
+    s.m_byLetterItemVariant = nKind == 401 ? 0 : 1;
     SControl* window = s.ControlById(kWndLetter);
     if (window == nullptr) return 1;
     JHuman* target = s.m_pSelectedTarget;
@@ -395,8 +394,8 @@ int JFieldSceneAB::UseInventoryItem(int nSlot, int nContainer) {
         return 0;
     }
     // 17. Items of no use on a mount.
-    if (Between(id, 15532, 15536) && ItemKind(record.Equip[kEquipSlotMount].wItemId) == kMountItemKind &&
-        m_pMyHuman != nullptr && Rides(*m_pMyHuman)) {
+    if (Between(id, 15532, 15536) && record.Equip[kEquipSlotMount].wItemId != 0 && m_pMyHuman != nullptr &&
+        Rides(*m_pMyHuman)) {
         ShowNoticeText(2131);
         return 0;
     }

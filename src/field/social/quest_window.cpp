@@ -20,6 +20,7 @@
 #include "field/social/quest_details.h"
 #include "field/social/quest_slots.h"
 #include "field/windows/control_events.h"
+#include "field/windows/navi_guide.h"
 #include "frame/object_manager.h"
 #include "navigation/auto_hunting.h"
 #include "ui/quest_rows.h"
@@ -372,6 +373,7 @@ void JFieldSceneAB::RefreshQuestList(int nMode) {
         RebuildTracker(*this, *tracker);
         PlaceTracker(*this, *tracker);
     }
+    if (m_pNaviGuide != nullptr) m_pNaviGuide->RefreshGoButton();
 
     const int tab = m_nQuestTab == 1 ? 1 : 0;
     if (m_nQuestSelectedSlot[tab] < 0) {
@@ -409,6 +411,7 @@ int JFieldSceneAB::OnQuestListClick(int nList, int nRow, int bAllowToggle) {
         control_events::SetTextOf(*this, kExpText, "0");
         control_events::SetTextOf(*this, kMoneyText, "0");
         m_nSelectedQuestId = 0;
+        if (m_pNaviGuide != nullptr) m_pNaviGuide->SetControlActive(false);
         return 1;
     }
     const int slot = row->m_sValue;
@@ -420,6 +423,7 @@ int JFieldSceneAB::OnQuestListClick(int nList, int nRow, int bAllowToggle) {
         RefreshQuestList(kModeTracking);
     else
         m_nQuestSelectedSlot[nList] = slot;
+    if (m_pNaviGuide != nullptr) m_pNaviGuide->RefreshGoButton();
     TooltipStale = 1;
     return 1;
 }
@@ -441,6 +445,7 @@ int JFieldSceneAB::SelectQuestTab(int nTab) {
     }
     if (SListBox* other = lists[1 - nTab]) other->SetSelection(-1);
     ClearDetails(*this);
+    if (m_pNaviGuide != nullptr) m_pNaviGuide->SetControlActive(false);
     return 1;
 }
 

@@ -377,8 +377,8 @@ void BuildTradeWindows(JFieldSceneAB& w, const Binder& b, const Screen& screen) 
     if (SControl* window = b.Bind(w.m_pWnd18800, 18800)) {
         Hide(window);
         b.BindIds(w.m_pWnd18800Controls, {18802, 18803});
-        w.m_wWnd18800Value = -1;
-        w.m_byWnd18800Value = 0;
+        w.m_wLetterItemSlot = -1;
+        w.m_byLetterItemVariant = 0;
     }
     CashShop(w, b, screen);
 }

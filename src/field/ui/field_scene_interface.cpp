@@ -141,6 +141,10 @@ void JFieldSceneAB::SetTabButtonLook(SButton* pButton, int bSelected) {
     }
 }
 
+bool JFieldSceneAB::ChannelButtonAllowed() {
+    return !(g_nEdition == 7 && CurrentChannelIndex / 5 == 2);
+}
+
 void JFieldSceneAB::DisableChannelButton() {
-    if (g_nEdition == 7 && CurrentChannelIndex / 5 == 2) field_ui::Disable(m_pHudButton8243);
+    if (!ChannelButtonAllowed()) field_ui::Disable(m_pHudButton8243);
 }

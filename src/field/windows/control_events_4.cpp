@@ -390,7 +390,8 @@ void ApplyPranColour(S& s, int, int) {
 void CloseGuildNameWindow(S& s, int, int) {
     Hide(s, 18800);
     ClearFocus(s);
-    s.m_nPendingTarget = 0;
+    s.m_wLetterItemSlot = -1;
+    s.m_byLetterItemVariant = 0;
 }
 
 void SendGuildName(S& s, int, int) {
@@ -403,7 +404,7 @@ void SendGuildName(S& s, int, int) {
         return;
     }
     MSG_GuildName msg{};
-    msg.nTarget = s.m_nPendingTarget;
+    msg.nTarget = s.m_wLetterItemSlot;
     std::memcpy(msg.szName, name, sizeof(msg.szName));
     field_rules::SendRequest(msg, kMsgGuildName);
     CloseGuildNameWindow(s, 0, 0);

@@ -561,8 +561,8 @@ constexpr EscapeEntry kEscapeEntries[] = {
     {Shown<18800>,
      [](S& s) {
          HideAndClearFocus<18800>(s);
-         s.m_wWnd18800Value = -1;
-         s.m_byWnd18800Value = 0;
+         s.m_wLetterItemSlot = -1;
+         s.m_byLetterItemVariant = 0;
      },
      false},
     /* 98 */ {Shown<18823>, HideAndClearFocus<18823>, false},

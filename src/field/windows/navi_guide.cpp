@@ -101,14 +101,14 @@ MapPoint NaviGuide::NearestMobPosition(int g) const {
     return best;
 }
 
-void NaviGuide::SetButton(bool bOn) {
+void NaviGuide::SetControlActive(bool bOn) {
     if (m_pGoButton == nullptr) return;
     m_pGoButton->Enable(bOn ? 1 : 0);
     m_pGoButton->Show(bOn ? 1 : 0);
 }
 
 int NaviGuide::RefreshGoButton() {
-    SetButton(false);
+    SetControlActive(false);
     if (m_pScene == nullptr) return -1;
     JFieldSceneAB& scene = *m_pScene;
     int q = -1;
@@ -134,7 +134,7 @@ int NaviGuide::RefreshGoButton() {
         if (npc < kFirstNpc || npc > kLastNpc) return -1;
         const MapPoint p = BASE_GetNpcPosition(npc);
         if (!holdsRoute(p) || !IsRegionReachable(p.nX, p.nZ)) return -1;
-        SetButton(true);
+        SetControlActive(true);
         return q;
     }
     switch (entry.byKind[0]) {
@@ -142,7 +142,7 @@ int NaviGuide::RefreshGoButton() {
             const MapPoint p = NearestMobPosition(entry.sTarget[0]);
             if (!holdsRoute(p)) return -1;
             if (IsZero(p) || !IsRegionReachable(p.nX, p.nZ)) return q;
-            SetButton(true);
+            SetControlActive(true);
             return q;
         }
         case kKindPositions: {
@@ -151,7 +151,7 @@ int NaviGuide::RefreshGoButton() {
                 if (drop.Item.wItemId == 0) continue;
                 const MapPoint p = NearestMobPosition(EntryGroup(drop));
                 if (IsZero(p) || !IsRegionReachable(p.nX, p.nZ)) return -1;
-                SetButton(true);
+                SetControlActive(true);
                 return q;
             }
             return -1;

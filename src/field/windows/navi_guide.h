@@ -28,6 +28,8 @@ public:
     MapPoint NearestMobPosition(int g) const;
     // Whether a route may run from the own character's region to the point's region.
     bool IsRegionReachable(int x, int z) const;
+    // Enables and shows, or disables and hides, the go button.
+    void SetControlActive(bool bOn);
 
     JFieldSceneAB* m_pScene = nullptr;
     // The go button of the quest window; none until the window binds it.
@@ -36,6 +38,5 @@ public:
     int32_t nValue = 0;
 
 private:
-    void SetButton(bool bOn);
     void StartRoute(const MapPoint& target);
 };

@@ -11,7 +11,13 @@
 #include "combat_fixture.h"
 #include "data/skill_record.h"
 #include "field/core/field_scene.h"
+#include "frame/edition.h"
+#include "frame/event_translator.h"
+#include "frame/login_state.h"
 #include "support/writers/terrain_window.h"
+#include "ui/sbutton.h"
+#include "ui/smessage_panel.h"
+#include "ui/spanel.h"
 
 namespace field_combat_test {
 namespace {
@@ -230,6 +236,73 @@ TEST_F(OwnMovementTest, AStopPullsTheGoalOneUnitAheadAndTheNextStepSendsTheStopF
     EXPECT_EQ(steps[0].speed, 15);
     EXPECT_EQ(scene->m_bStopNotice, 0);
     EXPECT_EQ(g_bMoveStopped, 0);
+}
+
+// A held walk key (with the run toggle clear) walks the stop out first; the stop form follows
+// once the key is let go.
+TEST_F(OwnMovementTest, AHeldWalkKeyPutsTheStopFormOffUntilItIsLetGo) {
+    std::unique_ptr<EventTranslator> made;
+    if (g_pEventTranslator == nullptr) made = std::make_unique<EventTranslator>();
+    g_pEventTranslator->SetDefaultHotKeys();
+    scene->m_nWalkKey = 0;
+    const int key = g_pEventTranslator->m_HotKey[0].byKey;
+    g_pEventTranslator->m_nKeyState[key] = 1;
+    scene->m_fMoveGoalX = 110.5f;
+    scene->m_fMoveGoalZ = 100.5f;
+    scene->m_wPathMoving = 1;
+    scene->StopMovement();
+    scene->UpdateMovement(Advance(10), 0);
+    std::vector<Step> steps = Steps();
+    ASSERT_EQ(steps.size(), 1u);
+    EXPECT_FLOAT_EQ(steps[0].x, 101.5f) << "walked toward the pulled goal, not reported in place";
+    EXPECT_EQ(scene->m_wMoveKind, 3);
+    EXPECT_EQ(scene->m_bStopNotice, 1);
+    // The run toggle set: the stop form at once, key held or not.
+    scene->m_bTypingRun = 1;
+    scene->m_bStopPending = 1;
+    scene->UpdateMovement(Advance(600), 0);
+    steps = Steps();
+    ASSERT_EQ(steps.size(), 1u);
+    EXPECT_FLOAT_EQ(steps[0].x, own->m_fX);
+    EXPECT_EQ(steps[0].form, 8);
+    EXPECT_EQ(scene->m_bStopNotice, 0);
+    g_pEventTranslator->m_nKeyState[key] = 0;
+    scene->m_bTypingRun = 0;
+}
+
+// A server move starts the walk, the fight and the potion cooldowns afresh, ages the notices, puts
+// the seat toggle back on and closes the server's prompt window with its value.
+TEST_F(OwnMovementTest, TheResetAfterAServerMoveForgetsTimersNoticesAndThePromptWindow) {
+    scene->m_PotionTimers[1].dwStart = now;
+    scene->m_PotionTimers[1].dwLength = 30000;
+    scene->m_PotionTimers[1].dwShownEnd = now + 30000;
+    scene->m_pNoticePanel->m_dwRowTimes[0] = now;
+    auto* toggle = AddControl(new SButton(1, -1, 0, 0, 10, 10, 0, 0, "", 0xFFFFFFFF, 0, nullptr), 8243);
+    toggle->SetEnabled(0, 0);
+    scene->m_pHudButton8243 = toggle;
+    SControl* prompt = AddControl(new SPanel(0, 0, 0, 10, 10, 0xFFFFFFFF, 6, 0, 0), 19713);
+    prompt->Show(1);
+    scene->m_nServiceValue = 4;
+    scene->ResetFieldState();
+    for (const auto& timer : scene->m_PotionTimers) {
+        EXPECT_EQ(timer.dwStart, 0u);
+        EXPECT_EQ(timer.dwLength, 0u);
+        EXPECT_EQ(timer.dwShownEnd, 0u);
+    }
+    EXPECT_EQ(scene->m_pNoticePanel->m_dwRowTimes[0], now - 1500);
+    EXPECT_EQ(toggle->m_bEnabled, 1);
+    EXPECT_EQ(prompt->m_bVisible, 0);
+    EXPECT_EQ(scene->m_nServiceValue, 0);
+    const auto closes = Sent(0x3048);
+    ASSERT_EQ(closes.size(), 1u);
+    EXPECT_EQ(At<int32_t>(closes[0], 12), 33);
+    // Edition 7 on channels 10 to 14 keeps the toggle off.
+    g_nEdition = 7;
+    const int channel = CurrentChannelIndex;
+    CurrentChannelIndex = 12;
+    scene->ResetFieldState();
+    EXPECT_EQ(toggle->m_bEnabled, 0);
+    CurrentChannelIndex = channel;
 }
 
 TEST_F(OwnMovementTest, ADeckWalkThatHasNotComeNearerWhileItsTargetMovesSendsNothing) {

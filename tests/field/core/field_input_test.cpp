@@ -191,8 +191,9 @@ TEST_F(InputTest, TheActionKeySendsItsMotionOnceAndOnlyWhenTheCharacterMayAct) {
         SCOPED_TRACE(c.what);
         own->m_nMotion = c.motion;
         Record().nHP = c.hp;
-        own->m_sBodyChange = c.mount;
-        own->m_sBodyChangeIndex = c.mount != 0 ? 3 : -1;
+        // Riding: a mount item in row 9 and a riding index.
+        own->m_sEquip[9] = c.mount != 0 ? 900 : 0;
+        own->m_sMountIndex = c.mount != 0 ? 3 : -1;
         input->calls.clear();
         EXPECT_EQ(Press(kKeySpace), 1);
         Hold(kKeySpace, false);

@@ -510,8 +510,9 @@ TEST_F(SteeringTest, ATurnKeyAloneOnlyTurnsTheCharacterAndTheCameraKeepsItsDista
     EXPECT_EQ(input->UpdateKeyboardSteering(now), 1);
     EXPECT_NEAR(own->m_fFacing, kPi / 2 - 0.5f, 1e-5);
     EXPECT_FLOAT_EQ(camera->m_fDistance, 1.7f);
-    own->m_sBodyChange = 1;
-    own->m_sBodyChangeIndex = 2;
+    // Riding: a mount item in row 9 and a riding index.
+    own->m_sEquip[9] = 900;
+    own->m_sMountIndex = 2;
     input->UpdateKeyboardSteering(now);
     EXPECT_FLOAT_EQ(camera->m_fDistance, 3.4f);
     camera->m_fDistance = 50;

@@ -52,6 +52,20 @@ TEST_F(EquipmentTest, DropsFollowTheWeaponAndAmmunitionRules) {
     }
     EXPECT_TRUE(Sent().empty());
 
+    // A living rider takes up no rod.
+    own->m_nHP = 10;
+    own->m_sMountIndex = 0;
+    Record().Equip[6].wItemId = 0;
+    Record().Equip[15].wItemId = 0;
+    ForgetNotice();
+    Bag(4, 31);
+    Drag(1, 4);
+    Click(6, kGridLeftUp);
+    EXPECT_EQ(Notice(), "T1862");
+    EXPECT_FALSE(Dragging());
+    EXPECT_TRUE(Sent().empty());
+    own->m_sMountIndex = -1;
+
     // Bait beside a rod goes on.
     Record().Equip[6].wItemId = 31;
     Record().Equip[15].wItemId = 0;

@@ -170,26 +170,61 @@ TEST_F(ItemTest, APotionOfBothGroupsStartsBothCooldownsWithOneSound) {
     EXPECT_TRUE(Sent().empty());
 }
 
-TEST_F(ItemTest, TheMountSkillItemStartsItsCastHereWhileOnFoot) {
-    Item(900, 1019);
-    Record().Equip[6].wItemId = 900;
+// The mount item is the one of equipment slot 9; the character rides while its riding index is set.
+TEST_F(ItemTest, TheMountSkillItemCastsOnFootAndDismountsWhileRiding) {
+    Item(900, 1);
+    Record().Equip[9].wItemId = 900;
+    own->m_sEquip[9] = 900;
     Item(901, 715).nLevel = 6169;
+    Skill(6169).nBuffAbility[0] = 262;
+    Skill(6169).nBuffValue[0] = 1;
     Bag(4, 901);
     s->m_fServerPosX = 120.75f;
     s->m_fServerPosZ = 80.5f;
     EXPECT_EQ(Use(4), 1);
+    EXPECT_EQ(Notice(), blank);
     ASSERT_FALSE(s->calls.empty());
     EXPECT_EQ(s->calls.back(), Call("SpellStart", {0, 28, 6169, 5, 1200, 800}));
     EXPECT_EQ(s->m_nCastItemSlot, 4);
     EXPECT_EQ(s->m_dwItemUseTime, now);
     EXPECT_TRUE(Sent().empty());
+
+    // Riding, the same item takes the riding buff off instead of casting again.
+    own->m_sMountIndex = 0;
+    Record().sBuff1[3] = 6169;
+    s->m_nCastItemSlot = -1;
+    s->calls.clear();
+    Advance(1000);
+    EXPECT_EQ(Use(4), 1);
+    EXPECT_EQ(Notice(), blank);
+    EXPECT_TRUE(s->calls.empty());
+    EXPECT_EQ(s->m_nCastItemSlot, -1);
+    ExpectOne(0x3029, Body(16).At<int32_t>(12, 6169));
+    EXPECT_EQ(s->m_dwItemUseTime, now);
+
+    // Items of no use on a mount are refused while riding, and used on foot.
+    Usable(15532, 500);
+    Bag(6, 15532);
+    s->m_bForceNextItemUse = 1;
+    EXPECT_EQ(Use(6), 0);
+    EXPECT_EQ(Notice(), "T2131");
+    EXPECT_TRUE(Sent().empty());
+    ForgetNotice();
+    own->m_sMountIndex = -1;
+    s->m_bForceNextItemUse = 1;
+    EXPECT_EQ(Use(6), 1);
+    ExpectOne(0x301D, UseItem(1, 6, 0));
+
     // Without the mount item the use is refused with a notice, and the time still counts.
-    Record().Equip[6].wItemId = 0;
+    Record().Equip[9].wItemId = 0;
+    own->m_sEquip[9] = 0;
     s->m_bForceNextItemUse = 1;
     s->calls.clear();
+    Advance(1000);
     EXPECT_EQ(Use(4), 1);
     EXPECT_EQ(Notice(), "T1359");
     EXPECT_TRUE(s->calls.empty());
+    EXPECT_EQ(s->m_dwItemUseTime, now);
 }
 
 TEST_F(ItemTest, TheItemUseRequestCarriesModeSlotAndValue) {

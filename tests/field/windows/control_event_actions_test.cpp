@@ -293,7 +293,7 @@ TEST_F(ActionTest, EachInlineRequestGoesOutWithItsBytes) {
          [&] {
              Window(18800);
              Edit(18803, "Newname");
-             world->m_nPendingTarget = 42;
+             world->m_wLetterItemSlot = 42;
          },
          18804, 0, 0x201D, Body(32).At<int32_t>(12, 42).Text(16, "Newname").Bytes()},
         {"exchange slot", [&] { world->answer = 0; }, 28783, 0, 0x3F2E,

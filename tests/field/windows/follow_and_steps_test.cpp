@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "environment/jcamera.h"
 #include "field/core/field_actions_fixture.h"
 #include "field/windows/follow_target.h"
 #include "frame/edition.h"
@@ -91,6 +92,23 @@ TEST_F(FollowTest, ACharacterLeavingTheSceneIsNoLongerFollowed) {
     world->ForgetEntity(target);
     EXPECT_EQ(world->m_pFollowTarget->m_bActive, 0);
     EXPECT_EQ(world->m_pFollowTarget->m_pObject, nullptr);
+}
+
+// The camera looks at a clicked character while it lives, and follows the own character again
+// once the character it looks at leaves the scene.
+TEST_F(FollowTest, TheCameraOnALeavingCharacterFollowsTheOwnOneAgain) {
+    JCamera* camera = g_pObjectManager->GetCamera();
+    ASSERT_NE(camera, nullptr);
+    target->m_nHP = 0;
+    world->SetCameraFocusEntity(target);
+    EXPECT_EQ(camera->m_pTarget, nullptr) << "a dead character is not looked at";
+    target->m_nHP = 10;
+    world->SetCameraFocusEntity(target);
+    EXPECT_EQ(camera->m_pTarget, target);
+    world->ForgetEntity(Human(300));
+    EXPECT_EQ(camera->m_pTarget, target);
+    world->ForgetEntity(target);
+    EXPECT_EQ(camera->m_pTarget, nullptr);
 }
 
 TEST_F(ActionsTest, MovementStepsStopExactlyOnTheGoal) {

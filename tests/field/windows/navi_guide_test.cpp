@@ -12,10 +12,12 @@
 #include "field/core/field_actions_fixture.h"
 #include "field/social/quest_progress.h"
 #include "field/social/quest_slots.h"
+#include "field/windows/control_events.h"
 #include "field/windows/navi_guide.h"
 #include "navigation/route_navigator.h"
 #include "ui/quest_rows.h"
 #include "ui/sbutton.h"
+#include "ui/spanel.h"
 
 namespace {
 
@@ -226,6 +228,41 @@ TEST_F(NaviGuideTest, GoTakesTheFirstUnfinishedObjective) {
     navigator->points = 0;
     guide->StartGo();
     EXPECT_EQ(navigator->routes.size(), 1u);
+}
+
+// The quest window drives the button: a click on a quest row turns it on for that quest, the
+// list's refresh computes it again before the selection is restored, and a tab switch turns it off.
+TEST_F(NaviGuideTest, TheQuestWindowRefreshesTheGoButtonAndItsTabsTurnItOff) {
+    entry.sQuestId = kQuest;
+    entry.byKind[0] = 1;
+    entry.sTarget[0] = kGroup;
+    Write();
+    g_MobPos[kGroup].Pos[0] = MapPoint{600, 300};
+    scene->m_QuestIds[2] = kQuest;
+    quests[kQuest].byImportant = 1;  // the first list
+    for (int id : {12295, 12296})
+        AddControl(new SListBox(-1, 16, 5, 0, 0, 100, 100, 0, 6, 1, 0, 0, -1, -1), id);
+    AddControl(new SPanel(0, 0, 0, 10, 10, 0xFFFFFFFF, 6, 0, 0), 12304);
+    const auto click = [this] {
+        list->m_nButtonState = control_events::kListLeftUp;
+        scene->OnQuestListClick(0, 0, 0);
+    };
+    click();
+    EXPECT_TRUE(On());
+    scene->RefreshQuestList(0);
+    EXPECT_FALSE(On());
+    click();
+    EXPECT_TRUE(On());
+    scene->SelectQuestTab(1);
+    EXPECT_FALSE(On());
+    // A row of no quest turns it off too.
+    scene->SelectQuestTab(0);
+    click();
+    EXPECT_TRUE(On());
+    list->AddItem(new SListBoxQuestItem(0, 1, "", 0xFFFFFFFF, 0, 0, 100, 16, 0, 0, 0, 0));
+    list->m_nButtonState = control_events::kListLeftUp;
+    scene->OnQuestListClick(0, 1, 0);
+    EXPECT_FALSE(On());
 }
 
 }  // namespace
