@@ -40,7 +40,7 @@ JFieldSceneAB* WorldScene() {
 }
 
 bool DialogueRunning(const JFieldSceneAB& scene) {
-    return scene.m_nDialogueState != 0 && scene.m_nDialogueState != 40;
+    return scene.m_wDialogueStep != 0 && scene.m_wDialogueStep != 40;
 }
 
 int64_t FrameLength(const JHumanAnimation& animation) {
@@ -168,7 +168,7 @@ int ObjectManager::AdvanceEventScene() {
     m_dwEventWaitUntil = 0;
     m_dwEventStepStart = now;
     m_byEventPathRunning = 0;
-    scene->m_nPendingDialogue = 0;
+    scene->m_wPendingDialogue = 0;
     scene->m_dwPendingDialogueTime = static_cast<DWORD>(step.nDialogueDelay);
 
     if (step.byParty == 1) {
@@ -202,8 +202,8 @@ int ObjectManager::AdvanceEventScene() {
             if (step.nDuration != 0 && step.nDialogueDelay == 0) {
                 scene->StartDialogue(step.nDuration);
             } else {
-                scene->m_nDialogueState = 0;
-                scene->m_nPendingDialogue = step.nDuration;
+                scene->m_wDialogueStep = 0;
+                scene->m_wPendingDialogue = static_cast<int16_t>(step.nDuration);
                 scene->m_dwPendingDialogueTime = AddMs(now, step.nDialogueDelay);
             }
             const float heading = step.sValue < 4 ? kPi : actor->m_fHeading[0];
@@ -413,7 +413,7 @@ void ObjectManager::StopEventScene(int bRestore) {
                 scene->m_pMyHuman->ReapplyBuffEffects(1);
                 scene->m_pMyHuman->SetMotion(kStandMotion);
             }
-            scene->m_nDialogueState = 0;
+            scene->m_wDialogueStep = 0;
         }
     }
     // Outside the world scene a restoring stop ends the sequence too: left running it would

@@ -29,8 +29,8 @@ uint32_t Darkened(uint32_t argb, int amount) {
     return out;
 }
 
-int16_t ToValue(int value) {
-    return static_cast<int16_t>(std::clamp(value, 0, INT16_MAX));
+int32_t ToValue(int value) {
+    return std::max(value, 0);
 }
 
 }  // namespace
@@ -41,8 +41,8 @@ SProgressBar::SProgressBar(int nImage, int nValue, int nMax, int16_t x, int16_t 
                            uint32_t dwFillColor, uint32_t dwBackgroundColor, int bHorizontal)
     : SPanel(nImage, x, y, w, h, dwBackgroundColor, kPanelSpriteType, 1, 0),
       m_bHorizontal(bHorizontal),
-      m_sValue(ToValue(nValue)),
-      m_sMax(static_cast<int16_t>(std::clamp(nMax, INT16_MIN, static_cast<int>(INT16_MAX)))),
+      m_nValue(ToValue(nValue)),
+      m_nMax(nMax),
       m_nFrameImage(nImage < kNegatedImageIds ? -nImage : nImage) {
     m_Sprite.nFrame = 1;
     m_FillSprite.Init(kPanelSpriteType, nImage, x, y, 0, h, dwFillColor);
@@ -76,21 +76,21 @@ TextureSetFrame* SProgressBar::FillFrame() const {
 }
 
 void SProgressBar::Refresh() {
-    if (m_sMax < m_sValue) m_sValue = m_sMax;
-    if (m_sMax < 1) m_sMax = 1;
+    if (m_nMax < m_nValue) m_nValue = m_nMax;
+    if (m_nMax < 1) m_nMax = 1;
     if (m_bHorizontal == 1)
-        m_sFillWidth = ToControlCoord(static_cast<int64_t>(m_sValue) * (m_sW - 2 * kFillInset) / m_sMax);
+        m_sFillWidth = ToControlCoord(static_cast<int64_t>(m_nValue) * (m_sW - 2 * kFillInset) / m_nMax);
     else
-        m_sFillHeight = ToControlCoord(static_cast<int64_t>(m_sValue) * m_sH / m_sMax);
+        m_sFillHeight = ToControlCoord(static_cast<int64_t>(m_nValue) * m_sH / m_nMax);
 }
 
 void SProgressBar::SetValue(int nValue) {
-    m_sValue = ToValue(nValue);
+    m_nValue = ToValue(nValue);
     Refresh();
 }
 
 void SProgressBar::SetMax(int nMax) {
-    m_sMax = static_cast<int16_t>(std::clamp(nMax, INT16_MIN, static_cast<int>(INT16_MAX)));
+    m_nMax = nMax;
     Refresh();
 }
 

@@ -25,12 +25,14 @@ public:
     // A negative value is stored as 0.
     virtual void SetValue(int nValue);
     virtual void SetMax(int nMax);
-    virtual int GetValue() { return m_sValue; }
-    virtual int GetMax() { return m_sMax; }
+    virtual int GetValue() { return m_nValue; }
+    virtual int GetMax() { return m_nMax; }
 
     int32_t m_bHorizontal;
-    int16_t m_sValue;
-    int16_t m_sMax;
+    // 32-bit, so that a gauge over a span beyond 32767 (the war time's 18 hours in seconds) fills
+    // in proportion rather than clamping.
+    int32_t m_nValue;
+    int32_t m_nMax;
     int16_t m_sFillWidth = 0;
     int16_t m_sFillHeight = 0;
     UISprite m_FillSprite;

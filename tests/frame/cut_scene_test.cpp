@@ -110,7 +110,7 @@ TEST_F(CutScene, DialogueStepPlaysTheMotionStartsTheDialogueAndWaitsItsDuration)
 
 TEST_F(CutScene, DialogueStepWhileADialogueRunsShowsItsNextStepAndStays) {
     SetStep(0, 0, Step(1, 7, 33, 500));
-    world->m_nDialogueState = 5;
+    world->m_wDialogueStep = 5;
     manager().GetCamera()->m_fYaw = 1.0f;
     EXPECT_EQ(manager().PlayEventScene(1), 1);
     EXPECT_EQ(trace.back(), "world2.ShowDialogueStep");
@@ -130,17 +130,17 @@ TEST_F(CutScene, DialogueStepWhileADialogueRunsShowsItsNextStepAndStays) {
 TEST_F(CutScene, APendingDialogueStartsFromItsFirstStepWhenItsTimeComes) {
     manager().m_dwEventStepStart = 1000;
     manager().m_dwEventWaitUntil = 9000;
-    world->m_sDialogueId = 3;
-    world->m_nDialogueState = 7;
-    world->m_nPendingDialogue = 44;
+    world->m_wDialogueId = 3;
+    world->m_wDialogueStep = 7;
+    world->m_wPendingDialogue = 44;
     world->m_dwPendingDialogueTime = 1200;
     world->UpdateEventScene(1100);
-    EXPECT_EQ(world->m_sDialogueId, 3) << "before its time";
+    EXPECT_EQ(world->m_wDialogueId, 3) << "before its time";
     world->UpdateEventScene(1300);
     EXPECT_EQ(trace.back(), "world2.ShowDialogueStep");
-    EXPECT_EQ(world->m_sDialogueId, 44);
-    EXPECT_EQ(world->m_nDialogueState, 0);
-    EXPECT_EQ(world->m_nPendingDialogue, 0);
+    EXPECT_EQ(world->m_wDialogueId, 44);
+    EXPECT_EQ(world->m_wDialogueStep, 0);
+    EXPECT_EQ(world->m_wPendingDialogue, 0);
 }
 
 TEST_F(CutScene, ActorOutOfViewIsTriedAgainUntilItArrives) {
@@ -201,7 +201,7 @@ TEST_F(CutScene, CameraPathOfAHundredKeysMovesFourKeysPerFrameOfATwentyFiveFrame
     EXPECT_EQ(manager().m_byEventPathFlag, 3);
     EXPECT_EQ(manager().m_byEventPathRunning, 9);
     EXPECT_EQ(manager().m_dwEventWaitUntil, 1000u - 100 + 40 * 25);
-    EXPECT_EQ(world->m_nPendingDialogue, 44);
+    EXPECT_EQ(world->m_wPendingDialogue, 44);
     EXPECT_EQ(world->m_dwPendingDialogueTime, 1300u);
     EXPECT_TRUE(manager().EventBlocksInput());
 

@@ -125,7 +125,7 @@ int RecordingScene::EndEventSceneView() {
 }
 void RecordingScene::StartDialogue(int nDialogue) {
     trace_.push_back(name + ".StartDialogue(" + std::to_string(nDialogue) + ")");
-    m_nDialogueState = 0;
+    m_wDialogueStep = 0;
 }
 void RecordingScene::ShowDialogueStep() {
     trace_.push_back(name + ".ShowDialogueStep");

@@ -101,8 +101,11 @@ TEST_F(Controls, GaugesFillByValueOverMaxWithinTheirRange) {
     EXPECT_EQ(gauge->GetValue(), 0);
     gauge->SetMax(0);
     EXPECT_EQ(gauge->GetMax(), 1) << "a max below 1 is raised before the division";
+    // A span beyond 16 bits fills in proportion.
     gauge->SetMax(100000);
-    EXPECT_EQ(gauge->GetMax(), INT16_MAX);
+    gauge->SetValue(25000);
+    EXPECT_EQ(gauge->GetMax(), 100000);
+    EXPECT_EQ(gauge->m_sFillWidth, 25);
     gauge->SetMax(100);
     gauge->SetValue(25);
     container().Draw();

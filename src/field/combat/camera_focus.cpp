@@ -52,7 +52,7 @@ void JFieldSceneAB::FocusSelf() {
     m_fOwnCameraSaved[0] = camera->m_fHeightOffset - mounted - own->m_fHeight;
     m_fOwnCameraSaved[1] = camera->m_fYaw - kThreeHalfPi - own->m_fFacing;
     m_fOwnCameraSaved[2] = camera->m_fPitch;
-    m_dwOwnCameraSavedTime = GameTime();
+    m_dwFocusTime = GameTime();
 }
 
 void JFieldSceneAB::FocusCameraOnEntity(JHuman* pHuman) {

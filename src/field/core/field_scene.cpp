@@ -144,7 +144,10 @@ JFieldScene::JFieldScene() {
         std::memset(manager->m_TrackedQuests, 0, sizeof(manager->m_TrackedQuests));
         std::memset(manager->m_szNameSlot, 0, sizeof(manager->m_szNameSlot));
         std::memset(manager->m_nNameSlotTime, 0, sizeof(manager->m_nNameSlotTime));
+        // The lists the server fills per world start empty, not with an earlier world's items.
+        std::memset(manager->m_DevirItems, 0, sizeof(manager->m_DevirItems));
     }
+    ClearRepairList();
 
     // An earlier scene's panel in the tree is replaced, not kept beside the new one.
     if (m_pNoticePanel != nullptr) {

@@ -585,9 +585,9 @@ public:
     int32_t m_bDialogueScript = 0;
     int32_t m_nTalkNpcId = 0;
     int32_t m_bPortraitPage = 0;
-    // The dialogue shown (-1 none; its step is m_nDialogueState) and whether the own character
+    // The dialogue shown (-1 none; its step is m_wDialogueStep) and whether the own character
     // enters the world for the first time (character selection sets it).
-    int16_t m_sDialogueId = -1;
+    int16_t m_wDialogueId = -1;
     int32_t m_bFirstEntry = 0;
     virtual void UpdateHotKeySkillStates();
     // The party members in view are marked for the cut-scene or released.
@@ -751,8 +751,8 @@ public:
     DWORD m_dwNextAutoRunToggle = 0;
     // The scripted dialogue: its state (0 or 40 while none runs), and the dialogue a cut-scene
     // step starts later with the game time it starts at.
-    int32_t m_nDialogueState = 0;
-    int32_t m_nPendingDialogue = 0;
+    int16_t m_wDialogueStep = 0;
+    int16_t m_wPendingDialogue = 0;
     DWORD m_dwPendingDialogueTime = 0;
     int32_t m_bCinematicPanelShown = 0;
     // What the scene base reads of the world's interface (the in-game windows set them; each may be
@@ -2191,7 +2191,7 @@ public:
     // time), the conversation camera's saved yaw, pitch and distance with its lock, and the special
     // camera's step and start time.
     float m_fOwnCameraSaved[3] = {};
-    DWORD m_dwOwnCameraSavedTime = 0;
+    DWORD m_dwFocusTime = 0;
     float m_fTalkCameraSaved[3] = {};
     int32_t m_bTalkCameraLock = 0;
     int32_t m_nSpecialCameraStep = 0;
@@ -2704,6 +2704,8 @@ public:
     virtual int TransferAllianceLead();
     virtual int AskExpelAlly();
     virtual int AskLeaveAlliance();
+    // The guild page's own leave button: the same steps as the alliance pop-up's.
+    virtual int AskLeaveAllianceFromGuildPage();
     virtual int AskAnswerGuildRequest();
     virtual int WhisperGuildMember();
     virtual int AskExpelGuildMember();
@@ -3392,7 +3394,7 @@ public:
     // (0 none; the list's refresh clears it).
     // Aligned, so that the entries' 32-bit fields are (the records are packed).
     alignas(4) FriendEntry m_Friends[kFriendEntryCount] = {};
-    DWORD m_dwFriendListStamp = 0;
+    DWORD m_dwFriendRefreshTime = 0;
     // The six chat rooms: the server's id of each (0 closed), the game time of its last line the
     // player has not seen (0 none), its member count and its member places; the room the friend
     // window shows (-1 none).

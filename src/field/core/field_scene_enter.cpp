@@ -18,6 +18,7 @@
 #include "frame/login_state.h"
 #include "frame/msg_header.h"
 #include "frame/object_manager.h"
+#include "frame/options.h"
 #include "frame/veyl_app.h"
 #include "navigation/auto_hunting.h"
 #include "navigation/grid_map.h"
@@ -229,6 +230,8 @@ void JFieldScene::OnCameraPathEnd(int nEndAction) {
         m_bBgmHold = 0;
         g_bInterfaceShown = 1;
         ShowControl(m_pControlContainer, 12062, 0);
+        // The tint a camera focus gave the blur ends with the cut-scene.
+        if (g_Options.BlurEffect != 0 && g_pBlur != nullptr) g_pBlur->m_bCustomTint = 0;
     } else if (nEndAction == 3) {
         if (m_pMyHuman != nullptr) {
             if (JCamera* camera = Camera()) camera->m_pTarget = m_pMyHuman;

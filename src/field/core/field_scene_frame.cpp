@@ -141,7 +141,7 @@ int JFieldScene::FrameMove(DWORD dwTime) {
     }
     SendFacing(t);
     UpdateCameraShake(t);
-    if (m_dwOwnCameraSavedTime > 0) UpdateFocusTimer(t);
+    if (m_dwFocusTime > 0) UpdateFocusTimer(t);
     UpdatePranTouch();
     UpdateSelectionMarker();
     if (own != nullptr && static_cast<int>(own->m_fX * 10) == static_cast<int>(m_fMoveGoalX * 10) &&

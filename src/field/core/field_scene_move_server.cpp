@@ -27,6 +27,7 @@
 #include "ui/slist_box.h"
 #include "ui/slist_box_item.h"
 #include "ui/smessage_panel.h"
+#include "world/jhuman.h"
 
 using field_rules::SendRequest;
 
@@ -101,6 +102,8 @@ void JFieldSceneAB::EndFishingAttempt(DWORD dwTime) {
         if (gauge != nullptr) gauge->Show(0);
     } else if (m_dwFishRecastWait != 0) {
         m_dwFishRecastWait = 0;
+        // The cast's point goes with it, so nothing casts there again.
+        if (m_pMyHuman != nullptr) std::memset(m_pMyHuman->m_vAimPoint, 0, sizeof(m_pMyHuman->m_vAimPoint));
         SendRequest3063(-1);
         if (gaugeShown) m_dwFishGaugeFade = dwTime;
     }

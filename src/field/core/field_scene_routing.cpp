@@ -300,7 +300,7 @@ int JFieldScene::RouteCommunityControl(int id, int ev, bool* pMatched) {
         case 10791:
             return OnAlliancePosition(id - 10788, ev);
         case 10792:
-            return AskLeaveAlliance();
+            return AskLeaveAllianceFromGuildPage();
         case 10793:
             return OnAlliancePosition(1, 0);
         case 10794:

@@ -221,7 +221,8 @@ void JFieldSceneAB::UpdateUI(DWORD t) {
         CloseWindowsAfterStage();
     }
 
-    if (m_dwFriendListStamp != 0 && static_cast<int32_t>(t - m_dwFriendListStamp) > 1000) RefreshFriendList();
+    if (m_dwFriendRefreshTime != 0 && static_cast<int32_t>(t - m_dwFriendRefreshTime) > 1000)
+        RefreshFriendList();
 
     UpdateEventScene(t);
 
@@ -385,11 +386,11 @@ void JFieldSceneAB::UpdateEventScene(DWORD t) {
     InterpolateCameraDistance(t);
     manager->UpdateEventEffects();
     manager->UpdateEventScale(t);
-    if (m_nPendingDialogue != 0 && TimeBefore(m_dwPendingDialogueTime, t)) {
-        m_sDialogueId = static_cast<int16_t>(m_nPendingDialogue);
-        m_nDialogueState = 0;
+    if (m_wPendingDialogue != 0 && TimeBefore(m_dwPendingDialogueTime, t)) {
+        m_wDialogueId = static_cast<int16_t>(m_wPendingDialogue);
+        m_wDialogueStep = 0;
         ShowDialogueStep();
-        m_nPendingDialogue = 0;
+        m_wPendingDialogue = 0;
     }
 }
 

@@ -416,5 +416,5 @@ void JFieldScene::OnPacketFriendInfo(char* pMsg) {
     MSG_FriendState msg;
     std::memcpy(&msg, pMsg, sizeof(msg));
     if (FriendEntry* entry = FindFriend(*this, msg.nId)) ApplyFriendState(*entry, msg);
-    m_dwFriendListStamp = GameTime();
+    m_dwFriendRefreshTime = GameTime();
 }

@@ -72,7 +72,7 @@ void CutRoomLine(char* szLine) {
 }  // namespace
 
 void JFieldSceneAB::RefreshFriendList() {
-    m_dwFriendListStamp = 0;
+    m_dwFriendRefreshTime = 0;
     auto* list = dynamic_cast<SListBox*>(ControlById(kFriendList));
     if (list == nullptr) return;
     const SButton* offlineSwitch = ButtonById(*this, kOfflineSwitch);

@@ -197,6 +197,10 @@ int JFieldSceneAB::AskLeaveAlliance() {
     return 1;
 }
 
+int JFieldSceneAB::AskLeaveAllianceFromGuildPage() {
+    return AskLeaveAlliance();
+}
+
 void JFieldSceneAB::SendLeaveAlliance() {
     Request(0x2416, 12).Send();
 }

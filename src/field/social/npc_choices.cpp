@@ -50,7 +50,7 @@ const char* ButtonCaption(S& s, int nId) {
 
 void SendNpcChoice(S& s, int32_t nNpc, int32_t nKind, int32_t nValue) {
     Request(kMsgNpcChoice, 24).At<int32_t>(12, nNpc).At<int32_t>(16, nKind).At<int32_t>(20, nValue).Send();
-    s.m_nDialogueState = 0;
+    s.m_wDialogueStep = 0;
 }
 
 // The six buttons of the shown page: an entry with a kind shows its caption and colour.
@@ -88,7 +88,7 @@ bool EventStepHeld() {
 // Skip ends the dialogue on its end page; while a cut-scene step holds the talk, either button asks
 // the server to stop the cut-scene instead.
 int JFieldSceneAB::OnNpcTalkButton(int nControlId) {
-    if (nControlId == kSkipButton) m_nDialogueState = kFinishedStep;
+    if (nControlId == kSkipButton) m_wDialogueStep = kFinishedStep;
     if (!EventStepHeld()) {
         ShowDialogueStep();
         return 1;

@@ -109,8 +109,8 @@ void JFieldSceneAB::BeginCinematic() {
     m_dwLetterboxStart = GameTime();
     PlaceBarsOffScreen(*this);
     if (m_pHumanContainer != nullptr) m_pHumanContainer->ShowEquipmentEffectsAll(0);
-    m_sDialogueId = 0;
-    m_nDialogueState = 0;
+    m_wDialogueId = 0;
+    m_wDialogueStep = 0;
     ShowCinemaControl(kSpeakerPage, true);
     ShowCinemaControl(kEndPage, false);
     ShowDialogueStep();
@@ -141,8 +141,8 @@ void JFieldSceneAB::PlayIntroCamera() {
 
 void JFieldSceneAB::StartDialogue(int nDialogue) {
     // An id no dialogue can have shows nothing rather than another dialogue.
-    m_sDialogueId = nDialogue >= 0 && nDialogue <= INT16_MAX ? static_cast<int16_t>(nDialogue) : -1;
-    m_nDialogueState = 0;
+    m_wDialogueId = nDialogue >= 0 && nDialogue <= INT16_MAX ? static_cast<int16_t>(nDialogue) : -1;
+    m_wDialogueStep = 0;
     ShowDialogueStep();
 }
 
@@ -211,18 +211,18 @@ void JFieldSceneAB::ShowDialogueStep() {
     if (m_pMyHuman == nullptr) return;
     for (int id : kSidePanels) ShowCinemaControl(id, false);
     PlaceCaptionPages(*this, 0);
-    if (m_nDialogueState >= kFinishedStep || m_nDialogueState < 0) {
+    if (m_wDialogueStep >= kFinishedStep || m_wDialogueStep < 0) {
         ShowCinemaControl(kSpeakerPage, false);
         ShowCinemaControl(kEndPage, true);
         return;
     }
-    if (m_sDialogueId < 0) return;
+    if (m_wDialogueId < 0) return;
     m_bPortraitPage = 0;
     for (SControl* line : m_pCinemaLines) {
         if (line != nullptr) SetText(line, " ");
     }
-    LoadDialogRecord(static_cast<uint32_t>(m_sDialogueId));
-    const DialogueStep first = StepOf(m_DialogRecord, m_nDialogueState);
+    LoadDialogRecord(static_cast<uint32_t>(m_wDialogueId));
+    const DialogueStep first = StepOf(m_DialogRecord, m_wDialogueStep);
 
     if (m_bDialogueScript == 0) {
         ScaleAttached(m_pMyHuman, 1.0f);
@@ -240,16 +240,16 @@ void JFieldSceneAB::ShowDialogueStep() {
     }
 
     // Up to four steps of this speaker, one a caption line; an empty step ends the dialogue.
-    for (int line = 0; line < kCaptionLines && m_nDialogueState < kFinishedStep; ++line) {
-        const DialogueStep step = StepOf(m_DialogRecord, m_nDialogueState);
+    for (int line = 0; line < kCaptionLines && m_wDialogueStep < kFinishedStep; ++line) {
+        const DialogueStep step = StepOf(m_DialogRecord, m_wDialogueStep);
         if (line > 0 && (step.nKind != first.nKind || step.nContinues == 0)) break;
         char text[kLineSize] = {};
-        BuildTooltipText(text, static_cast<unsigned>(m_sDialogueId), static_cast<unsigned>(m_nDialogueState),
+        BuildTooltipText(text, static_cast<unsigned>(m_wDialogueId), static_cast<unsigned>(m_wDialogueStep),
                          kLineSize);
         if (m_pCinemaLines[line] != nullptr) SetText(m_pCinemaLines[line], text);
-        ++m_nDialogueState;
-        if (step.nContinues == 0) m_nDialogueState = kFinishedStep;
+        ++m_wDialogueStep;
+        if (step.nContinues == 0) m_wDialogueStep = kFinishedStep;
     }
-    if (m_nDialogueState < kFinishedStep && StepOf(m_DialogRecord, m_nDialogueState).nContinues == 0)
-        m_nDialogueState = kFinishedStep;
+    if (m_wDialogueStep < kFinishedStep && StepOf(m_DialogRecord, m_wDialogueStep).nContinues == 0)
+        m_wDialogueStep = kFinishedStep;
 }

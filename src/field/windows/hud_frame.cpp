@@ -183,14 +183,14 @@ void JFieldSceneAB::UpdateFocusTimer(DWORD dwTime) {
     if (own == nullptr || camera == nullptr) return;
     camera->m_pTarget = own;
     // A float, so that the ease runs smoothly through the second instead of jumping at its end.
-    const float t = static_cast<float>(dwTime - m_dwOwnCameraSavedTime) / 1000.0f;
+    const float t = static_cast<float>(dwTime - m_dwFocusTime) / 1000.0f;
     const float base = own->m_fHeight + (own->m_sMountIndex >= 0 ? kMountedHeight : 0.0f);
     const float yaw = kThreeHalfPi + own->m_fFacing;
     if (t >= 1.0f) {
         camera->m_fHeightOffset = base;
         camera->m_fYaw = yaw;
         camera->m_fPitch = 0;
-        m_dwOwnCameraSavedTime = 0;
+        m_dwFocusTime = 0;
         return;
     }
     const float f = 1.0f - t;

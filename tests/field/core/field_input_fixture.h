@@ -171,6 +171,7 @@ public:
     FIELD_RECORD0(TransferAllianceLead)
     FIELD_RECORD0(AskExpelAlly)
     FIELD_RECORD0(AskLeaveAlliance)
+    FIELD_RECORD0(AskLeaveAllianceFromGuildPage)
     FIELD_RECORD0(AskAnswerGuildRequest)
     FIELD_RECORD0(WhisperGuildMember)
     FIELD_RECORD0(AskExpelGuildMember)

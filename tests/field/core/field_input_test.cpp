@@ -74,6 +74,51 @@ TEST_F(InputTest, ASecondMovementKeyLetGoKeepsWalkingAndTheLastArmsTheStop) {
     EXPECT_EQ(input->m_dwMoveKeyReleaseTime, 0u);
 }
 
+// Puts the own character on its goal whenever the frame moves it.
+class GoalReachingScene : public InputScene {
+public:
+    void UpdateMovement(DWORD dwTime, int nFlag) override {
+        InputScene::UpdateMovement(dwTime, nFlag);
+        if (m_pMyHuman != nullptr) {
+            m_pMyHuman->m_fX = m_fMoveGoalX;
+            m_pMyHuman->m_fZ = m_fMoveGoalZ;
+        }
+    }
+};
+
+TEST_F(InputTest, TheFrameAttacksOrMovesBeforeItChecksTheArrival) {
+    input = ReplaceScene(new GoalReachingScene);
+    struct Case {
+        const char* name;
+        int32_t auto_attack;
+        bool reeling;
+        bool moved;
+        bool arrived;
+    } cases[] = {
+        {"moving", 0, false, true, true},
+        // Without a target the attack stops the character where it stands.
+        {"attacking", 1, false, false, true},
+        {"reeling in a fish", 0, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        own->m_fX = own->m_fZ = 100;
+        input->m_fMoveGoalX = 110.5f;
+        input->m_fMoveGoalZ = 120.5f;
+        input->m_bMoveToGoal = 1;
+        input->m_bAutoAttack = c.auto_attack;
+        input->m_dwFishReelStart = c.reeling ? now : 0;
+        input->calls.clear();
+        Advance(10);
+        input->FrameMove(now);
+        EXPECT_EQ(input->Called("UpdateMovement(0)"), c.moved);
+        // The arrival is seen in the very frame that reached the goal.
+        EXPECT_EQ(input->m_bMoveToGoal, c.arrived ? 0 : 1);
+    }
+    input->m_bAutoAttack = 0;
+    input->m_dwFishReelStart = 0;
+}
+
 TEST_F(InputTest, TurningGoesOnUntilBothTurnKeysAreLetGo) {
     Press(kKeyA);
     EXPECT_EQ(translator->m_dwTurnStart, now);

@@ -21,6 +21,7 @@
 #include "ui/smessage_panel.h"
 #include "ui/spanel.h"
 #include "ui/stext.h"
+#include "world/jhuman.h"
 
 namespace field_core_test {
 namespace {
@@ -118,6 +119,49 @@ TEST_F(LeaveWorldTest, BackToSelectionAsksTheServerAndAPendingBuffCancellationGo
     EXPECT_EQ(sent[1].size, 12);
     EXPECT_EQ(sent[1].sender_id, 42);
     EXPECT_TRUE(sink.peer.catalogue_flags.empty());
+}
+
+TEST_F(LeaveWorldTest, TheExitEndsAFishingAttemptInItsFirstFrame) {
+    test_support::PacketSink sink(app);
+    ASSERT_TRUE(sink.Connected()) << sink.peer.last_error;
+    auto* gauge = new SPanel(0, 0, 0, 10, 10, 0xFFFFFFFF, 6, 0, 0);
+    gauge->m_nId = 22016;
+    world->m_pControlContainer->AddControl(gauge);
+    ASSERT_NE(world->m_pMyHuman, nullptr);
+    struct Case {
+        const char* name;
+        bool swinging;
+        bool gauge_shown;
+        bool recast_wait;
+        bool ended;
+    } cases[] = {
+        {"reel phase", true, false, false, true},
+        {"gauge shown", false, true, false, true},
+        {"waiting to cast again", false, false, true, true},
+        {"not fishing", false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world->m_dwFishSwingStart = world->m_dwFishReelStart = c.swinging ? GameTime() : 0;
+        world->m_dwFishRecastWait = c.recast_wait ? GameTime() : 0;
+        gauge->Show(c.gauge_shown ? 1 : 0);
+        world->m_pMyHuman->m_vAimPoint[0] = world->m_pMyHuman->m_vAimPoint[2] = 7;
+        StartExit(1);
+        Frame(0);
+        world->m_dwExitCountdownStart = 0;
+        const std::vector<test_support::PeerFrame> sent = sink.Drain();
+        ASSERT_EQ(sent.size(), c.ended ? 1u : 0u);
+        if (c.ended) {
+            EXPECT_EQ(sent[0].type, 0x3063);
+            EXPECT_EQ(Int32At(sent[0].plain, 12), -1);
+        }
+        EXPECT_EQ(world->m_dwFishSwingStart, 0u);
+        EXPECT_EQ(world->m_dwFishReelStart, 0u);
+        EXPECT_EQ(world->m_dwFishRecastWait, 0u);
+        EXPECT_EQ(gauge->m_bVisible, 0);
+        // A cast waiting to be made again loses its point.
+        EXPECT_EQ(world->m_pMyHuman->m_vAimPoint[0], c.recast_wait ? 0.0f : 7.0f);
+    }
 }
 
 TEST_F(LeaveWorldTest, APendingBuffCancellationGoesOutAtMostOnceASecond) {

@@ -6,21 +6,30 @@
 
 #include "data/map_tables.h"
 #include "data/strdef_table.h"
+#include "data/zone_checksum.h"
+#include "effect/jblur.h"
 #include "environment/jcamera.h"
 #include "environment/jdecal.h"
+#include "environment/jground.h"
 #include "environment/jsky.h"
 #include "field_core_fixture.h"
 #include "frame/edition.h"
 #include "frame/fmod_manager.h"
 #include "frame/msg_header.h"
+#include "frame/options.h"
 #include "navigation/path_finding.h"
+#include "platform/window/message_queue.h"
 #include "render/render_device.h"
+#include "support/fakes.h"
 #include "support/packet_sink.h"
 #include "support/recording_sound_backend.h"
 #include "support/writers/field_scene_writers.h"
 #include "support/writers/sound_writers.h"
+#include "support/writers/zone_window_writers.h"
+#include "support/writers/zone_writers.h"
 #include "ui/smessage_panel.h"
 #include "ui/spanel.h"
+#include "ui/sprogress_bar.h"
 #include "ui/stext.h"
 
 namespace field_core_test {
@@ -33,7 +42,14 @@ using ::testing::Not;
 constexpr float kPi = 3.14159265358979f;
 
 TEST_F(FieldCoreTest, ConstructionGivesEachLayerItsDefaults) {
+    // An earlier world's per-world lists.
+    app.m_pObjectManager->m_RepairItems[3].wItemId = 40;
+    app.m_pObjectManager->m_RepairContainers[3] = 1;
+    app.m_pObjectManager->m_DevirItems[2][1].wItemId = 41;
     auto scene = std::make_unique<JFieldScene>();
+    EXPECT_EQ(app.m_pObjectManager->m_RepairItems[3].wItemId, 0);
+    EXPECT_EQ(app.m_pObjectManager->m_RepairContainers[3], 0xFF);
+    EXPECT_EQ(app.m_pObjectManager->m_DevirItems[2][1].wItemId, 0);
     EXPECT_EQ(scene->GetSceneId(), kSceneField);
     EXPECT_EQ(scene->m_dwBgmInterval, 300000u);
     EXPECT_EQ(scene->m_cEventMode1094, -2);
@@ -246,7 +262,15 @@ TEST_F(FieldCoreTest, CameraPathEndsRestoreTheInterface) {
     world.m_bBgmHold = 1;
     g_bInterfaceShown = 0;
 
+    JBlur blur;
+    JBlur* kept_blur = g_pBlur;
+    g_pBlur = &blur;
+    const int blur_option = g_Options.BlurEffect;
+    g_Options.BlurEffect = 1;
+    blur.m_bCustomTint = 1;
+
     world.OnCameraPathEnd(1);
+    EXPECT_EQ(blur.m_bCustomTint, 0) << "the cut-scene's tint ends with it";
     EXPECT_EQ(main->m_bVisible, 1);
     EXPECT_EQ(bar->m_bVisible, 0);
     EXPECT_EQ(shown->m_bVisible, 1);
@@ -259,10 +283,47 @@ TEST_F(FieldCoreTest, CameraPathEndsRestoreTheInterface) {
     shown->Show(0);
     JCamera* camera = app.m_pObjectManager->GetCamera();
     camera->m_pTarget = nullptr;
+    blur.m_bCustomTint = 1;
     world.OnCameraPathEnd(3);
     EXPECT_EQ(main->m_bVisible, 1);
     EXPECT_EQ(shown->m_bVisible, 0) << "action 3 restores only the main control";
     EXPECT_EQ(camera->m_pTarget, world.m_pMyHuman);
+    EXPECT_EQ(blur.m_bCustomTint, 1);
+
+    // With the blur option off the blur is left alone.
+    g_Options.BlurEffect = 0;
+    world.OnCameraPathEnd(2);
+    EXPECT_EQ(blur.m_bCustomTint, 1);
+    g_Options.BlurEffect = blur_option;
+    g_pBlur = kept_blur;
+}
+
+TEST_F(FieldCoreTest, ADamagedZoneFileAroundTheSavedPositionStopsTheEntry) {
+    JFieldScene& world = Enter();
+    test_support::RecordingMessageBox boxes;
+    for (int z = 5; z <= 7; ++z)
+        for (int x = 5; x <= 7; ++x)
+            ASSERT_TRUE(
+                test_support::WriteFlatZone(folder.Path(), 0, x, z, [](float, float) { return 0.0f; }));
+    ASSERT_TRUE(test_support::WriteZoneCheckSums(folder.Path(), 0));
+    ASSERT_EQ(BASE_ReadCheckSumTable(), 1);
+    // The centre's attribute file changes after its checksum was listed.
+    WriteBytes(test_support::ZoneStem(0, 6, 6) + ".att",
+               test_support::GridFile([](int m, int k) { return m + k == 0 ? 6 : 0; }));
+    Record().sSavedX = 6 * 256 + 10;
+    Record().sSavedZ = 6 * 256 + 10;
+    Record().Equip[0].wItemId = 11;
+    trace.clear();
+    world.m_pMyHuman = nullptr;
+
+    EXPECT_EQ(world.InitializeScene(), 0);
+    EXPECT_FALSE(boxes.shown.empty()) << "the damaged data is reported";
+    EXPECT_THAT(HumanTrace(), ElementsAre()) << "nothing after the warp runs";
+    EXPECT_EQ(world.m_pMyHuman, nullptr);
+    EXPECT_EQ(Record().nHP, 1) << "the steps before the warp ran";
+    std::memset(g_ZoneCheckSum, 0, sizeof(g_ZoneCheckSum));
+    MapFileInvalid.store(0);
+    platform::ResetMessageQueue();
 }
 
 // ---- the frame ----
@@ -283,6 +344,49 @@ TEST_F(FieldCoreTest, TheFirstFrameStartsTheFadeInFromBlack) {
     world.FrameMove(start + 3001);
     EXPECT_EQ(fade->m_Sprite.dwColor, 0u) << "fully transparent once the fade is over";
     EXPECT_EQ(fade->m_bVisible, 1);
+}
+
+TEST_F(FieldCoreTest, TheScreenFlashGrowsWhiteOverTheFadeInThenFadesAway) {
+    JFieldScene& world = Enter();
+    SPanel* panel = app.m_pObjectManager->m_pFadePanel;
+    ASSERT_NE(panel, nullptr);
+    const float width = static_cast<float>(app.m_nScreenWidth);
+    const float height = static_cast<float>(app.m_nScreenHeight);
+    const DWORD start = Tick(0);
+    world.FrameMove(start);
+    struct Case {
+        int kind;
+        DWORD at;  // the frame's time after the fade-in began
+        DWORD elapsed;
+        uint32_t colour;
+        float scale;
+        bool ended;
+    } cases[] = {
+        // Inside the fade-in's 3000 ms the flash is drawn over it.
+        {1, 100, 0, 0xFFFFFFFF, 0.0f, false},     {1, 1000, 750, 0xFFFFFFFF, std::sin(kPi / 4), false},
+        {1, 2000, 1500, 0xFFFFFFFF, 1.0f, false}, {1, 9000, 6000, 0xFFFFFFFF, 1.0f, false},
+        {2, 1000, 750, 0xBFFFFFFF, 1.0f, false},  {2, 2000, 1500, 0x00FFFFFF, 1.0f, false},
+        {2, 2000, 1501, 0x00FFFFFF, 1.0f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.kind << "," << c.elapsed);
+        const DWORD t = start + c.at;
+        world.m_nFlashKind = c.kind;
+        world.m_dwFlashStartTime = t - c.elapsed;
+        panel->Show(0);
+        world.FrameMove(t);
+        EXPECT_EQ(panel->m_bVisible, 1);
+        EXPECT_EQ(panel->m_Sprite.dwColor, c.colour);
+        EXPECT_NEAR(panel->m_sW, 9 * width * c.scale, 1.0f);
+        EXPECT_NEAR(panel->m_sH, 9 * height * c.scale, 1.0f);
+        // Centred on the screen.
+        EXPECT_NEAR(panel->m_sX, (width - panel->m_sW) / 2, 1.0f);
+        EXPECT_NEAR(panel->m_sY, (height - panel->m_sH) / 2, 1.0f);
+        EXPECT_EQ(world.m_dwFlashStartTime == 0 && world.m_nFlashKind == 0, c.ended);
+    }
+    // Once the flash has ended the panel is the fade's again.
+    world.FrameMove(start + 2100);
+    EXPECT_EQ(panel->m_Sprite.dwColor >> 24, 76u);
 }
 
 TEST_F(FieldCoreTest, TheAreasMusicIsStartedAgainAfterItsStreamEnds) {
@@ -395,6 +499,32 @@ TEST_F(FieldCoreTest, TheShortWarTimeLabelStaysHiddenInTheEditionsOfTheExtraWarC
         }
     }
     EditionSwitches[9] = saved;
+}
+
+TEST_F(FieldCoreTest, TheWarTimeGaugeFillsOverOneHourInWarModeAndEighteenHoursOtherwise) {
+    JFieldScene& world = Enter();
+    // A horizontal gauge whose fill is 100 pixels wide when full.
+    auto* gauge = new SProgressBar(-1, 0, 1, 0, 0, 104, 12, 0xFF00FF00, 0xFF000000, 1);
+    world.m_pControlContainer->AddControl(gauge);
+    world.m_pWarTimeGauge = gauge;
+    CurrentChannelIndex = 15;
+    struct Case {
+        int32_t war_mode;
+        int32_t left;  // seconds left after the tick
+        int fill;
+    } cases[] = {
+        {0, 48600, 25}, {0, 32400, 50}, {0, 16200, 75}, {0, 0, 100},
+        {1, 2700, 25},  {1, 900, 75},   {0, -5, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.war_mode << "," << c.left);
+        world.m_bWarMode = c.war_mode;
+        app.m_pObjectManager->m_nWarCounts[3] = c.left + 1;
+        world.m_dwWarTimeTick = Tick(0);
+        world.FrameMove(Tick(1000));
+        ASSERT_EQ(app.m_pObjectManager->m_nWarCounts[3], c.left);
+        EXPECT_EQ(gauge->m_sFillWidth, c.fill);
+    }
 }
 
 TEST_F(FieldCoreTest, ABodyChangeWidensTheViewUnlessTheCameraHoldsASavedState) {

@@ -56,6 +56,84 @@ TEST_F(UpdateUITest, TheStageHintShowsItsNoticesAfterThreeSecondsAndOnlyForItsKi
     }
 }
 
+TEST_F(UpdateUITest, TheRunningStageCountsDownAndShowsEachStepOnceItsSecondHasPassed) {
+    SetText(1979, "left %d");
+    SText* time = Label(24951);
+    scene->m_pIndexWnd24949Controls[1] = time;
+    SText* lines[2] = {Label(20775), Label(20776)};
+    scene->m_pEventNoticeLines[0] = lines[0];
+    scene->m_pEventNoticeLines[1] = lines[1];
+    SPanel* picture = Panel(20774);
+    scene->m_pEventNoticePanel = picture;
+    // Two steps of the stage's table: the first due 150 s into the stage, the second at 250 s.
+    auto step = [](int k, int32_t value, int16_t second, int16_t mode, const char* a, const char* b) {
+        uint8_t* record = g_ETSMsg + 200 * k;
+        std::memcpy(record, &value, 4);
+        std::memcpy(record + 4, &second, 2);
+        std::memcpy(record + 6, &mode, 2);
+        std::snprintf(reinterpret_cast<char*>(record + 8), 96, "%s", a);
+        std::snprintf(reinterpret_cast<char*>(record + 104), 96, "%s", b);
+    };
+    step(0, static_cast<int32_t>(0xFF102030), 150, 2, "first", "step");
+    step(1, static_cast<int32_t>(0xFF405060), 250, 2, "second", "step");
+    const DWORD s = now / 1000;
+    scene->m_cEventMode1094 = 2;
+    scene->m_wEventStageSeconds = 300;
+    scene->m_cEventStep = 0;
+    scene->m_dwEventStageEnd = s + 100;  // 200 s into the stage
+
+    scene->UpdateUI(now);
+    EXPECT_STREQ(time->GetText(), "left 100");
+    EXPECT_STREQ(lines[0]->GetText(), "first");
+    EXPECT_STREQ(lines[1]->GetText(), "step");
+    EXPECT_EQ(picture->m_Sprite.dwColor, 0xFF102030u);
+    EXPECT_EQ(scene->m_dwBannerStart, now);
+    EXPECT_EQ(scene->m_cEventStep, 1);
+    // The second step is not due before 250 s, and a step is shown once.
+    scene->UpdateUI(now + 10);
+    EXPECT_EQ(scene->m_cEventStep, 1);
+    EXPECT_STREQ(lines[0]->GetText(), "first");
+
+    // Past the end the text holds 0; the mode that runs without a time text empties it.
+    scene->m_dwEventStageEnd = s - 5;
+    scene->UpdateUI(now);
+    EXPECT_STREQ(time->GetText(), "left 0");
+    EXPECT_EQ(scene->m_cEventStep, 2) << "the second step is due at the stage's end";
+    scene->m_cEventMode1094 = 4;
+    scene->UpdateUI(now);
+    EXPECT_STREQ(time->GetText(), "");
+    std::memset(g_ETSMsg, 0, sizeof(g_ETSMsg));
+}
+
+TEST_F(UpdateUITest, TheHourlyNoticeBlinksInEditionOneAndComesBackAnHourLater) {
+    SPanel* notice = Panel(8240);
+    notice->Show(0);
+    scene->m_pWnd8240 = notice;
+    scene->m_dwBlinkTime = now;
+    g_nEdition = 0;
+    scene->UpdateUI(now + 500);
+    EXPECT_EQ(notice->m_bVisible, 0) << "other editions do not blink";
+    g_nEdition = 1;
+    struct Case {
+        DWORD at;
+        uint32_t colour;
+    } cases[] = {
+        {500, 0x7FFFFFFF},   // fading in
+        {1500, 0x7FFFFFFF},  // held
+        {2500, 0x7FFFFFFF},  // fading out
+        {2999, 0x00FFFFFF},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.at);
+        scene->UpdateUI(now + c.at);
+        EXPECT_EQ(notice->m_bVisible, 1);
+        EXPECT_EQ(notice->m_Sprite.dwColor, c.colour);
+    }
+    scene->UpdateUI(now + 3001);
+    EXPECT_EQ(notice->m_bVisible, 0);
+    EXPECT_EQ(scene->m_dwBlinkTime, now + 3001 + 3600000);
+}
+
 TEST_F(UpdateUITest, TheStageResultCapsTheStageAtTwentySix) {
     SetText(1889, "gain %d");
     SetText(1890, "stage %d");

@@ -418,13 +418,13 @@ TEST_F(FriendTest, DetailsOnlyStampTheList) {
     const int refreshes = Chat().friend_list_refreshes;
     const std::string notice = Notice();
     Deliver(State(kMsgFriendInfo, 9, 28));
-    EXPECT_EQ(world->m_dwFriendListStamp, 0u);
+    EXPECT_EQ(world->m_dwFriendRefreshTime, 0u);
     const DWORD now = Tick(3);
     Deliver(State(kMsgFriendInfo, 9));
     EXPECT_EQ(world->m_Friends[0].cClass, 34);
-    EXPECT_EQ(world->m_dwFriendListStamp, now);
+    EXPECT_EQ(world->m_dwFriendRefreshTime, now);
     Deliver(State(kMsgFriendInfo, 41));
-    EXPECT_EQ(world->m_dwFriendListStamp, now) << "also when no friend matched";
+    EXPECT_EQ(world->m_dwFriendRefreshTime, now) << "also when no friend matched";
     EXPECT_EQ(Chat().friend_list_refreshes, refreshes);
     EXPECT_EQ(Notice(), notice) << "no notice";
 }
@@ -456,7 +456,7 @@ TEST_F(FriendTest, ShortMessagesChangeNothingAndLongOnesAreReadSafely) {
         int rows = chat->m_sCount + loud->m_sCount + members->m_sCount;
         for (SListBox* list : rooms) rows += list->m_sCount;
         state.push_back(static_cast<uint8_t>(rows));
-        state.push_back(static_cast<uint8_t>(world->m_dwFriendListStamp != 0));
+        state.push_back(static_cast<uint8_t>(world->m_dwFriendRefreshTime != 0));
         state.push_back(static_cast<uint8_t>(notes->m_bEnabled + 2 * invitation->m_bEnabled));
         return state;
     };

@@ -226,9 +226,9 @@ TEST_F(GuildWindowTest, NpcChoicesSendTheirKindAndPageThroughTheThreePages) {
     choice(0, ';', 4);
     choice(5, '7', 0);
     choice(6, 'a', 9);
-    world->m_nDialogueState = 5;
+    world->m_wDialogueStep = 5;
     world->OnControlEvent(12049, 0);
-    EXPECT_EQ(world->m_nDialogueState, 0) << "a sent choice starts the dialogue over";
+    EXPECT_EQ(world->m_wDialogueStep, 0) << "a sent choice starts the dialogue over";
     auto frame = sink->Next();
     ASSERT_TRUE(frame.has_value());
     EXPECT_EQ(frame->type, 0x300F);
@@ -251,10 +251,10 @@ TEST_F(GuildWindowTest, NpcChoicesSendTheirKindAndPageThroughTheThreePages) {
 TEST_F(GuildWindowTest, TheTalkButtonsSkipToTheEndPageOrStopTheCutSceneThatHoldsTheTalk) {
     SText* speaker = AddText(12046);
     SText* end = AddText(12047);
-    world->m_sDialogueId = 3;
-    world->m_nDialogueState = 2;
+    world->m_wDialogueId = 3;
+    world->m_wDialogueStep = 2;
     world->OnControlEvent(12055, 0);
-    EXPECT_EQ(world->m_nDialogueState, 40);
+    EXPECT_EQ(world->m_wDialogueStep, 40);
     EXPECT_EQ(speaker->m_bVisible, 0);
     EXPECT_EQ(end->m_bVisible, 1);
     EXPECT_FALSE(sink->Next().has_value());
@@ -265,7 +265,7 @@ TEST_F(GuildWindowTest, TheTalkButtonsSkipToTheEndPageOrStopTheCutSceneThatHolds
     manager.m_dwEventWaitUntil = 900;
     manager.m_cEventStep = 0;
     manager.m_bEventObject = 1;
-    world->m_nDialogueState = 2;
+    world->m_wDialogueStep = 2;
     end->Show(0);
     world->OnControlEvent(12056, 0);
     auto frame = sink->Next();
@@ -273,7 +273,7 @@ TEST_F(GuildWindowTest, TheTalkButtonsSkipToTheEndPageOrStopTheCutSceneThatHolds
     EXPECT_EQ(frame->type, 0x305C);
     EXPECT_EQ(frame->plain.size(), 12u);
     EXPECT_EQ(manager.m_bEventObject, 0);
-    EXPECT_EQ(world->m_nDialogueState, 2);
+    EXPECT_EQ(world->m_wDialogueStep, 2);
     EXPECT_EQ(end->m_bVisible, 0);
     world->OnControlEvent(12056, 0);
     EXPECT_FALSE(sink->Next().has_value());

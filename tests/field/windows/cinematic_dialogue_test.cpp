@@ -62,7 +62,7 @@ TEST_F(DialogueTest, ALastFirstStepShowsOneLineThenTheEndPage) {
     Step(0, 1);
     scene->StartDialogue(kDialogue);
     EXPECT_EQ(Shown(), 1);
-    EXPECT_EQ(scene->m_nDialogueState, 40);
+    EXPECT_EQ(scene->m_wDialogueStep, 40);
     EXPECT_EQ(speaker->m_sX, 0);
     scene->ShowDialogueStep();
     EXPECT_EQ(speaker->m_bVisible, 0);
@@ -73,11 +73,11 @@ TEST_F(DialogueTest, FiveStepsOfOneSpeakerShowFourLinesThenOne) {
     for (int k = 0; k < 5; ++k) Step(k, 0);
     scene->StartDialogue(kDialogue);
     EXPECT_EQ(Shown(), 4);
-    EXPECT_EQ(scene->m_nDialogueState, 4);
+    EXPECT_EQ(scene->m_wDialogueStep, 4);
     scene->ShowDialogueStep();
     EXPECT_EQ(Shown(), 1);
     EXPECT_NE(std::string(lines[0]->GetText()).find("line 4"), std::string::npos);
-    EXPECT_EQ(scene->m_nDialogueState, 40);
+    EXPECT_EQ(scene->m_wDialogueStep, 40);
 }
 
 TEST_F(DialogueTest, ASpeakerChangeStartsANewPage) {
@@ -86,7 +86,7 @@ TEST_F(DialogueTest, ASpeakerChangeStartsANewPage) {
     Step(2, 1);
     scene->StartDialogue(kDialogue);
     EXPECT_EQ(Shown(), 2);
-    EXPECT_EQ(scene->m_nDialogueState, 2);
+    EXPECT_EQ(scene->m_wDialogueStep, 2);
 }
 
 TEST_F(DialogueTest, PortraitPages) {
@@ -97,7 +97,7 @@ TEST_F(DialogueTest, PortraitPages) {
     Step(0, 2, 12);
     scene->StartDialogue(kDialogue);
     EXPECT_EQ(Shown(), 0);
-    EXPECT_EQ(scene->m_nDialogueState, 0);
+    EXPECT_EQ(scene->m_wDialogueStep, 0);
 
     // Without a Pran the own character is the portrait, seen from 1.5.
     Step(0, 2, 3);
@@ -121,8 +121,8 @@ TEST_F(DialogueTest, PortraitPages) {
 
 TEST_F(DialogueTest, BadDialoguesShowNothing) {
     Step(0, 0);
-    scene->m_sDialogueId = -1;
-    scene->m_nDialogueState = 0;
+    scene->m_wDialogueId = -1;
+    scene->m_wDialogueStep = 0;
     scene->ShowDialogueStep();
     EXPECT_EQ(Shown(), 0);
     // A speaker kind past 3 turns no camera but still shows its lines.

@@ -105,18 +105,18 @@ TEST_F(HudTest, TheCameraEasesBackOverOneSecond) {
     s->m_fOwnCameraSaved[0] = 2;
     s->m_fOwnCameraSaved[1] = 0.5f;
     s->m_fOwnCameraSaved[2] = 0.4f;
-    s->m_dwOwnCameraSavedTime = 1000;
+    s->m_dwFocusTime = 1000;
     s->UpdateFocusTimer(1500);
     EXPECT_FLOAT_EQ(camera->m_fHeightOffset, 11.0f);
     EXPECT_FLOAT_EQ(camera->m_fYaw, 4.712389f + 0.25f + 0.25f);
     EXPECT_FLOAT_EQ(camera->m_fPitch, 0.2f);
-    EXPECT_EQ(s->m_dwOwnCameraSavedTime, 1000u);
+    EXPECT_EQ(s->m_dwFocusTime, 1000u);
 
     own->m_sMountIndex = 2;
     s->UpdateFocusTimer(2000);
     EXPECT_FLOAT_EQ(camera->m_fHeightOffset, 11.7f);
     EXPECT_FLOAT_EQ(camera->m_fPitch, 0.0f);
-    EXPECT_EQ(s->m_dwOwnCameraSavedTime, 0u);
+    EXPECT_EQ(s->m_dwFocusTime, 0u);
 }
 
 class CursorTest : public HudTest {
