@@ -202,13 +202,24 @@ void SMessagePanel::PushColoredLine(const char* szText, uint32_t dwColor, int nD
     Show(1);
 }
 
+namespace {
+
+// A row still showing is made at least `age` old; a row that has faded out (time 0) stays out, so an
+// old notice whose text is still in its label never comes back.
+void AgeRow(DWORD& dwTime, DWORD now, DWORD age) {
+    if (dwTime != 0 && now - dwTime < age) dwTime = now - age;
+}
+
+}  // namespace
+
 void SMessagePanel::ResetRowTimes() {
     const DWORD now = GameTime();
     for (int i = 0; i < kNoticeRowCount; ++i) {
-        m_dwRowTimes[i] = now - 1500 * static_cast<DWORD>(i + 1);
+        AgeRow(m_dwRowTimes[i], now, 1500 * static_cast<DWORD>(i + 1));
         m_bRowIsColored[i] = 0;
     }
-    for (int i = 0; i < kChatLineCount; ++i) m_dwChatLineTimes[i] = now - 1500 * static_cast<DWORD>(i + 1);
+    for (int i = 0; i < kChatLineCount; ++i)
+        AgeRow(m_dwChatLineTimes[i], now, 1500 * static_cast<DWORD>(i + 1));
 }
 
 void SMessagePanel::ShowChatLine(const char* szText, uint32_t dwColor) {

@@ -399,11 +399,16 @@ TEST_F(NoticePanel, ResetAgesTheRowsAndChatLinesMoveDown) {
     Notice("a");
     panel->ResetRowTimes();
     const DWORD now = GameTime();
-    EXPECT_EQ(panel->m_dwRowTimes[4], now - 7500);
+    EXPECT_EQ(panel->m_dwRowTimes[0], now - 1500);
     EXPECT_EQ(panel->m_dwChatLineTimes[1], now - 3000);
+    EXPECT_EQ(panel->m_dwRowTimes[4], 0u) << "a row that never showed stays out";
     Tick(4501);
     container().Draw();
     EXPECT_THAT(Rows(), IsEmpty()) << "faded out within 4.5 s";
+    // The faded rows keep their texts in their labels: a later reset must not bring them back.
+    panel->ResetRowTimes();
+    container().Draw();
+    EXPECT_THAT(Rows(), IsEmpty()) << "an old notice does not come back";
 }
 
 }  // namespace
