@@ -3604,8 +3604,6 @@ public:
     void ConfirmCraftOrder();
     // The item of a row of the NPC shop that is open (0 none); the shop window fills it.
     virtual int ShopRowItem(int /*nRow*/) { return 0; }
-    // The first byte of an entry of the character data's 56-byte guild list (0 none).
-    virtual int GuildListFirstByte(int /*nEntry*/) { return 0; }
 
     // ---- main menu, escape chain and the character, skill and Pran window toggles ----
     // A toggled window becomes the active window when shown; hidden while active, no window is

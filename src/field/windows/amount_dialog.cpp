@@ -352,7 +352,11 @@ int JFieldSceneAB::OnAmountDialogOk() {
             }
             const int entry = m_AmountDialog.nArg1;
             CloseAmountDialog();
-            const ItemRecord* item = game_tables::FindItem(ShopRowItem(entry));
+            // The entry is a row of the relic store, which names the item being taken out.
+            const ItemRecord* item = nullptr;
+            if (g_pObjectManager != nullptr && entry >= 0 &&
+                entry < static_cast<int>(std::size(g_pObjectManager->m_RelicStore)))
+                item = game_tables::FindItem(g_pObjectManager->m_RelicStore[entry].wItemId);
             char line[kStrDefLength * 2];
             std::snprintf(line, sizeof(line), "%s(%d)", item != nullptr ? item->szName : "", count);
             OpenMessageBox(s, 18031, StrDef(174), line);
@@ -402,9 +406,8 @@ int JFieldSceneAB::OnAmountDialogOk() {
         case 15921: {
             char text[17];
             InputText(s, text, 16);
-            int32_t index = m_AmountDialog.nArg1;
-            if (m_AmountDialog.nArg2 == 0) index = GuildListFirstByte(m_AmountDialog.nArg1);
-            Request(0x3045, 32).At<int32_t>(12, index).Text(16, text, 16).Send();
+            // The index is the one the asking box kept, the same its other answer sends.
+            Request(0x3045, 32).At<int32_t>(12, m_AmountDialog.nArg1).Text(16, text, 16).Send();
             CloseAfterText(s, 16);
             break;
         }

@@ -210,6 +210,8 @@ int JFieldSceneAB::OnEnterKey() {
 void JFieldSceneAB::OpenWindow26113(int nWorkType, int nBagRow) {
     if (IsControlShown(kItemServiceWindow)) return;
     SControl** c = m_pItemWork26113Controls;
+    // A new work starts without the item a previous one placed.
+    m_WorkSlotItem = {};
     field_ui::ClearGrid(c[kGrid]);
     if (auto* list = dynamic_cast<SListBox*>(c[kList])) list->Clear();
     field_ui::Hide(c[kPanel]);

@@ -244,5 +244,98 @@ TEST_F(PurposeTest, ACraftingCountWithinTheMostStartsTheCraft) {
     EXPECT_FALSE(DialogOpen());
 }
 
+TEST_F(PurposeTest, ARelicTakeOutAsksAboutTheStoredItem) {
+    std::snprintf(StrDefTable[1420], kStrDefLength, "how many");
+    std::snprintf(Item(40, 1).szName, sizeof(g_ItemList[40].szName), "Amber");
+    std::snprintf(Item(41, 1).szName, sizeof(g_ItemList[41].szName), "Shop row");
+    g_pObjectManager->m_RelicStore[3].wItemId = 40;
+    g_pObjectManager->m_RelicStore[3].wCount = 9;
+    s->shop[3] = 41;
+    for (const char* typed : {"0", "x"}) {
+        ForgetNotice();
+        Enter(18031, typed, 3);
+        EXPECT_EQ(Notice(), "how many") << typed;
+        EXPECT_TRUE(DialogOpen());
+    }
+    Enter(18031, "2", 3);
+    EXPECT_FALSE(DialogOpen());
+    EXPECT_EQ(s->MessageBoxPurpose(), 18031);
+    EXPECT_STREQ(box->m_pLines[1]->GetText(), "Amber(2)");
+    EXPECT_EQ(box->m_nValue, 3);
+    EXPECT_EQ(s->m_nMessageBoxValue2, 2);
+    EXPECT_TRUE(Sent().empty());
+    s->OnMessageBoxOk();
+    ExpectOne(0x2463, Body(20).At<int32_t>(12, 3).At<int32_t>(16, 2));
+}
+
+TEST_F(PurposeTest, ANameMustPassTheNameRulesBeforeItIsSent) {
+    std::snprintf(StrDefTable[18], kStrDefLength, "bad name");
+    std::snprintf(StrDefTable[1698], kStrDefLength, "bad for edition");
+    const struct {
+        int edition;
+        const char* typed;
+        const char* refusal;
+    } refusals[] = {{0, "9lives", "bad name"},
+                    {0, "a b", "bad name"},
+                    {0, "x-y", "bad name"},
+                    {1, "A", "bad for edition"}};
+    for (const auto& r : refusals) {
+        SCOPED_TRACE(r.typed);
+        g_nEdition = r.edition;
+        ForgetNotice();
+        Enter(14858, r.typed, 5);
+        EXPECT_EQ(Notice(), r.refusal);
+        EXPECT_TRUE(DialogOpen());
+    }
+    EXPECT_TRUE(Sent().empty());
+    g_nEdition = 0;
+    Enter(14858, "Rex", 5);
+    ExpectOne(0x2F02, Body(36).At<int32_t>(12, 5).Text(16, "Rex"));
+    EXPECT_FALSE(DialogOpen());
+}
+
+TEST_F(PurposeTest, AnIndexedTextGoesOutWithTheIndexTheAskingBoxKept) {
+    std::snprintf(StrDefTable[711], kStrDefLength, "caption");
+    // Without a second value the box answers at once; with one it asks for the text first.
+    Ask(4142, 7, 0);
+    s->OnMessageBoxOk();
+    ExpectOne(0x3045, Body(32).At<int32_t>(12, 7));
+    Ask(4142, 7, 1);
+    s->OnMessageBoxOk();
+    EXPECT_TRUE(DialogOpen());
+    EXPECT_EQ(s->m_AmountDialog.nPurpose, 15921);
+    EXPECT_STREQ(dynamic_cast<SText*>(s->m_pAmountControls[0])->GetText(), "caption");
+    EXPECT_TRUE(Sent().empty());
+    input->SetText("ABCDEFGHIJKLMNOPQRS");
+    s->OnAmountDialogOk();
+    ExpectOne(0x3045, Body(32).At<int32_t>(12, 7).Text(16, "ABCDEFGHIJKLMNOP"));
+    EXPECT_FALSE(DialogOpen());
+}
+
+TEST_F(PurposeTest, TheSkillResetIsConfirmedWithItsCostByLevel) {
+    std::snprintf(StrDefTable[148], kStrDefLength, "reset?");
+    std::snprintf(StrDefTable[908], kStrDefLength, "cost");
+    std::snprintf(StrDefTable[853], kStrDefLength, "gold");
+    s->m_nTalkNpcId = 1500;
+    Record().sLevel = 9;
+    EXPECT_EQ(s->ShowMoneyConfirm(), 1);
+    EXPECT_EQ(s->MessageBoxPurpose(), 10252);
+    EXPECT_STREQ(box->m_pLines[0]->GetText(), "reset?");
+    EXPECT_STREQ(box->m_pLines[1]->GetText(), "cost : 5,000 gold");
+    EXPECT_EQ(box->m_nValue, 1500);
+    EXPECT_TRUE(Sent().empty());
+    s->OnMessageBoxOk();
+    ExpectOne(0x302A, Body(16).At<int32_t>(12, 1500));
+    // In service mode 14 no money is asked, whatever the guild flags hold.
+    Ask(0);
+    s->m_nServiceMode = 14;
+    for (uint8_t flag : {0, 1}) {
+        s->m_GuildFlags[5] = flag;
+        s->ShowMoneyConfirm();
+        EXPECT_EQ(s->MessageBoxPurpose(), 0);
+    }
+    EXPECT_TRUE(Sent().empty());
+}
+
 }  // namespace
 }  // namespace control_events_test

@@ -10,6 +10,8 @@
 #include "data/navi_record.h"
 #include "data/quest_record.h"
 #include "data/text_tables.h"
+#include "effect/effect_manager.h"
+#include "effect/jeffect.h"
 #include "field/core/field_actions_fixture.h"
 #include "field/social/quest_progress.h"
 #include "field/social/quest_slots.h"
@@ -184,6 +186,57 @@ TEST_F(NaviMarkerTest, AnNpcIndexWithoutAPlaceAndTheServersPointPlaceTheirMarker
     EXPECT_TRUE(MarkerOn());
     EXPECT_FLOAT_EQ(scene->m_fMarkerX, 333);
     EXPECT_FLOAT_EQ(scene->m_fMarkerZ, 444);
+}
+
+TEST_F(NaviMarkerTest, EveryMarkerStandsOnTheGroundAtItsGoalNotOnThePlayer) {
+    EffectManager effects;
+    EffectDefinition& marker = effects.m_pTables->SkillEffect[kNaviMarkerEffect];
+    marker = {};
+    marker.cPartKind[0] = 'B';
+    marker.sPartIndex[0] = 5;
+    marker.byAttachPoint[0] = 15;
+    marker.bySecondAttachPoint[0] = kAttachNone;
+    own->m_fX = own->m_fPathStartX = 10;
+    own->m_fZ = own->m_fPathStartZ = 10;
+    // Where the one marker effect on the own character stands, whichever point holds it.
+    auto markerAt = [&]() {
+        D3DVECTOR at{-1, -1, -1};
+        for (const auto& row : own->m_EffectHandles) {
+            for (int16_t handle : row) {
+                if (JEffect* effect = handle != kNoHandle ? effects.GetEffect(handle) : nullptr)
+                    effect->GetPosition(&at);
+            }
+        }
+        return at;
+    };
+    auto expectAt = [&](float x, float z) {
+        const D3DVECTOR at = markerAt();
+        EXPECT_FLOAT_EQ(at.x, x);
+        EXPECT_FLOAT_EQ(at.z, z);
+        EXPECT_FLOAT_EQ(at.y, scene->GetHeight(x, z, nullptr, 0, -1));
+    };
+    Record(3, 30, 4, 100, 300, 200, 500);
+    Run(6, 30);
+    scene->m_nChosenQuestIndex = 6;
+    scene->UpdateNaviMarker();
+    {
+        SCOPED_TRACE("the picked quest's area");
+        expectAt(150, 400);
+    }
+    Run(6, 30, 1);
+    scene->UpdateNaviMarker();
+    {
+        SCOPED_TRACE("the NPC that completes the quest");
+        expectAt(640, 720);
+    }
+    scene->m_fRegionMarkX = 333;
+    scene->m_fRegionMarkZ = 444;
+    scene->ShowNaviEffect();
+    {
+        SCOPED_TRACE("the server's point");
+        expectAt(333, 444);
+    }
+    own->RemoveEffect(kNaviMarkerEffect);
 }
 
 }  // namespace

@@ -95,10 +95,12 @@ TEST_F(OptionsWindow, TheSaveButtonWritesTheThirtyEightLinesThatStartUpReadsBack
         values[i] = i % 3 == 0 ? -i : i;
         golden += "[" + std::string(kKeys[i]) + "] " + std::to_string(values[i]) + "\n";
     }
-    // The reader clamps these two to 0..1.
+    // The reader clamps these two to 0..1 and the brightness to its usable range.
     g_Options.Effect = 1;
     g_Options.MailNotice = 0;
+    g_Options.Bright = 40;
     const GameOptions written = g_Options;
+    golden.replace(golden.find("[Bright] 2"), 10, "[Bright] 40");
     golden.replace(golden.find("[Effect] 22"), 11, "[Effect] 1");
     golden.replace(golden.find("[MailNotice] 32"), 15, "[MailNotice] 0");
 

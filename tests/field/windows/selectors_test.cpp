@@ -77,7 +77,9 @@ TEST_F(SelectorTest, TheItemWorkWindowFillsItsTextsByWorkType) {
         return std::string(dynamic_cast<SText*>(s->m_pItemWork26113Controls[k])->GetText());
     };
 
+    s->m_WorkSlotItem.wItemId = 30;
     s->OpenWindow26113(7, 80);
+    EXPECT_EQ(s->m_WorkSlotItem.wItemId, 0) << "the work record starts empty";
     EXPECT_EQ(window->m_bVisible, 1);
     EXPECT_EQ(text(0), "");
     EXPECT_EQ(text(2), "");
