@@ -548,7 +548,7 @@ void JFieldScene::OnPacketGuildLeft(char* pMsg) {
     if (SListBox* list = MemberList(*this)) list->Clear();
     for (GuildMemberEntry& member : m_GuildMembers) member = GuildMemberEntry{};
     m_nOwnGuildMemberIndex = -1;
-    OwnRecord().sGuildId = -1;  // no guild
+    OwnRecord().sGuildId = 0;
     RefreshGuildMemberCount();
     RefreshGuildInfo();
     SetText(ControlById(kGuildNameText), "");

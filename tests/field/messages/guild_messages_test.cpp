@@ -182,7 +182,7 @@ TEST_F(GuildTest, ARemovedMemberLeavesItsRowAndPlaceAndLeavingTheGuildEmptiesEve
     Record().sGuildId = 12;
     ClearNotices();
     Deliver(ts::Int32Message(ts::community_type::kGuildLeft, {1}));
-    EXPECT_EQ(Record().sGuildId, -1) << "no guild";
+    EXPECT_EQ(Record().sGuildId, 0);
     EXPECT_EQ(members->m_sCount, 0);
     EXPECT_EQ(+world->m_GuildMembers[0].nId, 0);
     EXPECT_EQ(world->m_nOwnGuildMemberIndex, -1);
