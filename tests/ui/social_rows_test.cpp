@@ -186,6 +186,25 @@ TEST_F(SocialRows, BlockListDatesAndMailLines) {
     EXPECT_EQ(mail.m_pAttachment->m_bVisible, 0);
     mail.SetMail(mails, 32);
     EXPECT_EQ(std::string(mail.GetText()), " [T1454]") << "an index past the mailbox changes nothing";
+
+    // The mailbox message's own bytes: 77 is the attachment flag the handler clears, 78 picks the
+    // sender line's word.
+    struct Case {
+        int offset;
+        bool marker;
+        const char* sub_line;
+    };
+    for (const Case& c : {Case{77, true, "Cy [T1491 : note]"}, Case{78, false, "Cy [T1451 : note]"}}) {
+        uint8_t raw[sizeof(MailEntry)] = {};
+        std::memcpy(raw + 8, "Cy", 2);
+        std::memcpy(raw + 56, "note", 4);
+        raw[c.offset] = 1;
+        MailEntry entry;
+        std::memcpy(&entry, raw, sizeof(entry));
+        mail.SetMail(&entry, 0);
+        EXPECT_EQ(mail.m_pAttachment->m_bVisible, c.marker ? 1 : 0) << c.offset;
+        EXPECT_EQ(std::string(mail.m_pSubLine->GetText()), c.sub_line) << c.offset;
+    }
 }
 
 TEST_F(SocialRows, WarValuesRoomSizesAndCoupons) {

@@ -463,7 +463,7 @@ public:
     void UpdateDevirSpots();
     void UpdateHudClock(DWORD dwTime);
     void UpdateCasting(DWORD dwTime);
-    void ApplyDueActionResults(DWORD dwTime);
+    void DrainActionResults(DWORD dwTime);
     // The hit-damage queue and the delayed action results: the action-result and cast handlers
     // spread a hit over the attacker's motion, and results the server delays wait in 32 slots.
     virtual int QueueHitDamage(JHuman* pAttacker, JHuman* pTarget, int nSkill, int nDamage, int nAmount2,
@@ -3785,11 +3785,9 @@ public:
     // The music the server chose last.
     int32_t m_nSceneMusic = 0;
     // The timed prompt's requester (for its answer; its follow-up flag is m_bPromptFollowUp) and the
-    // byte the escape of kind 4 sets; the seam of the quest code that closes the prompt window
-    // (0x3041 kind 0).
+    // byte the escape of kind 4 sets.
     int32_t m_nPromptRequester = 0;
     uint8_t m_byPromptEscaped = 0;
-    virtual void ClosePromptWindow(int /*nA*/, int /*nB*/) {}
     // Small switches and values of the dispatchers' messages: the extra chat channel, the skill
     // restriction, the periodic request, the four score pairs (0x109A, 0x109B, 0x10AB, 0x10AC), the
     // server-controlled panel, the verification prompt's time (its countdown text 18407 counts
@@ -3884,9 +3882,8 @@ public:
     };
     AuctionArea m_AuctionArea = {};
     AuctionEntry m_AuctionSecondEntries[kAuctionEntries] = {};
-    // The open mail's five attachments (the reading view fills them); set by every mail view.
+    // The open mail's five attachments (the reading view fills them).
     ItemInstance m_MailAttachments[5] = {};
-    int32_t m_bMailViewRefresh = 0;
     // The mail reading view shows the mail record of a view message (from its +32).
     virtual void ShowMailContents(const char* pRecord);
     // The crafting result window's inputs, set by the work windows when a work starts: the pending
@@ -4170,7 +4167,6 @@ public:
     uint8_t m_SiegeRecord[80] = {};
     uint8_t m_ColourRecord[60] = {};
     int32_t m_nPanelFlag = 0;
-    int32_t m_nSwitches = 0;
     // The government record as it came (160 bytes), the nation value (0 none), the deadline (server
     // seconds, 0 none), the government value, the treasury and the cash points; the alliance's
     // time (seconds) and name (the allied nation is g_sAlliedNation).
@@ -5023,6 +5019,10 @@ private:
     void SetUpCharacter(JHuman& human, const MSG_SpawnObject& rec, int nation, int title, int priority,
                         bool special, bool isNew, DWORD now);
     void RestoreMinimapWindow();
+    // A team battle member's value: the map's, else the room's extra limit, which the map keeps.
+    int BattleMemberValue(int nId);
+    // Raised whenever a character comes into or leaves view.
+    void RaiseRefreshFlags();
     void ApplyOwnSpawnValues(const MSG_SpawnObject& rec);
     void SetGuildLabel(JHuman& human, const MSG_SpawnObject& rec);
     void ShowPranPortraits(int nPranItem);

@@ -13,8 +13,8 @@ struct MailEntry {
     char szTitle[32];
     char szSecond[20];
     uint8_t bRead;
-    uint8_t bKind;
-    uint8_t bAttachment;
+    uint8_t bAttachment;  // cleared when the last attachment is taken
+    uint8_t bKind;        // chooses the sender line's word
     uint8_t bMarked;
 };
 #pragma pack(pop)
@@ -23,6 +23,6 @@ static_assert(offsetof(MailEntry, szSender) == 8);
 static_assert(offsetof(MailEntry, szTitle) == 24);
 static_assert(offsetof(MailEntry, szSecond) == 56);
 static_assert(offsetof(MailEntry, bRead) == 76);
-static_assert(offsetof(MailEntry, bKind) == 77);
-static_assert(offsetof(MailEntry, bAttachment) == 78);
+static_assert(offsetof(MailEntry, bAttachment) == 77);
+static_assert(offsetof(MailEntry, bKind) == 78);
 static_assert(offsetof(MailEntry, bMarked) == 79);

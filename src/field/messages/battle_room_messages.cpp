@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "data/battle_tables.h"
+#include "data/character_record.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
 #include "data/text_rules.h"
@@ -16,6 +17,7 @@
 #include "field/core/field_scene_rules.h"
 #include "field/messages/message_reading.h"
 #include "field/messages/message_support.h"
+#include "field/messages/service_window_messages.h"
 #include "frame/game_clock.h"
 #include "frame/login_state.h"
 #include "frame/object_manager.h"
@@ -108,6 +110,16 @@ void ClearChatLists(JFieldScene& scene) {
     for (int id : kChatLists) {
         if (auto* list = dynamic_cast<SListBox*>(Find(scene, id))) list->Clear();
     }
+}
+
+// The server's owning nation decides what the room's players see of their nation: the own
+// nation's slot list, or an ally's buff layout.
+void CheckRoomNation(JFieldScene& scene) {
+    const int nation = CurrentServerNation();
+    if (nation > 0 && nation == scene.OwnRecord().cNation)
+        scene.RefreshSlotList25(0);
+    else if (g_sAlliedNation != 0 && nation == g_sAlliedNation)
+        scene.LayoutBuffIcons();
 }
 
 // The room tab with the room redrawn and the window active: joined and created rooms end so.
@@ -291,7 +303,9 @@ void JFieldScene::OnPacketBattleRoomFull(char* pMsg) {
     g_bBattle = g_bBattleRunning = 0;
     g_sOwnFaction = 0;
     g_sOwnBattleTeam = 0;
+    CheckRoomNation(*this);
     LeaveBattlePranInteraction(*this);
+    if (g_bObserverMode != 0) SetObserverMode(0);
     m_bSkillRestriction = 0;
     UpdateHotKeySkillStates();
 }
@@ -414,6 +428,7 @@ void JFieldScene::OnPacketBattleTeams(char* pMsg) {
         m_BattleRoles[entry.sId] = i % kBattleTeamSlots < size ? kFighterRole : kSpectatorRole;
     }
     ApplyBattleTeamsToCharacters();
+    RaiseRefreshFlags();
 }
 
 void JFieldScene::OnPacketBattleResult(char* pMsg) {
@@ -445,6 +460,7 @@ void JFieldScene::OnPacketBattleResult(char* pMsg) {
     }
     g_sOwnFaction = 0;
     m_dwBattleEndTime = 0;
+    CheckRoomNation(*this);
     ActivateBattleRoomWindow(*this);
     ShowBattleRoomTab(*this, kResultTab);
     StopSkillCast(0);

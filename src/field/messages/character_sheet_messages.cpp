@@ -43,6 +43,9 @@ constexpr int kInventoryWindow = 29585;
 // The inspection window and its fourteen equipment grids.
 constexpr int kInspectWindow = 24752;
 constexpr int kInspectEquipGrids = 24755;
+// The inspected Pran's window (closed by 22963) and its equipment cells.
+constexpr int kInspectPranCells = 22993;
+constexpr int kInspectPranPlaces = 5;
 
 constexpr int kFirstGridSlot = 2;
 constexpr int kEquipGrids = 14;
@@ -62,6 +65,7 @@ constexpr int kStyleSheetEquip = 41;
 constexpr int kStyleSheetBag = 42;
 constexpr int kStyleLockedPage = 43;
 constexpr int kStyleInspectEquip = 44;
+constexpr int kStyleInspectPran = 45;
 constexpr int kStyleEmptyPage = 31;
 constexpr uint8_t kDimmedMark = 3;
 
@@ -206,4 +210,12 @@ void JFieldSceneB::OnPacketInspectedPran(char* pMsg) {
     manager.m_szInspectedPranName[sizeof(manager.m_szInspectedPranName) - 1] = '\0';
     static_assert(sizeof(msg.Equip) == sizeof(manager.m_InspectedPranEquip));
     std::memcpy(manager.m_InspectedPranEquip, msg.Equip, sizeof(manager.m_InspectedPranEquip));
+    // One cell a place, as the own Pran window draws places 1 to 5 of its equipment.
+    for (int place = 1; place <= kInspectPranPlaces; ++place) {
+        SControl* grid = Find(*this, kInspectPranCells + place - 1);
+        item_cells::ClearGrid(grid);
+        if (SListBoxIconItem* cell =
+                PutItemCell(grid, 0, 0, manager.m_InspectedPranEquip, place, kStyleInspectPran))
+            cell->m_pItem = &manager.m_InspectedPranEquip[place];
+    }
 }

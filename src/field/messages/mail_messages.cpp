@@ -1,5 +1,6 @@
 // The mailbox: the list of 32 mails, the count of mails waiting (the mailbox icon), one mail's
 // contents, the answers to sending, deleting and taking an attachment, and the server's close.
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include "field/windows/control_events.h"
 #include "frame/options.h"
 #include "ui/smessage_panel.h"
+#include "ui/tooltip_panels.h"
 
 namespace {
 
@@ -36,7 +38,7 @@ constexpr int kSendFailedText = 1486;
 constexpr int kTakeFailedText = 1453;
 // The title's last two bytes, cleared on receipt so every title ends inside its field.
 constexpr int kTitleEnd = 54;
-constexpr int kAttachmentFlag = 77;
+constexpr int kAttachmentFlag = offsetof(MailEntry, bAttachment);
 constexpr int kDeletions = 8;
 
 #pragma pack(push, 1)
@@ -139,7 +141,8 @@ void JFieldScene::OnPacketMailCount(char* pMsg) {
 void JFieldScene::OnPacketMailView(char* pMsg) {
     const auto msg = ReadMessage<MSG_MailView>(pMsg);
     if (!Reaches(msg.Header, sizeof(msg)) || Find(*this, kReadingWindow) == nullptr) return;
-    m_bMailViewRefresh = 1;
+    // Hovered attachments are described afresh.
+    TooltipStale = 1;
     switch (msg.byKind) {
         case 0:
             ShowMailContents(pMsg + sizeof(msg));
@@ -197,6 +200,8 @@ void JFieldScene::OnPacketMailAttachmentTaken(char* pMsg) {
     }
     if (std::memcmp(m_nReadMailId, msg.nKey, sizeof(m_nReadMailId)) != 0 || msg.byIndex >= kAttachments)
         return;
+    // A mail whose attachment was taken can no longer be sent back.
+    Show(Find(*this, kAttachmentControl), false);
     m_MailAttachments[msg.byIndex] = ItemInstance{};
     SControl* grid = Find(*this, kAttachmentGrid);
     item_cells::ClearGrid(grid);

@@ -21,6 +21,7 @@
 #include "render/jfont.h"
 #include "render/render_device.h"
 #include "ui/row_parts.h"
+#include "ui/sbutton.h"
 #include "ui/slist_box.h"
 #include "ui/slist_box_item.h"
 
@@ -52,6 +53,8 @@ constexpr int kTerritoryWindow = 19434;
 constexpr int kTerritoryFlags = 19451;
 constexpr int kTerritoryNames = 19456;
 constexpr int kTerritoryCount = 5;
+constexpr int kFirstNationOptionButton = 11158;
+constexpr int kNationOptionButtons = 3;
 constexpr uint16_t kDevirPlaceholderItem = 5790;
 constexpr int kDevirPageNoticeSlot = 3;
 constexpr int kDevirChangedText = 397;
@@ -412,5 +415,10 @@ void JFieldScene::OnPacketPanelFlag(char* pMsg) {
 
 void JFieldScene::OnPacketSwitches(char* pMsg) {
     if (!field_messages::HoldsFields(pMsg, sizeof(MSG_Int32))) return;
-    m_nSwitches = ReadMessage<MSG_Int32>(pMsg).nValue;
+    // The territory page's three option buttons show the server's choice; their toggles send it back.
+    m_nWnd11152Mask = ReadMessage<MSG_Int32>(pMsg).nValue;
+    for (int bit = 0; bit < kNationOptionButtons; ++bit) {
+        if (auto* button = dynamic_cast<SButton*>(ControlById(kFirstNationOptionButton + bit)))
+            button->SetSelected((m_nWnd11152Mask >> bit) & 1);
+    }
 }

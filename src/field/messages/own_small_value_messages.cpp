@@ -168,8 +168,11 @@ void JFieldScene::OnPacketTargetSelection(char* pMsg) {
 void JFieldScene::OnPacketInteractionReset(char* pMsg) {
     const auto msg = ReadMessage<MSG_InteractionReset>(pMsg);
     if (!Reaches(msg.Header, sizeof(msg))) return;
+    m_dwNationWarEnd = 0;
     StopSkillCast(0);
+    if (m_pHumanContainer != nullptr) m_pHumanContainer->UpdateNameColours();
     if ((msg.nSubCode == 1 || msg.nSubCode == 2) && g_pFModManager != nullptr)
         g_pFModManager->PlaySound(kInteractionSounds[msg.nSubCode - 1], 0, kFlatSoundCoordinate,
                                   kFlatSoundCoordinate, kFlatSoundCoordinate);
+    RefreshTerritoryWindow();
 }

@@ -59,7 +59,6 @@ constexpr int kResultName = 8348;
 constexpr int kResultValue = 8349;
 constexpr int kResultState = 8350;
 constexpr int kResultCaption = 8448;
-constexpr int kItemWorkWindow = 13233;
 constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr uint32_t kRed = 0xFFFF0000;
 constexpr int kLastItemId = 25999;
@@ -246,7 +245,8 @@ void JFieldScene::OnPacketConfirmPrompt(char* pMsg) {
     const auto msg = ReadMessage<MSG_ConfirmPrompt>(pMsg);
     if (!Reaches(msg.Header, offsetof(MSG_ConfirmPrompt, Kept))) return;
     if (msg.nKind == 0) {
-        ClosePromptWindow(1, 0);
+        // The server asks for a new guild's name: the typed dialog's guild mode sends it back.
+        OpenTypedConfirmation(1, 0);
         return;
     }
     if (msg.nKind != 1) return;
@@ -296,7 +296,7 @@ void JFieldScene::OnItemResultOffer(char* pMsg) {
     SetTextId(*this, kResultState, " ");
     SetTextId(*this, kResultCaption, StrDef(1449));
     Show(ControlById(kResultWindow), true);
-    Show(ControlById(kItemWorkWindow), true);
+    OpenItemWorkWindow(0, -1);
 }
 
 void JFieldScene::OnItemResultWindow(char* pMsg) {

@@ -221,6 +221,10 @@ void JFieldScene::OnPacketCharacterMoveServerLogin(char* pMsg) {
     if (auto* button = dynamic_cast<SButton*>(Find(*this, kAutoAttackButton)))
         m_bAutoAttackOn = button->m_bSelected != 0 ? 1 : 0;
     if (m_pControlContainer != nullptr) m_pControlContainer->SetFocus(nullptr);
+    if (m_pHumanContainer != nullptr) {
+        m_pHumanContainer->UpdateNameColours();
+        m_pHumanContainer->ClearRelationFlags();
+    }
     HideMoneyPanel(*this);
     HideIfShown(Find(*this, kQuestInfoWindow));
     CloseWindow8196();

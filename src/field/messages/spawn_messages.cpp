@@ -24,6 +24,7 @@
 #include "environment/jground.h"
 #include "field/core/field_scene.h"
 #include "field/messages/message_support.h"
+#include "field/windows/battle_room_window.h"
 #include "frame/edition.h"
 #include "frame/game_clock.h"
 #include "frame/loader_threads.h"
@@ -38,6 +39,7 @@
 #include "ui/smessage_panel.h"
 #include "ui/spanel.h"
 #include "ui/stext.h"
+#include "ui/tooltip_panels.h"
 #include "world/jhuman.h"
 #include "world/jhuman_container.h"
 #include "world/jvehicle.h"
@@ -60,6 +62,9 @@ constexpr int kObjectAppearEffect = 28;
 constexpr int kPranBirthEffect = 130;
 constexpr int kStageEffect = 1522;
 constexpr int kGateMob = 1757;
+constexpr int kTeamBattle = 2;
+constexpr int kRoomExtraIndex = 47;
+constexpr int kExtraLimits = 5;
 constexpr int kLastItemId = 25999;
 constexpr int kMobNumberLimit = 4096;
 
@@ -514,7 +519,9 @@ void JFieldScene::SetUpCharacter(JHuman& human, const MSG_SpawnObject& rec, int 
     const bool own = &human == m_pMyHuman;
     const bool player = id < kFirstMonsterId;
 
-    // Full set-up.
+    // Full set-up: nothing the slot ran before outlives it; the buff, aura and weapon steps below
+    // start again what this character carries.
+    human.ClearEffectTable();
     human.m_nId = id;
     for (int16_t& item : human.m_sEquip) item = 0;
     const ItemRecord* setItem = ValidItem(rec.sSetItem) ? game_tables::FindItem(rec.sSetItem) : nullptr;
@@ -591,6 +598,8 @@ void JFieldScene::SetUpCharacter(JHuman& human, const MSG_SpawnObject& rec, int 
     human.m_bySpawnValue501 = rec.byValue501;
     human.m_wSpawnValue66 = rec.wValue66;
     human.m_sFaction = rec.sFaction;
+    if (player && g_bBattleRunning && m_nBattleRoomKind == kTeamBattle)
+        human.m_nBattleMemberValue = BattleMemberValue(id);
 
     if (own) ApplyOwnSpawnValues(rec);
 
@@ -673,6 +682,9 @@ void JFieldScene::SetUpCharacter(JHuman& human, const MSG_SpawnObject& rec, int 
     if ((rec.byAppearFlags & 2) != 0 && g_Options.Pran == 1) {
         human.AddEffect(kPranBirthEffect);
         if (&human == m_pOwnPran) {
+            if (g_pObjectManager != nullptr && g_pObjectManager->GetCamera() != nullptr)
+                g_pObjectManager->GetCamera()->m_pTarget = &human;
+            g_nCameraCompanionMode = 1;
             human.SetMotion(1);
             Show(Find(*this, kRootWindow), false);
             LoadCameraPath("UI\\CreatePranCamAction");
@@ -693,7 +705,8 @@ void JFieldScene::SetUpCharacter(JHuman& human, const MSG_SpawnObject& rec, int 
 
     RefreshMenuButtons();
     human.m_byCellKind = rec.byCellKind >= 1 && rec.byCellKind <= 63 ? rec.byCellKind : 0;
-    if (g_bBattleRunning) m_bBattleNewCharacters = 1;
+    RaiseRefreshFlags();
+    if (own && g_bBattleRunning) human.m_sHitReaction = -1;
     if (human.m_sMobNumber == kGateMob && g_bBattleRunning && m_nBattleRoomKind == 2) {
         m_nBattleGateRequest = 1;
         m_bBattleRoomFlag = 1;
@@ -702,6 +715,23 @@ void JFieldScene::SetUpCharacter(JHuman& human, const MSG_SpawnObject& rec, int 
         human.ResetEffects();
         human.ClearEffectTable();
     }
+}
+
+int JFieldScene::BattleMemberValue(int nId) {
+    const auto key = static_cast<uint16_t>(nId);
+    const auto known = m_BattleMemberMap.find(key);
+    if (known != m_BattleMemberMap.end()) return known->second;
+    const BattlefieldRecord& row = battle_room::ModeRow(kTeamBattle);
+    const int extra = m_BattleRoom.Header[kRoomExtraIndex];
+    const auto value = static_cast<uint8_t>(extra < kExtraLimits ? row.nField80[extra] & 0xFF : 0);
+    m_BattleMemberMap[key] = value;
+    return value;
+}
+
+void JFieldScene::RaiseRefreshFlags() {
+    // Hover tooltips are filled again and a battle's rosters take in who came or went.
+    TooltipStale = 1;
+    m_bBattleNewCharacters = 1;
 }
 
 void JFieldScene::RestoreMinimapWindow() {
@@ -942,10 +972,11 @@ void JFieldScene::OnPacketRemoveObject(char* pMsg) {
 
     const DWORD now = GameTime();
     auto removeNow = [&]() {
-        if (g_bBattleRunning) {
-            m_RecentlyGone[id] = now;
-            m_bBattleNewCharacters = 1;
-        }
+        RaiseRefreshFlags();
+        if (g_bBattleRunning) m_RecentlyGone[id] = now;
+        // An observer's camera must not stay on a slot that is about to be reused.
+        JCamera* camera = g_pObjectManager != nullptr ? g_pObjectManager->GetCamera() : nullptr;
+        if (camera != nullptr && camera->m_pTarget == human) SetCameraFocusEntity(nullptr);
         RemovePartyTargetMark(id);
         human->RemoveFromScene();
     };

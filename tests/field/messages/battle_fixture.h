@@ -43,6 +43,10 @@ public:
         return 1;
     }
     void UpdateHotKeySkillStates() override { calls.push_back("UpdateHotKeySkillStates()"); }
+    void RefreshSlotList25(int n) override {
+        calls.push_back("RefreshSlotList25(" + std::to_string(n) + ")");
+    }
+    void LayoutBuffIcons() override { calls.push_back("LayoutBuffIcons()"); }
     void OnMessageBoxOk() override {
         calls.push_back("OnMessageBoxOk(" + std::to_string(MessageBoxPurpose()) + ")");
     }

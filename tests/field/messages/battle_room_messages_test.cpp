@@ -3,13 +3,16 @@
 // the result in its two forms. Slot indexes from the server outside the 48 slots change nothing.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <array>
 
 #include "battle_fixture.h"
 #include "data/battle_tables.h"
+#include "data/startup_records.h"
 #include "field/messages/battle_room_messages.h"
 #include "frame/object_manager.h"
 #include "ui/scontrol_container.h"
+#include "ui/tooltip_panels.h"
 
 namespace field_messages_test {
 namespace {
@@ -75,6 +78,39 @@ TEST_F(BattleRoomTest, TheFullRoomShowsTheRoomViewAndEndsAnyBattle) {
 
     Deliver(ts::Resized(ts::BattleRoomFullMessage({}, {}, 1), 1027));
     EXPECT_EQ(Room().nMasterSlot, 7) << "one byte short";
+}
+
+TEST_F(BattleRoomTest, TheRoomAndTheResultLookAtTheServersNation) {
+    g_nServerGroup = 1;
+    CurrentChannelIndex = 3;
+    world->OwnRecord().cNation = 2;
+    struct Case {
+        int server_nation;
+        int16_t allied;
+        const char* call;  // null: neither
+    };
+    for (const Case& c : {Case{2, 0, "RefreshSlotList25(0)"}, Case{3, 3, "LayoutBuffIcons()"},
+                          Case{3, 0, nullptr}, Case{0, 0, nullptr}}) {
+        g_ServerTable[1][3].nNation = c.server_nation;
+        g_sAlliedNation = c.allied;
+        for (bool result : {false, true}) {
+            battle->TakeCalls();
+            if (result)
+                Deliver(ts::Resized(ts::HeaderOnly(0x3052), 1172));
+            else
+                Deliver(ts::BattleRoomFullMessage({}, {}, 0));
+            const std::vector<std::string> calls = battle->TakeCalls();
+            for (const std::string name : {"RefreshSlotList25(0)", "LayoutBuffIcons()"}) {
+                const bool wanted = c.call != nullptr && name == c.call;
+                EXPECT_EQ(std::count(calls.begin(), calls.end(), name), wanted ? 1 : 0)
+                    << name << " for nation " << c.server_nation << (result ? " (result)" : " (room)");
+            }
+        }
+    }
+    g_ServerTable[1][3].nNation = 0;
+    g_sAlliedNation = 0;
+    g_nServerGroup = 0;
+    CurrentChannelIndex = 0;
 }
 
 TEST_F(BattleRoomTest, SlotMovesReadyFlagsAndClearedSlotsStayWithinTheFortyEightSlots) {
@@ -172,9 +208,11 @@ TEST_F(BattleRoomTest, TheBattleStartSetsTheSideAndInTheTeamBattleOnGroupSixSend
 
 TEST_F(BattleRoomTest, TheTeamListTellsFightersFromSpectatorsBySideSize) {
     Room().Header[38] = 0;  // six a side
+    TooltipStale = 0;
     Deliver(ts::BattleTeamsMessage({{0, 31}, {5, 32}, {6, 33}, {24, 34}, {30, 35}}));
     EXPECT_THAT(world->m_BattleRoles, ElementsAre(std::pair{31, 1}, std::pair{32, 1}, std::pair{33, 2},
                                                   std::pair{34, 1}, std::pair{35, 2}));
+    EXPECT_EQ(TooltipStale, 1) << "the characters' hover texts are built again";
     EXPECT_EQ(BattleSideSize(2, 1, 6), 6);
     EXPECT_EQ(BattleSideSize(2, 2, 6), 8);
     EXPECT_EQ(BattleSideSize(2, 3, 6), 0);

@@ -134,9 +134,21 @@ TEST_F(SheetTest, AnInspectedSheetIsKeptAndShownAndPassedOnDownTheChain) {
 
     std::array<ts::ItemFields, 8> pran{};
     pran[7].id = 31;
+    pran[1].id = 32;
+    pran[5].id = 33;
+    std::vector<SGridBox*> places;
+    for (int id = 22993; id <= 22997; ++id) places.push_back(AddGrid(id, 1, 1));
     EXPECT_EQ(OfferToSheetLink(ts::InspectedPranMessage("Pip", pran)), 0);
     EXPECT_STREQ(Manager().m_szInspectedPranName, "Pip");
     EXPECT_EQ(Manager().m_InspectedPranEquip[7].wItemId, 31);
+    const auto* first = dynamic_cast<const SListBoxIconItem*>(places[0]->GetIconAt(0, 0));
+    const auto* fifth = dynamic_cast<const SListBoxIconItem*>(places[4]->GetIconAt(0, 0));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(fifth, nullptr);
+    EXPECT_EQ(first->m_pItem, &Manager().m_InspectedPranEquip[1]);
+    EXPECT_EQ(fifth->m_pItem, &Manager().m_InspectedPranEquip[5]);
+    EXPECT_EQ(first->m_sContainer, 45);
+    EXPECT_EQ(places[1]->GetIconAt(0, 0), nullptr) << "an empty place draws nothing";
 }
 
 }  // namespace

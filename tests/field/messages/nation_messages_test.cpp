@@ -12,6 +12,7 @@
 #include "frame/edition.h"
 #include "render/texture_manager.h"
 #include "support/log_capture.h"
+#include "ui/sbutton.h"
 
 namespace field_messages_test {
 namespace {
@@ -133,6 +134,20 @@ TEST_F(NationTest, TheWarCountdownShowsStartedMinutesAndHidesWhenOver) {
         }
         EXPECT_EQ(world->m_nWarCountdownEnd, c.shown != nullptr ? c.end : 0);
     }
+}
+
+TEST_F(NationTest, TheServersSwitchesCheckTheTerritoryOptionsTheirTogglesSend) {
+    std::vector<SButton*> buttons;
+    for (int id = 11158; id <= 11160; ++id)
+        buttons.push_back(AddControl(new SButton(1, 0, 0, 0, 10, 10, 0xFFFFFFFF, 0, "", 0, 0, nullptr), id));
+    Deliver(ts::Int32Message(0x3C33, {0b101}));
+    EXPECT_EQ(world->m_nWnd11152Mask, 0b101);
+    EXPECT_EQ(buttons[0]->m_bSelected, 1);
+    EXPECT_EQ(buttons[1]->m_bSelected, 0);
+    EXPECT_EQ(buttons[2]->m_bSelected, 1);
+    Deliver(ts::Int32Message(0x3C33, {0b010}));
+    EXPECT_EQ(buttons[0]->m_bSelected, 0);
+    EXPECT_EQ(buttons[1]->m_bSelected, 1);
 }
 
 TEST_F(NationTest, SiegeUpdatesWriteOnlyTheRecordsPlaces) {

@@ -136,9 +136,32 @@ TEST_F(PromptTest, TheConfirmationPromptIsKeptAndAskedOrClosed) {
     EXPECT_EQ(world->m_bPromptKept, 1);
     EXPECT_EQ(world->MessageBoxPurpose(), 12353);
     EXPECT_STREQ(world->m_pMessageBox->m_pYesButton->m_Sprite.szCaption, "T123");
-    Deliver(ts::Int32Message(0x3041, {0, 0, 0}));
+    world->SetMessageBoxPurpose(0);
     Deliver(ts::Int32Message(0x3041, {2, 0, 0}));
-    EXPECT_THAT(items->TakeCalls(), ElementsAre("ClosePromptWindow(1, 0)"));
+    EXPECT_EQ(world->MessageBoxPurpose(), 0) << "other kinds ask nothing";
+}
+
+TEST_F(PromptTest, TheGuildNamePromptOpensTheTypedDialogAndSendsTheTypedName) {
+    auto* dialog = AddControl(NewPanel(), 10961);
+    dialog->Show(0);
+    for (int id = 10962; id <= 10971; ++id) AddText(id);
+    SText* input = AddText(10972);
+    std::snprintf(StrDefTable[122], kStrDefLength, "pay %%d for %%d?");
+    Deliver(ts::Int32Message(0x3041, {0, 0, 0}));
+    ASSERT_TRUE(dialog->m_bVisible);
+    EXPECT_EQ(TextOf(10962), "T813");
+    EXPECT_EQ(TextOf(10968), "pay 50000 for 0?");
+    EXPECT_EQ(TextOf(10970), "T808");
+    EXPECT_EQ(world->m_pControlContainer->m_pFocus, input);
+    Sent();
+    input->SetText("Wolves");
+    world->OnControlEvent(10964, 0);
+    const std::vector<ts::PeerFrame> frames = Sent();
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].type, 0x3041);
+    EXPECT_EQ(frames[0].plain.size(), 48u);
+    EXPECT_STREQ(reinterpret_cast<const char*>(frames[0].plain.data() + 24), "Wolves");
+    EXPECT_FALSE(dialog->m_bVisible);
 }
 
 TEST_F(PromptTest, TheRequesterNamedGreysTheButtonAndShowsItsName) {
@@ -147,6 +170,19 @@ TEST_F(PromptTest, TheRequesterNamedGreysTheButtonAndShowsItsName) {
     Deliver(ts::HeaderOnly(0x3016));
     EXPECT_EQ(TextOf(9736), "bob");
     EXPECT_EQ(button->m_pFont->dwTextColor, 0xFFAAAAAAu);
+}
+
+TEST_F(PromptTest, TheOfferOpensTheItemWorkWindowAfresh) {
+    SPanel* work = AddControl(NewPanel(), 13233);
+    work->Show(0);
+    world->m_pItemWorkWnd13233 = work;
+    world->m_pItemWork13233Controls[0] = AddText(13234);
+    world->m_nItemWork13233Kind = 7;
+    std::snprintf(Item(700, 61).szName, 64, "Gem");
+    Deliver(ts::Int32Message(0x302E, {5, 700, 0, 0}));
+    EXPECT_TRUE(work->m_bVisible);
+    EXPECT_EQ(world->m_nItemWork13233Kind, 0);
+    EXPECT_EQ(TextOf(13234), "T944") << "the plain item-work form";
 }
 
 TEST_F(PromptTest, ItemDisplaysReadNoRecordOutsideTheItemTable) {

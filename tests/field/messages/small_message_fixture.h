@@ -58,9 +58,6 @@ public:
     void SetProgressValues(int a, int b, int c, int d, int e) override {
         calls.push_back("SetProgressValues(" + Join({a, b, c, d, e}) + ")");
     }
-    void ClosePromptWindow(int a, int b) override {
-        calls.push_back("ClosePromptWindow(" + Join({a, b}) + ")");
-    }
     void ShowServerPanel(int n) override { calls.push_back("ShowServerPanel(" + std::to_string(n) + ")"); }
     int OpenBattleRoomWindow() override {
         calls.push_back("OpenBattleRoomWindow()");

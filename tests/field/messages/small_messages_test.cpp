@@ -182,6 +182,12 @@ TEST_F(SmallTest, TheServersTargetSelectionAsksBackWithTheCurrentTarget) {
     EXPECT_THAT(fields, ElementsAre(kBob, 9));
 }
 
+TEST_F(SmallTest, TheInteractionResetEndsTheBannerCountdown) {
+    world->m_dwNationWarEnd = 99000;
+    Deliver(ts::Int32Message(0x1023, {3}));
+    EXPECT_EQ(world->m_dwNationWarEnd, 0u);
+}
+
 TEST_F(SmallTest, CooldownBlocksMarkersAndTheClass) {
     Deliver(ts::CooldownBlockMessage(0, {4, 5}));
     EXPECT_EQ(Record().nSkillCheck[0], 4);

@@ -6,9 +6,12 @@
 #include <algorithm>
 #include <limits>
 
+#include "data/battle_tables.h"
 #include "effect/jblur.h"
+#include "environment/jcamera.h"
 #include "frame/options.h"
 #include "spawn_fixture.h"
+#include "ui/tooltip_panels.h"
 
 namespace field_messages_test {
 namespace {
@@ -644,6 +647,93 @@ TEST_F(SpawnTest, RemovingTheOwnPranHidesItsControls) {
     for (SPanel* control : controls) EXPECT_EQ(control->m_bVisible, 0);
     ASSERT_FALSE(world->portraits.empty());
     EXPECT_EQ(world->portraits.back(), (std::array<int, 3>{93, 100, 0}));
+}
+
+TEST_F(SpawnTest, TheOwnPransBirthTakesTheCamera) {
+    JCamera* camera = app.m_pObjectManager->GetCamera();
+    ASSERT_NE(camera, nullptr);
+    const int saved = g_Options.Pran;
+    g_Options.Pran = 1;
+    SpawnFields pran = Near(kOwnId + kFirstPranId);
+    pran.appear_flags = 2;
+    Spawn(pran);
+    g_Options.Pran = saved;
+    ASSERT_NE(world->m_pOwnPran, nullptr);
+    EXPECT_EQ(camera->m_pTarget, world->m_pOwnPran);
+    EXPECT_EQ(g_nCameraCompanionMode, 1) << "the birth flag the talk end reads";
+    g_nCameraCompanionMode = 0;
+    camera->m_pTarget = nullptr;
+}
+
+TEST_F(SpawnTest, ACharacterLeavingAtOnceTakesTheCameraOffItself) {
+    JCamera* camera = app.m_pObjectManager->GetCamera();
+    ASSERT_NE(camera, nullptr);
+    for (uint16_t id : {3000, 3001}) {
+        SpawnFields fields = Near(id);
+        fields.name = "12";
+        Spawn(fields);
+    }
+    camera->m_pTarget = Find(3001);
+    Remove(3000, 0);
+    EXPECT_EQ(camera->m_pTarget, Find(3001)) << "another character leaving keeps the camera";
+    Remove(3001, 1);
+    EXPECT_EQ(camera->m_pTarget, Find(3001)) << "a fading character is still there";
+    Spawn(Near(3002));
+    camera->m_pTarget = Find(3002);
+    Remove(3002, 0);
+    EXPECT_EQ(camera->m_pTarget, nullptr);
+}
+
+TEST_F(SpawnTest, ComingAndGoingRaiseTheRefreshFlagsAndTheOwnReactionEndsInABattle) {
+    TooltipStale = 0;
+    world->m_bBattleNewCharacters = 0;
+    Spawn(Near(20));
+    EXPECT_EQ(TooltipStale, 1);
+    EXPECT_EQ(world->m_bBattleNewCharacters, 1);
+    TooltipStale = 0;
+    world->m_bBattleNewCharacters = 0;
+    Remove(20, 0);
+    EXPECT_EQ(TooltipStale, 1);
+    EXPECT_EQ(world->m_bBattleNewCharacters, 1);
+
+    own->m_sHitReaction = 27;
+    Spawn(Near(kOwnId));
+    EXPECT_EQ(own->m_sHitReaction, 27) << "outside a battle";
+    g_bBattleRunning = 1;
+    Spawn(Near(kOwnId));
+    EXPECT_EQ(own->m_sHitReaction, -1);
+}
+
+TEST_F(SpawnTest, TeamBattlePlayersTakeTheirMemberValueFromTheMapOrTheRoomsExtraLimit) {
+    const BattlefieldRecord saved[kBattlefieldCount] = {g_Battlefield[0], g_Battlefield[1], g_Battlefield[2],
+                                                        g_Battlefield[3]};
+    g_Battlefield[2].nNumber = 2;
+    g_Battlefield[2].nField80[1] = 0x1234;
+    world->m_BattleRoom.Header[47] = 1;
+    world->m_nBattleRoomKind = 2;
+    g_bBattleRunning = 1;
+    world->m_BattleMemberMap[10] = 7;
+    Spawn(Near(10));
+    Spawn(Near(11));
+    std::copy(std::begin(saved), std::end(saved), g_Battlefield);
+    ASSERT_NE(Find(10), nullptr);
+    ASSERT_NE(Find(11), nullptr);
+    EXPECT_EQ(Find(10)->m_nBattleMemberValue, 7);
+    EXPECT_EQ(Find(11)->m_nBattleMemberValue, 0x34);
+    EXPECT_EQ(world->m_BattleMemberMap[11], 0x34);
+}
+
+TEST_F(SpawnTest, ASpawnStopsWhatTheCharactersEffectHandlesRan) {
+    SpawnFields fields = Near(3000);
+    fields.name = "12";
+    Spawn(fields);
+    JHuman* human = Find(3000);
+    ASSERT_NE(human, nullptr);
+    human->m_EffectHandles[2][3] = 40;
+    human->m_SecondEffectHandles[5][19] = 41;
+    Spawn(fields);
+    EXPECT_EQ(human->m_EffectHandles[2][3], kNoHandle);
+    EXPECT_EQ(human->m_SecondEffectHandles[5][19], kNoHandle);
 }
 
 // ---- party marks ----

@@ -223,11 +223,14 @@ TEST_F(MailTest, TakingTheLastAttachmentClearsTheMailsFlag) {
     world->m_MailAttachments[0].wItemId = 30;
     world->m_MailAttachments[2].wItemId = 31;
     AddGrid(17356, 5, 1);
+    SPanel* send_back = AddControl(NewPanel(), 17362);
     Deliver(ts::AttachmentTakenMessage(1, 1, 5, 1));
     Deliver(ts::AttachmentTakenMessage(2, 2, 0, 1));
     EXPECT_EQ(world->m_MailAttachments[0].wItemId, 30) << "index 5 and another mail change nothing";
+    EXPECT_TRUE(send_back->m_bVisible);
     Deliver(ts::AttachmentTakenMessage(1, 1, 0, 1));
     EXPECT_EQ(world->m_Mails[0][77], 1);
+    EXPECT_FALSE(send_back->m_bVisible) << "a mail that gave an attachment cannot be sent back";
     Deliver(ts::AttachmentTakenMessage(1, 1, 2, 1));
     EXPECT_EQ(world->m_Mails[0][77], 0);
     Deliver(ts::AttachmentTakenMessage(1, 1, 2, 0));
