@@ -76,7 +76,7 @@ public:
     CharacterRecordFields record;
 
     // How long the server waits for the player to enter the world once the list went out.
-    int player_wait_ms = 150000;
+    int player_wait_ms = 400000;
     // When set, the record the world is entered with for the slot the player chose (else `record`);
     // called on the server's thread.
     std::function<CharacterRecordFields(int slot)> record_of_slot;

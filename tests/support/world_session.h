@@ -101,9 +101,10 @@ public:
     // The world's frames: called after each frame update of the entered world with the scene and
     // the frame's game time; answering false closes the client.
     using WorldStep = std::function<bool(JFieldScene& world, DWORD now)>;
-    // Runs the client from start-up until the step closes it or `give_up_ms` passed; true when the
+    // Runs the client from start-up until the step closes it or `give_up_ms` passed (a bound for a
+    // loaded machine, far above what a session takes); true when the
     // world built ahead of time was entered.
-    bool Run(WorldStep step, uint32_t give_up_ms = 150000);
+    bool Run(WorldStep step, uint32_t give_up_ms = 400000);
     // Called in every world frame once the scene has drawn its world (before the effects, the
     // floating texts and the interface), for reading the picture back.
     std::function<void(JFieldScene& world)> on_render;

@@ -154,8 +154,9 @@ ArgbPixels Sheet() {
     Paint(sheet, {0, 154, 132, 16}, 3,
           [](float, float, float d) { return d < 1.0f ? 0xFF8A7A5Au : 0xFF0A0808u; });
     // Cells: a bevelled well; quick slots bluer.
-    for (const auto& [x, tint] : {std::pair{168, 0xFF3A3020u}, std::pair{208, 0xFF202C40u}}) {
-        Paint(sheet, {x, 24, 40, 40}, 4, [tint](float fx, float fy, float d) {
+    for (const std::pair<int, uint32_t>& cell : {std::pair{168, 0xFF3A3020u}, std::pair{208, 0xFF202C40u}}) {
+        const uint32_t tint = cell.second;
+        Paint(sheet, {cell.first, 24, 40, 40}, 4, [tint](float fx, float fy, float d) {
             if (d < 1.0f) return 0xFF000000u;
             if (d < 2.5f) return fx + fy < 1.0f ? Shade(tint, 0.5f) : Shade(tint, 2.2f);
             return Mix(Shade(tint, 0.6f), tint, fy);
