@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The test command: installs what is needed, checks formatting, builds the ci preset, runs every
-# test headless, then builds the fuzz targets and runs each briefly on its seeds. Each stage says
-# how long it took. A failing stage does not stop the ones after it (their results still show);
-# the command fails at the end if any stage failed.
+# The test command: installs what is needed, checks formatting, builds the ci preset (sanitised) and
+# runs every test headless, does the same with the optimised release build, then builds the fuzz
+# targets and runs each briefly on its seeds. Each stage says how long it took. A failing stage
+# does not stop the ones after it (their results still show); the command fails at the end if any
+# stage failed.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,8 +23,8 @@ stage() {
 # than it assumes (a sanitised session test holds the client, its server and Mesa: about 1.5 GB).
 test_jobs() {
   local preset_jobs cores memory_jobs
-  preset_jobs=$(python3 -c 'import json; p = json.load(open("CMakePresets.json"))
-print(next(t["execution"]["jobs"] for t in p["testPresets"] if t["name"] == "ci-suite"))')
+  preset_jobs=$(python3 -c 'import json, sys; p = json.load(open("CMakePresets.json"))
+print(next(t["execution"]["jobs"] for t in p["testPresets"] if t["name"] == sys.argv[1]))' "$1")
   cores=$(nproc)
   memory_jobs=$(awk '/MemAvailable/ { print int($2 / (1536 * 1024)) }' /proc/meminfo)
   local jobs=$preset_jobs
@@ -44,14 +45,24 @@ export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 T
 
 stage build bash scripts/build.sh ci
 if [[ " ${failed[*]} " != *" build "* ]]; then
-  jobs=$(test_jobs)
+  jobs=$(test_jobs ci-suite)
   echo "tests: $jobs at a time"
   stage tests ctest --preset ci-suite -j "$jobs"
 fi
-# A build machine's disk holds one sanitised build at a time: with VEYL_PRUNE_BUILD set (CI's clean
-# clone) the tested build goes before the fuzz targets are built.
+# A build machine's disk holds one build at a time: with VEYL_PRUNE_BUILD set (CI's clean clone)
+# each tested build goes before the next one is made.
 if [ -n "${VEYL_PRUNE_BUILD:-}" ]; then
   rm -rf build/ci
+fi
+# The same suite optimised and without sanitizers: faults that only the optimiser shows (a freed
+# object's address taken again, an order the sanitizers' allocator hides) fail here.
+stage release-build bash scripts/build.sh release
+if [[ " ${failed[*]} " != *" release-build "* ]]; then
+  jobs=$(test_jobs release)
+  stage release-tests ctest --preset release -j "$jobs"
+fi
+if [ -n "${VEYL_PRUNE_BUILD:-}" ]; then
+  rm -rf build/release
 fi
 stage fuzz bash scripts/fuzz.sh "${VEYL_FUZZ_SECONDS:-10}"
 

@@ -145,8 +145,12 @@ void RenderDevice::CaptureScreen() {
             saved = SUCCEEDED(D3DXSaveSurfaceToFileA(name, D3DXIFF_BMP, back_buffer, nullptr, nullptr));
             back_buffer->Release();
             if (saved) {
+                // The BMP goes only once its JPEG is there: a conversion that fails (a full disk)
+                // keeps the picture as it was taken.
+                char jpeg[64];
+                std::snprintf(jpeg, sizeof jpeg, "%.*sjpg", static_cast<int>(std::strlen(name) - 3), name);
                 BMP2JPG(name);
-                platform::fs::RemoveFile(name);
+                if (platform::fs::Exists(jpeg)) platform::fs::RemoveFile(name);
             }
         }
     }

@@ -241,6 +241,7 @@ void JSelCharScene::AskDelete() {
     message.nSlot = SelectedCharacterSlot;
     message.dwAccountNumber = static_cast<uint32_t>(g_nAccountNumber);
     Send(message, kMsgDeleteCheck);
+    m_nDeleteCheckSlot = SelectedCharacterSlot;
 }
 
 void JSelCharScene::SendDeleteRequest(int32_t nCancel, const char* pPin) {

@@ -122,6 +122,10 @@ int JSelCharScene::OnPacket(int nType, char* pMsg) {
             return 1;
         case kMsgDeleteCheck: {
             if (refuse(kDeleteCheckAnswerSize)) return 1;
+            // Only the answer to this slot's own question opens the deletion question.
+            const bool asked = m_nDeleteCheckSlot >= 0 && m_nDeleteCheckSlot == SelectedCharacterSlot;
+            m_nDeleteCheckSlot = -1;
+            if (!asked) return 1;
             const int sum = static_cast<uint8_t>(pMsg[16]) + static_cast<uint8_t>(pMsg[17]) +
                             static_cast<uint8_t>(pMsg[18]);
             const CharacterListEntry* entry = SelectedEntry();

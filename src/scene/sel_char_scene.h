@@ -277,5 +277,8 @@ public:
     DWORD m_dwLastEnterRequest = 0;
     // The slot of the last enter-world request, kept past the answer that clears the selection.
     int m_nRequestSlot = -1;
+    // The slot whose deletion check was asked and not yet answered (-1 none): an answer taken
+    // without one would open the question for nothing.
+    int m_nDeleteCheckSlot = -1;
     int m_nStoryFontHeight = 12;
 };

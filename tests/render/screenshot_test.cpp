@@ -1,5 +1,6 @@
 // Screenshots of the render device on the OpenGL device (SDL offscreen, Mesa): the saved JPEG
-// shows the frame, numbers continue after existing files, and a missing folder is made.
+// shows the frame, numbers continue after existing files, a missing folder is made, and a shot
+// whose JPEG cannot be written leaves no broken file and keeps the picture.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -93,6 +94,27 @@ TEST_F(ScreenshotTest, WithoutTheFolderTheFolderIsMadeAndTheShotSaved) {
     // The device goes on drawing.
     EXPECT_EQ(device->BeginScene(1), 1);
     EXPECT_EQ(device->EndScene(1), 1);
+}
+
+TEST_F(ScreenshotTest, AJpegThatCannotBeWrittenLeavesNoBrokenFileAndKeepsTheBmp) {
+    // A folder where the JPEG's temporary copy would go makes its write fail, as a full disk does.
+    for (int bits : {32, 16}) {
+        SCOPED_TRACE(bits);
+        std::filesystem::remove_all(folder.Path() / "Screenshot");
+        std::filesystem::create_directories(folder.Path() /
+                                            "Screenshot/Capture0000.jpg.replacing/in-the-way");
+        DrawFrame(bits, 0xFFFF0000);
+        device->CaptureScreen();
+        EXPECT_EQ(device->m_bCapturing, 0);
+        EXPECT_FALSE(folder.Exists("Screenshot/Capture0000.jpg"));
+        if (bits == 32) {
+            ASSERT_TRUE(folder.Exists("Screenshot/Capture0000.bmp")) << "the picture is kept";
+            EXPECT_TRUE(test_support::ColorNear(CentreOf("Screenshot/Capture0000.bmp"), 0xFFFF0000, 8));
+        } else {
+            EXPECT_FALSE(folder.Exists("Screenshot/Capture0000.bmp"));
+        }
+        device.reset();
+    }
 }
 
 }  // namespace

@@ -38,6 +38,7 @@
 #include "support/scripted_peer.h"
 #include "support/writers.h"
 #include "support/writers/layout_writers.h"
+#include "support/writers/login_layout.h"
 #include "support/writers/table_writers.h"
 #include "support/writers/zone_window_writers.h"
 #include "support/writers/zone_writers.h"
@@ -73,27 +74,6 @@ int32_t Long(const std::vector<uint8_t>& bytes, size_t offset) {
 std::string Text(const std::vector<uint8_t>& bytes, size_t offset, size_t size) {
     const char* at = reinterpret_cast<const char*>(bytes.data()) + offset;
     return std::string(at, strnlen(at, size));
-}
-
-// The panels stand where the scene lays them out on a 1024 x 768 screen: the server panel (200 x
-// 200) at (412, 424), the group panel and the channel panel (200 x 90 each) at (412, 294) and
-// (412, 384).
-std::vector<uint8_t> LoginLayout() {
-    LayoutWriter w;
-    w.Panel(kLoginForm, 0, -1, LayoutRect{0, 0, 300, 200}, 0xFFFFFFFF)
-        .Edit(kLoginAccount, kLoginForm, LayoutRect{10, 10, 200, 20}, 40)
-        .Edit(kLoginPassword, kLoginForm, LayoutRect{10, 40, 200, 20}, 40, {}, 1)
-        .Button(kLoginSignIn, kLoginForm, -1, LayoutRect{10, 70, 80, 20}, 0xFFFFFFFF, "Sign in")
-        .Button(kLoginRemember, kLoginForm, -1, LayoutRect{10, 100, 20, 20}, 0xFFFFFFFF, "")
-        .Button(kLoginExit, 0, -1, LayoutRect{900, 700, 80, 20}, 0xFFFFFFFF, "Exit")
-        .Panel(kLoginLogo, 0, -1, LayoutRect{0, 0, 300, 100}, 0xFFFFFFFF)
-        .Panel(kLoginServerPanel, 0, -1, LayoutRect{0, 0, 200, 200}, 0xFFFFFFFF)
-        .ListBox(kLoginServerList, kLoginServerPanel, -1, 16, 7, LayoutRect{0, 0, 180, 112})
-        .Panel(kLoginGroupPanel, 0, -1, LayoutRect{0, 0, 200, 90}, 0xFFFFFFFF)
-        .ListBox(kLoginGroupList, kLoginGroupPanel, -1, 8, 3, LayoutRect{0, 0, 180, 90})
-        .Panel(kLoginChannelPanel, 0, -1, LayoutRect{0, 0, 200, 90}, 0xFFFFFFFF)
-        .ListBox(kLoginChannelList, kLoginChannelPanel, -1, 16, 3, LayoutRect{0, 0, 180, 90});
-    return w.Bytes();
 }
 
 void SetText(int n, const char* text) {
@@ -144,7 +124,8 @@ protected:
 
         store = std::make_unique<TextureManager>(nullptr);
         device->filter = [](const std::string&) { return false; };
-        ASSERT_TRUE(test_support::WriteFileBytes(folder.Path(), "UI/LoginScene0.bin", LoginLayout()));
+        ASSERT_TRUE(test_support::WriteFileBytes(folder.Path(), "UI/LoginScene0.bin",
+                                                 test_support::SmallLoginLayout()));
         saved_distances = {g_nFarDistance, g_nObjectDistance};
         StartSceneManager();
         ASSERT_NE(scene(), nullptr);

@@ -469,6 +469,41 @@ TEST_F(SelCharTest, ASuccessfulRenameOfTheSelectedSlotRewritesTheSkillSets) {
     g_pEventTranslator = saved;
 }
 
+TEST_F(SelCharTest, ADeletionCheckAnswerIsTakenOnlyForTheSlotThatAskedIt) {
+    JSelCharScene& sel = Enter({{"Anna"}, {"Bert"}});
+    const auto answer = [](uint8_t days) {
+        std::vector<uint8_t> check(24, 0);
+        const uint16_t size = 24, type = kMsgDeleteCheck;
+        std::memcpy(check.data(), &size, 2);
+        std::memcpy(check.data() + 6, &type, 2);
+        check[17] = days;
+        return check;
+    };
+    sel.m_pMessageBox->Show(0);
+    // Unasked, with and without a slot selected; then asked for one slot and answered for another.
+    for (uint8_t days : {uint8_t{2}, uint8_t{0}}) {
+        Receive(answer(days));
+        EXPECT_FALSE(sel.m_pMessageBox->m_bVisible) << int{days};
+        sel.SelectSlot(0);
+        Receive(answer(days));
+        EXPECT_FALSE(sel.m_pMessageBox->m_bVisible) << int{days};
+    }
+    Click(kSelDelete);
+    ASSERT_EQ(Sent().size(), 1u);
+    sel.SelectSlot(1);
+    Receive(answer(2));
+    EXPECT_FALSE(sel.m_pMessageBox->m_bVisible) << "asked for another slot";
+
+    Click(kSelDelete);
+    ASSERT_EQ(Sent().size(), 1u);
+    Receive(answer(2));
+    EXPECT_TRUE(sel.m_pMessageBox->m_bVisible);
+    EXPECT_STREQ(sel.m_pMessageBox->m_pLines[0]->GetText(), "T2290 2");
+    sel.m_pMessageBox->Show(0);
+    Receive(answer(2));
+    EXPECT_FALSE(sel.m_pMessageBox->m_bVisible) << "one answer per question";
+}
+
 TEST_F(SelCharTest, MessagesTooShortToReadAreIgnored) {
     JSelCharScene& sel = Enter({{"Anna"}});
     const struct {

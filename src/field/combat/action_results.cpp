@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "data/abilities.h"
 #include "data/strdef_table.h"
@@ -330,8 +332,11 @@ void JFieldSceneAB::ApplyActionResult(char* pMsg, int nDelayed) {
                 m_fServerPosX = casterEntry.fPushX;
                 m_fServerPosZ = casterEntry.fPushZ;
             }
-            caster->MoveTo(casterEntry.fPushX, casterEntry.fPushZ, casterEntry.byMotion,
-                           skillId == 0 ? 40 : 10 * knock, 0);
+            // The table's knock-back value is any 32-bit number; its speed stops at the largest.
+            const int speed = skillId == 0 ? 40
+                                           : static_cast<int>(std::min<int64_t>(
+                                                 int64_t{10} * knock, std::numeric_limits<int>::max()));
+            caster->MoveTo(casterEntry.fPushX, casterEntry.fPushZ, casterEntry.byMotion, speed, 0);
             if (caster == own) m_wPathMoving = 0;
         }
         if (skill.Kind() == 5) {

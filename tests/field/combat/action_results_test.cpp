@@ -225,6 +225,25 @@ TEST_F(ActionResultTest, AHitBreaksTheCastOnlyAboveTheCastProtectionRollAndAFull
     }
 }
 
+TEST_F(ActionResultTest, TheLargestKnockBackValueLungesAtTheLargestSpeed) {
+    for (int value : {std::numeric_limits<int32_t>::max(), 214748365, 1}) {
+        EffectValue81(value);
+        ts::ObjectActionFields f = Hit(kTargetId, 10, 90);
+        f.entries[0].x = 140;
+        f.entries[0].z = 100;
+        caster->m_fX = caster->m_fZ = 100;
+        Apply(f, 0);
+        EXPECT_EQ(caster->m_fPathTargetX, 140.0f) << value;
+        EXPECT_TRUE(std::isfinite(caster->m_fMoveDuration)) << value;
+        EXPECT_GE(caster->m_fMoveDuration, 0.0f) << value;
+        if (value == 1) {
+            EXPECT_NEAR(caster->m_fMoveDuration, 40.0f * 10000.0f / 10.0f, 1.0f) << "ten per point";
+        } else {
+            EXPECT_LT(caster->m_fMoveDuration, 1.0f) << value;
+        }
+    }
+}
+
 TEST_F(ActionResultTest, RecordsOfBadValuesTouchNothingOutOfRange) {
     for (int16_t skill : {int16_t{-1}, int16_t{0}, int16_t{12000}, int16_t{32767}}) {
         for (int kind : {19, 22, 23, 25, 26, 1}) {

@@ -99,11 +99,15 @@ TEST_F(ItemSlotTest, AMessageShorterThanItsItemIsIgnored) {
 TEST_F(ItemSlotTest, EquipmentIsWornByTheOwnModelWithItsLookAndGradeAndTheMotionGoesOn) {
     own->SetMotion(1);
     const int motion = own->m_nMotion;
-    const JSkinMesh* model = own->m_pSkinModel;
+    // A rebuilt model starts from its first frame and carries the body's parts as they now are
+    // (its address says nothing: a new model may take the freed one's place).
+    own->m_bFirstFrame = 0;
     SendSlot({.container = 0, .slot = 3, .item = {.id = 7, .appearance = 120, .refine = 5}});
     EXPECT_EQ(Record().Equip[3].wItemId, 7);
     EXPECT_EQ(own->m_sEquip[3], 120) << "the look item is worn";
-    EXPECT_NE(own->m_pSkinModel, model) << "the model is built again";
+    EXPECT_EQ(own->m_bFirstFrame, 1) << "the model is built again";
+    ASSERT_NE(own->m_pSkinModel, nullptr);
+    EXPECT_EQ(std::memcmp(&own->m_pSkinModel->m_Appearance, &own->m_PartRecord, sizeof(SkinAppearance)), 0);
     EXPECT_EQ(own->m_nMotion, motion);
     Deliver(
         ts::Patched(ts::ItemSlotMessage({.container = 0, .slot = 6, .item = {.id = 8}}), 32, uint8_t{0x53}));
