@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "data/skill_record.h"
+#include "effect/jblur.h"
 #include "environment/jcamera.h"
 #include "environment/jdecal.h"
 #include "field/core/field_scene.h"
@@ -184,5 +185,7 @@ void JFieldScene::UpdateSpecialCamera() {
         camera->m_fYaw = m_fIntroKeptYaw;
         camera->m_fPitch = m_fIntroKeptPitch;
         camera->m_fDistance = m_fIntroKeptDistance;
+        // The tint the intro gave the blur ends with it.
+        if (g_pBlur != nullptr && g_Options.BlurEffect != 0) g_pBlur->m_bCustomTint = 0;
     }
 }

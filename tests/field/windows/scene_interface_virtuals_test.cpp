@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "effect/jblur.h"
 #include "environment/jcamera.h"
 #include "environment/jdecal.h"
 #include "field/core/field_actions_fixture.h"
@@ -184,8 +185,20 @@ TEST_F(VirtualsTest, TheIntroCameraClosesInStartsItsMotionOnceAndGivesTheCameraB
     EXPECT_EQ(subject.effects, std::vector<int>{1012});
     // The character never reached motion 24: the eye stays at 0.5 until the end.
     EXPECT_FLOAT_EQ(camera->m_fEyeHeightOffset, 0.5f);
+    // The intro's blur tint stays until the intro ends.
+    JBlur blur;
+    blur.m_bCustomTint = 1;
+    JBlur* keptBlur = g_pBlur;
+    g_pBlur = &blur;
+    const int keptOption = g_Options.BlurEffect;
+    g_Options.BlurEffect = 2;
+    scene->UpdateSpecialCamera();
+    EXPECT_EQ(blur.m_bCustomTint, 1);
     Advance(1000);
     scene->UpdateSpecialCamera();
+    g_pBlur = keptBlur;
+    g_Options.BlurEffect = keptOption;
+    EXPECT_EQ(blur.m_bCustomTint, 0);
     EXPECT_EQ(scene->m_nCameraMode, -1);
     EXPECT_EQ(scene->m_dwIntroStartTime, 0u);
     EXPECT_EQ(camera->m_pTarget, own);
