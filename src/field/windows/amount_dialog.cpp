@@ -427,9 +427,9 @@ int JFieldSceneAB::ShowCountText() {
 }
 
 int JFieldSceneAB::OnSellAmountEntered() {
-    const int slot = m_nAuctionItemSlot;
-    if (slot < 0 || slot >= kBagSlotCount) return 1;
-    const int item = OwnRecord().Bag[slot].wItemId;
+    const ItemInstance* slot = BagSlot(OwnRecord(), m_nAuctionItemSlot);
+    if (slot == nullptr) return 1;
+    const int item = slot->wItemId;
     if (item >= 26000) return 1;
     const char* typed = TextOf(*this, 17243);
     char fee[48] = "1";

@@ -53,7 +53,6 @@ constexpr int kFeeText = 17245;
 constexpr int64_t kMoneyLimit = 2000000000;
 constexpr uint16_t kMsgSearch = 0x2446;
 constexpr uint16_t kMsgRegister = 0x2442;
-constexpr int kRegisterSlotCount = 80;
 constexpr int kListingLimit = 12;
 constexpr int kWornKindLimit = 128;
 constexpr int kDurations[3] = {4, 12, 24};
@@ -300,8 +299,10 @@ int JFieldSceneAB::OnAuctionRegisterSlot(int) {
         return 1;
     }
     const int slot = cursor->m_nDragSlot;
-    if (cursor->m_nDragKind == kContainerBag && slot >= 0 && slot < kRegisterSlotCount) {
-        const ItemInstance& item = OwnRecord().Bag[slot];
+    // Any bag slot, the page items (80-83) too.
+    const ItemInstance* dropped = cursor->m_nDragKind == kContainerBag ? BagSlot(OwnRecord(), slot) : nullptr;
+    if (dropped != nullptr) {
+        const ItemInstance& item = *dropped;
         const ItemRecord* record = game_tables::FindItem(item.wItemId);
         int listings = 0;
         for (const AuctionEntry& entry : m_AuctionArea.Entries)
@@ -317,7 +318,12 @@ int JFieldSceneAB::OnAuctionRegisterSlot(int) {
             } else {
                 if (m_nAuctionItemSlot >= 0) RefreshInventorySlot(m_nAuctionItemSlot, 0);
                 item_cells::ClearGrid(grid);
-                item_cells::PutItemCell(grid, 0, 0, OwnRecord().Bag, slot, kBagStyle);
+                // A page item's cell names its bag slot as the extension grid's cells do.
+                const bool page_item = slot >= kBagSlotCount;
+                if (SListBoxIconItem* cell =
+                        item_cells::PutItemCell(grid, 0, 0, page_item ? OwnRecord().BagPage : OwnRecord().Bag,
+                                                page_item ? slot - kBagSlotCount : slot, kBagStyle))
+                    cell->m_sSlotIndex = static_cast<int16_t>(slot);
                 RefreshInventorySlot(slot, kMarkCyan);
                 m_nAuctionItemSlot = slot;
                 SetTextOf(*this, kPriceInput, "");
@@ -331,8 +337,8 @@ int JFieldSceneAB::OnAuctionRegisterSlot(int) {
 }
 
 int JFieldSceneAB::AskAuctionRegister() {
-    const int slot = m_nAuctionItemSlot;
-    if (slot < 0 || slot >= kRegisterSlotCount || !item_cells::IsItem(OwnRecord().Bag[slot].wItemId)) {
+    const ItemInstance* item = BagSlot(OwnRecord(), m_nAuctionItemSlot);
+    if (item == nullptr || !item_cells::IsItem(item->wItemId)) {
         ShowNoticeText(1247);
         return 1;
     }
@@ -343,7 +349,7 @@ int JFieldSceneAB::AskAuctionRegister() {
     }
     m_llAuctionRegisterPrice = price;
     char name[kStrDefLength];
-    ItemName(OwnRecord().Bag[slot].wItemId, name);
+    ItemName(item->wItemId, name);
     char line[kStrDefLength + 48];
     PriceLine(price, line, sizeof(line));
     OpenMessageBox(*this, 17253, StrDef(852), name, 0xFFFFFFFF, line, kPriceColour);

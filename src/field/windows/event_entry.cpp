@@ -5,13 +5,13 @@
 #include <cstdint>
 
 #include "data/character_record.h"
+#include "data/map_attribute.h"
 #include "data/strdef_table.h"
 #include "environment/jcamera.h"
 #include "field/core/field_scene.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
 #include "field/windows/follow_target.h"
-#include "field/windows/region_map.h"
 #include "frame/event_translator.h"
 #include "frame/game_clock.h"
 #include "frame/object_manager.h"
@@ -99,10 +99,8 @@ bool ChoicesClash(const uint8_t (&values)[6]) {
 // ---- the event entry ----
 
 void JFieldSceneAB::RequestEntry() {
-    int region = -1;
-    if (m_pMyHuman != nullptr)
-        region = region_map::RegionWithExclusions(static_cast<int>(m_pMyHuman->m_fX),
-                                                  static_cast<int>(m_pMyHuman->m_fZ));
+    // The minimap's region id of the own cell: ids above 99 are special areas.
+    const int region = BASE_GetRegionAt(m_nOwnCellX, m_nOwnCellZ);
     if (InRange(m_cEventMode1099, 0, 4) || InRange(m_cEventMode10AA, 0, 2) ||
         InRange(m_cEventMode1094, 0, 5) || InRange(m_cEventMode1094, 7, 9) || g_bBattle != 0 ||
         region > kLastRegion) {

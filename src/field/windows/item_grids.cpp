@@ -183,7 +183,8 @@ void JFieldSceneAB::HighlightItemsById(int nItemId, int nState) {
     if (m_bBagHighlight != 0 && nState == 0) return;
     const CharacterRecord& record = OwnRecord();
     for (int slot = 0; slot < kBagSlotCount; ++slot) {
-        if (record.BagPage[slot / kPageSlots].wItemId == 0 || record.Bag[slot].wItemId != nItemId) continue;
+        if (!IsItem(record.BagPage[slot / kPageSlots].wItemId) || record.Bag[slot].wItemId != nItemId)
+            continue;
         if (SListBoxIconItem* icon = BagIcon(*this, slot)) icon->m_byMark = static_cast<uint8_t>(nState);
     }
 }

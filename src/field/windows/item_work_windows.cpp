@@ -23,6 +23,7 @@
 #include "field/windows/control_events.h"
 #include "frame/edition.h"
 #include "frame/login_state.h"
+#include "navigation/grid_map.h"
 #include "render/text_boundary.h"
 #include "ui/item_rows.h"
 #include "ui/scontrol_container.h"
@@ -455,8 +456,11 @@ int JFieldSceneAB::ShowGroupMemberList() {
 
 int JFieldSceneAB::OpenTeleportList(int nSkillId) {
     m_nTeleportSkill = nSkillId;
-    const int x = m_pMyHuman != nullptr ? static_cast<int>(m_pMyHuman->m_fX) : 0;
-    const int z = m_pMyHuman != nullptr ? static_cast<int>(m_pMyHuman->m_fZ) : 0;
+    // A position no cell holds reads as cell (0, 0).
+    int x = 0, z = 0;
+    if (m_pMyHuman != nullptr &&
+        (!TruncateToCell(m_pMyHuman->m_fX, x) || !TruncateToCell(m_pMyHuman->m_fZ, z)))
+        x = z = 0;
     if ((BASE_GetMapAttr(x, z) & kNoTeleportAttribute) != 0) {
         ShowNoticeText(751);
         return 0;

@@ -178,6 +178,21 @@ TEST_F(AuctionWindowTest, TheRegistrationSlotTakesOnlyItemsThatMayBeListed) {
     ForgetNotice();
     s->AskAuctionRegister();
     EXPECT_EQ(Notice(), "T1247");
+
+    // A page item (bag slot 81) is registered as a bag item; its cell names that slot.
+    Record().BagPage[1].wItemId = 72;
+    DropBagSlot(81);
+    ASSERT_EQ(s->m_nAuctionItemSlot, 81);
+    const auto* cell =
+        dynamic_cast<SListBoxIconItem*>(static_cast<SGridBox*>(s->m_pAuctionControls[13])->GetIconAt(0, 0));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->m_sSlotIndex, 81);
+    EXPECT_EQ(cell->m_sItemId, 72);
+    price->SetText("40");
+    s->AskAuctionRegister();
+    EXPECT_EQ(s->MessageBoxPurpose(), 17253);
+    s->OnMessageBoxOk();
+    ExpectOne(0x2442, Body(32).At<int64_t>(16, 40).At<int16_t>(24, 12).At<int16_t>(26, 81));
 }
 
 TEST_F(AuctionWindowTest, CollectingMoneyKeepsTheOwnMoneyWithinTheLimit) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "data/map_tables.h"
 #include "environment/jcamera.h"
 #include "event_panels_fixture.h"
 #include "field/windows/control_events.h"
@@ -46,6 +47,13 @@ TEST_F(EventEntryTest, TheEntryIsAskedOnceWhileNothingBlocksIt) {
         {"match running", [](JFieldScene& w) { w.m_cEventMode10AA = 1; }},
         {"event zone 7", [](JFieldScene& w) { w.m_cEventMode1094 = 7; }},
         {"battle started", [](JFieldScene&) { g_bBattle = 1; }},
+        // The own cell lies in a region whose id marks a special area.
+        {"special area",
+         [](JFieldScene& w) {
+             g_MapRegionRect[0] = MapRect{0, 0, 512, 512};
+             g_byMapRegionId[0] = 100;
+             w.m_nOwnCellX = w.m_nOwnCellZ = 300;
+         }},
     };
     for (const auto& block : blocks) {
         SCOPED_TRACE(block.name);
@@ -57,6 +65,8 @@ TEST_F(EventEntryTest, TheEntryIsAskedOnceWhileNothingBlocksIt) {
         s->m_cEventMode1099 = s->m_cEventMode10AA = -1;
         s->m_cEventMode1094 = 6;
         g_bBattle = 0;
+        g_MapRegionRect[0] = MapRect{};
+        g_byMapRegionId[0] = 0;
     }
     // Too young or without a nation: the coloured notice 2112.
     Record().sLevel = 7;
