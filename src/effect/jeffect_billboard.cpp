@@ -39,6 +39,7 @@ bool IsChildOf(const JEffect& effect, const JEffectContain* parent) {
 
 JEffectBillBoard::JEffectBillBoard() {
     m_sKind = kEffectKindBillboard;
+    D3DXMatrixIdentity(&m_matPlaced);
     static constexpr float kUV[8][2] = {{0.98f, 0.02f}, {0.02f, 0.02f}, {0.98f, 0.98f}, {0.02f, 0.98f},
                                         {0.02f, 0.02f}, {0.98f, 0.02f}, {0.02f, 0.98f}, {0.98f, 0.98f}};
     for (int i = 0; i < 8; ++i) {
@@ -75,6 +76,7 @@ int JEffectBillBoard::Start(int nHandle, int nDef, float x, float y, float z, DW
     if (m_dwLife == 0) m_bEndless = 1;
     m_vStartPos = m_vEndPos = {x, y, z};
     SetPosition(x, y, z, 0);
+    D3DXMatrixIdentity(&m_matPlaced);
     m_dwFixedColour = record.dwKeyColour[0];
     m_fWidth = record.fKeyWidth[0];
     m_fHeight = record.fKeyHeight[0];
@@ -218,6 +220,7 @@ int JEffectBillBoard::FrameMove(DWORD dwNow) {
             UpdateMotion(record, k, t, follow, part_offset, owner.pHuman);
         }
         SetTranslation(&m_matWorld, Add(Translation(m_matWorld), m_vRandomOffset));
+        m_matPlaced = m_matWorld;
     }
     m_fPrevCycle = phase;
     return 1;
@@ -396,7 +399,7 @@ int JEffectBillBoard::Render() {
         D3DXMatrixRotationYawPitchRoll(&rotation, kPi / 2 - yaw, m_sBillType == kBillUpright ? 0.0f : -pitch,
                                        kPi - m_fRotation);
     }
-    if (m_sBillType != kBillBeam) D3DXMatrixMultiply(&m_matWorld, &rotation, &m_matWorld);
+    if (m_sBillType != kBillBeam) D3DXMatrixMultiply(&m_matWorld, &rotation, &m_matPlaced);
     device->SetTransform(D3DTS_WORLD, &m_matWorld);
 
     const bool spin = record.sTextureSpin != 0;

@@ -58,4 +58,7 @@ public:
     // 0-3 the main strip, 4-7 the beam's second strip.
     EffectQuadVertex m_Vertices[8] = {};
     D3DVECTOR m_vAnchor = {};
+    // The placement the last keyed update made; the drawing turns it afresh each time, so a frame
+    // whose phase lies outside the keys does not turn the quad again.
+    D3DXMATRIX m_matPlaced;
 };

@@ -315,11 +315,10 @@ int JEffectContain::StartChild(const ContainEffectRecord& record, int k, const D
             pOwner->AttachEffectHandle(point, static_cast<int16_t>(handle), bSecondModel);
             child->m_sOwnerIndex = m_sOwnerIndex;
             child->m_nAttachPoint = point;
-        } else if (auto* tree = dynamic_cast<JTree*>(FindMapObject());
-                   tree != nullptr && point >= 0 && point < kHumanEffectPoints) {
-            int16_t* slots = tree->m_sEffectSlots[point];
-            int16_t* free_slot = std::find(slots, slots + 60, int16_t{-1});
-            if (free_slot != slots + 60) *free_slot = static_cast<int16_t>(handle);
+        } else if (auto* tree = dynamic_cast<JTree*>(FindMapObject())) {
+            // Filed under the composite's point like the tree's own effects: a full point gives
+            // up its first effect that is no item glow.
+            tree->RegisterEffect(point, static_cast<int16_t>(handle), child);
         }
     }
 

@@ -144,7 +144,8 @@ int JEffectLightMap::FrameMove(DWORD dwNow) {
     StepCycle(elapsed);
     const float phase = m_fCycle;
     if (m_dwLife != 0 && elapsed >= m_dwLife) {
-        if (elapsed > 0) Stop();
+        // A clock set back before the start wraps the elapsed time: the patch only waits then.
+        if (static_cast<int32_t>(dwNow - m_dwStartTime) > 0) Stop();
         m_bVisible = 0;
         return 1;
     }

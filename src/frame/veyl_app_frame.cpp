@@ -85,10 +85,12 @@ int VeylApp::RenderFrame() {
             camera->UpdateHeading(&eye);
             device->SetViewLookAt(eye, Add(eye, direction));
         } else {
+            // The step may move the eye (pushed in or eased back): the view looks from where the
+            // eye now is along the camera's direction.
             D3DVECTOR target{};
             camera->Update(&target);
             camera->GetEyePosition(&eye);
-            device->SetViewLookAt(eye, target);
+            device->SetViewLookAt(eye, Add(eye, camera->m_vDirection));
         }
     }
     device->UpdatePickRay();

@@ -244,6 +244,8 @@ void ModelPreviewList::Render() {
     D3DVECTOR eye{};
     camera->Update(&target);
     camera->GetEyePosition(&eye);
+    // The step may have moved the eye: the view looks from it along the camera's direction.
+    target = {eye.x + camera->m_vDirection.x, eye.y + camera->m_vDirection.y, eye.z + camera->m_vDirection.z};
     for (ModelPreview* preview : m_Previews) preview->Render(m_pSharedSurface);
     g_pRenderDevice->SetViewLookAt(eye.x, eye.y, eye.z, target.x, target.y, target.z);
 }

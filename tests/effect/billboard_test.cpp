@@ -275,6 +275,34 @@ TEST_F(BillboardDrawing, AdditiveBlendingAndTheCommonStatesPutBack) {
     EXPECT_EQ(draws[0].draw->textures[0], textures->GetEffectTexture(7));
 }
 
+TEST_F(BillboardDrawing, APhaseOutsideTheKeysKeepsTheLastTurnInsteadOfTurningAgain) {
+    BillEffectRecord& r = Record();
+    r = TwoKeyBillboard();
+    r.nBillType = 0;
+    r.fKeyTime[1] = 0.5f;  // the keys cover the first half of the cycle only
+    r.fKeyRotation[0] = r.fKeyRotation[1] = 0.4f;
+    JEffectBillBoard* bill = StartAt(3, 0, 5);
+    const auto drawn_world = [&] {
+        recorder->ClearCalls();
+        bill->Render();
+        std::vector<float> world;
+        for (const Call& c : Calls({Op::kSetTransform}))
+            if (c.args[0] == D3DTS_WORLD) world = c.floats;
+        return world;
+    };
+    Frame(kStart + 250);
+    const std::vector<float> keyed = drawn_world();
+    ASSERT_EQ(keyed.size(), 16u);
+    EXPECT_NEAR(keyed[0], std::cos(0.4f), 1e-5);
+    EXPECT_NEAR(keyed[12], 3, 1e-5);
+    for (DWORD at : {750u, 760u, 770u}) {
+        Frame(kStart + at);
+        const std::vector<float> kept = drawn_world();
+        ASSERT_EQ(kept.size(), 16u);
+        for (int i = 0; i < 16; ++i) EXPECT_NEAR(kept[i], keyed[i], 1e-5) << at << " element " << i;
+    }
+}
+
 TEST_F(BillboardDrawing, ABeamJoinsItsTravelPointsRaisedByTheKeyedLift) {
     BillEffectRecord& r = Record();
     r = TwoKeyBillboard();

@@ -5,7 +5,10 @@
 
 #include <cmath>
 
+#include "environment/jground.h"
 #include "keyed_effect_fixture.h"
+#include "world/jobject_container.h"
+#include "world/jtree.h"
 
 namespace effect_test {
 namespace {
@@ -238,6 +241,50 @@ TEST_F(Composites, BodyChildrenAreRecordedWithTheirCharacter) {
     const int16_t handle = c->m_sChildHandles[0];
     EXPECT_EQ(owner.m_EffectHandles[4][0], handle);
     EXPECT_EQ(ChildAt(c, 0)->m_sOwnerIndex, 3);
+}
+
+TEST_F(Composites, BodyChildrenOfATreeAreFiledWithTheTreeEvenAtAFullPoint) {
+    // The block at (2, 3) holds the tree as its second wall; the composite is linked to it.
+    auto* block = new JObjectContainer(nullptr);
+    block->m_cBlockX = 2;
+    block->m_cBlockZ = 3;
+    block->m_bLoaded = 1;
+    block->m_Walls.Add(new JObject, kWallLimit);
+    auto* tree = new JTree("Ani\\Tree\\TR05ab0201", 0);
+    tree->m_sWallIndex = 1;
+    block->m_Walls.Add(tree, kWallLimit);
+    JGround tile;
+    scene.m_pGround[0][0] = &tile;
+    scene.m_pObjectContainer[0][0] = block;
+    // Point 4 of the tree is full of effects that may give way.
+    std::vector<int32_t> filed(60);
+    for (int i = 0; i < 60; ++i) {
+        JEffectBillBoard* other = TakeBillboard(&filed[static_cast<size_t>(i)]);
+        other->m_bFree = 0;
+        other->m_nPoolIndex = filed[static_cast<size_t>(i)];
+        tree->m_sEffectSlots[4][i] = static_cast<int16_t>(filed[static_cast<size_t>(i)]);
+    }
+
+    Timeline({0.1f});
+    int32_t handle = 0;
+    JEffectContain* c = TakeContain(&handle);
+    c->m_nAttachPoint = 4;
+    c->m_sMapObjIndex = 1;
+    c->m_byBlockX = 2;
+    c->m_byBlockZ = 3;
+    ASSERT_EQ(c->Start(handle, kContain, 0, 0, 5, 0, 0, 1.0f, 0, 0, 0, 2, 0, 1.0f, 1.0f), 1);  // a tree's
+    Frame(kStart + 200);
+    ASSERT_EQ(c->m_bSpawned[0], 1);
+    const int16_t child = c->m_sChildHandles[0];
+    EXPECT_EQ(tree->m_sEffectSlots[4][0], child) << "the first effect gave way";
+    EXPECT_EQ(effects->GetEffect(filed[0])->m_bFree, 1);
+    EXPECT_EQ(ChildAt(c, 0)->m_nAttachPoint, 4);
+    EXPECT_EQ(ChildAt(c, 0)->m_sMapObjIndex, 1);
+
+    scene.m_pObjectContainer[0][0] = nullptr;
+    scene.m_pGround[0][0] = nullptr;
+    effects->StopAll();
+    delete block;
 }
 
 TEST_F(Composites, RecordElevenTurnsItsBillboardsToItsYaw) {

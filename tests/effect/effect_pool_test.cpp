@@ -5,8 +5,11 @@
 #include "effect/jeffect_billboard.h"
 #include "effect/jeffect_contain.h"
 #include "effect_fixture.h"
+#include "environment/jcamera.h"
 #include "environment/jground.h"
 #include "environment/jrain.h"
+#include "frame/loader_threads.h"
+#include "frame/object_manager.h"
 #include "world/jobject.h"
 #include "world/jobject_container.h"
 
@@ -225,6 +228,160 @@ TEST_F(EffectStore, RainAndSnowRunFromTheScenesSlotsWhileActive) {
     effects->Render();
     EXPECT_EQ(rain->moves, 1);
     EXPECT_EQ(rain->m_sKind, kEffectKindWeather);
+}
+
+}  // namespace
+}  // namespace effect_test
+
+namespace effect_test {
+namespace {
+
+// An effect that counts its draws, standing in a pool slot for the drawing loop's choices.
+class CountedEffect : public JEffect {
+public:
+    int Render() override { return ++draws; }
+    int draws = 0;
+};
+
+class TestManagerScene : public JScene {
+public:
+    int OnControlEvent(int, int) override { return 0; }
+};
+
+// The in-game scene's hiding rules: while a conversation or cinematic is shown, and while a cut-scene
+// runs, only some characters' effects are drawn. Needs the scene manager for its camera and the
+// cut-scene state.
+class EffectHiding : public EffectStore {
+protected:
+    void SetUp() override {
+        EffectStore::SetUp();
+        EnableLoaderThreads(false);
+        SetSceneFactory([](int) -> JScene* { return new TestManagerScene; });
+        manager = std::make_unique<ObjectManager>();
+        delete g_pCurrentScene.exchange(scene.get());
+        scene->m_nSceneID = kSceneField;
+        for (int slot : {kOwn, kOther, kFeatured}) {
+            scene->m_pHumanContainer->GetHuman(slot)->m_nId = static_cast<int16_t>(100 + slot);
+            scene->m_pHumanContainer->GetHuman(slot)->m_sSkinType = 0;
+        }
+        scene->m_pMyHuman = Human(kOwn);
+    }
+    void TearDown() override {
+        g_bCinematic = 0;
+        g_pCurrentScene.store(nullptr);
+        manager.reset();
+        SetSceneFactory({});
+        EnableLoaderThreads(true);
+        g_pCurrentScene.store(scene.get());
+        EffectStore::TearDown();
+    }
+    JHuman* Human(int slot) { return scene->m_pHumanContainer->GetHuman(slot); }
+    // A counted effect put into pool slot `index` (a mesh-slice slot), live.
+    CountedEffect* Place(int index, int16_t kind, int owner, int8_t world = 0, int def = 1) {
+        auto* effect = new CountedEffect;
+        delete effects->m_pEffects[index];
+        effects->m_pEffects[index] = effect;
+        effect->m_sKind = kind;
+        effect->m_nPoolIndex = index;
+        effect->m_nDefIndex = def;
+        effect->m_sOwnerIndex = static_cast<int16_t>(owner);
+        effect->m_bWorldEffect = world;
+        effect->m_bFree = 0;
+        return effect;
+    }
+    static constexpr int kOwn = 0;
+    static constexpr int kOther = 1;
+    static constexpr int kFeatured = 3;
+    std::unique_ptr<ObjectManager> manager;
+};
+
+TEST_F(EffectHiding, ConversationsAndCutScenesDrawOnlyTheFollowedAndFeaturedCharacters) {
+    auto* contain = static_cast<JEffectContain*>(Start(kEffectGroupContain));
+    contain->m_sOwnerIndex = kOwn;
+    auto* other_contain = static_cast<JEffectContain*>(Start(kEffectGroupContain));
+    other_contain->m_sOwnerIndex = kOther;
+
+    struct Row {
+        const char* what;
+        CountedEffect* effect;
+        int conversation;  // draws expected while a conversation is shown
+        int cut_scene;     // draws expected while a cut-scene runs
+    };
+    const Row rows[] = {
+        {"own character", Place(1, kEffectKindBillboard, kOwn), 1, 1},
+        {"another character", Place(2, kEffectKindBillboard, kOther), 0, 0},
+        {"the featured character", Place(3, kEffectKindBillboard, kFeatured), 0, 1},
+        {"a map object", Place(4, kEffectKindParticle, -1, 1), 1, 1},
+        {"a tree", Place(5, kEffectKindParticle, -1, 2), 0, 0},
+        {"unowned at a position", Place(6, kEffectKindParticle, -1), 0, 0},
+        {"child of the own composite", Place(7, kEffectKindBillboard, -1), 1, 1},
+        {"child of another's composite", Place(8, kEffectKindBillboard, -1), 0, 0},
+    };
+    rows[6].effect->m_nParentIndex = contain->m_nPoolIndex;
+    rows[7].effect->m_nParentIndex = other_contain->m_nPoolIndex;
+
+    effects->Render();
+    for (const Row& row : rows) EXPECT_EQ(row.effect->draws, 1) << "no restriction: " << row.what;
+
+    g_bCinematic = 1;
+    effects->Render();
+    for (const Row& row : rows)
+        EXPECT_EQ(row.effect->draws, 1 + row.conversation) << "conversation: " << row.what;
+    g_bCinematic = 0;
+
+    manager->m_cEventSequence = 0;
+    manager->m_sEventActorIndex = kFeatured;
+    effects->Render();
+    for (const Row& row : rows)
+        EXPECT_EQ(row.effect->draws, 1 + row.conversation + row.cut_scene) << "cut-scene: " << row.what;
+
+    // Outside the in-game scene nothing is held back.
+    scene->m_nSceneID = kSceneLogin;
+    g_bCinematic = 1;
+    effects->Render();
+    for (const Row& row : rows)
+        EXPECT_EQ(row.effect->draws, 2 + row.conversation + row.cut_scene) << "other scene: " << row.what;
+}
+
+TEST_F(EffectHiding, AConversationFollowsTheCameraTargetAndLeavesOutTheCompanionGlow) {
+    auto* contain = static_cast<JEffectContain*>(Start(kEffectGroupContain));
+    contain->m_sOwnerIndex = kOther;
+    CountedEffect* own = Place(1, kEffectKindBillboard, kOwn);
+    CountedEffect* glow88 = Place(2, kEffectKindBillboard, -1, 0, 88);
+    CountedEffect* glow89 = Place(3, kEffectKindBillboard, -1, 0, 89);
+    CountedEffect* spark254 = Place(4, kEffectKindParticle, -1, 0, 254);
+    CountedEffect* bill87 = Place(5, kEffectKindBillboard, -1, 0, 87);
+    CountedEffect* skin88 = Place(6, kEffectKindSkin, -1, 0, 88);
+    CountedEffect* direct88 = Place(7, kEffectKindBillboard, kOther, 0, 88);
+    for (CountedEffect* child : {glow88, glow89, spark254, bill87, skin88})
+        child->m_nParentIndex = contain->m_nPoolIndex;
+
+    // The camera follows the other character: its effects are the ones shown, not the own.
+    manager->GetCamera()->m_pTarget = Human(kOther);
+    g_bCinematic = 1;
+    effects->Render();
+    EXPECT_EQ(own->draws, 0);
+    for (CountedEffect* shown : {glow88, glow89, spark254, bill87, skin88, direct88})
+        EXPECT_EQ(shown->draws, 1);
+
+    // A companion form's own glow is left out of the close-up.
+    for (int16_t skin : {28, 35, 90}) {
+        Human(kOther)->m_sSkinType = skin;
+        const int before = bill87->draws;
+        effects->Render();
+        EXPECT_EQ(glow88->draws, 1) << skin;
+        EXPECT_EQ(glow89->draws, 1) << skin;
+        EXPECT_EQ(spark254->draws, 1) << skin;
+        EXPECT_EQ(bill87->draws, before + 1) << "other records stay: " << skin;
+    }
+    EXPECT_EQ(skin88->draws, 4) << "only billboards and particles are left out";
+    EXPECT_EQ(direct88->draws, 4) << "only a composite's children are left out";
+
+    // Out of the conversation the glow is drawn again.
+    g_bCinematic = 0;
+    effects->Render();
+    EXPECT_EQ(glow88->draws, 2);
+    manager->GetCamera()->m_pTarget = nullptr;
 }
 
 }  // namespace

@@ -116,6 +116,22 @@ TEST_F(LightMaps, APatchOnABridgeLiesOnTheFloorAndMovedAlongXLiesOnTheTerrain) {
     EXPECT_NEAR(decal->DrawVertices()[0].y, 0.0f, 1e-3f) << "on the terrain";
 }
 
+TEST_F(LightMaps, AClockSetBackBeforeTheStartHidesThePatchWithoutEndingIt) {
+    Tables().DecalEffect[3].dwLife = 300;
+    JEffectLightMap* light = StartAt({300, 0, 300});
+    ASSERT_NE(light, nullptr);
+    const int8_t slot = light->m_cDecalSlot;
+    Frame(kStart - 2000);
+    EXPECT_EQ(light->m_bFree, 0) << "the server's clock moved back: the patch waits";
+    EXPECT_EQ(light->m_bVisible, 0);
+    EXPECT_EQ(light->m_cDecalSlot, slot);
+    Frame(kStart + 100);
+    EXPECT_EQ(light->m_bVisible, 1);
+    Frame(kStart + 300);
+    EXPECT_EQ(light->m_bFree, 1) << "its life ends as before";
+    EXPECT_EQ(light->m_cDecalSlot, -1);
+}
+
 TEST_F(LightMaps, StopGivesTheDecalBackAndAHugePatchOverrunsNothing) {
     Tables().DecalEffect[3].fSize = 60.0f;
     JEffectLightMap* light = StartAt({300, 0, 300});

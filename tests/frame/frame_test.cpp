@@ -192,6 +192,23 @@ TEST_F(Frame, CutSceneCameraPathTakesTheView) {
     EXPECT_THAT(trace, testing::Not(testing::Contains(testing::HasSubstr("input.UpdateMouse"))));
 }
 
+TEST_F(Frame, AnOrbitCameraEasingBackLooksFromItsNewEyeAlongItsDirection) {
+    JCamera& camera = *app.m_pObjectManager->GetCamera();
+    camera.m_bFreeMode = 0;
+    camera.m_fYaw = 0;
+    camera.m_fPitch = 0;
+    camera.m_fDistance = 2;
+    camera.m_fSavedDistance = 10;  // pushed in earlier; the ground has fallen away since
+    JHuman me;
+    world->m_pMyHuman = &me;
+    app.RenderFrame();
+    world->m_pMyHuman = nullptr;
+    EXPECT_FLOAT_EQ(camera.m_fDistance, 6) << "half the gap back";
+    // The eye 6 * 1.2 behind the character, looking one unit ahead of itself along +x, not at the
+    // point ahead of the eye it had before the ease.
+    EXPECT_THAT(trace, testing::Contains("device.SetViewLookAt(-7.2,1.31,0)(-6.2,1.31,0)"));
+}
+
 TEST_F(Frame, SceneSwitchedByItsFrameUpdateDrawsTheNewScene) {
     world->on_frame = [&](test_support::RecordingScene&) {
         g_pObjectManager->SetCurrentState(kSceneLogin, 0, 0);

@@ -258,6 +258,18 @@ TEST_F(ModelPreviewTest, RenderDrawsIntoTheSharedTargetCopiesTheMiddleAndPutsThe
     EXPECT_FLOAT_EQ(device->m_vLookAt.z, 10.0f + std::sin(0.5f));
 }
 
+TEST_F(ModelPreviewTest, TheViewPutBackFollowsAnEyeThatEasedBackThisFrame) {
+    Camera().m_bFreeMode = 0;
+    Camera().m_fDistance = 2;
+    Camera().m_fSavedDistance = 10;
+    List().Add(nullptr, &model, 181, 256, 0);
+    List().Render();
+    EXPECT_FLOAT_EQ(Camera().m_fDistance, 6);
+    EXPECT_FLOAT_EQ(device->m_vEye.x, Camera().m_vEye.x);
+    EXPECT_FLOAT_EQ(device->m_vLookAt.x, Camera().m_vEye.x + 1.0f) << "one unit ahead of the new eye";
+    EXPECT_FLOAT_EQ(device->m_vLookAt.y, Camera().m_vEye.y);
+}
+
 TEST_F(ModelPreviewTest, NothingIsDrawnWhenDisabledEmptyOrWithoutAModel) {
     List().m_bEnabled = 0;
     List().Add(nullptr, &model, 181, 256, 0);
