@@ -2479,8 +2479,6 @@ public:
     void FailServerMove();
 
     // ---- What the spawn and removal of characters keep and ask ----
-    // The server's slow-down state (above 0: the own speed is 45).
-    int32_t m_nSlowDownState = 0;
     // The key of the vehicle the own character stands still on; 0 none.
     int32_t m_nStandingVehicleKey = 0;
     // The own character's facing in degrees as last spawned.
