@@ -340,6 +340,8 @@ public:
     virtual void OnPacketEventMarker(char* pMsg);
     virtual void OnPacketEventCounter(char* pMsg);
     virtual void OnPacketEventStageOpened(char* pMsg);
+    // A stage start clears what would cover the event: the friend window, the own marks.
+    void CoverStageStart();
     // The staged event's counter (total and current), the step track's icon table (the marker
     // icons effect 1 shows over the character) and the two bytes of the server's cut-scene: running,
     // and whether it was started (1) or waits for its actor (2, in m_cEventSceneState).
@@ -2479,8 +2481,6 @@ public:
     void FailServerMove();
 
     // ---- What the spawn and removal of characters keep and ask ----
-    // The server's slow-down state (above 0: the own speed is 45).
-    int32_t m_nSlowDownState = 0;
     // The key of the vehicle the own character stands still on; 0 none.
     int32_t m_nStandingVehicleKey = 0;
     // The own character's facing in degrees as last spawned.

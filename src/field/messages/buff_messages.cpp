@@ -367,6 +367,7 @@ void HoldOwnInPlace(JFieldScene& scene, JHuman& own) {
     scene.m_nPathIndex = 0;
     scene.m_nPathCount = 0;
     scene.MovePlayerOnVehicle(x, height, z);
+    own.SetPositionOnVehicle(x, z, 1);
     g_bMoveDirty = 1;
     scene.MovePlayerTo(x, z, kMoveKindHold);
     RemoveCastEffects(scene, own);

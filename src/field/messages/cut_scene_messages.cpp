@@ -69,6 +69,9 @@ void JFieldSceneAB::MarkPartyForCutScene() {
                 m_bMoveToGoal = 0;
                 if (m_pFollowTarget != nullptr) m_pFollowTarget->Set(nullptr, 0, 1, 2.0f);
                 MovePlayerOnVehicle(x, m_fMoveGoalY, z);
+                human->SetPositionOnVehicle(x, z, 1);
+                // The stop reaches the server with the next movement report, without its delay.
+                g_bMoveDirty = 1;
                 human->MoveTo(x, z, kGatherMoveKind, 0, 0);
                 StopSkillCast(0);
                 if (const int16_t* effects = StanceEffects(human->m_byStance)) {

@@ -50,6 +50,9 @@ constexpr int kSweepEffect = 575;
 constexpr float kSweepVolume = 0.7f;
 constexpr int kSweepOffsets[4] = {-18, -6, 6, 18};
 
+constexpr int kFriendWindow = 14081;
+constexpr uint32_t kFriendlyMark = 0x8800AA00;
+
 constexpr int kStepTrackMotion = 29;
 constexpr int kStepTrackEffect = 1;
 constexpr int kStepIconSlots = 16;
@@ -84,6 +87,20 @@ int16_t ReadI16(const uint8_t* p) {
 }
 
 }  // namespace
+
+void JFieldSceneAB::CoverStageStart() {
+    // The friend window would cover the event.
+    if (SControl* friends = ControlById(kFriendWindow); friends != nullptr && friends->m_bVisible != 0) {
+        friends->Show(0);
+        if (m_pControlContainer != nullptr && m_pControlContainer->m_pActiveWindow == friends)
+            m_pControlContainer->m_pActiveWindow = nullptr;
+    }
+    // The own character's marks start from the friendly ones.
+    if (m_pMyHuman == nullptr) return;
+    if (m_pHumanContainer != nullptr) m_pHumanContainer->UpdateNameColours();
+    if (m_pSelectedTarget != nullptr) SelectTarget(m_pSelectedTarget);
+    m_pMyHuman->m_HpBar.dwColor = kFriendlyMark;
+}
 
 const int16_t* JFieldSceneAB::StanceEffects(int) const {
     // No stance of this client lists effects of its own; the party effect start removes none.
@@ -121,6 +138,7 @@ void JFieldSceneAB::OnPacketEventStage(char* pMsg) {
     };
     switch (stage) {
         case 0:
+            CoverStageStart();
             closeEntryBox();
             field_ui::SetText(c[0], "");
             std::snprintf(text, sizeof(text), "<R>%s</R>", title);

@@ -139,6 +139,8 @@ void JFieldScene::OnPacketGiveMoveServer(char* pMsg) {
             m_pControlContainer->m_pActiveWindow = nullptr;
         friends->Show(0);
     }
+    // The leader names and rank texts beside the buff icons belong to the server left.
+    LayoutBuffIcons();
     CloseWindow17153();
     if (Shown(Find(*this, kMoneyPanel))) {
         HideMoneyPanel(*this);

@@ -10,6 +10,7 @@
 #include "field/messages/message_support.h"
 #include "field/windows/control_events.h"
 #include "frame/object_manager.h"
+#include "frame/options.h"
 #include "frame/web_requests.h"
 #include "ui/shop_rows.h"
 #include "ui/slist_box.h"
@@ -153,6 +154,8 @@ void JFieldScene::OnPacketPranVitals(char* pMsg) {
 void JFieldScene::OnPacketPranStage(char* pMsg) {
     const auto msg = ReadMessage<MSG_PranStage>(pMsg);
     if (!Reaches(msg.Header, sizeof(msg)) || g_pObjectManager == nullptr) return;
+    // The Pran display option knows three settings; any other goes back to the first.
+    if (g_Options.Pran < 0 || g_Options.Pran > 2) g_Options.Pran = 0;
     m_byOwnPranByte = msg.byValue[0];
     Pran().byTemperament = msg.byValue[1];
     Pran().byGauge = msg.byValue[2];

@@ -33,6 +33,7 @@
 #include "frame/options.h"
 #include "frame/timer_manager.h"
 #include "frame/veyl_app.h"
+#include "frame/world_entry.h"
 #include "render/mesh_manager.h"
 #include "ui/scontrol.h"
 #include "ui/scontrol_container.h"
@@ -312,7 +313,7 @@ void JFieldScene::OnPacketSpawnObject(char* pMsg) {
 bool JFieldScene::SpawnOwnCharacter(const MSG_SpawnObject& rec, int nation, bool bPlaceable) {
     CharacterRecord& record = OwnRecord();
     UpdateDurabilityWarning();
-    m_nMoveSpeed = m_nSlowDownState > 0 ? kSlowSpeed : std::min<int>(rec.cSpeed, kOwnSpeedLimit);
+    m_nMoveSpeed = g_nSpeedCap > 0 ? kSlowSpeed : std::min<int>(rec.cSpeed, kOwnSpeedLimit);
     record.nMaxHP = rec.nMaxHP;
     record.nHP = rec.nHP;
     record.nMaxMP = rec.nMaxMP;

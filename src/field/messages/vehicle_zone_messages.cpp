@@ -18,6 +18,7 @@
 #include "frame/game_clock.h"
 #include "frame/object_manager.h"
 #include "frame/options.h"
+#include "frame/world_entry.h"
 #include "world/jhuman.h"
 #include "world/jhuman_container.h"
 #include "world/jvehicle.h"
@@ -227,7 +228,9 @@ void JFieldScene::OnPacketEventReset(char*) {
 void JFieldScene::OnPacketSpeedLimit(char* pMsg) {
     const auto msg = ReadMessage<MSG_OneValue>(pMsg);
     if (!HoldsFields(pMsg, sizeof(msg))) return;
-    m_nSlowDownState = msg.nValue;
+    // The one speed limit of the session: character selection sets it too, and the own spawn and
+    // the attributes cap the own speed by it.
+    g_nSpeedCap = msg.nValue;
     if (msg.nValue <= 0) return;
     m_nMoveSpeed = kLimitedSpeed;
     // Kept as the server left it: nothing restores the items' speed when the limit ends.

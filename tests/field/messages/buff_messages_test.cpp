@@ -17,6 +17,7 @@
 #include "platform/system/system.h"
 #include "support/recording_sound_backend.h"
 #include "support/writers/sound_writers.h"
+#include "world/jvehicle.h"
 
 namespace field_messages_test {
 namespace {
@@ -305,7 +306,18 @@ TEST_F(BuffTest, HoldingBuffsFixTheOwnCharacterFreezeOrHoldOthersAndLetGoWithMot
     Buff(710, 219);
     Buff(711, 235);
     Buff(712, 73);
+    // The own character stands on a vehicle: its place on the vehicle is taken again.
+    JVehicle vehicle;
+    vehicle.m_cKey = 3;
+    vehicle.m_fOriginX = 10;
+    vehicle.m_fOriginZ = 20;
+    world->m_pVehicles[0] = &vehicle;
+    own->m_cVehicleKey = 3;
     Buffs(kOwnId, {710});
+    world->m_pVehicles[0] = nullptr;
+    own->m_cVehicleKey = 0;
+    EXPECT_FLOAT_EQ(own->m_fRideX, own->m_fX - 10);
+    EXPECT_FLOAT_EQ(own->m_fRideZ, own->m_fZ - 20);
     EXPECT_EQ(world->m_wBuffStateBits & 0x2, 0x2);
     EXPECT_EQ(own->m_bFrozen, 1);
     EXPECT_EQ(own->m_byDisabled, 1);

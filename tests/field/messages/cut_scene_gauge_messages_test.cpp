@@ -51,6 +51,7 @@ TEST_F(CutSceneTest, ThePartyEffectMarksMembersInViewOnceAndReleasesThem) {
     group.sIds[4] = 3000;  // not a player
     Find(41)->m_sSkinType = 29;
     own->m_byStance = 3;
+    g_bMoveDirty = 0;
     Deliver(test_support::HeaderOnly(kPartyStart));
     for (int id : {40, 41}) {
         EXPECT_EQ(Find(id)->m_byPartyEffect, 1) << id;
@@ -60,6 +61,8 @@ TEST_F(CutSceneTest, ThePartyEffectMarksMembersInViewOnceAndReleasesThem) {
     EXPECT_THAT(small->calls, ElementsAre("StopSkillCast(0)")) << "only for the own character";
     EXPECT_FLOAT_EQ(world->m_fMoveGoalX, own->m_fX);
     EXPECT_EQ(world->m_bMoveToGoal, 0);
+    EXPECT_EQ(g_bMoveDirty, 1) << "the stop goes to the server with the next report";
+    g_bMoveDirty = 0;
 
     Find(40)->m_nMotion = 7;
     small->calls.clear();

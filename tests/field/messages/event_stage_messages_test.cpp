@@ -84,6 +84,17 @@ TEST_F(EventStageTest, StagesWithoutSettingsShowEmptyTextsAndStageFourGivesItsNo
     EXPECT_THAT(SystemRows(), ElementsAre("T2000", "T2001"));
 }
 
+TEST_F(EventStageTest, TheStartClosesTheFriendWindowAndGivesTheOwnCharacterItsFriendlyMark) {
+    SControl* friends = Panel(14081, true);
+    world->m_pControlContainer->m_pActiveWindow = friends;
+    own->m_HpBar.dwColor = 0xAAFF2200;
+    Deliver(Stage(0, 0, 100));
+    EXPECT_FALSE(friends->m_bVisible);
+    EXPECT_EQ(world->m_pControlContainer->m_pActiveWindow, nullptr);
+    EXPECT_EQ(own->m_HpBar.dwColor, 0x8800AA00u);
+    EXPECT_EQ(TextOf(24952), "<R>Gather</R>");
+}
+
 TEST_F(EventStageTest, TheEndHidesTheStageAndTheEntryPeriodOpensAfterIt) {
     world->m_pWnd24945 = Panel(24945, true);
     world->m_pWnd24945Controls[0] = AddText(24946);

@@ -30,6 +30,11 @@ class MoveWorld : public UpdateWorld {
 public:
     void ShowLandLoadingPicture(int nPicture) override { pictures.push_back(nPicture); }
     void FinishAnswerPanel(const char* szText) override { answer_panels.emplace_back(szText); }
+    void LayoutBuffIcons() override {
+        ++buff_layouts;
+        UpdateWorld::LayoutBuffIcons();
+    }
+    int buff_layouts = 0;
     std::vector<int> pictures;
     std::vector<std::string> answer_panels;
 };
@@ -105,6 +110,7 @@ TEST_F(ServerMoveTest, TheOrderAnswersAPendingPromptClosesTheConnectionAndWaitsB
     EXPECT_EQ(world->m_dwFishSwingStart, 0u);
     EXPECT_THAT(sleeps, ElementsAre(400u));
     EXPECT_EQ(auction->m_bVisible, 0);
+    EXPECT_EQ(move->buff_layouts, 1) << "the buff icons are laid out again";
     EXPECT_EQ(world->m_cServerMovePhase, 0);
     // Not in a party and no party mark: the wait starts now.
     EXPECT_EQ(world->m_dwServerMoveStart, GameTime());

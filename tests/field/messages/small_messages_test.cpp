@@ -10,6 +10,7 @@
 #include "data/text_tables.h"
 #include "data/ui_tables.h"
 #include "frame/edition.h"
+#include "frame/options.h"
 #include "render/jfont3.h"
 #include "render/jfont3_manager.h"
 #include "small_message_fixture.h"
@@ -55,6 +56,22 @@ TEST_F(SmallTest, AStoredPranNameKeepsFourteenCharactersInOneOfTwoPlaces) {
     EXPECT_THAT(items->TakeCalls(), ElementsAre("RefreshPranSlotsWindow()"));
     for (int32_t index : {2, -1}) Deliver(ts::PranNameMessage(index, "x"));
     EXPECT_THAT(items->TakeCalls(), IsEmpty());
+}
+
+TEST_F(SmallTest, ThePranStageTakesItsBytesAndResetsAPranDisplaySettingOutsideItsRange) {
+    const int kept = g_Options.Pran;
+    const struct { int before, after; } cases[] = {{2, 2}, {0, 0}, {3, 0}, {-1, 0}};
+    for (const auto& c : cases) {
+        g_Options.Pran = c.before;
+        // Bytes 12..15: the own Pran byte, the temperament, the gauge, the record word.
+        Deliver(ts::Int32Message(0x186B, {0x04036405}));
+        EXPECT_EQ(g_Options.Pran, c.after) << c.before;
+    }
+    g_Options.Pran = kept;
+    EXPECT_EQ(world->m_byOwnPranByte, 5);
+    EXPECT_EQ(app.m_pObjectManager->m_PranRecord.byTemperament, 0x64);
+    EXPECT_EQ(app.m_pObjectManager->m_PranRecord.byGauge, 3);
+    EXPECT_EQ(app.m_pObjectManager->m_dwPranRecordWord, 4u);
 }
 
 TEST_F(SmallTest, TheTableNoticeShowsEntriesOfTheFirstHundredOnly) {

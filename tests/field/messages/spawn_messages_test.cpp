@@ -10,6 +10,7 @@
 #include "effect/jblur.h"
 #include "environment/jcamera.h"
 #include "frame/options.h"
+#include "frame/world_entry.h"
 #include "spawn_fixture.h"
 #include "ui/tooltip_panels.h"
 
@@ -258,8 +259,9 @@ TEST_F(SpawnTest, OwnPointsGoToTheRecordAndSizeTheGauges) {
     EXPECT_EQ(world->m_nMoveSpeed, 70) << "the own speed is at most 70";
     EXPECT_EQ(own->m_cLevel, fields.level);
 
-    world->m_nSlowDownState = 1;
+    g_nSpeedCap = 1;
     Spawn(fields);
+    g_nSpeedCap = 0;
     EXPECT_EQ(world->m_nMoveSpeed, 45) << "slowed by the server";
 }
 

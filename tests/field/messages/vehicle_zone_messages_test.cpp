@@ -9,6 +9,7 @@
 #include "data/item_record.h"
 #include "data/skill_record.h"
 #include "frame/object_manager.h"
+#include "frame/world_entry.h"
 #include "world/jvehicle.h"
 
 namespace field_messages_test {
@@ -23,6 +24,7 @@ protected:
     void TearDown() override {
         g_nPremiumValues[0] = g_nPremiumValues[1] = g_nPremiumValues[2] = 0;
         for (int id = 10; id <= 69; ++id) g_ItemList[id].sBaseAbility46 = 0;
+        g_nSpeedCap = 0;
         BattleTest::TearDown();
     }
     static std::vector<uint8_t> Vehicle(uint16_t index, uint8_t kind, int32_t x = 100, int32_t z = 200,
@@ -177,13 +179,25 @@ TEST_F(VehicleZoneTest, TheSpeedLimitSlowsTheWalkAndTheItemsForGood) {
     Deliver(ts::Int32Message(wt::kSpeedLimit, {0}));
     EXPECT_EQ(world->m_nMoveSpeed, 60);
     Deliver(ts::Int32Message(wt::kSpeedLimit, {1}));
-    EXPECT_EQ(world->m_nSlowDownState, 1);
+    EXPECT_EQ(g_nSpeedCap, 1);
     EXPECT_EQ(world->m_nMoveSpeed, 45);
     EXPECT_EQ(g_ItemList[10].sBaseAbility46, 45);
     EXPECT_EQ(g_ItemList[69].sBaseAbility46, 45);
     EXPECT_EQ(g_ItemList[70].sBaseAbility46, 0);
     Deliver(ts::Int32Message(wt::kSpeedLimit, {0}));
     EXPECT_EQ(g_ItemList[10].sBaseAbility46, 45) << "nothing restores them";
+}
+
+// The limit the world server sets is the one the later attributes and the own spawn obey, as the
+// one character selection set.
+TEST_F(VehicleZoneTest, TheWorldsSpeedLimitCapsTheAttributesThatFollow) {
+    Deliver(ts::Int32Message(wt::kSpeedLimit, {1}));
+    Deliver(ts::CharacterAttributesMessage({.speed = 60}));
+    EXPECT_EQ(world->m_pMyHuman->m_cMoveSpeed, 45);
+    EXPECT_EQ(world->m_nMoveSpeed, 45);
+    Deliver(ts::Int32Message(wt::kSpeedLimit, {0}));
+    Deliver(ts::CharacterAttributesMessage({.speed = 60}));
+    EXPECT_EQ(world->m_pMyHuman->m_cMoveSpeed, 60) << "a lifted limit caps nothing";
 }
 
 TEST_F(VehicleZoneTest, ADifferentVersionStartsTheQuittingCountdownAndAnEqualOneNothing) {
