@@ -71,12 +71,17 @@ void Prepare() {
 VEYL_FUZZ_SEEDS(MakeSeeds)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz_support::RecordingRun recording_run;
     Prepare();
     if (size < sizeof(WaterFields)) return 0;
     WaterFields f;
     std::memcpy(&f, data, sizeof f);
     g_Options.ObjectDistance = static_cast<int>(f.options & 3);
     g_Options.Reflection = static_cast<int>((f.options >> 8) & 3);
+    // The grid's rows and columns (the low bytes) below 64: a larger grid takes no other path, but
+    // its draws take most of a run to record.
+    f.extra1 = static_cast<int16_t>(f.extra1 & ~0xC0);
+    f.extra2 = static_cast<int16_t>(f.extra2 & ~0xC0);
 
     JWater2 animated(f.kind, f.x, f.height, f.z, f.size_x, f.size_z, 0xFFFFFFFF, f.extra1 & 0xFF,
                      f.extra2 & 0xFF);
