@@ -20,4 +20,13 @@ inline IDirect3DDevice9* RecordingDevice() {
     return device;
 }
 
+// Forgets what the device recorded when the run ends. The record would otherwise grow with every
+// run, and the leak check after each run scans all of it.
+struct RecordingRun {
+    RecordingRun() = default;
+    RecordingRun(const RecordingRun&) = delete;
+    RecordingRun& operator=(const RecordingRun&) = delete;
+    ~RecordingRun() { static_cast<platform::gfx::rec::RecordingDevice*>(RecordingDevice())->ClearCalls(); }
+};
+
 }  // namespace fuzz_support

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/options.h"
 #include "fuzz_seeds.h"
 #include "platform/fs/path_resolver.h"
 #include "scene/jscene.h"
@@ -85,6 +86,8 @@ bool Ready() {
         std::string pattern = (std::filesystem::temp_directory_path() / "veyl-fuzz-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) std::abort();
         platform::fs::SetProgramFolder(pattern);
+        // Every scene makes its characters' slots, which took most of a run; layouts need none.
+        g_nCharacterSlots = 1;
         return true;
     }();
     return ready;

@@ -77,6 +77,7 @@ void Prepare() {
 VEYL_FUZZ_SEEDS(MakeSeeds)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz_support::RecordingRun recording_run;
     Prepare();
     const std::span<const uint8_t> bytes(data, size);
     const bool water_input = size % 3 == 2;

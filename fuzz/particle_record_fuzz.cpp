@@ -49,6 +49,7 @@ std::vector<std::vector<uint8_t>> MakeSeeds() {
 VEYL_FUZZ_SEEDS(MakeSeeds)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz_support::RecordingRun recording_run;
     static const bool ready = [] {
         fuzz_support::MakeProgramFolder({"Effect"});
         return true;

@@ -133,6 +133,7 @@ std::vector<std::vector<uint8_t>> MakeSeeds() {
 VEYL_FUZZ_SEEDS(MakeSeeds)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz_support::RecordingRun recording_run;
     if (size == 0) return 0;
     World& world = TheWorld();
     JFieldScene& scene = world.Scene();

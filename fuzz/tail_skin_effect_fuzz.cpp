@@ -52,6 +52,7 @@ void WriteRecordFile(const std::filesystem::path& path, const uint8_t* record, s
 VEYL_FUZZ_SEEDS(MakeSeeds)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz_support::RecordingRun recording_run;
     static const std::filesystem::path folder = fuzz_support::MakeProgramFolder({"Effect"});
     static std::unique_ptr<EffectManager> effects = std::make_unique<EffectManager>();
     static std::unique_ptr<RenderDevice> render = [] {

@@ -3,6 +3,7 @@
 // file. Both kinds of water are made, built, tested for visibility, drawn and asked for points
 // as the blocks and characters do; the block loader then reads the water file with a record of
 // each kind.
+#include <cmath>
 #include <cstring>
 #include <span>
 #include <vector>
@@ -49,7 +50,7 @@ std::vector<uint8_t> Seed(const WaterFields& fields, const std::vector<uint8_t>&
 std::vector<std::vector<uint8_t>> MakeSeeds() {
     return {
         Seed({100, 0, 100, 8, 8, 408, 3, 1, 100, 100, 1}, test_support::WaterScaleFile({{2, 3}})),
-        Seed({10, 5, 20, 1e9f, -3e38f, 7, 0, 2, 10, 20, 0x203}, test_support::WaterScaleFile({{1, 1}}, 9)),
+        Seed({10, 5, 20, 1e9f, -3e38f, 7, 0, 2, 10, 20, 0x213}, test_support::WaterScaleFile({{1, 1}}, 9)),
         Seed({0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0}, {})};
 }
 
@@ -71,12 +72,24 @@ void Prepare() {
 VEYL_FUZZ_SEEDS(MakeSeeds)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz_support::RecordingRun recording_run;
     Prepare();
     if (size < sizeof(WaterFields)) return 0;
     WaterFields f;
     std::memcpy(&f, data, sizeof f);
     g_Options.ObjectDistance = static_cast<int>(f.options & 3);
     g_Options.Reflection = static_cast<int>((f.options >> 8) & 3);
+    // A grid has a point every two units, up to 65536 points, and the recording device copies a
+    // point for each of its six indices per cell: drawing a large grid would take most of a run.
+    // Sizes stay below 32, unless bit 4 of the options lets them through; a grid of those is made
+    // and asked for points but not drawn.
+    const float small_x = std::fmod(f.size_x, 32.0f);
+    const float small_z = std::fmod(f.size_z, 32.0f);
+    const bool large = (f.options & 0x10) != 0;
+    if (!large) {
+        f.size_x = small_x;
+        f.size_z = small_z;
+    }
 
     JWater2 animated(f.kind, f.x, f.height, f.z, f.size_x, f.size_z, 0xFFFFFFFF, f.extra1 & 0xFF,
                      f.extra2 & 0xFF);
@@ -85,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     animated.Init();
     animated.FrameMove();
     animated.m_bVisible = 1;
-    animated.Render();
+    if (!large) animated.Render();
     animated.ContainsPoint(f.point_x, f.point_z);
 
     JWater reflecting(f.x, f.height, f.z, f.size_x, f.size_z, f.kind, kSceneField, f.extra1, f.extra2);
@@ -100,8 +113,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::span<const uint8_t> scl(data + sizeof f, size - sizeof f);
     const std::vector<uint8_t> dat = test_support::MapObjectFile(
         8, 8,
-        {{.type = 5202, .x = 100, .z = 40, .extra1 = f.extra1, .scale = f.size_x, .size_z = f.size_z},
-         {.type = 5208, .x = 50, .z = 50, .height = f.height, .scale = f.size_x, .size_z = f.size_z}});
+        {{.type = 5202, .x = 100, .z = 40, .extra1 = f.extra1, .scale = small_x, .size_z = small_z},
+         {.type = 5208, .x = 50, .z = 50, .height = f.height, .scale = small_x, .size_z = small_z}});
     platform::fs::WriteFile("Env/Z010808.dat", dat);
     platform::fs::WriteFile("Env/z010808.scl", scl);
     platform::fs::ClearCache();

@@ -224,6 +224,7 @@ World& TheWorld() {
 VEYL_FUZZ_SEEDS(MakeSeeds)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz_support::RecordingRun recording_run;
     World& world = TheWorld();
     const std::span<const uint8_t> input(data, size);
     size_t at = 0;

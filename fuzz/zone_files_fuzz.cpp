@@ -80,6 +80,7 @@ void Prepare() {
 VEYL_FUZZ_SEEDS(MakeSeeds)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz_support::RecordingRun recording_run;
     Prepare();
     const std::span<const uint8_t> bytes(data, size);
     for (const char* name : kFiles) platform::fs::RemoveFile(name);
