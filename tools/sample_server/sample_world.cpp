@@ -66,8 +66,8 @@ constexpr float kMonsterHomes[kMonsterCount][2] = {{0, 6}, {-5, 10}, {5, 11}};
 constexpr float kWanderRadius = 3.0f;
 constexpr float kStrikeReach = 2.0f;
 constexpr uint32_t kMonsterStrikeMs = 2000;
-constexpr uint32_t kRemoveAfterMs = 4000;
-constexpr uint32_t kRespawnAfterMs = 12000;
+constexpr uint32_t kRemoveAfterMs = 8000;
+constexpr uint32_t kRespawnAfterMs = 16000;
 constexpr uint32_t kRegenMs = 3000;
 constexpr uint32_t kReplyMs = 1200;
 // The map's extent in units on both axes.
@@ -116,9 +116,9 @@ std::string Reply(const std::string& said) {
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return std::tolower(c); });
     if (lower.find("hello") != std::string::npos || lower.find("hi") == 0)
-        return "Hello! The boars by the path bite, mind them.";
+        return "Hello! The red wolves by the path bite, mind them.";
     if (lower.find("shop") != std::string::npos || lower.find("buy") != std::string::npos)
-        return "The trader sells potions; click on her.";
+        return std::string(test_support::kSampleNpcName) + " sells potions; click on her.";
     return "I heard you say: " + said.substr(0, 60);
 }
 

@@ -11,6 +11,7 @@
 
 #include "support/scripted_peer.h"
 #include "support/writers/login_message_writers.h"
+#include "support/writers/sample_world.h"
 
 namespace sample_server {
 
@@ -37,7 +38,7 @@ inline constexpr uint16_t kWalkerId = 7;
 inline constexpr const char* kWalkerName = "Ash";
 inline constexpr int8_t kWalkerFamily = 3;
 inline constexpr uint16_t kNpcId = 2200;
-inline constexpr int16_t kNpcNumber = 1;
+inline constexpr int16_t kNpcNumber = test_support::kSampleNpcNameRow;
 inline constexpr uint16_t kFirstMonsterId = 3001;
 inline constexpr int kMonsterCount = 3;
 inline constexpr int16_t kMonsterNumber = 12;

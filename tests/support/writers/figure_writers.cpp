@@ -925,7 +925,7 @@ std::vector<FigureKind> SampleFigureKinds() {
          0.95f, 1.0f},
         {5, "Cleric", kMan, 0xFFC89070, 0xFF181410, 0xFFE8E4D8, 0xFF4A7AC0, 0xFFC8C0A8, 0xFF8A7050, false,
          true, 0.95f, 0.97f},
-        {kSampleMonsterSkinType, "Wolf", FigureShape::kBeast, 0, 0xFF3A342E, 0xFF7A7266, 0xFFC0B8A0, 0, 0,
+        {kSampleMonsterSkinType, "Wolf", FigureShape::kBeast, 0, 0xFFC8642A, 0xFF9A4A22, 0xFFF0E6D2, 0, 0,
          false, false, 1.0f, 1.0f},
         {kSampleBroadleafSkinType, "tr02", FigureShape::kBroadleaf, 0, 0, 0xFF3E6E2A, 0xFF8AB04A, 0, 0, false,
          false, 1.0f, 1.0f},

@@ -9,6 +9,10 @@ namespace test_support {
 // Body items (equipment row 0) of the monster and the NPC; a class's face item is 10 x class + 10.
 inline constexpr int kSampleMonsterBodyItem = 3001;
 inline constexpr int kSampleNpcBodyItem = 3002;
+// The monster-name table's row of the NPC (a spawn names a monster or an NPC by its row number)
+// and what it says; the monster's row 12 is left empty.
+inline constexpr int kSampleNpcNameRow = 1;
+inline constexpr const char* kSampleNpcName = "Trader Wren";
 // The starting clothes of class c (equipment rows 3, 4 and 5), as the creation view dresses its
 // class models: the item index's defaults plus 120 x c and the class's clothing code 7.
 inline constexpr int kSampleTopItem = 1697;

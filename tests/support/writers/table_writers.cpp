@@ -18,6 +18,7 @@
 #include "frame/deploy_settings.h"
 #include "support/writers.h"
 #include "support/writers/map_writers.h"
+#include "support/writers/sample_world.h"
 
 namespace test_support {
 namespace {
@@ -539,7 +540,9 @@ bool WriteTableSet(const std::filesystem::path& folder, int edition) {
     }
     write(EditionName("SkillData%d.bin", edition), SkillDataFile(skills));
     write("UI/PI.bin", PremiumFile(std::vector<uint8_t>(sizeof(PremiumItemRecord) * kPremiumItemCount, 0)));
-    write("UI/MN.bin", ScrambledPosition(TextBlock({"", "Sample monster"}, 128, 4096)));
+    std::vector<std::string> mob_names(kSampleNpcNameRow + 1);
+    mob_names[kSampleNpcNameRow] = kSampleNpcName;
+    write("UI/MN.bin", ScrambledPosition(TextBlock(mob_names, 128, 4096)));
     write("UI/curse.bin", Complemented(TextBlock({}, 96, 6144)));
     write("UI/BW.bin", BanWordFile({}, 0));
     std::vector<uint8_t> grids(32768, 0);
