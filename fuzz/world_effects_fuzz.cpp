@@ -165,7 +165,7 @@ void DelayedResults(World& w, Reader& in) {
     const size_t length = in.Rest(&bytes, 400);
     if (length > 0) std::memcpy(copy.data(), bytes, length);
     w.scene->QueueActionResult(copy.data());
-    w.scene->DrainActionResults(GameTime() + later);
+    w.scene->ApplyDueActionResults(GameTime() + later);
 }
 
 void Flights(World& w, Reader& in) {

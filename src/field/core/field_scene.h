@@ -465,7 +465,7 @@ public:
     void UpdateDevirSpots();
     void UpdateHudClock(DWORD dwTime);
     void UpdateCasting(DWORD dwTime);
-    void DrainActionResults(DWORD dwTime);
+    void ApplyDueActionResults(DWORD dwTime);
     // The hit-damage queue and the delayed action results: the action-result and cast handlers
     // spread a hit over the attacker's motion, and results the server delays wait in 32 slots.
     virtual int QueueHitDamage(JHuman* pAttacker, JHuman* pTarget, int nSkill, int nDamage, int nAmount2,

@@ -13,6 +13,7 @@
 #include "environment/jdecal.h"
 #include "field/core/field_scene.h"
 #include "field/core/field_scene_rules.h"
+#include "field/ui/interface_binding.h"
 #include "frame/edition.h"
 #include "frame/event_translator.h"
 #include "frame/fmod_manager.h"
@@ -435,6 +436,15 @@ int JFieldSceneAB::TalkToNpc(unsigned int nId) {
             ShowNoticeText(750);
             return 0;
         }
+    }
+    // A new talk starts from an empty talk window: no text, no answers, no step or choices left
+    // over from the last one.
+    for (SControl* line : m_pCinemaLines) field_ui::SetText(line, " ");
+    for (SControl* answer : m_pCinemaLines2) field_ui::SetText(answer, " ");
+    if (auto* scene = dynamic_cast<JFieldScene*>(this)) {
+        scene->m_sDialogueChoiceCount = 0;
+        scene->m_nDialogueCounter = 0;
+        std::memset(scene->m_DialogueChoices, 0, sizeof(scene->m_DialogueChoices));
     }
     if (SControl* control = ControlById(12046)) control->Show(0);
     if (SControl* control = ControlById(12047)) control->Show(1);

@@ -100,7 +100,7 @@ int JFieldScene::FrameMove(DWORD dwTime) {
     UpdateWindowTimers(t);
     UpdateHudClock(t);
     UpdateCasting(t);
-    DrainActionResults(t);
+    ApplyDueActionResults(t);
     UpdateRemainingTimes(t);
     UpdateHourlyNotice(t);
     UpdatePeriodicRequest(t);

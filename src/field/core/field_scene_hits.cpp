@@ -290,7 +290,7 @@ int JFieldSceneAB::QueueActionResult(char* pMsg) {
     return 1;
 }
 
-void JFieldSceneAB::DrainActionResults(DWORD dwTime) {
+void JFieldSceneAB::ApplyDueActionResults(DWORD dwTime) {
     // A due result is applied from a zeroed copy of the road's size, as a received message is.
     static std::array<char, kMessageCopySize> copy;
     for (auto& slot : m_DelayedResults) {

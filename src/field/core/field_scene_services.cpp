@@ -14,6 +14,7 @@
 #include "field/core/field_scene.h"
 #include "field/core/field_scene_rules.h"
 #include "field/items/item_slots.h"
+#include "field/items/mail_entry.h"
 #include "frame/fmod_manager.h"
 #include "frame/game_clock.h"
 #include "frame/login_state.h"
@@ -26,6 +27,8 @@
 #include "ui/scontrol_container.h"
 #include "ui/scursor.h"
 #include "ui/sgrid_box.h"
+#include "ui/slist_box.h"
+#include "ui/social_rows.h"
 #include "ui/stext.h"
 #include "world/jhuman.h"
 #include "world/jskin_mesh.h"
@@ -40,7 +43,6 @@ constexpr int kShortestCooldownMs = 1000;
 constexpr int kFullCooldownAbility = 181;
 constexpr int kPranSkills = 10;
 constexpr int kMailEntrySize = 80;
-constexpr int kMailUnreadByte = 77;
 constexpr int kMailRowsPerPage = 8;
 constexpr int kMsgPartyMarks = 0x3038;
 constexpr int kBagContainer = 1;
@@ -200,14 +202,24 @@ int JFieldSceneAB::ResetRelicWindow17990() {
 
 void JFieldSceneAB::MarkMailRead(const char* pMail) {
     if (SControl* button = ControlById(17359)) button->Enable(1);
-    if (pMail == nullptr || pMail[30] == 0 || ControlById(17303) == nullptr) return;
+    SControl* listControl = ControlById(17303);
+    if (pMail == nullptr || pMail[30] == 0 || listControl == nullptr) return;
+    auto* list = dynamic_cast<SListBox*>(listControl);
     const int32_t id[2] = {ReadInt32(pMail + 16), ReadInt32(pMail + 20)};
+    MailEntry entries[kMailEntryCount];
+    static_assert(sizeof(entries) == sizeof(m_Mails));
+    std::memcpy(entries, m_Mails, sizeof(entries));
     for (int row = 0; row < kMailRowsPerPage; ++row) {
         const int entry = m_sMailPage * kMailRowsPerPage + row;
-        if (entry < 0 || entry >= static_cast<int>(std::size(m_Mails))) continue;
-        uint8_t* mail = m_Mails[entry];
-        if (std::memcmp(mail, id, sizeof(id)) != 0) continue;
-        mail[kMailUnreadByte] = 0;
+        if (entry < 0 || entry >= kMailEntryCount) continue;
+        if (entries[entry].nId[0] != id[0] || entries[entry].nId[1] != id[1]) continue;
+        // The mail's attachments are gone: its flag clears and its row loses the attachment mark.
+        entries[entry].bAttachment = 0;
+        std::memcpy(m_Mails[entry], &entries[entry], sizeof(MailEntry));
+        if (list != nullptr && row < list->m_sCount) {
+            if (auto* item = dynamic_cast<SListBoxMailItem*>(list->GetItem(row)))
+                item->SetMail(entries, entry);
+        }
         break;
     }
     SetControlText(ControlById(17358), "0");

@@ -253,9 +253,17 @@ int JFieldSceneAB::UpdateKeyboardSteering(DWORD dwNow) {
     const float angle = offset + (backward ? kPi : 0);
     m_fKeyMoveAngle = angle;
     float point[2] = {};
-    if (GetKeyMovePoint(yaw, point, keyChange ? 1 : 0, 1, angle, divisor) == 0) return 0;
-    m_fMoveGoalX = point[0];
-    m_fMoveGoalZ = point[1];
+    const int step = GetKeyMovePoint(yaw, point, keyChange ? 1 : 0, 1, angle, divisor);
+    if (step == 0) return 0;
+    if (own->m_cVehicleKey != 0) {
+        // On a vehicle the point is relative to its deck, and the deck walk heads for it.
+        m_fDeckGoal[0] = point[0];
+        m_fDeckGoal[2] = point[1];
+        if (step == 1) m_fDeckGoal[1] = m_vDeckStep[1];
+    } else {
+        m_fMoveGoalX = point[0];
+        m_fMoveGoalZ = point[1];
+    }
     m_wPathMoving = 1;
     m_nPathIndex = 0;
     m_nPathCount = 0;

@@ -134,6 +134,14 @@ void JFieldSceneAB::BuildTooltipText(char* szOut, unsigned nDialogId, unsigned n
                 if (record != nullptr)
                     std::snprintf(word, sizeof(word), "%s", StrDef(20 + record->cClass / 10));
                 break;
+            case 3:
+                CopyName(word, m_szOwnGuildName, sizeof(m_szOwnGuildName));
+                break;
+            case 5:
+                if (g_pObjectManager != nullptr)
+                    CopyName(word, g_pObjectManager->m_PranRecord.szName,
+                             sizeof(g_pObjectManager->m_PranRecord.szName));
+                break;
             case 4: {
                 // A nation outside the server group's five ends the line here.
                 const int nation = g_nCurrentNation;

@@ -448,6 +448,22 @@ TEST_F(SteeringTest, KeysWaitHalfASecondAfterAnAttack) {
     EXPECT_FLOAT_EQ(input->m_fMoveGoalZ, own->m_fZ);
 }
 
+TEST_F(SteeringTest, OnAVehicleTheKeysMoveTheDeckGoal) {
+    own->m_cVehicleKey = 3;
+    input->m_fDeckPosX = 2;
+    input->m_fDeckPosZ = 5;
+    input->m_fMoveGoalX = input->m_fMoveGoalZ = 100;
+    Hold('W');
+    input->UpdateKeyboardSteering(now);
+    EXPECT_EQ(input->m_wPathMoving, 1);
+    // The next point ahead on the deck, relative to the vehicle; the world goal stays.
+    EXPECT_GT(input->m_fDeckGoal[0], 2);
+    EXPECT_FLOAT_EQ(input->m_fDeckGoal[2], 5);
+    EXPECT_FLOAT_EQ(input->m_fMoveGoalX, 100);
+    EXPECT_FLOAT_EQ(input->m_fMoveGoalZ, 100);
+    own->m_cVehicleKey = 0;
+}
+
 TEST_F(SteeringTest, TheHeldKeysGiveTheDirection) {
     struct Case {
         const char* what;

@@ -14,6 +14,7 @@
 #include "field_actions_fixture.h"
 #include "frame/msg_header.h"
 #include "support/packet_sink.h"
+#include "ui/sbutton.h"
 #include "ui/scontrol_container.h"
 #include "ui/slist_box.h"
 #include "ui/slist_box_item.h"
@@ -256,6 +257,26 @@ TEST_F(ActionsTest, TwoTalkClicksWithinHalfASecondSendOneRequest) {
     EXPECT_EQ(sent[0].size, 24);
     EXPECT_EQ(sent[0].sender_id, 5);
     EXPECT_EQ(sent[0].Body(), std::vector<uint8_t>({0xB8, 0x0B, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+}
+
+TEST_F(ActionsTest, ATalkRequestStartsFromAnEmptyTalkWindow) {
+    test_support::PacketSink sink(app);
+    ASSERT_TRUE(sink.Connected()) << sink.peer.last_error;
+    auto* line = AddControl(new SText(0, "old line", 0xFFFFFFFF, 0, 0, 100, 16, 0, 0, 0, 0), 12034);
+    auto* answer =
+        AddControl(new SButton(1, -1, 0, 0, 60, 20, 0, 0, "old answer", 0xFFFFFFFF, 0, nullptr), 12049);
+    scene->m_pCinemaLines[0] = line;
+    scene->m_pCinemaLines2[0] = answer;
+    scene->m_sDialogueChoiceCount = 3;
+    scene->m_nDialogueCounter = 2;
+    std::memcpy(scene->m_DialogueChoices[0].szText, "Buy", 4);
+    Human(3000)->m_sNpcIndex = 40;
+    EXPECT_EQ(scene->TalkToNpc(3000), 1);
+    EXPECT_STREQ(line->GetText(), " ");
+    EXPECT_STREQ(answer->m_Sprite.szCaption, " ");
+    EXPECT_EQ(scene->m_sDialogueChoiceCount, 0);
+    EXPECT_EQ(scene->m_nDialogueCounter, 0);
+    EXPECT_EQ(scene->m_DialogueChoices[0].szText[0], '\0');
 }
 
 TEST_F(ActionsTest, ASignpostsTalkShowsItsTextOnTheBoardWhileTheBoardIsHidden) {

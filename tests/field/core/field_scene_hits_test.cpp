@@ -227,13 +227,13 @@ TEST_F(DelayedResultTest, DelayedResultsWaitInTheFirstFreeSlotUntilTheirTime) {
         ++slot;
     }
     // Applied in the first frame after their time, then freed.
-    world->DrainActionResults(now + 1);
+    world->ApplyDueActionResults(now + 1);
     EXPECT_EQ(DueOf(2), now + 1u) << "due, not yet past";
-    world->DrainActionResults(now + 2);
+    world->ApplyDueActionResults(now + 2);
     EXPECT_EQ(DueOf(2), 0u);
     EXPECT_EQ(world->m_DelayedResults[2][279], 0);
     EXPECT_EQ(DueOf(0), now + 301u);
-    world->DrainActionResults(now + 302);
+    world->ApplyDueActionResults(now + 302);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(DueOf(i), 0u) << i;
 }
 

@@ -19,6 +19,8 @@
 #include "support/packet_sink.h"
 #include "ui/scursor.h"
 #include "ui/sgrid_box.h"
+#include "ui/slist_box.h"
+#include "ui/social_rows.h"
 #include "ui/spanel.h"
 #include "world/jskin_mesh.h"
 
@@ -438,7 +440,10 @@ TEST_F(ActionsTest, ARelicRowAskingForNothingHeldIsMet) {
 TEST_F(ActionsTest, AnUnreadMailIsMarkedReadOnItsPage) {
     SPanel* button = AddControl(NewPanel(), 17359);
     button->Enable(0);
-    AddControl(NewPanel(), 17303);
+    auto* list = AddControl(new SListBox(-1, 16, 8, 0, 0, 200, 160, 0, 6, 0, 0, 0, -1, -1), 17303);
+    for (int k = 0; k < 8; ++k) list->AddItem(new SListBoxMailItem);
+    auto* row = dynamic_cast<SListBoxMailItem*>(list->GetItem(1));
+    row->m_pAttachment->Show(1);
     SText* count = AddControl(NewText(), 17358);
     const int32_t id[2] = {70, 71};
     std::memcpy(scene->m_Mails[9], id, sizeof(id));
@@ -452,6 +457,8 @@ TEST_F(ActionsTest, AnUnreadMailIsMarkedReadOnItsPage) {
     mail[30] = 1;
     scene->MarkMailRead(mail);
     EXPECT_EQ(scene->m_Mails[9][77], 0);
+    // Its row on the page is drawn again without the attachment mark.
+    EXPECT_EQ(row->m_pAttachment->m_bVisible, 0);
     EXPECT_STREQ(count->GetText(), "0");
 
     scene->m_wMailCount = 1;

@@ -45,7 +45,7 @@ protected:
         start = GameTime();
     }
     // The frame `ms` after the results arrived: the frame update's pass over the queue.
-    void FrameAt(DWORD ms) { world->DrainActionResults(start + ms); }
+    void FrameAt(DWORD ms) { world->ApplyDueActionResults(start + ms); }
     DWORD DueOf(int slot) const {
         DWORD due = 0;
         std::memcpy(&due, world->m_DelayedResults[slot] + 24, sizeof(due));
