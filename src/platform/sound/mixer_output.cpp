@@ -28,8 +28,10 @@ struct OutputState {
 };
 
 OutputState& State() {
-    static OutputState state;
-    return state;
+    // Never destroyed: an output held by another static object closes at exit, after the statics
+    // of this file would be gone.
+    static OutputState* state = new OutputState;
+    return *state;
 }
 
 void OnChannelFinished(int channel) {
