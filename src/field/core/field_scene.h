@@ -3992,10 +3992,11 @@ public:
     uint8_t m_byEventEntryFlags[14] = {};
     int32_t m_nEventEntryFlag = 0;
     // Seams of the windows the small messages refresh: the Pran stage view, the zone caption, the
-    // premium shop list, the event entry window and the auction search row of an entry.
+    // premium shop list and the auction search row of an entry.
     virtual void RefreshPranStageView() {}
     virtual void ChooseZoneCaption() {}
-    virtual void RefreshEventEntryWindow() {}
+    // The stamp window's two counter texts from the values above.
+    virtual void RefreshStampWindow();
     // Seam of the guild member table: the byte at that offset of the first record of the member id
     // (above 0), and its row of list 10777 redrawn; nothing for an id not in the table.
     virtual void SetGuildMemberByte(int /*nMemberId*/, int /*nOffset*/, uint8_t /*byValue*/) {}
