@@ -3915,10 +3915,8 @@ public:
     static bool CanDropOnCombine10(int nClass);
     // The colours of a text control as enabled or disabled.
     void SetControlEnabledLook(SControl* pControl, int bEnabled);
-    // The puzzle board (the full scene's) and the registration of an item of class 739 (a seam that
-    // does nothing until that window is built).
+    // The puzzle board (the full scene's).
     virtual void OpenPuzzleBoard(int /*nSlot*/, int /*nFlag*/) {}
-    virtual void RegisterItemSlot(int /*nSlot*/) {}
     // The item areas the windows' icons are drawn from: a record per slot, and for 20784, 28673,
     // 28999 and 29024 one more for the result (27008 keeps its result in m_ConvertCoreResult).
     ItemInstance m_ConvertCoreItems[5] = {};
