@@ -1,9 +1,12 @@
 #include "navigation/auto_hunt_settings.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <span>
 
 #include "data/text_tables.h"
+#include "platform/fs/file_replace.h"
 #include "platform/fs/path_resolver.h"
 
 namespace {
@@ -62,9 +65,7 @@ bool ReadAutoHuntSettingsFile(const char* szPath, AutoHuntSettings* pSettings) {
 }
 
 bool WriteAutoHuntSettingsFile(const char* szPath, const AutoHuntSettings& settings) {
-    std::FILE* file = platform::fs::OpenFile(szPath, "wb");
-    if (file == nullptr) return false;
-    const size_t put = std::fwrite(&settings, 1, sizeof(settings), file);
-    const bool closed = std::fclose(file) == 0;
-    return put == sizeof(settings) && closed;
+    // A write cut short (a kill, a full disk) leaves the old settings whole.
+    return platform::fs::WriteFileReplacing(
+        szPath, std::span(reinterpret_cast<const uint8_t*>(&settings), sizeof(settings)));
 }

@@ -9,6 +9,7 @@
 #include "auto_hunting_fixture.h"
 #include "data/skill_record.h"
 #include "frame/game_clock.h"
+#include "support/file_size_limit.h"
 
 namespace navigation_test {
 namespace {
@@ -64,6 +65,16 @@ TEST_F(HuntingTest, TheFileRoundTripsAndItsIdsAreChecked) {
     read.byHpThreshold = 1;
     EXPECT_FALSE(ReadAutoHuntSettingsFile("UI\\hunt.bin", &read));
     EXPECT_EQ(read.byHpThreshold, 1) << "left as it was";
+
+    // A write cut short by a full disk leaves the file as it was.
+    ASSERT_TRUE(WriteAutoHuntSettingsFile("UI\\hunt.bin", written));
+    written.byHpThreshold = 77;
+    {
+        test_support::FileSizeLimit limit(100);
+        EXPECT_FALSE(WriteAutoHuntSettingsFile("UI\\hunt.bin", written));
+    }
+    ASSERT_TRUE(ReadAutoHuntSettingsFile("UI\\hunt.bin", &read));
+    EXPECT_EQ(read.byHpThreshold, 55);
 }
 
 TEST_F(HuntingTest, WithoutAFileTheFirstOpeningSetsTheDefaultsAndResetsTheHunt) {

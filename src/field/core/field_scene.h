@@ -3915,10 +3915,8 @@ public:
     static bool CanDropOnCombine10(int nClass);
     // The colours of a text control as enabled or disabled.
     void SetControlEnabledLook(SControl* pControl, int bEnabled);
-    // The puzzle board (the full scene's) and the registration of an item of class 739 (a seam that
-    // does nothing until that window is built).
+    // The puzzle board (the full scene's).
     virtual void OpenPuzzleBoard(int /*nSlot*/, int /*nFlag*/) {}
-    virtual void RegisterItemSlot(int /*nSlot*/) {}
     // The item areas the windows' icons are drawn from: a record per slot, and for 20784, 28673,
     // 28999 and 29024 one more for the result (27008 keeps its result in m_ConvertCoreResult).
     ItemInstance m_ConvertCoreItems[5] = {};
@@ -3992,10 +3990,11 @@ public:
     uint8_t m_byEventEntryFlags[14] = {};
     int32_t m_nEventEntryFlag = 0;
     // Seams of the windows the small messages refresh: the Pran stage view, the zone caption, the
-    // premium shop list, the event entry window and the auction search row of an entry.
+    // premium shop list and the auction search row of an entry.
     virtual void RefreshPranStageView() {}
     virtual void ChooseZoneCaption() {}
-    virtual void RefreshEventEntryWindow() {}
+    // The stamp window's two counter texts from the values above.
+    virtual void RefreshStampWindow();
     // Seam of the guild member table: the byte at that offset of the first record of the member id
     // (above 0), and its row of list 10777 redrawn; nothing for an id not in the table.
     virtual void SetGuildMemberByte(int /*nMemberId*/, int /*nOffset*/, uint8_t /*byValue*/) {}

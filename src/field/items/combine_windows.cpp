@@ -381,7 +381,7 @@ int JFieldSceneAB::UseSpecialItem(int nItemId, int nSlot, int nFlag) {
                 .Send();
             return 1;
         case 739:
-            RegisterItemSlot(nSlot);
+            OpenPuzzlePieceExchange(nSlot, OwnRecord().Bag[nSlot].wCount);
             return 1;
         default:
             return 0;

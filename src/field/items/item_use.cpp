@@ -77,7 +77,6 @@ constexpr int kWndPreset = 10241;
 constexpr int kWndLetter = 18800;
 constexpr int kLetterCaption = 18802;
 constexpr int kLetterName = 18803;
-constexpr int kWndNumber = 28800;
 constexpr int kPanelAppearance = 18350;
 constexpr int kAppearanceNumbers[3] = {18365, 18367, 18369};
 constexpr int kPanelMoney = 10641;
@@ -716,7 +715,7 @@ int JFieldSceneAB::UseInventoryItem(int nSlot, int nContainer) {
             }
             m_sWindow28800Slot = static_cast<int16_t>(nSlot);
             RefreshInventorySlot(nSlot, kMarkCyan);
-            if (SControl* window = ControlById(kWndNumber)) window->Show(1);
+            ShowNumberWindow();
             return 1;
         default:
             break;

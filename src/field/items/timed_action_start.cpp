@@ -180,7 +180,8 @@ void ReopenWorkWindow(S& s, bool bSecond) {
     if (bSecond) {
         if (kind == 0) s.OpenWindow26113(0, -1);
         if (kind >= 1 && kind <= 4) s.OpenItemWorkWindow26113(kind - 1);
-        if (kind == 5 || kind == 9 || kind == 10) s.OpenWindow26113(kind, s.m_nWorkItemSlot);
+        // The tool that opened window 26113 is its 16-bit companion, as a click on its grid reopens it.
+        if (kind == 5 || kind == 9 || kind == 10) s.OpenWindow26113(kind, s.m_wWnd26113Companion);
         return;
     }
     if (kind == 0) s.OpenItemWorkWindow(0, -1);

@@ -298,6 +298,6 @@ void JFieldScene::OnPacketEventEntryFlags(char* pMsg) {
         m_byEventEntryFlags[k] = msg.byFirst[k] != 0 ? 1 : 0;
         m_byEventEntryFlags[7 + k] = msg.bySecond[k] != 0 ? 1 : 0;
     }
-    RefreshEventEntryWindow();
+    RefreshStampWindow();
     if (m_nEventEntryFlag == 1) Show(Find(*this, kEntryWindowControl), true);
 }

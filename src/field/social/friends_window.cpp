@@ -14,7 +14,7 @@
 #include "field/windows/control_events.h"
 #include "frame/login_state.h"
 #include "frame/object_manager.h"
-#include "platform/fs/path_resolver.h"
+#include "platform/fs/file_replace.h"
 #include "ui/row_parts.h"
 #include "ui/sbutton.h"
 #include "ui/scontrol_container.h"
@@ -217,9 +217,7 @@ int JFieldSceneAB::SaveBlockList() {
         std::memcpy(buffer + 32, g_pObjectManager->m_szNameSlot, 1024);
         std::memcpy(buffer + 1056, g_pObjectManager->m_nNameSlotTime, 256);
     }
-    std::FILE* file = platform::fs::OpenFile("UI\\BlockList2.bin", "wb");
-    if (file == nullptr) return 1;
-    std::fwrite(buffer, 1, sizeof(buffer), file);
-    std::fclose(file);
+    // A write cut short (a kill, a full disk) leaves the old list whole.
+    platform::fs::WriteFileReplacing("UI\\BlockList2.bin", buffer);
     return 1;
 }

@@ -15,6 +15,7 @@
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
 #include "field/windows/tooltip_fill.h"
+#include "frame/edition.h"
 #include "frame/options.h"
 #include "ui/slist_box.h"
 #include "ui/text_rows.h"
@@ -39,6 +40,10 @@ constexpr int16_t kRowHeight = 16;
 constexpr int kSystemList = 8221;
 constexpr int kCombatColour = 55;
 constexpr uint16_t kMsgObjectMode = 0x3007;
+constexpr int kSwitchBeginnerRule = 17;
+constexpr int kStampCounters[2] = {28730, 28731};
+constexpr int kStampTexts[2] = {2237, 2238};
+constexpr int kBeginnerLevel = 9;
 constexpr uint16_t kMsgPuzzle = 0x3F34;
 constexpr int kFirstNumberButton = 28802;
 constexpr int kDigits = 4;
@@ -175,12 +180,25 @@ int JFieldSceneAB::RequestToggleCharacterState(int nState, int bWithNotice) {
         if (own->m_bModelMotionLock != 0) return 1;
         if (mode == -1) mode = own->m_byNameState == 0 ? 1 : 0;
     }
+    // The editions with the beginner rule keep young characters out of the other mode.
+    if (EditionSwitches[kSwitchBeginnerRule] != 0 && OwnRecord().sLevel < kBeginnerLevel && mode != 0) {
+        if (bWithNotice != 0) ShowNoticeText(2037);
+        return 1;
+    }
     if (field_rules::EventMode1094Runs(m_cEventMode1094)) {
         if (bWithNotice != 0) ShowNoticeText(2002);
         return 1;
     }
     control_events::Request(kMsgObjectMode, 16).At<int32_t>(12, mode).Send();
     return 1;
+}
+
+void JFieldSceneAB::RefreshStampWindow() {
+    char text[kStrDefLength * 2];
+    for (int k = 0; k < 2; ++k) {
+        FormatTableText(text, sizeof(text), StrDef(kStampTexts[k]), static_cast<int>(m_sEventEntryValues[k]));
+        SetText(Find(*this, kStampCounters[k]), text);
+    }
 }
 
 int JFieldSceneAB::ShowHelpTooltip(int nControlId) {

@@ -7,6 +7,7 @@
 
 #include "data/text_tables.h"
 #include "field/items/item_fixture.h"
+#include "field/messages/item_cells.h"
 
 namespace item_test {
 namespace {
@@ -119,6 +120,20 @@ TEST_F(ItemWorkTest, TheSecondWindowRefusesOptionThirtyNineAtTheConfirmation) {
     list->SetSelection(1);
     EXPECT_EQ(s->ConfirmWorkWindow26113(), 1);
     EXPECT_EQ(box->m_nPurpose, 26119);
+}
+
+TEST_F(ItemWorkTest, ACancelledWorkOfWindow26113ReopensItWithItsTool) {
+    s->OpenWindow26113(5, kToolSlot);
+    ASSERT_EQ(s->m_wWnd26113Companion, kToolSlot);
+    s->m_WorkSlotItem = Record().Bag[kTargetSlot];
+    ASSERT_NE(item_cells::PutItemCell(s->m_pItemWork26113Controls[4], 0, 0, &s->m_WorkSlotItem, 0, 26),
+              nullptr);
+    s->m_nWnd26113Work = kTargetSlot;
+    s->StartWorkWindow26113();
+    ASSERT_EQ(s->m_nTimedActionType, 26119);
+    s->CancelTimedAction();
+    EXPECT_EQ(s->m_nItemWork26113Kind, 5);
+    EXPECT_EQ(s->m_wWnd26113Companion, kToolSlot) << "the window keeps the tool that opened it";
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "frame/login_state.h"
 #include "frame/object_manager.h"
 #include "platform/fs/path_resolver.h"
+#include "support/file_size_limit.h"
 #include "support/peer_fields.h"
 #include "ui/slist_box.h"
 #include "ui/social_rows.h"
@@ -146,6 +147,20 @@ TEST_F(FriendsWindowTest, TheBlockListIsWrittenForTheSignedInAccountAndReadBack)
     EXPECT_EQ(manager.FindNameSlot("Noisy"), 5);
     EXPECT_EQ(manager.m_nNameSlotTime[5], 1700000000);
     EXPECT_EQ(blocked->m_sCount, 1) << "the block list shows the names read";
+}
+
+TEST_F(FriendsWindowTest, AWriteCutShortLeavesTheOldBlockListWhole) {
+    std::snprintf(Manager().m_szNameSlot[5], 16, "Noisy");
+    world->SaveBlockList();
+    const std::vector<uint8_t> before = ReadFile("UI\\BlockList2.bin");
+    ASSERT_EQ(before.size(), 1312u);
+    std::snprintf(Manager().m_szNameSlot[5], 16, "Other");
+    {
+        // The disk takes only the first hundred bytes of any file this time.
+        test_support::FileSizeLimit limit(100);
+        world->SaveBlockList();
+    }
+    EXPECT_EQ(ReadFile("UI\\BlockList2.bin"), before);
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 
 #include <cstring>
 
+#include "data/strdef_table.h"
 #include "field/messages/item_fixture.h"
+#include "frame/edition.h"
 #include "frame/options.h"
 #include "ui/slist_box.h"
 #include "ui/text_rows.h"
@@ -102,6 +104,37 @@ TEST_F(HelpTopicsTest, TheModeToggleAsksForTheOtherMode) {
         if (frame.type == 0x3007) modes.push_back(frame.plain[12]);
     }
     EXPECT_THAT(modes, testing::ElementsAre(1, 0));
+}
+
+TEST_F(HelpTopicsTest, TheBeginnerRuleKeepsYoungCharactersInTheirMode) {
+    EditionSwitches[17] = 1;
+    world->OwnRecord().sLevel = 8;
+    world->RequestToggleCharacterState(1, 1);
+    EXPECT_EQ(Notice(), "T2037");
+    world->RequestToggleCharacterState(0, 1);
+    world->OwnRecord().sLevel = 9;
+    world->RequestToggleCharacterState(1, 1);
+    EditionSwitches[17] = 0;
+    std::vector<int> modes;
+    for (const test_support::PeerFrame& frame : sink->Drain()) {
+        if (frame.type == 0x3007) modes.push_back(frame.plain[12]);
+    }
+    EXPECT_THAT(modes, testing::ElementsAre(0, 1)) << "the way back, and the mode from level 9";
+}
+
+TEST_F(HelpTopicsTest, TheStampMessageWritesBothCounters) {
+    std::snprintf(StrDefTable[2237], kStrDefLength, "first %%d");
+    std::snprintf(StrDefTable[2238], kStrDefLength, "second %%d");
+    AddText(28730);
+    AddText(28731);
+    std::vector<char> message(20000, 0);
+    const uint16_t size = 44;
+    const int16_t counters[2] = {3, 12};
+    std::memcpy(message.data(), &size, sizeof(size));
+    std::memcpy(message.data() + 24, counters, sizeof(counters));
+    world->OnPacketEventEntryFlags(message.data());
+    EXPECT_EQ(TextOf(28730), "first 3");
+    EXPECT_EQ(TextOf(28731), "second 12");
 }
 
 }  // namespace

@@ -94,6 +94,17 @@ TEST_F(PuzzleWindowTest, APieceAt250IsRefusedWithTheBox) {
     EXPECT_FALSE(dialog->m_bVisible) << "a piece index past the board";
 }
 
+TEST_F(PuzzleWindowTest, UsingAPieceOpensItsExchangeForTheStack) {
+    Item(900, 739).nLevel = 4;
+    Record().Bag[6].wItemId = 900;
+    Record().Bag[6].wCount = 3;
+    world->m_nPuzzlePieceCounts[4] = 200;
+    EXPECT_EQ(world->UseSpecialItem(900, 6, 1), 1);
+    EXPECT_TRUE(dialog->m_bVisible);
+    EXPECT_EQ(world->m_nPuzzleExchangeMax, 3) << "the stack is smaller than the room left";
+    EXPECT_EQ(world->m_nPuzzleExchangeTarget, 6);
+}
+
 TEST_F(PuzzleWindowTest, TheTreeRestsAtPositionsZeroAndOne) {
     for (int position : {0, 1}) {
         world->ScrollPuzzleTree(position);
