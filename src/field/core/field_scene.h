@@ -573,13 +573,6 @@ public:
     // Armed when a skill cast begins: the skill-area decal shows until the skill's cooldown has run
     // its course.
     int32_t m_bSkillAreaMarker = 0;
-    // The intro camera: its start (0 none), the camera's yaw, pitch and distance it gives back,
-    // and whether its motion 24 was started.
-    DWORD m_dwIntroStartTime = 0;
-    float m_fIntroKeptYaw = 0;
-    float m_fIntroKeptPitch = 0;
-    float m_fIntroKeptDistance = 0;
-    int32_t m_bIntroMotionStarted = 0;
     // The cinematic view: when the letterbox bars started sliding in, the caption-script flag
     // (captions without camera turns), the NPC being talked to and whether the portrait page shows
     // the own character.
@@ -2191,7 +2184,9 @@ public:
     int32_t m_bClickWalkStep = 0;
     // The camera: the own-camera values FocusSelf saves (height, yaw against the facing, pitch,
     // time), the conversation camera's saved yaw, pitch and distance with its lock, and the special
-    // camera's step and start time.
+    // camera's step and start time. FocusCameraOnEntity starts the special camera (mode -3);
+    // UpdateSpecialCamera runs it from that start, marks its motion in the step and gives the saved
+    // yaw, pitch and distance back at its end.
     float m_fOwnCameraSaved[3] = {};
     DWORD m_dwFocusTime = 0;
     float m_fTalkCameraSaved[3] = {};

@@ -162,52 +162,53 @@ public:
 TEST_F(VirtualsTest, TheIntroCameraClosesInStartsItsMotionOnceAndGivesTheCameraBack) {
     JCamera* camera = CurrentCamera();
     ASSERT_NE(camera, nullptr);
+    JBlur blur;
+    JBlur* kept_blur = g_pBlur;
+    g_pBlur = &blur;
+    const int blur_option = g_Options.BlurEffect;
+    g_Options.BlurEffect = 1;
     IntroHuman subject;
     subject.m_fFacing = 0.5f;
-    camera->m_pTarget = &subject;
-    scene->m_fIntroKeptYaw = 1.0f;
-    scene->m_fIntroKeptPitch = 0.2f;
-    scene->m_fIntroKeptDistance = 7.0f;
-    scene->m_nCameraMode = -3;
-    const DWORD start = now;
-    scene->m_dwIntroStartTime = start;
-    Advance(500);
-    scene->UpdateSpecialCamera();
-    EXPECT_FLOAT_EQ(camera->m_fDistance, subject.BodyHeight() + 12 - 5);
-    EXPECT_FLOAT_EQ(camera->m_fYaw, 4.712389f - 0.5f);
-    EXPECT_FLOAT_EQ(camera->m_fEyeHeightOffset, 0.5f);
-    EXPECT_TRUE(subject.effects.empty());
-    for (int i = 0; i < 3; ++i) {
-        Advance(200);
+    // Twice: a second start runs the whole intro again, motion and effect included.
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        camera->m_fYaw = 1.0f;
+        camera->m_fPitch = 0.2f;
+        camera->m_fDistance = 7.0f;
+        scene->FocusCameraOnEntity(&subject);
+        EXPECT_EQ(scene->m_nCameraMode, -3);
+        EXPECT_EQ(camera->m_pTarget, &subject);
+        EXPECT_EQ(blur.m_bCustomTint, 1);
+        Advance(500);
         scene->UpdateSpecialCamera();
+        EXPECT_EQ(scene->m_nCameraMode, -3);
+        EXPECT_FLOAT_EQ(camera->m_fDistance, subject.BodyHeight() + 12 - 5);
+        EXPECT_FLOAT_EQ(camera->m_fYaw, 4.712389f - 0.5f);
+        EXPECT_FLOAT_EQ(camera->m_fEyeHeightOffset, 0.5f);
+        EXPECT_EQ(subject.effects.size(), static_cast<size_t>(round - 1));
+        for (int i = 0; i < 3; ++i) {
+            Advance(200);
+            scene->UpdateSpecialCamera();
+        }
+        EXPECT_FLOAT_EQ(camera->m_fDistance, subject.BodyHeight() + 12 - 10);
+        EXPECT_EQ(subject.effects, std::vector<int>(round, 1012));
+        // The character never reached motion 24: the eye stays at 0.5 until the end.
+        EXPECT_FLOAT_EQ(camera->m_fEyeHeightOffset, 0.5f);
+        Advance(1000);
+        scene->UpdateSpecialCamera();
+        EXPECT_EQ(scene->m_nCameraMode, -1);
+        EXPECT_EQ(scene->m_dwSpecialCameraStart, 0u);
+        EXPECT_EQ(camera->m_pTarget, own);
+        EXPECT_FLOAT_EQ(camera->m_fYaw, 1.0f);
+        EXPECT_FLOAT_EQ(camera->m_fPitch, 0.2f);
+        EXPECT_FLOAT_EQ(camera->m_fDistance, 7.0f);
+        EXPECT_FLOAT_EQ(camera->m_fEyeHeightOffset, 0);
+        EXPECT_EQ(blur.m_bCustomTint, 0);
+        EXPECT_EQ(subject.effects.size(), static_cast<size_t>(round));
     }
-    EXPECT_FLOAT_EQ(camera->m_fDistance, subject.BodyHeight() + 12 - 10);
-    EXPECT_EQ(subject.effects, std::vector<int>{1012});
-    // The character never reached motion 24: the eye stays at 0.5 until the end.
-    EXPECT_FLOAT_EQ(camera->m_fEyeHeightOffset, 0.5f);
-    // The intro's blur tint stays until the intro ends.
-    JBlur blur;
-    blur.m_bCustomTint = 1;
-    JBlur* keptBlur = g_pBlur;
-    g_pBlur = &blur;
-    const int keptOption = g_Options.BlurEffect;
-    g_Options.BlurEffect = 2;
-    scene->UpdateSpecialCamera();
-    EXPECT_EQ(blur.m_bCustomTint, 1);
-    Advance(1000);
-    scene->UpdateSpecialCamera();
-    g_pBlur = keptBlur;
-    g_Options.BlurEffect = keptOption;
-    EXPECT_EQ(blur.m_bCustomTint, 0);
-    EXPECT_EQ(scene->m_nCameraMode, -1);
-    EXPECT_EQ(scene->m_dwIntroStartTime, 0u);
-    EXPECT_EQ(camera->m_pTarget, own);
-    EXPECT_FLOAT_EQ(camera->m_fYaw, 1.0f);
-    EXPECT_FLOAT_EQ(camera->m_fPitch, 0.2f);
-    EXPECT_FLOAT_EQ(camera->m_fDistance, 7.0f);
-    EXPECT_FLOAT_EQ(camera->m_fEyeHeightOffset, 0);
-    EXPECT_EQ(subject.effects.size(), 1u);
     camera->m_pTarget = nullptr;
+    g_Options.BlurEffect = blur_option;
+    g_pBlur = kept_blur;
 }
 
 }  // namespace
