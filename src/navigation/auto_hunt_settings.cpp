@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <span>
 
 #include "data/text_tables.h"
+#include "platform/fs/file_replace.h"
 #include "platform/fs/path_resolver.h"
 
 namespace {
@@ -62,9 +64,7 @@ bool ReadAutoHuntSettingsFile(const char* szPath, AutoHuntSettings* pSettings) {
 }
 
 bool WriteAutoHuntSettingsFile(const char* szPath, const AutoHuntSettings& settings) {
-    std::FILE* file = platform::fs::OpenFile(szPath, "wb");
-    if (file == nullptr) return false;
-    const size_t put = std::fwrite(&settings, 1, sizeof(settings), file);
-    const bool closed = std::fclose(file) == 0;
-    return put == sizeof(settings) && closed;
+    if (szPath == nullptr) return false;
+    return platform::fs::WriteFileReplacing(
+        szPath, std::span(reinterpret_cast<const uint8_t*>(&settings), sizeof(settings)));
 }

@@ -12,8 +12,10 @@
 #include "field/messages/friend_messages.h"
 #include "field/social/social_records.h"
 #include "field/windows/control_events.h"
+#include "frame/log.h"
 #include "frame/login_state.h"
 #include "frame/object_manager.h"
+#include "platform/fs/file_replace.h"
 #include "platform/fs/path_resolver.h"
 #include "ui/row_parts.h"
 #include "ui/sbutton.h"
@@ -26,6 +28,8 @@
 using namespace control_events;
 
 namespace {
+
+constexpr const char* kBlockListFile = "UI\\BlockList2.bin";
 
 using S = JFieldSceneAB;
 
@@ -217,9 +221,10 @@ int JFieldSceneAB::SaveBlockList() {
         std::memcpy(buffer + 32, g_pObjectManager->m_szNameSlot, 1024);
         std::memcpy(buffer + 1056, g_pObjectManager->m_nNameSlotTime, 256);
     }
-    std::FILE* file = platform::fs::OpenFile("UI\\BlockList2.bin", "wb");
-    if (file == nullptr) return 1;
-    std::fwrite(buffer, 1, sizeof(buffer), file);
-    std::fclose(file);
+    // Written beside the old list and put in its place: a kill or a full disk keeps the old one.
+    if (!platform::fs::WriteFileReplacing(kBlockListFile, buffer)) {
+        WriteLog("%s could not be written; the list kept there is unchanged\r\n", kBlockListFile);
+        return 0;
+    }
     return 1;
 }
