@@ -1,6 +1,5 @@
 #include "navigation/auto_hunt_settings.h"
 
-#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <span>
@@ -65,7 +64,7 @@ bool ReadAutoHuntSettingsFile(const char* szPath, AutoHuntSettings* pSettings) {
 }
 
 bool WriteAutoHuntSettingsFile(const char* szPath, const AutoHuntSettings& settings) {
-    // A write cut short (a kill, a full disk) leaves the old settings whole.
+    if (szPath == nullptr) return false;
     return platform::fs::WriteFileReplacing(
         szPath, std::span(reinterpret_cast<const uint8_t*>(&settings), sizeof(settings)));
 }

@@ -17,6 +17,7 @@
 #include "field/ui/tooltip_text_builders.h"
 #include "frame/edition.h"
 #include "frame/game_clock.h"
+#include "frame/log.h"
 #include "frame/login_state.h"
 #include "frame/object_manager.h"
 #include "navigation/auto_hunting.h"
@@ -469,7 +470,8 @@ void AutoHunting::SaveSettings() {
     }
     char name[64];
     AutoHuntSettingsFileName(name, sizeof(name), g_nAccountNumber, g_nSelectedSlot);
-    WriteAutoHuntSettingsFile(name, m_Settings);
+    if (!WriteAutoHuntSettingsFile(name, m_Settings))
+        WriteLog("%s could not be written; the settings kept there are unchanged\r\n", name);
 }
 
 void AutoHunting::ResetSettings(int bFull) {

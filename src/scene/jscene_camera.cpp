@@ -8,6 +8,7 @@
 
 #include "environment/jcamera.h"
 #include "frame/game_clock.h"
+#include "frame/log.h"
 #include "frame/object_manager.h"
 #include "platform/fs/path_resolver.h"
 #include "scene/jscene.h"
@@ -72,17 +73,30 @@ JObject* JScene::CameraPathSubject() const {
 void JScene::LoadCameraPath(const char* szPath) {
     m_CameraPath = CameraPath{};
     if (szPath == nullptr) return;
-    std::FILE* file = platform::fs::OpenFile(std::string(szPath) + ".bin", "rb");
+    const std::string name = std::string(szPath) + ".bin";
+    std::FILE* file = platform::fs::OpenFile(name, "rb");
     if (file == nullptr) return;
     int32_t count = 0;
+    const char* why = nullptr;
     if (std::fread(&count, sizeof(count), 1, file) == 1) {
+        if (count > kCameraPathKeyLimit || count < 0) why = "gives a key count out of range";
         if (count > kCameraPathKeyLimit) count = kCameraPathKeyLimit;
         if (count < 0) count = 0;
         // Keys missing from a short file stay zero.
-        std::fread(m_CameraPath.Keys, sizeof(CameraKey), static_cast<size_t>(count), file);
+        const size_t got = std::fread(m_CameraPath.Keys, sizeof(CameraKey), static_cast<size_t>(count), file);
+        if (why == nullptr && got < static_cast<size_t>(count)) why = "holds fewer keys than it counts";
+        for (int i = 1; why == nullptr && i < count; ++i) {
+            if (m_CameraPath.Keys[i].dwTime < m_CameraPath.Keys[i - 1].dwTime)
+                why = "has keys that go back in time";
+        }
         m_CameraPath.nKeyCount = count;
+    } else {
+        why = "holds no key count";
     }
     std::fclose(file);
+    // The path is played as it was read (an empty one ends at once); the log names a file the
+    // camera cannot follow as written.
+    if (why != nullptr) WriteLog("%s: its content was refused, it %s\r\n", name.c_str(), why);
 }
 
 void JScene::StartCameraPath(int nEndAction) {

@@ -335,21 +335,45 @@ int JScene::LoadLayout(const char* szLayoutName) {
 int JScene::LoadLayoutBinary(const char* szFileName) {
     if (szFileName == nullptr) return 0;
     std::FILE* file = platform::fs::OpenFile(szFileName, "rb");
-    if (file == nullptr) return 0;
+    if (file == nullptr) {
+        WriteLog("%s: missing, the scene has no controls from it\r\n", szFileName);
+        return 0;
+    }
     int result = 0;
+    long at = 0;
+    const char* why = nullptr;
+    int32_t type = 0;
     for (;;) {
-        int32_t type = 0;
-        if (std::fread(&type, 1, sizeof(type), file) < sizeof(type)) {
+        type = 0;
+        const size_t got = std::fread(&type, 1, sizeof(type), file);
+        if (got < sizeof(type)) {
+            // The end of the file (a few bytes short of a type word count as the end too).
             result = 1;
             break;
         }
         const int size = LayoutRecordSize(type);
-        if (size == 0) break;
+        if (size == 0) {
+            why = "holds a record of an unknown type";
+            break;
+        }
         unsigned char record[kLayoutRecordMax];
-        if (std::fread(record, 1, static_cast<size_t>(size), file) != static_cast<size_t>(size)) break;
-        if (!AddLayoutControl(type, record)) break;
+        if (std::fread(record, 1, static_cast<size_t>(size), file) != static_cast<size_t>(size)) {
+            why = "ends inside a record";
+            break;
+        }
+        if (!AddLayoutControl(type, record)) {
+            why = "holds a record whose control cannot be made";
+            break;
+        }
+        at += static_cast<long>(sizeof(type)) + size;
     }
     std::fclose(file);
+    // What the scene then lacks may leave the player with no way on: the log names the file.
+    if (why != nullptr)
+        WriteLog(
+            "%s: its content was refused, it %s (type %d at byte %ld); the controls after it are "
+            "missing\r\n",
+            szFileName, why, type, at);
     return result;
 }
 

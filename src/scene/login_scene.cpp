@@ -199,13 +199,18 @@ int JLoginScene::InitializeScene() {
         g_pRenderDevice->m_fFogEnd = m_fFogEnd;
     }
     std::memset(LoginPinPrefix, 0, sizeof(LoginPinPrefix));
-    InitUI();
+    const bool read = InitUI();
+    char layout[64];
+    std::snprintf(layout, sizeof(layout), "UI/LoginScene%d.bin", g_nEdition);
     // Without its server list and its form the scene offers the player no way on.
     if (m_pServerList == nullptr && m_pForm == nullptr) {
-        char layout[64];
-        std::snprintf(layout, sizeof(layout), "UI/LoginScene%d.bin", g_nEdition);
         ReportFatal("%s: %s, the login layout has neither the server list nor the account form", layout,
                     FileFailureWords(layout));
+        return 0;
+    }
+    // Part of a layout leaves controls missing that the way on may need.
+    if (!read) {
+        ReportFatal("%s: %s, the login layout cannot be read whole", layout, FileFailureWords(layout));
         return 0;
     }
     if (SPanel* fade = FadePanel()) {
@@ -224,10 +229,10 @@ int JLoginScene::InitializeScene() {
     return 1;
 }
 
-void JLoginScene::InitUI() {
+bool JLoginScene::InitUI() {
     char layout[64];
     std::snprintf(layout, sizeof(layout), "UI/LoginScene%d.txt", g_nEdition);
-    LoadLayout(layout);
+    const bool read = LoadLayout(layout) != 0;
     LoadRememberedGroups();
 
     m_pForm = dynamic_cast<SPanel*>(Find(kLoginForm));
@@ -387,6 +392,7 @@ void JLoginScene::InitUI() {
     }
     std::memset(m_KeypadCode, 0, sizeof(m_KeypadCode));
     m_nKeypadDigits = 0;
+    return read;
 }
 
 int JLoginScene::InitObject() {

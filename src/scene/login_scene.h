@@ -113,7 +113,8 @@ public:
     const char* DomainPrefix() const override;
     const char* TypedAccountId() const override;
 
-    void InitUI();
+    // Builds the interface from the scene's layout; false when the layout could not be read whole.
+    bool InitUI();
     int InitObject();
     void StartCameraAction(DWORD dwStartTime);
     void ShowForm();

@@ -9,6 +9,7 @@
 #include "data/text_tables.h"
 #include "frame/cpsock.h"
 #include "frame/edition.h"
+#include "frame/log.h"
 #include "frame/login_state.h"
 #include "frame/veyl_app.h"
 #include "frame/web_requests.h"
@@ -108,8 +109,9 @@ void JLoginScene::WriteOrDeleteSavedAccount() {
 void JLoginScene::SaveAccount() {
     const std::string text =
         FormatSavedAccount(TypedAccountId(), m_pDomainList != nullptr ? DomainRow() : -1);
-    platform::fs::WriteFileReplacing(kSavedAccountFile,
-                                     std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+    if (!platform::fs::WriteFileReplacing(
+            kSavedAccountFile, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size())))
+        WriteLog("%s could not be written; the account kept there is unchanged\r\n", kSavedAccountFile);
 }
 
 void JLoginScene::LoadSavedAccount() {

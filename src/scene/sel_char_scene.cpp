@@ -19,6 +19,7 @@
 #include "frame/edition.h"
 #include "frame/fmod_manager.h"
 #include "frame/game_clock.h"
+#include "frame/log.h"
 #include "frame/login_state.h"
 #include "frame/object_manager.h"
 #include "frame/options.h"
@@ -40,6 +41,10 @@
 #include "world/jhuman_container.h"
 
 namespace {
+
+constexpr const char* kSlotPlacesFile = "UI\\SelPos.bin";
+// The selection stands in a world of this many units a side.
+constexpr float kWorldSide = 4096.0f;
 
 constexpr float kPi = 3.14159265358979f;
 constexpr int kNoticePanelHeight = 42;
@@ -149,7 +154,16 @@ JHuman* JSelCharScene::Model(int nIndex) const {
 int JSelCharScene::InitializeScene() {
     if (g_pRenderDevice != nullptr)
         g_pRenderDevice->m_dwClearColor = g_pRenderDevice->m_dwFogColor = 0xFFFFFFFF;
-    InitUI();
+    const bool read = InitUI();
+    char layout[64];
+    std::snprintf(layout, sizeof(layout), "UI/SelCharScene%d.bin", g_nEdition);
+    // A missing layout is left to the scene as before; an empty or broken one leaves controls out
+    // that the way into the world needs.
+    if (platform::fs::Exists(layout) && (!read || platform::fs::FileSize(layout) == 0)) {
+        ReportFatal("%s: its content was refused, the selection layout %s", layout,
+                    read ? "holds no controls" : "cannot be read whole");
+        return 0;
+    }
     InitWorld();
     LoadSlotPositions();
     TakeCharacterList(reinterpret_cast<const char*>(CharacterListRecord));
@@ -168,10 +182,10 @@ int JSelCharScene::InitializeScene() {
     return 1;
 }
 
-void JSelCharScene::InitUI() {
+bool JSelCharScene::InitUI() {
     char layout[64];
     std::snprintf(layout, sizeof(layout), "UI/SelCharScene%d.txt", g_nEdition);
-    LoadLayout(layout);
+    const bool read = LoadLayout(layout) != 0;
 
     const int width = BackBufferWidth();
     const int height = BackBufferHeight();
@@ -317,6 +331,7 @@ void JSelCharScene::InitUI() {
     m_pNameBox = dynamic_cast<SEditableText*>(Find(kSelNameBox));
     m_pDeleteNumberBox = dynamic_cast<SEditableText*>(Find(kSelDeleteNumberBox));
     m_pRenameBox = dynamic_cast<SEditableText*>(Find(kSelRenameBox));
+    return read;
 }
 
 void JSelCharScene::InitWorld() {
@@ -331,15 +346,39 @@ void JSelCharScene::InitWorld() {
 
 void JSelCharScene::LoadSlotPositions() {
     std::memset(m_Positions, 0, sizeof(m_Positions));
-    if (std::FILE* file = platform::fs::OpenFile("UI\\SelPos.bin", "rb")) {
+    size_t got = 0;
+    std::FILE* file = platform::fs::OpenFile(kSlotPlacesFile, "rb");
+    if (file != nullptr) {
         // A short file places the records it holds; the others stay at the origin.
-        std::fread(m_Positions, 1, sizeof(m_Positions), file);
+        got = std::fread(m_Positions, 1, sizeof(m_Positions), file);
         std::fclose(file);
     }
-    for (SelPosition& position : m_Positions) {
-        if (!std::isfinite(position.fX) || !std::isfinite(position.fZ) || !std::isfinite(position.fFacing))
+    int unusable = -1;
+    int outside = -1;
+    for (int i = 0; i < kSelectionModels; ++i) {
+        SelPosition& position = m_Positions[i];
+        if (!std::isfinite(position.fX) || !std::isfinite(position.fZ) || !std::isfinite(position.fFacing)) {
             position = SelPosition{};
+            if (unusable < 0) unusable = i;
+        } else if (outside < 0 && (position.fX < 0 || position.fX > kWorldSide || position.fZ < 0 ||
+                                   position.fZ > kWorldSide)) {
+            outside = i;
+        }
     }
+    // Models at the origin or past the world stand where no view of the selection finds them.
+    if (file == nullptr)
+        WriteLog("%s: missing, the models stand at the origin\r\n", kSlotPlacesFile);
+    else if (got < sizeof(m_Positions))
+        WriteLog(
+            "%s: its content was refused, it holds %zu of %zu bytes; the places it lacks are the "
+            "origin\r\n",
+            kSlotPlacesFile, got, sizeof(m_Positions));
+    else if (unusable >= 0)
+        WriteLog("%s: its content was refused, place %d is not a number; it is the origin\r\n",
+                 kSlotPlacesFile, unusable);
+    else if (outside >= 0)
+        WriteLog("%s: its content was refused, place %d lies outside the world\r\n", kSlotPlacesFile,
+                 outside);
     for (int j = 0; j < kClassModels; ++j) {
         JHuman* model = Model(j);
         if (model == nullptr) continue;

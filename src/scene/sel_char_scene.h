@@ -182,7 +182,8 @@ public:
     virtual void MovePreview(float fAmount);
     virtual void StepPreviewCamera(int nDirection);
 
-    void InitUI();
+    // Builds the interface from the scene's layout; false when the layout could not be read whole.
+    bool InitUI();
     void InitWorld();
     void LoadSlotPositions();
     void BuildCharacterModels();

@@ -2,14 +2,18 @@
 // and the machine's memory class; and the on/off buttons of the options window's game page. Both
 // may rewrite the per-player Pran face file.
 #include <cstdio>
+#include <span>
+#include <string>
 
 #include "environment/terrain_settings.h"
 #include "field/combat/quick_slot_messages.h"
 #include "field/core/field_scene.h"
 #include "field/core/field_scene_rules.h"
 #include "frame/edition.h"
+#include "frame/log.h"
 #include "frame/options.h"
 #include "frame/veyl_app.h"
+#include "platform/fs/file_replace.h"
 #include "platform/fs/path_resolver.h"
 #include "render/render_device.h"
 #include "render/texture_manager.h"
@@ -23,12 +27,13 @@ int PranFace() {
     return g_pTextureManager != nullptr ? g_pTextureManager->m_nPranFace : 0;
 }
 
-// Writes the Pran face option as one decimal number; a failed write is ignored.
+// Writes the Pran face option as one decimal number, in place of the old file in one step; a
+// failed write keeps the old file and says so in the log.
 void WritePranFaceFile(int nValue) {
-    if (std::FILE* file = platform::fs::OpenFile(kPranFaceFile, "wt")) {
-        std::fprintf(file, "%d", nValue);
-        std::fclose(file);
-    }
+    const std::string text = std::to_string(nValue);
+    if (!platform::fs::WriteFileReplacing(
+            kPranFaceFile, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size())))
+        WriteLog("%s could not be written; the option kept there is unchanged\r\n", kPranFaceFile);
 }
 
 void SetPranFace(int nValue) {

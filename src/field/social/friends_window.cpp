@@ -12,9 +12,11 @@
 #include "field/messages/friend_messages.h"
 #include "field/social/social_records.h"
 #include "field/windows/control_events.h"
+#include "frame/log.h"
 #include "frame/login_state.h"
 #include "frame/object_manager.h"
 #include "platform/fs/file_replace.h"
+#include "platform/fs/path_resolver.h"
 #include "ui/row_parts.h"
 #include "ui/sbutton.h"
 #include "ui/scontrol_container.h"
@@ -26,6 +28,8 @@
 using namespace control_events;
 
 namespace {
+
+constexpr const char* kBlockListFile = "UI\\BlockList2.bin";
 
 using S = JFieldSceneAB;
 
@@ -217,7 +221,10 @@ int JFieldSceneAB::SaveBlockList() {
         std::memcpy(buffer + 32, g_pObjectManager->m_szNameSlot, 1024);
         std::memcpy(buffer + 1056, g_pObjectManager->m_nNameSlotTime, 256);
     }
-    // A write cut short (a kill, a full disk) leaves the old list whole.
-    platform::fs::WriteFileReplacing("UI\\BlockList2.bin", buffer);
+    // Written beside the old list and put in its place: a kill or a full disk keeps the old one.
+    if (!platform::fs::WriteFileReplacing(kBlockListFile, buffer)) {
+        WriteLog("%s could not be written; the list kept there is unchanged\r\n", kBlockListFile);
+        return 0;
+    }
     return 1;
 }

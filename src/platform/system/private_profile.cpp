@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/fs/file_replace.h"
 #include "platform/fs/path_resolver.h"
 
 namespace platform {
@@ -173,8 +174,8 @@ BOOL WritePrivateProfileStringA(const char* szSection, const char* szKey, const 
     // A file too large to read is not rewritten: its other entries would be lost.
     if (fs::FileSize(szFileName) >= 0 && !ReadProfile(szFileName, &text)) return 0;
     const std::string out = SetProfileValue(text, szSection, szKey, szValue);
-    return fs::WriteFile(szFileName, std::span(reinterpret_cast<const uint8_t*>(out.data()), out.size())) ? 1
-                                                                                                          : 0;
+    const std::span bytes(reinterpret_cast<const uint8_t*>(out.data()), out.size());
+    return fs::WriteFileReplacing(szFileName, bytes) ? 1 : 0;
 }
 
 }  // namespace platform
