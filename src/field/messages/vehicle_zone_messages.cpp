@@ -19,6 +19,7 @@
 #include "frame/object_manager.h"
 #include "frame/options.h"
 #include "frame/world_entry.h"
+#include "platform/system/system.h"
 #include "world/jhuman.h"
 #include "world/jhuman_container.h"
 #include "world/jvehicle.h"
@@ -157,12 +158,14 @@ void JFieldScene::OnPacketTimedState(char* pMsg) {
     const auto msg = ReadMessage<MSG_SecondBuffSet>(pMsg);
     if (msg.Header.Size != sizeof(msg) || g_pObjectManager == nullptr) return;
     ObjectManager& manager = *g_pObjectManager;
-    const auto now = static_cast<int64_t>(GameTime() / 1000);
+    // The end times are the server's clock: the offset brings them to the local one.
+    const int64_t now = platform::GetWallClockSeconds() + ServerClockOffset;
     int order[kSecondBuffEntries];
     for (int i = 0; i < kSecondBuffEntries; ++i) {
         manager.m_wSecondBuffIds[i] = msg.wSkill[i];
         manager.m_dwSecondBuffEnds[i] = msg.dwEnd[i];
-        manager.m_nSecondBuffLeft[i] = static_cast<int32_t>(std::max<int64_t>(0, msg.dwEnd[i] - now));
+        manager.m_nSecondBuffLeft[i] =
+            static_cast<int32_t>(std::clamp<int64_t>(int64_t{msg.dwEnd[i]} - now, 0, INT32_MAX));
         order[i] = i;
     }
     // Latest end first; a stable sort keeps equal ends in their order.

@@ -109,6 +109,8 @@ int JFieldSceneB::OnPacketEventRoundStart(char* pMsg) {
     m_dwBannerStart = now;
     ShowRound(*this, round, m_ZoneEvent.sCount, total);
     m_ZoneEvent.nValue = value;
+    // A round without time left stops the countdown of the round before.
+    m_dwEventCountdownEnd = seconds;
     if (seconds > 0) {
         char text[kStrDefLength * 2];
         if (seconds < 61)

@@ -155,6 +155,8 @@ TEST_F(EventPanelTest, RoundTextsShowTheTimeInTheLargerUnitAndTheMusicFollowsThe
     Deliver(Round(kRoundStart, 60, 3, 2, 8));
     EXPECT_EQ(TextOf(20771), "60 s");
     EXPECT_EQ(world->m_dwBgmStartTime, 100000u) << "already running: not started again";
+    Deliver(Round(kRoundStart, 0, 3, 2, 8));
+    EXPECT_EQ(world->m_dwEventCountdownEnd, 0) << "no time left: the last round's countdown stops";
 
     const struct {
         uint8_t round;

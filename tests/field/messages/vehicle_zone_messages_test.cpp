@@ -10,6 +10,7 @@
 #include "data/skill_record.h"
 #include "frame/object_manager.h"
 #include "frame/world_entry.h"
+#include "platform/system/system.h"
 #include "world/jvehicle.h"
 
 namespace field_messages_test {
@@ -136,8 +137,14 @@ TEST_F(VehicleZoneTest, TheSecondBuffSetShowsTheLatestEndFirstInItsOwnColours) {
     Skill(41).nField224 = 5;
     Skill(42).nField224 = 150;
     Skill(43).nField224 = 1;
+    // The end times are the server's seconds: what is left counts from the server's now.
+    platform::SetWallClockSource([] { return int64_t{1'700'000'000}; });
+    ServerClockOffset = -1'699'999'990;
     Deliver(ts::SecondBuffSetMessage({40, 41, 0, 42, 43, 0}, {100, 300, 900, 300, 50, 0}));
+    platform::SetWallClockSource({});
+    ServerClockOffset = 0;
     EXPECT_THAT(Manager().m_wSecondBuffShown, ElementsAre(0, 41, 42, 40, 43, 0)) << "ties keep their order";
+    EXPECT_THAT(Manager().m_nSecondBuffLeft, ElementsAre(90, 290, 890, 290, 40, 0));
     EXPECT_FALSE(IsShown(10657));
     EXPECT_EQ(icons[1]->m_Sprite.dwColor, 0xFFAA00FFu);
     EXPECT_EQ(frames[2]->m_Sprite.dwColor, 0xFF88AA88u) << "categories from 6 on, without a limit";
