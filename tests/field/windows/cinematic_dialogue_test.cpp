@@ -8,6 +8,7 @@
 #include <string>
 
 #include "data/npc_sources.h"
+#include "effect/jblur.h"
 #include "environment/jcamera.h"
 #include "field/core/field_actions_fixture.h"
 #include "render/texture_manager.h"
@@ -136,6 +137,28 @@ TEST_F(DialogueTest, BadDialoguesShowNothing) {
     for (SText* line : lines) line->SetText("");
     scene->StartDialogue(kDialogue);
     EXPECT_EQ(Shown(), 0);
+}
+
+TEST_F(DialogueTest, TheIntroHoldsItsMusicAndTintsTheScreenByEntry) {
+    JBlur blur;
+    JBlur* const kept = g_pBlur;
+    g_pBlur = &blur;
+    for (int first : {1, 0}) {
+        SCOPED_TRACE(first);
+        scene->m_bFirstEntry = first;
+        scene->m_bBgmHold = 0;
+        blur.m_bCustomTint = 0;
+        scene->PlayIntroCamera();
+        // The zone music must not cut into the intro's own.
+        EXPECT_NE(scene->m_bBgmHold, 0);
+        EXPECT_EQ(blur.m_bCustomTint, 1);
+        const float expected[3] = {first != 0 ? 0.5f : 0.7f, first != 0 ? 0.7f : 0.5f, 0.5f};
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_FLOAT_EQ(blur.m_vTintA[k], expected[k]) << k;
+            EXPECT_FLOAT_EQ(blur.m_vTintB[k], expected[k]) << k;
+        }
+    }
+    g_pBlur = kept;
 }
 
 }  // namespace
