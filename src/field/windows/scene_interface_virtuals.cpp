@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "data/skill_record.h"
+#include "effect/jblur.h"
 #include "environment/jcamera.h"
 #include "environment/jdecal.h"
 #include "field/core/field_scene.h"
@@ -162,7 +163,7 @@ void JFieldScene::UpdateSpecialCamera() {
     if (camera == nullptr) return;
     auto* subject = dynamic_cast<JHuman*>(camera->m_pTarget != nullptr ? camera->m_pTarget : m_pMyHuman);
     if (subject == nullptr) return;
-    const DWORD t = GameTime() - m_dwIntroStartTime;
+    const DWORD t = GameTime() - m_dwSpecialCameraStart;
     camera->m_fDistance = subject->BodyHeight() + 12.0f - std::min(static_cast<float>(t / 100), 10.0f);
     camera->m_fPitch = m_fIntroCameraValue;
     camera->m_fEyeHeightOffset = 0.5f;
@@ -177,12 +178,14 @@ void JFieldScene::UpdateSpecialCamera() {
             camera->m_fEyeHeightOffset = static_cast<float>(t - 1000) * 0.01f + 0.5f;
     }
     if (t > 2000 && m_pMyHuman != nullptr) {
-        m_dwIntroStartTime = 0;
+        m_dwSpecialCameraStart = 0;
         m_nCameraMode = -1;
         camera->m_pTarget = m_pMyHuman;
         camera->m_fEyeHeightOffset = 0;
-        camera->m_fYaw = m_fIntroKeptYaw;
-        camera->m_fPitch = m_fIntroKeptPitch;
-        camera->m_fDistance = m_fIntroKeptDistance;
+        camera->m_fYaw = m_fTalkCameraSaved[0];
+        camera->m_fPitch = m_fTalkCameraSaved[1];
+        camera->m_fDistance = m_fTalkCameraSaved[2];
+        // The tint the focus gave the screen ends with the sweep.
+        if (g_Options.BlurEffect != 0 && g_pBlur != nullptr) g_pBlur->m_bCustomTint = 0;
     }
 }

@@ -163,13 +163,14 @@ TEST_F(VirtualsTest, TheIntroCameraClosesInStartsItsMotionOnceAndGivesTheCameraB
     ASSERT_NE(camera, nullptr);
     IntroHuman subject;
     subject.m_fFacing = 0.5f;
-    camera->m_pTarget = &subject;
-    scene->m_fIntroKeptYaw = 1.0f;
-    scene->m_fIntroKeptPitch = 0.2f;
-    scene->m_fIntroKeptDistance = 7.0f;
-    scene->m_nCameraMode = -3;
-    const DWORD start = now;
-    scene->m_dwIntroStartTime = start;
+    // The camera as the player left it; the focus on the character starts the sweep.
+    camera->m_fYaw = 1.0f;
+    camera->m_fPitch = 0.2f;
+    camera->m_fDistance = 7.0f;
+    scene->m_bIntroMotionStarted = 1;
+    scene->FocusCameraOnEntity(&subject);
+    EXPECT_EQ(scene->m_nCameraMode, -3);
+    EXPECT_EQ(camera->m_pTarget, &subject);
     Advance(500);
     scene->UpdateSpecialCamera();
     EXPECT_FLOAT_EQ(camera->m_fDistance, subject.BodyHeight() + 12 - 5);
@@ -187,7 +188,7 @@ TEST_F(VirtualsTest, TheIntroCameraClosesInStartsItsMotionOnceAndGivesTheCameraB
     Advance(1000);
     scene->UpdateSpecialCamera();
     EXPECT_EQ(scene->m_nCameraMode, -1);
-    EXPECT_EQ(scene->m_dwIntroStartTime, 0u);
+    EXPECT_EQ(scene->m_dwSpecialCameraStart, 0u);
     EXPECT_EQ(camera->m_pTarget, own);
     EXPECT_FLOAT_EQ(camera->m_fYaw, 1.0f);
     EXPECT_FLOAT_EQ(camera->m_fPitch, 0.2f);
