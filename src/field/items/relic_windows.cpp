@@ -53,8 +53,7 @@ RelicSlotEntry* RelicRow(S& s, int nRow) {
 
 // The sum over the relic's materials of what the storage holds of each, up to its count.
 int Progress(S& s, int nRelicId) {
-    const RelicUpgradeRow* row =
-        game_tables::FindRelicUpgradeRow(game_tables::FindRuRowById(nRelicId));
+    const RelicUpgradeRow* row = game_tables::FindRelicUpgradeRow(game_tables::FindRuRowById(nRelicId));
     if (row == nullptr) return 0;
     int progress = 0;
     for (int k = 0; k < kRelicMaterialCount; ++k) {
@@ -161,9 +160,8 @@ int JFieldSceneAB::ShowRelicMaterials(int nControlId) {
     if (list != nullptr) list->Clear();
     const RelicSlotEntry* entry = RelicRow(*this, place);
     const RelicUpgradeRow* row =
-        entry != nullptr
-            ? game_tables::FindRelicUpgradeRow(game_tables::FindRuRowById(entry->sItemId))
-            : nullptr;
+        entry != nullptr ? game_tables::FindRelicUpgradeRow(game_tables::FindRuRowById(entry->sItemId))
+                         : nullptr;
     if (row != nullptr && list != nullptr) {
         const CharacterRecord& own = OwnRecord();
         for (int k = 0; k < kRelicMaterialCount; ++k) {
