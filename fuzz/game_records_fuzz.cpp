@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             sink = sink + SetHasPiece(*set, IdAt(content, k + 1)) + SetComplete(*set, id) +
                    SetTierValue(*set, id, IdAt(content, k + 1));
         sink = sink + BASE_FindRecipeIndex(id) + BASE_FindRecipeRateIndex(id) + OverCoreGroup(id) +
-               FindGearCoreRow(id, IdAt(content, k + 1), id) + FindRelicUpgradeIndex(id);
+               FindGearCoreRow(id, IdAt(content, k + 1), id) + FindRuRowById(id);
         sink = sink + RecipeRate(g_RecipeRate[0], id);
         if (const TitleLevelRecord* level = FindTitleLevel(id & 0xFF, id >> 8 & 3))
             sink = sink + TitleName(*level).size();

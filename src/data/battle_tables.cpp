@@ -170,9 +170,11 @@ const RelicUpgradeRow* FindRelicUpgradeRow(int row) {
     return table_io::RowAt(g_RelicUpgrade, row);
 }
 
-int FindRelicUpgradeIndex(int relic_id) {
+int FindRuRowById(int relic_id) {
+    // Ids are 16-bit on the wire and in the table: compared as such.
+    const auto id = static_cast<int16_t>(relic_id);
     for (int i = 0; i < kRelicUpgradeSearchCount; ++i)
-        if (g_RelicUpgrade[i].sRelicId == relic_id) return i;
+        if (g_RelicUpgrade[i].sRelicId == id) return i;
     return -1;
 }
 

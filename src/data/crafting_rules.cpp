@@ -135,8 +135,7 @@ int BASE_IsExtractEventItem(int item_id, int mode) {
 }
 
 int CheckRelicRequirement(int16_t relic_id, int value, const std::function<int(int item_id)>& held) {
-    const RelicUpgradeRow* row =
-        game_tables::FindRelicUpgradeRow(game_tables::FindRelicUpgradeIndex(relic_id));
+    const RelicUpgradeRow* row = game_tables::FindRelicUpgradeRow(game_tables::FindRuRowById(relic_id));
     if (row == nullptr) return 0;
     if (row->nRequirement == 0) return 1;
     if (value < row->nRequirement) return 0;

@@ -52,7 +52,7 @@ namespace game_tables {
 // A row of the relic window's list, null outside 0..383.
 const RelicUpgradeRow* FindRelicUpgradeRow(int row);
 // The upgrade row of a relic id: the first of the first 128 rows with that id; -1 when none.
-int FindRelicUpgradeIndex(int relic_id);
+int FindRuRowById(int relic_id);
 // The safe-time record of an ability id, null outside 0..515.
 const SafetimeValueRecord* FindSafetimeValue(int ability);
 

@@ -303,7 +303,7 @@ SListBoxReliqueItem::SListBoxReliqueItem(RelicSlotEntry* pRecord, int nValue, in
     }
     if (pRecord == nullptr) return;
     m_sItemId = pRecord->bHasRelic != 0 ? pRecord->sItemId : static_cast<int16_t>(kDefaultRelic);
-    m_sUpgradeIndex = static_cast<int16_t>(std::max(game_tables::FindRelicUpgradeIndex(pRecord->sItemId), 0));
+    m_sUpgradeIndex = static_cast<int16_t>(std::max(game_tables::FindRuRowById(pRecord->sItemId), 0));
     if (const ItemRecord* item = game_tables::FindItem(m_sItemId); item != nullptr && m_sItemId != 0) {
         m_Icon.nImageSet = kItemImage;
         m_Icon.nFrame = std::max<int>(item->sIcon, 0);

@@ -242,8 +242,9 @@ TEST_F(GameTablesTest, RelicUpgradeAndSafetimeValues) {
     ASSERT_EQ(BASE_LoadRU(), 1);
     ASSERT_EQ(BASE_LoadRSV(), 1);
 
-    EXPECT_EQ(game_tables::FindRelicUpgradeIndex(31), 5);
-    EXPECT_EQ(game_tables::FindRelicUpgradeIndex(32), -1);
+    EXPECT_EQ(game_tables::FindRuRowById(31), 5);
+    EXPECT_EQ(game_tables::FindRuRowById(32), -1);
+    EXPECT_EQ(game_tables::FindRuRowById(31 + 65536), 5);  // compared as 16 bits
     EXPECT_EQ(game_tables::FindRelicUpgradeRow(128)->sRelicId, 32);
     const RelicUpgradeRow* row = game_tables::FindRelicUpgradeRow(5);
     EXPECT_EQ(row->nRequirement, 1000);

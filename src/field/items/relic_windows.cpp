@@ -53,8 +53,7 @@ RelicSlotEntry* RelicRow(S& s, int nRow) {
 
 // The sum over the relic's materials of what the storage holds of each, up to its count.
 int Progress(S& s, int nRelicId) {
-    const RelicUpgradeRow* row =
-        game_tables::FindRelicUpgradeRow(game_tables::FindRelicUpgradeIndex(nRelicId));
+    const RelicUpgradeRow* row = game_tables::FindRelicUpgradeRow(game_tables::FindRuRowById(nRelicId));
     if (row == nullptr) return 0;
     int progress = 0;
     for (int k = 0; k < kRelicMaterialCount; ++k) {
@@ -95,7 +94,7 @@ void JFieldSceneAB::RefreshRelicRowButtons(int nRow) {
     SControl** controls = m_pRelicRows[nRow];
     SControl* caption = controls[kRowCaption];
     const RelicSlotEntry* row = RelicRow(*this, nRow);
-    const bool known = row != nullptr && game_tables::FindRelicUpgradeIndex(row->sItemId) >= 0;
+    const bool known = row != nullptr && game_tables::FindRuRowById(row->sItemId) >= 0;
     const int state = known ? CheckRelicRequirement(row->sItemId, row->nStoredValue, 0, 0, 0, 0) : 0;
     const bool completed = known && row->bActive != 0;
     if (known && state != 1 && (!completed || state == 2)) {
@@ -161,9 +160,8 @@ int JFieldSceneAB::ShowRelicMaterials(int nControlId) {
     if (list != nullptr) list->Clear();
     const RelicSlotEntry* entry = RelicRow(*this, place);
     const RelicUpgradeRow* row =
-        entry != nullptr
-            ? game_tables::FindRelicUpgradeRow(game_tables::FindRelicUpgradeIndex(entry->sItemId))
-            : nullptr;
+        entry != nullptr ? game_tables::FindRelicUpgradeRow(game_tables::FindRuRowById(entry->sItemId))
+                         : nullptr;
     if (row != nullptr && list != nullptr) {
         const CharacterRecord& own = OwnRecord();
         for (int k = 0; k < kRelicMaterialCount; ++k) {
@@ -203,7 +201,7 @@ int JFieldSceneAB::RequestRelicSlot(int nControlId) {
                 m_RequestInputs.sListIds[index] = row->sItemId;
         }
     }
-    const bool known = entry != nullptr && game_tables::FindRelicUpgradeIndex(entry->sItemId) >= 0;
+    const bool known = entry != nullptr && game_tables::FindRuRowById(entry->sItemId) >= 0;
     control_events::OpenRequest(*this, known ? kKnownRelicRequest : kUnknownRelicRequest, place, 0);
     return 1;
 }

@@ -44,6 +44,8 @@ constexpr int kBoardTypeFixed = 2;
 constexpr int kBoardFixedItem = 4273;
 constexpr int kBoardDraws = 1000;
 constexpr int kBoardSound = 2240;
+constexpr int kBoardTickWidth = 50;
+constexpr int kBoardSeconds = 5;
 constexpr int kRouletteRefusedText = 661;
 constexpr int kRouletteResult = 4;
 constexpr int kPuzzleCells = 25;
@@ -299,6 +301,11 @@ void JFieldScene::OnPacketRandomBoard(char* pMsg) {
         digits->SetSize(82, 82);
     }
     m_dwBoardStart = GameTime();
+    // The strip turns from now in 50 ms ticks and counts five seconds down; then the try shows.
+    m_BoardRoulette = RouletteTimer{};
+    m_BoardRoulette.dwStart = m_dwBoardStart;
+    m_BoardRoulette.nTickWidth = kBoardTickWidth;
+    m_BoardRoulette.nSecondsLeft = kBoardSeconds;
     PlayFlatSound(kBoardSound);
 }
 

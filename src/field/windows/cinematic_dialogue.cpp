@@ -1,15 +1,18 @@
 // The cinematic view of conversations, cut-scene events and a character's first entry: the
 // head-up display hidden, letterbox bars sliding in, the camera turned to the speaker and the
 // dialogue shown page by page in the caption panel.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
 #include "data/npc_sources.h"
+#include "effect/jblur.h"
 #include "environment/jcamera.h"
 #include "field/core/field_scene.h"
 #include "field/ui/interface_binding.h"
 #include "frame/fmod_manager.h"
 #include "frame/game_clock.h"
+#include "frame/object_manager.h"
 #include "render/texture_manager.h"
 #include "render/texture_set.h"
 #include "scene/jscene.h"
@@ -49,6 +52,8 @@ constexpr int kDefaultTalkMotion = 61;
 constexpr int kIntroMusic = 10;
 constexpr float kFacingYawBase = 4.712389f;
 constexpr int kLineSize = 512;
+constexpr int kFirstThirdForm = 111;
+constexpr int kLastThirdForm = 116;
 
 enum SpeakerKind { kSpeakerNpc = 0, kSpeakerOwn = 1, kSpeakerPortrait = 2, kSpeakerFocus = 3 };
 
@@ -125,6 +130,16 @@ void JFieldSceneAB::PlayIntroCamera() {
     g_bSuppressZoneBanner = 0;
     LoadCameraPath(m_bFirstEntry != 0 ? "UI\\CamAction01" : "UI\\CamAction02");
     StartCameraPath(m_bFirstEntry != 0 ? 1 : 2);
+    // The intro tints the screen green for a new character and red otherwise; the cut-scene's
+    // end takes the tint off again.
+    if (g_pBlur != nullptr) {
+        const float green[3] = {0.5f, 0.7f, 0.5f};
+        const float red[3] = {0.7f, 0.5f, 0.5f};
+        const float* tint = m_bFirstEntry != 0 ? green : red;
+        g_pBlur->m_bCustomTint = 1;
+        std::copy(tint, tint + 3, g_pBlur->m_vTintA);
+        std::copy(tint, tint + 3, g_pBlur->m_vTintB);
+    }
     m_nActionTextStep = 0;
     ShowCinemaControl(kRootPanel, false);
     ShowCinemaControl(kBottomBar, true);
@@ -132,6 +147,8 @@ void JFieldSceneAB::PlayIntroCamera() {
     for (int id : kSidePanels) ShowCinemaControl(id, false);
     ShowCinemaControl(kNextButton, false);
     ShowCinemaControl(kOtherButton, false);
+    // The intro's own music holds until the cut-scene ends, so the zone music does not cut in.
+    m_bBgmHold = -1;
     if (FModManager* sound = g_pFModManager; sound != nullptr && sound->m_bMusicOn)
         sound->PlayBGM(kIntroMusic, 1);
     m_dwLetterboxStart = GameTime();
@@ -181,14 +198,24 @@ bool JFieldSceneAB::FocusDialogueSpeaker(int nKind, int nFrame) {
                 ScaleAttached(focus, 2.0f);
             } else {
                 focus = m_pOwnPran;
-                SetPranPortraitImages(focus->m_nId, 0, 0);
+                const int pranItem = OwnRecord().Equip[kEquipSlotPran].wItemId;
+                const int look =
+                    g_pObjectManager != nullptr ? g_pObjectManager->m_PranRecord.Equip[6].wItemId : 0;
+                SetPranPortraitImages(kPortraitImage, pranItem, look);
                 const bool small = focus->m_cKind != 28;
                 distance = focus->BodyHeight() + 0.2f;
                 pitch = small ? -0.3f : -0.5f;
-                ScaleAttached(focus, small ? 0.2f : 0.3f);
+                float scale = small ? 0.2f : 0.3f;
                 if (small) {
                     for (int id : kSidePanels) ShowCinemaControl(id, true);
+                    // A third-form Pran stands in its portrait panels instead of as a figure.
+                    if (pranItem >= kFirstThirdForm && pranItem <= kLastThirdForm) {
+                        distance -= 0.5f;
+                        pitch = 0;
+                        scale = 0;
+                    }
                 }
+                ScaleAttached(focus, scale);
             }
             LayoutPanels(ControlById(12038), ControlById(12063), ControlById(12064), ControlById(12065),
                          ControlById(12066), ControlById(12067));

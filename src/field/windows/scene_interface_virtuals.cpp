@@ -169,10 +169,10 @@ void JFieldScene::UpdateSpecialCamera() {
     camera->m_fEyeHeightOffset = 0.5f;
     camera->m_fYaw = kIntroYawBase - subject->m_fFacing;
     if (t > 1000) {
-        if (subject->m_nMotion != kIntroMotion && m_nSpecialCameraStep == 0) {
+        if (subject->m_nMotion != kIntroMotion && m_bIntroMotionStarted == 0) {
             subject->SetMotion(kIntroMotion, 1, 1, 0, 1, 0, 1.0f);
             subject->AddEffect(kIntroEffect);
-            m_nSpecialCameraStep = 1;
+            m_bIntroMotionStarted = 1;
         }
         if (subject->m_nMotion == kIntroMotion)
             camera->m_fEyeHeightOffset = static_cast<float>(t - 1000) * 0.01f + 0.5f;
@@ -185,6 +185,7 @@ void JFieldScene::UpdateSpecialCamera() {
         camera->m_fYaw = m_fTalkCameraSaved[0];
         camera->m_fPitch = m_fTalkCameraSaved[1];
         camera->m_fDistance = m_fTalkCameraSaved[2];
+        // The tint the focus gave the screen ends with the sweep.
         if (g_Options.BlurEffect != 0 && g_pBlur != nullptr) g_pBlur->m_bCustomTint = 0;
     }
 }

@@ -19,6 +19,8 @@
 #include "ui/item_rows.h"
 #include "ui/scontrol_container.h"
 #include "ui/scursor.h"
+#include "ui/slist_box.h"
+#include "ui/social_rows.h"
 #include "world/jhuman.h"
 #include "world/jhuman_container.h"
 
@@ -46,6 +48,7 @@ constexpr int kPriceSlotValue = 17995;
 constexpr int kPriceNameText = 1037;
 constexpr int kPriceValueText = 1038;
 constexpr int kBagStyle = 1;
+constexpr int kPartyFrameLists = 11269;
 // The refine factors of an unstacked item by (refine level - 1); levels past the table are worth
 // nothing.
 constexpr float kRefineFactors[15] = {1.0f, 1.1f, 1.2f, 1.2f, 1.3f, 1.4f, 1.5f, 1.5f,
@@ -140,7 +143,11 @@ void JFieldSceneAB::ForwardPacket(const char* pMsg) {
 
 void JFieldSceneAB::SelectPartyMemberTarget(int nGroup, int nRow) {
     if (nGroup < 0 || nGroup >= kPartyGroups || nRow < 0 || nRow >= kPartyGroupMembers) return;
-    const int16_t id = m_PartyTable.Groups[nGroup].sIds[nRow];
+    // The frame lists the own character first, so a row names its member's place itself.
+    auto* list = dynamic_cast<SListBox*>(ControlById(kPartyFrameLists + nGroup));
+    auto* row = list != nullptr ? dynamic_cast<SListBoxPartyItem*>(list->GetItem(nRow)) : nullptr;
+    if (row == nullptr || row->m_sMember < 0 || row->m_sMember >= kPartyGroupMembers) return;
+    const int16_t id = m_PartyTable.Groups[nGroup].sIds[row->m_sMember];
     if (id == 0) return;
     if (JHuman* member = FindHumanById(id)) SelectTarget(member);
 }

@@ -269,13 +269,17 @@ int JFieldSceneAB::OnGroupMemberRow(int nList, int nRow) {
         return 1;
     }
     const PartyGroupRecord& group = m_PartyTable.Groups[nList];
-    const int16_t id = group.sIds[nRow];
+    // The frame lists the own character first: the row names its member's place.
+    SListBox* frame = ListById(*this, 11269 + nList);
+    auto* row = frame != nullptr ? dynamic_cast<SListBoxPartyItem*>(frame->GetItem(nRow)) : nullptr;
+    const int place = row != nullptr ? row->m_sMember : -1;
+    const int16_t id = InRange(place, 0, kPartyGroupMembers - 1) ? group.sIds[place] : 0;
     if (id == 0) {
         Hide(*this, kGroupMenu);
         return 1;
     }
     m_nChosenPlayer = id;
-    SetWhisperName(*this, group.szNames[nRow], sizeof(group.szNames[nRow]));
+    SetWhisperName(*this, group.szNames[place], sizeof(group.szNames[place]));
 
     const PartyGroupRecord& own = m_PartyTable.Groups[0];
     const bool lead = OwnCharacterId != 0 && own.sLeaderId == OwnCharacterId;

@@ -140,6 +140,9 @@ TEST_F(EventPanelTest, RoundTextsShowTheTimeInTheLargerUnitAndTheMusicFollowsThe
     std::snprintf(StrDefTable[1224], kStrDefLength, "%%d s");
     std::snprintf(StrDefTable[1636], kStrDefLength, "round %%d");
     sound->m_bMusicOn = 1;
+    // The world's own character is new: its intro holds the music until the intro's path ends.
+    EXPECT_NE(world->m_bBgmHold, 0);
+    world->m_bBgmHold = 0;
     SetGameTime(100000);
     Deliver(Round(kRoundStart, 61, 3, 1, 8));
     EXPECT_EQ(world->m_dwBgmStartTime, 100000u) << "the event music starts";

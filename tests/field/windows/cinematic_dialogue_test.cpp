@@ -6,10 +6,14 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "data/character_record.h"
 #include "data/npc_sources.h"
+#include "effect/jblur.h"
 #include "environment/jcamera.h"
 #include "field/core/field_actions_fixture.h"
+#include "frame/object_manager.h"
 #include "render/texture_manager.h"
 #include "render/texture_set.h"
 #include "scene/jscene.h"
@@ -19,6 +23,7 @@
 namespace {
 
 using field_core_test::ActionsTest;
+using field_core_test::HostileHuman;
 
 constexpr int kDialogue = 7;
 
@@ -136,6 +141,64 @@ TEST_F(DialogueTest, BadDialoguesShowNothing) {
     for (SText* line : lines) line->SetText("");
     scene->StartDialogue(kDialogue);
     EXPECT_EQ(Shown(), 0);
+}
+
+TEST_F(DialogueTest, TheIntroHoldsItsMusicAndTintsTheScreenByEntry) {
+    JBlur blur;
+    JBlur* const kept = g_pBlur;
+    g_pBlur = &blur;
+    for (int first : {1, 0}) {
+        SCOPED_TRACE(first);
+        scene->m_bFirstEntry = first;
+        scene->m_bBgmHold = 0;
+        blur.m_bCustomTint = 0;
+        scene->PlayIntroCamera();
+        // The zone music must not cut into the intro's own.
+        EXPECT_NE(scene->m_bBgmHold, 0);
+        EXPECT_EQ(blur.m_bCustomTint, 1);
+        const float expected[3] = {first != 0 ? 0.5f : 0.7f, first != 0 ? 0.7f : 0.5f, 0.5f};
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_FLOAT_EQ(blur.m_vTintA[k], expected[k]) << k;
+            EXPECT_FLOAT_EQ(blur.m_vTintB[k], expected[k]) << k;
+        }
+    }
+    g_pBlur = kept;
+}
+
+// Records the portrait pictures a page asks for.
+class PortraitScene : public JFieldScene {
+public:
+    void SetPranPortraitImages(int nImage, int nItem, int nLook) override {
+        pictures.push_back({nImage, nItem, nLook});
+    }
+    std::vector<std::vector<int>> pictures;
+};
+
+TEST_F(DialogueTest, APranPortraitPageShowsTheOwnPransPictures) {
+    auto* s = ReplaceScene(new PortraitScene);
+    for (int i = 0; i < 4; ++i) {
+        lines[i] = AddControl(new SText(-1, "", 0xFFFFFFFF, 0, 0, 100, 20, 0, 0, 0, 0), 12034 + i);
+        s->m_pCinemaLines[i] = lines[i];
+    }
+    s->m_nDialogIndex = kDialogue;
+    std::memset(&s->m_DialogRecord, 0, sizeof(s->m_DialogRecord));
+    JCamera* camera = CurrentCamera();
+    ASSERT_NE(camera, nullptr);
+    HostileHuman* pran = Human(5 + 10240);
+    s->m_pOwnPran = pran;
+    Record().Equip[kEquipSlotPran].wItemId = 112;
+    g_pObjectManager->m_PranRecord.Equip[6].wItemId = 77;
+    Step(0, 2, 3);
+    s->StartDialogue(kDialogue);
+    EXPECT_EQ(s->pictures, (std::vector<std::vector<int>>{{93, 112, 77}}));
+    EXPECT_EQ(camera->m_pTarget, pran);
+    // A third-form Pran is seen from nearer and level.
+    EXPECT_FLOAT_EQ(camera->m_fDistance, pran->BodyHeight() + 0.2f - 0.5f);
+    EXPECT_FLOAT_EQ(camera->m_fHeightOffset, 0);
+    EXPECT_EQ(Shown(), 1);
+    camera->m_pTarget = nullptr;
+    s->m_pOwnPran = nullptr;
+    g_pObjectManager->m_PranRecord.Equip[6].wItemId = 0;
 }
 
 }  // namespace

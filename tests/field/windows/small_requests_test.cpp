@@ -6,6 +6,8 @@
 
 #include "data/battle_tables.h"
 #include "item_grids_fixture.h"
+#include "ui/slist_box.h"
+#include "ui/social_rows.h"
 #include "ui/stext.h"
 
 namespace control_events_test {
@@ -91,15 +93,25 @@ TEST_F(SmallRequestTest, TheMailboxOpensUnlessAMatchOrACombinationRuns) {
     ExpectOne(0x3F17, Body(12));
 }
 
-TEST_F(SmallRequestTest, APartyPlaceSelectsItsMemberInView) {
+TEST_F(SmallRequestTest, APartyRowSelectsTheMemberOfItsPlace) {
     Human(77);
-    const int16_t id = 77;
-    s->m_PartyTable.Groups[1].sIds[2] = id;
+    Human(78);
+    s->m_PartyTable.Groups[1].sIds[2] = 77;
+    s->m_PartyTable.Groups[1].sIds[0] = 78;
+    // The frame shows place 2 first (the own character's place comes first), then place 0.
+    auto* frame = AddControl(new SListBox(-1, 64, 10, 0, 0, 200, 200, 0, 6, 0, 0, 0, -1, -1), 11270);
+    int16_t flags[6] = {};
+    for (int place : {2, 0})
+        frame->AddItem(new SListBoxPartyItem(&s->m_PartyTable.Groups[1], nullptr, 0, place, flags, 0, 0, 145,
+                                             44, 0, 0xFF535353, 0, 0));
     s->SelectPartyMemberTarget(1, 6);
-    s->SelectPartyMemberTarget(1, 1);
-    s->SelectPartyMemberTarget(4, 2);
+    s->SelectPartyMemberTarget(1, 2);  // no such row
+    s->SelectPartyMemberTarget(4, 0);
     EXPECT_EQ(s->m_pSelectedTarget, nullptr);
-    s->SelectPartyMemberTarget(1, 2);
+    s->SelectPartyMemberTarget(1, 1);
+    ASSERT_NE(s->m_pSelectedTarget, nullptr);
+    EXPECT_EQ(s->m_pSelectedTarget->m_nId, 78);
+    s->SelectPartyMemberTarget(1, 0);
     ASSERT_NE(s->m_pSelectedTarget, nullptr);
     EXPECT_EQ(s->m_pSelectedTarget->m_nId, 77);
 }

@@ -15,6 +15,7 @@
 #include "item_grids_fixture.h"
 #include "platform/text/code_page.h"
 #include "support/temp_folder.h"
+#include "ui/slist_box.h"
 #include "ui/social_rows.h"
 #include "ui/text_rows.h"
 
@@ -171,8 +172,16 @@ TEST_F(SmallRoutineTest, TheInvitationCarriesAtMostTwelveCheckedKeys) {
 TEST_F(SmallRoutineTest, TheGroupMenuShowsTheEntriesTheGroupsAllow) {
     Window(11282, false);
     for (int k = 0; k < 8; ++k) s->m_pWnd11282Controls[k + 1] = Window(11283 + k);
-    for (int l = 0; l < 4; ++l) List(11269 + l)->m_nButtonState = kListRightUp;
     auto& groups = s->m_PartyTable.Groups;
+    int16_t flags[6] = {};
+    for (int l = 0; l < 4; ++l) {
+        SListBox* frame = List(11269 + l);
+        frame->m_nButtonState = kListRightUp;
+        // Rows 0 and 1 show places 0 and 1; row 2 shows place 5.
+        for (int place : {0, 1, 5})
+            frame->AddItem(
+                new SListBoxPartyItem(&groups[l], nullptr, 0, place, flags, 0, 0, 145, 44, 0, 0, 0, 0));
+    }
     groups[0].sIds[0] = 5;   // the own character
     groups[0].sIds[1] = 40;  // a member
     groups[1].sIds[0] = 60;  // an allied group's leader
@@ -193,6 +202,7 @@ TEST_F(SmallRoutineTest, TheGroupMenuShowsTheEntriesTheGroupsAllow) {
         {5, 1, true, 0, 0, "11000100"},  // own row of list 0: no E6
         {5, 1, true, 1, 0, "00001011"},  // another group's leader row
         {5, 1, true, 1, 1, "00000110"},
+        {5, 0, false, 0, 2, "11110000"},  // the row of place 5: a member, not the own row
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.shown) + " list " + std::to_string(c.list) + " row " +
@@ -206,7 +216,9 @@ TEST_F(SmallRoutineTest, TheGroupMenuShowsTheEntriesTheGroupsAllow) {
             groups[1].sIds[0] = 60;
             groups[1].sIds[1] = 61;
         }
+        groups[0].sIds[5] = 41;
         s->OnGroupMemberRow(c.list, c.row);
+        EXPECT_EQ(s->m_nChosenPlayer, groups[c.list].sIds[c.row == 2 ? 5 : c.row]);
         std::string shown;
         for (int k = 0; k < 8; ++k) shown += s->m_pWnd11282Controls[k + 1]->m_bVisible ? '1' : '0';
         EXPECT_EQ(shown, c.shown);

@@ -33,6 +33,26 @@ TEST_F(WindowTimersTest, ARouletteWithoutTickWidthCountsDownWithoutScrollingAndE
     EXPECT_EQ(s->m_BoardRoulette.dwStart, 0u);
 }
 
+TEST_F(WindowTimersTest, ARandomBoardTurnsItsStripAndShowsTheTryWhenItsSecondsRunOut) {
+    SListBox* strip = List(19712);
+    for (int k = 0; k < 12; ++k) strip->AddItem(new SListBoxItem("x", 0xFFFFFFFF, 0, 0, 28, 28, 0, 0, 0, 0));
+    s->m_pBoardStrip = strip;
+    char msg[24] = {};
+    const uint16_t size = sizeof(msg), type = 0x1060;
+    std::memcpy(msg, &size, 2);
+    std::memcpy(msg + 6, &type, 2);
+    s->OnPacketRandomBoard(msg);
+    const DWORD start = s->m_BoardRoulette.dwStart;
+    ASSERT_NE(start, 0u);
+    // One row a tick, a tick every 80 ms.
+    for (DWORD t = start; t <= start + 100; t += 10) s->UpdateWindowTimers(t);
+    EXPECT_EQ(strip->m_nTopIndex, 2);
+    for (DWORD t = start + 110; t <= start + 5000; t += 10) s->UpdateWindowTimers(t);
+    EXPECT_EQ(Count("BoardTry()"), 0);
+    for (DWORD t = start + 5010; t <= start + 8000; t += 10) s->UpdateWindowTimers(t);
+    EXPECT_EQ(Count("BoardTry()"), 1);
+}
+
 TEST_F(WindowTimersTest, ARouletteTicksOncePerWindowAndWrapsBeforeTheLastFiveRows) {
     SListBox* strip = List(26552);
     for (int k = 0; k < 8; ++k) strip->AddItem(new SListBoxItem("x", 0xFFFFFFFF, 0, 0, 28, 28, 0, 0, 0, 0));
