@@ -58,7 +58,6 @@ void JFieldSceneAB::FocusSelf() {
 void JFieldSceneAB::FocusCameraOnEntity(JHuman* pHuman) {
     if (m_bTalkCameraLock == 1) return;
     m_nSpecialCameraStep = 0;
-    m_bIntroMotionStarted = 0;
     m_nCameraMode = kSpecialCamera;
     m_dwSpecialCameraStart = GameTime();
     if (g_Options.BlurEffect != 0 && g_pBlur != nullptr) {

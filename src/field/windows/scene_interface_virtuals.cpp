@@ -169,10 +169,10 @@ void JFieldScene::UpdateSpecialCamera() {
     camera->m_fEyeHeightOffset = 0.5f;
     camera->m_fYaw = kIntroYawBase - subject->m_fFacing;
     if (t > 1000) {
-        if (subject->m_nMotion != kIntroMotion && m_bIntroMotionStarted == 0) {
+        if (subject->m_nMotion != kIntroMotion && m_nSpecialCameraStep == 0) {
             subject->SetMotion(kIntroMotion, 1, 1, 0, 1, 0, 1.0f);
             subject->AddEffect(kIntroEffect);
-            m_bIntroMotionStarted = 1;
+            m_nSpecialCameraStep = 1;
         }
         if (subject->m_nMotion == kIntroMotion)
             camera->m_fEyeHeightOffset = static_cast<float>(t - 1000) * 0.01f + 0.5f;
