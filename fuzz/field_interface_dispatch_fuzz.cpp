@@ -16,6 +16,7 @@
 #include "frame/edition.h"
 #include "frame/msg_header.h"
 #include "frame/object_manager.h"
+#include "fuzz_dispatch.h"
 #include "fuzz_folder.h"
 #include "fuzz_seeds.h"
 #include "navigation/auto_hunting.h"
@@ -28,16 +29,7 @@ namespace {
 constexpr int kEdition = 1;
 
 std::vector<std::vector<uint8_t>> Seeds() {
-    std::vector<std::vector<uint8_t>> seeds;
-    for (const IncomingMessageRow& row : IncomingMessages()) {
-        MSG_Header header{};
-        header.Size = sizeof(header);
-        header.Type = row.wType;
-        std::vector<uint8_t> seed(sizeof(header) + 4 * (row.wType % 8) + 40);
-        std::memcpy(seed.data(), &header, sizeof(header));
-        seeds.push_back(std::move(seed));
-    }
-    return seeds;
+    return fuzz_support::CatalogueSeeds(40);
 }
 
 JFieldScene* Scene() {
@@ -67,15 +59,6 @@ JFieldScene* Scene() {
 VEYL_FUZZ_SEEDS(Seeds)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static std::array<char, MAX_MESSAGE_SIZE> copy;
-    if (size < sizeof(MSG_Header) || size > MAX_MESSAGE_SIZE) return 0;
-    JFieldScene* scene = Scene();
-    copy.fill(0);
-    std::memcpy(copy.data(), data, size);
-    const auto length = static_cast<uint16_t>(size);
-    std::memcpy(copy.data() + offsetof(MSG_Header, Size), &length, sizeof(length));
-    uint16_t type = 0;
-    std::memcpy(&type, copy.data() + offsetof(MSG_Header, Type), sizeof(type));
-    scene->OnPacket(type, copy.data());
+    fuzz_support::DispatchAsArrived(*Scene(), data, size);
     return 0;
 }

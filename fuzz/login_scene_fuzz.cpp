@@ -18,6 +18,7 @@
 #include "frame/msg_header.h"
 #include "frame/object_manager.h"
 #include "fuzz_folder.h"
+#include "fuzz_scenes.h"
 #include "fuzz_seeds.h"
 #include "platform/fs/path_resolver.h"
 #include "scene/login_messages.h"
@@ -29,12 +30,6 @@ namespace {
 
 constexpr int kTypes[] = {kMsgAccountLoginResult, kMsgLoginQueue, kMsgCharacterList, kMsgGameLoginRefused};
 constexpr int kEditions[] = {0, 6, 7, 10};
-
-class OtherScene : public JScene {
-public:
-    explicit OtherScene(int nState) { m_nSceneID = nState; }
-    int OnControlEvent(int, int) override { return 0; }
-};
 
 // The choice byte: bits 0-1 the message, 2-3 the edition, 4 the form on show; values at their
 // offsets in the message, whose body (from offset 12) has `body` bytes.
@@ -59,22 +54,16 @@ std::vector<std::vector<uint8_t>> MakeSeeds() {
 }
 
 ObjectManager& Manager() {
-    static ObjectManager* manager = [] {
+    static ObjectManager& manager = []() -> ObjectManager& {
         fuzz_support::MakeProgramFolder({"UI"});
         for (int edition : kEditions) {
             const std::vector<uint8_t> layout = test_support::SmallLoginLayout();
             platform::fs::WriteFile("UI/LoginScene" + std::to_string(edition) + ".bin", layout);
         }
-        SetSceneFactory([](int state) -> JScene* {
-            if (state == kSceneLogin) return new JLoginScene;
-            return new OtherScene(state);
-        });
-        auto* made = new ObjectManager;
-        // The loader threads end with the manager, before the process tears its globals down.
-        std::atexit([] { delete g_pObjectManager; });
-        return made;
+        return fuzz_support::SceneManager(
+            [](int state) -> JScene* { return state == kSceneLogin ? new JLoginScene : nullptr; });
     }();
-    return *manager;
+    return manager;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "frame/object_manager.h"
 #include "fuzz_folder.h"
+#include "fuzz_scenes.h"
 #include "fuzz_seeds.h"
 #include "scene/login_messages.h"
 #include "scene/sel_char_scene.h"
@@ -21,12 +22,6 @@ namespace {
 constexpr int kTypes[] = {kMsgCharacterList,   kMsgAccountBlock, kMsgEnterWorld, kMsgEnterWorldData,
                           kMsgRenameCharacter, kMsgDeleteCheck,  kMsgSpeedCap,   kMsgReturnToSelection};
 constexpr int kReaders = 1 + static_cast<int>(sizeof(kTypes) / sizeof(kTypes[0]));
-
-class OtherScene : public JScene {
-public:
-    explicit OtherScene(int nState) { m_nSceneID = nState; }
-    int OnControlEvent(int, int) override { return 0; }
-};
 
 std::vector<std::vector<uint8_t>> MakeSeeds() {
     std::vector<std::vector<uint8_t>> seeds;
@@ -42,18 +37,12 @@ std::vector<std::vector<uint8_t>> MakeSeeds() {
 }
 
 ObjectManager& Manager() {
-    static ObjectManager* manager = [] {
+    static ObjectManager& manager = []() -> ObjectManager& {
         fuzz_support::MakeProgramFolder({"UI"});
-        SetSceneFactory([](int state) -> JScene* {
-            if (state == kSceneSelChar) return new JSelCharScene;
-            return new OtherScene(state);
-        });
-        auto* made = new ObjectManager;
-        // The loader threads end with the manager, before the process tears its globals down.
-        std::atexit([] { delete g_pObjectManager; });
-        return made;
+        return fuzz_support::SceneManager(
+            [](int state) -> JScene* { return state == kSceneSelChar ? new JSelCharScene : nullptr; });
     }();
-    return *manager;
+    return manager;
 }
 
 }  // namespace
