@@ -13,6 +13,7 @@
 #include "frame/fmod_manager.h"
 #include "frame/game_clock.h"
 #include "frame/object_manager.h"
+#include "frame/options.h"
 #include "render/texture_manager.h"
 #include "render/texture_set.h"
 #include "scene/jscene.h"
@@ -131,8 +132,8 @@ void JFieldSceneAB::PlayIntroCamera() {
     LoadCameraPath(m_bFirstEntry != 0 ? "UI\\CamAction01" : "UI\\CamAction02");
     StartCameraPath(m_bFirstEntry != 0 ? 1 : 2);
     // The intro tints the screen green for a new character and red otherwise; the cut-scene's
-    // end takes the tint off again.
-    if (g_pBlur != nullptr) {
+    // end takes the tint off again, under the same condition.
+    if (g_Options.BlurEffect != 0 && g_pBlur != nullptr) {
         const float green[3] = {0.5f, 0.7f, 0.5f};
         const float red[3] = {0.7f, 0.5f, 0.5f};
         const float* tint = m_bFirstEntry != 0 ? green : red;

@@ -14,6 +14,7 @@
 #include "environment/jcamera.h"
 #include "field/core/field_actions_fixture.h"
 #include "frame/object_manager.h"
+#include "frame/options.h"
 #include "render/texture_manager.h"
 #include "render/texture_set.h"
 #include "scene/jscene.h"
@@ -147,6 +148,12 @@ TEST_F(DialogueTest, TheIntroHoldsItsMusicAndTintsTheScreenByEntry) {
     JBlur blur;
     JBlur* const kept = g_pBlur;
     g_pBlur = &blur;
+    const int kept_option = g_Options.BlurEffect;
+    // Without the blur option the tint is neither set nor left behind (its end clears it only then).
+    g_Options.BlurEffect = 0;
+    scene->PlayIntroCamera();
+    EXPECT_EQ(blur.m_bCustomTint, 0);
+    g_Options.BlurEffect = 1;
     for (int first : {1, 0}) {
         SCOPED_TRACE(first);
         scene->m_bFirstEntry = first;
@@ -161,7 +168,10 @@ TEST_F(DialogueTest, TheIntroHoldsItsMusicAndTintsTheScreenByEntry) {
             EXPECT_FLOAT_EQ(blur.m_vTintA[k], expected[k]) << k;
             EXPECT_FLOAT_EQ(blur.m_vTintB[k], expected[k]) << k;
         }
+        scene->OnCameraPathEnd(first != 0 ? 1 : 2);
+        EXPECT_EQ(blur.m_bCustomTint, 0) << "the intro's end takes its tint off";
     }
+    g_Options.BlurEffect = kept_option;
     g_pBlur = kept;
 }
 
