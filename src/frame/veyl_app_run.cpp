@@ -1,7 +1,6 @@
 // The main loop: messages while any wait, otherwise one frame whenever the device framework is
 // active; while it is paused the loop blocks on the next message. A stream of messages that never
 // lets the queue run dry still leaves a frame between them once one is due.
-#include <algorithm>
 #include <chrono>
 
 #include "frame/veyl_app.h"
@@ -17,9 +16,6 @@ constexpr ACCEL kAccelerators[] = {
     {FVIRTKEY, VK_ESCAPE, kCommandEscape},
 };
 
-// Messages that keep coming get at least this long, and at least as long as the last frame took,
-// before a frame is drawn between them: under a stream the loop gives messages no less than half
-// its time, however slow the frames.
 constexpr std::chrono::milliseconds kFrameDue{50};
 
 }  // namespace
@@ -31,23 +27,18 @@ int VeylApp::Run() {
     MSG msg{};
     platform::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE);
     msg.message = WM_NULL;
-    using Clock = std::chrono::steady_clock;
-    Clock::time_point last_frame = Clock::now();
-    Clock::duration frame_took{};
+    auto last_frame = std::chrono::steady_clock::now();
     while (msg.message != WM_QUIT) {
-        const bool frame_due =
-            m_bActive && Clock::now() - last_frame >= std::max<Clock::duration>(kFrameDue, frame_took);
+        const bool frame_due = m_bActive && std::chrono::steady_clock::now() - last_frame >= kFrameDue;
         bool taken = frame_due   ? false
                      : m_bActive ? platform::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE) != 0
                                  : (platform::GetMessage(&msg, nullptr, 0, 0), true);
         if (taken) {
             if (msg.message != WM_QUIT) platform::DispatchMessage(&msg);
         } else if (m_bActive) {
-            const Clock::time_point start = Clock::now();
             RenderFrame();
             StepReplay();
-            last_frame = Clock::now();
-            frame_took = last_frame - start;
+            last_frame = std::chrono::steady_clock::now();
         }
     }
     platform::SetAcceleratorTable({});
