@@ -111,8 +111,6 @@ bool ReadMainConnection(VeylApp& app) {
     int left = kMessagesPerTurn;
     const int64_t end = SteadyNs() + kTurnNs;
     const UINT notice = MainSocketMessage(app.m_bySocketToggle);
-    // A notice that waited behind the close of its connection finds nothing to read.
-    if (app.m_pSock->m_Sock == 0) return true;
     for (;;) {
         CPSock* sock = app.m_pSock;
         // A full buffer is not read into (and Receive then leaves the read notices off): once the
