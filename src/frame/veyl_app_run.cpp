@@ -1,8 +1,5 @@
 // The main loop: messages while any wait, otherwise one frame whenever the device framework is
-// active; while it is paused the loop blocks on the next message. A stream of messages that never
-// lets the queue run dry still leaves a frame between them once one is due.
-#include <chrono>
-
+// active; while it is paused the loop blocks on the next message.
 #include "frame/veyl_app.h"
 #include "platform/win/virtual_keys.h"
 #include "platform/window/accelerators.h"
@@ -16,8 +13,6 @@ constexpr ACCEL kAccelerators[] = {
     {FVIRTKEY, VK_ESCAPE, kCommandEscape},
 };
 
-constexpr std::chrono::milliseconds kFrameDue{50};
-
 }  // namespace
 
 int VeylApp::Run() {
@@ -27,18 +22,14 @@ int VeylApp::Run() {
     MSG msg{};
     platform::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE);
     msg.message = WM_NULL;
-    auto last_frame = std::chrono::steady_clock::now();
     while (msg.message != WM_QUIT) {
-        const bool frame_due = m_bActive && std::chrono::steady_clock::now() - last_frame >= kFrameDue;
-        bool taken = frame_due   ? false
-                     : m_bActive ? platform::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE) != 0
-                                 : (platform::GetMessage(&msg, nullptr, 0, 0), true);
+        bool taken = m_bActive ? platform::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE) != 0
+                               : (platform::GetMessage(&msg, nullptr, 0, 0), true);
         if (taken) {
             if (msg.message != WM_QUIT) platform::DispatchMessage(&msg);
         } else if (m_bActive) {
             RenderFrame();
             StepReplay();
-            last_frame = std::chrono::steady_clock::now();
         }
     }
     platform::SetAcceleratorTable({});
