@@ -3,6 +3,9 @@
 // current scene, the clock's resynchronisation in the world and the return to the login scene when
 // the game connection is lost.
 #include <array>
+#include <chrono>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -52,6 +55,17 @@ private:
     std::array<char, kMessageCopySize> buffer_{};
 };
 
+// One turn of reading the game connection: a stream of messages leaves the main loop its frames
+// and the window's messages between turns.
+constexpr int kMessagesPerTurn = 512;
+constexpr int64_t kTurnNs = 20'000'000;
+
+int64_t SteadyNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 int64_t Seconds(uint32_t ms) {
     return static_cast<int64_t>(ms / 1000u);
 }
@@ -64,6 +78,61 @@ void ResynchroniseClock(uint32_t stamp) {
     if (std::llabs(now - Seconds(stamp)) > kResyncOffsetSeconds &&
         std::llabs(now - last_set) > kResyncIntervalSeconds) {
         clock->SetServerTime(static_cast<int>(stamp));
+    }
+}
+
+// Hands the complete messages of the game connection to the current scene, at most `left` of them
+// (counted down) and until the steady clock passes `end_ns`: true when the buffer holds no complete
+// message any more.
+bool HandOutMessages(VeylApp& app, int& left, int64_t end_ns) {
+    if (app.m_pSock == nullptr) return true;
+    SceneCallScope scope;
+    MessageCopy copy;
+    for (;;) {
+        if (left <= 0 || SteadyNs() >= end_ns) return false;
+        char* pReceived = app.m_pSock->ReadMessage(nullptr, nullptr);
+        if (pReceived == nullptr) return true;
+        --left;
+        char* pMsg = copy.Take(pReceived);
+        JScene* scene = g_pCurrentScene.load();
+        if (scene != nullptr && scene->m_nSceneID == kSceneField) {
+            ResynchroniseClock(copy.TimeStamp());
+            app.RecordReceived(pMsg);
+        }
+        if (g_pObjectManager != nullptr) g_pObjectManager->DispatchPacket(copy.Type(), pMsg);
+        if (app.m_pSock == nullptr) return true;
+    }
+}
+
+// One turn of the game connection's reading (its read notice): receives and hands out messages
+// until the system has no more or the turn's message count or time is used up; false in the
+// latter case, with messages left.
+bool ReadMainConnection(VeylApp& app) {
+    int left = kMessagesPerTurn;
+    const int64_t end = SteadyNs() + kTurnNs;
+    const UINT notice = MainSocketMessage(app.m_bySocketToggle);
+    // A notice that waited behind the close of its connection finds nothing to read.
+    if (app.m_pSock->m_Sock == 0) return true;
+    for (;;) {
+        CPSock* sock = app.m_pSock;
+        // A full buffer is not read into (and Receive then leaves the read notices off): once the
+        // messages in it are taken, the next round reads what waits in the system.
+        const bool full = sock->m_nRecvPosition >= sock->m_nRecvBufferSize;
+        const int received = sock->Receive();
+        if (received == 0) {
+            const int error = platform::net::WSAGetLastError();
+            if (error != WSAEWOULDBLOCK) {
+                sock->CloseSocketLost(error);
+                return true;
+            }
+        }
+        const int before = left;
+        if (!HandOutMessages(app, left, end)) return false;
+        // A handler may have closed the connection or opened another one.
+        if (app.m_pSock == nullptr || app.m_pSock->m_Sock == 0 ||
+            notice != MainSocketMessage(app.m_bySocketToggle))
+            return true;
+        if (received != -1 && !(received == 1 && full && left < before)) return true;
     }
 }
 
@@ -85,18 +154,8 @@ int VeylApp::ConnectGameServer(const char* szAddress) {
 }
 
 void VeylApp::ProcessPackets() {
-    if (m_pSock == nullptr) return;
-    SceneCallScope scope;
-    MessageCopy copy;
-    while (char* pReceived = m_pSock->ReadMessage(nullptr, nullptr)) {
-        char* pMsg = copy.Take(pReceived);
-        JScene* scene = g_pCurrentScene.load();
-        if (scene != nullptr && scene->m_nSceneID == kSceneField) {
-            ResynchroniseClock(copy.TimeStamp());
-            RecordReceived(pMsg);
-        }
-        if (g_pObjectManager != nullptr) g_pObjectManager->DispatchPacket(copy.Type(), pMsg);
-    }
+    int left = INT_MAX;
+    HandOutMessages(*this, left, INT64_MAX);
 }
 
 LRESULT VeylApp::OnMainSocket(HWND hWnd, UINT uMessage, WPARAM wParam, LPARAM lParam) {
@@ -106,16 +165,10 @@ LRESULT VeylApp::OnMainSocket(HWND hWnd, UINT uMessage, WPARAM wParam, LPARAM lP
     const WORD event = WSAGETSELECTEVENT(lParam);
     if (event == FD_WRITE) return 0;
     if (event == FD_READ) {
-        int received = m_pSock->Receive();
-        while (received == -1) {
-            ProcessPackets();
-            received = m_pSock->Receive();
-        }
-        if (received == 0) {
-            const int error = platform::net::WSAGetLastError();
-            if (error != WSAEWOULDBLOCK) m_pSock->CloseSocketLost(error);
-        } else {
-            ProcessPackets();
+        if (!ReadMainConnection(*this)) {
+            // The turn is over with messages left: the loop draws its frame and takes the window's
+            // messages, then this notice comes again.
+            platform::PostMessage(hWnd, uMessage, wParam, WSAMAKESELECTREPLY(FD_READ, 0));
         }
         return platform::DefWindowProc(hWnd, uMessage, wParam, lParam);
     }
