@@ -166,8 +166,8 @@ LRESULT VeylApp::OnMainSocket(HWND hWnd, UINT uMessage, WPARAM wParam, LPARAM lP
     if (event == FD_WRITE) return 0;
     if (event == FD_READ) {
         if (!ReadMainConnection(*this)) {
-            // The turn is over with messages left: the loop draws its frame and takes the window's
-            // messages, then this notice comes again.
+            // The turn is over with messages left: the window's messages queued meanwhile are
+            // taken, then this notice comes again.
             platform::PostMessage(hWnd, uMessage, wParam, WSAMAKESELECTREPLY(FD_READ, 0));
         }
         return platform::DefWindowProc(hWnd, uMessage, wParam, lParam);
