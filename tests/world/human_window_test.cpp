@@ -49,6 +49,7 @@ TEST(HumanWindow, TwoCharactersAreDrawnWithTheirNamesAndTheMouseOverOnePicksIt) 
 
     DWORD since = 0;
     int frame = -1;
+    int ready = -1;  // the frame at which both characters stand whole
     JHuman* left = nullptr;
     JHuman* right = nullptr;
     test_support::ForwardingDevice* forwarding = nullptr;
@@ -93,8 +94,15 @@ TEST(HumanWindow, TwoCharactersAreDrawnWithTheirNamesAndTheMouseOverOnePicksIt) 
             return true;
         }
         ++frame;
-        if (frame == 20) capture = true;
-        if (frame == 21) {
+        // A character fades in over its first second in the world: the picture is taken once both
+        // stand whole, however many frames that takes.
+        if (ready < 0 && frame >= 20 && left->m_fAlpha >= 1.0f && right->m_fAlpha >= 1.0f) {
+            ready = frame;
+            capture = true;
+        }
+        const int after = ready < 0 ? 0 : frame - ready;
+        if (ready < 0 && frame < 20000) return true;
+        if (after == 1) {
             for (int i = 0; i < 2; ++i) {
                 const JHuman& h = i == 0 ? *left : *right;
                 seen[i] = {h.m_fX,
@@ -106,22 +114,22 @@ TEST(HumanWindow, TwoCharactersAreDrawnWithTheirNamesAndTheMouseOverOnePicksIt) 
                            h.m_NameLabel.GetTextWidth()};
             }
         }
-        if (frame == 22) {
+        if (after == 2) {
             const POINT at = middle(*left);
             test_support::sdl_input::Move(at.x, at.y);
         }
-        if (frame > 22 && frame < 80 && world.m_pPickedHuman == left) picked_left = true;
-        if (frame == 80) {
+        if (after > 2 && after < 60 && world.m_pPickedHuman == left) picked_left = true;
+        if (after == 60) {
             const POINT at = middle(*right);
             test_support::sdl_input::Move(at.x, at.y);
         }
-        if (frame > 80 && world.m_pPickedHuman == right) picked_right = true;
-        if (frame < 140 && !picked_right) return true;
+        if (after > 60 && world.m_pPickedHuman == right) picked_right = true;
+        if (ready >= 0 && after < 120 && !picked_right) return true;
         g_pRenderDevice->m_pd3dDevice = gl;
         forwarding->Release();
         return false;
     });
-    ASSERT_TRUE(entered) << "state " << session.final_state << " frame " << frame;
+    ASSERT_TRUE(entered) << "state " << session.final_state << " frame " << frame << " ready " << ready;
     ASSERT_FALSE(picture.pixels.empty());
 
     for (const Seen& h : seen) {

@@ -49,16 +49,18 @@ TEST(WorldFrameRender,
     test_support::ForwardingDevice* forwarding = nullptr;
     IDirect3DDevice9* gl = nullptr;
     ScreenPicture* capture = nullptr;
+    JHuman* placed = nullptr;
+    int whole = -1;  // the frame at which the placed character stands whole
     const bool entered = session.Run([&](JFieldScene& world, DWORD now) {
         if (since == 0) since = now;
         if (frames < 0) {
             if (now - since < 2500 || world.m_pMyHuman == nullptr || !world.m_bRenderEnabled ||
                 g_pBlur == nullptr)
                 return now - since < 60000;
-            JHuman* knight = test_support::PlaceKnight(world, test_support::SampleWorldView::kKnightId,
-                                                       kKnightX, kKnightZ);
-            if (knight == nullptr) return false;
-            knight_height = knight->m_fHeight;
+            placed = test_support::PlaceKnight(world, test_support::SampleWorldView::kKnightId, kKnightX,
+                                               kKnightZ);
+            if (placed == nullptr) return false;
+            knight_height = placed->m_fHeight;
             stream = test_support::FindPlacedObject(world, test_support::kSampleSoundType);
             test_support::AimSampleWorldCamera();
             // The finished frames are read just before they are presented.
@@ -76,11 +78,15 @@ TEST(WorldFrameRender,
         ++frames;
         feet_height = world.m_pMyHuman->m_fHeight;
         if (stream != nullptr) stream_channel = stream->m_sSoundChannel;
-        // A few frames plain (the placed character fades in over a second), then the glow.
-        if (frames == 12) capture = &plain;
-        if (frames == 14) g_pBlur->m_bGlow = 1;
-        if (frames == 18) capture = &glowing;
-        if (frames < 20) return true;
+        // The placed character fades in over its first second, however many frames that takes:
+        // once it stands whole, a frame plain, then the glow.
+        if (whole < 0 && frames >= 12 && placed->m_fAlpha >= 1.0f) whole = frames;
+        if (whole < 0 && frames < 20000) return true;
+        const int after = whole < 0 ? 20 : frames - whole;
+        if (after == 0) capture = &plain;
+        if (after == 2) g_pBlur->m_bGlow = 1;
+        if (after == 6) capture = &glowing;
+        if (after < 8) return true;
         g_pRenderDevice->m_pd3dDevice = gl;
         forwarding->Release();
         return false;
