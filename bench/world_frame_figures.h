@@ -1,14 +1,18 @@
 // The figures of a world's frame through the client's real loop: the frame's time over the time of
 // the same frame's device calls, recorded by a device standing in front of the OpenGL one and sent
 // again on their own (aim: at most 1.3), draws and device calls per frame, and program
-// compilations per frame once warmed up (aim: 0). A benchmark hands each world frame to
-// FrameMeasure::Step once its world is set up, and reports the figures it gathered.
+// compilations per frame once warmed up (aim: 0), and the process's peak resident memory after the
+// measured frames (client, scripted servers and driver together; a driver that is handed no work
+// at the present keeps every frame's commands and grows by tens of megabytes a second). A
+// benchmark hands each world frame to FrameMeasure::Step once its world is set up, and reports the
+// figures it gathered.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <vector>
 
 #include "platform/gfx/gl/gl_figures.h"
@@ -24,7 +28,20 @@ struct FrameFigures {
     int draws = 0;
     size_t calls = 0;
     int compilations = 0;
+    double peak_resident_mb = 0;
 };
+
+// The process's peak resident set (VmHWM) in megabytes; 0 where it cannot be read.
+inline double PeakResidentMb() {
+    FILE* status = std::fopen("/proc/self/status", "r");
+    if (status == nullptr) return 0;
+    char line[256];
+    long kb = 0;
+    while (std::fgets(line, sizeof(line), status) != nullptr)
+        if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1) break;
+    std::fclose(status);
+    return static_cast<double>(kb) / 1024.0;
+}
 
 class FrameMeasure {
 public:
@@ -51,6 +68,7 @@ public:
         last_ = at;
         if (frame_ == kWarmUpFrames + kMeasuredFrames) {
             figures.compilations = platform::gfx::gl::ProgramCompilations(gl_) - compiled_;
+            figures.peak_resident_mb = PeakResidentMb();
             forwarding_->StartRecording();
             return true;
         }
@@ -125,6 +143,7 @@ inline void ReportFrameFigures(benchmark::State& state, const FrameFigures& figu
     state.counters["frame_over_replay"] = replay > 0 ? frame / replay : 0;
     state.counters["compilations_per_frame"] =
         static_cast<double>(figures.compilations) / static_cast<double>(FrameMeasure::kMeasuredFrames);
+    state.counters["peak_resident_mb"] = figures.peak_resident_mb;
 }
 
 }  // namespace bench_support

@@ -49,12 +49,13 @@ struct MSG_Revive {
     MSG_Header Header;
 };
 
-// A hot-key slot cleared: the server answers with the slot's update.
+// A hot-key slot set or cleared; the server sends the same record to set a slot, and answers a
+// clear with the slot's update.
 struct MSG_HotKeySlot {
     MSG_Header Header;
-    int32_t nSlot;  // 0..23
+    int32_t nSlot;  // 0..31 (0..2 on the Pran's bar); below 0 from the server: clear all
     int32_t nKind;
-    int32_t nZero;
+    int32_t nId;
 };
 #pragma pack(pop)
 

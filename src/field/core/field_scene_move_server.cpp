@@ -14,6 +14,7 @@
 #include "data/startup_records.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
+#include "field/combat/combat_requests.h"
 #include "field/core/field_scene.h"
 #include "field/core/field_scene_rules.h"
 #include "frame/cpsock.h"
@@ -38,7 +39,6 @@ constexpr int kSlotDeclineButton = 17834;
 constexpr int kCountdownSeconds = 5;
 constexpr int kCancelBuffAbility = 250;
 constexpr int kFishingGauge = 22016;
-constexpr int kMsgCancelBuff = 0x3029;
 constexpr int kMsgBackToSelection = 0x2468;
 constexpr int kExitToLogin = 0;
 constexpr int kExitToSelection = 1;
@@ -51,14 +51,6 @@ constexpr int8_t kPhaseSent = 10;
 constexpr int8_t kPhaseSecondWait = 20;
 constexpr int kSoundsStoppedOnLeave[] = {54, 63, 65};
 constexpr int kCancelRowHead = 30;
-
-#pragma pack(push, 1)
-struct MSG_CancelBuff {
-    MSG_Header Header;
-    int32_t nBuffId;
-};
-#pragma pack(pop)
-static_assert(sizeof(MSG_CancelBuff) == 16);
 
 // Whole seconds left of a five-second wait begun at `dwStart`; negative once a late frame overshot.
 int SecondsLeft(DWORD dwNow, DWORD dwStart) {
@@ -164,9 +156,7 @@ bool JFieldSceneAB::StepExitCountdown(DWORD dwTime) {
 
 // The cancellation of the own ability-250 buff, told in the notice panel and the system list.
 void JFieldSceneAB::SendBuffCancellation() {
-    MSG_CancelBuff msg{};
-    msg.nBuffId = m_wCancelBuffId;
-    SendRequest(msg, kMsgCancelBuff);
+    combat::SendCancelBuff(m_wCancelBuffId);
     const SkillRecord* skill = game_tables::FindSkill(m_wCancelBuffId);
     char text[kStrDefLength * 2];
     FormatTableText(text, sizeof(text), StrDef(1917), skill != nullptr ? skill->szName : "");

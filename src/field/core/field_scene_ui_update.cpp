@@ -10,6 +10,7 @@
 #include "data/strdef_table.h"
 #include "data/text_format.h"
 #include "data/ui_tables.h"
+#include "field/combat/combat_requests.h"
 #include "field/core/field_scene.h"
 #include "field/core/field_scene_rules.h"
 #include "field/core/service_closers.h"
@@ -39,9 +40,8 @@ namespace {
 
 constexpr uint16_t kMsgStopEventScene = 0x305C;
 constexpr uint16_t kMsgEventRevive = 0x2032;
-constexpr uint16_t kMsgRevive = 0x202F;
+constexpr uint16_t kMsgEventDeathRevive = 0x202F;  // the revive after an event death
 constexpr uint16_t kMsgRegionRevive = 0x2036;
-constexpr uint16_t kMsgCancelBuff = 0x3029;
 constexpr int kRequestBoxStageEntry = 24945;
 constexpr int kStageCap = 26;
 constexpr int kFirstInstanceRegion = 100;
@@ -73,12 +73,7 @@ static_assert(kStageLengthRows * kStageLengthRowSize == sizeof(g_ETSSCMsg));
 struct MSG_HeaderOnly {
     MSG_Header Header;
 };
-struct MSG_CancelBuff {
-    MSG_Header Header;
-    int32_t nBuffId;
-};
 #pragma pack(pop)
-static_assert(sizeof(MSG_CancelBuff) == 16);
 
 void SendHeaderOnly(int nType) {
     MSG_HeaderOnly msg{};
@@ -270,7 +265,7 @@ void JFieldSceneAB::UpdateUI(DWORD t) {
             SendHeaderOnly(kMsgEventRevive);
             m_cEventMode10AA = -1;
         } else {
-            SendHeaderOnly(kMsgRevive);
+            SendHeaderOnly(kMsgEventDeathRevive);
         }
     }
     // So does the death box of map state 3, inside its region.
@@ -313,9 +308,7 @@ void JFieldSceneAB::UpdateUI(DWORD t) {
     if (m_cEventMode1099 == 2 || m_cEventMode1099 == 3) {
         for (int16_t buff : OwnRecord().sBuff1) {
             if (buff < kEventBannedBuffFirst || buff > kEventBannedBuffLast) continue;
-            MSG_CancelBuff msg{};
-            msg.nBuffId = buff;
-            SendRequest(msg, kMsgCancelBuff);
+            combat::SendCancelBuff(buff);
         }
     }
     if (m_cEventMode1099 >= 0 && m_cEventMode1099 <= 5) {

@@ -6,10 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "field/combat/combat_requests.h"
 #include "field/social/social_records.h"
 #include "frame/msg_header.h"
 
-inline constexpr uint16_t kMsgHotKeySlot = 0x301E;
 inline constexpr uint16_t kMsgPranSkillValues = 0x101A;
 inline constexpr uint16_t kMsgPartyMemberState = 0x100C;
 inline constexpr uint16_t kMsgPartyMemberValue = 0x101D;
@@ -24,14 +24,6 @@ inline constexpr int32_t kHotKeyKindPran = 3;
 inline constexpr int kPranQuickSlots = 3;
 
 #pragma pack(push, 1)
-// The client sends the same record to set a slot.
-struct MSG_HotKeySlot {
-    MSG_Header Header;
-    int32_t nSlot;  // below 0: clear all
-    int32_t nKind;
-    int32_t nId;
-};
-
 // The Pran's learned skill ranks (its record's 13 bytes of skill bits).
 struct MSG_PranSkillValues {
     MSG_Header Header;
@@ -69,10 +61,6 @@ struct MSG_PartyInvite {
 };
 #pragma pack(pop)
 
-static_assert(sizeof(MSG_HotKeySlot) == 24);
-static_assert(offsetof(MSG_HotKeySlot, nSlot) == 12);
-static_assert(offsetof(MSG_HotKeySlot, nKind) == 16);
-static_assert(offsetof(MSG_HotKeySlot, nId) == 20);
 static_assert(offsetof(MSG_PranSkillValues, byLearnedSkills) == 12);
 static_assert(sizeof(MSG_PartyMemberState) == 24);
 static_assert(offsetof(MSG_PartyMemberState, cClass) == 14);

@@ -15,6 +15,7 @@
 #include "data/skill_record.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
+#include "field/combat/combat_requests.h"
 #include "field/core/field_scene.h"
 #include "field/core/field_scene_rules.h"
 #include "field/messages/item_cells.h"
@@ -111,12 +112,6 @@ int Grade(const ItemInstance& item) {
     return item.byRefine >> 4;
 }
 
-void SendCancelBuff(int nSkill) {
-    MSG_CancelBuff msg{};
-    msg.nSkill = nSkill;
-    field_rules::SendRequest(msg, kMsgCancelBuff);
-}
-
 void SetToggle(SControl* pControl, int bOn) {
     if (auto* button = dynamic_cast<SButton*>(pControl)) button->SetSelected(bOn);
 }
@@ -191,10 +186,10 @@ void RedrawAmmunitionHotKeys(JFieldSceneAB& scene) {
 // Taking off the mount ends the buffs that came with it.
 void CancelMountBuffs(const CharacterRecord& record) {
     if (const int buff = BASE_FindBuffByAbility(&record, kMountBuffAbility, 0); buff != 0)
-        SendCancelBuff(buff);
+        combat::SendCancelBuff(buff);
     for (const int16_t skill : record.sBuff1) {
         const SkillRecord* entry = game_tables::FindSkill(skill);
-        if (entry != nullptr && entry->nField16 == kMountSkillKind) SendCancelBuff(skill);
+        if (entry != nullptr && entry->nField16 == kMountSkillKind) combat::SendCancelBuff(skill);
     }
 }
 

@@ -17,7 +17,6 @@ inline constexpr uint16_t kMsgRepairResult = 0x3040;
 inline constexpr uint16_t kMsgTradeContents = 0x3017;
 inline constexpr uint16_t kMsgTradeEnd = 0x3018;
 // The buff cancel the client sends when the mount goes.
-inline constexpr uint16_t kMsgCancelBuff = 0x3029;
 
 // The containers of the item-slot message.
 inline constexpr uint8_t kItemContainerEquipment = 0;
@@ -77,11 +76,6 @@ struct MSG_TradeContents {
     uint8_t byLocked;
     uint8_t Unused233[7];
 };
-
-struct MSG_CancelBuff {
-    MSG_Header Header;
-    int32_t nSkill;
-};
 #pragma pack(pop)
 
 static_assert(sizeof(MSG_ItemSlot) == 36);
@@ -105,8 +99,6 @@ static_assert(sizeof(MSG_TradeContents) == 240);
 static_assert(offsetof(MSG_TradeContents, Items) == 12);
 static_assert(offsetof(MSG_TradeContents, dwMoney) == 224);
 static_assert(offsetof(MSG_TradeContents, byLocked) == 232);
-static_assert(sizeof(MSG_CancelBuff) == 16);
-static_assert(offsetof(MSG_CancelBuff, nSkill) == 12);
 
 // A 64-bit amount sent as two 32-bit halves, low half first.
 int64_t JoinHalves(const uint32_t (&dwHalves)[2]);

@@ -363,6 +363,10 @@ HRESULT GlDevice::DoPresent(const RECT* source, const RECT* dest) {
         HRESULT hr = BlitToWindow(s, d);
         if (FAILED(hr)) return hr;
     }
+    // The frame's commands go to the driver before the swap: on a window without a front buffer
+    // (an offscreen or pbuffer surface) the swap hands nothing over, and a software driver would
+    // keep binning frame after frame into memory it never gives back.
+    glFlush();
     SDL_GL_SwapWindow(window_);
     // After a few such frames in a row the swap chain moves into the window.
     whole_presents_ = swap_serves && !home_conflict_ ? whole_presents_ + 1 : 0;
