@@ -401,7 +401,8 @@ void JFieldScene::RefreshBattleRoomList(int) {
         for (int row = 0; row < kOfferedModeRows; ++row) {
             if (g_Battlefield[row].nField36[0] == 0) continue;
             if (&g_Battlefield[row] == &modeRow) chosen = offered;
-            AddRow(list, StrDef(kModeNameText + offered));
+            // Each mode keeps its own name, whichever modes before it are not offered.
+            AddRow(list, StrDef(kModeNameText + row));
             ++offered;
         }
         Choose(list, chosen);
@@ -479,8 +480,8 @@ void JFieldScene::EnableBattleFormRows(int nMode, int bSettingsView) {
 }
 
 void JFieldScene::SelectBattleRoomMap(int nMapFrame) {
-    // Only the battle maps 38..55 have a picture and a name.
-    if (nMapFrame < 0 || nMapFrame >= kMapFrames) return;
+    // Every map has a name; the pictures hold only the battle maps 38..55 (a lower id shows the first).
+    if (nMapFrame < -kLowestMapId || nMapFrame >= kMapFrames) return;
     const int id = nMapFrame + kLowestMapId;
     SetTextOf(*this, kMapName, m_szDungeonNames[id]);
     for (int picture : kFormPictures) SetPictureFrame(*this, picture, nMapFrame);

@@ -148,7 +148,8 @@ TEST_F(BattleRoomTest, TheFormsListsFollowTheMode) {
     Header()[39] = 1;
     Header()[47] = 9;
     s->RefreshBattleRoomList(-1);
-    EXPECT_EQ(Rows(0x1000030), (std::vector<std::string>{"T958", "T959", "T960"}));
+    // Each offered mode by its own name: row 1 is not offered, so its name is not shown.
+    EXPECT_EQ(Rows(0x1000030), (std::vector<std::string>{"T958", "T960", "T961"}));
     EXPECT_EQ(Rows(0x1000031), (std::vector<std::string>{"Map38", "Map50"}));
     EXPECT_EQ(Rows(0x1000033), (std::vector<std::string>{"10 T79", "20 T79"}));
     EXPECT_EQ(Rows(0x1000034).front(), "goal 100");
@@ -181,11 +182,12 @@ TEST_F(BattleRoomTest, TheFormsListsFollowTheMode) {
 }
 
 TEST_F(BattleRoomTest, TheMapShowsItsNameAndDescriptionRows) {
-    for (int id : {37, 38, 55, 56}) {
+    // Every map of the table has a name, not only those with a picture.
+    for (int id : {-1, 0, 37, 38, 55, 56}) {
         SCOPED_TRACE(id);
         SetTextOf(*s, 17701, "");
         s->SelectBattleRoomMap(id - 38);
-        EXPECT_EQ(TextAt(17701), id >= 38 && id <= 55 ? "Map" + std::to_string(id) : "");
+        EXPECT_EQ(TextAt(17701), id >= 0 && id <= 55 ? "Map" + std::to_string(id) : "");
     }
     char* text = s->m_szDungeonTexts[40];
     struct Case {
