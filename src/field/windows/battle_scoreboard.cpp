@@ -37,7 +37,8 @@ constexpr int kVersusText = 17814;
 constexpr int kTimeText = 17815;
 constexpr int kSideValueTexts[2] = {17816, 17817};
 constexpr int kTeamPanels[4] = {21765, 21766, 21767, 21768};
-constexpr int kSideSumTexts[2] = {21773, 21774};
+// The side texts of the team panels.
+constexpr int kSideSumTexts[2] = {21771, 21772};
 constexpr int kGauges[2] = {21776, 21777};
 
 // The observer lists: a panel per side with two lists of twelve rows.
@@ -111,9 +112,15 @@ void JFieldScene::ApplyBattleTeamsToCharacters() {
             }
             continue;
         }
-        if (role <= 1 || human->m_sSavedSkinType != -1) continue;
+        // Runs every frame: a spectator already hidden keeps what was saved from it. A slot that a
+        // later character took over still holds the saved values of the one before, so it is the
+        // skin itself that tells whether this character is hidden.
+        if (role <= 1 || human->m_sSkinType == kPendingSkinType) continue;
         human->m_sSavedSkinType = human->m_sSkinType;
         human->m_sSkinType = kPendingSkinType;
+        delete human->m_pSavedAttachedModel;
+        human->m_pSavedAttachedModel = human->m_pAttachedModel;
+        human->m_pAttachedModel = nullptr;
         human->ShowEquipmentEffects(0);
     }
     if (m_pHumanContainer != nullptr) {

@@ -15,6 +15,7 @@
 #include "ui/battle_rows.h"
 #include "ui/spanel.h"
 #include "world/jhuman.h"
+#include "world/jskin_mesh.h"
 
 namespace control_events_test {
 namespace {
@@ -59,12 +60,27 @@ TEST_F(BattleScoreboardTest, SpectatorsAreHiddenAndTheRostersKeepTheirLimits) {
     EXPECT_EQ(s->m_BattleTeams[0].count(41), 1u);
     EXPECT_TRUE(s->m_BattleTeams[1].empty());
 
+    auto* carried = new JSkinMesh(nullptr, 7, 4, 0, 0, 0);
+    spectator->m_pAttachedModel = carried;
     s->m_BattleRoles = {{40, 1}, {41, 2}};
     s->ApplyBattleTeamsToCharacters();
     EXPECT_EQ(spectator->m_sSkinType, kPendingSkinType);
     EXPECT_EQ(spectator->m_sSavedSkinType, 0);
+    EXPECT_EQ(spectator->m_pAttachedModel, nullptr) << "nothing it carries stays in sight";
+    EXPECT_EQ(spectator->m_pSavedAttachedModel, carried);
     EXPECT_EQ(s->m_BattleTeams[0].count(41), 0u);
     EXPECT_EQ(s->m_BattleTeams[0].count(40), 1u);
+    s->ApplyBattleTeamsToCharacters();
+    EXPECT_EQ(spectator->m_sSavedSkinType, 0) << "the next frame keeps what was saved";
+    EXPECT_EQ(spectator->m_pSavedAttachedModel, carried);
+
+    // The slot is taken over by another spectator while it still holds the first one's saved skin.
+    spectator->m_nId = 43;
+    spectator->m_sSkinType = 5;
+    s->m_BattleRoles = {{40, 1}, {43, 2}};
+    s->ApplyBattleTeamsToCharacters();
+    EXPECT_EQ(spectator->m_sSkinType, kPendingSkinType);
+    EXPECT_EQ(spectator->m_sSavedSkinType, 5);
 
     // Twenty-four a side; the twenty-fifth stays out.
     s->m_BattleTeams[0].clear();
@@ -147,7 +163,7 @@ TEST_F(BattleScoreboardTest, TheGaugesShowEachSidesShareOfHitPoints) {
         gauges[t]->SetSize(100, 8);
         gauges[t]->m_Sprite.fWidth = 100;
     }
-    for (int id : {17814, 21773, 21774}) Text(id);
+    for (int id : {17814, 21771, 21772}) Text(id);
     JHuman* a = Fighter(40, 1, "Ann");
     a->m_nHP = 25;
     a->m_nHPMax = 100;
@@ -160,7 +176,8 @@ TEST_F(BattleScoreboardTest, TheGaugesShowEachSidesShareOfHitPoints) {
     EXPECT_FLOAT_EQ(gauges[0]->m_Sprite.fSrcOffsetX, 75);
     EXPECT_EQ(gauges[1]->m_sX, 300);
     EXPECT_EQ(gauges[1]->m_sW, 0);
-    EXPECT_EQ(TextAt(21773), "1");
+    EXPECT_EQ(TextAt(21771), "1");
+    EXPECT_EQ(TextAt(21772), "0");
     EXPECT_EQ(TextAt(17814), "1 vs 1");
     // Healed past the maximum: the gauge stays full size.
     a->m_nHP = 300;
