@@ -12,8 +12,8 @@
 #include "field/messages/message_support.h"
 #include "field/ui/interface_binding.h"
 #include "frame/fmod_manager.h"
-#include "ui/tooltip_panels.h"
 #include "ui/smessage_panel.h"
+#include "ui/tooltip_panels.h"
 
 namespace {
 

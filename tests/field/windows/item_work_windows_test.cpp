@@ -18,10 +18,10 @@
 #include "frame/fmod_manager.h"
 #include "frame/game_clock.h"
 #include "item_work_fixture.h"
-#include "ui/tooltip_panels.h"
 #include "support/flat_sounds.h"
 #include "ui/slist_box.h"
 #include "ui/text_rows.h"
+#include "ui/tooltip_panels.h"
 
 namespace control_events_test {
 namespace {
