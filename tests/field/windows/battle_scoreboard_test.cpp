@@ -193,6 +193,18 @@ TEST_F(BattleScoreboardTest, TheGaugesShowEachSidesShareOfHitPoints) {
     EXPECT_EQ(s->m_BattleRoom.Results[0][17], 1);
 }
 
+TEST_F(BattleScoreboardTest, TheLayoutShowsTheScoresOrTheTeamPanelsWithTheirTexts) {
+    for (int id : {17811, 17813, 21771, 21772}) Text(id);
+    for (int id : {21765, 21766, 21767, 21768}) Window(id, false);
+    for (int mode : {2, 1}) {
+        SCOPED_TRACE(mode);
+        s->SetBattleLayout(mode);
+        for (int id : {21765, 21766, 21767, 21768, 21771, 21772})
+            EXPECT_EQ(s->ControlById(id)->m_bVisible, mode == 2 ? 1 : 0) << id;
+        for (int id : {17811, 17813}) EXPECT_EQ(s->ControlById(id)->m_bVisible, mode == 2 ? 0 : 1) << id;
+    }
+}
+
 TEST_F(BattleScoreboardTest, ResultPagesSortByScoreThenName) {
     SListBox* list = List(17794);
     list->m_nCapacity = 30;
