@@ -63,10 +63,15 @@ constexpr uint32_t kOtherSideColour = 0xFFBBBBBB;
 constexpr int kMapListLength = 6;
 constexpr int kZoneCells = 256;
 
-// A live slot whose model is loaded (a free slot keeps the free skin type).
+// A character whose model is loaded and in use: a skin of its own and nothing left to load or to
+// take over from the loader (a free slot keeps the free skin, one still loading the pending skin).
 bool Loaded(const JHuman* human) {
-    return human != nullptr && human->m_sSkinType != kFreeSkinType && human->m_cLoadState == kModelLoaded;
+    return human != nullptr && human->m_sSkinType >= 0 && human->m_cLoadState == kModelReady;
 }
+
+// The loader raises three flags when it finishes a model; the last is the battle rosters', so that
+// a character taken into view before its model was ready joins its roster once the model is.
+constexpr int kRosterModelFlag = 2;
 
 uint8_t StatusByte(const JHuman& human) {
     return static_cast<uint8_t>(human.m_nBattleMemberValue);
@@ -168,6 +173,7 @@ void JFieldScene::UpdateBattleRosters() {
     }
     if (dropped) ClearObserverLists();
 
+    if (g_bModelsChanged[kRosterModelFlag].exchange(0) != 0) m_bBattleNewCharacters = 1;
     if (m_bBattleNewCharacters != 0 && m_pHumanContainer != nullptr) {
         m_bBattleNewCharacters = 0;
         for (int i = 0; i < m_pHumanContainer->Capacity(); ++i) {

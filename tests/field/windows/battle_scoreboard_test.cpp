@@ -3,6 +3,7 @@
 // result pages, the party's distance marks and the gate written into the attribute grid.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -27,7 +28,7 @@ protected:
         for (int n : {169, 984, 1222, 1223, 1224}) std::snprintf(StrDefTable[n], kStrDefLength, "T%d:%%d", n);
         g_bBattle = 1;
         s->m_dwBattleEndTime = now + 90000;
-        own->m_cLoadState = kModelLoaded;
+        own->m_cLoadState = kModelReady;
         own->m_sSkinType = 0;
     }
     void TearDown() override {
@@ -36,10 +37,10 @@ protected:
         std::memset(g_Battlefield, 0, sizeof(g_Battlefield));
         EventPanelTest::TearDown();
     }
-    // A player in view whose model is loaded, on a side.
+    // A player in view whose model is loaded and in use, on a side.
     JHuman* Fighter(int nId, int nSide, const char* szName = "") {
         JHuman* human = Human(nId);
-        human->m_cLoadState = kModelLoaded;
+        human->m_cLoadState = kModelReady;
         human->m_sSkinType = 0;
         human->m_sFaction = static_cast<int16_t>(nSide);
         human->m_NameLabel.SetText(szName);
@@ -90,6 +91,27 @@ TEST_F(BattleScoreboardTest, SpectatorsAreHiddenAndTheRostersKeepTheirLimits) {
     TakeInNewCharacters();
     EXPECT_EQ(s->m_BattleTeams[0].size(), 24u);
     EXPECT_EQ(s->m_BattleTeams[0].count(124), 0u);
+}
+
+TEST_F(BattleScoreboardTest, AFighterJoinsItsRosterOnceItsModelIsReady) {
+    JHuman* late = Fighter(40, 1, "Ann");
+    late->m_sSkinType = kPendingSkinType;
+    late->m_cLoadState = kModelQueued;
+    TakeInNewCharacters();
+    EXPECT_EQ(s->m_BattleTeams[0].count(40), 0u) << "still loading";
+    s->m_BattleRoles = {{40, 2}};
+    s->ApplyBattleTeamsToCharacters();
+    EXPECT_EQ(late->m_sSavedSkinType, -1) << "nothing to hide before the model is there";
+
+    // The loader finishes it (raising its flags) and the next frame puts the model in use; no
+    // spawn or removal follows.
+    for (std::atomic<int>& flag : g_bModelsChanged) flag.store(1);
+    late->m_sSkinType = 0;
+    late->m_cLoadState = kModelReady;
+    s->m_BattleRoles.clear();
+    s->UpdateBattleRosters();
+    EXPECT_EQ(s->m_BattleTeams[0].count(40), 1u);
+    for (std::atomic<int>& flag : g_bModelsChanged) flag.store(0);
 }
 
 TEST_F(BattleScoreboardTest, AMemberThatLeftIsDroppedASecondLater) {
