@@ -262,6 +262,18 @@ const char* OwnName() {
     return g_pObjectManager != nullptr ? g_pObjectManager->m_CharacterRecord.szName : "";
 }
 
+// The mode list's row of a battle table row: its place among the offered rows (0 when the row is
+// not offered).
+int OfferedPosition(const BattlefieldRecord& modeRow) {
+    int offered = 0;
+    for (int row = 0; row < kOfferedModeRows; ++row) {
+        if (g_Battlefield[row].nField36[0] == 0) continue;
+        if (&g_Battlefield[row] == &modeRow) return offered;
+        ++offered;
+    }
+    return 0;
+}
+
 void SetPictureFrame(S& s, int nId, int nFrame) {
     if (auto* panel = dynamic_cast<SPanel*>(s.ControlById(nId))) panel->SetFrame(nFrame);
 }
@@ -397,14 +409,11 @@ void JFieldScene::RefreshBattleRoomList(int) {
     char text[kStrDefLength * 2];
 
     if (SListBox* list = ClearedSelector(*this, kModeSelector)) {
-        int offered = 0, chosen = 0;
         for (int row = 0; row < kOfferedModeRows; ++row) {
-            if (g_Battlefield[row].nField36[0] == 0) continue;
-            if (&g_Battlefield[row] == &modeRow) chosen = offered;
-            AddRow(list, StrDef(kModeNameText + offered));
-            ++offered;
+            // Each mode keeps its own name, whichever modes before it are not offered.
+            if (g_Battlefield[row].nField36[0] != 0) AddRow(list, StrDef(kModeNameText + row));
         }
-        Choose(list, chosen);
+        Choose(list, OfferedPosition(modeRow));
     }
     if (SListBox* list = ClearedSelector(*this, kMapSelector)) {
         for (int i = 0; i < kMapIds; ++i) {
@@ -479,8 +488,8 @@ void JFieldScene::EnableBattleFormRows(int nMode, int bSettingsView) {
 }
 
 void JFieldScene::SelectBattleRoomMap(int nMapFrame) {
-    // Only the battle maps 38..55 have a picture and a name.
-    if (nMapFrame < 0 || nMapFrame >= kMapFrames) return;
+    // Every map has a name; the pictures hold only the battle maps 38..55 (a lower id shows the first).
+    if (nMapFrame < -kLowestMapId || nMapFrame >= kMapFrames) return;
     const int id = nMapFrame + kLowestMapId;
     SetTextOf(*this, kMapName, m_szDungeonNames[id]);
     for (int picture : kFormPictures) SetPictureFrame(*this, picture, nMapFrame);
@@ -582,7 +591,8 @@ int JFieldScene::OnControl17776() {
     FocusId(*this, kNameEdit);
     int mode = header[kRoomModeByte];
     if (mode > 3) mode = 0;
-    Choose(SelectorList(*this, kModeSelector), mode);
+    // The list holds only the offered modes: the room's mode is chosen where its row stands there.
+    Choose(SelectorList(*this, kModeSelector), OfferedPosition(ModeRow(mode)));
     Choose(SelectorList(*this, kMapSelector), header[kRoomMapByte] > 5 ? 0 : header[kRoomMapByte]);
     Choose(SelectorList(*this, kSizeSelector), header[kRoomTeamSizeByte]);
     Choose(SelectorList(*this, kTimeSelector), header[kRoomTimeByte]);

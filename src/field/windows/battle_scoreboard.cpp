@@ -37,7 +37,8 @@ constexpr int kVersusText = 17814;
 constexpr int kTimeText = 17815;
 constexpr int kSideValueTexts[2] = {17816, 17817};
 constexpr int kTeamPanels[4] = {21765, 21766, 21767, 21768};
-constexpr int kSideSumTexts[2] = {21773, 21774};
+// The side texts of the team panels.
+constexpr int kSideSumTexts[2] = {21771, 21772};
 constexpr int kGauges[2] = {21776, 21777};
 
 // The observer lists: a panel per side with two lists of twelve rows.
@@ -62,10 +63,15 @@ constexpr uint32_t kOtherSideColour = 0xFFBBBBBB;
 constexpr int kMapListLength = 6;
 constexpr int kZoneCells = 256;
 
-// A live slot whose model is loaded (a free slot keeps the free skin type).
+// A character whose model is loaded and in use: a skin of its own and nothing left to load or to
+// take over from the loader (a free slot keeps the free skin, one still loading the pending skin).
 bool Loaded(const JHuman* human) {
-    return human != nullptr && human->m_sSkinType != kFreeSkinType && human->m_cLoadState == kModelLoaded;
+    return human != nullptr && human->m_sSkinType >= 0 && human->m_cLoadState == kModelReady;
 }
+
+// The loader raises three flags when it finishes a model; the last is the battle rosters', so that
+// a character taken into view before its model was ready joins its roster once the model is.
+constexpr int kRosterModelFlag = 2;
 
 uint8_t StatusByte(const JHuman& human) {
     return static_cast<uint8_t>(human.m_nBattleMemberValue);
@@ -111,9 +117,15 @@ void JFieldScene::ApplyBattleTeamsToCharacters() {
             }
             continue;
         }
-        if (role <= 1 || human->m_sSavedSkinType != -1) continue;
+        // Runs every frame: a spectator already hidden keeps what was saved from it. A slot that a
+        // later character took over still holds the saved values of the one before, so it is the
+        // skin itself that tells whether this character is hidden.
+        if (role <= 1 || human->m_sSkinType == kPendingSkinType) continue;
         human->m_sSavedSkinType = human->m_sSkinType;
         human->m_sSkinType = kPendingSkinType;
+        delete human->m_pSavedAttachedModel;
+        human->m_pSavedAttachedModel = human->m_pAttachedModel;
+        human->m_pAttachedModel = nullptr;
         human->ShowEquipmentEffects(0);
     }
     if (m_pHumanContainer != nullptr) {
@@ -161,6 +173,7 @@ void JFieldScene::UpdateBattleRosters() {
     }
     if (dropped) ClearObserverLists();
 
+    if (g_bModelsChanged[kRosterModelFlag].exchange(0) != 0) m_bBattleNewCharacters = 1;
     if (m_bBattleNewCharacters != 0 && m_pHumanContainer != nullptr) {
         m_bBattleNewCharacters = 0;
         for (int i = 0; i < m_pHumanContainer->Capacity(); ++i) {

@@ -72,12 +72,16 @@ int EntryGroup(const QuestEntry& entry) {
 
 }  // namespace
 
+int NaviGuide::FindRegion(int x, int z) {
+    return BASE_GetRegionIndexAt(x, z);
+}
+
 bool NaviGuide::IsRegionReachable(int x, int z) const {
     int ownX = 0, ownZ = 0;
     if (!OwnPosition(m_pScene, &ownX, &ownZ)) return false;
-    const int from = BASE_GetRegionIndexAt(ownX, ownZ);
+    const int from = FindRegion(ownX, ownZ);
     if (from < 0 || g_nMapAreaKind[from] == kAreaNoNavigation) return false;
-    const int to = BASE_GetRegionIndexAt(x, z);
+    const int to = FindRegion(x, z);
     if (to < 0 || g_nMapAreaKind[to] == kAreaNoNavigation) return false;
     const bool fromClosed = IsClosedArea(g_nMapAreaKind[from]);
     if (fromClosed != IsClosedArea(g_nMapAreaKind[to])) return false;
@@ -119,7 +123,7 @@ int NaviGuide::RefreshGoButton() {
     }
     int ownX = 0, ownZ = 0;
     if (!OwnPosition(m_pScene, &ownX, &ownZ)) return -1;
-    const int region = BASE_GetRegionIndexAt(ownX, ownZ);
+    const int region = FindRegion(ownX, ownZ);
     if (region < 0 || g_nMapAreaKind[region] == kAreaNoNavigation) return -1;
     QuestProgress entry{};
     if (FindEntry(scene, q, &entry) < 0) return q;

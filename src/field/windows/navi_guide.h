@@ -28,6 +28,8 @@ public:
     MapPoint NearestMobPosition(int g) const;
     // Whether a route may run from the own character's region to the point's region.
     bool IsRegionReachable(int x, int z) const;
+    // The first of the map's region rectangles that holds the point; -1 when none does.
+    static int FindRegion(int x, int z);
     // Enables and shows, or disables and hides, the go button.
     void SetControlActive(bool bOn);
 

@@ -13,6 +13,7 @@
 #include "field/ui/interface_binding.h"
 #include "frame/fmod_manager.h"
 #include "ui/smessage_panel.h"
+#include "ui/tooltip_panels.h"
 
 namespace {
 
@@ -128,6 +129,8 @@ void JFieldSceneAB::ResetServiceWindow() {
     for (int id : kBars) HideId(*this, id);
     if (const int pane = PaneOf(m_nProcessPane); pane != 0) HideId(*this, pane);
     m_bProcessResultShown = 1;
+    // The item under the cursor may be the one just processed: its tooltip is built again.
+    TooltipStale = 1;
 
     const int mode = m_nProcessMode;
     const Family family = FamilyOf(mode);
@@ -185,5 +188,6 @@ void JFieldSceneAB::ResetServiceWindow() {
     }
     m_nProcessedBagSlot = -1;
     std::memset(m_ProcessedItemMessage, 0, sizeof(m_ProcessedItemMessage));
+    TooltipStale = 1;
     if (family == Family::kOption) RefreshLevelReduceWork();
 }

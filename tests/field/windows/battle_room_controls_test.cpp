@@ -19,7 +19,7 @@ TEST_F(BattleRoomTest, TheModeSelectorCountsOnlyOfferedModes) {
         const char* text;
     };
     // Offered are rows 0, 2 and 3; a row past them takes mode 0, whose row the refreshed list shows.
-    const Case cases[] = {{1, 2, "T959"}, {5, 0, "T958"}, {-1, 0, "T958"}, {3, 0, "T958"}, {2, 3, "T960"}};
+    const Case cases[] = {{1, 2, "T960"}, {5, 0, "T958"}, {-1, 0, "T958"}, {3, 0, "T958"}, {2, 3, "T961"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);
         Show(*s, 0x1000020);

@@ -148,7 +148,8 @@ TEST_F(BattleRoomTest, TheFormsListsFollowTheMode) {
     Header()[39] = 1;
     Header()[47] = 9;
     s->RefreshBattleRoomList(-1);
-    EXPECT_EQ(Rows(0x1000030), (std::vector<std::string>{"T958", "T959", "T960"}));
+    // Each offered mode by its own name: row 1 is not offered, so its name is not shown.
+    EXPECT_EQ(Rows(0x1000030), (std::vector<std::string>{"T958", "T960", "T961"}));
     EXPECT_EQ(Rows(0x1000031), (std::vector<std::string>{"Map38", "Map50"}));
     EXPECT_EQ(Rows(0x1000033), (std::vector<std::string>{"10 T79", "20 T79"}));
     EXPECT_EQ(Rows(0x1000034).front(), "goal 100");
@@ -180,12 +181,44 @@ TEST_F(BattleRoomTest, TheFormsListsFollowTheMode) {
     }
 }
 
+TEST_F(BattleRoomTest, TheSettingsViewShowsTheRoomsOwnSettings) {
+    // A room of mode 2 (the second offered mode: row 1 offers no map), locked with 0429.
+    std::memcpy(Header(), "Den", 3);
+    Header()[35] = 2;
+    Header()[38] = 1;
+    Header()[39] = 9;  // past the six maps: the first
+    Header()[47] = 3;
+    Header()[41] = 1;
+    std::memcpy(Header() + 42, "0429", 4);
+    Room().nRoomValue = 0x0101;  // options A (byte 0) and C (byte 1)
+    s->m_nBattleRoomKind = 2;
+    s->RefreshBattleRoomList(-1);
+    EXPECT_EQ(Report(17776, 0), 1);
+    EXPECT_EQ(TextAt(17708), "Den");
+    EXPECT_EQ(TextAt(0x1000000), "T960") << "the room's own mode, not the next one";
+    EXPECT_EQ(ListOf(0x1000031)->m_nSelection, 0);
+    EXPECT_EQ(TextAt(0x1000002), "12v12");
+    EXPECT_EQ(TextAt(0x1000005), "extra 3");
+    EXPECT_EQ(TextAt(17705), "0429");
+    EXPECT_FALSE(IsEnabled(17705));
+    EXPECT_EQ(ButtonById(*s, 17703)->m_bSelected, 1);
+    EXPECT_EQ(ButtonById(*s, 0x1000040)->m_bSelected, 1);
+    EXPECT_EQ(ButtonById(*s, 0x1000041)->m_bSelected, 0);
+    EXPECT_EQ(ButtonById(*s, 0x1000042)->m_bSelected, 1);
+    for (int id : {17743, 17744}) EXPECT_TRUE(IsShown(id)) << id;
+    for (int id : {17740, 17741}) EXPECT_FALSE(IsShown(id)) << id;
+    EXPECT_TRUE(IsShown(17697));
+    EXPECT_FALSE(IsEnabled(0x1000010)) << "the mode is not changed here";
+    EXPECT_FALSE(IsEnabled(0x1000012)) << "nor the team size";
+}
+
 TEST_F(BattleRoomTest, TheMapShowsItsNameAndDescriptionRows) {
-    for (int id : {37, 38, 55, 56}) {
+    // Every map of the table has a name, not only those with a picture.
+    for (int id : {-1, 0, 37, 38, 55, 56}) {
         SCOPED_TRACE(id);
         SetTextOf(*s, 17701, "");
         s->SelectBattleRoomMap(id - 38);
-        EXPECT_EQ(TextAt(17701), id >= 38 && id <= 55 ? "Map" + std::to_string(id) : "");
+        EXPECT_EQ(TextAt(17701), id >= 0 && id <= 55 ? "Map" + std::to_string(id) : "");
     }
     char* text = s->m_szDungeonTexts[40];
     struct Case {

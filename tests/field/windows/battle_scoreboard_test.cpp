@@ -3,6 +3,7 @@
 // result pages, the party's distance marks and the gate written into the attribute grid.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -15,6 +16,7 @@
 #include "ui/battle_rows.h"
 #include "ui/spanel.h"
 #include "world/jhuman.h"
+#include "world/jskin_mesh.h"
 
 namespace control_events_test {
 namespace {
@@ -26,7 +28,7 @@ protected:
         for (int n : {169, 984, 1222, 1223, 1224}) std::snprintf(StrDefTable[n], kStrDefLength, "T%d:%%d", n);
         g_bBattle = 1;
         s->m_dwBattleEndTime = now + 90000;
-        own->m_cLoadState = kModelLoaded;
+        own->m_cLoadState = kModelReady;
         own->m_sSkinType = 0;
     }
     void TearDown() override {
@@ -35,10 +37,10 @@ protected:
         std::memset(g_Battlefield, 0, sizeof(g_Battlefield));
         EventPanelTest::TearDown();
     }
-    // A player in view whose model is loaded, on a side.
+    // A player in view whose model is loaded and in use, on a side.
     JHuman* Fighter(int nId, int nSide, const char* szName = "") {
         JHuman* human = Human(nId);
-        human->m_cLoadState = kModelLoaded;
+        human->m_cLoadState = kModelReady;
         human->m_sSkinType = 0;
         human->m_sFaction = static_cast<int16_t>(nSide);
         human->m_NameLabel.SetText(szName);
@@ -59,12 +61,27 @@ TEST_F(BattleScoreboardTest, SpectatorsAreHiddenAndTheRostersKeepTheirLimits) {
     EXPECT_EQ(s->m_BattleTeams[0].count(41), 1u);
     EXPECT_TRUE(s->m_BattleTeams[1].empty());
 
+    auto* carried = new JSkinMesh(nullptr, 7, 4, 0, 0, 0);
+    spectator->m_pAttachedModel = carried;
     s->m_BattleRoles = {{40, 1}, {41, 2}};
     s->ApplyBattleTeamsToCharacters();
     EXPECT_EQ(spectator->m_sSkinType, kPendingSkinType);
     EXPECT_EQ(spectator->m_sSavedSkinType, 0);
+    EXPECT_EQ(spectator->m_pAttachedModel, nullptr) << "nothing it carries stays in sight";
+    EXPECT_EQ(spectator->m_pSavedAttachedModel, carried);
     EXPECT_EQ(s->m_BattleTeams[0].count(41), 0u);
     EXPECT_EQ(s->m_BattleTeams[0].count(40), 1u);
+    s->ApplyBattleTeamsToCharacters();
+    EXPECT_EQ(spectator->m_sSavedSkinType, 0) << "the next frame keeps what was saved";
+    EXPECT_EQ(spectator->m_pSavedAttachedModel, carried);
+
+    // The slot is taken over by another spectator while it still holds the first one's saved skin.
+    spectator->m_nId = 43;
+    spectator->m_sSkinType = 5;
+    s->m_BattleRoles = {{40, 1}, {43, 2}};
+    s->ApplyBattleTeamsToCharacters();
+    EXPECT_EQ(spectator->m_sSkinType, kPendingSkinType);
+    EXPECT_EQ(spectator->m_sSavedSkinType, 5);
 
     // Twenty-four a side; the twenty-fifth stays out.
     s->m_BattleTeams[0].clear();
@@ -74,6 +91,27 @@ TEST_F(BattleScoreboardTest, SpectatorsAreHiddenAndTheRostersKeepTheirLimits) {
     TakeInNewCharacters();
     EXPECT_EQ(s->m_BattleTeams[0].size(), 24u);
     EXPECT_EQ(s->m_BattleTeams[0].count(124), 0u);
+}
+
+TEST_F(BattleScoreboardTest, AFighterJoinsItsRosterOnceItsModelIsReady) {
+    JHuman* late = Fighter(40, 1, "Ann");
+    late->m_sSkinType = kPendingSkinType;
+    late->m_cLoadState = kModelQueued;
+    TakeInNewCharacters();
+    EXPECT_EQ(s->m_BattleTeams[0].count(40), 0u) << "still loading";
+    s->m_BattleRoles = {{40, 2}};
+    s->ApplyBattleTeamsToCharacters();
+    EXPECT_EQ(late->m_sSavedSkinType, -1) << "nothing to hide before the model is there";
+
+    // The loader finishes it (raising its flags) and the next frame puts the model in use; no
+    // spawn or removal follows.
+    for (std::atomic<int>& flag : g_bModelsChanged) flag.store(1);
+    late->m_sSkinType = 0;
+    late->m_cLoadState = kModelReady;
+    s->m_BattleRoles.clear();
+    s->UpdateBattleRosters();
+    EXPECT_EQ(s->m_BattleTeams[0].count(40), 1u);
+    for (std::atomic<int>& flag : g_bModelsChanged) flag.store(0);
 }
 
 TEST_F(BattleScoreboardTest, AMemberThatLeftIsDroppedASecondLater) {
@@ -147,7 +185,7 @@ TEST_F(BattleScoreboardTest, TheGaugesShowEachSidesShareOfHitPoints) {
         gauges[t]->SetSize(100, 8);
         gauges[t]->m_Sprite.fWidth = 100;
     }
-    for (int id : {17814, 21773, 21774}) Text(id);
+    for (int id : {17814, 21771, 21772}) Text(id);
     JHuman* a = Fighter(40, 1, "Ann");
     a->m_nHP = 25;
     a->m_nHPMax = 100;
@@ -160,7 +198,8 @@ TEST_F(BattleScoreboardTest, TheGaugesShowEachSidesShareOfHitPoints) {
     EXPECT_FLOAT_EQ(gauges[0]->m_Sprite.fSrcOffsetX, 75);
     EXPECT_EQ(gauges[1]->m_sX, 300);
     EXPECT_EQ(gauges[1]->m_sW, 0);
-    EXPECT_EQ(TextAt(21773), "1");
+    EXPECT_EQ(TextAt(21771), "1");
+    EXPECT_EQ(TextAt(21772), "0");
     EXPECT_EQ(TextAt(17814), "1 vs 1");
     // Healed past the maximum: the gauge stays full size.
     a->m_nHP = 300;
@@ -174,6 +213,18 @@ TEST_F(BattleScoreboardTest, TheGaugesShowEachSidesShareOfHitPoints) {
     EXPECT_STREQ(reinterpret_cast<const char*>(s->m_BattleRoom.Results[0]), "Ann");
     EXPECT_STREQ(reinterpret_cast<const char*>(s->m_BattleRoom.Results[24]), "Bo");
     EXPECT_EQ(s->m_BattleRoom.Results[0][17], 1);
+}
+
+TEST_F(BattleScoreboardTest, TheLayoutShowsTheScoresOrTheTeamPanelsWithTheirTexts) {
+    for (int id : {17811, 17813, 21771, 21772}) Text(id);
+    for (int id : {21765, 21766, 21767, 21768}) Window(id, false);
+    for (int mode : {2, 1}) {
+        SCOPED_TRACE(mode);
+        s->SetBattleLayout(mode);
+        for (int id : {21765, 21766, 21767, 21768, 21771, 21772})
+            EXPECT_EQ(s->ControlById(id)->m_bVisible, mode == 2 ? 1 : 0) << id;
+        for (int id : {17811, 17813}) EXPECT_EQ(s->ControlById(id)->m_bVisible, mode == 2 ? 0 : 1) << id;
+    }
 }
 
 TEST_F(BattleScoreboardTest, ResultPagesSortByScoreThenName) {

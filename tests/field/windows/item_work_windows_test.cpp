@@ -21,6 +21,7 @@
 #include "support/flat_sounds.h"
 #include "ui/slist_box.h"
 #include "ui/text_rows.h"
+#include "ui/tooltip_panels.h"
 
 namespace control_events_test {
 namespace {
@@ -305,7 +306,9 @@ TEST_F(ItemWorkTest, TheProcessedItemGoesBackIntoItsBagSlot) {
     kept[13] = 1;
     kept[14] = 6;
     std::memcpy(kept + 16, &id, sizeof(id));
+    TooltipStale = 0;
     s->ResetServiceWindow();
+    EXPECT_EQ(TooltipStale, 1) << "a tooltip of the item before would stay";
     EXPECT_EQ(Record().Bag[6].wItemId, 301);
     ASSERT_NE(BagIcon(6), nullptr);
     EXPECT_EQ(BagIcon(6)->m_sItemId, 301);
