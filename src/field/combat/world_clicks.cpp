@@ -382,6 +382,8 @@ int JFieldSceneAB::OnRButtonDown(int, int x, int y) {
     m_sPopup14161Entry = -1;
     DropHeldIcon();
     ShowOnePanel(nullptr);
+    // A right press also folds the sale market's filter drop-downs.
+    CloseSaleFilterLists(0);
     m_nRightDownPoint[0] = x;
     m_nRightDownPoint[1] = y;
     return 0;
