@@ -11,6 +11,7 @@
 #include "field/core/field_scene.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
+#include "frame/login_state.h"
 #include "ui/spanel.h"
 
 namespace {
@@ -30,6 +31,7 @@ constexpr int kMovedFirst = 6455;
 constexpr int kMovedLast = 6458;
 constexpr int kOwnIconFirst = 20082;
 constexpr int kOwnIconLast = 20084;
+constexpr int kWarChannel = 15;
 
 constexpr int kWindow26548 = 26548;
 constexpr int kConfirmText26548 = 2243;
@@ -105,6 +107,13 @@ bool PanelHiddenByEvent(int nEventA, int nEventB, int nEventC) {
            (nEventB >= 0 && nEventB <= 4) || (nEventC >= 0 && nEventC <= 2);
 }
 
+// On the war channel the zone entry check takes the column away when both its flags fell; once
+// that check has run, a refresh must not bring the column back.
+bool HiddenByWarZone(const S& s) {
+    return CurrentChannelIndex == kWarChannel && s.m_bZoneFlagA == 0 && s.m_bZoneFlagB == 0 &&
+           s.m_nZoneChangePending == -1;
+}
+
 struct RewardEntry {
     int16_t sRequired;
     int16_t sItemId;
@@ -155,8 +164,9 @@ void JFieldSceneAB::RefreshSlotList25(int nMode) {
     } else {
         field_ui::Hide(secondFrame);
     }
-    const bool hidden =
-        g_bBattleRunning != 0 || PanelHiddenByEvent(m_cEventMode1094, m_cEventMode1099, m_cEventMode10AA);
+    const bool hidden = g_nBattleRoom != 0 ||
+                        PanelHiddenByEvent(m_cEventMode1094, m_cEventMode1099, m_cEventMode10AA) ||
+                        HiddenByWarZone(*this);
     field_ui::Show(m_pBuffWnd2, shown > 0 && g_bObserverMode == 0 && !hidden ? 1 : 0);
 }
 

@@ -115,17 +115,14 @@ std::string Bounded(const void* pText, size_t nBytes) {
     return std::string(text, strnlen(text, nBytes));
 }
 
-// An option of an item in the category's byte positions: the kind-9 panels keep 16-bit ids at
-// 8, 10, 12 with the values at 14, 15, 16.
+// An option of an item in the category's byte positions: the kind-9 panels keep their id bytes
+// at 8, 10, 12 with the values at 14, 15, 16 (the result handler reads them the same way).
 struct Option {
     int nId;
     int nValue;
 };
 Option OptionOf(const ItemInstance& item, int nCategory, int i) {
-    if (nCategory == kKind9) {
-        const int id = ByteAt(item, 8 + 2 * i) | (ByteAt(item, 9 + 2 * i) << 8);
-        return {id, ByteAt(item, 14 + i)};
-    }
+    if (nCategory == kKind9) return {ByteAt(item, 8 + 2 * i), ByteAt(item, 14 + i)};
     return {ByteAt(item, 8 + i), ByteAt(item, 11 + i)};
 }
 
@@ -322,12 +319,13 @@ void JFieldSceneAB::PlaceOptionChangeItem(int nPanel) {
     const ItemInstance& item = OwnRecord().Bag[slot];
     const ItemRecord* r = RecordOf(item);
     if (r == nullptr) {
-        // An empty slot: the second form goes on to refuse it below; panels 2 and 8 keep the drag.
+        // An empty slot: the second form goes on to refuse it below (the kind-8 panel for its
+        // kind, the others for the missing third option); panels 2 and 8 keep the drag.
         if (d.bFormA) {
             if (nPanel == 1 || nPanel == 3) DropHeldIcon();
             return;
         }
-        Notice(*this, 2162);
+        Notice(*this, d.nCategory == kKind8 ? 2161 : 2162);
         DropHeldIcon();
         return;
     }

@@ -269,7 +269,9 @@ int JFieldSceneAB::OnSaleFilterChosen(int nListId, int nRow) {
                              group == kRefineFrom ? RefineFrom(*this) : RefineTo(*this));
             break;
     }
-    list->Show(0);
+    // The choice closes the drop-down: the list stays in its panel for the next time, but takes no
+    // further row until it is pressed again.
+    list->m_nButtonState = 0;
     Hide(*this, kPanels[group]);
     ClearSuggestions(*this);
     RefreshSaleCategoryLists();

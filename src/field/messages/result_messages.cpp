@@ -189,6 +189,13 @@ void JFieldSceneAB::StartReels(int nWindow, const char* pMsg, int32_t nOutcome) 
     int symbols[3];
     ReelSymbols(nOutcome, b, symbols);
     for (int r = 0; r < 3; ++r) reels.nStops[r] = (symbols[r] + kReelRuns[r]) * kReelSymbolPixels;
+    if (nWindow != kReelItemProcess) return;
+    // The item-processing reels are the ones the window timers spin: they run from now towards
+    // these stops, hold back drops meanwhile and reset the service window with this outcome.
+    m_dwServiceReelStart = reels.dwStart != 0 ? reels.dwStart : 1;
+    std::copy(std::begin(reels.nStops), std::end(reels.nStops), std::begin(m_nServiceReelStops));
+    std::fill(std::begin(m_bServiceReelStopped), std::end(m_bServiceReelStopped), 0);
+    m_nProcessResult = nOutcome;
 }
 
 void JFieldScene::OnPacketResult(char* pMsg) {

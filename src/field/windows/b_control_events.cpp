@@ -178,6 +178,8 @@ int StartOptionChangeButton(S& s, int nId, int) {
         if (entry.nButton == nId) start = &entry;
     }
     if (start == nullptr) return 0;
+    // The last pair may come without its list in the layout: its start button then does nothing.
+    if (start->nPanel == 7 && s.m_OptionChangeSecond[3].pList == nullptr) return 0;
     const int slot = s.m_nWorkItemSlot;
     if (BagItemRecord(s.OwnRecord(), slot) == nullptr) {
         OptionRefusal(s, 2164);

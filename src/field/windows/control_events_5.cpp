@@ -88,9 +88,18 @@ void ClearCashShopSearch(S& s) {
     s.m_szPremiumSearchText[0] = '\0';
 }
 
+// The search box's first event takes its hint text away.
+void ClearCashShopHint(S& s) {
+    if (s.m_bPremiumHintShown == 0) return;
+    s.m_bPremiumHintShown = 0;
+    SetTextOf(s, 20484, "");
+}
+
+// The search button looks for the typed text, never for the hint, from the first page.
 void SearchCashShop(S& s, int, int) {
     const char* typed = TextOf(s, 20484);
-    if (typed[0] == '\0' || s.m_bPremiumSearchMode != 0) return;
+    if (typed[0] == '\0' || s.m_bPremiumHintShown != 0 || s.m_bPremiumSearchMode != 0) return;
+    s.m_nCashShopValues[0] = 0;
     s.m_bPremiumSearchMode = 1;
     Hide(s, 17477);
     CopyTextBounded(s.m_szPremiumSearchText, typed, sizeof(s.m_szPremiumSearchText));
@@ -254,11 +263,13 @@ constexpr R kRows[] = {
     R::One(20480, 20483, SelectCashShopSortKey),
     R::OneOnCode(20484, 0,
                  [](S& s, int, int) {
+                     ClearCashShopHint(s);
                      ClearCashShopSearch(s);
                      SearchCashShop(s, 0, 0);
                  }),
     R::OneOnOtherCode(20484, 0,
                       [](S& s, int, int) {
+                          ClearCashShopHint(s);
                           ClearCashShopSearch(s);
                           s.UpdatePremiumSuggestions();
                       }),

@@ -6,6 +6,7 @@
 
 #include "data/crafting_records.h"
 #include "field/items/item_fixture.h"
+#include "frame/login_state.h"
 #include "ui/spanel.h"
 
 namespace item_test {
@@ -100,6 +101,48 @@ TEST_F(EventPanelTest, TheBattleColumnLaysItsEntriesOutTwoToARow) {
     s->RefreshSlotList25(0);
     EXPECT_EQ(s->m_pBuffWnd2->m_bVisible, 0);
     g_bObserverMode = 0;
+}
+
+// The column stays up while a battle runs; a battle room, a running event and the war channel after
+// its zone check took the column away keep it hidden.
+TEST_F(EventPanelTest, TheColumnHidesInABattleRoomAnEventAndTheEmptiedWarZone) {
+    s->m_pBuffWnd2 = Window(10576, false);
+    for (int k = 0; k < 25; ++k) s->m_pBuffSlots2[k] = Window(10577 + k, false);
+    Item(100, 1);
+    SetColumn({100});
+    struct Case {
+        const char* what;
+        int16_t room;
+        int32_t battle;
+        int8_t eventA;
+        int channel;
+        int32_t flagB;
+        int32_t pending;
+        bool shown;
+    } cases[] = {
+        {"nothing hides it", 0, 0, -1, 0, 0, -1, true},
+        {"a battle running", 0, 1, -1, 0, 0, -1, true},
+        {"inside a battle room", 3, 0, -1, 0, 0, -1, false},
+        {"an event of phase 7", 0, 0, 7, 0, 0, -1, false},
+        {"the war channel with both flags down", 0, 0, -1, 15, 0, -1, false},
+        {"the war channel with flag B up", 0, 0, -1, 15, 1, -1, true},
+        {"the war channel before its zone check ran", 0, 0, -1, 15, 0, 0, true},
+        {"another channel with both flags down", 0, 0, -1, 14, 0, -1, true},
+    };
+    for (const Case& c : cases) {
+        g_nBattleRoom = c.room;
+        g_bBattleRunning = c.battle;
+        s->m_cEventMode1094 = c.eventA;
+        CurrentChannelIndex = c.channel;
+        s->m_bZoneFlagA = 0;
+        s->m_bZoneFlagB = c.flagB;
+        s->m_nZoneChangePending = c.pending;
+        s->RefreshSlotList25(0);
+        EXPECT_EQ(s->m_pBuffWnd2->m_bVisible != 0, c.shown) << c.what;
+    }
+    g_nBattleRoom = 0;
+    g_bBattleRunning = 0;
+    CurrentChannelIndex = 0;
 }
 
 TEST_F(EventPanelTest, SmallChecks) {

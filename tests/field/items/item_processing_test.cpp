@@ -149,6 +149,41 @@ TEST_F(ProcessingTest, TheConfirmationsOkSendsTheProcessingRequest) {
     EXPECT_TRUE(Sent().empty());
 }
 
+// The server's processing result spins the window's reels: until they stand (or the stop button
+// ends them) the grids take no drop; when they stand the window shows the outcome and resets.
+TEST_F(ProcessingTest, TheResultsReelsHoldBackDropsUntilTheyStandOrAreStopped) {
+    s->SetItemProcessMode0();
+    Base(0, 2);
+    Base(1, 3);
+    Drag(0, 13079);
+    s->PlaceReinforceItem(13079);
+    ASSERT_EQ(s->m_nProcessSlot[0], 0);
+    const auto result = [this](int32_t nOutcome) {
+        char msg[20] = {};
+        const uint16_t size = sizeof(msg);
+        std::memcpy(msg, &size, sizeof(size));
+        const int32_t fields[2] = {0, nOutcome};
+        std::memcpy(msg + 12, fields, sizeof(fields));
+        s->OnPacketResult(msg);
+    };
+    result(1);
+    Drag(1, 13079);
+    s->PlaceReinforceItem(13079);
+    EXPECT_EQ(s->m_nProcessSlot[0], 0) << "no drop while the reels run";
+    s->StopItemProcess();
+    Drag(1, 13079);
+    s->PlaceReinforceItem(13079);
+    EXPECT_EQ(s->m_nProcessSlot[0], 1) << "the stop button ended the reels";
+
+    result(0);
+    s->UpdateWindowTimers(now + 2000);
+    EXPECT_EQ(s->m_nProcessMode, 0) << "still spinning";
+    s->UpdateWindowTimers(now + 10000);
+    EXPECT_EQ(s->m_nProcessMode, -1) << "the reels stood and the window was reset";
+    EXPECT_EQ(s->m_dwServiceReelStart, 0u);
+    EXPECT_EQ(s->m_bProcessResultShown, 1);
+}
+
 TEST_F(ProcessingTest, TheOptionTransferCostFollowsTheBasesRefineLevel) {
     s->m_nProcessMode = 1;
     Work(3) = Base(0, 3);

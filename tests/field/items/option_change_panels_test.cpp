@@ -180,6 +180,36 @@ TEST_F(OptionPanelTest, RefusedItemsKeepThePanelEmpty) {
     EXPECT_EQ(Notice(), "T2164");
 }
 
+// The kind-9 panel reads the id bytes at 8, 10, 12: the bytes between them are no part of an id.
+TEST_F(OptionPanelTest, TheKindNinePanelTakesItsIdsFromEveryOtherByte) {
+    JFieldSceneAB::OptionChangeFirstControls& c = s->m_OptionChangeFirst[2];
+    for (int i = 0; i < 3; ++i) c.pGroups[0][i] = Text(26936 + i);
+    Item(kItem, 9);
+    ItemInstance& item = Bag(kSlot, kItem);
+    auto* bytes = reinterpret_cast<uint8_t*>(&item);
+    const uint8_t layout[9] = {7, 1, 8, 5, 7, 0, 4, 3, 2};  // bytes 8..16
+    std::memcpy(bytes + 8, layout, sizeof(layout));
+    ASSERT_EQ(s->OpenOptionChangePanel(2), 1);
+    DropOn(26939);
+    EXPECT_EQ(TextAt(26936), "Power 8");
+    EXPECT_EQ(TextAt(26937), "Guard 6");
+    EXPECT_EQ(TextAt(26938), "Power 4");
+}
+
+// The kind-8 pair: an empty bag slot is refused for its kind; a layout without the second
+// panel's list leaves its start button without effect.
+TEST_F(OptionPanelTest, TheKindEightPanelsRefuseAnEmptySlotAndNeedTheirList) {
+    s->m_pOptionChangePanel7 = Window(29563, false);
+    s->m_OptionChangeSecond[3].pGrid = Grid(29574);
+    ASSERT_EQ(s->OpenOptionChangePanel(7), 1);
+    DropOn(29574, 5);
+    EXPECT_EQ(Notice(), "T2161");
+    EXPECT_EQ(Cursor().m_nDragKind, kDragNothing);
+    ForgetNotice();
+    s->OnControlEvent(29570, 0);
+    EXPECT_EQ(Notice(), blank);
+}
+
 TEST_F(OptionPanelTest, TheResultOfKind21IsWrittenIntoThePanelOfKindNineItems) {
     JFieldSceneAB::OptionChangeFirstControls& c = s->m_OptionChangeFirst[2];
     for (int i = 0; i < 3; ++i) {

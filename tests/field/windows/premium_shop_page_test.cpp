@@ -139,5 +139,32 @@ TEST_F(PremiumPageTest, OneTypedByteAlreadySuggests) {
     EXPECT_FALSE(s->IsControlShown(20485));
 }
 
+// Opening the shop writes the hint into the search box: the box's first event takes it away, and
+// the search button never searches for it. A search starts on its first page.
+TEST_F(PremiumPageTest, TheHintGoesWithTheFirstEventAndIsNeverSearchedFor) {
+    Window(17409, false);
+    Goods(2001, "Sword");
+    s->m_nCashShopTab = 2;
+    for (int opening = 0; opening < 2; ++opening) {
+        s->TogglePremiumShop();
+        ASSERT_TRUE(s->IsControlShown(17409));
+        ASSERT_STREQ(control_events::TextOf(*s, 20484), "T1745");
+        s->OnControlEvent(20487, 0);
+        EXPECT_EQ(s->m_bPremiumSearchMode, 0) << "the hint is not searched for";
+        s->OnControlEvent(20484, 1);
+        EXPECT_STREQ(control_events::TextOf(*s, 20484), "") << opening;
+        s->TogglePremiumShop();
+    }
+    s->TogglePremiumShop();
+    s->OnControlEvent(20484, 1);
+    control_events::SetTextOf(*s, 20484, "sw");
+    s->m_nCashShopValues[0] = 3;
+    s->OnControlEvent(20487, 0);
+    EXPECT_EQ(s->m_bPremiumSearchMode, 1);
+    EXPECT_EQ(s->m_nCashShopValues[0], 0);
+    ASSERT_EQ(left->m_sCount, 1);
+    EXPECT_EQ(EntryOf(left, 0), 2001);
+}
+
 }  // namespace
 }  // namespace control_events_test

@@ -285,6 +285,9 @@ TEST_F(SaleSearchTest, CategoryFiveResetsAndLocksTheRangeFilters) {
     s->m_nShopValues[3] = 7;
     Choose(18981, 5);
     EXPECT_EQ(s->m_nSaleCategory, 5);
+    EXPECT_NE(s->m_pShopLists[0]->m_bVisible, 0) << "the list stays in its panel for the next drop-down";
+    s->OnSaleFilterChosen(18981, 2);
+    EXPECT_EQ(s->m_nSaleCategory, 5) << "a closed drop-down takes no row";
     EXPECT_EQ(Caption(18995), "1");
     EXPECT_EQ(Caption(18996), "70");
     EXPECT_EQ(Caption(19004), "0");
@@ -298,6 +301,13 @@ TEST_F(SaleSearchTest, CategoryFiveResetsAndLocksTheRangeFilters) {
     EXPECT_EQ(search->m_bEnabled, 0) << "a shown panel disables the search and buy buttons";
     EXPECT_EQ(buy->m_bEnabled, 0);
     s->ToggleSaleFilterList(18979);
+    EXPECT_EQ(search->m_bEnabled, 1);
+    // A right press folds an open drop-down.
+    s->m_nSaleCategory = 0;
+    s->ToggleSaleFilterList(19005);
+    ASSERT_TRUE(s->IsControlShown(19006));
+    s->OnRButtonDown(0, 5, 5);
+    EXPECT_FALSE(AnyShown());
     EXPECT_EQ(search->m_bEnabled, 1);
 }
 
