@@ -2331,7 +2331,6 @@ public:
     void RefreshAllianceButtons();
     int IsItemExcludedFromGuildStorage(int nItemId);
     int32_t m_nGuildRightsTab = 0;
-    int32_t m_nServiceLock = 0;
     int32_t m_nAlliancePosition = 0;
     // The territory: the owner guild (0 or less none), the give-up button's flag, the two rates,
     // the selected row and column and the six plan toggles.

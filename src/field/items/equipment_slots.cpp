@@ -51,6 +51,11 @@ bool Repairable(int nKind) {
     return nKind <= 7 || (nKind >= 1001 && nKind <= 1008);
 }
 
+// An id of 0 or -1 marks an empty place.
+bool Holds(const ItemInstance& item) {
+    return item.wItemId != 0 && item.wItemId != 0xFFFF;
+}
+
 bool IsBait(int nKind) {
     return nKind == 102 || nKind == 103;
 }
@@ -73,7 +78,7 @@ const ItemInstance* DraggedSource(S& s, const SCursor& cursor) {
         default:
             break;
     }
-    return item != nullptr && item->wItemId != 0 && item->wItemId != 0xFFFF ? item : nullptr;
+    return item != nullptr && Holds(*item) ? item : nullptr;
 }
 
 // The notice that refuses putting an item of kind K on the place, 0 when the rules allow it.
@@ -83,8 +88,8 @@ int DropRefusal(S& s, int nKind, int nPlace) {
     const ItemInstance& ammunition = record.Equip[kPlaceAmmunition];
     const int ammunitionKind = ItemKind(ammunition.wItemId);
     if (nKind == kMountKind) {
-        if (record.Equip[kPlaceSeven].wItemId != 0) return 1811;
-        if (ammunition.wItemId != 0 && !IsBait(ammunitionKind)) return 1860;
+        if (Holds(record.Equip[kPlaceSeven])) return 1811;
+        if (Holds(ammunition) && !IsBait(ammunitionKind)) return 1860;
         const JHuman* own = s.m_pMyHuman;
         if (own != nullptr && own->m_nHP > 0 && own->m_sMountIndex >= 0) return 1862;
         return 0;
@@ -126,8 +131,7 @@ void Drop(S& s, SCursor& cursor, int nPlace) {
 // 0 when it may come off.
 int TakeOffRefusal(S& s, int nPlace) {
     if (s.IsControlShown(kWndExchangeA) || s.IsControlShown(kWndExchangeB)) return 1509;
-    if (s.OwnRecord().Equip[nPlace].wItemId == 0 || s.IsControlShown(kWndTradeA) ||
-        s.IsControlShown(kWndTradeB))
+    if (!Holds(s.OwnRecord().Equip[nPlace]) || s.IsControlShown(kWndTradeA) || s.IsControlShown(kWndTradeB))
         return -1;
     if (s.IsWorkSlotInUse(kWork13233) || s.IsWorkSlotInUse(kWork13233Second)) return 1509;
     if (s.IsWorkSlotInUse(kWorkItemProcessing)) return 1501;

@@ -129,7 +129,7 @@ void JFieldSceneAB::OnPacketTitleGained(char* pMsg) {
         AddColouredRow(*this, text, kGainedColour);
     }
     m_sLastTitle = static_cast<int16_t>(msg.nTitle);
-    RefreshTitleList(m_cTitleTab, m_cTitlePage, 0);
+    RefreshTitleList(m_cTitleTab, m_cTitlePage, 1);
 }
 
 void JFieldSceneAB::OnPacketTitleFlags(char* pMsg) {
@@ -138,7 +138,7 @@ void JFieldSceneAB::OnPacketTitleFlags(char* pMsg) {
     static_assert(sizeof(CharacterRecord::TitleBits) == sizeof(msg.byBits));
     std::memcpy(OwnRecord().TitleBits, msg.byBits, sizeof(msg.byBits));
     m_sLastTitle = -1;
-    RefreshTitleList(m_cTitleTab, m_cTitlePage, 0);
+    RefreshTitleList(m_cTitleTab, m_cTitlePage, 1);
 }
 
 void JFieldSceneAB::OnPacketObjectTitleText(char* pMsg) {

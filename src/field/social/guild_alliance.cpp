@@ -14,6 +14,7 @@
 #include "field/items/item_slots.h"
 #include "field/social/social_records.h"
 #include "field/windows/control_events.h"
+#include "frame/event_translator.h"
 #include "frame/login_state.h"
 #include "frame/object_manager.h"
 #include "frame/web_requests.h"
@@ -291,7 +292,9 @@ int JFieldSceneAB::OnGuildStorageSlot(int nSlot) {
         if (grid != nullptr) {
             if (SListBoxItem* icon = grid->GetIconAt(nSlot % kColumns, nSlot / kColumns); icon != nullptr) {
                 if (cursor != nullptr) cursor->SetDragIcon(icon);
-                SendItemChat(kItemGuildStorage, nSlot);
+                // Linked into the chat only while the link key is held, as from every other grid.
+                if (g_pEventTranslator != nullptr && g_pEventTranslator->m_nModifier == kModifierCtrl)
+                    SendItemChat(kItemGuildStorage, nSlot);
             }
         }
         return 1;
@@ -303,8 +306,14 @@ int JFieldSceneAB::OnGuildStorageSlot(int nSlot) {
             drop();
             return 1;
         }
-        if (m_nProcessSlot[0] >= 0 || m_nProcessSlot[1] >= 0 || m_nProcessSlot[2] >= 0) {
-            ShowNoticeText(1014);
+        const int busy = m_nProcessSlot[0] >= 0 || m_nProcessSlot[1] >= 0 || m_nProcessSlot[2] >= 0 ||
+                                 m_nItemWorkBagSlot >= 0
+                             ? 1014
+                         : IsWorkSlotInUse(kWorkPersonalShop) ? 2077
+                         : IsWorkSlotInUse(kWork26417)        ? 2078
+                                                              : 0;
+        if (busy != 0) {
+            ShowNoticeText(busy);
             drop();
             return 1;
         }

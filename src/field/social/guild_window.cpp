@@ -254,7 +254,7 @@ int JFieldSceneAB::ToggleGuildWindow() {
             ShowNoticeText(1011);
             return 1;
         }
-        if (m_nServiceLock == 1) {
+        if (m_bActionLockBuff == 1) {
             ShowNoticeText(2130);
             return 1;
         }

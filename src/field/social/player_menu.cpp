@@ -204,7 +204,8 @@ int JFieldSceneAB::OpenPlayerContextMenu(int x, int y, JHuman* pCharacter, const
     ShowOption(s, 12561, true);
     ShowOption(s, 12551, !InFriendList(s, m_szNameField));
     ShowOption(s, 12552, m_bPremiumService != 0);
-    ShowOption(s, 12562, m_pFollowTarget != nullptr && FriendlySide(s, side));
+    // Without a war side of its own the player may follow anyone.
+    ShowOption(s, 12562, m_pFollowTarget != nullptr && (FriendlySide(s, side) || m_cGuildWarSide == 0));
     // A side that matches neither leaves the option as the last opening left it.
     if (m_nChallengeWait[0] != 0 || m_nChallengeWait[1] != 0) {
         ShowOption(s, 25104, false);

@@ -72,7 +72,7 @@ UpgradeValues TerritoryUpgradeRecord(int nRow, int nColumn, int nLevel) {
 }
 
 int JFieldSceneAB::ToggleTerritoryWindow() {
-    if (m_nServiceLock == 1) {
+    if (m_bActionLockBuff == 1) {
         ShowNoticeText(2130);
         return 1;
     }

@@ -188,9 +188,11 @@ void SizeWorldMap(JFieldSceneAB& s, int nTitleHeight) {
         Resize(picture, 1024, 818 - nTitleHeight);
         Place(window, (screen.W - window->m_sW) / 2, (screen.H - window->m_sH) / 2);
     } else {
-        const double scale = static_cast<double>(screen.H - 64) / kFullHeight;
-        const int width = 8 + static_cast<int>(1024 * scale);
-        const int height = static_cast<int>(kFullHeight * scale) - nTitleHeight;
+        // The scale (H - 64) / 879 applied in whole numbers, so that 879 lines scaled are exactly
+        // H - 64 (a floating scale came out one line short for some heights).
+        const int lines = screen.H - 64;
+        const int width = 8 + 1024 * lines / kFullHeight;
+        const int height = lines - nTitleHeight;
         Resize(window, width, height);
         Resize(Find(s, kTitleBar), width, 18);
         Resize(picture, width - 8, height - nTitleHeight - 64);

@@ -66,6 +66,17 @@ TEST_F(EquipmentTest, DropsFollowTheWeaponAndAmmunitionRules) {
     EXPECT_TRUE(Sent().empty());
     own->m_sMountIndex = -1;
 
+    // Places the server marks empty with -1 hold nothing: a rod goes on.
+    Record().Equip[7].wItemId = 0xFFFF;
+    Record().Equip[15].wItemId = 0xFFFF;
+    ForgetNotice();
+    Bag(4, 31);
+    Drag(1, 4);
+    Click(6, kGridLeftUp);
+    EXPECT_EQ(Notice(), blank);
+    ExpectOne(0x340F, Move(0, 6, 1, 4));
+    Record().Equip[7].wItemId = 0;
+
     // Bait beside a rod goes on.
     Record().Equip[6].wItemId = 31;
     Record().Equip[15].wItemId = 0;
@@ -95,8 +106,10 @@ TEST_F(EquipmentTest, ADoubleClickTakesTheItemOffIntoTheFirstFreeBagSlot) {
     Item(32, 1001);
     Item(10, 1);
     Bag(0, 10);
-    // An empty place does nothing.
+    // An empty place does nothing, also one marked empty with -1.
     Click(6, kGridDoubleClick);
+    Record().Equip[7].wItemId = 0xFFFF;
+    Click(7, kGridDoubleClick);
     EXPECT_TRUE(Sent().empty());
     Record().Equip[6].wItemId = 32;
     Click(6, kGridDoubleClick);

@@ -4,9 +4,12 @@
 // cell texts and the upgrade plan, the NPC choice pages and the typed confirmation dialog.
 #include <gmock/gmock.h>
 
+#include <memory>
+
 #include "data/crafting_records.h"
 #include "field/items/item_slots.h"
 #include "field/messages/item_fixture.h"
+#include "frame/event_translator.h"
 #include "frame/object_manager.h"
 #include "platform/text/code_page.h"
 #include "support/peer_fields.h"
@@ -85,6 +88,29 @@ TEST_F(GuildWindowTest, RightsNeedTheMemberListAndTheMasterHoldsEveryRight) {
     EXPECT_EQ(world->HasGuildRight(0), 0) << "a rank outside 0..4";
 }
 
+TEST_F(GuildWindowTest, TheMenuLockKeepsTheGuildAndTerritoryWindowsShut) {
+    SPanel* guild = AddControl(NewPanel(), 10753);
+    SPanel* territory = AddControl(NewPanel(), 11009);
+    guild->Show(0);
+    territory->Show(0);
+    Record().sGuildId = 5;
+    Record().cNation = 1;
+    world->m_bActionLockBuff = 1;
+    world->ToggleGuildWindow();
+    EXPECT_EQ(Notice(), "T2130");
+    EXPECT_EQ(guild->m_bVisible, 0);
+    ClearNotice();
+    world->ToggleTerritoryWindow();
+    EXPECT_EQ(Notice(), "T2130");
+    EXPECT_EQ(territory->m_bVisible, 0);
+
+    world->m_bActionLockBuff = 0;
+    world->ToggleGuildWindow();
+    world->ToggleTerritoryWindow();
+    EXPECT_EQ(guild->m_bVisible, 1);
+    EXPECT_EQ(territory->m_bVisible, 1);
+}
+
 TEST_F(GuildWindowTest, StorageDropsSendTheMoveOrTheRefusalOfTheItem) {
     SGridBox* grid = AddGrid(10836, 10, 5);
     world->m_bGuildStorageOpen = 1;
@@ -128,6 +154,54 @@ TEST_F(GuildWindowTest, StorageDropsSendTheMoveOrTheRefusalOfTheItem) {
         } else {
             EXPECT_TRUE(frames.empty());
         }
+    }
+    g_pCursor = kept;
+}
+
+TEST_F(GuildWindowTest, AStoragePickUpLinksOnlyWithTheLinkKeyAndReservedWorkRefusesADrop) {
+    SGridBox* grid = AddGrid(10836, 10, 5);
+    world->m_bGuildStorageOpen = 1;
+    Item(903, 1);
+    g_pObjectManager->m_GuildStorage[12] = Instance(903);
+    world->RefreshGuildFunds();
+    SCursor cursor(-1, 0, 0, 32, 32);
+    SCursor* kept = g_pCursor;
+    g_pCursor = &cursor;
+    std::unique_ptr<EventTranslator> translator;
+    if (g_pEventTranslator == nullptr) translator = std::make_unique<EventTranslator>();
+    ASSERT_NE(g_pEventTranslator, nullptr);
+    sink->Drain();
+
+    g_pEventTranslator->m_nModifier = kModifierNone;
+    grid->m_nLastAction = 1;
+    world->OnControlEvent(10836, 12);
+    EXPECT_NE(cursor.m_nDragKind, kDragNothing) << "the item is picked up";
+    EXPECT_TRUE(sink->Drain().empty()) << "and not said in the chat";
+    cursor.StopDragging();
+    g_pEventTranslator->m_nModifier = kModifierCtrl;
+    world->OnControlEvent(10836, 12);
+    auto frames = sink->Drain();
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].type, 0x202D);
+    g_pEventTranslator->m_nModifier = kModifierNone;
+
+    Record().Bag[4] = Instance(903);
+    const struct {
+        int32_t* slot;
+        const char* notice;
+    } cases[] = {{&world->m_nItemWorkBagSlot, "T1014"}, {&world->m_nTypeChangeSlot, "T2078"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.notice);
+        ClearNotice();
+        *c.slot = 2;
+        cursor.m_nDragKind = 1;
+        cursor.m_nDragSlot = 4;
+        grid->m_nLastAction = 2;
+        world->OnControlEvent(10836, 7);
+        EXPECT_EQ(Notice(), c.notice);
+        EXPECT_EQ(cursor.m_nDragKind, kDragNothing);
+        EXPECT_TRUE(sink->Drain().empty());
+        *c.slot = -1;
     }
     g_pCursor = kept;
 }

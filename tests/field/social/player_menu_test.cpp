@@ -81,6 +81,24 @@ TEST_F(PlayerMenuTest, AnotherPlayerGetsTheMenuAtTheCursorWithItsOptionsSixteenP
     }
 }
 
+TEST_F(PlayerMenuTest, FollowingIsOfferedOnTheOwnSideAndToAnyoneWithoutASide) {
+    ASSERT_NE(world->m_pFollowTarget, nullptr);
+    const struct {
+        int own, allied, other;
+        bool shown;
+    } cases[] = {
+        {0, 0, 5, true}, {3, 0, 0, true}, {3, 0, 3, true}, {3, 5, 5, true}, {3, 0, 5, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.own << "/" << c.allied << " meets " << c.other);
+        world->m_cGuildWarSide = static_cast<int8_t>(c.own);
+        world->m_sAlliedWarSide = static_cast<int16_t>(c.allied);
+        other->m_byAllegiance = static_cast<uint8_t>(c.other);
+        world->OpenPlayerContextMenu(10, 10, other, nullptr);
+        EXPECT_EQ(world->ControlById(12562)->m_bVisible != 0, c.shown);
+    }
+}
+
 TEST_F(PlayerMenuTest, AHostilePlayerOutsideEditionThreeLeavesTheMenuClosed) {
     other->m_byNameState = 3;
     world->OpenPlayerContextMenu(10, 10, other, nullptr);

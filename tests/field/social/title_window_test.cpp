@@ -116,6 +116,28 @@ TEST_F(TitleWindowTest, TheFeaturedTitleLeadsTheFirstPageOfObtainedTitlesOnly) {
                                              std::pair(-1, -1)));
 }
 
+TEST_F(TitleWindowTest, AGainedTitleAndNewTitleBitsShowAtOnceInTheOpenList) {
+    world->RefreshTitleList(7, 0, 1);
+    ASSERT_EQ(Rows()[0], std::pair(-1, -1));
+    std::vector<uint8_t> gained(20, 0);
+    const uint16_t size = 20, type = 0x107D;
+    const int32_t title = 6, level = 0;
+    std::memcpy(gained.data(), &size, 2);
+    std::memcpy(gained.data() + 6, &type, 2);
+    std::memcpy(gained.data() + 12, &title, 4);
+    std::memcpy(gained.data() + 16, &level, 4);
+    Deliver(gained);
+    EXPECT_EQ(Rows()[0], std::pair(6, 0)) << "the list is drawn again on the same tab and page";
+
+    std::vector<uint8_t> flags(12 + 128, 0);
+    const uint16_t flagsSize = 140, flagsType = 0x1086;
+    std::memcpy(flags.data(), &flagsSize, 2);
+    std::memcpy(flags.data() + 6, &flagsType, 2);
+    flags[12 + 4] = 0x01;  // title 8 obtained
+    Deliver(flags);
+    EXPECT_EQ(Rows()[0], std::pair(8, 0));
+}
+
 TEST_F(TitleWindowTest, ARiseOfTheTotalPlaysTheEffectOnlyFromAStoredTotal) {
     Record().cClass = 13;
     g_TCC.byTitlePointsPerSlot = 5;
