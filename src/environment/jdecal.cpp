@@ -345,7 +345,7 @@ void JDecal::SetPosition(const D3DVECTOR& vPosition, float, int nAxisKind, int b
     for (int row = 0; row < 3 && tile == nullptr; ++row)
         for (int col = 0; col < 3 && tile == nullptr; ++col) {
             const JGround* t = scene->m_pGround[row][col];
-            if (t != nullptr && t->m_bMapLoaded.load() && t->m_nZoneX == zone_x && t->m_nZoneZ == zone_z)
+            if (t != nullptr && t->m_bValid.load() && t->m_nZoneX == zone_x && t->m_nZoneZ == zone_z)
                 tile = t;
         }
     const int side = n + 1;
@@ -363,12 +363,14 @@ void JDecal::SetPosition(const D3DVECTOR& vPosition, float, int nAxisKind, int b
     m_nVertexCount = 0;
     m_nTriangleCount = 0;
     m_bDrawReady = false;
-    if (!MayClip() || m_nCapacity <= 0) return;
-    ground_clip::ClippedMesh mesh = Mesh();
-    ground_clip::ClipTriangles(m_Square, mesh, m_nGridTriangleCount, m_GridTriangles.data(),
-                               m_GridVertices.data(), vertices, true, bCoarse != 0);
-    m_nVertexCount = mesh.vertexCount;
-    m_nTriangleCount = mesh.triangleCount;
+    // A decal that may not clip keeps its empty mesh but counts as built at this point.
+    if (MayClip() && m_nCapacity > 0) {
+        ground_clip::ClippedMesh mesh = Mesh();
+        ground_clip::ClipTriangles(m_Square, mesh, m_nGridTriangleCount, m_GridTriangles.data(),
+                                   m_GridVertices.data(), vertices, true, bCoarse != 0);
+        m_nVertexCount = mesh.vertexCount;
+        m_nTriangleCount = mesh.triangleCount;
+    }
     if (!BuildDrawArrays()) return;
     m_fLastX = vPosition.x;
     m_fLastZ = vPosition.z;
@@ -458,11 +460,13 @@ void JDecal::RenderLightMap(int bFlag, float fHeight, int nDefinition, float fAn
     const D3DXMATRIX* transform = nullptr;
     if (m_bDrawReady && m_nTriangleCount > 0) {
         const float speed = SpinSpeed(nDefinition);
+        // The spin angle is kept up to date even while a zoom replaces the turn.
+        const float turn = speed != 0.0f ? SpinTurn(speed) : 0.0f;
         if (fZoom != 0.0f) {
             texture = ZoomMatrix(fZoom);
             transform = &texture;
         } else if (speed != 0.0f) {
-            texture = effect_common::SpinMatrix(SpinTurn(speed) - fAngle);
+            texture = effect_common::SpinMatrix(turn - fAngle);
             transform = &texture;
         } else if (fAngle != 0.0f) {
             const DecalEffectRecord* record = DecalRecord(nDefinition);

@@ -12,7 +12,6 @@
 #include "render/texture_manager.h"
 #include "scene/jscene.h"
 #include "world/jhuman_container.h"
-#include "world/jobject.h"
 
 namespace {
 
@@ -111,12 +110,8 @@ int JWaterRenderer::RenderReflection() {
         if (tile != nullptr && tile->m_bLoading.load() == 0) tile->RenderTile(0);
         if (reflection >= 2) {
             shader_clip();
-            for (JObject* object : scene->m_pObjectSlots) {
-                if (object != nullptr) object->FrameMove();
-            }
-            for (JObject* object : scene->m_pObjectSlots) {
-                if (object != nullptr) object->Render();
-            }
+            scene->UpdateObjectSlots();
+            scene->RenderObjectSlots(0);
             scene->RenderZoneContainers(1);
             if (scene->m_pHumanContainer != nullptr) scene->m_pHumanContainer->RenderLarge();
         }

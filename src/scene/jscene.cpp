@@ -546,18 +546,26 @@ void JScene::RenderTerrainPass() {
 int JScene::Render() {
     if (m_pCurrentGround == nullptr) return 0;
     if (g_pFrameDevice != nullptr) g_pFrameDevice->ApplyRenderPreset(kPresetWorld);
-    for (JObject* object : m_pObjectSlots) {
-        if (object != nullptr) object->FrameMove();
-    }
-    for (JObject* object : m_pObjectSlots) {
-        if (object != nullptr) object->Render();
-    }
+    UpdateObjectSlots();
+    RenderObjectSlots(0);
     for (JVehicle* vehicle : m_pVehicles) {
         if (vehicle != nullptr && vehicle->m_cKey > 0) vehicle->Draw();
     }
     RenderZoneContainers(0);
     if (m_pHumanContainer != nullptr) m_pHumanContainer->Render();
     return RenderZoneObjects();
+}
+
+void JScene::UpdateObjectSlots() {
+    for (JObject* object : m_pObjectSlots) {
+        if (object != nullptr) object->FrameMove();
+    }
+}
+
+void JScene::RenderObjectSlots(int) {
+    for (JObject* object : m_pObjectSlots) {
+        if (object != nullptr) object->Render();
+    }
 }
 
 void JScene::RenderZoneContainers(int nPass) {

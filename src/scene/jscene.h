@@ -146,6 +146,10 @@ public:
     void RenderTerrainPass();
     // The object pass of the loaded blocks, drawn by the frame after Render and the effects.
     void RenderBlockObjectPass();
+    // The scene's own object slots: each present object's per-frame update, then its drawing (the
+    // main pass and the water reflection draw them alike).
+    void UpdateObjectSlots();
+    void RenderObjectSlots(int nPass);
     // The object blocks of the window's near tiles: the main pass (0) or the water-reflection pass.
     void RenderZoneContainers(int nPass);
     // Moves the own character, standing on a vehicle, toward a world point.

@@ -452,7 +452,7 @@ int JHuman::IsHostile() {
     const bool battle = g_bBattle != 0;
     const int own_side = SideOf(g_sOwnFaction);
     if (world != nullptr) {
-        if (world->m_bDuelRunning && world->m_nDuelPartnerId == m_nId) return 1;
+        if (world->m_bDuelFighting && world->m_nDuelOpponent == m_nId) return 1;
         if (IsPlayer() && ProtectingZone(world->m_nZoneKind)) return 0;
         if (!BattleRunning(*world)) {
             if (IsPlayer() && g_sOwnFaction != 0 && m_sFaction != 0 && m_sFaction != g_sOwnFaction) return 1;
@@ -504,7 +504,7 @@ int JHuman::IsTargetable() {
             if (IsPlayer() && alive && SideOf(m_sFaction) != own_side) return 1;
             if (IsMonsterOrNpc() && m_sFaction == own_side) return 0;
         }
-        if (world->m_bDuelRunning && world->m_nDuelPartnerId == m_nId) return 1;
+        if (world->m_bDuelFighting && world->m_nDuelOpponent == m_nId) return 1;
     }
     if (g_sOwnFaction != 0 && IsPlayer() && own != this && m_sFaction != g_sOwnFaction) return 1;
     const int own_allegiance = own != nullptr ? own->m_byAllegiance : 0;

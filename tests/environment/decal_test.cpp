@@ -187,4 +187,44 @@ TEST_F(Decals, DrawingRecordsOneIndexedListAndOnlyFogOffWithoutTriangles) {
     EXPECT_FLOAT_EQ(decal.m_QuadVertices[0].z, 21.43f);
 }
 
+TEST_F(Decals, TheLightMapDrawingTurnsBackByItsAngleOrZoomsAndKeepsTheSpinAngle) {
+    auto* device = static_cast<platform::gfx::rec::RecordingDevice*>(render->m_pd3dDevice);
+    decal.Reset(5, 2.0f, 1, 0xFFFFFFFF);
+    decal.SetPositionOnGround(tile, {300, 5, 300}, 0, 2);
+    ASSERT_GT(decal.TriangleCount(), 0);
+    tick.Advance(3000);
+    clock.Update();
+    constexpr float kQuarterTurn = -1.5707963f;  // spin 10 after 3 s
+    const struct {
+        int16_t spin;
+        float angle, zoom;
+        bool transform;
+        float m11, m12, m31;  // the expected texture matrix
+        float keptAngle;      // the decal's angle afterwards
+    } cases[] = {
+        {0, 0, 0, false, 0, 0, 0, 9.0f},
+        {0, 0.5f, 0, true, std::cos(-0.5f), std::sin(-0.5f),
+         0.5f - 0.5f * std::cos(-0.5f) + 0.5f * std::sin(-0.5f), 9.0f},
+        {10, 0.5f, 0, true, std::cos(kQuarterTurn - 0.5f), std::sin(kQuarterTurn - 0.5f),
+         0.5f - 0.5f * std::cos(kQuarterTurn - 0.5f) + 0.5f * std::sin(kQuarterTurn - 0.5f), kQuarterTurn},
+        {10, 0.5f, 2.0f, true, 0.5f, 0, 0.25f, kQuarterTurn},
+    };
+    for (const auto& c : cases) {
+        decal.m_sSpin = c.spin;
+        decal.m_fAngle = 9.0f;
+        device->ClearCalls();
+        decal.RenderLightMap(0, 0, -1, c.angle, c.zoom);
+        const auto calls = device->Calls({Op::kSetTransform});
+        const auto texture = std::find_if(calls.begin(), calls.end(), [](const auto& call) {
+            return call.args[0] == static_cast<uint32_t>(D3DTS_TEXTURE0);
+        });
+        ASSERT_EQ(texture != calls.end(), c.transform) << c.spin << " " << c.angle << " " << c.zoom;
+        EXPECT_NEAR(decal.m_fAngle, c.keptAngle, 1e-4f) << c.spin << " " << c.zoom;
+        if (!c.transform) continue;
+        EXPECT_NEAR(texture->floats[0], c.m11, 1e-4f) << c.spin << " " << c.zoom;
+        EXPECT_NEAR(texture->floats[1], c.m12, 1e-4f) << c.spin << " " << c.zoom;
+        EXPECT_NEAR(texture->floats[8], c.m31, 1e-4f) << c.spin << " " << c.zoom;
+    }
+}
+
 }  // namespace

@@ -27,12 +27,17 @@ using platform::gfx::rec::Op;
 
 constexpr int kReflectingType = 5208;
 
-// A placed object that counts its reflection-pass draws.
+// A placed object that counts its reflection-pass updates and draws.
 struct CountingObject : JObject {
+    int FrameMove() override {
+        ++updates;
+        return 1;
+    }
     int Render() override {
         ++renders;
         return 1;
     }
+    int updates = 0;
     int renders = 0;
 };
 
@@ -285,6 +290,7 @@ TEST_F(WaterTest, TheReflectionMirrorsTheEyeAndDrawsObjectsFromSetting2) {
         EXPECT_EQ(targets[0].object, textures->m_pReflectionSurface);
         EXPECT_EQ(LastRenderState(D3DRS_CLIPPLANEENABLE), 0);
     }
+    EXPECT_EQ(object.updates, 1) << "objects only from setting 2, each updated before it is drawn";
     EXPECT_EQ(object.renders, 1) << "objects only from setting 2";
     EXPECT_EQ(humans.renders, 1);
 

@@ -294,8 +294,8 @@ TEST_F(HumanLabels, AttackingAndSelectingDecisions) {
         {"zone kind 3 leaves monsters", &monster, [&] { scene.m_nZoneKind = 3; }, 1, 1},
         {"the duel partner", &other,
          [&] {
-             scene.m_nDuelPartnerId = 2;
-             scene.m_bDuelRunning = 1;
+             scene.m_nDuelOpponent = 2;
+             scene.m_bDuelFighting = 1;
          },
          1, 1},
         {"battle mode 0 with second byte 0", &monster,
@@ -364,8 +364,8 @@ TEST_F(HumanLabels, AttackingAndSelectingDecisions) {
         g_bBattle = g_bPlayerKilling = g_bFactionZone = 0;
         g_sOwnFaction = 0;
         scene.m_nZoneKind = -1;
-        scene.m_nDuelPartnerId = -1;
-        scene.m_bDuelRunning = 0;
+        scene.m_nDuelOpponent = -1;
+        scene.m_bDuelFighting = 0;
         scene.m_cBattleMode = scene.m_cBattleMode2 = -1;
         for (Human* h : {&own, &other, &monster, &pran}) {
             h->m_bPartyMember = 0;

@@ -41,6 +41,8 @@ constexpr int kMotionHoldingAction = 25;
 constexpr int kReagentItem = 5100;
 constexpr int kBasicSkillsOfLine = 16;
 constexpr int kSkillAlwaysSpell = 1953;
+// The ground-area cursor turns its texture at this speed while a point is chosen.
+constexpr int16_t kAreaCursorSpin = 7;
 // Effect and buff values the checks read: revival, no cooldown reduction, the mana surcharge, a
 // skill that clears the target.
 constexpr int kEffectRevival = 123;
@@ -140,8 +142,10 @@ int JFieldSceneAB::BeginSkillCast(int nSkillId) {
         m_bGroundTargetMode = 1;
         m_nGroundTargetRange = record != nullptr ? record->nRange : 0;
         m_nGroundTargetArea = kind == 14 ? area + 1 : 0;
-        if (m_pAreaDecal != nullptr && record != nullptr)
+        if (m_pAreaDecal != nullptr && record != nullptr) {
             m_pAreaDecal->Reset(record->nGroundEffect, static_cast<float>(area) * 2.0f, 1, 0xFFFFFFFF);
+            m_pAreaDecal->m_sSpin = kAreaCursorSpin;
+        }
         if (HuntingActive(*this) && target != nullptr)
             return SendSpell(nSkillId, own->m_nId, target->m_fX, target->m_fZ);
         return 1;

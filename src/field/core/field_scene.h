@@ -1421,7 +1421,7 @@ public:
     SControl* m_pEntryAnswerControls[2] = {};  // 26440, 26441
     SControl* m_pEntryAnswerText = nullptr;    // 26444
     // The text the layout gives 26444.
-    char m_szEntryText[1024] = {};
+    char m_szEntryPromptFormat[1024] = {};
     SControl* m_pEntryResultPanel = nullptr;
     SControl* m_pEntryResultControls[3] = {};  // 26446, 26447, 26448
     int32_t m_nBottomBarValue = 0;
@@ -1799,8 +1799,9 @@ public:
     int8_t m_cBattleMode2 = -1;
     // Zone kinds 0..5 and 7..9 protect players.
     int32_t m_nZoneKind = -1;
-    int32_t m_nDuelPartnerId = -1;
-    uint8_t m_bDuelRunning = 0;
+    int32_t m_nDuelOpponent = -1;
+    // 1 once the duel countdown has run out.
+    int32_t m_bDuelFighting = 0;
     // The own relation value, compared with the characters' relation flags.
     uint8_t m_byOwnRelation = 0;
     // The own character's active buff ids.
@@ -4430,9 +4431,12 @@ public:
     // The party-matching categories.
     void LoadPartyMatchData();
     // Timers and gauges of this layer.
-    void UpdateTimers(DWORD dwTime);
-    void UpdateGauges(DWORD dwTime);
-    void ResetGaugeTimers();
+    // 0.
+    int UpdateTimers(DWORD dwTime);
+    // 1; 0 while there is no game clock.
+    int UpdateGauges(DWORD dwTime);
+    // 0.
+    int ResetGaugeTimers();
 
     // ---- the in-game interface: the B layer's share of the build ----
     // Virtual, so that the tests of the earlier builders can look at their form without it.

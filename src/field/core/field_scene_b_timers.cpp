@@ -20,6 +20,7 @@
 #include "frame/game_clock.h"
 #include "frame/login_state.h"
 #include "frame/object_manager.h"
+#include "frame/timer_manager.h"
 #include "platform/system/system.h"
 #include "render/render_device.h"
 #include "scene/cmsgbox.h"
@@ -90,13 +91,15 @@ bool NoticePanelIdle(const SMessagePanel* pPanel, DWORD dwNow) {
 
 }  // namespace
 
-void JFieldSceneB::ResetGaugeTimers() {
+int JFieldSceneB::ResetGaugeTimers() {
     m_dwSkillWaitEnd = 0;
     m_nSkillWaitTotal = 0;
     m_nSkillWaitSkill = 0;
+    return 0;
 }
 
-void JFieldSceneB::UpdateGauges(DWORD now) {
+int JFieldSceneB::UpdateGauges(DWORD now) {
+    if (g_pTimerManager == nullptr) return 0;
     char text[kStrDefLength * 2];
 
     // The hourly play notice needs both an hour of updates and its time to have come.
@@ -182,9 +185,10 @@ void JFieldSceneB::UpdateGauges(DWORD now) {
         }
         field_ui::SetText(countdown, text);
     }
+    return 1;
 }
 
-void JFieldSceneB::UpdateTimers(DWORD now) {
+int JFieldSceneB::UpdateTimers(DWORD now) {
     char text[kStrDefLength * 2];
 
     // The hint rotations of the option-change panels: six pairs of 5 s, then from the start; a
@@ -212,7 +216,7 @@ void JFieldSceneB::UpdateTimers(DWORD now) {
     const int32_t answerLeft = 20 - static_cast<int32_t>((now - m_dwEntryPromptStart) / 1000);
     if (field_ui::Shown(m_pEntryAnswerPanel)) {
         if (m_pEntryAnswerText != nullptr) {
-            FormatTableText(text, sizeof(text), m_szEntryText, answerLeft);
+            FormatTableText(text, sizeof(text), m_szEntryPromptFormat, answerLeft);
             field_ui::SetText(m_pEntryAnswerText, text);
         }
         if (answerLeft < 0) {
@@ -302,6 +306,7 @@ void JFieldSceneB::UpdateTimers(DWORD now) {
     UpdateEventEffects(now);
     if (EditionSwitches[kSwitchEvent1099] != 0 && m_cEventMode1099 >= 0) ShowEventScores1099(now);
     UpdateTeamHotKeys(now);
+    return 0;
 }
 
 // The sliding banner: it comes in from the right within 500 ms, stands in the middle until 5000 ms,
@@ -355,8 +360,13 @@ void JFieldSceneB::UpdateEventBar(DWORD now, int32_t& nTotal, int32_t& nEnd, int
     char text[kStrDefLength * 2];
     FormatTableText(text, sizeof(text), StrDef(nText), static_cast<int>(left));
     field_ui::SetText(m_pWnd20803Controls[2], text);  // 20806
-    // A bar without a length stands full.
-    const float fraction = nTotal > 0 ? std::max(0.0f, 1.0f - left / static_cast<float>(nTotal)) : 1.0f;
+    // A bar without a length stays empty while it runs (its share of no time is past every
+    // bound); a negative length is held to a full bar.
+    float fraction = 0.0f;
+    if (nTotal > 0)
+        fraction = std::max(0.0f, 1.0f - left / static_cast<float>(nTotal));
+    else if (nTotal < 0)
+        fraction = 1.0f;
     const int width = static_cast<int>(fraction * kBarWidth);
     if (auto* bar = dynamic_cast<SPanel*>(m_pWnd20803Controls[0]))  // 20804
         bar->SetImageSize(ToControlCoord(width), 26);
@@ -373,9 +383,13 @@ void JFieldSceneB::UpdateTeamEvents(DWORD now) {
     auto gauge = [&](int32_t nTotal, DWORD dwEnd) {
         if (nTotal <= 0 || !field_ui::Shown(m_pWnd18645)) return;
         const int32_t left = static_cast<int32_t>(dwEnd - seconds) - 30;
-        // A total of 30 s or less has no gauge length: the gauge stands full until the end.
-        const float fraction =
-            nTotal > 30 ? std::min(static_cast<float>(left) / static_cast<float>(nTotal - 30), 1.0f) : 1.0f;
+        // The gauge runs over the event's length less its last 30 s: a length of exactly 30 s
+        // stands full until the end, a shorter one has no gauge at all.
+        float fraction = 1.0f;
+        if (nTotal > 30)
+            fraction = std::min(static_cast<float>(left) / static_cast<float>(nTotal - 30), 1.0f);
+        else if (nTotal < 30)
+            fraction = -1.0f;
         if (fraction < 0 || left <= 0) {
             m_pWnd18645->Show(0);
             if (m_pMsgBox != nullptr) {
@@ -424,11 +438,11 @@ void JFieldSceneB::UpdateDuelCountdown(DWORD now) {
     std::snprintf(text, sizeof(text), "%lld", static_cast<long long>(m_nDuelCount) - m_nDuelStep);
     if (m_pNoticePanel != nullptr) m_pNoticePanel->ShowNotice(text, 0, 0, 1000);
     if (m_nDuelStep < m_nDuelCount) return;
-    m_bDuelRunning = 1;
+    m_bDuelFighting = 1;
     m_dwDuelTick = 0;
     m_nDuelCount = 0;
     m_nDuelStep = 0;
-    if (JHuman* opponent = FindHumanById(m_nDuelPartnerId)) opponent->m_HpBar.dwColor = kHostileMark;
+    if (JHuman* opponent = FindHumanById(m_nDuelOpponent)) opponent->m_HpBar.dwColor = kHostileMark;
     if (m_pSelectDecal != nullptr) {
         const bool hostile = m_pSelectedTarget != nullptr && m_pSelectedTarget->IsHostile() != 0;
         m_pSelectDecal->SetColor(hostile ? kRingYellow : kRingGreen);

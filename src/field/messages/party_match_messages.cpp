@@ -386,7 +386,7 @@ void JFieldSceneB::OnPacketMatchOffer(char* pMsg) {
 void JFieldSceneB::OnPacketMatchOpponent(char* pMsg) {
     const auto msg = ReadMessage<MSG_MatchOpponent>(pMsg);
     if (!HoldsFields(pMsg, sizeof(msg))) return;
-    m_nDuelPartnerId = msg.nId;
+    m_nDuelOpponent = msg.nId;
     m_nMatchOpponent = msg.nId;
     CopyField(m_szMatchOpponent, sizeof(m_szMatchOpponent), msg.szName, sizeof(msg.szName));
     char text[kStrDefLength + sizeof(m_szMatchOpponent)];
@@ -402,7 +402,7 @@ void JFieldSceneB::OnPacketMatchMode(char* pMsg) {
     if (m_nMatchOpponent != OwnCharacterId) MakeFriendly(InView(*this, m_nMatchOpponent));
     MakeFriendly(m_pMyHuman);
     m_nMatchOpponent = -1;
-    m_bDuelRunning = 0;
+    m_bDuelFighting = 0;
     m_bAutoAttack = 0;
     m_dwDuelTick = 0;
     if (m_pSelectedTarget != nullptr) {

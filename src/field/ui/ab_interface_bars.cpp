@@ -79,7 +79,8 @@ void EntryPanels(JFieldSceneAB& w, const Binder& b, const Screen& screen) {
         CentreOnPicture(panel, screen);
         b.BindIds(w.m_pEntryAnswerControls, {26440, 26441});
         if (auto* text = dynamic_cast<SText*>(b.Bind(w.m_pEntryAnswerText, 26444)))
-            CopyControlText(w.m_szEntryText, text->GetText(), static_cast<int>(sizeof(w.m_szEntryText)) - 1);
+            CopyControlText(w.m_szEntryPromptFormat, text->GetText(),
+                            static_cast<int>(sizeof(w.m_szEntryPromptFormat)) - 1);
     }
     if (SControl* panel = b.Bind(w.m_pEntryResultPanel, 26445)) {
         Hide(panel);

@@ -8,6 +8,7 @@
 #include "combat_fixture.h"
 #include "data/map_attribute.h"
 #include "data/skill_record.h"
+#include "environment/jdecal.h"
 #include "field/core/field_scene.h"
 
 namespace field_combat_test {
@@ -158,6 +159,22 @@ TEST_F(CombatTest, AHealAimedAtAPlayerOfAForeignNationLandsOnTheCaster) {
         EXPECT_EQ(At<float>(sent[0], 20), c.x) << c.nation;
         Advance(500);
     }
+}
+
+TEST_F(CombatTest, AGroundAreaSkillTurnsTheCursorIntoItsAdditiveSpinningMark) {
+    Skill(1000).nTargetType = 11;
+    Skill(1000).nAreaRadius = 3;
+    Skill(1000).nGroundEffect = 42;
+    if (scene->m_pAreaDecal == nullptr) scene->m_pAreaDecal = new JDecal;
+    scene->m_pAreaDecal->m_sSpin = 0;
+    EXPECT_NE(scene->BeginSkillCast(1000), 0);
+    EXPECT_EQ(scene->m_bGroundTargetMode, 1);
+    const JDecal& cursor = *scene->m_pAreaDecal;
+    EXPECT_EQ(cursor.m_nTexture, 42);
+    EXPECT_FLOAT_EQ(cursor.m_fSize, 6.0f);
+    EXPECT_EQ(cursor.m_sKind, 1);
+    EXPECT_EQ(cursor.m_dwColour, 0xFFFFFFFFu);
+    EXPECT_EQ(cursor.m_sSpin, 7);
 }
 
 }  // namespace

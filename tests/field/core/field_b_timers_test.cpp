@@ -2,12 +2,15 @@
 // notice, the option-change panels' hint rotation, the sliding banner, the entry answer that
 // declines itself, the team event's gauge and the duel countdown.
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "field_actions_fixture.h"
 #include "frame/edition.h"
 #include "platform/system/system.h"
+#include "render/texture_manager.h"
+#include "support/gfx_devices.h"
 #include "ui/sbutton.h"
 #include "ui/spanel.h"
 #include "ui/stext.h"
@@ -57,7 +60,7 @@ TEST_F(BTimersTest, TheSkillWaitCountsDownOnItsButtonAndFillsItsGauge) {
     // A wait of 10 s that began 4 s ago.
     world->m_nSkillWaitTotal = 10;
     world->m_dwSkillWaitEnd = now + 6000;
-    world->UpdateGauges(now);
+    EXPECT_EQ(world->UpdateGauges(now), 1);
     EXPECT_STREQ(button->m_Sprite.szCaption, "6T78");
     EXPECT_EQ(button->m_bEnabled, 0);
     EXPECT_EQ(gauge->m_sW, 58);
@@ -199,7 +202,7 @@ TEST_F(BTimersTest, TheEntryAnswerDeclinesItselfOnceTwentyOneSecondsHavePassed) 
     world->m_pEntryPanelControls[1] = Panel(26436);
     world->m_pEntryPanelControls[2] = Panel(26437);
     world->m_pEntryPanelControls[1]->Show(0);
-    std::snprintf(world->m_szEntryText, sizeof(world->m_szEntryText), "%%d left");
+    std::snprintf(world->m_szEntryPromptFormat, sizeof(world->m_szEntryPromptFormat), "%%d left");
     world->m_dwEntryPromptStart = now;
     world->UpdateTimers(now + 1000);
     EXPECT_STREQ(text->GetText(), "19 left");
@@ -213,7 +216,7 @@ TEST_F(BTimersTest, TheEntryAnswerDeclinesItselfOnceTwentyOneSecondsHavePassed) 
     EXPECT_EQ(world->m_pEntryPanelControls[2]->m_bVisible, 0);
 }
 
-TEST_F(BTimersTest, ATeamEventOfThirtySecondsKeepsItsGaugeFull) {
+TEST_F(BTimersTest, ATeamEventOfThirtySecondsKeepsItsGaugeFullAndAShorterOneHasNone) {
     world->m_pWnd18645 = Panel(18645);
     world->m_pWnd18645Controls[1] = Label(18648);
     SPanel* gauge = Panel(18649);
@@ -222,20 +225,84 @@ TEST_F(BTimersTest, ATeamEventOfThirtySecondsKeepsItsGaugeFull) {
     struct Case {
         int total, left, width;
     };
-    for (const Case& c : {Case{90, 60, 105}, Case{30, 60, 210}, Case{20, 60, 210}}) {
+    for (const Case& c : {Case{90, 60, 105}, Case{30, 60, 210}}) {
         world->m_nEvent10AATotal = c.total;
         world->m_dwEvent10AAEnd = seconds + c.left;
         world->UpdateTimers(now);
         EXPECT_EQ(gauge->m_sW, c.width);
         EXPECT_STREQ(dynamic_cast<SText*>(world->m_pWnd18645Controls[1])->GetText(), "30T78");
     }
-    // The gauge's time runs out: the window goes.
-    world->m_dwEvent10AAEnd = seconds + 30;
-    world->UpdateTimers(now);
-    EXPECT_EQ(world->m_pWnd18645->m_bVisible, 0);
+    // The gauge's time runs out: the window goes; so it does at once for a length below 30 s.
+    for (const Case& c : {Case{90, 30, 0}, Case{20, 60, 0}}) {
+        world->m_pWnd18645->Show(1);
+        world->m_nEvent10AATotal = c.total;
+        world->m_dwEvent10AAEnd = seconds + c.left;
+        world->UpdateTimers(now);
+        EXPECT_EQ(world->m_pWnd18645->m_bVisible, 0) << c.total << " " << c.left;
+    }
+}
+
+TEST_F(BTimersTest, TheTwoEventBarsFillAsTheirTimeRunsAndTheWindowGoesAtTheirEnd) {
+    SetText(1754, "first %d");
+    SetText(1755, "second %d");
+    world->m_pWnd20803 = Panel(20803);
+    SPanel* bar = Panel(20804);
+    SPanel* knob = Panel(20805);
+    SText* text = Label(20806);
+    world->m_pWnd20803Controls[0] = bar;
+    world->m_pWnd20803Controls[1] = knob;
+    world->m_pWnd20803Controls[2] = text;
+    // The bar's image needs a texture set to be resized.
+    TextureManager* const savedStore = g_pTextureManager;
+    IDirect3DDevice9* device = test_support::MakeRecordingDevice();
+    auto store = std::make_unique<TextureManager>(device);
+    TextureSet& set = store->m_TextureSets[bar->m_Sprite.nImageSet];
+    set.nFrameCount = 1;
+    set.pFrames = std::make_unique<TextureSetFrame[]>(1);
+    g_pTextureManager = store.get();
+    const int32_t seconds = static_cast<int32_t>(now / 1000);
+    const struct {
+        bool first;
+        int32_t total, left;
+        const char* text;
+        int width, knobX;
+    } cases[] = {
+        {true, 100, 75, "first 75", 61, 53},  // a quarter of 244, truncated
+        {true, 100, 0, "first 0", 244, 236},    {false, 40, 10, "second 10", 183, 175},
+        {true, 0, 20, "first 20", 0, 0},  // no length: nothing filled
+        {false, -5, 20, "second 20", 244, 236},
+    };
+    for (const auto& c : cases) {
+        world->m_nBarTotal1 = world->m_dwBarEnd1 = world->m_nBarTotal2 = world->m_dwBarEnd2 = 0;
+        (c.first ? world->m_nBarTotal1 : world->m_nBarTotal2) = c.total;
+        (c.first ? world->m_dwBarEnd1 : world->m_dwBarEnd2) = seconds + c.left;
+        bar->SetImageSize(1, 26);
+        world->UpdateTimers(now);
+        EXPECT_STREQ(text->GetText(), c.text);
+        EXPECT_EQ(bar->m_sW, c.width) << c.text;
+        EXPECT_EQ(knob->m_sX, c.knobX) << c.text;
+    }
+    // Past its end a bar closes the window; only the first forgets its length.
+    for (const bool first : {true, false}) {
+        world->m_pWnd20803->Show(1);
+        world->m_nBarTotal1 = world->m_nBarTotal2 = 50;
+        world->m_dwBarEnd1 = world->m_dwBarEnd2 = 0;
+        (first ? world->m_dwBarEnd1 : world->m_dwBarEnd2) = seconds - 1;
+        world->UpdateTimers(now);
+        EXPECT_EQ(world->m_pWnd20803->m_bVisible, 0) << first;
+        EXPECT_EQ(first ? world->m_dwBarEnd1 : world->m_dwBarEnd2, 0) << first;
+        EXPECT_EQ(world->m_nBarTotal1, first ? 0 : 50);
+        EXPECT_EQ(world->m_nBarTotal2, 50);
+    }
+    g_pTextureManager = savedStore;
+    store.reset();
+    device->Release();
 }
 
 TEST_F(BTimersTest, TheDuelCountsDownASecondApartAndThenFights) {
+    HostileHuman* opponent = Human(40);
+    opponent->m_HpBar.dwColor = 0x8800AA00;
+    world->m_nDuelOpponent = 40;
     world->m_dwDuelTick = now;
     world->m_nDuelCount = 3;
     world->UpdateTimers(now + 999);
@@ -243,12 +310,13 @@ TEST_F(BTimersTest, TheDuelCountsDownASecondApartAndThenFights) {
     for (const char* count : {"2", "1"}) {
         world->UpdateTimers(now += 1000);
         EXPECT_EQ(Notice(), count);
-        EXPECT_EQ(world->m_bDuelRunning, 0);
+        EXPECT_EQ(world->m_bDuelFighting, 0);
     }
     world->UpdateTimers(now += 1000);
     EXPECT_EQ(Row(0), "Fight!");
     EXPECT_EQ(Row(1), "0");
-    EXPECT_EQ(world->m_bDuelRunning, 1);
+    EXPECT_EQ(world->m_bDuelFighting, 1);
+    EXPECT_EQ(opponent->m_HpBar.dwColor, 0xAAFF2200u) << "the opponent is marked hostile";
     EXPECT_EQ(world->m_dwDuelTick, 0u);
     EXPECT_EQ(world->states, std::vector<int>{1});
     world->UpdateTimers(now += 1000);

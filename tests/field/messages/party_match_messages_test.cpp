@@ -401,7 +401,7 @@ TEST_F(PartyMatchTest, TheCountdownRunsToTheFightAndTheModeEndsIt) {
     Spawn(Near(40));
     JHuman* opponent = Find(40);
     ASSERT_NE(opponent, nullptr);
-    world->m_nDuelPartnerId = 40;
+    world->m_nDuelOpponent = 40;
     world->m_nMatchOpponent = 40;
     SetGameTime(20000);
     Deliver(Value(kStart, 3));
@@ -414,7 +414,7 @@ TEST_F(PartyMatchTest, TheCountdownRunsToTheFightAndTheModeEndsIt) {
         notices.push_back(Notice());
     }
     EXPECT_THAT(notices, ElementsAre("2", "1", "Fight!"));
-    EXPECT_EQ(world->m_bDuelRunning, 1);
+    EXPECT_EQ(world->m_bDuelFighting, 1);
     EXPECT_EQ(opponent->m_HpBar.dwColor, 0xAAFF2200u);
     EXPECT_EQ(opponent->IsHostile(), 1);
 
@@ -425,7 +425,7 @@ TEST_F(PartyMatchTest, TheCountdownRunsToTheFightAndTheModeEndsIt) {
     EXPECT_TRUE(banner->m_bVisible);
     EXPECT_EQ(world->m_bBannerHold, 1);
     EXPECT_EQ(world->m_nMatchOpponent, -1);
-    EXPECT_EQ(world->m_bDuelRunning, 0);
+    EXPECT_EQ(world->m_bDuelFighting, 0);
     EXPECT_EQ(opponent->m_HpBar.dwColor, 0x8800AA00u);
     ASSERT_NE(world->m_pSelectDecal, nullptr);
     EXPECT_EQ(world->m_pSelectDecal->m_dwColour, opponent->IsHostile() != 0 ? 0xFFFFD234u : 0xFF75FF2Au);
