@@ -69,8 +69,8 @@ void JFieldSceneAB::OnBoardTryResult() {
     // panels go back to frame 3, the second row's take the stored frames.
     SControl* const* first = m_pBoardFrames[0];
     SControl* const* second = m_pBoardFrames[1];
-    field_ui::SetColour(first[2], kGlowOff);   // 19748
-    field_ui::SetColour(second[2], kGlowOff);  // 19749
+    field_ui::SetColour(first[2], kGlowOff);                          // 19748
+    field_ui::SetColour(second[2], kGlowOff);                         // 19749
     field_ui::SetFrame(second[0], m_BoardState[kBoardStoredFrameA]);  // 19742
     field_ui::SetFrame(second[1], m_BoardState[kBoardStoredFrameB]);  // 19744
     field_ui::SetFrame(first[0], 3);                                  // 19741
