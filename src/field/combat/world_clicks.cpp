@@ -361,9 +361,8 @@ int JFieldSceneAB::OnLButtonUp(int, int, int) {
 int JFieldSceneAB::OnMouse(int nMessage, int nKeyState, int x, int y) {
     if (JScene::OnMouse(nMessage, nKeyState, x, y) != 1) return 0;
     // The first touch of the premium shop's search field clears its hint.
-    if (auto* world = dynamic_cast<JFieldScene*>(this);
-        world != nullptr && world->m_bShopSearchHint != 0 && IsControlShown(kWndSearchField)) {
-        world->m_bShopSearchHint = 0;
+    if (m_bPremiumHintShown != 0 && IsControlShown(kWndSearchField)) {
+        m_bPremiumHintShown = 0;
         if (auto* field = dynamic_cast<SText*>(ControlById(kWndSearchField))) field->SetText("");
     }
     return 1;

@@ -1663,7 +1663,8 @@ public:
     SControl* m_pCashShopControls[16] = {};
     int32_t m_nCashShopTab = 0;
     int32_t m_nCashShopValues[3] = {};
-    int32_t m_bPremiumHintShown = 0;
+    // The search field shows its hint text until it is first touched.
+    int32_t m_bPremiumHintShown = 1;
     SControl* m_pCashShopSubWnd = nullptr;
     SButton* m_pCashShopSubTabs[4] = {};  // 17478-17481
     int32_t m_nCashShopSubTab = 0;
@@ -5336,7 +5337,6 @@ public:
     int32_t m_nColourWindowState = 1;
     float m_fBuffAttributeFactor = 1.0f;
     float m_fIntroCameraValue = 0.15f;
-    int32_t m_bShopSearchHint = 1;
     int16_t m_wTickerPage = 1;
     // Twice a random number 0..9: the minute the hourly notice is shifted by.
     int32_t m_nHourlyNoticeOffset = 0;
