@@ -1664,7 +1664,7 @@ public:
     int32_t m_nCashShopTab = 0;
     int32_t m_nCashShopValues[3] = {};
     // Set while the search box shows its hint text; its first touch or event clears it.
-    int32_t m_bPremiumHintShown = 0;
+    int32_t m_bPremiumHintShown = 1;
     SControl* m_pCashShopSubWnd = nullptr;
     SButton* m_pCashShopSubTabs[4] = {};  // 17478-17481
     int32_t m_nCashShopSubTab = 0;

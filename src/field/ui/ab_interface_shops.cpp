@@ -286,7 +286,7 @@ void CashShopSearch(JFieldSceneAB& w, const Binder& b) {
     Hide(c[11]);
     SetText(box, StrDef(1745));
     AddMarkupRows(c[12], 10);
-    w.m_bPremiumHintShown = 0;
+    w.m_bPremiumSearchMode = 0;
     box->SetFocused(1);
     if (w.m_pControlContainer != nullptr) w.m_pControlContainer->SetFocus(box);
 }

@@ -205,7 +205,7 @@ void PopupMenuAndServerList(JFieldSceneAB& w, const Binder& b, const Screen& scr
         SetText(items[9], "");
         Show(items[8], 1);
         Hide(items[2]);
-        Show(items[11], g_nEdition == 3 ? 1 : 0);
+        if (g_nEdition != 3) Hide(items[11]);
         if (EditionSwitches[16] == 0) Hide(items[12]);
         Hide(items[13]);
         RegisterSlot(w.m_pControlContainer, menu, 31);

@@ -65,13 +65,16 @@ void JFieldSceneAB::OnBoardTryResult() {
     if (tries >= kTryLimit) return;
 
     field_ui::Hide(m_pBoardControls[kDigits]);
-    for (int k = 0; k < 2; ++k) {
-        SControl* const* frames = m_pBoardFrames[k];
-        field_ui::SetColour(frames[2], kGlowOff);  // 19748, 19749
-        field_ui::SetFrame(frames[0], 3);          // 19741, 19743
-    }
-    field_ui::SetFrame(m_pBoardFrames[0][1], m_BoardState[kBoardStoredFrameA]);  // 19742
-    field_ui::SetFrame(m_pBoardFrames[1][1], m_BoardState[kBoardStoredFrameB]);  // 19744
+    // Row k of the frames holds 19741 + k, 19743 + k, 19748 + k and 19750 + k: the first row's
+    // panels go back to frame 3, the second row's take the stored frames.
+    SControl* const* first = m_pBoardFrames[0];
+    SControl* const* second = m_pBoardFrames[1];
+    field_ui::SetColour(first[2], kGlowOff);                          // 19748
+    field_ui::SetColour(second[2], kGlowOff);                         // 19749
+    field_ui::SetFrame(second[0], m_BoardState[kBoardStoredFrameA]);  // 19742
+    field_ui::SetFrame(second[1], m_BoardState[kBoardStoredFrameB]);  // 19744
+    field_ui::SetFrame(first[0], 3);                                  // 19741
+    field_ui::SetFrame(first[1], 3);                                  // 19743
     m_BoardState[kBoardStoredFrameA] = m_BoardState[kBoardStoredFrameB] = -1;
     m_BoardState[kBoardValueA] = m_BoardState[kBoardValueB] = 0;
     char text[kStrDefLength * 2];

@@ -16,6 +16,8 @@
 #include "field/ui/interface_steps.h"
 #include "frame/game_clock.h"
 #include "frame/options.h"
+#include "render/texture_manager.h"
+#include "render/texture_set.h"
 #include "support/fakes.h"
 #include "support/packet_sink.h"
 #include "support/text_fonts.h"
@@ -296,6 +298,34 @@ TEST_F(BoardTryTest, ThreeMissesEndTheTriesAndAFourthResultDoesNothing) {
     world->OnBoardTryResult();
     EXPECT_EQ(world->m_BoardState2[JFieldSceneAB::kBoardTries], 3);
     EXPECT_EQ(Caption(0), "kept");
+}
+
+TEST_F(BoardTryTest, TheStoredFramesGoToTheSecondRowOfFramesAndTheFirstRowTakesFrameThree) {
+    // The panels' image has frames to choose from.
+    ASSERT_NE(g_pTextureManager, nullptr);
+    TextureSet* image = g_pTextureManager->GetTextureSet(0);
+    image->nFrameCount = 10;
+    image->pFrames = std::make_unique<TextureSetFrame[]>(10);
+    SPanel* frames[2][4] = {};
+    const int ids[2][4] = {{19741, 19743, 19748, 19750}, {19742, 19744, 19749, 19751}};
+    for (int k = 0; k < 2; ++k) {
+        for (int i = 0; i < 4; ++i) {
+            world->m_pBoardFrames[k][i] = frames[k][i] = Window(ids[k][i]);
+            frames[k][i]->SetFrame(9);
+        }
+    }
+    world->m_BoardState[JFieldSceneAB::kBoardStoredFrameA] = 6;
+    world->m_BoardState[JFieldSceneAB::kBoardStoredFrameB] = 7;
+    world->OnBoardTryResult();
+    EXPECT_EQ(frames[1][0]->m_Sprite.nFrame, 6) << "19742";
+    EXPECT_EQ(frames[1][1]->m_Sprite.nFrame, 7) << "19744";
+    EXPECT_EQ(frames[0][0]->m_Sprite.nFrame, 3) << "19741";
+    EXPECT_EQ(frames[0][1]->m_Sprite.nFrame, 3) << "19743";
+    EXPECT_EQ(frames[0][2]->m_Sprite.dwColor, 0x00FFFFFFu) << "19748";
+    EXPECT_EQ(frames[1][2]->m_Sprite.dwColor, 0x00FFFFFFu) << "19749";
+    EXPECT_EQ(world->m_BoardState[JFieldSceneAB::kBoardStoredFrameA], -1);
+    image->nFrameCount = 0;
+    image->pFrames.reset();
 }
 
 TEST_F(BoardTryTest, AStripStoppedElsewhereDoesNothingAndAHitOrAnEndShowsItsResult) {

@@ -10,7 +10,9 @@
 #include "data/premium_record.h"
 #include "field/core/field_scene.h"
 #include "field/windows/control_events.h"
+#include "frame/object_manager.h"
 #include "message_box_purposes_fixture.h"
+#include "platform/win/win_types.h"
 #include "ui/shop_rows.h"
 #include "ui/text_rows.h"
 
@@ -164,6 +166,29 @@ TEST_F(PremiumPageTest, TheHintGoesWithTheFirstEventAndIsNeverSearchedFor) {
     EXPECT_EQ(s->m_nCashShopValues[0], 0);
     ASSERT_EQ(left->m_sCount, 1);
     EXPECT_EQ(EntryOf(left, 0), 2001);
+}
+
+TEST_F(PremiumPageTest, EveryOpeningShowsTheHintUntilTheFirstTouch) {
+    Window(17409, false);
+    // Mouse input reaches the current scene only.
+    JScene* const kept = g_pCurrentScene.exchange(s);
+    const int state = g_pObjectManager->m_nState;
+    g_pObjectManager->m_nState = s->m_nSceneID;
+    for (int opening = 0; opening < 2; ++opening) {
+        SCOPED_TRACE(opening);
+        s->TogglePremiumShop();
+        EXPECT_TRUE(s->IsControlShown(17409));
+        EXPECT_STREQ(control_events::TextOf(*s, 20484), "T1745");
+        s->JFieldSceneAB::OnMouse(WM_LBUTTONDOWN, MK_LBUTTON, 10, 10);
+        EXPECT_STREQ(control_events::TextOf(*s, 20484), "") << "the first touch takes the hint away";
+        control_events::SetTextOf(*s, 20484, "typed");
+        s->JFieldSceneAB::OnMouse(WM_LBUTTONDOWN, MK_LBUTTON, 10, 10);
+        EXPECT_STREQ(control_events::TextOf(*s, 20484), "typed") << "later touches keep what was typed";
+        s->TogglePremiumShop();
+        EXPECT_FALSE(s->IsControlShown(17409));
+    }
+    g_pObjectManager->m_nState = state;
+    g_pCurrentScene = kept;
 }
 
 }  // namespace
