@@ -3129,8 +3129,6 @@ public:
     int16_t m_sCountChoice = 0;
     // The own Pran's colour byte (high nibble brightness, low nibble hue).
     uint8_t m_byPranColour = 0;
-    // The own guild's name (the guild name window compares the typed name with it).
-    char m_szOwnGuildName[20] = {};
     // Window 11152: whether its options may be changed, and their bits.
     int32_t m_bWnd11152Option = 0;
     int32_t m_nWnd11152Mask = 0;

@@ -8,6 +8,7 @@
 #include "field/ui/ab_interface_steps.h"
 #include "frame/edition.h"
 #include "frame/object_manager.h"
+#include "ui/item_rows.h"
 #include "ui/sbutton.h"
 #include "ui/sgrid_box.h"
 #include "ui/slist_box.h"
@@ -201,9 +202,7 @@ void EmotionWindow(JFieldSceneAB& w, const Binder& b) {
     Hide(window);
     if (grid == nullptr) return;
     for (int i = 0; i < kEmotionCount; ++i) {
-        // The emotion row class (SListBoxEmotionItem for emotion i) is meant here.
-        auto* icon = new SListBoxItem("", kWhite, 0, 0, 0, 0, 0, 0, 1, 0);
-        icon->m_nValue = i;
+        auto* icon = new SListBoxEmotionItem(i);
         if (grid->AddIconAt(icon, i % kEmotionsPerRow, i / kEmotionsPerRow) == 0) delete icon;
     }
 }

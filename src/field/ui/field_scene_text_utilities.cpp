@@ -135,7 +135,7 @@ void JFieldSceneAB::BuildTooltipText(char* szOut, unsigned nDialogId, unsigned n
                     std::snprintf(word, sizeof(word), "%s", StrDef(20 + record->cClass / 10));
                 break;
             case 3:
-                CopyName(word, m_szOwnGuildName, sizeof(m_szOwnGuildName));
+                CopyName(word, m_GuildBlock.szName, sizeof(m_GuildBlock.szName));
                 break;
             case 5:
                 if (g_pObjectManager != nullptr)

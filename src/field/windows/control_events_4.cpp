@@ -397,8 +397,9 @@ void CloseGuildNameWindow(S& s, int, int) {
 void SendGuildName(S& s, int, int) {
     char name[16] = {};
     CopyTextBounded(name, TextOf(s, 18803), sizeof(name));
-    char own[sizeof(s.m_szOwnGuildName) + 1] = {};
-    std::memcpy(own, s.m_szOwnGuildName, sizeof(s.m_szOwnGuildName));
+    // The own guild's name is the one the guild information gave (empty without a guild).
+    char own[sizeof(s.m_GuildBlock.szName) + 1] = {};
+    std::memcpy(own, s.m_GuildBlock.szName, sizeof(s.m_GuildBlock.szName));
     if (std::strcmp(name, own) == 0) {
         s.ShowNoticeText(kTextSameGuildName);
         return;

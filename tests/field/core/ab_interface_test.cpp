@@ -18,6 +18,7 @@
 #include "interface_build_fixture.h"
 #include "support/packet_sink.h"
 #include "support/writers/field_scene_writers.h"
+#include "ui/item_rows.h"
 #include "ui/sbutton.h"
 #include "ui/seditable_text.h"
 #include "ui/sgrid_box.h"
@@ -378,9 +379,10 @@ TEST_F(ABInterface, EmotionIconsFillTheGridFivePerRow) {
     SGridBox* grid = scene.m_pEmotionGrid;
     ASSERT_NE(grid, nullptr);
     for (int i = 0; i < 11; ++i) {
-        SListBoxItem* icon = grid->GetIconAt(i % 5, i / 5);
+        // A gesture picture of emotion i: what the grid draws, its tooltip and the hot-key drag read.
+        auto* icon = dynamic_cast<SListBoxEmotionItem*>(grid->GetIconAt(i % 5, i / 5));
         ASSERT_NE(icon, nullptr) << i;
-        EXPECT_EQ(icon->m_nValue, i);
+        EXPECT_EQ(icon->m_sGesture, i);
     }
     EXPECT_EQ(grid->GetIconAt(1, 2), nullptr);
     EXPECT_EQ(scene.m_pEmotionWnd->m_bVisible, 0);

@@ -89,7 +89,7 @@ TEST_F(InterfaceUtilities, DialogueLinesColourTheirPlaceholders) {
     EXPECT_EQ(Line("1%s2%s3%s4%s5%s6", {1, 1, 1, 1}),
               "<W>1</W><G>Name</G><W>2</W><G>Name</G><W>3</W><G>Name</G><W>4</W><G>Name</G>");
     // The own guild's and the own Pran's names.
-    std::memcpy(scene->m_szOwnGuildName, "Oaks", 5);
+    std::memcpy(scene->m_GuildBlock.szName, "Oaks", 5);
     std::memcpy(g_pObjectManager->m_PranRecord.szName, "Pip", 4);
     EXPECT_EQ(Line("%s and %s", {3, 5}), "<W></W><G>Oaks</G><W> and </W><G>Pip</G><W></W>");
     std::memset(g_pObjectManager->m_PranRecord.szName, 0, sizeof(g_pObjectManager->m_PranRecord.szName));

@@ -3,6 +3,8 @@
 // the guild left, and the storage opened and closed.
 #include <gmock/gmock.h>
 
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -66,6 +68,23 @@ TEST_F(GuildTest, TheInformationSetsTheGuildIdTextsAndSpecialsAndCutsUnterminate
     world->ControlById(10753)->m_nId = 1;
     Deliver(ts::GuildInfoMessage({.guild_id = 13}));
     EXPECT_EQ(Record().sGuildId, 12);
+}
+
+TEST_F(GuildTest, TheGuildNameOfTheInformationFillsTheDialogueGuildPlaceholderUntilTheGuildIsLeft) {
+    // Step 0 of dialogue 7 names the own guild in its one placeholder.
+    const auto line = [&] {
+        world->m_nDialogIndex = 7;
+        std::memset(&world->m_DialogRecord, 0, sizeof(world->m_DialogRecord));
+        std::snprintf(world->m_DialogRecord.Line[0].szText, 128, "Hail %%s");
+        world->m_DialogRecord.Line[0].byAddString[0] = 3;
+        char out[128] = {};
+        world->BuildTooltipText(out, 7, 0, sizeof(out));
+        return std::string(out);
+    };
+    Deliver(ts::GuildInfoMessage({.guild_id = 12, .name = "Oaks"}));
+    EXPECT_EQ(line(), "<W>Hail </W><G>Oaks</G><W></W>");
+    Deliver(ts::Int32Message(ts::community_type::kGuildLeft, {1}));
+    EXPECT_EQ(line(), "<W>Hail </W><G></G><W></W>");
 }
 
 TEST_F(GuildTest, ABatchFillsTheFreePlacesInOrderSkippingIdsBelowOne) {

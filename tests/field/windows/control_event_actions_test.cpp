@@ -338,6 +338,17 @@ TEST_F(ActionTest, TheGuildMemberMenuInvitesOnlineMembersByName) {
     EXPECT_TRUE(Sent().empty());
 }
 
+TEST_F(ActionTest, TheGuildNameWindowRefusesTheOwnGuildsName) {
+    std::snprintf(world->m_GuildBlock.szName, sizeof(world->m_GuildBlock.szName), "Oaks");
+    SPanel* window = Window(18800);
+    Edit(18803, "Oaks");
+    ForgetNotice();
+    Report(18804, 0);
+    EXPECT_EQ(Notice(), "T1385");
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(window->m_bVisible, 1) << "the window stays for another name";
+}
+
 TEST_F(ActionTest, TheExchangeSlotsAnswerBeforeTheyAsk) {
     struct Case {
         int id;
