@@ -302,7 +302,7 @@ void AutoHunting::OnStatePacket(const char* pMsg, int nSize) {
     m_nNextReturnTime = m_nTickTime = start;
     m_bPotionWarned[0] = m_bPotionWarned[1] = m_bAreaWarned = 0;
 
-    m_bySavedAutoAttack = static_cast<uint8_t>(m_pScene->m_bAutoAttack != 0);
+    m_bySavedAutoAttack = static_cast<uint8_t>(m_pScene->m_bAutoAttackOn != 0);
     m_pScene->SetAutoAttackButton(0);
     if (SButton* check = Check25379()) {
         m_bySaved25379 = static_cast<uint8_t>(check->m_bSelected != 0);

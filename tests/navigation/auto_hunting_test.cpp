@@ -176,7 +176,7 @@ TEST_F(HuntingTest, TheStartAnswerSavesTheButtonsSetsTheAnchorAndTheStopAnswerRe
     EXPECT_EQ(Notice(), "T2023");
     EXPECT_EQ(hunting->m_fAnchorX, 321);
     EXPECT_EQ(hunting->m_fAnchorZ, 654);
-    EXPECT_EQ(scene->m_bAutoAttack, 0);
+    EXPECT_EQ(scene->m_bAutoAttackOn, 0);
     EXPECT_EQ(Control<SButton>(25379)->m_bSelected, 0);
     EXPECT_EQ(Record().nAutoHuntValue[1], 600);
 
@@ -184,7 +184,7 @@ TEST_F(HuntingTest, TheStartAnswerSavesTheButtonsSetsTheAnchorAndTheStopAnswerRe
     hunting->OnPacket(kHuntState, stop.data());
     EXPECT_EQ(hunting->m_bRunning, 0);
     EXPECT_EQ(Notice(), "T2025");
-    EXPECT_EQ(scene->m_bAutoAttack, 1);
+    EXPECT_EQ(scene->m_bAutoAttackOn, 1);
     EXPECT_EQ(Control<SButton>(25379)->m_bSelected, 1);
 
     // No time left: hunting ends with the stop item and notice 2033, whatever the answer says.

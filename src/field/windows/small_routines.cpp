@@ -357,9 +357,10 @@ int JFieldSceneAB::AskPanelTextB() {
     return 1;
 }
 
+// The button's state is whether an attack, once ordered, goes on by itself; it orders no attack.
 void JFieldSceneAB::SetAutoAttackButton(int bOn) {
     field_ui::SetSelected(m_pAutoAttackButton, bOn);
-    m_bAutoAttack = bOn;
+    m_bAutoAttackOn = bOn != 0 ? 1 : 0;
 }
 
 void JFieldSceneAB::ToggleHudButton8242() {

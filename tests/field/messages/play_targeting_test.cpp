@@ -1,7 +1,8 @@
 // Choosing and fighting a monster with the mouse in the play session: a click on the monster beside
 // the own character selects it and shows the target frame with its name and a bar of its share of
 // hit points, with the selection ring drawn on the ground under it; a second click swings the basic attack at
-// it and a later one the next swing of the combo, each going to the scripted server; and once the own
+// it, and the next swing of the combo follows by itself once that one has played out (the
+// auto-attack button is on as the world opens), each going to the scripted server; and once the own
 // character has fallen a click on the ground offers the revive box.
 #include <gtest/gtest.h>
 
@@ -193,11 +194,8 @@ TEST(PlayTargeting, ClicksSelectAndSwingAtAMonsterAndAFallenCharactersClickOffer
                 next(Play::kSecondSwing);
                 return true;
             case Play::kSecondSwing:
-                // The next swing is asked for every 500 ms until the first has played out.
-                if (game.CountReceived(kCast) < 2) {
-                    if (elapsed >= 500 && elapsed % 500 < 40) ClickPickedCharacter(world, *monster);
-                    return true;
-                }
+                // No more clicks: once the first swing has played out the next follows by itself.
+                if (game.CountReceived(kCast) < 2) return true;
                 game.Send(test_support::HpMpMessage({.id = kOwn, .max_hp = 100, .hp = 0}));
                 next(Play::kDeath);
                 return true;

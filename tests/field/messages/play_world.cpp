@@ -57,7 +57,8 @@ void WriteSessionFixtures(const test_support::TempProgramFolder& folder,
     ASSERT_TRUE(test_support::WriteSampleSkinPart(folder.Path(), 0, 0, kBodyColour));
 
     test_support::RecordBytes skills(sizeof(SkillRecord), kSkillRecordCount);
-    skills.Text(1, 84, 64, "Sample skill");
+    // The basic attack, hostile as every attack is.
+    skills.Text(1, 84, 64, "Sample skill").Int(1, offsetof(SkillRecord, nField216), 4, 1);
     skills.Int(kCastSkill, 12, 4, kCastSkillLevel)
         .Text(kCastSkill, 84, 64, kCastSkillName)
         .Int(kCastSkill, 184, 4, kCastSkillCooldown);

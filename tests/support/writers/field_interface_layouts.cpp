@@ -722,6 +722,8 @@ std::vector<FieldLayoutEntry> SampleHudManifest() {
         {8209, 0, K::kPanel, {0, 0, 10, 40}, kFillerColour, kWhiteImage},
         {8334, 8193, K::kGrid, {40, 0, 205, 41}},
         {8335, 8193, K::kGrid, {40, 0, 205, 41}},
+        // The auto-attack toggle, left of the quick slots: on, an ordered attack goes on by itself.
+        {8241, 8193, K::kButton, {4, 12, 32, 16}, 0xFF606060, kWhiteImage},
         {8194, 0, K::kPanel, {0, 0, 180, 120}, kChatColour, kWhiteImage},
         {8224, 8194, K::kList, {4, 4, 172, 100}, 0x00000000},
         {8196, 0, K::kPanel, {0, 0, 180, 20}, kChatColour, kWhiteImage},

@@ -538,6 +538,14 @@ bool WriteTableSet(const std::filesystem::path& folder, int edition) {
         Put<int32_t>(skills, at + offsetof(SkillRecord, nFireTime), k.interval);
         Put<int32_t>(skills, at + offsetof(SkillRecord, nField344), k.motion);
     }
+    // Every other class line's basic attack, as line 0's: what the auto-attack repeats.
+    for (int line = 1; line <= 5; ++line) {
+        const size_t at = sizeof(SkillRecord) * static_cast<size_t>(line * 960 + 1);
+        std::memcpy(skills.data() + at + offsetof(SkillRecord, szName), "Sample skill", 12);
+        Put<int32_t>(skills, at + offsetof(SkillRecord, nTargetType), 10);
+        Put<int32_t>(skills, at + offsetof(SkillRecord, nRange), 2);
+        Put<int32_t>(skills, at + offsetof(SkillRecord, nField216), 1);
+    }
     write(EditionName("SkillData%d.bin", edition), SkillDataFile(skills));
     write("UI/PI.bin", PremiumFile(std::vector<uint8_t>(sizeof(PremiumItemRecord) * kPremiumItemCount, 0)));
     std::vector<std::string> mob_names(kSampleNpcNameRow + 1);
