@@ -75,7 +75,7 @@ TEST(HumanWindow, TwoCharactersAreDrawnWithTheirNamesAndTheMouseOverOnePicksIt) 
         if (since == 0) since = now;
         if (frame < 0) {
             if (now - since < 2500 || world.m_pMyHuman == nullptr || !world.m_bRenderEnabled)
-                return now - since < 60000;
+                return true;  // the session gives up on its own, generous bound
             left = test_support::PlaceKnight(world, 701, kOwnX - 1.5f, kOwnZ + 8);
             right = test_support::PlaceKnight(world, 702, kOwnX + 1.5f, kOwnZ + 8);
             if (left == nullptr || right == nullptr) return false;

@@ -25,7 +25,7 @@ TEST(ABInterfaceWorld, TheServerHearsTheBottomBarOnceAndTheWorldShowsIt) {
     const bool entered = session.Run([&](JFieldScene& world, DWORD now) {
         if (since == 0) since = now;
         if (now - since < 2500 || world.m_pMyHuman == nullptr || !world.m_bRenderEnabled)
-            return now - since < 60000;
+            return true;  // the session gives up on its own, generous bound
         seen = world.m_pBottomBar != nullptr && world.m_pMiniMapWnd != nullptr;
         if (seen) {
             bar_y = world.m_pBottomBar->m_sY;

@@ -56,7 +56,7 @@ TEST(WorldFrameRender,
         if (frames < 0) {
             if (now - since < 2500 || world.m_pMyHuman == nullptr || !world.m_bRenderEnabled ||
                 g_pBlur == nullptr)
-                return now - since < 60000;
+                return true;  // the session gives up on its own, generous bound
             placed = test_support::PlaceKnight(world, test_support::SampleWorldView::kKnightId, kKnightX,
                                                kKnightZ);
             if (placed == nullptr) return false;
