@@ -69,7 +69,6 @@ bool Loaded(const JHuman* human) {
     return human != nullptr && human->m_sSkinType >= 0 && human->m_cLoadState == kModelReady;
 }
 
-
 uint8_t StatusByte(const JHuman& human) {
     return static_cast<uint8_t>(human.m_nBattleMemberValue);
 }
