@@ -859,8 +859,12 @@ extern int g_bShowAll;
 extern int g_nStanceEffect;
 // The height of the water surface the character stands in, for effects placed on it.
 extern float g_fWaterHeight;
-// Set when a model changed, for the renderer.
+// Set, all three, when the loader finishes a model; each has one reader, which clears it: the
+// renderer, the battle side marks and the battle rosters.
 extern std::atomic<int> g_bModelsChanged[3];
+inline constexpr int kModelsChangedRenderer = 0;
+inline constexpr int kModelsChangedBattleTeams = 1;
+inline constexpr int kModelsChangedBattleRosters = 2;
 
 // ---- Globals the labels, the update and the drawing read (set by the options and the frame) ----
 // Names as "%s-%d" with the id.

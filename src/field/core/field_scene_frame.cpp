@@ -106,6 +106,7 @@ int JFieldScene::FrameMove(DWORD dwTime) {
     UpdatePeriodicRequest(t);
     UpdatePuzzleBoard(t);
     UpdateBattleGatesAndParty();
+    if (g_bModelsChanged[kModelsChangedBattleTeams].exchange(0) != 0) g_bBattleTeamsStale = 1;
     if (g_bBattle && g_bBattleTeamsStale) {
         g_bBattleTeamsStale = 0;
         ApplyBattleTeamsToCharacters();

@@ -69,10 +69,6 @@ bool Loaded(const JHuman* human) {
     return human != nullptr && human->m_sSkinType >= 0 && human->m_cLoadState == kModelReady;
 }
 
-// The loader raises three flags when it finishes a model; the last is the battle rosters', so that
-// a character taken into view before its model was ready joins its roster once the model is.
-constexpr int kRosterModelFlag = 2;
-
 uint8_t StatusByte(const JHuman& human) {
     return static_cast<uint8_t>(human.m_nBattleMemberValue);
 }
@@ -173,7 +169,8 @@ void JFieldScene::UpdateBattleRosters() {
     }
     if (dropped) ClearObserverLists();
 
-    if (g_bModelsChanged[kRosterModelFlag].exchange(0) != 0) m_bBattleNewCharacters = 1;
+    // A character taken into view before its model was ready joins its roster once the model is.
+    if (g_bModelsChanged[kModelsChangedBattleRosters].exchange(0) != 0) m_bBattleNewCharacters = 1;
     if (m_bBattleNewCharacters != 0 && m_pHumanContainer != nullptr) {
         m_bBattleNewCharacters = 0;
         for (int i = 0; i < m_pHumanContainer->Capacity(); ++i) {

@@ -108,8 +108,14 @@ TEST_F(BattleScoreboardTest, AFighterJoinsItsRosterOnceItsModelIsReady) {
     for (std::atomic<int>& flag : g_bModelsChanged) flag.store(1);
     late->m_sSkinType = 0;
     late->m_cLoadState = kModelReady;
+    s->FrameMove(now);
+    EXPECT_EQ(late->m_sSkinType, kPendingSkinType) << "the frame marks the teams again";
+    EXPECT_EQ(late->m_sSavedSkinType, 0);
     s->m_BattleRoles.clear();
-    s->UpdateBattleRosters();
+    late->m_sSkinType = 0;
+    s->m_bBattleNewCharacters = 0;
+    for (std::atomic<int>& flag : g_bModelsChanged) flag.store(1);
+    s->FrameMove(now);
     EXPECT_EQ(s->m_BattleTeams[0].count(40), 1u);
     for (std::atomic<int>& flag : g_bModelsChanged) flag.store(0);
 }
