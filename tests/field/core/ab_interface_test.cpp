@@ -414,6 +414,20 @@ TEST_F(ABInterface, PranSlotsKeepTheirLayoutRectanglesAndTheRequestButtonsStandI
         EXPECT_EQ(window->m_bVisible, 0);
 }
 
+TEST_F(ABInterface, TheServiceSubWindowCentresInTheConfiguredSizeAndTheSideWindowsFollowTheBackBuffer) {
+    // A back buffer of 1280 x 960 under a configured 1024 x 768.
+    SetScreen(1280, 960, 1024, 768);
+    JFieldScene& scene = Build();
+    ASSERT_NE(scene.m_pWnd21873, nullptr);
+    EXPECT_EQ(scene.m_pWnd21873->m_sX, (1024 - 200) / 2);
+    EXPECT_EQ(scene.m_pWnd21873->m_sY, (768 - 100) / 2);
+    EXPECT_EQ(scene.m_pWnd21873->m_bVisible, 0);
+    EXPECT_EQ(scene.m_pPranActionPanel->m_sX, 1280 - 200);
+    EXPECT_EQ(scene.m_pFriendWnd->m_sX, 1280 - 300);
+    EXPECT_EQ(scene.m_pFriendWnd->m_sY, 960 / 4);
+    EXPECT_EQ(scene.m_pPartyListPanel->m_sX, 1280 - 120 - 150);
+}
+
 TEST_F(ABInterface, RelicWindowsStandBesideTheRelicWindow) {
     app.m_pObjectManager->m_nRelicIndex = 7;
     JFieldScene& scene = Build();
