@@ -2,7 +2,8 @@
 // here; the test is skipped only where it cannot start), Mesa's software GL, the sample program
 // folder and veyl-sample-server on a loopback address of its own. The test plays as a person would,
 // with the pointer, looking at the screen: the login screen, the selection, the creation view, a
-// second start of the client, a chosen character, the PIN question and the world after a walk.
+// second start of the client, a chosen character, the PIN question, the world after a walk and a
+// fight with a monster.
 // Each picture is kept in the build folder (tests/pictures/), and each is checked where a player
 // would look.
 #include <gtest/gtest.h>
@@ -177,6 +178,24 @@ bool IsCharacter(uint32_t c) {
     return r > 45 && 2 * r > 5 * g && 2 * r > 5 * b;
 }
 
+// The sample monster's red-brown fur, lit: redder than the path and the dirt, less red than the
+// tunic.
+bool IsMonster(uint32_t c) {
+    const int r = Channel(c, 16), g = Channel(c, 8), b = Channel(c, 0);
+    return r > 60 && 10 * r > 16 * g && 10 * r < 28 * g && 10 * g > 17 * b;
+}
+
+// The largest region of `is` within a box (what lies outside it does not count).
+Region LargestRegionIn(const ScreenShot& shot, const std::function<bool(uint32_t)>& is, int x0, int y0,
+                       int x1, int y1) {
+    ScreenShot part = shot;
+    for (int y = 0; y < part.height; ++y)
+        for (int x = 0; x < part.width; ++x)
+            if (x < x0 || x > x1 || y < y0 || y > y1)
+                part.pixels[static_cast<size_t>(y) * part.width + x] = 0;
+    return LargestRegion(part, is);
+}
+
 // The message box (centred, 160 / 768 of the height down): its frame line, its text above its two
 // buttons, and the second button (the answer that goes on without a PIN).
 struct Box {
@@ -187,6 +206,9 @@ constexpr Box kMessageBoxText{277, 160, 537, 225};
 constexpr Point kNoButton{462, 242};
 constexpr uint32_t kFrameColour = test_support::kSkinFrameColour & 0xFFFFFF;
 constexpr Box kHpGauge{13, 40, 138, 52};
+// The head-up display's texts: the own name over the gauges, the hit points beside their gauge.
+constexpr Box kOwnNameText{14, 16, 90, 34};
+constexpr Box kHpText{148, 36, 204, 52};
 constexpr uint32_t kHpFill = test_support::kSkinHpColour & 0xFFFFFF;
 
 // The box's frame: most pixels of its four edges are of the frame's colour.
@@ -394,6 +416,41 @@ public:
         return {};
     }
 
+    // The player clicks on the monster `aim` finds until a swing hits it (the first click chooses
+    // it, the next attacks), then watches without clicking: the attack goes on by itself while the
+    // monster bites back, until the server's log says it died. The last picture made while it
+    // lived and where it stood in it; an empty picture when it never died.
+    ScreenShot FightUntilDead(const std::function<Region(const ScreenShot&)>& aim, Region& target,
+                              std::string& why) {
+        const size_t hits = Count("monster-hit"), deaths = Count("monster-died");
+        ScreenShot alive;
+        const auto deadline = std::chrono::steady_clock::now() + kStepLimit;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (Count("monster-died") > deaths) return alive;
+            ScreenShot shot = display_.Capture();
+            // A few pixels of fur are not the monster: it may stand half behind the own character.
+            const Region found = aim(shot);
+            if (found.count > kLeastBody / 2) {
+                alive = std::move(shot);
+                target = found;
+            }
+            if (Count("monster-hit") == hits && found.count > kLeastBody / 2) {
+                display_.Click(static_cast<int>(found.cx), static_cast<int>(found.cy));
+                for (int i = 0; i < 25 && Count("monster-hit") == hits; ++i)
+                    std::this_thread::sleep_for(100ms);
+            } else {
+                std::this_thread::sleep_for(200ms);
+            }
+            if (client_ && client_->WaitFor(0ms)) break;
+        }
+        display_.Capture().SavePng(pictures_ / "failed-monster-died.png");
+        why = "the fight never made the server say \"monster-died\" (it said \"monster-hit\" " +
+              std::to_string(Count("monster-hit") - hits) + " times; the monster was last seen at " +
+              std::to_string(static_cast<int>(target.cx)) + ", " +
+              std::to_string(static_cast<int>(target.cy)) + ")";
+        return {};
+    }
+
     void Keep(const ScreenShot& shot, const char* name) {
         shot.SavePng(pictures_ / (std::string(name) + ".png"));
     }
@@ -500,6 +557,55 @@ TEST(SamplePictures, TheLoginTheSelectionTheCreationViewAndTheWorldAreDrawnWhere
     ASSERT_TRUE(max_hp.has_value() && *max_hp > 0);
     EXPECT_NEAR(filled, static_cast<double>(*hp) / *max_hp, 0.06)
         << "hit points " << *hp << " of " << *max_hp;
+    // Its texts are drawn: the own name and the hit points in figures.
+    EXPECT_GT(TextPixels(hud, kOwnNameText), 15) << "the own name is not drawn on the head-up display";
+    EXPECT_GT(TextPixels(hud, kHpText), 15) << "the hit points are not drawn beside their gauge";
+
+    // 7. A fight: the player clicks on a monster until a swing hits it, and the attack goes on
+    // until it dies (it bites back and comes up to the own character). Its body is drawn while it
+    // lives and lies once it has fallen: where it stood, flatter and lower.
+    Region target;
+    const auto aim = [&target](const ScreenShot& s) {
+        // The scene between the head-up display's top and its quick-slot bar; near the one fought
+        // so far, once there is one.
+        if (target.count == 0) return LargestRegionIn(s, IsMonster, 0, 90, kWidth - 1, kHeight - 70);
+        const int w = target.Width(), h = target.Height();
+        return LargestRegionIn(s, IsMonster, target.x0 - w, target.y0 - h, target.x1 + w, target.y1 + h);
+    };
+    const ScreenShot standing = play.FightUntilDead(aim, target, why);
+    ASSERT_FALSE(standing.pixels.empty()) << why;
+    play.Keep(standing, "fight");
+    EXPECT_GT(target.count, kLeastBody) << "no monster's body is drawn";
+    const Region alive = target;
+    const auto lying = [&alive](const ScreenShot& s) {
+        const int w = alive.Width(), h = alive.Height();
+        return LargestRegionIn(s, IsMonster, alive.x0 - w, alive.y0 - h / 2, alive.x1 + w, alive.y1 + h);
+    };
+    const ScreenShot fallen = play.Settled(
+        [&](const ScreenShot& s) {
+            const Region r = lying(s);
+            return r.count > kLeastBody / 3 && r.Height() * 4 < alive.Height() * 3;
+        },
+        why, "the fallen monster");
+    ASSERT_FALSE(fallen.pixels.empty()) << why << " (it stood " << alive.Height() << " pixels high at "
+                                        << alive.cx << ", " << alive.cy << ")";
+    play.Keep(fallen, "fallen");
+    const Region body = lying(fallen);
+    EXPECT_GT(body.cy, alive.cy) << "the fallen body is not lower than the standing one";
+    EXPECT_GT(body.y0, alive.y0 + alive.Height() / 4) << "the fallen body's top is where it stood";
+
+    // 8. The bites took hit points, and the gauge shows what they left.
+    const ScreenShot bitten = play.Settled(
+        [&](const ScreenShot& s) {
+            const std::optional<int> left = play.LastValue("own-hp", "hp");
+            return left.has_value() && *left < *max_hp &&
+                   std::abs(GaugeFill(s, kHpGauge) - static_cast<double>(*left) / *max_hp) < 0.06;
+        },
+        why, "the gauge after the fight");
+    ASSERT_FALSE(bitten.pixels.empty())
+        << why << ": hit points " << play.LastValue("own-hp", "hp").value_or(-1) << " of " << *max_hp
+        << ", the gauge filled " << GaugeFill(play.Display().Capture(), kHpGauge);
+    play.Keep(bitten, "gauge-bitten");
 }
 
 }  // namespace
