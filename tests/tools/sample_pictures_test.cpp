@@ -418,23 +418,25 @@ public:
 
     // The player clicks on the monster `aim` finds until a swing hits it (the first click chooses
     // it, the next attacks), then watches without clicking: the attack goes on by itself while the
-    // monster bites back, until the server's log says it died. The last picture made while it
-    // lived and where it stood in it; an empty picture when it never died.
-    ScreenShot FightUntilDead(const std::function<Region(const ScreenShot&)>& aim, Region& target,
+    // monster bites back, until the server's log says it died. `aim` is told whether the fight has
+    // begun. The last picture made in the fight while the monster lived and where it stood in it;
+    // an empty picture when it never died.
+    ScreenShot FightUntilDead(const std::function<Region(const ScreenShot&, bool)>& aim, Region& target,
                               std::string& why) {
         const size_t hits = Count("monster-hit"), deaths = Count("monster-died");
         ScreenShot alive;
         const auto deadline = std::chrono::steady_clock::now() + kStepLimit;
         while (std::chrono::steady_clock::now() < deadline) {
             if (Count("monster-died") > deaths) return alive;
+            const bool fighting = Count("monster-hit") > hits;
             ScreenShot shot = display_.Capture();
-            // A few pixels of fur are not the monster: it may stand half behind the own character.
-            const Region found = aim(shot);
+            // A few pixels of fur are not the monster.
+            const Region found = aim(shot, fighting);
             if (found.count > kLeastBody / 2) {
-                alive = std::move(shot);
+                if (fighting) alive = std::move(shot);
                 target = found;
             }
-            if (Count("monster-hit") == hits && found.count > kLeastBody / 2) {
+            if (!fighting && found.count > kLeastBody / 2) {
                 display_.Click(static_cast<int>(found.cx), static_cast<int>(found.cy));
                 for (int i = 0; i < 25 && Count("monster-hit") == hits; ++i)
                     std::this_thread::sleep_for(100ms);
@@ -489,15 +491,19 @@ TEST(SamplePictures, TheLoginTheSelectionTheCreationViewAndTheWorldAreDrawnWhere
     ASSERT_FALSE(selection.pixels.empty()) << why;
     play.Keep(selection, "selection");
     screen.Click(kCreateButton.x, kCreateButton.y);
-    const ScreenShot creation = play.Settled(
-        [&](const ScreenShot& s) { return ChangedShare(s, selection) > 0.03; }, why, "the creation view");
-    ASSERT_FALSE(creation.pixels.empty()) << why;
-    play.Keep(creation, "creation");
     // The six stand in a row on the meadow: colours its grass, its path and the sky do not hold,
-    // in six places side by side.
-    const auto figure = RareIn(creation, {{55, 90}, {380, 540}});
-    EXPECT_EQ(SideBySide(creation, figure, 255, 330, 15), 6)
-        << "the creation view does not show the six class models";
+    // in six places side by side. They fade in as they load: the picture is the one that shows
+    // them all.
+    const auto models = [](const ScreenShot& s) {
+        return SideBySide(s, RareIn(s, {{55, 90}, {380, 540}}), 255, 330, 15);
+    };
+    const ScreenShot creation =
+        play.Settled([&](const ScreenShot& s) { return ChangedShare(s, selection) > 0.03 && models(s) >= 6; },
+                     why, "the creation view");
+    ASSERT_FALSE(creation.pixels.empty())
+        << why << " (the last picture shows " << models(play.Display().Capture()) << " class models)";
+    play.Keep(creation, "creation");
+    EXPECT_EQ(models(creation), 6) << "the creation view does not show the six class models";
     ASSERT_TRUE(play.RestartClient(why)) << why;
 
     // 3. A click on a character's model chooses it, and the camera goes to it: it stands, whole,
@@ -564,14 +570,19 @@ TEST(SamplePictures, TheLoginTheSelectionTheCreationViewAndTheWorldAreDrawnWhere
     // 7. A fight: the player clicks on a monster until a swing hits it, and the attack goes on
     // until it dies (it bites back and comes up to the own character). Its body is drawn while it
     // lives and lies once it has fallen: where it stood, flatter and lower.
-    Region target;
-    const auto aim = [&target](const ScreenShot& s) {
-        // The scene between the head-up display's top and its quick-slot bar; near the one fought
-        // so far, once there is one.
-        if (target.count == 0) return LargestRegionIn(s, IsMonster, 0, 90, kWidth - 1, kHeight - 70);
-        const int w = target.Width(), h = target.Height();
-        return LargestRegionIn(s, IsMonster, target.x0 - w, target.y0 - h, target.x1 + w, target.y1 + h);
+    const auto aim = [](const ScreenShot& s, bool fighting) {
+        // Before the fight, the largest in the scene between the head-up display's top and its
+        // quick-slot bar; in the fight, the one beside the own character (the camera follows it,
+        // and the monster comes up to it), below its head: what floats over it (its name, a hit's
+        // flash) is not the monster.
+        if (!fighting) return LargestRegionIn(s, IsMonster, 0, 90, kWidth - 1, kHeight - 70);
+        const Region own = LargestRegion(s, IsCharacter);
+        const int h = own.Height();
+        const Region r =
+            LargestRegionIn(s, IsMonster, own.x0 - h, own.y0 + h / 4, own.x1 + h, own.y1 + h / 2);
+        return r.Height() >= 10 ? r : Region{};
     };
+    Region target;
     const ScreenShot standing = play.FightUntilDead(aim, target, why);
     ASSERT_FALSE(standing.pixels.empty()) << why;
     play.Keep(standing, "fight");
