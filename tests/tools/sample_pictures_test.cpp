@@ -578,8 +578,9 @@ TEST(SamplePictures, TheLoginTheSelectionTheCreationViewAndTheWorldAreDrawnWhere
         if (!fighting) return LargestRegionIn(s, IsMonster, 0, 90, kWidth - 1, kHeight - 70);
         const Region own = LargestRegion(s, IsCharacter);
         const int h = own.Height();
-        const Region r =
-            LargestRegionIn(s, IsMonster, own.x0 - h, own.y0 + h / 4, own.x1 + h, own.y1 + h / 2);
+        // (The red of the own character is its tunic: its legs and the monster's reach lower.)
+        const Region r = LargestRegionIn(s, IsMonster, own.x0 - h, own.y0 + h / 4, own.x1 + h,
+                                         std::min(own.y1 + 2 * h, kHeight - 70));
         return r.Height() >= 10 ? r : Region{};
     };
     Region target;
