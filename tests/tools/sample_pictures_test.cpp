@@ -2,7 +2,8 @@
 // here; the test is skipped only where it cannot start), Mesa's software GL, the sample program
 // folder and veyl-sample-server on a loopback address of its own. The test plays as a person would,
 // with the pointer, looking at the screen: the login screen, the selection, the creation view, a
-// second start of the client, a chosen character, the PIN question and the world after a walk.
+// second start of the client, a chosen character, the PIN question, the world after a walk and a
+// fight with a monster.
 // Each picture is kept in the build folder (tests/pictures/), and each is checked where a player
 // would look.
 #include <gtest/gtest.h>
@@ -177,6 +178,24 @@ bool IsCharacter(uint32_t c) {
     return r > 45 && 2 * r > 5 * g && 2 * r > 5 * b;
 }
 
+// The sample monster's red-brown fur, lit: redder than the path and the dirt, less red than the
+// tunic.
+bool IsMonster(uint32_t c) {
+    const int r = Channel(c, 16), g = Channel(c, 8), b = Channel(c, 0);
+    return r > 60 && 10 * r > 16 * g && 10 * r < 28 * g && 10 * g > 17 * b;
+}
+
+// The largest region of `is` within a box (what lies outside it does not count).
+Region LargestRegionIn(const ScreenShot& shot, const std::function<bool(uint32_t)>& is, int x0, int y0,
+                       int x1, int y1) {
+    ScreenShot part = shot;
+    for (int y = 0; y < part.height; ++y)
+        for (int x = 0; x < part.width; ++x)
+            if (x < x0 || x > x1 || y < y0 || y > y1)
+                part.pixels[static_cast<size_t>(y) * part.width + x] = 0;
+    return LargestRegion(part, is);
+}
+
 // The message box (centred, 160 / 768 of the height down): its frame line, its text above its two
 // buttons, and the second button (the answer that goes on without a PIN).
 struct Box {
@@ -187,6 +206,9 @@ constexpr Box kMessageBoxText{277, 160, 537, 225};
 constexpr Point kNoButton{462, 242};
 constexpr uint32_t kFrameColour = test_support::kSkinFrameColour & 0xFFFFFF;
 constexpr Box kHpGauge{13, 40, 138, 52};
+// The head-up display's texts: the own name over the gauges, the hit points beside their gauge.
+constexpr Box kOwnNameText{14, 16, 90, 34};
+constexpr Box kHpText{148, 36, 204, 52};
 constexpr uint32_t kHpFill = test_support::kSkinHpColour & 0xFFFFFF;
 
 // The box's frame: most pixels of its four edges are of the frame's colour.
@@ -394,6 +416,43 @@ public:
         return {};
     }
 
+    // The player clicks on the monster `aim` finds until a swing hits it (the first click chooses
+    // it, the next attacks), then watches without clicking: the attack goes on by itself while the
+    // monster bites back, until the server's log says it died. `aim` is told whether the fight has
+    // begun. The last picture made in the fight while the monster lived and where it stood in it;
+    // an empty picture when it never died.
+    ScreenShot FightUntilDead(const std::function<Region(const ScreenShot&, bool)>& aim, Region& target,
+                              std::string& why) {
+        const size_t hits = Count("monster-hit"), deaths = Count("monster-died");
+        ScreenShot alive;
+        const auto deadline = std::chrono::steady_clock::now() + kStepLimit;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (Count("monster-died") > deaths) return alive;
+            const bool fighting = Count("monster-hit") > hits;
+            ScreenShot shot = display_.Capture();
+            // A few pixels of fur are not the monster.
+            const Region found = aim(shot, fighting);
+            if (found.count > kLeastBody / 2) {
+                if (fighting) alive = std::move(shot);
+                target = found;
+            }
+            if (!fighting && found.count > kLeastBody / 2) {
+                display_.Click(static_cast<int>(found.cx), static_cast<int>(found.cy));
+                for (int i = 0; i < 25 && Count("monster-hit") == hits; ++i)
+                    std::this_thread::sleep_for(100ms);
+            } else {
+                std::this_thread::sleep_for(200ms);
+            }
+            if (client_ && client_->WaitFor(0ms)) break;
+        }
+        display_.Capture().SavePng(pictures_ / "failed-monster-died.png");
+        why = "the fight never made the server say \"monster-died\" (it said \"monster-hit\" " +
+              std::to_string(Count("monster-hit") - hits) + " times; the monster was last seen at " +
+              std::to_string(static_cast<int>(target.cx)) + ", " +
+              std::to_string(static_cast<int>(target.cy)) + ")";
+        return {};
+    }
+
     void Keep(const ScreenShot& shot, const char* name) {
         shot.SavePng(pictures_ / (std::string(name) + ".png"));
     }
@@ -432,15 +491,19 @@ TEST(SamplePictures, TheLoginTheSelectionTheCreationViewAndTheWorldAreDrawnWhere
     ASSERT_FALSE(selection.pixels.empty()) << why;
     play.Keep(selection, "selection");
     screen.Click(kCreateButton.x, kCreateButton.y);
-    const ScreenShot creation = play.Settled(
-        [&](const ScreenShot& s) { return ChangedShare(s, selection) > 0.03; }, why, "the creation view");
-    ASSERT_FALSE(creation.pixels.empty()) << why;
-    play.Keep(creation, "creation");
     // The six stand in a row on the meadow: colours its grass, its path and the sky do not hold,
-    // in six places side by side.
-    const auto figure = RareIn(creation, {{55, 90}, {380, 540}});
-    EXPECT_EQ(SideBySide(creation, figure, 255, 330, 15), 6)
-        << "the creation view does not show the six class models";
+    // in six places side by side. They fade in as they load: the picture is the one that shows
+    // them all.
+    const auto models = [](const ScreenShot& s) {
+        return SideBySide(s, RareIn(s, {{55, 90}, {380, 540}}), 255, 330, 15);
+    };
+    const ScreenShot creation =
+        play.Settled([&](const ScreenShot& s) { return ChangedShare(s, selection) > 0.03 && models(s) >= 6; },
+                     why, "the creation view");
+    ASSERT_FALSE(creation.pixels.empty())
+        << why << " (the last picture shows " << models(play.Display().Capture()) << " class models)";
+    play.Keep(creation, "creation");
+    EXPECT_EQ(models(creation), 6) << "the creation view does not show the six class models";
     ASSERT_TRUE(play.RestartClient(why)) << why;
 
     // 3. A click on a character's model chooses it, and the camera goes to it: it stands, whole,
@@ -500,6 +563,61 @@ TEST(SamplePictures, TheLoginTheSelectionTheCreationViewAndTheWorldAreDrawnWhere
     ASSERT_TRUE(max_hp.has_value() && *max_hp > 0);
     EXPECT_NEAR(filled, static_cast<double>(*hp) / *max_hp, 0.06)
         << "hit points " << *hp << " of " << *max_hp;
+    // Its texts are drawn: the own name and the hit points in figures.
+    EXPECT_GT(TextPixels(hud, kOwnNameText), 15) << "the own name is not drawn on the head-up display";
+    EXPECT_GT(TextPixels(hud, kHpText), 15) << "the hit points are not drawn beside their gauge";
+
+    // 7. A fight: the player clicks on a monster until a swing hits it, and the attack goes on
+    // until it dies (it bites back and comes up to the own character). Its body is drawn while it
+    // lives and lies once it has fallen: where it stood, flatter and lower.
+    const auto aim = [](const ScreenShot& s, bool fighting) {
+        // Before the fight, the largest in the scene between the head-up display's top and its
+        // quick-slot bar; in the fight, the one beside the own character (the camera follows it,
+        // and the monster comes up to it), below its head: what floats over it (its name, a hit's
+        // flash) is not the monster.
+        if (!fighting) return LargestRegionIn(s, IsMonster, 0, 90, kWidth - 1, kHeight - 70);
+        const Region own = LargestRegion(s, IsCharacter);
+        const int h = own.Height();
+        // (The red of the own character is its tunic: its legs and the monster's reach lower.)
+        const Region r = LargestRegionIn(s, IsMonster, own.x0 - h, own.y0 + h / 4, own.x1 + h,
+                                         std::min(own.y1 + 2 * h, kHeight - 70));
+        return r.Height() >= 10 ? r : Region{};
+    };
+    Region target;
+    const ScreenShot standing = play.FightUntilDead(aim, target, why);
+    ASSERT_FALSE(standing.pixels.empty()) << why;
+    play.Keep(standing, "fight");
+    EXPECT_GT(target.count, kLeastBody) << "no monster's body is drawn";
+    const Region alive = target;
+    const auto lying = [&alive](const ScreenShot& s) {
+        const int w = alive.Width(), h = alive.Height();
+        return LargestRegionIn(s, IsMonster, alive.x0 - w, alive.y0 - h / 2, alive.x1 + w, alive.y1 + h);
+    };
+    const ScreenShot fallen = play.Settled(
+        [&](const ScreenShot& s) {
+            const Region r = lying(s);
+            return r.count > kLeastBody / 3 && r.Height() * 4 < alive.Height() * 3;
+        },
+        why, "the fallen monster");
+    ASSERT_FALSE(fallen.pixels.empty()) << why << " (it stood " << alive.Height() << " pixels high at "
+                                        << alive.cx << ", " << alive.cy << ")";
+    play.Keep(fallen, "fallen");
+    const Region body = lying(fallen);
+    EXPECT_GT(body.cy, alive.cy) << "the fallen body is not lower than the standing one";
+    EXPECT_GT(body.y0, alive.y0 + alive.Height() / 4) << "the fallen body's top is where it stood";
+
+    // 8. The bites took hit points, and the gauge shows what they left.
+    const ScreenShot bitten = play.Settled(
+        [&](const ScreenShot& s) {
+            const std::optional<int> left = play.LastValue("own-hp", "hp");
+            return left.has_value() && *left < *max_hp &&
+                   std::abs(GaugeFill(s, kHpGauge) - static_cast<double>(*left) / *max_hp) < 0.06;
+        },
+        why, "the gauge after the fight");
+    ASSERT_FALSE(bitten.pixels.empty())
+        << why << ": hit points " << play.LastValue("own-hp", "hp").value_or(-1) << " of " << *max_hp
+        << ", the gauge filled " << GaugeFill(play.Display().Capture(), kHpGauge);
+    play.Keep(bitten, "gauge-bitten");
 }
 
 }  // namespace

@@ -66,9 +66,11 @@ constexpr float kMonsterHomes[kMonsterCount][2] = {{0, 6}, {-5, 10}, {5, 11}};
 constexpr float kWanderRadius = 3.0f;
 constexpr float kStrikeReach = 2.0f;
 constexpr uint32_t kMonsterStrikeMs = 2000;
-constexpr uint32_t kRemoveAfterMs = 8000;
-constexpr uint32_t kRespawnAfterMs = 16000;
+constexpr uint32_t kRemoveAfterMs = 12000;
+constexpr uint32_t kRespawnAfterMs = 20000;
 constexpr uint32_t kRegenMs = 3000;
+// After a fight the own hit points come back only after a rest.
+constexpr uint32_t kRestMs = 20000;
 constexpr uint32_t kReplyMs = 1200;
 // The map's extent in units on both axes.
 constexpr float kMapSize = 65536.0f;
@@ -319,12 +321,14 @@ void SampleWorld::StrikeMonster(Monster& monster, uint32_t now_ms) {
     if (monster.hp == 0) {
         monster.dead_since = now_ms;
         monster.fighting = false;
+        next_regen_ = now_ms + kRestMs;
         log_("monster-died id=" + std::to_string(monster.id));
         return;
     }
+    // A monster struck bites back as soon as it stands beside its attacker.
     if (!monster.fighting) {
         monster.fighting = true;
-        monster.next_strike = now_ms + kMonsterStrikeMs / 2;
+        monster.next_strike = now_ms;
     }
 }
 

@@ -266,7 +266,7 @@ TEST_F(InputTest, TheQuickItemLockAndTheHuntingToggles) {
     EXPECT_EQ(check->m_bSelected, 1);
     input->OnControlEvent(25377, 0);
     EXPECT_EQ(attack->m_bSelected, 1);
-    EXPECT_EQ(input->m_bAutoAttack, 1);
+    EXPECT_EQ(input->m_bAutoAttackOn, 1);
 }
 
 TEST_F(InputTest, TheFourEntryWindowClearsFromTheBackAndConfirmsOnlyWhenFull) {

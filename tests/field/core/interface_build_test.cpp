@@ -211,7 +211,7 @@ TEST_F(InterfaceBuild, HeadUpDisplayStartState) {
     EXPECT_EQ(scene.m_byWnd11135Value, 255);
     // The auto-attack button ends selected.
     EXPECT_EQ(scene.m_pAutoAttackButton->m_bSelected, 1);
-    EXPECT_EQ(scene.m_bAutoAttack, 1);
+    EXPECT_EQ(scene.m_bAutoAttackOn, 1);
     EXPECT_EQ(scene.m_bInterfaceBuilt, 1);
 }
 

@@ -519,7 +519,8 @@ bool WriteTableSet(const std::filesystem::path& folder, int edition) {
         const char* name;
     };
     const SampleSkill sample_skills[] = {
-        {1, 0, 10, 1, 2, 0, 0, 0, 0, 0, "Sample skill"},
+        // The basic attack has no aim of its own: it goes at the target the click chose.
+        {1, 0, 0, 1, 2, 0, 0, 0, 0, 0, "Sample skill"},
         {17, 0, 20, 1, 12, 0, 3000, 1500, 0, 31, "Sample bolt"},
         {33, 0, 11, 1, 16, 3, 6000, 1000, 0, 32, "Sample quake"},
         {49, 4, 10, 1, 10, 0, 8000, 2000, 500, 33, "Sample volley"},
@@ -542,7 +543,6 @@ bool WriteTableSet(const std::filesystem::path& folder, int edition) {
     for (int line = 1; line <= 5; ++line) {
         const size_t at = sizeof(SkillRecord) * static_cast<size_t>(line * 960 + 1);
         std::memcpy(skills.data() + at + offsetof(SkillRecord, szName), "Sample skill", 12);
-        Put<int32_t>(skills, at + offsetof(SkillRecord, nTargetType), 10);
         Put<int32_t>(skills, at + offsetof(SkillRecord, nRange), 2);
         Put<int32_t>(skills, at + offsetof(SkillRecord, nField216), 1);
     }
