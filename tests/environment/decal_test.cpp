@@ -127,6 +127,11 @@ TEST_F(Decals, AFloorFitOfSizeTwelveCoversOnlySixUnitsAroundTheCentre) {
     EXPECT_LE(z, 6.0f + 1e-3f);
     EXPECT_GT(x, 5.5f);
     EXPECT_FLOAT_EQ(decal.DrawVertices()[0].y, 5.07f) << "on the terrain where no floor is";
+    // A tile whose files did not load whole answers nothing (its map-file flag may still be up).
+    tile->m_bValid.store(0);
+    decal.SetPosition({301, 5, 300}, 0, 0, 0, 1);
+    ASSERT_GT(decal.TriangleCount(), 0);
+    EXPECT_FLOAT_EQ(decal.DrawVertices()[0].y, -1000.0f + 0.07f);
 }
 
 TEST_F(Decals, AnyDecalSizeStaysWithinTheArrays) {
