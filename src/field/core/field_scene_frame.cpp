@@ -162,8 +162,10 @@ int JFieldScene::FrameMove(DWORD dwTime) {
 
     const JCamera* camera = g_pObjectManager != nullptr ? g_pObjectManager->GetCamera() : nullptr;
     if (camera == nullptr || camera->m_nSavedMarker == 0) {
-        const bool changed = own != nullptr && own->m_sBodyChange > 0 && own->m_sBodyChangeIndex != -1;
-        g_fFieldOfView = changed ? 0.38f : 0.28f;
+        // Riding widens the view (the mount is what also enlarges the character's picking size and
+        // what the talk view tests).
+        const bool riding = own != nullptr && own->RiddenMount() != nullptr;
+        g_fFieldOfView = riding ? 0.38f : 0.28f;
     }
 
     UpdateUI(t);

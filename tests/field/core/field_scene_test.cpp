@@ -527,28 +527,30 @@ TEST_F(FieldCoreTest, TheWarTimeGaugeFillsOverOneHourInWarModeAndEighteenHoursOt
     }
 }
 
-TEST_F(FieldCoreTest, ABodyChangeWidensTheViewUnlessTheCameraHoldsASavedState) {
+TEST_F(FieldCoreTest, RidingWidensTheViewUnlessTheCameraHoldsASavedState) {
     JFieldScene& world = Enter();
     JHuman& own = humans->human;
     JCamera* camera = app.m_pObjectManager->GetCamera();
     struct Case {
-        int16_t change;
-        int16_t index;
+        int16_t skin;
+        int16_t mount;
         int32_t saved;
         float before;
         float after;
     } cases[] = {
-        {3, 2, 0, 0.28f, 0.38f}, {0, 2, 0, 0.38f, 0.28f}, {3, -1, 0, 0.38f, 0.28f},
-        {3, 2, 1, 0.5f, 0.5f},   {3, 2, 2, 0.1f, 0.1f},
+        {40, 2, 0, 0.28f, 0.38f}, {-1, 2, 0, 0.38f, 0.28f}, {40, -1, 0, 0.38f, 0.28f},
+        {40, 2, 1, 0.5f, 0.5f},   {40, 2, 2, 0.1f, 0.1f},
     };
     for (const Case& c : cases) {
-        own.m_sBodyChange = c.change;
-        own.m_sBodyChangeIndex = c.index;
+        own.m_sSecondSkinType = c.skin;
+        own.m_sMountIndex = c.mount;
         camera->m_nSavedMarker = c.saved;
         g_fFieldOfView = c.before;
         world.FrameMove(Tick(10));
-        EXPECT_FLOAT_EQ(g_fFieldOfView, c.after) << c.change << "," << c.index << "," << c.saved;
+        EXPECT_FLOAT_EQ(g_fFieldOfView, c.after) << c.skin << "," << c.mount << "," << c.saved;
     }
+    own.m_sSecondSkinType = -1;
+    own.m_sMountIndex = -1;
     camera->m_nSavedMarker = 0;
 }
 
