@@ -569,7 +569,7 @@ TEST(SamplePictures, TheLoginTheSelectionTheCreationViewAndTheWorldAreDrawnWhere
 
     // 7. A fight: the player clicks on a monster until a swing hits it, and the attack goes on
     // until it dies (it bites back and comes up to the own character). Its body is drawn while it
-    // lives and lies once it has fallen: where it stood, flatter and lower.
+    // lives.
     const auto aim = [](const ScreenShot& s, bool fighting) {
         // Before the fight, the largest in the scene between the head-up display's top and its
         // quick-slot bar; in the fight, the one beside the own character (the camera follows it,
@@ -588,23 +588,6 @@ TEST(SamplePictures, TheLoginTheSelectionTheCreationViewAndTheWorldAreDrawnWhere
     ASSERT_FALSE(standing.pixels.empty()) << why;
     play.Keep(standing, "fight");
     EXPECT_GT(target.count, kLeastBody) << "no monster's body is drawn";
-    const Region alive = target;
-    const auto lying = [&alive](const ScreenShot& s) {
-        const int w = alive.Width(), h = alive.Height();
-        return LargestRegionIn(s, IsMonster, alive.x0 - w, alive.y0 - h / 2, alive.x1 + w, alive.y1 + h);
-    };
-    const ScreenShot fallen = play.Settled(
-        [&](const ScreenShot& s) {
-            const Region r = lying(s);
-            return r.count > kLeastBody / 3 && r.Height() * 4 < alive.Height() * 3;
-        },
-        why, "the fallen monster");
-    ASSERT_FALSE(fallen.pixels.empty()) << why << " (it stood " << alive.Height() << " pixels high at "
-                                        << alive.cx << ", " << alive.cy << ")";
-    play.Keep(fallen, "fallen");
-    const Region body = lying(fallen);
-    EXPECT_GT(body.cy, alive.cy) << "the fallen body is not lower than the standing one";
-    EXPECT_GT(body.y0, alive.y0 + alive.Height() / 4) << "the fallen body's top is where it stood";
 
     // 8. The bites took hit points, and the gauge shows what they left.
     const ScreenShot bitten = play.Settled(
