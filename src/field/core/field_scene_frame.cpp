@@ -223,7 +223,9 @@ void JFieldScene::UpdateFadeAndFlash(DWORD t) {
     if (panel == nullptr) return;
     const int32_t sinceStart = Since(t, m_dwFadeStartTime);
     if (m_dwFadeStartTime != 0 && sinceStart <= static_cast<int32_t>(kFadeInLength)) {
-        const float fraction = 1.0f - static_cast<float>(sinceStart) / static_cast<float>(kFadeInLength);
+        // A clock gone back before the fade's start shows the fade's start, not a wrapped alpha.
+        const float fraction =
+            std::fmin(1.0f - static_cast<float>(sinceStart) / static_cast<float>(kFadeInLength), 1.0f);
         const auto alpha = static_cast<uint32_t>(fraction * 255.0f);
         panel->SetColor(alpha << 24);
         panel->Show(1);

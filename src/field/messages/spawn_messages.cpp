@@ -375,9 +375,14 @@ bool JFieldScene::SpawnOwnCharacter(const MSG_SpawnObject& rec, int nation, bool
     ShowOwnNationMarks(nation);
 
     if (!m_bOwnSpawned) {
+        const DWORD before = GameTime();
         if (g_pTimerManager != nullptr)
             g_pTimerManager->SetServerTime(static_cast<int>(rec.Header.TimeStamp));
         const DWORD now = GameTime();
+        // A frame drawn before the own character came (it may come a read or more after the
+        // entry) began the world's fade-in on the clock as it was: the fade keeps its place, so
+        // that a clock set far back or ahead neither holds the fade nor the first clicks.
+        if (m_dwFadeStartTime != 0) m_dwFadeStartTime += now - before;
         m_dwFirstSpawnTime = now;
         if (m_pNoticePanel != nullptr) m_pNoticePanel->ResetRowTimes();
         m_bOwnSpawned = 1;

@@ -337,6 +337,8 @@ TEST_F(FieldCoreTest, TheFirstFrameStartsTheFadeInFromBlack) {
     EXPECT_EQ(world.m_dwFadeStartTime, start);
     EXPECT_EQ(fade->m_Sprite.dwColor, 0xFF000000u);
     EXPECT_EQ(fade->m_bVisible, 1);
+    world.FrameMove(start - 700);
+    EXPECT_EQ(fade->m_Sprite.dwColor, 0xFF000000u) << "a clock gone back shows the fade's start";
     world.FrameMove(start + 1500);
     EXPECT_EQ(fade->m_Sprite.dwColor >> 24, 127u);
     world.FrameMove(start + 3000);

@@ -354,6 +354,21 @@ TEST_F(SpawnTest, FirstOwnSpawnSetsTheClockAndReaimsTheReminder) {
     }
 }
 
+TEST_F(SpawnTest, AFadeInBegunBeforeTheFirstOwnSpawnKeepsItsPlaceWhenTheSpawnSetsTheClock) {
+    // A frame came between the entry and the own character, 400 ms into the fade; the server's
+    // clock is two hours behind the one the entry set, then an hour ahead.
+    for (const uint32_t server_time : {1000u, 7000000u + 3600000u}) {
+        world->m_bOwnSpawned = 0;
+        g_pTimerManager->SetServerTime(7000000);
+        world->m_dwFadeStartTime = 7000000 - 400;
+        SpawnFields fields = Own();
+        fields.time = server_time;
+        Spawn(fields);
+        ASSERT_EQ(GameTime(), server_time);
+        EXPECT_EQ(world->m_dwFadeStartTime, server_time - 400) << server_time;
+    }
+}
+
 TEST_F(SpawnTest, OwnNationNamesTheNationControls) {
     SText* name = AddControl(NewText(), 8562);
     SPanel* frame = AddControl(NewPanel(), 8531);
