@@ -99,6 +99,27 @@ TEST_F(QueueTest, SourcesRemovedWhilePumpingAreNotCalledAgain) {
     EXPECT_EQ(first.pumps, 2);
 }
 
+TEST_F(QueueTest, AMessageThatPostsItselfAgainStillLetsTheSourcesInBetween) {
+    // As a read turn with more to read does: the queue never runs dry.
+    HWND w = platform::CreateMessageWindow([](HWND hwnd, UINT message, WPARAM, LPARAM) -> LRESULT {
+        g_seen.push_back(message);
+        if (message == WM_USER + 1) platform::PostMessage(hwnd, WM_USER + 1, 0, 0);
+        return 0;
+    });
+    platform::PostMessage(w, WM_USER + 1, 0, 0);
+    RemovingSource input(w);
+    platform::AddMessageSource(&input);
+    MSG msg{};
+    for (int i = 0; i < 6; ++i) {
+        ASSERT_TRUE(platform::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+        platform::DispatchMessage(&msg);
+    }
+    // Each time the message comes again, what the source had meanwhile comes right behind it.
+    EXPECT_EQ(g_seen, std::vector<UINT>(
+                          {WM_USER + 1, WM_USER + 7, WM_USER + 1, WM_USER + 7, WM_USER + 1, WM_USER + 7}));
+    EXPECT_EQ(input.pumps, 3);
+}
+
 TEST_F(QueueTest, RemovingASourceWaitsForItsPumpOnAnotherThread) {
     HWND w = platform::CreateMessageWindow(RecordProc);
     // The pump blocks until the main thread has started removing it; removal must then wait.

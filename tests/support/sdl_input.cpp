@@ -60,4 +60,10 @@ void FocusWindow() {
     SDL_PushEvent(&e);
 }
 
+void Quit() {
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+}
+
 }  // namespace test_support::sdl_input

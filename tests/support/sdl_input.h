@@ -17,5 +17,7 @@ void TypeText(const char* szText);
 // The window gains the input focus, as when the player clicks into it: the polled mouse reads the
 // buttons only then.
 void FocusWindow();
+// The player asks the window to close (SDL's quit request).
+void Quit();
 
 }  // namespace test_support::sdl_input

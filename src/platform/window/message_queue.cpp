@@ -24,10 +24,19 @@ namespace {
 // How long a waiting reader sleeps before it pumps the sources again.
 constexpr auto kPumpInterval = std::chrono::milliseconds(2);
 
+// A queued message and its place in the order of posting.
+struct Posted {
+    MSG msg;
+    uint64_t number;
+};
+
 struct Queue {
     std::mutex mutex;
     std::condition_variable cv;
-    std::deque<MSG> messages;
+    std::deque<Posted> messages;
+    uint64_t next_number = 0;
+    // Messages numbered below this were posted before the last pump of the sources ended.
+    uint64_t pumped_before = 0;
     std::unordered_map<HWND, std::unique_ptr<HWND__>> windows;
     std::vector<MessageSource*> sources;
     bool pumping = false;
@@ -76,18 +85,28 @@ void PumpSources() {
     }
     std::lock_guard lock(q.mutex);
     q.pumping = false;
+    q.pumped_before = q.next_number;
 }
 
-bool TakeMatching(MSG* msg, HWND hwnd, UINT min_filter, UINT max_filter, bool remove) {
+enum class Found { Nothing, Taken, PostedSincePump };
+
+// The first matching message; one posted since the sources were last pumped is only taken when
+// `any` holds.
+Found TakeMatching(MSG* msg, HWND hwnd, UINT min_filter, UINT max_filter, bool remove, bool any) {
     Queue& q = GetQueue();
     std::lock_guard lock(q.mutex);
     for (auto it = q.messages.begin(); it != q.messages.end(); ++it) {
-        if (!Matches(*it, hwnd, min_filter, max_filter)) continue;
-        *msg = *it;
+        if (!Matches(it->msg, hwnd, min_filter, max_filter)) continue;
+        if (!any && it->number >= q.pumped_before) return Found::PostedSincePump;
+        *msg = it->msg;
         if (remove) q.messages.erase(it);
-        return true;
+        return Found::Taken;
     }
-    return false;
+    return Found::Nothing;
+}
+
+void Push(Queue& q, const MSG& msg) {
+    q.messages.push_back(Posted{msg, q.next_number++});
 }
 
 }  // namespace
@@ -127,7 +146,8 @@ void DestroyMessageWindow(HWND hwnd) {
         hook = it->second->destroy_hook;
         q.windows.erase(it);
         // Messages still queued for it would reach a dangling handle: drop them.
-        std::erase_if(q.messages, [hwnd](const MSG& m) { return m.hwnd == hwnd && m.message != WM_QUIT; });
+        std::erase_if(q.messages,
+                      [hwnd](const Posted& p) { return p.msg.hwnd == hwnd && p.msg.message != WM_QUIT; });
     }
     if (hook) hook(hwnd);
 }
@@ -157,7 +177,7 @@ BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     {
         std::lock_guard lock(q.mutex);
         if (hwnd != nullptr && q.windows.count(hwnd) == 0) return FALSE;
-        q.messages.push_back(MSG{hwnd, message, wParam, lParam, GetTickMs(), {0, 0}});
+        Push(q, MSG{hwnd, message, wParam, lParam, GetTickMs(), {0, 0}});
     }
     q.cv.notify_all();
     return TRUE;
@@ -167,7 +187,7 @@ void PostQuitMessage(int exit_code) {
     Queue& q = GetQueue();
     {
         std::lock_guard lock(q.mutex);
-        q.messages.push_back(MSG{nullptr, WM_QUIT, static_cast<WPARAM>(exit_code), 0, GetTickMs(), {0, 0}});
+        Push(q, MSG{nullptr, WM_QUIT, static_cast<WPARAM>(exit_code), 0, GetTickMs(), {0, 0}});
     }
     q.cv.notify_all();
 }
@@ -210,9 +230,13 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL PeekMessage(MSG* msg, HWND hwnd, UINT min_filter, UINT max_filter, UINT remove) {
-    if (TakeMatching(msg, hwnd, min_filter, max_filter, (remove & PM_REMOVE) != 0)) return TRUE;
+    const bool take = (remove & PM_REMOVE) != 0;
+    // What the sources hold happened before a message the program posted since they were last
+    // pumped: they are pumped first (their messages go behind it), so a message that re-posts
+    // itself cannot keep the window's input and the sockets' notices out of the queue.
+    if (TakeMatching(msg, hwnd, min_filter, max_filter, take, false) == Found::Taken) return TRUE;
     PumpSources();
-    return TakeMatching(msg, hwnd, min_filter, max_filter, (remove & PM_REMOVE) != 0) ? TRUE : FALSE;
+    return TakeMatching(msg, hwnd, min_filter, max_filter, take, true) == Found::Taken ? TRUE : FALSE;
 }
 
 BOOL GetMessage(MSG* msg, HWND hwnd, UINT min_filter, UINT max_filter) {

@@ -46,7 +46,8 @@ LRESULT DispatchMessage(const MSG* msg);
 // nothing (there is no menu bar, the screen saver stays off), a suspend query is allowed.
 LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
-// Filters as Windows: hwnd null takes every message, min = max = 0 takes every type.
+// Filters as Windows: hwnd null takes every message, min = max = 0 takes every type. The sources
+// are pumped when nothing matches and before a message posted since their last pump is taken.
 BOOL PeekMessage(MSG* msg, HWND hwnd, UINT min_filter, UINT max_filter, UINT remove);
 // Blocks until a message matches. Returns 0 when it is WM_QUIT, else nonzero.
 BOOL GetMessage(MSG* msg, HWND hwnd, UINT min_filter, UINT max_filter);
