@@ -372,4 +372,13 @@ void WorldSession::SendToClient(uint16_t type, const std::vector<uint8_t>& body,
     servers_->game.Send(WithHead(type, options.sender_id, options.time_stamp, body));
 }
 
+void WorldSession::SpawnBesideOwn(const JHuman& own, SpawnFields fields) {
+    fields.x = own.m_fX + 2;
+    fields.z = own.m_fZ + 2;
+    const std::vector<uint8_t> spawn = SpawnObjectMessage(fields);
+    FrameOptions options;
+    options.sender_id = fields.id;
+    SendToClient(0x3049, {spawn.begin() + 12, spawn.end()}, options);
+}
+
 }  // namespace test_support

@@ -19,10 +19,12 @@
 #include "support/sdl_input.h"
 #include "support/temp_folder.h"
 #include "support/writers/login_message_writers.h"
+#include "support/writers/world_message_writers.h"
 
 #include "frame/startup.h"
 
 class JFieldScene;
+class JHuman;
 class SControl;
 
 namespace test_support {
@@ -136,6 +138,9 @@ public:
     // and time stamp) as soon as its thread comes to it, once the world is entered; any thread may
     // ask.
     void SendToClient(uint16_t type, const std::vector<uint8_t>& body, FrameOptions options = {});
+    // A player character of the spawn's fields (id, name, first item) appears two steps beside the
+    // own character, as its own spawn message (0x3049) from its own id.
+    void SpawnBesideOwn(const JHuman& own, SpawnFields fields);
 
     // The record the server enters the world with (the test may change it before Run); the
     // character list's slot 0 is named after it.

@@ -109,7 +109,7 @@ TEST(ChatSession, LinesWhispersAndRoomLinesFromTheServerShowInTheSampleClient) {
         switch (phase) {
             case kSettle: {
                 if (elapsed < 2500 || world.m_pMyHuman == nullptr || !world.m_bRenderEnabled)
-                    return elapsed < 60000;
+                    return true;  // the session gives up on its own, generous bound
                 if (chat == nullptr || friends == nullptr) {
                     failure = "the sample interface lacks the chat list or the friend window";
                     return false;
@@ -119,10 +119,7 @@ TEST(ChatSession, LinesWhispersAndRoomLinesFromTheServerShowInTheSampleClient) {
                 speaker.id = kSpeaker;
                 speaker.name = "Seven";
                 speaker.items[0] = 11;
-                speaker.x = world.m_pMyHuman->m_fX + 2;
-                speaker.z = world.m_pMyHuman->m_fZ + 2;
-                const std::vector<uint8_t> spawn = test_support::SpawnObjectMessage(speaker);
-                session.SendToClient(0x3049, {spawn.begin() + 12, spawn.end()}, From(kSpeaker));
+                session.SpawnBesideOwn(*world.m_pMyHuman, speaker);
                 next(kSpawn);
                 return true;
             }

@@ -85,15 +85,13 @@ TEST(MessageFloodSession, AStreamOfMovesAndChatLinesLeavesFramesBetweenAndTheClo
         const auto elapsed = static_cast<int32_t>(now - since);
         switch (phase) {
             case kSettle: {
-                if (world.m_pMyHuman == nullptr || !world.m_bRenderEnabled) return elapsed < 60000;
+                if (world.m_pMyHuman == nullptr || !world.m_bRenderEnabled)
+                    return true;  // the session gives up on its own, generous bound
                 test_support::SpawnFields speaker;
                 speaker.id = kSpeaker;
                 speaker.name = "Seven";
                 speaker.items[0] = 11;
-                speaker.x = world.m_pMyHuman->m_fX + 2;
-                speaker.z = world.m_pMyHuman->m_fZ + 2;
-                const std::vector<uint8_t> spawn = test_support::SpawnObjectMessage(speaker);
-                session.SendToClient(0x3049, {spawn.begin() + 12, spawn.end()}, From(kSpeaker));
+                session.SpawnBesideOwn(*world.m_pMyHuman, speaker);
                 phase = kSpawn;
                 since = now;
                 return true;
