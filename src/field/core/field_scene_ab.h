@@ -2,10 +2,84 @@
 // operations the other layers build on.
 #pragma once
 
+#include "field/combat/action_request_state.h"
+#include "field/combat/buff_party_state.h"
+#include "field/combat/character_feedback_state.h"
+#include "field/combat/hit_ambience_state.h"
+#include "field/combat/hotkey_bar_state.h"
+#include "field/combat/movement_state.h"
+#include "field/combat/targeting_state.h"
+#include "field/core/field_core_state.h"
 #include "field/core/field_scene_abc.h"
 #include "field/core/field_scene_globals.h"
+#include "field/core/field_shared_state.h"
+#include "field/core/input_state.h"
+#include "field/core/observer_state.h"
+#include "field/core/server_move_state.h"
+#include "field/core/spawn_state.h"
+#include "field/items/auction_state.h"
+#include "field/items/bag_grid_state.h"
+#include "field/items/item_slot_window_state.h"
+#include "field/items/item_use_state.h"
+#include "field/items/item_work_state.h"
+#include "field/items/own_item_state.h"
+#include "field/items/premium_shop_state.h"
+#include "field/items/store_mail_state.h"
+#include "field/messages/event_stage_state.h"
+#include "field/social/chat_state.h"
+#include "field/social/guild_nation_state.h"
+#include "field/social/quest_state.h"
+#include "field/ui/ab_interface_state.h"
+#include "field/ui/interface_state.h"
+#include "field/windows/cinematic_dialogue_state.h"
+#include "field/windows/control_event_state.h"
+#include "field/windows/hud_state.h"
+#include "field/windows/interface_timer_state.h"
+#include "field/windows/main_menu_state.h"
+#include "field/windows/message_box_state.h"
+#include "field/windows/minimap_state.h"
+#include "field/windows/request_box_state.h"
+#include "field/windows/service_window_state.h"
+#include "field/windows/window_position_state.h"
 
-class JFieldSceneAB : public JFieldSceneABC {
+class JFieldSceneAB : public JFieldSceneABC,
+                      public FieldCoreState,
+                      public EventStageState,
+                      public HitAmbienceState,
+                      public CinematicDialogueState,
+                      public FieldSharedState,
+                      public PremiumShopState,
+                      public RequestBoxState,
+                      public InterfaceState,
+                      public BuffPartyState,
+                      public ABInterfaceState,
+                      public MinimapState,
+                      public AuctionState,
+                      public CharacterFeedbackState,
+                      public ActionRequestState,
+                      public MovementState,
+                      public TargetingState,
+                      public ServiceWindowState,
+                      public ServerMoveState,
+                      public SpawnState,
+                      public InputState,
+                      public ControlEventState,
+                      public HotKeyBarState,
+                      public InterfaceTimerState,
+                      public WindowPositionState,
+                      public OwnItemState,
+                      public ChatState,
+                      public MessageBoxState,
+                      public ItemUseState,
+                      public MainMenuState,
+                      public HudState,
+                      public QuestState,
+                      public BagGridState,
+                      public StoreMailState,
+                      public ItemSlotWindowState,
+                      public ItemWorkState,
+                      public GuildNationState,
+                      public ObserverState {
 public:
     JFieldSceneAB();
     ~JFieldSceneAB() override;
@@ -32,8 +106,6 @@ public:
     int OnPacketMore(int nType, char* pMsg);
     // Sends the 12-byte ping 0x3CBE and keeps its send time, which the reply measures.
     void SendPing();
-    // The game time the ping was sent at; 0 while none is outstanding.
-    DWORD m_dwPingSendTime = 0;
 
     // ---- message handlers of this layer, by area ----
     // The dispatch chain calls them with the received message (a zeroed 20000-byte copy, header
@@ -57,21 +129,6 @@ public:
     virtual void OnPacketEventStageOpened(char* pMsg);
     // A stage start clears what would cover the event: the friend window, the own marks.
     void CoverStageStart();
-    // The staged event's counter (total and current), the step track's icon table (the marker
-    // icons effect 1 shows over the character) and the two bytes of the server's cut-scene: running,
-    // and whether it was started (1) or waits for its actor (2, in m_cEventSceneState).
-    struct StepTrackIcon {
-        uint8_t bySize;
-        int16_t sImage;
-        uint8_t byIndex;
-        uint8_t byHeight;
-    };
-    int16_t m_sEventCountTotal = 0;
-    int16_t m_sEventCount = 0;
-    StepTrackIcon m_StepTrackIcons[16] = {};
-    uint8_t m_bCutSceneRunning = 0;
-    // The effect ids of each special stance the party effect start removes from the own character.
-    static constexpr int kStanceEffectCount = 5;
     // The stance effects of one stance index; null for a stance the table does not hold.
     virtual const int16_t* StanceEffects(int nStance) const;
     // The hint kind (0..4, others none) a step of the step track gives the stage hint.
@@ -149,7 +206,6 @@ public:
     // button 29623..29625 (1 when sent), and the points A, B and the total C.
     int ShowTitlePoints();
     int OnTitlePointsButton(int nControlId);
-    int32_t m_nTitlePoints[3] = {};
 
     // ---- operations of subsystems built elsewhere (stubs until then) ----
     // Runs the confirmed action of the scene message box's purpose.
@@ -222,23 +278,6 @@ public:
     void StartDevirSpotEffects(int nSpot);
     void StopDevirSpotEffects(int nSpot);
 
-    DWORD m_dwShakeTimes[kShakeTimeCount] = {};
-    uint8_t m_DelayedResults[kDelayedResultCount][kDelayedResultSize] = {};
-    ProjectileEntry m_Projectiles[kProjectileCount] = {};
-    // The Devir spots: place (x, z), running effect handles (-1 none), state (1 active) and the
-    // effect definition shown.
-    float m_DevirSpotPos[kDevirSpotCount][2] = {};
-    int32_t m_DevirSpotEffects[kDevirSpotCount][kDevirSpotHandles] = {
-        {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
-        {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
-        {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
-        {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
-        {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1}};
-    int32_t m_nDevirSpotState[kDevirSpotCount] = {};
-    int32_t m_nDevirSpotEffectId[kDevirSpotCount] = {};
-    // The looping ambient sound of the ground tile (0 none) and the channel it plays on.
-    int32_t m_nAmbientSound = 0;
-    int32_t m_nAmbientChannel = 0;
     void UpdateHourlyNotice(DWORD dwTime);
     void UpdateActionProgressBar(DWORD dwTime);
     void UpdateWindowTimers(DWORD dwTime);
@@ -280,25 +319,6 @@ public:
     void ShowCinemaControl(int nId, bool bShow);
     // The camera turned to one speaker of a dialogue page; false when the page ends there.
     bool FocusDialogueSpeaker(int nKind, int nFrame);
-    float m_fMoveGoalY = 0;
-    float m_fNextPoint[3] = {};
-    // When the last land change was announced (0 none); none other is handled until the frame
-    // update hides its picture 5000 ms later.
-    DWORD m_dwLandNoticeTime = 0;
-    // Armed when a skill cast begins: the skill-area decal shows until the skill's cooldown has run
-    // its course.
-    int32_t m_bSkillAreaMarker = 0;
-    // The cinematic view: when the letterbox bars started sliding in, the caption-script flag
-    // (captions without camera turns), the NPC being talked to and whether the portrait page shows
-    // the own character.
-    DWORD m_dwLetterboxStart = 0;
-    int32_t m_bDialogueScript = 0;
-    int32_t m_nTalkNpcId = 0;
-    int32_t m_bPortraitPage = 0;
-    // The dialogue shown (-1 none; its step is m_wDialogueStep) and whether the own character
-    // enters the world for the first time (character selection sets it).
-    int16_t m_wDialogueId = -1;
-    int32_t m_bFirstEntry = 0;
     virtual void UpdateHotKeySkillStates();
     // The party members in view are marked for the cut-scene or released.
     virtual void MarkPartyForCutScene();
@@ -319,197 +339,12 @@ public:
 
     // ---- members shared by the layers ----
 
-    // Background music: when it was last started, how long until it is started again, a hold
-    // while a cut-scene or talk owns it, and the zone event whose music plays.
-    DWORD m_dwBgmStartTime = 0;
-    DWORD m_dwBgmInterval = 300000;
-    int32_t m_bBgmHold = 0;
-    int32_t m_nEventMusicKind = 0;
-    DWORD m_dwSkillBlockTime = 0;
-    DWORD m_dwNpcTalkStart = 0;
-    DWORD m_dwNpcTalkLength = 0;
-    uint8_t m_bCameraDistRestore = 0;
-    SControl* m_pPopupPanel = nullptr;
-    DWORD m_dwPopupTime = 0;
-    int32_t m_bAutoAttack = 0;
-    DWORD m_dwFacingSendTime = 0;
-    int32_t m_bFaceTarget = 0;
-    float m_fMoveGoalX = 0;
-    float m_fMoveGoalZ = 0;
-    int32_t m_bMoveToGoal = 0;
-    DWORD m_dwListRefreshTime = 0;
-    DWORD m_dwActionBusyTime = 0;
-    DWORD m_dwGaugeTime = 0;
-    // The logout or return-to-selection countdown: its start (while non-zero a close of the
-    // window is ignored), what it ends in, and whether it ends the program.
-    DWORD m_dwExitCountdownStart = 0;
-    int32_t m_nExitKind = 0;
-    int32_t m_bExitQuit = 0;
-    int16_t m_wCancelBuffId = 0;
-    DWORD m_dwServerMoveStart = 0;
-    int32_t m_nServerMoveChannel = 0;
-    int8_t m_cServerMovePhase = 0;
-    DWORD m_dwSlotWindowOpenTime = 0;
-    int8_t m_cCharSlot = 0;
-    QuestLogFile m_QuestLogFile = {};
-    uint8_t m_QuestLog[kQuestLogBlockSize] = {};
-    uint8_t m_bQuestLogDirty = 0;
-    int32_t m_EquippedSets[10] = {};
-    // Bag items of kind 233, for the skill checks.
-    uint8_t m_byKind233Count = 0;
-
-    // The timed map event of message 0x1094 (-2 none) and its gauge table (-1 none); the modes of the
-    // timed map events of messages 0x1099 and 0x10AA (-1 or -2 while they do not run).
-    int8_t m_cEventMode1094 = -2;
-    int8_t m_cEventMode1099 = -1;
-    int8_t m_cEventMode10AA = -1;
-    int16_t m_wEventGaugeTable = -1;
-    // The event-map revive box may be opened.
-    int32_t m_bEventReviveReady = 1;
-    // The navigation marker of the world map; -1 none.
-    float m_fNaviMarkX = -1.0f;
-    float m_fNaviMarkZ = -1.0f;
-
-    // War countdowns (channel 15): their labels and ticks, and the war time's label, short label,
-    // gauge and tick. While the war mode is set the gauge spans one hour instead of eighteen.
-    SText* m_pWarTimerText[3] = {};
-    DWORD m_dwWarTimerTick[3] = {};
-    SText* m_pWarTimeText = nullptr;
-    SText* m_pWarTimeLabel = nullptr;
-    SProgressBar* m_pWarTimeGauge = nullptr;
-    DWORD m_dwWarTimeTick = 0;
-    int32_t m_bWarMode = 0;
-
-    // Keyboard movement.
-    DWORD m_dwMoveKeyReleaseTime = 0;
-    // The hot-key entries of the two turn keys and the two side-step keys.
-    int32_t m_nTurnKey[2] = {4, 5};
-    int32_t m_nStrafeKey[2] = {2, 3};
-    int32_t m_bAutoRun = 0;
-    DWORD m_dwFishReelStart = 0;
-
-    // Owned objects.
-    AutoHunting* m_pAutoHunting = nullptr;
-    JDecal* m_pSelectDecal = nullptr;
-    JDecal* m_pAreaDecal = nullptr;
-    FollowTarget* m_pFollowTarget = nullptr;
-    NaviGuide* m_pNaviGuide = nullptr;
-    RouteNavigator* m_pRouteNavigator = nullptr;
-    MoveGuard* m_pMoveGuard = nullptr;
-    PreviewWindow* m_pPreviewWindow = nullptr;
-    // The model previews; nothing in the client fills it.
-    ModelPreviewList* m_pModelPreviews = nullptr;
-    // The developer commands; no typed text reaches them.
-    DevCommands* m_pDevCommands = nullptr;
-
-    // The scene's own files.
-    int16_t m_nDialogIndex = -1;
-    DialogRecord m_DialogRecord = {};
-    int32_t m_nActionTextStep = 0;
-    uint8_t m_ActionTextHeader[kActionTextHeaderSize] = {};
-    ActionCaption m_ActionText[kActionTextGroups][kActionTextCaptions] = {};
-    HelpPage m_HelpPages[kHelpPageCount] = {};
-    int32_t m_nHelpPageCount = 0;
-    int32_t m_nHelpPage = 0;
-    NHEntry m_NHEntries[kNHEntryCount] = {};
-    int16_t m_PranHairTable[kPranHairRows][3] = {};
-    int32_t m_nPranHairPage = 0;
-    int32_t m_nPranHairLastRow = 0;
-    int16_t m_PranSoundTable[kPranSoundTableSize / 2] = {};
-    float m_PranTouchPath[kPranTouchPathPoints][2] = {};
-    float m_PranTouchPathLength[kPranTouchPathPoints - 1] = {};
-    float m_PranTouchPathTotal = 0;
-    int32_t m_PranTouchMarks[5] = {};
-    CodeKind m_CodeKinds[kCodeKindCount] = {};
-
-    // Queries and movement.
-    int16_t m_BuffItems[25] = {};
-    int16_t m_SecondBuffItems[25] = {};
-    int16_t m_wRaceShown = 0;
-    int32_t m_bTimedPromptActive = 0;
-    SGridBox* m_pBagPageGrids[kBagPageCount] = {};
-    int32_t m_nMoveSpeed = 45;
-    int16_t m_wMoveKind = 0;
-    float m_fServerPosX = 0;
-    float m_fServerPosZ = 0;
-    float m_fDeckPosX = 0;
-    float m_fDeckPosZ = 0;
-    float m_vDeckStep[3] = {};
-    int32_t m_nPathIndex = 0;
-    int32_t m_nPathCount = 0;
-    float m_PathPoints[64][2] = {};
-    int16_t m_wPathMoving = 0;
-    DWORD m_dwKeyMoveTime = 0;
-    int32_t m_bTypingRun = 0;
-    // The hot-key entry that makes the keyboard step walk; -1 none.
-    int32_t m_nWalkKey = -1;
-
-    // Interface state other subsystems read.
-    // 1: the third button of the title confirmation (purpose 12385) offers the other choice.
-    int32_t m_bTitleChoiceCaption = 0;
-    int32_t m_bPremiumShopShown = 0;
-    // Full-screen input windows (the key settings and one more): while either is shown, key-downs
-    // are dropped.
-    SControl* m_pInputWindows[2] = {};
-    // The key settings' capture marks (a row waiting for a key, a clash to confirm); -1 none.
-    int16_t m_sHotKeyCaptureMarks[2] = {-1, -1};
-    // The chat input field: Enter there does not reach the scene as a key-down.
-    SControl* m_pChatInput = nullptr;
-    // Set while the number-entry page takes the key-downs.
-    int32_t m_bNumberEntryPage = 0;
-    // Game time from which the middle button may toggle auto-run again.
-    DWORD m_dwNextAutoRunToggle = 0;
-    // The scripted dialogue: its state (0 or 40 while none runs), and the dialogue a cut-scene
-    // step starts later with the game time it starts at.
-    int16_t m_wDialogueStep = 0;
-    int16_t m_wPendingDialogue = 0;
-    DWORD m_dwPendingDialogueTime = 0;
-    int32_t m_bCinematicPanelShown = 0;
-    // What the scene base reads of the world's interface (the in-game windows set them; each may be
-    // null): the system-message list, the event-notice panel (control 20774) with its two lines
-    // (20775, 20776), the game time it was filled at and its colour, the amount dialog's purpose,
-    // the request-box manager, and the world and region map pictures after whose records the
-    // interface pass draws their markers.
-    SListBox* m_pSystemMessageList = nullptr;
-    SControl* m_pEventNoticePanel = nullptr;
-    SText* m_pEventNoticeLines[2] = {};
-    DWORD m_dwEventNoticeTime = 0;
-    uint32_t m_dwEventNoticeColor = 0;
-    CMSGBox* m_pMsgBox = nullptr;
-    SPanel* m_pWorldMapPicture = nullptr;
-    SPanel* m_pZoneMapPicture = nullptr;
-
     // What the character container reads and asks of the world scene. Seams: the in-game
     // subsystems fill the values and give the operations their effect.
     // Sends the service request (0x301A) for an NPC whose label was clicked.
     virtual void RequestNpcAction(JHuman* pHuman);
     // Drops the scene's references to a character being removed.
     virtual void ForgetEntity(JHuman* pHuman);
-    int16_t m_sLandNumber = 0;
-    // Negative while no event phase runs.
-    int8_t m_cEventPhase[2] = {-1, -1};
-    // The minimap's zoom (0..2, 1 by default) and its control's absolute position.
-    int32_t m_nMinimapZoom = 1;
-    int16_t m_sMinimapX = 0;
-    int16_t m_sMinimapY = 0;
-    // Radar pings set by the marker message: start time (0 none) and ground position.
-    struct RadarPing {
-        DWORD dwStartTime = 0;
-        float fX = 0;
-        float fZ = 0;
-        UISprite sprite;
-    };
-    RadarPing m_RadarPings[3];
-    // Damage areas of the area message: time word (0 none), half-size and centre.
-    struct DamageArea {
-        uint32_t dwTime = 0;
-        int16_t sHalfSize = 0;
-        int16_t sX = 0;
-        int16_t sZ = 0;
-    };
-    DamageArea m_DamageAreas[20];
-    // The interface root window (control 8192); null until the interface is built.
-    SControl* m_pRootWindow = nullptr;
     // What the characters ask of the world scene. Seams: the in-game subsystems give them their
     // effect.
     // 1 when the id is a member of one of the four party groups.
@@ -524,54 +359,8 @@ public:
     virtual int MayFollowAttack() { return 1; }
     // Opens (1) or closes (0) the mount panel.
     virtual void ShowMountPanel(int /*bShow*/) {}
-    // The own character's attack combo field; -1 none.
-    int32_t m_nComboState = -1;
-    // Boats (move mode 24) keep their own motion while set.
-    int32_t m_bBoatFlag = 0;
-    // Hides the weapon effects of every character.
-    int32_t m_bHideWeaponEffects = 0;
-    // 3: the siege mode in which the own death is always handled.
-    int32_t m_nSiegeMode = 0;
-    int32_t m_bBattleRunning = 0;
-    // The battle mode of the battle-state message; -1 until one sets it. Weapon glows are not
-    // started in modes 1 to 5.
-    int8_t m_cBattleState = -1;
-    // The camera's height factor: 0.28 on foot, 0.38 riding.
-    float m_fCameraHeightFactor = 0.28f;
 
     // ---- what the request boxes read and ask of the world scene ----
-    // The openers fill these before they open a box; the boxes read them when the player answers.
-    struct RequestBoxInputs {
-        // The five-per-page list of request types 3 and 4 (and the rows of 18197), and its page.
-        int16_t sListIds[100] = {};
-        int32_t nListPage = 0;
-        // Type 2 is refused while this is below 1.
-        int32_t nPending2 = 0;
-        // The key-binding page's pending target and source slots (255 none) and its page (0..4).
-        int32_t nHotKeyTarget = 255;
-        int32_t nHotKeySource = 255;
-        int32_t nKeyPage = 0;
-        // The text of 18216 and 19235, the name of 17492 (and of 24945's line), values of 18354,
-        // 20798, 27029, 28697, 28813 and 28849/28991.
-        char szText[120] = {};
-        char szName[32] = {};
-        uint8_t byNameValue = 0;
-        int16_t sValues[6] = {};
-        uint8_t byValues[6] = {};
-        int16_t sInfoValues[2] = {};
-        uint8_t byDigits[4] = {};
-        int32_t nWorldState = 0;
-        uint8_t bySlot = 0;
-        // The zone number and the state byte the code boxes test; 12049's restricted skill mode.
-        int32_t nZoneNumber = 0;
-        int8_t cStateByte = -1;
-        // The window that asked (hidden by the answers that close it); none when null.
-        SControl* pAsker = nullptr;
-    };
-    RequestBoxInputs m_RequestInputs;
-    // What the answers leave: the time an answer was noted and the revival flag of 18645.
-    DWORD m_dwRequestAnswerTime = 0;
-    int32_t m_bRevivalAccepted = 0;
     // What the answers ask of the windows, the items and the social code. Seams: those subsystems
     // give them their effect.
     virtual int OnEscapeKey() { return 0; }
@@ -618,14 +407,6 @@ public:
     void SelectSiegeItem(int nButtonId);
     void RefreshSiegeProduction();
     void OpenSiegeProductionPanel(int nMode);
-    // The production panel: mode 0 or 1, row 0..9, material page and pages, whether a material is
-    // lacking, and the material icons' slots (only the item id is set).
-    int32_t m_nSiegeProductionMode = 0;
-    int32_t m_nSiegeProductionRow = 0;
-    int32_t m_nSiegeMaterialPage = 0;
-    int32_t m_nSiegeMaterialPages = 1;
-    int32_t m_bSiegeMaterialsLacking = 0;
-    ItemInstance m_SiegeMaterialSlots[12] = {};
     // Fills the main tooltip panel for a skill; the same skill as last time rebuilds nothing.
     virtual void ShowSkillRecordTooltip(int nSkillId);
 
@@ -646,516 +427,11 @@ public:
     // the scene that keeps it.
     virtual const ItemInstance* TooltipContainerItem(int nContainer, int nSlot, int bRow);
 
-    // Head-up display and chat (8192 is m_pRootWindow, 8221 m_pSystemMessageList, 8195
-    // m_pChatInput; 8303 goes to the scene base's m_pImeIndicator).
-    SControl* m_pChatWnd = nullptr;
-    SControl* m_pMenuBar = nullptr;
-    SControl* m_pMenuBarLeft = nullptr;
-    SControl* m_pMenuBarRight = nullptr;
-    SControl* m_pChatInputBar = nullptr;
-    SControl* m_pStatusWnd = nullptr;
-    // 8501, 8511, 8502, 8500, 8505, 8506, 8507, 8508.
-    SControl* m_pStatusControls[8] = {};
-    SControl* m_pPranWnd = nullptr;
-    // 8514, 8515, 8519, 8520, 8521, 8529, 8530, 8518, 8550, 8551.
-    SControl* m_pPranControls[10] = {};
-    SControl* m_pPranPanel = nullptr;
-    SGridBox* m_pPranQuickGrid = nullptr;
-    SControl* m_pTargetWnd = nullptr;
-    // 8547, 8546, 8549, 8548, 26689, then the buff icons 26690-26749.
-    SControl* m_pTargetControls[5] = {};
-    SControl* m_pTargetBuffIcons[60] = {};
-    // 4099, 4100, 4103, 8504, 8503.
-    SControl* m_pHudButtons[5] = {};
-    SButton* m_pHudButton8243 = nullptr;
-    SButton* m_pAutoAttackButton = nullptr;
-    SButton* m_pAutoRunButton = nullptr;
-    SControl* m_pScreenPanel8304 = nullptr;
-    // 8223, 8332, 8333.
-    SControl* m_pSystemListControls[3] = {};
-    SControl* m_pChatModePopup = nullptr;
-    // 8300, 8301, 8297, 8302.
-    SControl* m_pChatModeControls[4] = {};
-    SControl* m_pChatModeLabel = nullptr;
-    SButton* m_pChatModeButtons[7] = {};
-    // 8319, 8224 (the chat list), 8225, 8198.
-    SControl* m_pChatControls[4] = {};
-    // 8244, 8245, 18790, 26453.
-    SControl* m_pQuickSlotControls[4] = {};
-    SButton* m_pQuickPageButtons[2] = {};
-    SGridBox* m_pQuickGrid[2] = {};
-    SGridBox* m_pQuickGridExtra = nullptr;
-    SGridBox* m_pQuickGridExtra2 = nullptr;
-    // The eight main-menu pop-ups 4129 + 16k and their entries.
-    SControl* m_pMenuPopup[8] = {};
-    SControl* m_pMenuItems4130[3] = {};
-    SControl* m_pMenuItems4146[3] = {};
-    SControl* m_pMenuItem18640 = nullptr;
-    SControl* m_pMenuItems4162[2] = {};
-    SControl* m_pMenuItems4178[4] = {};
-    SControl* m_pMenuItems4194[2] = {};
-    SControl* m_pMenuItems4210[2] = {};
-    SControl* m_pMenuItems4226[5] = {};
-    SControl* m_pMenuItems4242[2] = {};
-    SControl* m_pBuffWnd = nullptr;
-    // Per buff slot t: 18433 + t, 18497 + t and 26625 + t.
-    SControl* m_pBuffSlots[3][60] = {};
-    SButton* m_pBuffButton8268 = nullptr;
-    SControl* m_pBuffWnd2 = nullptr;
-    SControl* m_pBuffSlots2[25] = {};
-    int16_t m_wBuffWnd2Value = 0;
-    SControl* m_pWnd11135 = nullptr;
-    uint8_t m_byWnd11135Value = 0;
-    // 11137, 11138, 11140, 11143 (title), 11144, 11142 (list), 11145, 11146.
-    SControl* m_pWnd11135Controls[8] = {};
-    SControl* m_pBuffWnd3 = nullptr;
-    SControl* m_pBuffSlots3[25] = {};
-    // The skill ids of the icons window 18304 shows.
-    int16_t m_BuffIconSkills[25] = {};
-    SControl* m_pControl18305 = nullptr;
-    SControl* m_pControl11168 = nullptr;
-    SControl* m_pControl18297 = nullptr;
-    SControl* m_pWnd11152 = nullptr;
-    // 11164, 11053, 11158-11160.
-    SControl* m_pWnd11152Controls[5] = {};
-    float m_fWnd11152Value = 0;
-
-    // Dialogs and service windows.
-    SControl* m_pCraftResultWnd = nullptr;
-    SControl* m_pCraftResultControls[5] = {};
-    SControl* m_pAmountDlg = nullptr;
-    SControl* m_pAmountControls[5] = {};
-    SControl* m_pProgressWnd = nullptr;
-    SControl* m_pProgressControls[7] = {};
-    SControl* m_pCharacterWnd = nullptr;
-    SControl* m_pCharacterControls[30] = {};
-    SControl* m_pCharacterSlots[14] = {};
-    SControl* m_pCharacterControls17953[5] = {};
-    SControl* m_pInventoryWnd = nullptr;
-    SControl* m_pInventoryTabs[4] = {};
-    // 29593, 29594, 29595, 29596 (grids), 29597, 29599.
-    SControl* m_pInventoryControls[6] = {};
-    SControl* m_pWnd9217 = nullptr;
-    SControl* m_pWnd9217Tabs[4] = {};
-    SControl* m_pWnd9217Controls[3] = {};
-    SControl* m_pWnd10961 = nullptr;
-    SControl* m_pWnd10961Controls[9] = {};
-    SControl* m_pGuildWnd = nullptr;
-    SControl* m_pGuildControls[15] = {};
-    SControl* m_pPlayerMenu = nullptr;
-    // 10811-10817, 10844, 10845, 24751.
-    SControl* m_pPlayerMenuItems[10] = {};
-    SControl* m_pWnd10780 = nullptr;
-    SControl* m_pWnd10780Controls[6] = {};
-    SControl* m_pWnd10801 = nullptr;
-    SControl* m_pWnd10801Controls[3] = {};
-    // Read by the window timers.
-    DWORD m_dwGuildListTimer = 0;
-    SControl* m_pWnd10913 = nullptr;
-    // 10955, 10926, 10867, 10868.
-    SControl* m_pWnd10913Controls[4] = {};
-    SControl* m_pWnd10913Pages[4] = {};
-    SButton* m_pWnd10913Tabs[4] = {};
-    SControl* m_pWnd10913Controls2[8] = {};
-    int32_t m_nWnd10913Page = 0;
-    SControl* m_pWnd10849 = nullptr;
-    SControl* m_pWnd10849Controls[7] = {};
-    SControl* m_pGuildMark = nullptr;
-    SControl* m_pControl10807 = nullptr;
-    SControl* m_pWnd10833 = nullptr;
-    SControl* m_pWnd10833Controls[3] = {};
-    SControl* m_pControl10751 = nullptr;
-    SControl* m_pControl10750 = nullptr;
-    SControl* m_pWnd10017 = nullptr;
-    SButton* m_pWnd10017Tabs[4] = {};
-    SControl* m_pWnd10017Pages[4] = {};
-    SControl* m_pWnd10017Controls[2] = {};
-    SControl* m_pSpecialSlotWnd = nullptr;
-    // Per slot t: 10657 + t, 10673 + t, 10689 + t.
-    SControl* m_pSpecialSlots[3][6] = {};
-    SControl* m_pWnd15617 = nullptr;
-    SControl* m_pWnd15617Controls[2] = {};
-    // Per row t: 15621 + t, 15626 + t, 15631 + t.
-    SControl* m_pWnd15617Rows[4][3] = {};
-    SControl* m_pWnd15649 = nullptr;
-    SControl* m_pControl15658 = nullptr;
-    SControl* m_pWnd15665 = nullptr;
-    SControl* m_pWnd15665Controls[25] = {};
-    // Per row t: 15674 + t, 15669 + t, 15698 + t, 15679 + t.
-    SControl* m_pWnd15665Rows[5][4] = {};
-    SControl* m_pControl15695 = nullptr;
-    SControl* m_pControl15696 = nullptr;
-    SControl* m_pColourWnd = nullptr;
-    // 15738-15747.
-    SControl* m_pColourSlots[10] = {};
-    SControl* m_pColourButtons[7] = {};
-    SControl* m_pColourPalette[5] = {};
-    SControl* m_pColourTabPages[3] = {};
-    SButton* m_pColourTabs[3] = {};
-    SControl* m_pColourControls[34] = {};
-    SListBox* m_pColourLists[4] = {};
-    SControl* m_pTerritoryWnd = nullptr;
-    SControl* m_pTerritoryControls[20] = {};
-    SButton* m_pTerritoryTabs[5] = {};
-    SControl* m_pTerritoryPages[5] = {};
-    SListBox* m_pTerritoryLists[5] = {};
-    SControl* m_pControl20514 = nullptr;
-    SControl* m_pWnd11073 = nullptr;
-    SControl* m_pWnd11073Controls[2] = {};
-    SControl* m_pWnd11121 = nullptr;
-    SControl* m_pWnd11121Controls[27] = {};
-    SControl* m_pControl11123 = nullptr;
-    SControl* m_pControl11124 = nullptr;
-    SControl* m_pChannelListWnd = nullptr;
-    SControl* m_pChannelListControls[3] = {};
-    SControl* m_pPartyWnd = nullptr;
-    SControl* m_pPartyControls[10] = {};
-    SListBox* m_pPartyLists[2] = {};
-    SControl* m_pPartyPageWnds[4] = {};
-    SButton* m_pPartyPageButtons[4] = {};
-    // Per page k: 16165 + k, 16169 + k, 16173 + k.
-    SControl* m_pPartyPageControls[4][3] = {};
-    SControl* m_pWnd11282 = nullptr;
-    SControl* m_pWnd11282Controls[9] = {};
-    SControl* m_pTradeWnd = nullptr;
-    SControl* m_pTradeControls[9] = {};
-    SControl* m_pWnd9809 = nullptr;
-    SControl* m_pWnd9809Controls[2] = {};
-    SControl* m_pWnd9825 = nullptr;
-    SControl* m_pWnd9825Controls[3] = {};
-    SControl* m_pWnd9841 = nullptr;
-    SControl* m_pWnd9841Controls[3] = {};
-    SControl* m_pRepairWnd = nullptr;
-    SControl* m_pRepairControls[2] = {};
-    float m_fRepairValue = 0;
-
-    // Screen-wide panels, battle, war and item service windows.
-    SControl* m_pPranCaptionBand = nullptr;
-    SControl* m_pControl20285 = nullptr;
-    SControl* m_pPranCaptionLines[4] = {};
-    // 20263, 20262, 20264, 20261, 20288, 20289.
-    SControl* m_pPranCaptionParts[6] = {};
-    SControl* m_pPranInteractPanel = nullptr;
-    // 20267, 20268, 20230, 20232.
-    SControl* m_pPranInteractControls[4] = {};
-    int32_t m_nPranInteractX0 = 0;
-    int32_t m_nPranInteractY0 = 0;
-    SControl* m_pPranEntries[6] = {};
-    SControl* m_pPranEntryIcons[6] = {};
-    SControl* m_pPranEntryPairs[6][2] = {};
-    SControl* m_pPranZoomPanel = nullptr;
-    SControl* m_pControl20266 = nullptr;
-    SControl* m_pPranTopBand = nullptr;
-    // 18706, 18707, 18708, 18709.
-    SControl* m_pPranTopRows[4] = {};
-    SControl* m_pPranBottomBand = nullptr;
-    SControl* m_pPranScreenPanel = nullptr;
-    // 18722, 18710, 18739, 18741, 18742, 18743, 18738, 18740, and 18706 a second time.
-    SControl* m_pPranScreenControls[9] = {};
-    SControl* m_pPranScreenButtons[3] = {};
-    SControl* m_pEditionOrnament = nullptr;
-    SControl* m_pBattleRoomWnd = nullptr;
-    SControl* m_pBattleRoomPages[4] = {};
-    int32_t m_nBattleRoomPage = 0;
-    int32_t m_nBattleRoomSelected = 0;
-    // Per selector k: text, list, drop panel, button, label.
-    SControl* m_pBattleRoomSelectors[6][5] = {};
-    SControl* m_pBattleRoomControls[100] = {};
-    int16_t m_wBattleRoomRowY = 0;
-    SControl* m_pBattleRoomDlg = nullptr;
-    SControl* m_pBattleRoomDlgControls[2] = {};
-    SControl* m_pBattleRoomBar = nullptr;
-    SControl* m_pWarStatusWnd = nullptr;
-    SControl* m_pWarStatusControls[2][3] = {};
-    // Per row t: the server name 24597 + t, 24608 + t, 24613 + t, 24618 + t.
-    SControl* m_pWarStatusRows[5][4] = {};
-    SControl* m_pWarInfoWnd = nullptr;
-    // 22933, 22934, 22914.
-    SControl* m_pWarInfoControls[3] = {};
-    SControl* m_pWarInfoRows[5][2] = {};
-    SControl* m_pWarInfoLabels[4] = {};
-    SControl* m_pWarInfoTexts[4] = {};
-    SListBox* m_pWarInfoList = nullptr;
-    SControl* m_pWarTimerPanel = nullptr;
-    SControl* m_pWarTimerControls[4] = {};
-    SControl* m_pWnd19424 = nullptr;
-    SControl* m_pWnd19424Controls[7] = {};
-    SControl* m_pWnd19434 = nullptr;
-    SControl* m_pWnd19434Rows[5][2] = {};
-    SControl* m_pWnd19434Icons[3] = {};
-    SControl* m_pItemWnd20784 = nullptr;
-    SControl* m_pItemWnd20784Controls[11] = {};
-    int16_t m_wItemWnd20784Slot = -1;
-    SControl* m_pItemWnd27008 = nullptr;
-    SControl* m_pItemWnd27008Controls[22] = {};
-    int16_t m_wItemWnd27008Slot = -1;
-    SControl* m_pItemWnd28999 = nullptr;
-    SControl* m_pItemWnd28999Controls[11] = {};
-    int32_t m_nItemWnd28999Slots[3] = {-1, -1, -1};
-    SControl* m_pItemWnd29024 = nullptr;
-    SControl* m_pItemWnd29024Controls[10] = {};
-    int32_t m_nItemWnd29024Slots[6] = {-1, -1, -1, -1, -1, -1};
-    SControl* m_pItemWnd28673 = nullptr;
-    SControl* m_pItemWnd28673Controls[19] = {};
-    int16_t m_wItemWnd28673Slot = -1;
-    int16_t m_wItemWnd28673Value = 0;
-    SControl* m_pItemWnd28835 = nullptr;
-    SControl* m_pItemWnd28835Controls[10] = {};
-    int32_t m_nItemWnd28835BarWidth = 0;
-    SControl* m_pItemWnd28967 = nullptr;
-    SControl* m_pItemWnd28967Controls[18] = {};
-    int32_t m_nItemWnd28967BarWidth = 0;
-    SControl* m_pWnd115 = nullptr;
-    SControl* m_pWnd115Controls[5] = {};
-    SControl* m_pWnd24673 = nullptr;
-    uint8_t m_byWnd24673State = 0;
-    SControl* m_pWnd24673Controls[35] = {};
-    SControl* m_pPinPadWnd = nullptr;
-    SControl* m_pPinDigitButtons[2][10] = {};
-    SControl* m_pPinControls[2] = {};
-    SControl* m_pPinDisplays[4] = {};
-    // The windows of the status panel and the screens beside it.
-    SControl* m_pWnd28870 = nullptr;
-    SControl* m_pWnd28870Controls[3] = {};
-    SControl* m_pWnd28893 = nullptr;
-    SControl* m_pStatusPanel = nullptr;
-    SControl* m_pStatusPanelControls[16] = {};
-    SControl* m_pWnd28913 = nullptr;
-    SControl* m_pWnd28895 = nullptr;
-    SControl* m_pWnd28895Controls[5] = {};
-    SControl* m_pWnd28932 = nullptr;
-    SControl* m_pWnd28932Controls[3] = {};
-    // The stored rectangles {x, y, w, h} of the Pran slot sets A and B and of the Pran dialogue.
-    SControl* m_pPranSlotControls[2][5] = {};
-    int32_t m_PranSlotRects[2][5][4] = {};
-    int32_t m_PranDialogRects[6][4] = {};
-    // ---- end of the in-game interface ----
-
     // ---- buff records, hot-key slots, party table and titles from the server ----
-    // The four party groups (the first the own party) with the marks of members out of view, and
-    // the party member table beside them; the characters' relations, points and places read and
-    // write both.
-    PartyTable m_PartyTable = {};
-    PartyValueEntry m_PartyValues[kPartyGroups][kPartyGroupMembers] = {};
-    // The last party invitation's inviter (0 none).
-    int32_t m_nPartyInviterId = 0;
-    // The own buffs' icon bar: the buff record's entries (0..59) in the order the icons show them.
-    int8_t m_BuffDisplayOrder[60] = {};
-    // When the own buff of ability 250 (m_wCancelBuffId) began; 0 none.
-    DWORD m_dwCancelBuffStart = 0;
-    // When the pending cancellation step last looked (game time); 0 never.
-    DWORD m_dwCancelBuffStep = 0;
-    // The own attack speed the buffs of ability 338 give (1.0 without one).
-    float m_fBuffAttackSpeed = 1.0f;
-    // The last title gained (-1 none), and when the own character last appeared or was placed by
-    // the server (title notices wait 3000 ms after it).
-    int16_t m_sLastTitle = -1;
-    DWORD m_dwArrivalTime = 0;
     // Seam of the party rows: the party window gives it its effect.
     virtual void UpdatePartyMemberIcons(JHuman* /*pHuman*/);
     // ---- the AB layer's interface: members bound by InitUIAB ----
-    // Arrays are filled in the order of the ids in their comments; a member bound twice keeps its
-    // last binding (a layout's newer form of a window replaces the older one, null included).
-    // Skill, trainer and reset windows (10065, 10512, 19200; older forms 9985, 10241, 18203).
-    SControl* m_pSkillWnd = nullptr;
-    SButton* m_pSkillTabs[8] = {};       // 10068-10075 (older 9988-9992)
-    SListBox* m_pSkillLists[8] = {};     // 10076-10083 (older 9993-9997)
-    SText* m_pSkillPointText = nullptr;  // 10085 (older 9999)
-    SControl* m_pSkillTrainerWnd = nullptr;
-    SButton* m_pSkillTrainerTabs[7] = {};    // 10522-10528 (older 10248-10251)
-    SListBox* m_pSkillTrainerLists[7] = {};  // 10515-10521 (older 10244-10247)
-    SControl* m_pSkillResetWnd = nullptr;
-    SControl* m_pSkillResetControls[7] = {};  // 19210-19216 (older 18210-18213)
-    SControl* m_pSkillResetRowsA[42] = {};    // 19236-19277 (older 18217-18240)
-    SControl* m_pSkillResetRowsB[42] = {};    // 19278-19319 (older 18256-18279)
-    SControl* m_pSkillResetExtra = nullptr;   // 19233 (older 18214)
-    // The bag slot of the item that opened the skill reset window; -1 none.
-    int32_t m_nSkillResetItemSlot = -1;
-    // The options window 11521.
-    SControl* m_pOptionWnd = nullptr;
-    SControl* m_pOptionPages[4] = {};  // 11761-11764
-    SButton* m_pOptionTabs[4] = {};    // 11765-11768
-    // Per pair k: base and base + 1 of 11508, 11513, 11518, 11529, 11534, ... 11599 (steps of 5).
-    SControl* m_pOptionPairs[18][2] = {};
-    SControl* m_pOptionExtras[5] = {};     // 11716, 11756, 11758, 24978, 24980
-    SControl* m_pSpellBarOptions[2] = {};  // 8585, 8592
-    SControl* m_pOptionRowTexts[16] = {};  // 11652, 11655, 11653, 11656, then the value texts of rows 0-11
-    SControl* m_pOptionRowControls[12] = {};
-    SListBox* m_pOptionRowLists[12] = {};
-    // The help windows: 22576 (older 14337) with the corner window and its eight lines, the topic list.
-    SControl* m_pHelpWnd = nullptr;
-    SControl* m_pWnd14351 = nullptr;
-    SControl* m_pHelpLines[8] = {};  // 14354-14361
-    SListBox* m_pHelpTopicList = nullptr;
-    SControl* m_pControl22582 = nullptr;
-    SControl* m_pHelpControls[6] = {};  // 22592-22597
-    // The quest window 12289 with its pages, tabs and panels.
-    SControl* m_pQuestWnd = nullptr;
-    SControl* m_pQuestPages[2] = {};     // 12294, 12295
-    SButton* m_pQuestTabs[2] = {};       // 12307, 12308
-    SControl* m_pQuestControls[8] = {};  // 12296, 12297, 12299, 12301, 12304, 12305, 12306, 12310
-    SControl* m_pQuestPreviewPanel = nullptr;
-    SControl* m_pQuestPreviewControls[4] = {};  // 12405, 12406, 12408, 12410
-    SControl* m_pPanel12369 = nullptr;
-    SControl* m_pControl12375 = nullptr;
 
-    // Item window 13153, the item processing windows, window 26548, the option-change panels.
-    SControl* m_pItemWnd13153 = nullptr;
-    SControl* m_pItemWnd13153Controls[12] = {};  // 13157-13165, 13183-13185
-    SGridBox* m_pItemWnd13153Grids[3] = {};      // 13166-13168
-    SControl* m_pItemWnd13153Controls2[6] = {};  // 13171, 13173, 13174, 13181, 13187, 13192
-    SButton* m_pItemWnd13153Tabs[3] = {};        // 13188-13190
-    SListBox* m_pItemWnd13153Lists[4] = {};      // 13175-13178
-    SControl* m_pItemProcessSubWnd = nullptr;
-    SControl* m_pItemProcessSubControls[6] = {};  // 13204, 13205, 13206, 13207, 13214, 13216
-    SListBox* m_pItemProcessSubLists[4] = {};     // 13208-13211
-    SControl* m_pItemProcessWnd = nullptr;
-    // 13058, 13060, 13061, 13062, 13064, 13066, 13073, 13085, 13087, 13089, 13090, 13104, 13105,
-    // 13117, 13120, 13121, 13133, 13136, 13137, 13149, 13152.
-    SControl* m_pItemProcessControls[21] = {};
-    SControl* m_pItemProcessTriple[3] = {};  // 13070-13072
-    // Row k: 13074 + k, 13106 + k, 13122 + k, 13138 + k; then 13079 + k, 13111 + k, 13127 + k,
-    // 13143 + k (none for the last row).
-    SControl* m_pItemProcessSlots[5][4] = {};
-    SControl* m_pItemProcessSlots2[3][4] = {};
-    SControl* m_pWnd26548 = nullptr;
-    SControl* m_pWnd26548Controls[7] = {};  // 26549, 26550, 26551, 26558, 26559, 26560, 26561
-    SListBox* m_pWnd26548Strip = nullptr;   // 26552
-    int16_t m_wWnd26548Value = 0;
-    int32_t m_nWnd26548Value = 0;
-    uint8_t m_byWnd26548Flag = 0;
-    // The option-change panels by number, and their controls by pair (panels 1, 3, 2, 8 are the
-    // first windows of pairs 1 to 4, panels 4, 6, 5, 7 the second).
-    SControl* m_pOptionChangePanel1 = nullptr;
-    SControl* m_pOptionChangePanel2 = nullptr;
-    SControl* m_pOptionChangePanel3 = nullptr;
-    SControl* m_pOptionChangePanel4 = nullptr;
-    SControl* m_pOptionChangePanel5 = nullptr;
-    SControl* m_pOptionChangePanel6 = nullptr;
-    SControl* m_pOptionChangePanel7 = nullptr;
-    SControl* m_pOptionChangePanel8 = nullptr;
-    struct OptionChangeFirstControls {
-        SControl* pHidden = nullptr;
-        SGridBox* pGrid = nullptr;
-        SControl* pCaptions[2] = {};
-        SControl* pGroups[4][3] = {};  // a, b, c, d
-    };
-    struct OptionChangeSecondControls {
-        SControl* pHidden[2] = {};
-        SGridBox* pGrid = nullptr;
-        SControl* pCaptions[2] = {};
-        SListBox* pList = nullptr;
-        SControl* pRowControls[3] = {};
-        SControl* pText = nullptr;
-    };
-    OptionChangeFirstControls m_OptionChangeFirst[4];
-    OptionChangeSecondControls m_OptionChangeSecond[4];
-    // The option-change panel in use (1..8); -1 none.
-    int32_t m_nOptionChangePanelInUse = -1;
-
-    // Service window 21841, the Pran windows, the request buttons, the community, party and friend
-    // windows, the emotion window, window 17958, the relic and ranking windows. The Pran slots
-    // window keeps its slot controls and rectangles in m_pPranSlotControls and m_PranSlotRects.
-    SControl* m_pWnd21841 = nullptr;
-    SControl* m_pWnd21841Controls[3] = {};  // 21847, 21848, 21849
-    SControl* m_pWnd21873 = nullptr;
-    SControl* m_pControl21876 = nullptr;
-    SControl* m_pPranSlotWnd = nullptr;
-    SControl* m_pPranSlotWndControls[10] = {};  // 14852, 14853, 14856-14861, 29639, 29640
-    SControl* m_pPranHairWnd = nullptr;
-    SControl* m_pPranHairControls[3] = {};  // 14933, 14935 (name), 14941 (price)
-    SGridBox* m_pPranHairGrid = nullptr;    // 14939
-    SControl* m_pPranInfoWnd = nullptr;
-    SControl* m_pPranInfoControls[4] = {};    // 15134, 15135, 15143, 15144
-    SGridBox* m_pPranBagGrid = nullptr;       // 15145
-    SControl* m_pPranEquipSlots[5] = {};      // 15137-15141
-    SControl* m_pPranInfoControls2[13] = {};  // 15121-15133
-    SControl* m_pPranActionPanel = nullptr;
-    SControl* m_pPranSkillPanel = nullptr;
-    SListBox* m_pPranSkillLists[2] = {};  // 15188 (the Pran's skills), 15186
-    SControl* m_pWnd13313 = nullptr;
-    SControl* m_pWnd13393 = nullptr;
-    SControl* m_pRequestButtons[8] = {};  // 9738, 11281, 16148, 10809, 10794, 12303, 14336, 17296
-    SControl* m_pControl15881 = nullptr;
-    SControl* m_pBottomBar = nullptr;
-    SControl* m_pMiniMapWnd = nullptr;
-    SControl* m_pWorldMapWnd = nullptr;
-    SControl* m_pNationText = nullptr;  // 11949
-    int32_t m_nNationTextValue = 0;
-    SControl* m_pWnd11953 = nullptr;
-    SControl* m_pWnd11953Controls[3] = {};  // 11957, 11958, 11960
-    SControl* m_pCommunityWnd = nullptr;
-    SControl* m_pCommunityMenu = nullptr;
-    SControl* m_pCommunityMenuItems[5] = {};  // 16066-16070
-    SControl* m_pPartyListPanel = nullptr;
-    SControl* m_pPopupMenu12545 = nullptr;
-    SControl* m_pServerListWnd = nullptr;
-    SControl* m_pCinemaWnd = nullptr;
-    SControl* m_pFriendWnd = nullptr;
-    // 14084, 14097, 14098, 14102, 14113, 14114, 14115, 14122, 14123, 14145.
-    SControl* m_pFriendControls[10] = {};
-    SListBox* m_pFriendList = nullptr;      // 14129
-    SControl* m_pFriendRowMarkers[6] = {};  // 14130-14135
-    SControl* m_pFriendRowButtons[6] = {};  // 14146-14151
-    SControl* m_pFriendControls2[8] = {};   // 14162-14169
-    SControl* m_pFriendBox14161 = nullptr;
-    SControl* m_pFriendBox14116 = nullptr;
-    SControl* m_pControl14117 = nullptr;
-    uint8_t m_byFriendState = 0;
-    SControl* m_pEmotionWnd = nullptr;
-    SGridBox* m_pEmotionGrid = nullptr;  // 16644
-    SControl* m_pWnd17958 = nullptr;
-    SControl* m_pWnd17958Controls[5] = {};  // 17961, 17962, 17965, 17966, 17968
-    SControl* m_pRelicWnd = nullptr;
-    SListBox* m_pRelicLists[3] = {};     // 17975, 17980, 17984
-    SControl* m_pRelicControls[2] = {};  // 17973, 17978
-    SControl* m_pRelicRows[5][3] = {};   // row k: 18007 + k, 18012 + k, 18017 + k
-    SControl* m_pRelicWnd17990 = nullptr;
-    SControl* m_pRelicWnd17990Controls[3] = {};  // 17993, 17994, 17995
-    SControl* m_pRelicWnd17999 = nullptr;
-    SListBox* m_pRelicWnd17999List = nullptr;  // 18004
-    int16_t m_wRelicWnd17999Value = 0;
-    SControl* m_pRelicMaterialWnd = nullptr;
-    SControl* m_pRelicMaterialControls[5] = {};  // 18025, 18026, 18028, 18029, 18031
-    SControl* m_pRankingWnd = nullptr;
-    SControl* m_pRankingControls[4] = {};  // 18070-18073
-    SControl* m_pRankingWnd2 = nullptr;
-    SControl* m_pRanking2Controls[5] = {};  // 18177-18181
-
-    // The spell bar, the bottom bar with its entry panels, the mini-map and the quest information.
-    SControl* m_pSpellBar = nullptr;
-    SControl* m_pSpellBarControls[3] = {};  // 8578 (its second panel), 8579, 8581
-    SText* m_pSpellNameText = nullptr;      // 8580
-    // 11778-11782, 11786-11791, 11844-11848.
-    SControl* m_pBottomBarControls[16] = {};
-    SControl* m_pMarkerControls[3] = {};  // 11841-11843, beside the marker sprites m_Sprites
-    SControl* m_pEntryNotice = nullptr;   // 29055
-    SControl* m_pEntryPanel = nullptr;
-    SControl* m_pEntryPanelControls[6] = {};  // 26433, 26436, 26437, 26442, 26443, 26451
-    SControl* m_pEntryAnswerPanel = nullptr;
-    SControl* m_pEntryAnswerControls[2] = {};  // 26440, 26441
-    SControl* m_pEntryAnswerText = nullptr;    // 26444
-    // The text the layout gives 26444.
-    char m_szEntryPromptFormat[1024] = {};
-    SControl* m_pEntryResultPanel = nullptr;
-    SControl* m_pEntryResultControls[3] = {};  // 26446, 26447, 26448
-    int32_t m_nBottomBarValue = 0;
-    SControl* m_pMiniMapButtons[13] = {};  // 11794-11806
-    SControl* m_pMiniMapBox11825 = nullptr;
-    SControl* m_pMiniMapBox11809 = nullptr;
-    SListBox* m_pMiniMapBoxList = nullptr;  // 11813
-    SControl* m_pControl11823 = nullptr;
-    SControl* m_pMiniMapBoxControls[7] = {};     // 11816-11822
-    SListBox* m_pQuestInfoList = nullptr;        // 19650
-    SControl* m_pQuestInfoListControls[3] = {};  // 19648, 19649, 19651
-    SControl* m_pQuestSearchControls[5] = {};    // 19652, 19653 (edit box), 19654, 19655 (list), 19656
-    SControl* m_pQuestLocationButtons[5] = {};   // 20193-20197
-    SControl* m_pQuestInfoWnd = nullptr;
-    SControl* m_pQuestInfoWndList = nullptr;  // 19922
-    SControl* m_pQuestInfoMarkers[50] = {};   // 19923-19972
-    SControl* m_pQuestInfoPoints[10] = {};    // 20128-20137
-    // [1]: the target id of the information row picked last (-1 none).
-    int32_t m_nQuestInfoValues[2] = {0, -1};
     // The quest information list of the chosen quest: each target's name wrapped into rows of
     // `nWidth` bytes, the rows carrying the target's id; 0 when nothing could be listed.
     int BuildQuestInfoList(int nWidth);
@@ -1163,23 +439,6 @@ public:
     // buttons for the further regions; mode 0 first clears every marker, another mode keeps them
     // and marks the new points with frame 1. 1 when a region was shown.
     int ShowTargetLocation(int nId, int nMode);
-    // What the last search found: up to ten entries (the table index, its region or -1 and its
-    // point count; an object entry keeps a copy of the record's points, which a merge of entries
-    // of one region adds to), whether they came from the monster table, the region shown, the
-    // NPC the map marks (0 none) and the region picture's size.
-    struct TargetLocation {
-        int32_t nIndex;
-        int32_t nRegion;
-        int32_t nCount;
-        MapPoint Points[10];
-    };
-    TargetLocation m_TargetLocations[10] = {};
-    int32_t m_nTargetLocationCount = 0;
-    int32_t m_bTargetFromMonsters = 0;
-    int32_t m_nTargetRegion = -1;
-    int32_t m_nTargetNpc = 0;
-    int32_t m_nTargetPictureW = 0;
-    int32_t m_nTargetPictureH = 0;
     // ---- minimap window, quest locations and monster search ----
     // The region picture (11796) and the region it shows (m_nTargetRegion; -1 none).
     SControl* MapPicture() const;
@@ -1189,298 +448,7 @@ public:
     // A click on the picture at (px, py) relative to it, while the pick box is checked: the map
     // goal becomes that world point and the goal panel opens; 0 outside the picture.
     int PickMapPoint(int px, int py);
-    // A location button or the quest view chose the picture's region: the per-frame update no
-    // longer follows the player's (until the window is opened again).
-    int32_t m_bMapRegionFixed = 0;
-    DWORD m_dwMapToggleTime = 0;
-    DWORD m_dwMapOpenTime = 0;
-    // The view flags, cleared when the window opens, and the search's, cleared by a toggle and by a
-    // new search.
-    int32_t m_bMapLocationShown = 0;
-    int32_t m_bMapQuestInfoShown = 0;
-    int32_t m_bMapThirdViewShown = 0;
-    int32_t m_bMapSearchShown = 0;
-    // The monster index of the last search and the suggestion rows' monsters (0 empty).
-    int32_t m_nMapSearchIndex = 0;
-    int16_t m_sMapSuggestionIds[7] = {};
-    // The picture value of the region shown, and the world point picked on the picture.
-    int32_t m_nMapPictureValue = 0;
-    int32_t m_nMapGoalX = 0;
-    int32_t m_nMapGoalZ = 0;
     // ---- the minimap cut, the region window's follow-up, map memos and the minimap marker ----
-    // The view centre of the minimap's cut (texels of the 3 x 3 zone picture), the own cell, the
-    // mark that the special-area caption shows, the region-changed flag and the last scan for
-    // nearby NPCs not in view.
-    float m_fMinimapViewX = 0;
-    float m_fMinimapViewZ = 0;
-    int32_t m_nOwnCellX = 0;
-    int32_t m_nOwnCellZ = 0;
-    int32_t m_bSpecialCaptionShown = 0;
-    int32_t m_bRegionChanged = 0;
-    DWORD m_dwNpcScanTime = 0;
-    // The zone change the zone code marks (1 pending, -1 handled), the zone kind it recorded and
-    // the two flags the entry check keeps from one change to the next.
-    int32_t m_nZoneChangePending = 0;
-    int32_t m_nZoneChangeKind = -1;
-    int32_t m_bZoneFlagA = 0;
-    int32_t m_bZoneFlagB = 0;
-    // The memo the editor (11809) stores into (-1 a new one) and the chosen minimap marker kind
-    // (0..2, -1 none).
-    int32_t m_nMemoEditEntry = -1;
-    int32_t m_nMinimapMarkerKind = -1;
-    // The marker kinds the player may not choose now (non-zero: locked), by kind.
-    uint8_t m_byMarkerKindLocks[3] = {};
-    // What the map markers read: the quest NPCs with their quest state (0 none), whether each
-    // other party is shown, the battle position marker's world point and alpha, and the memo the
-    // hover list (11823) was filled for (-1 none).
-    int16_t m_sQuestNpcIds[60] = {};
-    uint8_t m_byQuestNpcStates[60] = {};
-    uint8_t m_bPartyShown[4] = {};
-    int32_t m_nMapPositionMarker[2] = {};
-    uint8_t m_byMapPositionAlpha = 255;
-    int32_t m_nHoverListMemo = -1;
-    uint8_t m_ShopSlotSelection[20] = {};
-    // The control the scene's wrapper keeps (25504).
-    struct ControlWrapper {
-        SControl* pControl = nullptr;
-    };
-    ControlWrapper m_ControlWrapper;
-
-    // The random board, the world map and schedule window, pop-up menu 12545, the server list, the
-    // cinematic frames, the teleport and slot selection windows and four more windows.
-    // The random board's state: the move limit, the try's outcome (0 miss, 1 hit, other values
-    // the end), the two frames kept for panels 19742 and 19744 (-1 once shown), the row value the
-    // roulette must stop on, two values the try clears, and the count shown on the stopped row;
-    // then a counter, the tries made (0..3) and their limit; the try's three caption texts.
-    static constexpr int kBoardMoveLimit = 0;
-    static constexpr int kBoardOutcome = 1;
-    static constexpr int kBoardStoredFrameA = 2;
-    static constexpr int kBoardStoredFrameB = 3;
-    static constexpr int kBoardExpectedRow = 4;
-    static constexpr int kBoardValueA = 5;
-    static constexpr int kBoardRowCount = 6;
-    static constexpr int kBoardValueB = 7;
-    static constexpr int kBoardTries = 1;
-    static constexpr int kBoardTryLimit = 2;
-    int32_t m_BoardState[8] = {};
-    int32_t m_BoardState2[3] = {};
-    char m_szBoardCaptions[3][256] = {};
-    SControl* m_pBoardWnd = nullptr;
-    SControl* m_pBoardControls[4] = {};  // 19714, 19746, 19747, 19753
-    SControl* m_pBoardTriple[3] = {};    // 19728-19730
-    SControl* m_pBoardPieces[4] = {};    // 19732-19735
-    SListBox* m_pBoardStrip = nullptr;   // 19712
-    SControl* m_pBoardButtons[5] = {};   // 19720-19724
-    SControl* m_pBoardButtons2[3] = {};  // 19725-19727
-    // (19741, 19743, 19748, 19750), (19742, 19744, 19749, 19751).
-    SControl* m_pBoardFrames[2][4] = {};
-    // 11922, 11923, 11924 (the map area), 11925, 11927, 11929, 11930 (names), 11932, 11934, 11935.
-    SControl* m_pWorldMapControls[10] = {};
-    SControl* m_pWorldMapPoints[5] = {};     // 11937-11941
-    SControl* m_pWorldMapLabels[5] = {};     // 12001-12005
-    SControl* m_pWorldMapControls2[7] = {};  // 11986, 11988, 11990, 11992, 11994, 11995, 11996
-    SControl* m_pWnd11997 = nullptr;
-    SControl* m_pWnd11997Controls[2] = {};  // 11998, 12000
-    SControl* m_pScheduleWnd = nullptr;
-    SControl* m_pScheduleControls[8] = {};  // 26577-26581, 26602, 26603, 26609
-    // Row k: 26582 + k (its text), 26587 + k, 26592 + k, 26597 + k, 26604 + k.
-    SControl* m_pScheduleRows[5][5] = {};
-    // 12546-12554, 12560, 12561, 12562, 24750, 25089, 25104.
-    SControl* m_pPopupMenuItems[15] = {};
-    uint8_t m_byPopupMenuValue = 0;
-    // 12038, 12046, 12047, 12055-12067 (12057 the top band).
-    SControl* m_pCinemaParts[16] = {};
-    SControl* m_pCinemaLines[4] = {};   // 12034-12037
-    SControl* m_pCinemaLines2[6] = {};  // 12049-12054
-    // The layout rectangles {x, y, w, h} of 12038, 12063, 12064, 12065, 12066 and 12067.
-    int32_t m_CinemaRects[6][4] = {};
-    int32_t m_nCinemaValues[2] = {};
-    int32_t m_nCinemaIndex = -1;
-    SControl* m_pTeleportPanel = nullptr;
-    SControl* m_pControl15382 = nullptr;
-    SControl* m_pSlotSelectWnd = nullptr;
-    SControl* m_pSlotSelectControls[2] = {};  // 17826, 17833
-    SControl* m_pSlotSelectSlots[4] = {};     // 17829-17832
-    float m_fSlotSelectValue = 0;
-    SControl* m_pTeleportWnd = nullptr;
-    // 15362, 15364, 15365, 15367, 15368, 15369, 15375, 15377, 15379.
-    SControl* m_pTeleportControls[9] = {};
-    SButton* m_pTeleportTabs[4] = {};    // 15383-15386
-    SControl* m_pTeleportPages[4] = {};  // 15370-15373
-    SControl* m_pWnd16385 = nullptr;
-    SControl* m_pWnd16385Controls[2] = {};  // 16386, 16389
-    SControl* m_pWnd16897 = nullptr;
-    SControl* m_pWnd16897Controls[6] = {};  // 16900, 16901, 28945-28948
-    SControl* m_pWnd16897Rows[18] = {};     // 28949-28966
-    SControl* m_pWnd25857 = nullptr;
-    SControl* m_pControl25859 = nullptr;
-    SControl* m_pWnd29632 = nullptr;
-    SControl* m_pControl29634 = nullptr;
-
-    // The auction, the personal shop with its sale and search windows, the mailbox, window 18800
-    // and the cash shop.
-    SControl* m_pAuctionWnd = nullptr;
-    SButton* m_pAuctionTabs[3] = {};    // 17156-17158
-    SControl* m_pAuctionPages[3] = {};  // 17159-17161
-    // 17189 (categories), 17194, 17199, 17209 (low level), 17210 (high level), 17221, 17247
-    // (durations), 17256.
-    SListBox* m_pAuctionLists[8] = {};
-    // 17163, 17186, 17188, 17191, 17193, 17196, 17198, 17203, 17204, 17207, 17208, 17217, 17222,
-    // 17239, 17243 (edit box), 17245, 17246, 17250, 17252, 17257, 17266, 17268, 17271, 17273.
-    SControl* m_pAuctionControls[24] = {};
-    int32_t m_nAuctionLevels[2] = {};
-    int32_t m_nAuctionDuration = 0;
-    // The search filter's category (list 17189), class (17194) and sub-category (17199), and the
-    // price the registration's confirmation showed.
-    int32_t m_nAuctionCategory = 0;
-    int32_t m_nAuctionClass = 0;
-    int32_t m_nAuctionSubCategory = 0;
-    int64_t m_llAuctionRegisterPrice = 0;
-    int32_t m_nAuctionSelection = -1;
-    SControl* m_pShopWnd = nullptr;
-    SButton* m_pShopTabs[2] = {};    // 18948, 18949
-    SControl* m_pShopPages[2] = {};  // 18951, 18952
-    // 18981 (sale categories), 18986, 18991, 19001 (low level), 19002 (high level), 19007, 19012.
-    SListBox* m_pShopLists[7] = {};
-    // 18978, 18980, 18983, 18985, 18988, 18990, 18995, 18996, 18999, 19000, 19004, 19006, 19009,
-    // 19011, 19015, 19016.
-    SControl* m_pShopControls[16] = {};
-    int32_t m_nShopValues[4] = {};
-    uint8_t m_ShopRecord[28] = {};
-    SListBox* m_pShopSaleLists[2] = {};  // 19017 (40 sale rows), 19048
-    // 19031, 19035 (price edit box), 19037, 19042, 19044, 18955, 19018, 19049.
-    SControl* m_pShopControls2[8] = {};
-    SControl* m_pShopDurationWnd = nullptr;
-    SListBox* m_pShopDurationList = nullptr;  // 19039
-    SControl* m_pShopSearchWnd = nullptr;
-    SControl* m_pShopSearchControls[3] = {};  // 19075 (edit box), 19076, 19077 (list)
-    int32_t m_nShopSearchRows = 0;
-    int32_t m_nShopSelection = -1;
-    int32_t m_nMailSelection = -1;
-    uint8_t m_byMailValue = 255;
-    SControl* m_pMailWnd = nullptr;
-    SButton* m_pMailTabs[2] = {};     // 17299, 17300
-    SListBox* m_pMailList = nullptr;  // 17303
-    // 17301, 17308, 17310, 17311, 17313, 17317, 17319, 17320, 17321, 17325, 17327, 17328, 17345,
-    // 17350, 17352, 17354-17356, 17358-17360, 17362, 17363.
-    SControl* m_pMailControls[23] = {};
-    SControl* m_pWnd18800 = nullptr;
-    SControl* m_pWnd18800Controls[2] = {};  // 18802, 18803
-    // The bag slot of the item that opened window 18800 (-1 none), which its answer names, and the
-    // item's form (0 kind 401, 1 kind 402).
-    int16_t m_wLetterItemSlot = -1;
-    uint8_t m_byLetterItemVariant = 0;
-    SControl* m_pCashShopWnd = nullptr;
-    SButton* m_pCashShopTabs[7] = {};         // 20488-20494
-    SButton* m_pCashShopPageButtons[4] = {};  // 20480-20483
-    // 17418, 17425 (title), 17426, 17427, 17428 (item lists), 17429-17431, 17442, 17446, 20484
-    // (search box), 20485, 20486 (search list), 20487, 20495, 20496.
-    SControl* m_pCashShopControls[16] = {};
-    int32_t m_nCashShopTab = 0;
-    int32_t m_nCashShopValues[3] = {};
-    // Set while the search box shows its hint text; its first touch or event clears it.
-    int32_t m_bPremiumHintShown = 1;
-    SControl* m_pCashShopSubWnd = nullptr;
-    SButton* m_pCashShopSubTabs[4] = {};  // 17478-17481
-    int32_t m_nCashShopSubTab = 0;
-    // The last purchase click of the shop's lists and the item-code type chosen in list 17942.
-    DWORD m_dwCashShopClickTime = 0;
-    int32_t m_nItemCodeType = 0;
-
-    // The remaining windows: premium and browser frame, item work, position lists, code list, hot
-    // keys, small windows, loading panel, title window, item type change window.
-    SControl* m_pPremiumWnd17489 = nullptr;
-    SControl* m_pControl17492 = nullptr;
-    SControl* m_pWebFrameWnd = nullptr;
-    SControl* m_pWebFrameControls[3] = {};  // 17447, 17474 (title bar), 17475 (close button)
-    SControl* m_pItemWorkWnd13233 = nullptr;
-    SControl* m_pItemWork13233Controls[8] = {};  // 13234, 13236-13242
-    SControl* m_pItemWorkWnd26113 = nullptr;
-    // 26114, 26116-26118, 26120, 26121, 26128-26130.
-    SControl* m_pItemWork26113Controls[9] = {};
-    SControl* m_pStartPosWnd = nullptr;
-    SListBox* m_pStartPosList = nullptr;    // 17927
-    SControl* m_pStartPosControls[2] = {};  // 17924, 17932
-    SControl* m_pBattlePosWnd = nullptr;
-    SListBox* m_pBattlePosList = nullptr;    // 28861
-    SControl* m_pBattlePosControls[2] = {};  // 28858, 28866
-    SControl* m_pCodeWnd = nullptr;
-    SListBox* m_pCodeList = nullptr;    // 17942
-    SControl* m_pCodeEdits[4] = {};     // 17943-17946
-    SControl* m_pCodeControls[4] = {};  // 17939, 17950-17952
-    int16_t m_wCodeCount = 0;
-    SControl* m_pWnd18401 = nullptr;
-    SControl* m_pWnd18401Controls[3] = {};  // 18405, 18407, 18408
-    int32_t m_nWnd18401Value = 0;
-    SControl* m_pHotKeyWnd = nullptr;
-    SListBox* m_pHotKeyPresetList = nullptr;  // 18060
-    SControl* m_pHotKeyControls[5] = {};      // 18054-18058
-    SControl* m_pWnd18192 = nullptr;
-    SControl* m_pControl18196 = nullptr;
-    int32_t m_nWnd18192Value = -1;
-    SControl* m_pWnd18350 = nullptr;
-    SControl* m_pWnd18350Controls[4] = {};  // 18353, 18365, 18367, 18369
-    int32_t m_nWnd18350Values[3] = {-1, -1, -1};
-    uint8_t m_Wnd18350Record[16] = {};
-    SControl* m_pItemInfoWnd = nullptr;
-    SButton* m_pItemInfoTabs[4] = {};       // 18628-18631
-    SControl* m_pItemInfoPages[4] = {};     // 18632-18635
-    SListBox* m_pItemInfoLists[2] = {};     // 18637, 18638
-    SControl* m_pItemInfoControls[3] = {};  // 18624-18626
-    uint8_t m_byItemInfoValue = 0;
-    int16_t m_wItemInfoValue = -1;
-    SControl* m_pWnd18618 = nullptr;
-    SGridBox* m_pWnd18618Grid = nullptr;  // 18619
-    uint8_t m_Wnd18618Record[16] = {};
-    SControl* m_pWnd18645 = nullptr;
-    SControl* m_pWnd18645Controls[3] = {};  // 18647-18649
-    int16_t m_wWnd18645Value = 0;
-    int32_t m_nWnd18645Value = 0;
-    SControl* m_pWnd24945 = nullptr;
-    SControl* m_pWnd24945Controls[3] = {};  // 24946-24948
-    int32_t m_nWnd24945Values[2] = {};      // 0, 254
-    int16_t m_wWnd24945Values[2] = {};      // -1, 0
-    SControl* m_pIndexWnd24949 = nullptr;
-    SControl* m_pIndexWnd24949Controls[6] = {};  // 24950-24952, 24954, 24955, 24956
-    int16_t m_wIndexValue = 0;
-    int32_t m_nIndexValues[3] = {};  // 0, -1, 0
-    SControl* m_pIndexWnd26369 = nullptr;
-    SControl* m_pIndexWnd26369Controls[3] = {};  // 26370-26372
-    // An even number 0 to 18 drawn when the interface is built.
-    uint8_t m_byRandomEven = 0;
-    SControl* m_pWnd10641 = nullptr;
-    SControl* m_pControl10642 = nullptr;
-    SControl* m_pWnd18823 = nullptr;
-    SControl* m_pWnd18823Controls[2] = {};  // 18826, 18827
-    SControl* m_pWnd8240 = nullptr;
-    // When the hourly blinking notice 8240 next starts (game time).
-    DWORD m_dwBlinkTime = 0;
-    int32_t m_nWnd8240Values[3] = {};
-    SControl* m_pWnd18833 = nullptr;
-    SControl* m_pLoadingPanel = nullptr;
-    SControl* m_pLoadingImage = nullptr;    // 8200
-    SListBox* m_pLoadingTipList = nullptr;  // 8201
-    SControl* m_pLoadingText = nullptr;     // 8202
-    SControl* m_pTitleWnd = nullptr;
-    SControl* m_pTitleControls[8] = {};  // 22436-22443
-    SListBox* m_pTitleList = nullptr;    // 22449
-    SControl* m_pControl22455 = nullptr;
-    int16_t m_wTitleValues[2] = {-1, -1};
-    SControl* m_pWnd29626 = nullptr;
-    SControl* m_pControl29627 = nullptr;
-    uint8_t m_byWnd29626Value = 0;
-    int32_t m_nWnd29626Value = 0;
-    SControl* m_pWnd22048 = nullptr;
-    SControl* m_pWnd22048Controls[2] = {};  // 22049, 22050
-    SControl* m_pItemTypeChangeWnd = nullptr;
-    SControl* m_pItemTypeChangeControls[13] = {};  // 26418-26430 (26421 its grid)
-    uint8_t m_byItemTypeChangeValue = 255;
-    int32_t m_nItemTypeChangeValues[3] = {-1, -1, -1};
-    int32_t m_nItemTypeChangeCount = 0;
-    int32_t m_nLastWindowValue = 0;
-    int16_t m_wLastWindowValue = 0;
-    SControl* m_pWnd25088 = nullptr;
-    SControl* m_pWnd25554 = nullptr;
 
     // The construction's steps and the operations of the windows it runs. The loaders and
     // refreshers below are the windows' own (stubs until those windows are built); the three
@@ -1509,38 +477,9 @@ public:
     virtual void InitTitlePoints();
 
     // ---- What the characters' relations, update and hit feedback read and ask ----
-    // The battle mode and the second battle byte; negative while no battle runs.
-    int8_t m_cBattleMode = -1;
-    int8_t m_cBattleMode2 = -1;
-    // Zone kinds 0..5 and 7..9 protect players.
-    int32_t m_nZoneKind = -1;
-    int32_t m_nDuelOpponent = -1;
-    // 1 once the duel countdown has run out.
-    int32_t m_bDuelFighting = 0;
-    // The own relation value, compared with the characters' relation flags.
-    uint8_t m_byOwnRelation = 0;
-    // The own character's active buff ids.
-    int16_t m_ActiveBuffs[60] = {};
-    // 0: heights of a move between start and target that differ much are climbed slowly.
-    int32_t m_nWorldState = 1;
-    // Boats (move mode 24) in boat mode 4.
-    int32_t m_nBoatMode = 0;
-    int32_t m_bArrivalPending = 0;
-    // The far-character cleanup: its time stamp (0 none) and the flag set when it removed one.
-    DWORD m_dwFarCleanupTime = 0;
-    int32_t m_bFarCleanup = 0;
-    int32_t m_bPickBlocked = 0;
-    int32_t m_bHuntingOn = 0;
-    int32_t m_bHalfAlpha = 0;
-    // The own character's position relative to the vehicle it stands on.
-    float m_fVehicleLocalX = 0;
-    float m_fVehicleLocalZ = 0;
     virtual void RefreshHpMpText();
     // Told 500 ms after a death time for characters holding a scene notice.
     virtual void OnDeathTimeNotice() {}
-    // The target panel's hit-point bar (0..200) and the hit-point orb (0..127).
-    int32_t m_nTargetBar = 0;
-    int32_t m_nHpOrb = 0;
 
     // ---- action checks, attack, skill and NPC requests, cooldowns and small services ----
     // Checks answer 1 allowed and 0 refused unless said otherwise; a refusal usually tells the
@@ -1656,99 +595,11 @@ public:
     void PlaceScaled(SControl* pControl, const RECT& rc, int y, float f);
     // The heart's place for path position t (0..1), its x scaled by the touch value's stage width.
     D3DXVECTOR2 PranHeartPoint(float t) const;
-    PranTouchState m_PranTouch;
     void ReleaseSelfEffects();
     // 1 while the slot of that kind of work is taken (see kWork*).
     int IsWorkSlotInUse(int nWork);
 
-    // Scene state of the checks and requests.
-    int16_t m_nRegionId = 0;
-    int16_t m_wBuffStateBits = 0;
-    int32_t m_bActionLockBuff = 0;
-    int32_t m_bInputLockBuff = 0;
-    int32_t m_nAutoReviveState = 0;
-    int32_t m_bAutoReviveArmed = 0;
-    int32_t m_bAutoRevived = 0;
-    int32_t m_nBattleRoomKind = 0;
-    int32_t m_bBattleRoomFlag = 0;
-    DWORD m_dwLastTargetActionTime = 0;
-    DWORD m_dwLastSpellTime = 0;
-    DWORD m_dwLastItemActionTime = 0;
-    int8_t m_cAutoMode = 0;
-    int32_t m_bAutoAttackOn = 0;
-    int32_t m_nLastAutoSkill = 0;
-    int32_t m_nCastingSkill = 0;
-    int32_t m_nCastTarget = 0;
-    DWORD m_dwLastAttackTime = 0;
-    int32_t m_nAttackMotionIndex = 0;
-    DWORD m_dwLastSkillRequestTime = 0;
-    int16_t m_wFishSkill = 0;
-    int32_t m_bFishCastCursor = 0;
-    int8_t m_cMapState3C81 = 0;
-    int32_t m_nPendingInteraction = 0;
-    // The timed action of the timed-action dialog (control 8337): its type and length.
-    int32_t m_nTimedActionType = 0;
-    int32_t m_nTimedActionLength = 0;
-    // The cast bar's caption time (shown 2000 ms by the window timers).
-    DWORD m_dwCastCaptionTime = 0;
-    // 1 while the fishing reel phase runs; the free-reagent byte.
-    int32_t m_bFishReelPhase = 0;
-    int8_t m_cFreeReagent = 0;
-    // Guild war: the own side's byte and the war flag.
-    int8_t m_cGuildWarSide = 0;
-    int32_t m_bGuildWar = 0;
-    // The ground ring's colour.
-    uint32_t m_dwRingColor = 0;
-    // The cooldown groups of the own family: start and end game times, 0 idle.
-    DWORD m_dwGroupStart[43] = {};
-    DWORD m_dwGroupEnd[43] = {};
-    // The Pran's ten skill cooldowns.
-    DWORD m_dwPranSkillStart[10] = {};
-    DWORD m_dwPranSkillEnd[10] = {};
-    JHuman* m_pOwnPran = nullptr;
-    int32_t m_nPranTouchStep = 0;
-    float m_fPranTouchAccum = 0;
-    SControl* m_pHotKeyCaptionCtrls[67] = {};
-    // The mail table (two-part id in the first two int32, the unread byte at 77) and its count.
-    uint8_t m_Mails[32][80] = {};
-    int16_t m_wMailCount = 0;
-    int16_t m_sMailPage = 0;
-    // The mail the reading window 17345 shows, its money, and the last mail action (opening a
-    // mail, sending one).
-    int32_t m_nReadMailId[2] = {};
-    int32_t m_nReadMailMoney = 0;
-    DWORD m_dwMailActionTime = 0;
-    // The relic sub-window 17990's stored value.
-    int32_t m_nRelicWnd17990Value = 0;
-    // The map memos, written whole to "UI\Memo.bin": a type (0..6, the colour of its marker), its
-    // world point (x not 0 marks the record in use) and five zero-terminated lines. The world map
-    // draws them as its labels.
-    struct MapMemo {
-        int32_t nType;
-        int32_t nX;
-        int32_t nZ;
-        char szLines[5][36];
-    };
     static_assert(sizeof(MapMemo) == 192);
-    MapMemo m_Memos[512] = {};
-    int16_t m_wPartyLeader = 0;
-    uint8_t m_bPartyMarksOn = 0;
-    // The standings message as last received (0x1021).
-    uint8_t m_Standings[28] = {};
-    // Expiry times of the 38 time-limited services.
-    int32_t m_dwServiceExpiry[38] = {};
-    // The nation race window.
-    int16_t m_wRaceState = 0;
-    int16_t m_wRacePrize = 0;
-    int16_t m_wRaceLeft[5] = {};
-    int16_t m_wRaceLeftPrev[5] = {};
-    int32_t m_dwRaceEnd[5] = {};
-    int32_t m_dwRaceWinTime = 0;
-    int16_t m_wRaceWinner = -1;
-    // The stored party-mark message (its header preset by the scene) and whether no standings
-    // message has been stored yet.
-    uint8_t m_PartyMarkMessage[40] = {};
-    int32_t m_bStandingsFirst = 1;
 
     // ---- movement, vitals, spell starts and cooldowns from the server ----
     // Starts the cooldown group of a skill the server echoed as started (0: the basic attack's
@@ -1769,34 +620,6 @@ public:
     virtual void OnItemUseResult(JHuman* pHuman, int nValue);
     virtual void RefreshPranHpMp();
     virtual void ResetServiceWindow();
-    // The own cast as the server's echo (stage 0) or the local item start (stage 1) set it: its
-    // point, its start (0 none) and the skill of the local start; the own Pran's last cast.
-    float m_fCastPoint[2] = {};
-    DWORD m_dwCastStartTime = 0;
-    uint8_t m_byCastStage = 0;
-    int16_t m_wLocalCastSkill = 0;
-    int32_t m_nPranCastSkill = 0;
-    DWORD m_dwPranCastStartTime = 0;
-    float m_fPranCastPoint[2] = {};
-    // The mount table row of the equipped mount (-1 none) and the two mount skills' cooldowns.
-    int32_t m_nMountForm = -1;
-    DWORD m_dwMountSkillStart[2] = {};
-    DWORD m_dwMountSkillEnd[2] = {};
-    // Mount skills are used only while the flag is set; each skill's cool-down value (0: free) and
-    // the skill last chosen (-1 none).
-    int32_t m_bMountSkillsOn = 0;
-    int32_t m_nMountSkillCooldown[2] = {};
-    int32_t m_nSelectedMountSkill = -1;
-    // What the server's placements and walk orders leave of the own character: its last six
-    // positions, the start and end of the follow pair (x, height, z), the two automatic-move states,
-    // whether the last confirmed position was walked to, and when it last came back to life.
-    float m_fPositionHistory[6][2] = {};
-    float m_fFollowPoints[2][3] = {};
-    int32_t m_nAutoMoveState[2] = {};
-    int32_t m_bConfirmedWalk = 0;
-    DWORD m_dwOwnReviveTime = 0;
-    // Set when the server's hit points ended a timed revive of type 8.
-    int32_t m_bRevived = 0;
 
     // ---- targeting, skill use, casting and the basic attack ----
     // Skill use. Each answers 1 when a request went out (or the skill was otherwise taken care of)
@@ -1843,74 +666,6 @@ public:
     // The head-up clock of the mount skills.
     void UpdateMountSkillCooldowns(DWORD dwTime);
 
-    // The last spell-start requests of the own character and of its Pran, kept for the cast timer.
-    MSG_SpellStart m_SpellRequest = {};
-    MSG_SpellStart m_PranSpellRequest = {};
-    int16_t m_wLastSentSkill = 0;
-    // The ground-target cursor: on while the player picks the point of a ground skill, with the
-    // skill's range and the cursor's area value.
-    int32_t m_bGroundTargetMode = 0;
-    int32_t m_nGroundTargetRange = 0;
-    int32_t m_nGroundTargetArea = 0;
-    // World clicks are ignored until this time while the flag is set (after a skill or attack).
-    int32_t m_bWorldClickBlocked = 0;
-    DWORD m_dwWorldClickBlockedUntil = 0;
-    // The last approach or click-walk decision, 300 ms apart.
-    DWORD m_dwApproachTime = 0;
-    // The fire requests: the last one, the last item cast that completed, the bag slot of the item
-    // cast (-1 none) and the motion of the last basic attack (-1 none).
-    DWORD m_dwLastFireTime = 0;
-    DWORD m_dwLastItemCastTime = 0;
-    int32_t m_nCastItemSlot = -1;
-    int32_t m_nLastAttackMotion = -1;
-    // The skill of the automatic actions' last class-skill test (its cost notice shows once).
-    int32_t m_nLastClassSkill = 0;
-    // The follow counters an approach resets when they agree.
-    int32_t m_nFollowCounters[2] = {};
-    int32_t m_bMoveRepeat = 0;
-    // Protected ground of a click walk: 0 none, 1 leaving it, 2 entering it, 3 crossing it; and the
-    // entry state.
-    int32_t m_nProtectedCrossing = 0;
-    int32_t m_nProtectedEntry = 0;
-    // Where the right button went down.
-    int32_t m_nRightDownPoint[2] = {};
-    // A resurrection another player offered: set, its window flag and its duration; the time a
-    // timed revive was asked for (0 none); the revive prompt of the battlefield and when it opened.
-    int32_t m_bOfferedRevive = 0;
-    int32_t m_nOfferedReviveValue[2] = {};
-    DWORD m_dwRevivePendingTime = 0;
-    int32_t m_bRevivePromptShown = 0;
-    DWORD m_dwRevivePromptTime = 0;
-    // The revive value of the land the own character stands in (lands 100 and above); -1 none.
-    int32_t m_nLandReviveValue = -1;
-    // The target's 60 buff ids as its buff panel shows them, and the 16 cursor effect handles of
-    // the Pran interaction (0 none).
-    int16_t m_TargetBuffSkills[60] = {};
-    int16_t m_CursorEffects[16] = {};
-    // Held while the party-mark key is down; a selection then removes the target's mark.
-    int32_t m_bPartyMarkKeyHeld = 0;
-    // The style of the target ring: 1 while the target's weapon has a decal style of its own.
-    int16_t m_sTargetDecalStyle = 0;
-    // The two values of the timed action (the first is what its cancellation sends).
-    int32_t m_nTimedActionValues[2] = {};
-    // What the movement controller shares with skill use: the next step point, the path ended in
-    // this frame, the stop form of the next report and a click walk wanting its first step.
-    float m_fStepPoint[3] = {};
-    int32_t m_bPathEnded = 0;
-    int32_t m_bStopNotice = 0;
-    int32_t m_bClickWalkStep = 0;
-    // The camera: the own-camera values FocusSelf saves (height, yaw against the facing, pitch,
-    // time), the conversation camera's saved yaw, pitch and distance with its lock, and the special
-    // camera's step and start time. FocusCameraOnEntity starts the special camera (mode -3);
-    // UpdateSpecialCamera runs it from that start, marks its motion in the step and gives the saved
-    // yaw, pitch and distance back at its end.
-    float m_fOwnCameraSaved[3] = {};
-    DWORD m_dwFocusTime = 0;
-    float m_fTalkCameraSaved[3] = {};
-    int32_t m_bTalkCameraLock = 0;
-    int32_t m_nSpecialCameraStep = 0;
-    DWORD m_dwSpecialCameraStart = 0;
-
     // ---- own movement, the move guard and action results ----
     // Stops the own character at its deck position on the vehicle it stands on.
     void StopOnVehicle();
@@ -1927,19 +682,6 @@ public:
     // The damage and kill lines of a hit in the system list. Seam: the combat lines' work gives it
     // its effect.
     virtual void AddCombatLines(JHuman* pAttacker, JHuman* pTarget, int nAmount);
-    // The last move request: when it went, its direction in degrees, and the record (its x and z
-    // are m_fServerPosX/Z, the position the server last heard).
-    DWORD m_dwLastMoveSendTime = 0;
-    int16_t m_sLastMoveDirection = 0;
-    MSG_Move m_MoveRequest = {};
-    // The two previous distances to the goal (x 10) that tell a stalled deck walk.
-    int32_t m_nLastDistances[2] = {};
-    // The deck goal (x, height, z) relative to the vehicle the own character stands on.
-    float m_fDeckGoal[3] = {};
-    // When a stop or nudge last moved the goal (0 once its facing report went out, SendFacing),
-    // and when the own character last fought.
-    DWORD m_dwLastStopTime = 0;
-    DWORD m_dwLastCombatTime = 0;
 
     // ---- closing service windows ----
     // Each closer hides its window, clears the state that belonged to it and tells the server
@@ -2011,34 +753,9 @@ public:
     void ResetPartyMatchState();
     // The party-matching window put back to its first page as it opens; the B layer owns the window.
     virtual void ResetPartyMatchWindow() {}
-    // The party-matching room the own character is in: its three values (-1 none) and its member
-    // count; its in-room flag is m_bPmRegistered.
-    int32_t m_nMatchRoomValues[3] = {-1, -1, -1};
-    int32_t m_nMatchRoomMembers = 0;
-    // The party notice state (-1 in no party, 1 in a party, 2 with allies) and the own place in
-    // the last group that holds the own id (-1 none).
-    int32_t m_nPartyNoticeState = -1;
-    int32_t m_nOwnPartyPlace = -1;
-    // The player menu's state: the own allied war side (0 none), the premium service flag, the
-    // two challenge-wait values, the last challenge request and the challenge target, the mail
-    // switch, and the contacts of window 16065 with the selected one (-1 none).
-    int16_t m_sAlliedWarSide = 0;
-    int32_t m_bPremiumService = 0;
-    int32_t m_nChallengeWait[2] = {};
-    DWORD m_dwLastChallengeTime = 0;
-    int32_t m_nChallengeTarget = 0;
-    int32_t m_bMailSwitch = 1;
-    static constexpr int kContactCount = 24;
-    struct ContactEntry {
-        char szName[16];
-        int32_t nId;
-    };
-    ContactEntry m_Contacts[kContactCount] = {};
-    int32_t m_nContactSelection = -1;
     int HasGuildRight(int nRight);
     // The block list written for the signed-in account; the friend rows of the last list build.
     int SaveBlockList();
-    uint8_t m_byFriendRowCount = 0;
     // The guild window: the notice texts, the rights toggles of the selected rights tab (0..3),
     // the alliance buttons, the goods the guild storage refuses; the service lock (1: the guild
     // and territory windows are refused) and the alliance position the pop-up was opened on.
@@ -2046,20 +763,6 @@ public:
     void RefreshGuildRightToggles();
     void RefreshAllianceButtons();
     int IsItemExcludedFromGuildStorage(int nItemId);
-    int32_t m_nGuildRightsTab = 0;
-    int32_t m_nAlliancePosition = 0;
-    // The territory: the owner guild (0 or less none), the give-up button's flag, the two rates,
-    // the selected row and column and the six plan toggles.
-    int16_t m_sTerritoryOwnerGuild = 0;
-    uint8_t m_bTerritoryGiveUpShown = 0;
-    uint8_t m_byTerritoryRates[2] = {};
-    int32_t m_nTerritoryRow = 0;
-    int32_t m_nTerritoryColumn = 0;
-    uint8_t m_bTerritoryPlan[6] = {};
-    // The NPC choices' page (0..2) and the typed confirmation's mode (0..3) and value.
-    int8_t m_cNpcChoicePage = 0;
-    int32_t m_nTypedMode = 0;
-    int32_t m_nTypedValue = 0;
     void OpenTypedConfirmation(int nMode, int nValue);
     int ToggleWindow16641();
     int TogglePremiumShop();
@@ -2068,115 +771,19 @@ public:
     // Devir request, the stage of the war information (above 0: a stage picture) and the
     // description page last opened from a marker.
     int OnVisibleWorldMap();
-    int32_t m_nWorldMapNation = 0;
-    DWORD m_dwDevirRequestTime = 0;
-    int8_t m_cWarStage = 0;
-    int32_t m_nDevirLastPage = 0;
     // Answers the slot-selection window (17834 declines it with 0x3055).
     void SendSlotSelection(int nButtonId);
-    // The six values chosen for the answer in processing mode 12 (0 none).
-    uint8_t m_bySlotChoices[6] = {};
-    // When the event entry was last asked for (0 none; the B layer's timers forget it after 3 s).
-    DWORD m_dwEntryRequestTime = 0;
 
-    // The item processing window 13057: its mode (0..4, 5 window 13233 instead, 11, 12, 13, 24;
-    // -1 none), the bag slots of its items, the game time its result arrived (0 none) and whether
-    // it shows a finished result.
-    int32_t m_nProcessMode = -1;
-    int32_t m_nProcessSlot[3] = {-1, -1, -1};
-    DWORD m_dwProcessStart = 0;
-    int32_t m_bProcessLocked = 0;
-    // The bag slot of the service item that opened the current item service; -1 none.
-    int16_t m_wServiceItemSlot = -1;
-    // The item placed in an option-change panel, the type change window or window 26113; -1 none.
-    int32_t m_nWorkItemSlot = -1;
-    // Work types of item work windows 13233 and 26113 (-1 none) and their work values.
-    int32_t m_nItemWork13233Kind = -1;
-    int32_t m_nItemWork26113Kind = -1;
-    int32_t m_nWnd13233Work = -1;
-    int32_t m_nWnd26113Work = -1;
-    int16_t m_wWnd26113Companion = -1;
     // The item processing window's level reduction of the bag slot already chosen; the recipe
     // window's material page (0, 1) and page count (1, 2).
     void PlaceLevelReduceFocusedItem();
-    int32_t m_nRecipePage = 0;
-    int32_t m_nRecipePages = 1;
-    // The copy of the item placed in an option-change panel or the type change window, which
-    // their grid icons show.
-    ItemInstance m_ItemWorkCopy = {};
-    // Window 26113: the bag slot whose options the confirmation reads (-1 none).
-    int32_t m_nWnd26113OptionSlot = -1;
-    // The option-change panels: per category the high-option flag of the three-option panel and
-    // the row flags of the one-option panel, the one-option panels' kept row labels and the
-    // panels' open times.
-    uint8_t m_byOptionChangeHigh[4] = {};
-    int32_t m_nOptionChangeRowHigh[4][3] = {};
-    char m_szOptionChangeLabels[4][3][256] = {};
-    DWORD m_dwOptionChangeOpenTime[8] = {};
-    // Where the hint rotations of panels 1 and 4 start: their open times.
-    DWORD m_dwHintTime1 = 0;
-    DWORD m_dwHintTime2 = 0;
-    // The type change window: the placed item's letter (0xFF none), bag slot, type byte and the
-    // chosen group (-1 none), and whether its request waits for the server's answer.
-    uint8_t m_byTypeChangeLetter = 0xFF;
-    int32_t m_nTypeChangeSlot = -1;
-    int32_t m_nTypeChangeByte = -1;
-    int32_t m_nTypeChangeChoice = -1;
-    int32_t m_bTypeChangeWaiting = 0;
-    // Each group button's look by choice: 0 normal, 1 chosen, 2 the item's own group.
-    uint8_t m_byTypeChangeButtons[3] = {};
-    // The mode the description window 11953 was opened in; -1 none.
-    int32_t m_nWnd11953Mode = -1;
-    // Set when window 10833 was opened without the 0x3C2F notice.
-    int32_t m_bWnd10833Silent = 0;
-    // The kind of NPC service the NPC menu message opened.
-    uint8_t m_cNpcMenuKind = 0;
-    // The bag slot of the item in the auction window's sale grid; -1 none.
-    int32_t m_nAuctionItemSlot = -1;
-    // Set while the bag shows the highlight of matching items, and the items highlighted.
-    int32_t m_bBagHighlight = 0;
-    std::vector<int32_t> m_HighlightedItems;
-    // The stored values of windows 9841 and 9825.
-    int32_t m_nWnd9841Value = 0;
-    int32_t m_nWnd9825Values[2] = {};
-    // The relic work value of the relic windows; -1 none.
-    int16_t m_wRelicWorkValue = -1;
-    // The game time the server's result for item window 28999 arrived (0 none), and the
-    // countdowns (ms left) of windows 28835 and 28967.
-    DWORD m_dwItemWnd28999ResultTime = 0;
-    int32_t m_nItemWnd28835Countdown = 0;
-    int32_t m_nItemWnd28967Countdown = 0;
-    // The request window 9809's confirmation sends (0x3019): header and ten 32-byte entries from
-    // byte 56, an entry empty when its first 16-bit field is -1.
-    uint8_t m_Request3019[kRequest3019Size] = {};
-    // The sum of the ten prices of the last open request, and whether a personal shop may be set
-    // up where the own character stands.
-    int64_t m_llPersonalShopSum = 0;
     bool PersonalShopPlaceRule();
-    // The timed action (progress window 8337): its start (0 none).
-    DWORD m_dwTimedActionStart = 0;
-    // The own effects (pool handles, 0 none) and whether they are on.
-    int16_t m_wSelfEffects[16] = {};
-    int32_t m_bSelfEffectsOn = 0;
-    // The chat mode (0..10) and the five guild setting bytes of the guild information message.
-    int32_t m_nChatMode = 0;
-    uint8_t m_GuildSettings[5] = {};
 
     // ---- logout and server move ----
-    // The fishing game's times the exit cancels.
-    DWORD m_dwFishSwingStart = 0;
-    DWORD m_dwFishRecastWait = 0;
-    DWORD m_dwFishGaugeFade = 0;
-    // A skill waiting for its ground target: the skill and its hot-key slot (0 none).
-    int32_t m_nGroundTargetSkill = 0;
-    int32_t m_nGroundTargetSlot = 0;
     // Closes the timed notice window 19472, telling the server unless channel 15 is involved.
     void SendScenePacket12296();
     // Sends the fishing answer 0x3063.
     void SendRequest3063(int nValue);
-    // The timed notice window and the end of its countdown in game seconds (0 none).
-    SControl* m_pWnd19472 = nullptr;
-    DWORD m_dwTimedWindowEnd = 0;
     // The login of a server move, sent on the new connection.
     void SendMoveServerLogin();
     // The machines' steps: false when the exit countdown ended the frame's work.
@@ -2192,47 +799,6 @@ public:
     void FailServerMove();
 
     // ---- What the spawn and removal of characters keep and ask ----
-    // The key of the vehicle the own character stands still on; 0 none.
-    int32_t m_nStandingVehicleKey = 0;
-    // The own character's facing in degrees as last spawned.
-    int16_t m_sOwnFacing = 0;
-    // 1: the next own spawn loads the zones around it.
-    int32_t m_bWarpOnSpawn = 0;
-    // Set by the first own spawn after entering the world, with the game time it came at.
-    int32_t m_bOwnSpawned = 0;
-    DWORD m_dwFirstSpawnTime = 0;
-    // When the hourly reminder is due next (game time; 0 not aimed).
-    DWORD m_dwHourlyReminderDue = 0;
-    // The event stage (message 0x1073) and the flag of the stage.
-    int8_t m_cEventStage = 0;
-    int32_t m_bStageFlag = 0;
-    // The cut-scene event flag cleared on leaving a region of code 100 or more.
-    int32_t m_bRegionEventFlag = 0;
-    // The two counters that show control 20803 and the pending region request (three values, -1
-    // none). Entering an event region sets the zone event's music state (m_nEventMusicKind).
-    int32_t m_nRegionCounters[2] = {};
-    int32_t m_bRegionIndicatorFlag = 0;
-    int32_t m_nRegionRequest[3] = {-1, -1, -1};
-    // The party list shown as active.
-    int32_t m_nActivePartyList = 0;
-    // The arena gate request (1 open, 2 closed) and the characters gone in a battle, by id.
-    int32_t m_nBattleGateRequest = 0;
-    std::map<int32_t, DWORD> m_RecentlyGone;
-    // Set when characters came into or left the view in a battle; the rosters take them in.
-    uint8_t m_bBattleNewCharacters = 0;
-    // The battle-entry state (0 none, 1 entered, 2 counting) and its countdown.
-    int32_t m_nBattleEntryState = 0;
-    int32_t m_nBattleSecondsLeft = 0;
-    DWORD m_dwBattleCountdownEnd = 0;
-    int32_t m_nBattleCounters[4] = {};
-    // The result byte of the 180-second countdown panel (255: closed without a result).
-    uint8_t m_byBattleCountdownResult = 0;
-    // Where the minimap window stood before an event moved it away.
-    int16_t m_sMinimapSavedPos[2] = {};
-    // The own Pran's model kind.
-    int32_t m_nPranModelKind = 0;
-    // 0: the special object may take the camera.
-    int32_t m_nSpecialCameraState = 0;
 
     // Seams of the hot-key bars, the Pran windows, the party rows, the camera, the character window
     // and the effects: the in-game windows and the combat subsystem give them their effect.
@@ -2253,44 +819,6 @@ public:
     // ---- keyboard, mouse and command input, control-event routing, keyboard steering ----
     // 1 when world input (steering, world clicks) must be ignored now.
     int IsWorldInputBlocked(DWORD dwNow);
-    // The movement keys' state as the steering step saw it last: first side-step, forward, second
-    // side-step, backward.
-    int32_t m_bKeyTurning = 0;
-    int32_t m_nKeyMoving = 0;
-    float m_fKeyMoveAngle = 0;
-    float m_fLeanFrom = 0;
-    float m_fLeanTo = 0;
-    DWORD m_dwLeanStart = 0;
-    uint8_t m_cKeyState[4] = {};
-    // When the own character appeared, and the last move order the server gave it; steering waits
-    // after both.
-    DWORD m_dwAppearTime = 0;
-    DWORD m_dwServerMoveOrderTime = 0;
-    int32_t m_bRepairMode = 0;
-    uint8_t m_bPromptWait = 0;
-    // Ability 71 of the own buffs: no movement from keys.
-    int32_t m_bMoveLockBuff = 0;
-    // Set from an accepted entry invitation until the server ends the wait; commands but Esc are
-    // ignored meanwhile.
-    uint8_t m_bEntryWait = 0;
-    // Set while the match entry window is open for an answer.
-    uint8_t m_bEntryOpen = 0;
-    // The movement controller's two pending stops.
-    int32_t m_bStopPending = 0;
-    int32_t m_bCastStopPending = 0;
-    // The fishing game's bait (the swing, re-cast wait and gauge fade are kept with the exit's).
-    int32_t m_nFishBaitItem = 0;
-    // The last cursor position of a mouse event a control took.
-    int32_t m_nCursorX = 0;
-    int32_t m_nCursorY = 0;
-    // The pending entry of pop-up 14161 (-1 none).
-    int16_t m_sPopup14161Entry = -1;
-    // The purpose of the channel list and of the server move after it; the land code of the own
-    // position.
-    int32_t m_nMovePurpose = 0;
-    int16_t m_wLandKind = 0;
-    // The four entries of window 28800 (-1 empty).
-    int32_t m_nFourSlotEntries[4] = {-1, -1, -1, -1};
 
     // What input and routing hand to the other in-game subsystems. Virtual, so that the scene's
     // tests can watch which handler a key, click or control event reaches; until their subsystems
@@ -2347,20 +875,10 @@ public:
     virtual int SelectPageOf3(int nControlId);
     virtual int SetMinimapScale(int nControlId);
     virtual int UseActionButton(int nButton);
-    // The learned-skill slot each action button (26625 + t) names: 0-19 the first learned list,
-    // 20-39 the second, 40-59 the third, anything else none. Each button names its own slot.
-    uint8_t m_byActionButtonSlots[36] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11,
-                                         12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23,
-                                         24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35};
     virtual int ToggleChatFilter(int nFilter);
     virtual int OpenChatModeMenu();
     virtual int SetChatMode(int nMode);
     virtual int StepWindowSize(int nStep);
-    // How many of the extra hot-key bars 1-3 are shown (4 on restore: bars 1 and 2, no more), and
-    // the chosen tabs of the skill and skill trainer windows.
-    int32_t m_nHotKeyBarState = 0;
-    int32_t m_nSkillWindowTab = 0;
-    int32_t m_nSkillTrainerTab = 0;
     virtual int StepChatLines(int nControlId);
     virtual int StepPanelSize(int nControlId);
     virtual int ShowCountText();
@@ -2634,17 +1152,6 @@ public:
     virtual int AskStorageMoney();
     // The amount dialog's answer for the trade money: a valid amount becomes the offer's money.
     void SetTradeMoney(int64_t llAmount);
-    // Game time of the last change of the own offer's lock.
-    DWORD m_dwTradeLockTime = 0;
-    // The monthly ranking window's two lists (a name empty: no row) and the own value in each,
-    // as the ranking message leaves them.
-    static constexpr int kRankingEntries = 10;
-    struct RankingList {
-        int32_t nValues[kRankingEntries] = {};
-        char szNames[kRankingEntries][16] = {};
-        int32_t nOwnValue = 0;
-    };
-    RankingList m_RankingLists[2];
     int RefreshRankingList();
     // The number window an item opens, and the question before an item of kind 802 is used.
     int ShowNumberWindow();
@@ -2652,11 +1159,6 @@ public:
     // The service window 19713 the server opens as window kind 33: its chosen tab (-1 none) and
     // two values.
     int OpenServiceWindow();
-    int32_t m_nServiceChoice = -1;
-    int32_t m_nServiceValue = 0;
-    int32_t m_nServiceCount = 0;
-    // When the periodic query was last sent (its start time is m_nPeriodicRequest).
-    DWORD m_dwPeriodicQuerySent = 0;
     virtual int OnItemWindowButton13188(int nControlId);
     virtual int SelectSaleMarketTab(int nTab);
     virtual int SelectSaleDuration(int nRow);
@@ -2698,8 +1200,6 @@ public:
     // Asks to move to the channel of a row of list 14594 (0x3C05, after the hunting stop); 1 when
     // sent. The channel asked for, and whether the move button asked.
     int RequestChannelMove(int nRow);
-    int32_t m_nRequestedChannel = -1;
-    int32_t m_bChannelMoveByButton = 0;
     virtual int OnDungeonCloseButton();
     virtual int AnswerDungeonEntry(int nChoice);
     virtual int RestoreDungeonWindow();
@@ -2715,7 +1215,6 @@ public:
     // 1 when the teleport list's selected row (kept as m_nTeleportRow) may be used, else 0 after
     // its notice.
     int CanUseTeleportRow();
-    int32_t m_nTeleportRow = -1;
     virtual int OnMapMonsterSearch();
     virtual int UpdateMapSearchSuggestions();
     virtual int OnMapSearchSuggestion(int nRow);
@@ -2732,9 +1231,6 @@ public:
     virtual int TogglePuzzleCategory(int nCategory);
     virtual int ShowPuzzleGoods(int nEntry);
     virtual int OnControl29529();
-    // The help tree's selected entry (topic x 10 + entry, -1 none) and window 26576's state.
-    int32_t m_nHelpSelectedEntry = -1;
-    int32_t m_nScheduleWindowState = 0;
     // The puzzle request of sub-kind 1 (the counts).
     void RequestPuzzleState();
     // The puzzle board and shop: the pieces' counts and the coupons' readiness, the tab (0 board,
@@ -2750,23 +1246,6 @@ public:
     void ShowPuzzleTreeRows();
     void LayoutPuzzleBoard();
     void UpdatePuzzleVisibility();
-    static constexpr int kPuzzlePieces = 27;
-    static constexpr int kPuzzleCoupons = 24;
-    static constexpr int kPuzzleCategories = 11;
-    static constexpr int kPuzzleMenuEntries = 49;
-    static constexpr int kPuzzleCategoryStart[kPuzzleCategories] = {0, 6, 31, 35, 39, 40, 42, 46, 47, 48, 49};
-    int32_t m_nPuzzlePieceCounts[kPuzzlePieces] = {};
-    uint8_t m_bPuzzleCouponReady[kPuzzleCoupons] = {};
-    int32_t m_nPuzzleTab = 0;
-    int32_t m_nPuzzleBoardTop = 0;
-    int32_t m_nPuzzleBoardBottom = 322;
-    int32_t m_nPuzzleBoardOffset = 0;
-    uint8_t m_bPuzzleCategoryOpen[kPuzzleCategories] = {};
-    int32_t m_nPuzzleTreeTop = 50;
-    SControl* m_pPuzzlePieceTexts[kPuzzlePieces] = {};
-    SControl* m_pPuzzleCouponTexts[kPuzzleCoupons] = {};
-    SControl* m_pPuzzleMakeButtons[kPuzzleCoupons] = {};
-    SControl* m_pPuzzlePieceImages[kPuzzleCoupons][8] = {};
     virtual int AskRepairList();
     virtual int OnFriendButton14145();
     virtual int OnFriendListButton(int nIndex);
@@ -2776,179 +1255,11 @@ public:
     virtual int RefreshTitleList(int nTab, int nPage, int bForce);
     virtual int TogglePartyWindow();
 
-    // What the stages' own actions keep and read. The windows these belong to fill them.
-    // The own character may ask for the guild's special request (control 10750).
-    int32_t m_bOwnRequestFlag = 0;
-    // The items of the priced offer that windows 9825 and 9841 show, and of the trade partner's
-    // offer in window 9729.
-    ItemInstance m_OfferItems[10] = {};
-    ItemInstance m_PartnerTradeItems[10] = {};
-    // Window 17665 folded to its small form.
-    int32_t m_bBattleRoomFolded = 0;
-    // The bag slots placed in the item-slot windows (-1 empty): 20784 and 27008 (base and four
-    // materials), 28673 (base, stone, material); the converted item 27008 shows, and whether window
-    // 28673 still wants its stone and its material.
-    int32_t m_nGearCoreSlots[5] = {-1, -1, -1, -1, -1};
-    int32_t m_nConvertCoreSlots[5] = {-1, -1, -1, -1, -1};
-    ItemInstance m_ConvertCoreResult = {};
-    int32_t m_nOverCoreSlots[3] = {-1, -1, -1};
-    int32_t m_bOverCoreStone = 0;
-    int32_t m_bOverCoreMaterial = 0;
-    // The modes (0 confirm, 1 result shown, 2 the second step) of combination windows 28835, 28967.
-    int32_t m_nItemWnd28835Mode = 0;
-    int32_t m_nItemWnd28967Mode = 0;
-    // The puzzle board (window 24673, its state in m_byWnd24673State: 0 a new board, 1 waiting for
-    // start, 2 running, 3 stop asked, 4 the result shown): the time of the last step or of the
-    // result, the flag and bag slot of the item that opened it, the step into the visiting order,
-    // the skip of the marked cell, the marked cell, the prize and bonus items of the answer and the
-    // time of the stop request.
-    DWORD m_dwWnd24673StepTime = 0;
-    uint8_t m_byPuzzleItemFlag = 0;
-    uint8_t m_byPuzzleBagSlot = 0;
-    int8_t m_cPuzzleStep = 0;
-    uint8_t m_bPuzzleSkip = 0;
-    uint8_t m_byPuzzleMarkedCell = 0;
-    int16_t m_sPuzzlePrize = 0;
-    int16_t m_sPuzzleBonus = 0;
-    DWORD m_dwPuzzleRequestTime = 0;
-    // The picture kind (491..495) of each cell, which its picture shows.
-    int16_t m_sPuzzleCellKinds[25] = {};
     // The item tooltip of an item id (1..25999) at the cursor.
     void ShowItemIdTooltipAtCursor(int nItemId);
-    // Set when the options window's game page closed; the options are written later.
-    int32_t m_bOptionsChanged = 0;
-    // The appearance preview's three values (face, hair, tint), 0 while nothing is previewed, and
-    // the bag slot of the item the preview shows (-1 none).
-    int32_t m_nAppearancePreview[3] = {};
-    int32_t m_nPreviewBagSlot = -1;
-    // Registered for party matching.
-    int32_t m_bPmRegistered = 0;
-    // The auction: the result page and its last-page flag, the page of the own listings (0 or 1)
-    // and the sales money waiting.
-    int32_t m_nAuctionPage = 0;
-    int32_t m_bAuctionLastPage = 0;
-    int32_t m_nAuctionListPage = 0;
-    int64_t m_llAuctionMoney = 0;
-    // The hot-key table as the settings window found it (396 bytes).
-    uint8_t m_HotKeyBackup[396] = {};
-    // The last mailbox refresh (0 none).
-    DWORD m_dwMailRefreshTime = 0;
-    // The stat-point panel: its stage (0 choosing, 1 confirming) and the amount chosen.
-    int32_t m_nStatPointStage = 0;
-    int32_t m_nStatPointAmount = 0;
-    // The relic window's chosen entry (-1 none) and the relic table's value for its chosen row and
-    // material slot.
-    int16_t m_sRelicChoice = -1;
-    int32_t m_nRelicRequestValue = 0;
-    // The count window 18297 offers (1..5; 0 none).
-    int16_t m_sCountChoice = 0;
-    // The own Pran's colour byte (high nibble brightness, low nibble hue).
-    uint8_t m_byPranColour = 0;
-    // Window 11152: whether its options may be changed, and their bits.
-    int32_t m_bWnd11152Option = 0;
-    int32_t m_nWnd11152Mask = 0;
-    // The sale market: the result page, the total of entries found, the item ids behind the name
-    // suggestions and the items of the page's 40 entries.
-    int32_t m_nSalePage = 0;
-    int32_t m_nSaleTotal = 0;
-    int16_t m_sSaleSuggestIds[10] = {};
-    ItemInstance m_SaleEntryItems[40] = {};
-    // The sale market's registration (the bag slot, -1 none, and a copy of its item), the hours of
-    // a new listing and the search filters' rows (the level and refine ranges are m_nShopValues).
-    int32_t m_nSaleRegSlot = -1;
-    ItemInstance m_SaleRegItem = {};
-    int32_t m_nSaleDuration = 24;
-    int32_t m_nSaleCategory = 0;
-    int32_t m_nSaleSubCategory = 0;
-    int32_t m_nSaleGrade = 0;
-    // The title window's tab (-1 before the first list) and page.
-    int8_t m_cTitleTab = -1;
-    int8_t m_cTitlePage = 0;
-    // The premium shop's search mode and search text.
-    int32_t m_bPremiumSearchMode = 0;
-    char m_szPremiumSearchText[128] = {};
-    // The search text of the last page built, the goods ids the page build collected, the goods
-    // behind the ten suggestion rows and the game time of the last pick.
-    char m_szPremiumLastSearch[128] = {};
-    static constexpr int kPremiumResultCount = 1000;
-    int32_t m_nPremiumResultIds[kPremiumResultCount] = {};
-    int16_t m_sPremiumSuggestIds[10] = {};
-    DWORD m_dwPremiumPickTime = 0;
-    // The shop refuses to open while shops are blocked, and stays shut without the premium feature.
-    int32_t m_bShopBlocked = 0;
-    int32_t m_bPremiumFeature = 1;
-    // The text the second account web page is formatted with.
-    char m_szWebPageText[32] = {};
-    // The puzzle: the coupon counts, the exchange dialog's mode (0 pieces, 1 coupons), target, amount
-    // and maximum, and the goods records behind the rows of list 29523.
-    int32_t m_nPuzzleCouponCounts[24] = {};
-    int32_t m_nPuzzleExchangeMode = 0;
-    int32_t m_nPuzzleExchangeTarget = 0;
-    int32_t m_nPuzzleExchangeAmount = 0;
-    int32_t m_nPuzzleExchangeMax = 0;
-    int32_t m_nPuzzleGoodsRecords[128] = {};
-
-    // ---- what the skill and title rows read and write ----
-    // The count the counter skill (first buff ability 337) shows against 800.
-    int32_t m_nCounterSkillCount = 0;
-    // The conditions of title condition kinds 1 and 2 (non-zero: met), and whether the title row
-    // clicked last shows one of the eleven displayed titles (the title window reads it).
-    int32_t m_nTitleCondition1 = 0;
-    uint8_t m_byTitleCondition2 = 0;
-    uint8_t m_bTitleClickedDisplayed = 0;
 
     // ---- the B layer: interface, timers, fishing and control events ----
-    // What the per-frame interface step (UpdateUI) counts down and keeps in step. The zone event
-    // stage (message 0x1094): its end in game seconds (0 none), the next record of its step table
-    // and its length in seconds; the end of the index countdown in game seconds (0 none).
-    DWORD m_dwEventStageEnd = 0;
-    int8_t m_cEventStep = 0;
-    int16_t m_wEventStageSeconds = 0;
-    DWORD m_dwIndexEnd = 0;
-    // The zone event's ground markers: end time (game ms, 0 free), kind, x and z.
-    struct EventGroundMarker {
-        int32_t nEndTime;
-        int16_t sKind;
-        int16_t sX;
-        int16_t sZ;
-        int16_t sUnused;
-    };
     static_assert(sizeof(EventGroundMarker) == 12);
-    EventGroundMarker m_EventMarkers[20] = {};
-    // The sliding banner's start (0 none); the event stage's steps start it as well.
-    DWORD m_dwBannerStart = 0;
-    // The dungeon stage (0..26), the hint kind of its last change and the time of that change; the
-    // stage result's arrival (0 none), the stages it gained and whether it was shown.
-    DWORD m_dwStageHintTime = 0;
-    int16_t m_wStage = 0;
-    int16_t m_wStageHintKind = 0;
-    DWORD m_dwStageResultTime = 0;
-    int16_t m_wStageGain = 0;
-    uint8_t m_bStageCleared = 0;
-    // The armed self-revival's end in game seconds and its revive wait in ms.
-    DWORD m_dwAutoReviveEnd = 0;
-    DWORD m_dwAutoReviveWait = 0;
-    // A server event scene that involves the player: 0 none, 2 played on every frame.
-    uint8_t m_cEventSceneState = 0;
-    // The revive boxes: the event map's (opened at, 0 none) and map state 3's (opened at, and open).
-    DWORD m_dwEventDeathTime = 0;
-    DWORD m_dwRegionDeathTime = 0;
-    int32_t m_bRegionDeathBox = 0;
-    // The status panel's countdown (ms left, 0 none), its last update and its label.
-    DWORD m_dwStatusCountdown = 0;
-    DWORD m_dwStatusCountdownTick = 0;
-    SControl* m_pStatusCountdownLabel = nullptr;
-    // The wait before request 0x3C7C may go out again (ms, 0 none) and its last update.
-    DWORD m_dwRequestGuard = 0;
-    DWORD m_dwRequestGuardTick = 0;
-    // The megaphone panel 24645 that the [MegaPhone] option shows.
-    SControl* m_pMegaphonePanel = nullptr;
-    // The timed gauge window's countdown: its start and its running duration (0 none).
-    DWORD m_dwTimedGaugeStart = 0;
-    DWORD m_dwTimedGaugeLength = 0;
-    // The player chosen in the player context menu: the id (0 none) and the name.
-    int32_t m_nMenuPlayerId = 0;
-    char m_szMenuPlayerName[16] = {};
     // Steps of the interface step: the service windows closed after a stage result, the server's
     // event scene played on, and the status panel's countdown.
     void CloseWindowsAfterStage();
@@ -2999,12 +1310,6 @@ public:
     void ShowPrisonDrawResult();
     int PrisonReelLength() const;
     void FillPrisonReel();
-    static constexpr int kPrisonReelLength = 15;
-    int32_t m_nPrisonAnswerValue = 0;
-    int32_t m_nPrisonRewardId = 0;
-    int32_t m_nPrisonRewardCount = 0;
-    int32_t m_nPrisonDrawKey = 0;
-    int32_t m_nPrisonReel[kPrisonReelLength] = {};
     // The hot-key bars rebuilt from the battle set, and the Pran window's parts refreshed.
     virtual void RefreshBattleHotKeyBars(int nIndex);
     virtual void RefreshPranWindow();
@@ -3013,29 +1318,11 @@ public:
     void RefreshPranLevel();
     void RefreshPranStatus();
     void RefreshPranGauges();
-    int32_t m_nPranShownLevel = -1;
-    int32_t m_nPranPage = 0;
     virtual void RefreshPranEquipment();
     virtual void RefreshPranBag();
     virtual void RefreshPranQuickBar();
     virtual void RefreshPranSkillList();
     // ---- window positions, interface files and the options window ----
-    // The window positions as "UI\UIPos.bin" keeps them, the system list's size step (0..12; the
-    // chat list's is m_nChatListStep) and whether the player keeps the minimap window in sight
-    // (the default layout puts it out of sight otherwise).
-    UIPosRecord m_UIPos = SceneStartWindowPositions();
-    int32_t m_nSystemListStep = 0;
-    uint8_t m_bMinimapShown = 1;
-    // The description tables (their texts end within their fields), the battlefield camera records
-    // and the scene's areas keyed by map byte.
-    char m_szDungeonNames[kDungeonCount][kInterfaceNameSize] = {};
-    char m_szDungeonTexts[kDungeonCount][kInterfaceTextSize] = {};
-    char m_szDevirNames[kDevirSpotCount][kInterfaceNameSize] = {};
-    char m_szDevirTexts[kDevirSpotCount][kInterfaceTextSize] = {};
-    // The Devir window's page (0..5).
-    int32_t m_nDevirPage = 0;
-    BFCamRecord m_BFCamRecords[kBFCamRecordCount] = {};
-    std::map<uint8_t, AreaBox> m_AreaBoxes;
     // The default layout (a missing position file, button 11772); the interface scale applied with
     // the layouts that follow it (a value not finite or outside 1.0..2.0 counts as 1.0).
     void SetDefaultWindowPositions();
@@ -3061,10 +1348,6 @@ public:
     // The own money, grouped, in the bag's money label and the labels of the windows that repeat
     // it (only while the bag's label exists); the auction rows recompute their time and price look.
     void RefreshMoneyLabels();
-    // The bag slot whose item the item processing holds (-1 none): its next item-slot message is
-    // kept here whole instead of going into the bag.
-    int32_t m_nProcessedBagSlot = -1;
-    uint8_t m_ProcessedItemMessage[36] = {};
     // What these handlers ask of the windows they refresh. Until the bag, storage, item, Pran,
     // skill and character windows are built they do nothing (stubs, one file per subsystem).
     // bag, storage and description windows
@@ -3084,8 +1367,6 @@ public:
     virtual void RefreshInventoryGrid();
     void RefreshQuickSlotItemCounts(int nBars);
     virtual void ResetInventoryIconStates();
-    // The bag slot an option-change panel draws as in use (-1 none).
-    int32_t m_nOptionChangeMarkedSlot = -1;
     virtual void RefreshItemWindowCounters();
     virtual void RefreshItemWindow13201();
     // Entry 0..23 of the premium shop list; -1 all.
@@ -3103,36 +1384,11 @@ public:
     // (0 none; the list's refresh clears it).
     // Aligned, so that the entries' 32-bit fields are (the records are packed).
     alignas(4) FriendEntry m_Friends[kFriendEntryCount] = {};
-    DWORD m_dwFriendRefreshTime = 0;
-    // The six chat rooms: the server's id of each (0 closed), the game time of its last line the
-    // player has not seen (0 none), its member count and its member places; the room the friend
-    // window shows (-1 none).
-    struct ChatRoom {
-        int32_t nRoomId = 0;
-        DWORD dwUnseenTime = 0;
-        int16_t sMemberCount = 0;
-        alignas(4) ChatRoomMember Members[kChatRoomMembers] = {};
-    };
-    ChatRoom m_ChatRooms[kChatRoomCount];
-    int16_t m_sCurrentChatRoom = -1;
-    // The chat invitation as it came (the window that answers it reads both halves) and the game
-    // time of the last messenger event the player has not seen (0 none).
-    uint8_t m_ChatInvitation[32] = {};
-    DWORD m_dwMessengerTime = 0;
-    // The own place in the guild member list (-1 without a guild) and the two territory-owner
-    // flags: the guild and territory code set them; the chat modes and the garbling read them.
-    int32_t m_nOwnGuildMemberIndex = -1;
-    int32_t m_nTerritoryFlags[2] = {};
     // The friend list's redraw (the friend window's room choice is OnFriendListButton). Seam: the
     // friend window gives it its effect (until then the redraw only clears the stamp).
     virtual void RefreshFriendList();
 
     // ---- chat input, chat commands and window toggles ----
-    // The chat filters' mask (bit i: filter button i checked) and the game time it last changed;
-    // the chat list's size step (0..12).
-    uint32_t m_dwChatFilterMask = 0x7F;
-    DWORD m_dwChatFilterTime = 0;
-    int32_t m_nChatListStep = 0;
     // Refills the chat input with the mode's prefix (a whisper keeps the addressee of szText);
     // bClose 1 closes the input box.
     virtual int BuildChatPrefix(const char* szText, int bClose);
@@ -3146,23 +1402,6 @@ public:
     virtual void AskSellPrice(int nBagSlot);
     // Links the item of the container slot into chat with the chat input's text.
     virtual void SendItemChat(int nContainer, int nSlot);
-    // Set while window 8449 is open in its mode beside the inventory.
-    int32_t m_bWindow8449Mode = 0;
-    // The service reels' start (0 while they stand) and the scene's blocking flag that keeps the
-    // inventory as it is; the item-work code sets them.
-    DWORD m_dwServiceReelStart = 0;
-    int32_t m_bInventoryLock = 0;
-    // The text the confirmation of button 16148 shows as its second line (the request's sender).
-    char m_szRequest16148Text[32] = {};
-    // The NPC shop's mode (1 buying, 2 selling; 0 no shop) and the tax the zone's nation takes:
-    // the nation, its own rate and the rate for foreigners.
-    int32_t m_nShopMode = 0;
-    int32_t m_nTaxNation = 0;
-    int32_t m_nTaxRates[2] = {};
-    // The world point under the cursor on the world map, and the memo whose menu (11825) shows
-    // beside its label (-1 none).
-    int32_t m_nMapCursor[2] = {};
-    int32_t m_nHoveredMapLabel = -1;
     // Seams of the item and social subsystems: a purchase from an NPC shop row and the teleport
     // window's closer. The chat list laid out for a size step (clamped to 0..12).
     int BeginShopPurchase(int nRow);
@@ -3174,91 +1413,20 @@ public:
     // the hidden box until the next opening.
     int MessageBoxPurpose() const;
     void SetMessageBoxPurpose(int nPurpose);
-    // The box's second value (B), which its opener sets beside the box's own value (A).
-    int32_t m_nMessageBoxValue2 = 0;
     // What the box's first button did for its purpose; 1 when the purpose was one of the table's.
     int RunMessageBoxPurpose(int nPurpose, int nA, int nB);
-    // The amount dialog: its purpose (0 closed), two arguments by purpose and the largest count
-    // the maximum button writes.
-    struct AmountDialogState {
-        int32_t nPurpose = 0;
-        int32_t nArg1 = 0;
-        int32_t nArg2 = 0;
-        int32_t nMaximum = 0;
-    };
-    AmountDialogState m_AmountDialog;
     // Opens the amount dialog for a purpose: captions, the input's length and the maximum.
     void OpenAmountDialog(int nPurpose, int nCaption1, int nCaption2, int nDigits, int nMaximum);
     // Closes it after success: hidden, purpose and arguments 0, the focus released.
     void CloseAmountDialog();
     // A refused entry: the notice stays and the input is prepared again.
     void RetryAmountDialog(const char* szNotice, int nDigits, int nMaximum);
-    // Values of the scene that the box's purposes send, left by the windows that open it: the chosen
-    // player, the mail keys, the name field and the four selection bytes (the shop's NPC is the
-    // talking NPC).
-    int32_t m_nChosenPlayer = 0;
-    // The invitation checks of the chat-room invite list, by friend entry, and the party list whose
-    // member menu opened last.
-    uint8_t m_bInviteChecks[50] = {};
-    int32_t m_nMenuGroupList = 0;
-    int32_t m_nPendingMailKeys[2] = {};
-    char m_szNameField[16] = {};
-    uint8_t m_SelectionBytes[4] = {};
-    // The prompt 0x3041 purpose 12353 answers, kept as received (48 bytes).
-    uint8_t m_KeptPrompt[48] = {};
-    int32_t m_bPromptKept = 0;
-    // The pending flag purposes 4132 and 13182 test, the skill 10244 keeps and 10809's text.
-    int32_t m_bBoxPending = 0;
-    int32_t m_nKeptLearnSkill = 0;
-    char m_szBoxText[256] = {};
-    // The board event's choice purpose 19736 sends (-1 none: 3) and the window that takes the focus
-    // back after the answer.
-    int32_t m_nPendingBoardChoice = -1;
-    SControl* m_pPendingBoardWindow = nullptr;
-    // The room code's parts of purpose 17751: the scene's room value and the selected entry's.
-    int32_t m_nRoomValue = 0;
-    int32_t m_nSelectedRoomEntryValue = 0;
-    // The friend entry 14165 and 14166 answer for (-1 none), the colour window's three choices and
-    // the bag slot 20192 uses (-1 none).
-    int32_t m_nKeptFriendEntry = -1;
-    int32_t m_nColourChoices[3] = {};
-    int32_t m_nItemUseSlot = -1;
-    // The pending bag slot and target of purpose 29605 (-1 none), the restricted flag, the time
-    // purpose 12317 last used an item and the time 17427 last bought.
-    int32_t m_nPendingRepairSlot = -1;
-    int32_t m_nPendingRepairTarget = -1;
-    int32_t m_bRepairRestricted = 0;
-    DWORD m_dwItemUseTime = 0;
-    DWORD m_dwCashPurchaseTime = 0;
-    // The pending id purpose 16148 answers and the guild-funds values the money dialogs use
-    // (the storage money is the object manager's).
-    int32_t m_nPendingAnswerId = 0;
-    int32_t m_bGuildFundsLocked = 0;
-    int32_t m_bGuildFundsRight = 0;
-    int64_t m_llGuildFunds = 0;
-    // The guild's three 36-byte notice lines.
-    char m_GuildNotices[3][36] = {};
-    // The guild funds panel (set by the guild window), the 32 guild flags and the NPC service mode
-    // the skill-reset confirmation tests (14 the guild trainer).
-    SControl* m_pGuildFundsPanel = nullptr;
-    uint8_t m_GuildFlags[32] = {};
-    int32_t m_nServiceMode = 0;
     // Operations the purposes run whose subsystems are built elsewhere (do nothing until then).
     virtual void ShowQuestPreviewPanel(int bShow);
     // ---- item use ----
     // Uses the item of a bag slot (container 1): refused, asked, opened, timed or requested as its
     // kind says; 1 when the use was handled.
     virtual int UseInventoryItem(int nSlot, int nContainer);
-    // The next use skips the one-second spacing once; every use clears it.
-    uint8_t m_bForceNextItemUse = 0;
-    // The bag slots the windows item use opens keep (-1 none), and whether the kind-802 question
-    // waits. The letter window's slot and form are m_wLetterItemSlot and m_byLetterItemVariant.
-    int32_t m_nKind802Slot = -1;
-    int32_t m_bKind802Pending = 0;
-    int16_t m_sWindow28800Slot = -1;
-    int32_t m_nPresetItemSlot = -1;
-    int32_t m_nSlotListSlot = -1;
-    int32_t m_nAppearanceItemSlot = -1;
     // What item use opens in windows and tables of other areas; a kind table answering 0 lets the
     // use go on. The B layer takes the first table; the second is a seam doing nothing (0) until
     // its windows are built.
@@ -3339,111 +1507,14 @@ public:
     void CancelHotKeySettings();
     // The auction window the server opens: shown with its list rebuilt, as the active window.
     void OpenAuctionWindow();
-    // The stat chosen in the stat-point panel (0-4).
-    int32_t m_nStatPointStat = 0;
-    // The skill points the skill window was opened with, and the skill-reset window's working copy
-    // of the learned-skill bits with the points it starts from.
-    uint16_t m_wSkillWindowPoints = 0;
-    uint8_t m_SkillResetBits[120] = {};
-    int16_t m_sSkillResetPoints = 0;
-    // While set the talk with the own Pran does not start.
-    int32_t m_bPranTalkBlocked = 0;
-    // The values a basic-skill click of flag 0 or 1 needs non-zero; the automatic actions and the
-    // world clicks keep them.
-    int32_t m_nBasicSkillGate[2] = {1, 1};
-    // The tab value table (40-byte entries, four per group; empty until the tables give it), the
-    // group the four-tab selector shows and its chosen tab.
-    std::vector<uint8_t> m_TabValueTable;
-    int32_t m_nTabGroup = 0;
-    int32_t m_nTabOf4 = 0;
-    // What the escape chain forgets or tests: the leave in progress (escape no longer stops its
-    // countdown), the own character's pending action (the bag highlight filter it forgets is
-    // m_nHighlightFilter), the quest-information window opened by the client (kind 27 told), the
-    // Pran of the player the player menu names and the entry of list 10801 (-1 none).
-    int32_t m_bLeaveInProgress = 0;
-    int32_t m_bOwnActionFlag = 0;
-    int32_t m_bQuestInfoOpenedByClient = 0;
-    int32_t m_nChosenPlayerPran = 0;
-    int32_t m_nWnd10801Entry = -1;
     // ---- per-frame head-up display, timed actions, window timers and crafting checks ----
     // Aims the area skill of hot-key slot `nSlot` at the point under the cursor (groundY is kept
     // for the callers' form; the point is picked).
     void UpdateAreaTargetMarker(float fGroundY, int nSlot);
-    // The ten-minute countdown of text 18407: its start (0 none).
-    DWORD m_dwCountdownStart = 0;
-    // When the last hourly pair was shown and the pair's index (even, 0..20; -1 until the first
-    // pair, which starts at a random one); the auction
-    // request's last time (0 none).
-    DWORD m_dwHourlyNoticeTime = 0;
-    int32_t m_nHourlyNoticeIndex = -1;
-    DWORD m_dwAuctionRefreshTime = 0;
-    // The two alternating texts of control 10843 and the one shown last.
-    char m_szAltCaptions[2][256] = {};
-    int32_t m_nAltCaptionShown = 0;
-    // The dialogue caption script (0..11) and its start (0 none); its step is m_nActionTextStep.
-    int32_t m_nCaptionScript = 0;
-    DWORD m_dwCaptionScriptStart = 0;
-    // The ground-target cursor's least range (m_nGroundTargetRange is the most).
-    int32_t m_nGroundTargetMinRange = 0;
-    // The identify mode's two kept values (-1 none: no item waits for identification).
-    int32_t m_nIdentifyValues[2] = {-1, -1};
-    // The crafting window's chosen entry of the craftable list (-1 none) and amount; the recipe
-    // window's bag slot (-1 none).
-    int32_t m_nCraftListIndex = -1;
-    int32_t m_nCraftAmount = 0;
-    int32_t m_nRecipeSlot = -1;
-    // The crafting window's tab (0..2), its three selectors, the catalogue page with its last
-    // page, and the material panel's page (0 or 1) of its pages (1 or 2).
-    int32_t m_nCraftTab = 0;
-    int32_t m_nCraftCategory = 0;
-    int32_t m_nCraftGroup = 0;
-    int32_t m_nCraftSub = 0;
-    int32_t m_nCraftPage = 0;
-    int32_t m_nCraftLastPage = 0;
-    int32_t m_nCraftMaterialPage = 0;
-    int32_t m_nCraftMaterialPages = 1;
     // The catalogue builders of the three tabs.
     void BuildCraftCatalogueA();
     void BuildCraftCatalogueB();
     void BuildCraftCatalogueC();
-    // What the windows that start timed actions keep for their completion: the follow-up flag of
-    // the 12342 prompt, the value of the 14942 window, the three values of the 26431 window and of
-    // the revive-wait window (type 9).
-    int32_t m_bPromptFollowUp = 0;
-    int32_t m_nWnd14942Value = 0;
-    int32_t m_nTypeChangeValues[3] = {};
-    int32_t m_nReviveWaitValues[3] = {};
-    // A roulette countdown of the window timers.
-    struct RouletteTimer {
-        DWORD dwStart = 0;
-        int32_t nTickWidth = 0;
-        int32_t nSecondsLeft = 0;
-        int32_t nStep = 3;
-        int32_t nGlow = 0;
-        int32_t bTick = 0;
-        int32_t bSecondFrame = 0;
-    };
-    RouletteTimer m_ItemRoulette;
-    RouletteTimer m_BoardRoulette;
-    // The zone countdown's end (game time, 0 none).
-    DWORD m_dwZoneCountdownEnd = 0;
-    // The nation war's end (game time, 0 none; the nation standings set it) and its banner's text.
-    DWORD m_dwNationWarEnd = 0;
-    char m_szWarBannerText[256] = {};
-    // Blink starts (0 none): button 11790 (a request waits in window 13393), the community buttons
-    // 4103 and 4226, buttons 14146-14151.
-    DWORD m_dwBlinkStarts[8] = {};
-    // The 180-second countdown: its end in whole game seconds (0 none), state and result bytes
-    // (the result is m_byBattleCountdownResult).
-    DWORD m_dwCountdown180End = 0;
-    uint8_t m_byCountdown180State = 0;
-    // The refine reels (started by m_dwItemWnd28999ResultTime) and the service reels: three stop
-    // values each, which reels have stopped, and the refine result code.
-    int32_t m_nRefineReelStops[3] = {};
-    int32_t m_nServiceReelStops[3] = {};
-    uint8_t m_bRefineReelStopped[3] = {};
-    uint8_t m_bServiceReelStopped[3] = {};
-    int32_t m_nRefineResult = 0;
     // The refine reels' end: the result's sound, notice and the window's slots and texts.
     void FinishRefineReels();
     // What the periodic jobs and countdowns end in. Seams: the item roulette, the board window,
@@ -3463,63 +1534,9 @@ public:
     // in the result grid when asked. Seam: the item grids give it its effect.
     virtual void ShowReelSlots(int /*bWithResult*/) {}
     // ---- quest progress, results, prompts and small messages ----
-    // The quest table (m_QuestLog, 33 entries of 44 bytes): the ids in a parallel array (0 none),
-    // the due times of each entry's timed objectives (wall-clock seconds), the entry last written
-    // (-1 none) and the game time of the last update.
-    static constexpr int kQuestEntries = 33;
-    static constexpr int kQuestEntrySize = 44;
-    static constexpr int kQuestObjectives = 5;
-    int16_t m_QuestIds[kQuestEntries] = {};
-    int64_t m_QuestDueTimes[kQuestEntries][kQuestObjectives] = {};
-    int32_t m_nLastQuestEntry = -1;
-    DWORD m_dwQuestUpdateTime = 0;
-    // The reels of an item work's result: the result's first 16 bytes, the outcome, the start
-    // (game time) and the three stop positions in pixels; 0 the work of window 28673, 1 the
-    // item-processing work.
-    struct ReelAnimation {
-        uint8_t Head[16] = {};
-        int32_t nOutcome = 0;
-        DWORD dwStart = 0;
-        int32_t nStops[3] = {};
-    };
-    static constexpr int kReelWindow28673 = 0;
-    static constexpr int kReelItemProcess = 1;
-    ReelAnimation m_Reels[2];
     void StartReels(int nWindow, const char* pMsg, int32_t nOutcome);
     // Result kind 2 of the general result: the pending item request completed.
     virtual void OnItemRequestResult(char* pMsg);
-    // The revive flag the confirmation request sets, and the switch that skips its question.
-    int32_t m_bConfirmRequestFlag = 0;
-    int32_t m_bNoConfirmation = 0;
-    // The music the server chose last.
-    int32_t m_nSceneMusic = 0;
-    // The timed prompt's requester (for its answer; its follow-up flag is m_bPromptFollowUp) and the
-    // byte the escape of kind 4 sets.
-    int32_t m_nPromptRequester = 0;
-    uint8_t m_byPromptEscaped = 0;
-    // Small switches and values of the dispatchers' messages: the extra chat channel, the skill
-    // restriction, the periodic request, the four score pairs (0x109A, 0x109B, 0x10AB, 0x10AC), the
-    // server-controlled panel, the verification prompt's time (its countdown text 18407 counts
-    // from it), the timed question's kind and the inventory-changed flag.
-    int32_t m_bExtraChatChannel = 0;
-    int32_t m_bSkillRestriction = 0;
-    int32_t m_nPeriodicRequest = 0;
-    int32_t m_nScorePairs[4][2] = {};
-    int32_t m_bServerPanel = 0;
-    DWORD m_dwVerificationTime = 0;
-    int32_t m_nTimedQuestionKind = 0;
-    int32_t m_bInventoryChanged = 0;
-    // The own service record (0x184C), 164 bytes as received.
-    uint8_t m_DungeonStamps[164] = {};
-    // The entries behind the rows of the weekly and daily entry lists (-1 none) and the rows of
-    // their last builds.
-    int32_t m_nDungeonWeeklyRows[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
-    int32_t m_nDungeonWeeklyCount = 0;
-    int32_t m_nDungeonDailyRows[38] = {};
-    int32_t m_nDungeonDailyCount = 0;
-    // The three map markers: the game time each was set and its point (world units).
-    DWORD m_dwMapMarkerTime[3] = {};
-    float m_fMapMarker[3][2] = {};
     // Seam of the server-controlled panel.
     virtual void ShowServerPanel(int /*bShow*/) {}
     // The event schedule asked of the server (0x3C79, header only).
@@ -3551,58 +1568,14 @@ public:
     // The mail view's message: the mail it names leaves the list.
     void ForwardPacket(const char* pMsg);
     void SelectPartyMemberTarget(int nGroup, int nRow);
-    // The highlight filter (ten 32-bit values; 1, 2, 3 kinds and 9 a grade are read).
-    int32_t m_nHighlightFilter[10] = {};
-    // Items on the bag pages (grown and shrunk with the icons) and the pages opened by their items.
-    int32_t m_nBagItemCount = 0;
-    int32_t m_nOpenBagPages = 0;
-    int32_t m_nStorageItemCount = 0;
-    // The priced offer's entries beside m_OfferItems: the offering player's bag slots and prices,
-    // the amount they are set against and whether an offer is shown.
-    int16_t m_sOfferSlots[10] = {};
-    int64_t m_llOfferPrices[10] = {};
-    int64_t m_llOfferAmount = 0;
-    int32_t m_bOfferShown = 0;
-    // The bag slot of a kind-203 item waiting for the item it is applied to (-1 none), and the game
-    // time of the last equip request.
-    int32_t m_nTargetItemSlot = -1;
-    DWORD m_dwLastEquipTime = 0;
-    // While set, the companion slot (equipment slot 10) takes nothing by a double click.
-    int32_t m_nSlot10Block = 0;
-    // The spaced requests' last times.
-    DWORD m_dwPartyInfoTime = 0;
-    DWORD m_dwEntityInfoTime = 0;
-    // The bag slot dropped on the price slot (-1 none) and its item.
-    int32_t m_nPriceSlotBagSlot = -1;
-    ItemInstance m_PriceSlotItem = {};
 
     // ---- item-work results, boards, small stores, sale list, auction and mail ----
     // The sale page's 40 rows (list 19017) and the own sale list 19048, redrawn from the shop
     // records of the scene manager.
     void FillSaleRows();
     void RefreshOwnSaleList();
-    // The player's auction as 0x1C41 lays it out (its first 24 bytes unread), and the second table
-    // of twelve entries the list's third group fills.
-    static constexpr int kAuctionEntries = 12;
-    struct AuctionArea {
-        uint8_t Unread[24];
-        int64_t llProceeds;
-        AuctionEntry Entries[kAuctionEntries];
-    };
-    AuctionArea m_AuctionArea = {};
-    AuctionEntry m_AuctionSecondEntries[kAuctionEntries] = {};
-    // The open mail's five attachments (the reading view fills them).
-    ItemInstance m_MailAttachments[5] = {};
     // The mail reading view shows the mail record of a view message (from its +32).
     virtual void ShowMailContents(const char* pRecord);
-    // The crafting result window's inputs, set by the work windows when a work starts: the pending
-    // recipe (-1 none) with its result item and first item; the pending conversion or over-core
-    // work's item, its target item and its work byte.
-    int32_t m_nPendingRecipe = -1;
-    int32_t m_nPendingRecipeItems[2] = {};
-    int32_t m_nPendingWorkItem = 0;
-    int32_t m_nPendingWorkTarget = 0;
-    uint8_t m_byPendingWorkValue = 0;
     // Window 28673's work reset by type (1 and 2 empty it, others use up one stone and one
     // material), window 29024's reset, and (a seam) its six slots reloaded from the bag while its
     // work item lasts.
@@ -3626,78 +1599,23 @@ public:
     void SetControlEnabledLook(SControl* pControl, int bEnabled);
     // The puzzle board (the full scene's).
     virtual void OpenPuzzleBoard(int /*nSlot*/, int /*nFlag*/) {}
-    // The item areas the windows' icons are drawn from: a record per slot, and for 20784, 28673,
-    // 28999 and 29024 one more for the result (27008 keeps its result in m_ConvertCoreResult).
-    ItemInstance m_ConvertCoreItems[5] = {};
-    ItemInstance m_GearCoreItems[6] = {};
-    ItemInstance m_OverCoreItems[4] = {};
-    ItemInstance m_ReelItems[4] = {};
-    ItemInstance m_SynthesisItems[7] = {};
-    ItemInstance m_Combine5Items[5] = {};
-    ItemInstance m_Combine10Items[10] = {};
-    // The combination windows: the used item's bag slot, the dropped items' bag slots (-1 empty)
-    // and the game time of the progress's last step (its remaining time is the countdown).
-    int32_t m_nCombine5UsedSlot = -1;
-    int32_t m_nCombine5Slots[5] = {-1, -1, -1, -1, -1};
-    DWORD m_dwCombine5ProgressTime = 0;
-    int32_t m_nCombine10UsedSlot = -1;
-    int32_t m_nCombine10Slots[10] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
-    DWORD m_dwCombine10ProgressTime = 0;
     // The relic data (0x1857, 0x3C83), the materials' text and three values; seams of the relic and
     // material windows' rebuild.
     // Five pages of five 28-byte relic rows; the relic list's rows point into it.
     alignas(4) uint8_t m_RelicData[700] = {};
-    char m_szRelicMaterialText[16] = {};
-    int32_t m_nRelicMaterialValues[3] = {};
     virtual void RefreshRelicList();
     virtual void RefreshRelicMaterials();
     // The caption and two buttons of relic row nRow (0..4) of the page shown.
     void RefreshRelicRowButtons(int nRow);
-    // The relic windows' state: the relic feature flag (the row captions show while it is set),
-    // the flag a refresh sets, and what the material window shows of the relic in work: its state
-    // (1..5 a state picture), name, price and whether a price is set.
-    int32_t m_bRelicFeature = 0;
-    int32_t m_bRelicWindowRefreshed = 0;
-    int32_t m_nRelicState = 0;
-    char m_szRelicName[17] = {};
-    int64_t m_llRelicPrice = 0;
-    uint8_t m_bRelicPriceSet[2] = {};
-    // The 25-slot list (0x1036): three blocks, a value and the mode (kept as a byte and 16 bits);
-    // the seam of its refresh.
-    uint8_t m_SlotListBlocks[3][16] = {};
-    int16_t m_sSlotListValue = 0;
-    uint8_t m_bySlotListMode = 0;
-    int16_t m_sSlotListMode = 0;
     virtual void RefreshSlotList25(int nMode);
-    // The event trade rewards: the player's value of each group and its seven claimed flags.
-    int32_t m_nEventTradeValues[2] = {};
-    uint8_t m_bEventTradeClaimed[2][7] = {};
     // A bag slot (0..79) that takes nCount of the item, 80 when none does.
     int FindBagSlotFor(int nItemId, int nCount);
     // 1 when the value is one of the character's eleven title list bytes.
     int IsInCharacterList11(int nValue);
-    // The random board's item table (5 categories of 100 rows: item and three values), the value
-    // of its message and its start.
-    int16_t m_BoardItemTable[5][100][4] = {};
-    int32_t m_nBoardValue = 0;
-    DWORD m_dwBoardStart = 0;
     // The puzzle board's answer (0x108F) on its window: 0 hides the window, 1 shows the result
     // texts, the prize on the lit cell and the bonus on the marked cell.
     virtual void ShowRouletteBoard(int bShown);
-    // The puzzle's visiting order of its 25 cells; the shuffle makes a new one and clears the skip.
-    int32_t m_nPuzzleOrder[25] = {};
     void ShufflePuzzle();
-    // The five-page list (0x303D), the counter of 0x1039, the guild byte of 0x1035, the Pran slot
-    // value and Pran byte of the own character, and the event entry values and flags (0x3F2E).
-    int16_t m_sPagedValues[5][12] = {};
-    uint8_t m_byPagedBytes[5][12] = {};
-    int32_t m_nCounterValue = 0;
-    uint8_t m_byGuildByte = 0;
-    int8_t m_cOwnPranSlot = 0;
-    uint8_t m_byOwnPranByte = 0;
-    int16_t m_sEventEntryValues[2] = {};
-    uint8_t m_byEventEntryFlags[14] = {};
-    int32_t m_nEventEntryFlag = 0;
     // Seams of the windows the small messages refresh: the Pran stage view, the zone caption, the
     // premium shop list and the auction search row of an entry.
     virtual void RefreshPranStageView() {}
@@ -3707,69 +1625,13 @@ public:
     // Seam of the guild member table: the byte at that offset of the first record of the member id
     // (above 0), and its row of list 10777 redrawn; nothing for an id not in the table.
     virtual void SetGuildMemberByte(int /*nMemberId*/, int /*nOffset*/, uint8_t /*byValue*/) {}
-    // The auction search result (0x1848): its six records and the six names their rows show, and
-    // whether one of the records is empty.
-    struct AuctionSearchResult {
-        AuctionEntry Records[6];
-        char szNames[6][16];
-    };
-    AuctionSearchResult m_AuctionSearch = {};
-    int32_t m_bAuctionSearchEmpty = 0;
     // A line cut into two rows of the system list, at a blank near its middle (the middle itself
     // without one), never inside a double-byte character; the count of rows (2).
     static int SplitTextTwoLines(const char* szText, char* szFirst, size_t nFirst, char* szSecond,
                                  size_t nSecond);
-    // Whether each option-change panel (1..8) holds a special option since its last result.
-    uint8_t m_byOptionChangeSpecial[8] = {};
-    // The option-change result's request in flight (cleared by its result), and the item request
-    // that result kind 2 completes: its bag slot, item record and value.
-    int32_t m_nOptionChangeRequest = 0;
-    struct PendingItemRequest {
-        int32_t nBagSlot;
-        uint8_t Item[16];
-        int32_t nValue;
-        uint8_t Rest[12];
-    };
-    PendingItemRequest m_PendingItemRequest = {};
     // ---- quest window, quest tracker, rewards and countdowns ----
-    // The list (0 or 1) of the last choice, each list's selected quest slot (-1 none) and the quest
-    // of the last clicked row (-1 or 0 none).
-    int32_t m_nQuestTab = 0;
-    int32_t m_nQuestSelectedSlot[2] = {-1, -1};
-    int32_t m_nSelectedQuestId = -1;
-    // The tracker row that counts a timed objective down, per slot and objective (-1 none).
-    struct QuestTimerRows {
-        QuestTimerRows() { Clear(); }
-        void Clear() {
-            for (auto& rows : nRow)
-                for (int32_t& row : rows) row = -1;
-        }
-        int32_t nRow[kQuestEntries][kQuestObjectives];
-    };
-    QuestTimerRows m_QuestTimerRows;
-    // When a slot's expired quest was last given up (game time; 0 never), so that the request goes
-    // once a second, not every frame, until the server removes the quest.
-    DWORD m_dwQuestAbandonTime[kQuestEntries] = {};
-    // The quest whose reward the server lets the player choose (-1 none).
-    int32_t m_nPendingRewardQuest = -1;
     // The quest scroll's preview panel: its description, rewards and reward texts.
     void FillQuestPreview(int nQuestId);
-    // When a buff switched the blur on (game time, 0 none); the timer of the special buff kind
-    // (its end in whole game seconds and its length in ms) and the flag of its skills 5345..5360.
-    DWORD m_dwBlurOnTime = 0;
-    struct Kind391Timer {
-        int32_t bStarted = 0;
-        int64_t llEnd = 0;
-        int32_t nLength = 0;
-    };
-    Kind391Timer m_Kind391Timer;
-    int32_t m_bKind391Flag = 0;
-    // The dungeon offer's end in local seconds (0 none); the dungeon entry window sets it.
-    int64_t m_llDungeonOfferEnd = 0;
-    // The offer's state (its kind); the dungeon entry window sets it.
-    int32_t m_nDungeonState = 0;
-    // Which special slot each of the six special-buff labels shows.
-    uint8_t m_SpecialSlotOrder[6] = {0, 1, 2, 3, 4, 5};
     // ---- item-work, processing, teleport and position windows ----
     // Window 13233 (26113) for work kind k + 1 with no selection; the first places the bag 120
     // pixels further right.
@@ -3791,113 +1653,19 @@ public:
     int OpenStartPositionList();
     // The item-use request 0x301D with a choice; the time becomes the last item-use time.
     void SendItemUseChoice(int nBagSlot, int nChoice);
-    // The item-work slot (an item, its value and the id of the other chosen item) and the
-    // processing area of twelve 20-byte slots.
-    ItemInstance m_WorkSlotItem = {};
-    int32_t m_nWorkSlotValue = 0;
-    uint16_t m_wWorkSlotSecondId = 0;
-    ItemInstance m_ProcessArea[12] = {};
-    // The bag slot window 13233 was opened for (-1 none).
-    int32_t m_nItemWorkBagSlot = -1;
-    // The item-work record of the slot drops: copies of the target (slot A) and the second item
-    // (slot B), and the transfer material with its count in the bag (0 none).
-    ItemInstance m_WorkRecordA = {};
-    ItemInstance m_WorkRecordB = {};
-    int32_t m_nWorkMaterialItem = 0;
-    int32_t m_nWorkMaterialCount = 0;
-    // Set while an item-work request waits for the server (drops then only end the drag).
-    int32_t m_bItemWorkBusy = 0;
-    // The teleport skill the teleport list was opened for (0 none).
-    int32_t m_nTeleportSkill = 0;
-    // The position windows (0 battle, 1 start): the bag slot of the item they were opened for
-    // (-1 none) and the position id each region row stands for.
-    static constexpr int kPositionRows = 100;
-    int32_t m_nPositionBagSlot[2] = {-1, -1};
-    int16_t m_sPositionRowIds[2][kPositionRows] = {};
-    // The processing result: the open result pane's kind (0, 1, 2, 3, 24), the result code (the
-    // processed item is the slot message kept in m_ProcessedItemMessage), and whether the result
-    // has been shown.
-    int32_t m_nProcessPane = 0;
-    int32_t m_nProcessResult = 0;
-    int32_t m_bProcessResultShown = 0;
     // The processing window's refreshes by mode (option transfer, reinforce, level reduction,
     // joining: the amount window's reset).
     virtual void RefreshItemProcessWindow();
     virtual void RefreshReinforceWork();
     virtual void RefreshLevelReduceWork();
     virtual void ResetAmountWindow();
-    // ---- end of item-work, processing, teleport and position windows ----
     // ---- guild, special skills, nation, territory and government ----
-    // The own guild: its block, ranks and 128 member places (the guild texts 1-3 are
-    // m_GuildNotices, the five setting bytes m_GuildSettings, the storage funds m_llGuildFunds),
-    // the game time of the last member batch, the popup's text and the game time it waited to be
-    // seen (0 none), and the guild storage's open flag, owner value and two values.
-    GuildBlock m_GuildBlock = {};
-    GuildRank m_GuildRanks[kGuildRankCount] = {};
-    GuildMemberEntry m_GuildMembers[kGuildMemberCount] = {};
-    DWORD m_dwGuildBatchTime = 0;
-    char m_szGuildPopup[27] = {};
-    int32_t m_bGuildStorageOpen = 0;
-    int32_t m_nGuildStorageOwner = 0;
-    int32_t m_nGuildStorageValues[2] = {};
-    // The own special slots, points, total and window mode; the learned set is m_GuildFlags.
-    SpecialState m_Special = {};
-    // The Devirs: the 28-byte records of the six Devir pages (five each; the items are the object
-    // manager's Devir lists), the five Devirs' end times (calendar seconds), the status texts and
-    // icon frames the Devir information leaves for the status view, the nation whose Devirs the
-    // scene follows and the Devir target (both set by the territory code), and the changed flag.
-    static constexpr int kDevirPages = 6;
-    static constexpr int kDevirPageItems = 5;
-    uint8_t m_DevirRecords[kDevirPages][kDevirPageItems][28] = {};
-    int32_t m_nDevirEnd[kDevirSpotCount] = {};
-    char m_szDevirStatus[kDevirSpotCount][128] = {};
-    int32_t m_nDevirIconFrame[kDevirSpotCount] = {};
-    int32_t m_nOwnDevirNation = 0;
-    int32_t m_nDevirTarget = 0;
-    int32_t m_bDevirChanged = 0;
-    // The alliance summary's alliance id (the summary itself is m_AllianceRecord); the three leader
-    // names and their value; the relic window's three values and text; the share of gains a
-    // companion takes.
-    int16_t m_sAllianceId = 0;
-    char m_szLeaderNames[3][17] = {};
-    int16_t m_sLeaderValue = 0;
-    int32_t m_nRelicValues[3] = {};
-    char m_szRelicText[17] = {};
-    float m_fCompanionShare = 1.0f;
-    // The nation: the standings value, the own nation's figures (32 bytes), the territory upgrade
-    // levels (the event schedule fills the nation race window's members), the war countdown's end
-    // (server seconds, 0 none), the siege record, the colouring record, the panel flag and the
-    // three switches.
-    int32_t m_nStandingsValue = 0;
-    uint8_t m_OwnNationFigures[32] = {};
-    uint8_t m_TerritoryUpgrades[240] = {};
-    int32_t m_nWarCountdownEnd = 0;
-    uint8_t m_SiegeRecord[80] = {};
-    uint8_t m_ColourRecord[60] = {};
-    int32_t m_nPanelFlag = 0;
-    // The government record as it came (160 bytes), the nation value (0 none), the deadline (server
-    // seconds, 0 none), the government value, the treasury and the cash points; the alliance's
-    // time (seconds) and name (the allied nation is g_sAlliedNation).
-    uint8_t m_Government[160] = {};
-    int32_t m_nNationValue = 0;
-    int32_t m_nGovernmentDeadline = 0;
-    int16_t m_sGovernmentValue = 0;
-    int64_t m_llTreasury = 0;
-    int64_t m_llCashPoints = 0;
-    int32_t m_nAllianceTime = 0;
-    char m_szAllianceName[29] = {};
-    // The texts that count down to the war and to the government's deadline in minutes; bound by
-    // the windows that show them (null until then).
-    SControl* m_pWarCountdownText = nullptr;
-    SControl* m_pDeadlineText = nullptr;
     // What these handlers ask of the windows of other areas. Seams: those windows give them their
     // effect. The special skill window's slot view and its order; the guild window's member list
     // and count, territory page, notice lines and storage funds; the territory upgrade table and
     // the nation rank title; the Devir status icons and texts.
     virtual void RefreshSpecialBuffSlots();
     virtual void SortSpecialSlots();
-    // The skill id each shown special-slot row holds for its tooltip (0 an empty row).
-    int16_t m_sSpecialSlotIds[kSpecialSlotCount] = {};
     virtual void RefreshGuildMemberCount();
     virtual void RefreshTerritoryWindow();
     virtual void SetGuildNoticeText(const char* szText);
@@ -3924,25 +1692,6 @@ public:
     // The mail composer's text post and the item processing window's confirmed option change.
     virtual void SendTextPost();
     void ConfirmOptionChange();
-    // The potion timers A, B and C (shared by the quick slots and the bag): start game time and
-    // length in ms, and the head-up display's copy (start, end) that draws the cooldown.
-    struct PotionTimer {
-        DWORD dwStart = 0;
-        DWORD dwLength = 0;
-        DWORD dwShownStart = 0;
-        DWORD dwShownEnd = 0;
-    };
-    PotionTimer m_PotionTimers[3] = {};
-    // Entry 8's next allowed game time (0: the first press is always allowed).
-    DWORD m_dwHotKey8NextTime = 0;
-    // The mail composer's five attachments: bag slots, 255 none.
-    uint8_t m_MailComposeSlots[5] = {255, 255, 255, 255, 255};
-    // The battlefield slot whose camera preset observer mode uses (the battlefield kind is
-    // m_nBattleRoomKind).
-    int32_t m_nObserverSlot = 0;
-    // The skill-reset window's 40 chain ids (0 empty) and its count of learned ranks.
-    int16_t m_sSkillResetChains[40] = {};
-    int16_t m_sSkillResetRanks = 0;
     // The quick slots' steps: the cells of one slot (0..31) or of all (negative) rebuilt from the
     // normal or the battle words (0 when a one-slot rebuild found nothing to show); the item-use
     // guards shared with the item-by-id slots; the item-lock refusal; and the uses by kind.
@@ -3957,11 +1706,6 @@ public:
     virtual void AcceptYesNoPrompt() {}
     virtual void SelectPartyMemberRow(int /*nRow*/) {}
     virtual int RequestTargetOfTarget() { return 1; }
-    // Skills needing item 5100 are allowed without it while above 0; skills of effect 166 are
-    // refused while the block is set.
-    int8_t m_cItem5100Exempt = 0;
-    int32_t m_bEffect166Blocked = 0;
-    // ---- character, siege, nation and alliance texts; party rows, block list and icon panels;
     // ---- character flag bits and observer mode ----
     // The siege window (the colour window's texts) from the stored status record.
     virtual void RefreshSiegeWindow();
@@ -3977,20 +1721,4 @@ public:
     virtual void OnSkillIconPanelHover(int x, int y);
     // Above 0 enters the observer mode with that value, 0 or less leaves it (answering 1).
     virtual int SetObserverMode(int nValue);
-    // The alliance record the summary message stores whole (the siege record and the guild member
-    // table are the guild and nation messages' m_SiegeRecord and m_GuildMembers).
-    AllianceRecord m_AllianceRecord = {};
-    // The count the character window's text 8533 shows.
-    int32_t m_nCharacterWindowCount = 0;
-    // The signed selector of the character window's bonus value (0 or less: no bonus).
-    int8_t m_cBonusSelector = 0;
-    // Skill icon panel 10576: its skill ids (-1 ends the list) and the extra skill shown below
-    // them; its kind (1 or 2) is m_wBuffWnd2Value.
-    int16_t m_sSkillPanelIds[25] = {-1};
-    int16_t m_sSkillPanelExtra = 0;
-    // The rank (1..5) the item icon panel's rank icon 18305 shows.
-    int32_t m_nIconPanelRank = 0;
-    // The visibility of panels 8513 and 8517 as the observer mode found them.
-    uint8_t m_bObserverKeptPran = 0;
-    uint8_t m_bObserverKeptPranPanel = 0;
 };
