@@ -5,8 +5,10 @@
 // scene manager, the window procedure and the message road reach the scene through these
 // declarations; the in-game subsystems build their operations on them.
 //
-// Operations whose subsystem is not built yet are stubs, one file per subsystem
-// (field_scene_stubs_<subsystem>.cpp), each saying what it stands in for.
+// Each layer has its own header (field_scene_abcd.h, _abc.h, _ab.h, _b.h, this one on top); the
+// scene's state is in plain records by area (field/<area>/*_state.h) that the layers inherit, its
+// record types in field_scene_types.h and its globals in field_scene_globals.h. The few seams still
+// empty sit in field_scene_stubs_<subsystem>.cpp, each saying what it waits for.
 #pragma once
 
 #include "field/core/field_scene_b.h"
@@ -37,7 +39,7 @@ public:
     // The link after the scene's own switch; its result is not used.
     int OnPacketMore(int nType, char* pMsg);
 
-    // ---- what input and routing hand to the in-game windows (stubs until they are built) ----
+    // ---- what input and routing hand to the in-game windows ----
     // Esc: closes what is open, ending in the B layer's Esc step.
     int OnEscapeKey() override;
     // The late dispatcher of control events; ids it does not know go on to the later stages.
@@ -579,6 +581,7 @@ public:
     DWORD m_dwBattlePartyCheck = 0;
     void UpdateCombineProgress5(DWORD dwTime);
     void UpdateCombineProgress10(DWORD dwTime);
+    // Refills one column of the list window; empty until the list window's columns are built.
     void FillListColumn(int nColumn);
 
     int16_t m_wMinimapValues[2] = {512, 512};
@@ -592,7 +595,7 @@ public:
     int32_t m_bInterfaceBuilt = 0;
 
     // ---- control-event stages ----
-    // The handlers the late dispatcher's rows name (stubs until their windows are built).
+    // The handlers the late dispatcher's rows name.
     using JFieldSceneAB::SendChoice;
     virtual int ConfirmCombine5();
     virtual int ConfirmCombine10();

@@ -207,7 +207,7 @@ public:
     int ShowTitlePoints();
     int OnTitlePointsButton(int nControlId);
 
-    // ---- operations of subsystems built elsewhere (stubs until then) ----
+    // ---- operations of subsystems built elsewhere ----
     // Runs the confirmed action of the scene message box's purpose.
     virtual void OnMessageBoxOk();
     // Writes the quest log when a refresh marked it due; 1 when written.
@@ -451,8 +451,7 @@ public:
     // ---- the minimap cut, the region window's follow-up, map memos and the minimap marker ----
 
     // The construction's steps and the operations of the windows it runs. The loaders and
-    // refreshers below are the windows' own (stubs until those windows are built); the three
-    // set-up routines of the last step are seams of the windows they build.
+    // refreshers below are the windows' own, as are the three set-up routines of the last step.
     void FillOptionChoiceLists();
     void LoadMemo();
     void LoadDungeonTable();
@@ -560,11 +559,12 @@ public:
     // All four quick-slot grids lose their selection.
     void ClearQuickSlotSelection();
 
-    // Operations of the combat, item, window and social subsystems these call (stubs until built).
+    // Operations of the combat, item, window and social subsystems these call.
     void SelectTarget(JHuman* pTarget);
     virtual void StopMovement();
     int BeginSkillCast(int nSkillId);
     void ApproachTarget(int nSkillId);
+    // Empty until the Pran interaction chooses a click target for the player.
     void AutoTargetOnClick(int nFlag);
     int CheckClassSkill(int nSkillId);
     int IsRestrictedSkill(int nSkillId, int bShowNotice);
@@ -729,7 +729,7 @@ public:
     void CloseTopmostRequest();
     SControl* NewerOrOlder(int nNewerId, int nOlderId);
 
-    // Closers of the item, window and social subsystems these call (stubs until built).
+    // Closers of the item, window and social subsystems these call.
     void CloseRepairWindow();
     void CloseItemProcessSubWindow(int nMode);
     // Result 1: the server's bag record for that slot arrived; 0: the close-all.
@@ -811,7 +811,8 @@ public:
     virtual void PlayIntroCamera();
     virtual void FocusCameraOnEntity(JHuman* /*pHuman*/);
     virtual void SetCameraFocusEntity(JHuman* /*pHuman*/);
-    // The texts that depend on the game time, after the clock was set by the first own spawn.
+    // The texts that depend on the game time, after the clock was set by the first own spawn
+    // (empty, like the vehicle offsets below, until the camera modes are built).
     virtual void RefreshTimeTexts();
     // The vehicle's current displacement and travel offset (x, z each).
     virtual void GetVehicleOffsets(const JVehicle* /*pVehicle*/, float* pDisplacement, float* pTravel);
@@ -821,9 +822,8 @@ public:
     int IsWorldInputBlocked(DWORD dwNow);
 
     // What input and routing hand to the other in-game subsystems. Virtual, so that the scene's
-    // tests can watch which handler a key, click or control event reaches; until their subsystems
-    // build them they do nothing (stubs, one file per subsystem). Those answering an int answer 1
-    // when they acted.
+    // tests can watch which handler a key, click or control event reaches. Those answering an int
+    // answer 1 when they acted.
     // windows and commands
     virtual int OnEnterKey();
     virtual int OnChatChannelKey();
@@ -868,6 +868,7 @@ public:
     virtual int ShowMoneyConfirm();
     virtual int StepMinimapZoom(int nControlId);
     virtual int ToggleQuestInfoFromMap();
+    // Empty until the camera modes are built.
     virtual int OnControl11789();
     virtual int ToggleWindow11790();
     // A request came while pop-ups are off: button 11790 blinks until it toggles the request window.
@@ -961,8 +962,7 @@ public:
     virtual int DispatchEvent4(int nControlId, int nEventCode);
     virtual int DispatchEvent5(int nControlId, int nEventCode);
     // The handlers the stages' rows name. Virtual, so that the tests can watch which handler a pair
-    // reaches; until their windows are built they do nothing and answer 0 (stubs, one file per
-    // subsystem).
+    // reaches.
     // windows and commands
     virtual int AddBlockListName();
     virtual int AddSkillPoint(int nControlId);
@@ -1267,8 +1267,7 @@ public:
     void UpdateStatusCountdown(DWORD dwTime);
 
     // What the interface step and the B layer's events and timers ask of the windows, the items,
-    // the combat and the social code. Virtual, so that the tests can watch them; until their
-    // windows are built they do nothing (stubs, one file per subsystem).
+    // the combat and the social code. Virtual, so that the tests can watch them.
     virtual void UpdateCountdownWindow(DWORD dwTime);
     // Shows the countdown window 28932 running for nLength ms; at its end 0x3003 goes out.
     void OpenCountdownWindow(int nLength);
@@ -1348,8 +1347,7 @@ public:
     // The own money, grouped, in the bag's money label and the labels of the windows that repeat
     // it (only while the bag's label exists); the auction rows recompute their time and price look.
     void RefreshMoneyLabels();
-    // What these handlers ask of the windows they refresh. Until the bag, storage, item, Pran,
-    // skill and character windows are built they do nothing (stubs, one file per subsystem).
+    // What these handlers ask of the windows they refresh.
     // bag, storage and description windows
     virtual void UpdateInventoryCounts(int nSlot, int nState);
     virtual int HighlightInventoryItems(int nMode, const uint8_t* pFilter);
@@ -1358,7 +1356,7 @@ public:
     virtual void ShowDevirDescPage(int nPage, int nText);
     virtual void RefreshCharacterStats();
     // The item the pending item prompt waits for arrived; bPlaced: the prompt's control is also
-    // placed under the notice panel.
+    // placed under the notice panel. Empty until the item prompt is built.
     virtual void OfferItemToPrompt(int nItemId, int bPlaced);
     // items and trade
     virtual void RefreshEquipmentSlots();
@@ -1501,7 +1499,7 @@ public:
     // item-service request is pending; 1 when it showed it.
     int OpenLeaveMenu();
     // The toggles of the shop setup window, the menu message of item 4132 and the cancelled edit of
-    // the hot-key settings window (stubs until those windows are built).
+    // the hot-key settings window.
     int ToggleWindow9809();
     int ShowMenuMessage4132();
     void CancelHotKeySettings();

@@ -88,8 +88,8 @@ extern int16_t g_sPendingPranId;
 JFieldSceneAB* CurrentWorldScene();
 
 // ---- the B layer: interface, timers, fishing and control events ----
-// Eases the camera distance that a cut-scene event asked for (stub until the cut-scene camera is
-// built).
+// Eases the camera distance that a cut-scene event asked for; empty until the cut-scene camera is
+// built.
 void InterpolateCameraDistance(DWORD dwTime);
 
 // Set while the client moves to another server; losing the game connection then keeps the scene.

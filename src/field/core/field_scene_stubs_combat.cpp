@@ -1,4 +1,4 @@
-// Stubs of quick slots and the Pran until they are built.
+// The empty seam of the Pran interaction: it waits for the click-target choice.
 #include "field/core/field_scene.h"
 
 // The Pran interaction's panel: no click target is chosen for the player.

@@ -1,5 +1,4 @@
-// Stubs of the in-game scene's own operations that later work builds: the cut-scene camera's
-// distance easing. It does nothing.
+// The empty seam of the cut-scene camera: its distance easing waits for that camera.
 #include "field/core/field_scene.h"
 
 void InterpolateCameraDistance(DWORD) {}

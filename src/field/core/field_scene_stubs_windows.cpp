@@ -1,5 +1,5 @@
-// Stubs of the in-game windows and commands until the windows are built: the per-frame steps of
-// the head-up display and the windows do nothing, and drawing and the wheel are the scene base's.
+// The empty seams of the in-game windows: the list window's column refill, the camera modes'
+// time texts, vehicle offsets and button 11789, and the item prompt, each waiting for its window.
 #include "field/core/field_scene.h"
 
 void JFieldScene::FillListColumn(int) {}
