@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "environment/jcamera.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "frame/fmod_manager.h"
 #include "frame/log.h"
 #include "frame/object_manager.h"

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "frame/cpsock.h"
 #include "frame/log.h"
 #include "frame/msg_header.h"

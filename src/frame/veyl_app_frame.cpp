@@ -7,7 +7,7 @@
 #include "environment/jcamera.h"
 #include "environment/jsky.h"
 #include "environment/jwater.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_globals.h"
 #include "frame/event_translator.h"
 #include "frame/fmod_manager.h"
 #include "frame/frame_device.h"

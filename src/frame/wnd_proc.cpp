@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "data/strdef_table.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "frame/edition.h"
 #include "frame/embedded_browser.h"
 #include "frame/event_translator.h"

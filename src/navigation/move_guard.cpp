@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "world/jhuman.h"
 
 void MoveGuard::Init() {

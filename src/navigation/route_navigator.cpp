@@ -10,7 +10,7 @@
 
 #include "data/map_attribute.h"
 #include "data/map_tables.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/messages/chat_messages.h"
 #include "field/windows/control_events.h"
 #include "frame/event_translator.h"

@@ -1,6 +1,6 @@
 #include "navigation/world_map_picker.h"
 
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "navigation/route_navigator.h"
 #include "ui/sbutton.h"
 #include "world/jhuman.h"

@@ -15,7 +15,7 @@
 #include "data/skill_record.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "frame/event_translator.h"
 #include "frame/game_clock.h"
 #include "frame/login_state.h"

@@ -19,7 +19,7 @@
 #include "environment/jsnow.h"
 #include "environment/jwater.h"
 #include "environment/terrain_settings.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "frame/edition.h"
 #include "frame/event_translator.h"
 #include "frame/frame_device.h"

@@ -9,7 +9,7 @@
 #include "data/item_record.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_globals.h"
 #include "frame/edition.h"
 #include "frame/event_translator.h"
 #include "frame/log.h"

@@ -3,7 +3,7 @@
 #include "data/map_attribute.h"
 #include "effect/effect_manager.h"
 #include "effect/jeffect.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "frame/fmod_manager.h"
 #include "frame/game_clock.h"
 #include "render/mesh_manager.h"

@@ -16,7 +16,7 @@
 #include "effect/effect_records.h"
 #include "effect/jeffect.h"
 #include "effect/jeffect_contain.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "frame/fmod_manager.h"
 #include "frame/game_clock.h"
 #include "frame/object_manager.h"

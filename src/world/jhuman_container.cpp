@@ -4,7 +4,7 @@
 #include "world/jhuman_container.h"
 
 #include "environment/jcamera.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "frame/game_clock.h"
 #include "frame/login_state.h"
 #include "frame/object_manager.h"

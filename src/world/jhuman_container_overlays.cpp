@@ -7,7 +7,7 @@
 #include "data/startup_records.h"
 #include "data/text_rules.h"
 #include "environment/jcamera.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "frame/game_clock.h"
 #include "frame/login_state.h"
 #include "frame/object_manager.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "frame/object_manager.h"
 #include "frame/options.h"
 #include "render/mesh_manager.h"

@@ -15,7 +15,7 @@
 #include "effect/jeffect_particle.h"
 #include "effect/jeffect_skin.h"
 #include "effect/jeffect_tail.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "render/mesh_manager.h"
 #include "scene/jscene.h"
 #include "world/jhuman.h"

@@ -8,7 +8,7 @@
 
 #include "data/skill_record.h"
 #include "effect/effect_manager.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "frame/fmod_manager.h"
 #include "frame/object_manager.h"
 #include "platform/system/system.h"

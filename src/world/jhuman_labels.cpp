@@ -10,7 +10,7 @@
 #include "data/text_format.h"
 #include "data/text_rules.h"
 #include "effect/jblur.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/windows/follow_target.h"
 #include "frame/edition.h"
 #include "frame/game_clock.h"

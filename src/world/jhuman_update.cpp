@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "environment/jcamera.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "frame/fmod_manager.h"
 #include "frame/game_clock.h"
 #include "frame/login_state.h"

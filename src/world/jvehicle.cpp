@@ -16,7 +16,7 @@
 #include "effect/jeffect_skin.h"
 #include "effect/jeffect_tail.h"
 #include "environment/jcamera.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "frame/edition.h"
 #include "frame/game_clock.h"
 #include "frame/object_manager.h"

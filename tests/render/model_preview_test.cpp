@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "environment/jcamera.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "frame/object_manager.h"
 #include "frame/timer_manager.h"
 #include "render_fixture.h"

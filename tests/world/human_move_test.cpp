@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_globals.h"
 #include "frame/loader_threads.h"
 #include "frame/object_manager.h"
 #include "frame/packet_recorder.h"

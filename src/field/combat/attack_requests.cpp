@@ -11,7 +11,7 @@
 #include "data/skill_record.h"
 #include "field/combat/combat_requests.h"
 #include "field/core/field_input_common.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/core/field_scene_rules.h"
 #include "frame/game_clock.h"
 #include "frame/object_manager.h"

@@ -12,7 +12,7 @@
 #include "data/strdef_table.h"
 #include "effect/jblur.h"
 #include "environment/jcamera.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "frame/edition.h"
 #include "frame/game_clock.h"
 #include "frame/object_manager.h"

@@ -9,7 +9,7 @@
 #include "data/skill_record.h"
 #include "data/strdef_table.h"
 #include "field/combat/combat_requests.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/core/field_scene_rules.h"
 #include "field/items/item_use_messages.h"
 #include "frame/fmod_manager.h"

@@ -5,7 +5,7 @@
 #include "data/abilities.h"
 #include "data/strdef_table.h"
 #include "field/combat/combat_requests.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/core/field_scene_rules.h"
 #include "field/windows/follow_target.h"
 #include "ui/sbutton.h"

@@ -4,7 +4,7 @@
 // revive request once the player chose it.
 #include "data/strdef_table.h"
 #include "field/combat/combat_requests.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/core/field_scene_rules.h"
 #include "field/windows/control_events.h"
 #include "frame/game_clock.h"

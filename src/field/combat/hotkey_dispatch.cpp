@@ -13,7 +13,7 @@
 #include "data/strdef_table.h"
 #include "data/text_format.h"
 #include "environment/jcamera.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "frame/edition.h"
 #include "frame/event_translator.h"
 #include "frame/fmod_manager.h"

@@ -7,7 +7,7 @@
 
 #include "environment/terrain_settings.h"
 #include "field/combat/quick_slot_messages.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/core/field_scene_rules.h"
 #include "frame/edition.h"
 #include "frame/log.h"

@@ -11,7 +11,7 @@
 #include "data/text_format.h"
 #include "environment/jcamera.h"
 #include "field/combat/pran_touch.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/ui/interface_binding.h"
 #include "frame/object_manager.h"
 #include "frame/veyl_app.h"

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "data/character_record.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/core/field_scene_rules.h"
 #include "field/ui/interface_binding.h"
 #include "frame/event_translator.h"

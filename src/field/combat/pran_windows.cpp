@@ -12,7 +12,7 @@
 #include "data/item_values.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/items/item_slots.h"
 #include "field/messages/item_cells.h"
 #include "field/ui/interface_binding.h"

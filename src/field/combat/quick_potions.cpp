@@ -13,7 +13,7 @@
 #include "data/text_format.h"
 #include "data/text_rules.h"
 #include "field/combat/quick_slot_messages.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/core/field_scene_rules.h"
 #include "field/messages/item_cells.h"
 #include "field/windows/control_events.h"

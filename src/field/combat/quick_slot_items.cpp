@@ -3,7 +3,7 @@
 // copy under the weapon and ammunition rules; anything else is used as from the bag.
 #include "data/item_record.h"
 #include "data/strdef_table.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/core/field_scene_rules.h"
 #include "field/items/item_slots.h"
 #include "field/windows/control_events.h"

@@ -12,7 +12,7 @@
 #include "data/object_manager_tables.h"
 #include "data/skill_record.h"
 #include "field/combat/quick_slot_messages.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/core/field_scene_rules.h"
 #include "field/messages/hotkey_party_messages.h"
 #include "field/messages/motion_messages.h"

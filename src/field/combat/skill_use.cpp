@@ -15,7 +15,7 @@
 #include "environment/jcamera.h"
 #include "environment/jdecal.h"
 #include "field/combat/combat_requests.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/core/field_scene_rules.h"
 #include "field/messages/spell_messages.h"
 #include "field/windows/follow_target.h"

@@ -14,7 +14,7 @@
 #include "effect/jeffect.h"
 #include "environment/jcamera.h"
 #include "field/combat/combat_requests.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/core/field_scene_rules.h"
 #include "field/messages/spawn_messages.h"
 #include "field/windows/follow_target.h"

@@ -1,6 +1,6 @@
 // The B layer's share of the in-game mouse: the pass to the lower layers, the two left-click steps
 // on the selected target and on open ground, and the tooltips of a mouse move.
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_b.h"
 #include "frame/game_clock.h"
 #include "world/jhuman.h"
 

@@ -12,7 +12,7 @@
 #include "data/text_format.h"
 #include "environment/jcamera.h"
 #include "environment/jdecal.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_b.h"
 #include "field/core/field_scene_rules.h"
 #include "field/ui/interface_binding.h"
 #include "frame/edition.h"

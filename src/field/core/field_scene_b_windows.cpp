@@ -13,7 +13,7 @@
 #include "data/strdef_table.h"
 #include "data/text_format.h"
 #include "data/text_tables.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_b.h"
 #include "field/core/field_scene_rules.h"
 #include "frame/event_translator.h"
 #include "frame/game_clock.h"

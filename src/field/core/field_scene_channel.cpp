@@ -2,7 +2,7 @@
 // asked for first, then the move is refused when the player is there already, the channel is
 // closed or full, or the character has no nation.
 #include "data/startup_records.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "frame/login_state.h"
 #include "frame/object_manager.h"
 #include "scene/login_scene.h"

@@ -12,7 +12,7 @@
 #include "data/strdef_table.h"
 #include "data/text_format.h"
 #include "data/text_loaders.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/core/field_scene_rules.h"
 #include "frame/edition.h"
 #include "frame/game_clock.h"

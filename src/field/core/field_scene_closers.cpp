@@ -12,7 +12,7 @@
 #include "data/premium_record.h"
 #include "effect/effect_manager.h"
 #include "effect/jeffect.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/core/field_scene_rules.h"
 #include "field/core/service_closers.h"
 #include "frame/embedded_browser.h"

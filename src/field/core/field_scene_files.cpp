@@ -10,7 +10,7 @@
 
 #include "data/table_keys.h"
 #include "data/table_scramble.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_b.h"
 #include "frame/object_manager.h"
 #include "frame/options.h"
 #include "platform/fs/path_resolver.h"

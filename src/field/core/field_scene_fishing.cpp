@@ -10,7 +10,7 @@
 #include "data/inventory.h"
 #include "data/map_attribute.h"
 #include "data/strdef_table.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_b.h"
 #include "field/core/field_scene_rules.h"
 #include "field/ui/interface_binding.h"
 #include "frame/msg_header.h"

@@ -13,7 +13,7 @@
 #include "effect/effect_manager.h"
 #include "effect/jeffect.h"
 #include "environment/jcamera.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/core/field_scene_effects.h"
 #include "field/core/field_scene_rules.h"
 #include "frame/game_clock.h"

@@ -15,7 +15,7 @@
 #include "data/strdef_table.h"
 #include "data/text_format.h"
 #include "field/combat/combat_requests.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/core/field_scene_rules.h"
 #include "frame/cpsock.h"
 #include "frame/fmod_manager.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "data/map_attribute.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "frame/game_clock.h"
 #include "navigation/grid_map.h"
 #include "navigation/move_guard.h"

@@ -16,7 +16,7 @@
 #include "effect/jeffect_particle.h"
 #include "effect/jeffect_skin.h"
 #include "effect/jeffect_tail.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/core/field_scene_effects.h"
 #include "field/core/field_scene_rules.h"
 #include "frame/game_clock.h"

@@ -12,7 +12,7 @@
 #include "data/map_attribute.h"
 #include "data/map_tables.h"
 #include "data/relic_records.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/windows/navi_guide.h"
 #include "frame/event_translator.h"
 #include "frame/hot_keys.h"

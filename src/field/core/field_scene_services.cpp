@@ -11,7 +11,7 @@
 #include "data/crafting_rules.h"
 #include "data/inventory.h"
 #include "data/strdef_table.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/core/field_scene_rules.h"
 #include "field/items/item_slots.h"
 #include "field/items/mail_entry.h"

@@ -9,7 +9,7 @@
 #include "data/strdef_table.h"
 #include "data/text_format.h"
 #include "data/text_tables.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/core/field_scene_rules.h"
 #include "frame/login_state.h"
 #include "frame/object_manager.h"

@@ -10,7 +10,7 @@
 #include "environment/jcamera.h"
 #include "field/combat/combat_requests.h"
 #include "field/core/field_input_common.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/core/field_scene_rules.h"
 #include "frame/event_translator.h"
 #include "frame/object_manager.h"

@@ -1,4 +1,4 @@
 // The empty seam of the cut-scene camera: its distance easing waits for that camera.
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_globals.h"
 
 void InterpolateCameraDistance(DWORD) {}

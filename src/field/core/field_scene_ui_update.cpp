@@ -11,7 +11,7 @@
 #include "data/text_format.h"
 #include "data/ui_tables.h"
 #include "field/combat/combat_requests.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/core/field_scene_rules.h"
 #include "field/core/service_closers.h"
 #include "field/ui/interface_binding.h"

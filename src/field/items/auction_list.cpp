@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "data/strdef_table.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/items/market_windows.h"
 #include "field/items/trade_entries.h"
 #include "field/messages/item_cells.h"

@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "data/character_record.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/core/field_scene_rules.h"
 #include "field/messages/item_cells.h"
 #include "field/ui/interface_binding.h"

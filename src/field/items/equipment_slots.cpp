@@ -6,7 +6,7 @@
 
 #include "data/character_record.h"
 #include "data/inventory.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/core/field_scene_rules.h"
 #include "field/items/item_slots.h"
 #include "frame/event_translator.h"

@@ -8,7 +8,7 @@
 #include "data/crafting_records.h"
 #include "data/item_record.h"
 #include "data/strdef_table.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
 #include "frame/login_state.h"

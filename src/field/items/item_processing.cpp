@@ -16,7 +16,7 @@
 #include "data/refining_records.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/items/item_windows.h"
 #include "field/messages/item_cells.h"
 #include "field/ui/interface_binding.h"

@@ -9,7 +9,7 @@
 #include "data/item_values.h"
 #include "data/text_format.h"
 #include "data/text_tables.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/messages/item_cells.h"
 #include "ui/item_rows.h"
 #include "ui/scontrol_container.h"

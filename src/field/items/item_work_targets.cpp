@@ -13,7 +13,7 @@
 #include "data/item_record.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/items/item_windows.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"

@@ -1,6 +1,6 @@
 // The money labels several item windows share, and the auction search rows that colour their price
 // against the money.
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "ui/row_parts.h"
 #include "ui/shop_rows.h"
 #include "ui/slist_box.h"

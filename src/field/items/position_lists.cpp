@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "data/battle_tables.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "ui/slist_box.h"
 #include "ui/slist_box_item.h"
 #include "ui/sscroll_bar.h"

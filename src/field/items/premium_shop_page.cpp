@@ -9,7 +9,7 @@
 
 #include "data/premium_record.h"
 #include "data/strdef_table.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/items/name_search.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"

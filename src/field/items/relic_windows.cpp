@@ -10,7 +10,7 @@
 #include "data/relic_records.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/items/trade_entries.h"
 #include "field/messages/item_cells.h"
 #include "field/ui/interface_binding.h"

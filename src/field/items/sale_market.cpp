@@ -9,7 +9,7 @@
 #include "data/item_record.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/items/item_windows.h"
 #include "field/items/market_windows.h"
 #include "field/items/trade_entries.h"

@@ -12,7 +12,7 @@
 #include "data/text_rules.h"
 #include "data/text_tables.h"
 #include "data/ui_tables.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/items/name_search.h"
 #include "field/messages/item_cells.h"
 #include "field/ui/ab_interface_steps.h"

@@ -11,7 +11,7 @@
 #include "data/shared_rules.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/messages/message_support.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"

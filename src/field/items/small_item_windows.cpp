@@ -12,7 +12,7 @@
 #include "data/item_record.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/core/field_scene_rules.h"
 #include "field/items/item_use_messages.h"
 #include "field/windows/control_events.h"

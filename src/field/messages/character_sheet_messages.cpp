@@ -10,7 +10,7 @@
 #include "data/exp_tables.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_b.h"
 #include "field/messages/item_cells.h"
 #include "field/messages/message_support.h"
 #include "frame/object_manager.h"

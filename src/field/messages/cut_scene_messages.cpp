@@ -3,7 +3,7 @@
 // and released. The scene manager's cut-scene steps call the same two party operations.
 #include <cstring>
 
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/messages/message_reading.h"
 #include "field/messages/message_support.h"
 #include "field/ui/interface_binding.h"

@@ -11,7 +11,7 @@
 #include "data/skill_record.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_b.h"
 #include "field/core/field_scene_rules.h"
 #include "field/items/item_slots.h"
 #include "field/messages/message_reading.h"

@@ -12,7 +12,7 @@
 #include "data/item_values.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_b.h"
 #include "field/messages/message_support.h"
 #include "field/windows/tooltip_fill.h"
 #include "scene/cmsgbox.h"

@@ -9,7 +9,7 @@
 #include "data/text_format.h"
 #include "data/ui_tables.h"
 #include "environment/jdecal.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_b.h"
 #include "field/core/field_scene_rules.h"
 #include "field/messages/message_reading.h"
 #include "field/messages/message_support.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "data/strdef_table.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/items/trade_entries.h"
 #include "field/messages/message_reading.h"
 #include "field/messages/message_support.h"

@@ -11,7 +11,7 @@
 #include "data/strdef_table.h"
 #include "data/text_format.h"
 #include "data/title_records.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/core/field_scene_rules.h"
 #include "field/messages/message_support.h"
 #include "frame/event_translator.h"

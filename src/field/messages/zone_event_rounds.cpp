@@ -6,7 +6,7 @@
 
 #include "data/strdef_table.h"
 #include "data/text_format.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_b.h"
 #include "field/messages/message_reading.h"
 #include "field/messages/message_support.h"
 #include "field/messages/zone_event_objects.h"

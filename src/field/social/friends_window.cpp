@@ -8,7 +8,7 @@
 #include "data/strdef_table.h"
 #include "data/text_format.h"
 #include "data/text_rules.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/messages/friend_messages.h"
 #include "field/social/social_records.h"
 #include "field/windows/control_events.h"

@@ -10,7 +10,7 @@
 #include "data/item_record.h"
 #include "data/premium_record.h"
 #include "data/strdef_table.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/items/item_slots.h"
 #include "field/social/social_records.h"
 #include "field/windows/control_events.h"

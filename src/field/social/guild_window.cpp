@@ -14,7 +14,7 @@
 #include "data/text_rules.h"
 #include "data/text_tables.h"
 #include "data/ui_tables.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/social/social_records.h"
 #include "field/windows/control_events.h"
 #include "frame/edition.h"

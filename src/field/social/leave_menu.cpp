@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "data/strdef_table.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/core/field_scene_rules.h"
 #include "field/messages/message_support.h"
 #include "field/windows/control_events.h"

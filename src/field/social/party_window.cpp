@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "data/strdef_table.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/messages/spawn_messages.h"
 #include "field/social/social_records.h"
 #include "field/windows/control_events.h"

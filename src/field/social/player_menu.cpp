@@ -8,7 +8,7 @@
 #include "data/map_attribute.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/social/social_records.h"
 #include "field/windows/control_events.h"
 #include "frame/edition.h"

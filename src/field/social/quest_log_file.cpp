@@ -6,7 +6,7 @@
 #include <cstring>
 #include <span>
 
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/social/quest_slots.h"
 #include "frame/login_state.h"
 #include "frame/object_manager.h"

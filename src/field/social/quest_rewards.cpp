@@ -9,7 +9,7 @@
 #include "data/quest_record.h"
 #include "data/shared_rules.h"
 #include "data/strdef_table.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/social/quest_details.h"
 #include "field/social/quest_slots.h"
 #include "field/windows/control_events.h"

@@ -4,7 +4,7 @@
 
 #include "data/character_record.h"
 #include "data/quest_record.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/windows/control_events.h"
 #include "frame/object_manager.h"
 #include "ui/row_parts.h"

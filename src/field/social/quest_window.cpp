@@ -16,7 +16,7 @@
 #include "data/strdef_table.h"
 #include "data/text_format.h"
 #include "data/text_tables.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/social/quest_details.h"
 #include "field/social/quest_slots.h"
 #include "field/windows/control_events.h"

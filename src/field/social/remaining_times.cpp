@@ -9,7 +9,7 @@
 #include "data/skill_record.h"
 #include "data/strdef_table.h"
 #include "effect/jblur.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/social/quest_slots.h"
 #include "field/windows/control_events.h"
 #include "frame/game_clock.h"

@@ -9,7 +9,7 @@
 #include "data/crafting_records.h"
 #include "data/shared_rules.h"
 #include "data/strdef_table.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/social/territory_costs.h"
 #include "field/windows/control_events.h"
 #include "frame/edition.h"

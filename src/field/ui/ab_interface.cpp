@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "data/strdef_table.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/ui/ab_interface_steps.h"
 #include "ui/sbutton.h"
 #include "ui/slist_box.h"

@@ -5,7 +5,7 @@
 
 #include "data/startup_records.h"
 #include "field/core/field_input_common.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/ui/ab_interface_steps.h"
 #include "frame/edition.h"
 #include "frame/login_state.h"

@@ -2,7 +2,7 @@
 // its sub-window 13201, window 26548 with its strip list, and the eight option-change panels, which
 // come in pairs sharing four window slots.
 #include "data/strdef_table.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/ui/ab_interface_steps.h"
 #include "ui/sbutton.h"
 #include "ui/sgrid_box.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "data/text_tables.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/ui/ab_interface_steps.h"
 #include "frame/game_clock.h"
 #include "frame/veyl_app.h"

@@ -7,7 +7,7 @@
 
 #include "data/strdef_table.h"
 #include "data/ui_tables.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/items/trade_entries.h"
 #include "field/ui/ab_interface_steps.h"
 #include "frame/edition.h"

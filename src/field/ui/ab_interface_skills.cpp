@@ -1,7 +1,7 @@
 // The AB layer's first windows: the skill, skill trainer and skill reset windows (an older layout
 // form bound first, the newer one after it into the same members), the options window with its
 // choice lists, the two help windows and the quest window with its two panels.
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/ui/ab_interface_steps.h"
 #include "render/text_measure.h"
 #include "ui/sbutton.h"

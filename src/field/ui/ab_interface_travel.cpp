@@ -5,7 +5,7 @@
 
 #include "data/strdef_table.h"
 #include "data/text_format.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/ui/ab_interface_steps.h"
 #include "field/ui/interface_steps.h"
 #include "frame/edition.h"

@@ -6,7 +6,7 @@
 
 #include "data/mount_tables.h"
 #include "data/strdef_table.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_b.h"
 #include "field/ui/b_interface_steps.h"
 #include "field/ui/interface_binding.h"
 #include "frame/edition.h"

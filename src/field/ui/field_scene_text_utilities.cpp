@@ -10,7 +10,7 @@
 #include "data/strdef_table.h"
 #include "data/text_rules.h"
 #include "data/text_tables.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/ui/interface_binding.h"
 #include "frame/login_state.h"
 #include "frame/object_manager.h"

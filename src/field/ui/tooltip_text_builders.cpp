@@ -12,7 +12,7 @@
 #include "data/strdef_table.h"
 #include "data/text_format.h"
 #include "data/text_rules.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/windows/tooltip_fill.h"
 #include "frame/edition.h"
 #include "frame/web_requests.h"

@@ -10,7 +10,7 @@
 #include "data/item_record.h"
 #include "data/item_values.h"
 #include "data/strdef_table.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/messages/item_cells.h"
 #include "field/ui/ab_interface_steps.h"
 #include "field/ui/interface_binding.h"

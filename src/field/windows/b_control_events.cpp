@@ -18,7 +18,7 @@
 #include "data/text_loaders.h"
 #include "data/text_tables.h"
 #include "data/ui_tables.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_b.h"
 #include "field/core/field_scene_rules.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"

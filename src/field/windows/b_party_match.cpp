@@ -11,7 +11,7 @@
 
 #include "data/battle_tables.h"
 #include "data/strdef_table.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_b.h"
 #include "field/core/field_scene_rules.h"
 #include "field/messages/party_match_records.h"
 #include "field/ui/interface_binding.h"

@@ -8,7 +8,7 @@
 #include "data/character_record.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/core/field_scene_rules.h"
 #include "field/ui/interface_binding.h"
 #include "frame/fmod_manager.h"

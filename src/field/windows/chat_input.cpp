@@ -13,7 +13,7 @@
 #include "data/item_record.h"
 #include "data/strdef_table.h"
 #include "data/text_rules.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/core/field_scene_rules.h"
 #include "field/messages/chat_messages.h"
 #include "frame/deploy_settings.h"

@@ -8,7 +8,7 @@
 #include "data/npc_sources.h"
 #include "effect/jblur.h"
 #include "environment/jcamera.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/ui/interface_binding.h"
 #include "frame/fmod_manager.h"
 #include "frame/game_clock.h"

@@ -6,7 +6,7 @@
 
 #include "data/item_instance.h"
 #include "data/item_record.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/windows/control_events.h"
 #include "ui/sgrid_box.h"
 

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "data/strdef_table.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/core/field_scene_rules.h"
 #include "field/items/market_windows.h"
 #include "field/social/social_records.h"

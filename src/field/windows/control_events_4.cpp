@@ -12,7 +12,7 @@
 #include "data/item_record.h"
 #include "data/strdef_table.h"
 #include "data/text_tables.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/core/field_scene_rules.h"
 #include "field/items/item_use_messages.h"
 #include "field/ui/interface_binding.h"

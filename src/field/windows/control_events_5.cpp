@@ -12,7 +12,7 @@
 #include "data/strdef_table.h"
 #include "data/text_format.h"
 #include "data/ui_tables.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/core/field_scene_rules.h"
 #include "field/windows/control_events.h"
 #include "frame/embedded_browser.h"

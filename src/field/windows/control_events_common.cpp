@@ -7,7 +7,7 @@
 #include "data/item_instance.h"
 #include "data/item_record.h"
 #include "data/strdef_table.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/core/field_scene_rules.h"
 #include "field/windows/control_events.h"
 #include "frame/msg_header.h"

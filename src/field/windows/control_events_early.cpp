@@ -7,7 +7,7 @@
 #include "data/character_record.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/windows/control_events.h"
 #include "frame/object_manager.h"
 #include "render/framework_utils.h"

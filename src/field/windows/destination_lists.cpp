@@ -8,7 +8,7 @@
 #include "data/character_record.h"
 #include "data/item_record.h"
 #include "data/item_values.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/core/field_scene_rules.h"
 #include "field/items/item_use_messages.h"
 #include "field/ui/interface_binding.h"

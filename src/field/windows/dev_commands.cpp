@@ -9,7 +9,7 @@
 
 #include "data/startup_records.h"
 #include "data/table_scramble.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/messages/chat_messages.h"
 #include "field/windows/control_events.h"
 #include "field/windows/follow_target.h"

@@ -8,7 +8,7 @@
 #include "data/map_attribute.h"
 #include "data/strdef_table.h"
 #include "environment/jcamera.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
 #include "field/windows/follow_target.h"

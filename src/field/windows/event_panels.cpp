@@ -15,7 +15,7 @@
 #include "data/strdef_table.h"
 #include "data/text_format.h"
 #include "data/text_loaders.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_b.h"
 #include "field/core/field_scene_rules.h"
 #include "field/messages/party_match_records.h"
 #include "field/messages/zone_event_objects.h"

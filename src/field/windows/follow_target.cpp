@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "world/jhuman.h"
 
 void FollowTarget::Clear() {

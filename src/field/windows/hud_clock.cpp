@@ -7,7 +7,7 @@
 
 #include "data/character_record.h"
 #include "data/strdef_table.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/windows/hud_text.h"
 #include "frame/object_manager.h"
 #include "ui/scontrol.h"

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "platform/fs/path_resolver.h"
 
 namespace {

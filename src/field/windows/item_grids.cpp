@@ -11,7 +11,7 @@
 #include "data/character_record.h"
 #include "data/inventory.h"
 #include "data/item_record.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/items/special_items.h"
 #include "field/messages/item_cells.h"
 #include "field/messages/message_reading.h"

@@ -12,7 +12,7 @@
 #include "data/item_values.h"
 #include "data/mount_tables.h"
 #include "data/shared_rules.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/messages/item_cells.h"
 #include "ui/item_rows.h"
 #include "ui/scontrol_container.h"

@@ -15,7 +15,7 @@
 #include "data/map_tables.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/core/field_scene_rules.h"
 #include "field/messages/item_cells.h"
 #include "field/social/social_records.h"

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "data/strdef_table.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/ui/interface_binding.h"
 #include "frame/options.h"
 #include "render/text_boundary.h"

@@ -14,7 +14,7 @@
 #include "data/strdef_table.h"
 #include "data/text_format.h"
 #include "data/text_rules.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/core/field_scene_rules.h"
 #include "field/items/mail_entry.h"
 #include "field/messages/item_cells.h"

@@ -11,7 +11,7 @@
 #include "data/map_tables.h"
 #include "data/shared_rules.h"
 #include "data/text_tables.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/region_map.h"
 #include "frame/edition.h"

@@ -13,7 +13,7 @@
 #include "data/strdef_table.h"
 #include "data/text_rules.h"
 #include "data/text_tables.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/core/field_scene_rules.h"
 #include "field/messages/service_window_messages.h"
 #include "field/social/quest_slots.h"

@@ -6,7 +6,7 @@
 #include <iterator>
 
 #include "data/skill_record.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/ui/interface_binding.h"
 #include "frame/edition.h"
 #include "frame/game_clock.h"

@@ -5,7 +5,7 @@
 
 #include "data/map_attribute.h"
 #include "data/quest_record.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/social/quest_slots.h"
 #include "field/windows/control_events.h"
 #include "navigation/route_navigator.h"

@@ -5,7 +5,7 @@
 
 #include "data/map_tables.h"
 #include "data/navi_record.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_b.h"
 #include "field/social/quest_slots.h"
 #include "frame/game_clock.h"
 #include "ui/navigation_rows.h"

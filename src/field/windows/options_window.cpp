@@ -9,7 +9,7 @@
 #include "data/strdef_table.h"
 #include "data/text_format.h"
 #include "environment/terrain_settings.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/ui/interface_binding.h"
 #include "frame/fmod_manager.h"
 #include "frame/object_manager.h"

@@ -11,7 +11,7 @@
 #include "data/shared_rules.h"
 #include "data/skill_record.h"
 #include "data/strdef_table.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/items/special_items.h"
 #include "field/social/social_records.h"
 #include "field/ui/tooltip_text_builders.h"

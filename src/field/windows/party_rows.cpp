@@ -5,7 +5,7 @@
 
 #include "data/item_record.h"
 #include "data/skill_record.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/ui/interface_binding.h"
 #include "frame/login_state.h"
 #include "frame/object_manager.h"

@@ -13,7 +13,7 @@
 #include "data/strdef_table.h"
 #include "data/text_rules.h"
 #include "field/combat/combat_requests.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/core/field_scene_rules.h"
 #include "field/messages/item_cells.h"
 #include "field/ui/interface_binding.h"

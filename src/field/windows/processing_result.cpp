@@ -7,7 +7,7 @@
 
 #include "data/character_record.h"
 #include "data/strdef_table.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/messages/item_messages.h"
 #include "field/messages/message_support.h"
 #include "field/ui/interface_binding.h"

@@ -12,7 +12,7 @@
 #include "data/map_tables.h"
 #include "data/strdef_table.h"
 #include "environment/jcamera.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/core/field_scene_rules.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/region_map.h"

@@ -13,7 +13,7 @@
 #include "data/strdef_table.h"
 #include "data/text_format.h"
 #include "data/title_records.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/ui/tooltip_text_builders.h"
 #include "field/windows/tooltip_fill.h"
 #include "frame/web_requests.h"

@@ -10,7 +10,7 @@
 #include "data/skill_record.h"
 #include "data/strdef_table.h"
 #include "field/combat/combat_requests.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/core/field_scene_rules.h"
 #include "field/messages/motion_messages.h"
 #include "field/windows/chat_input.h"

@@ -13,7 +13,7 @@
 #include "data/map_attribute.h"
 #include "data/strdef_table.h"
 #include "data/text_rules.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/social/social_records.h"
 #include "field/social/territory_costs.h"
 #include "field/ui/interface_binding.h"

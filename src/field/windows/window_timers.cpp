@@ -11,7 +11,7 @@
 #include "data/skill_record.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/hud_text.h"
 #include "frame/fmod_manager.h"

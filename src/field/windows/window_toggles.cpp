@@ -15,7 +15,7 @@
 #include "data/shared_rules.h"
 #include "data/startup_records.h"
 #include "data/strdef_table.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/core/field_scene_rules.h"
 #include "field/messages/chat_messages.h"
 #include "field/windows/chat_input.h"

@@ -7,7 +7,7 @@
 
 #include "combat_fixture.h"
 #include "data/skill_record.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 
 namespace field_combat_test {
 namespace {

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "combat_fixture.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_globals.h"
 #include "navigation/grid_map.h"
 #include "navigation/move_guard.h"
 #include "navigation/path_finding.h"

@@ -12,7 +12,7 @@
 
 #include "combat_fixture.h"
 #include "data/premium_record.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_globals.h"
 #include "frame/object_manager.h"
 #include "frame/options.h"
 #include "render/texture_manager.h"

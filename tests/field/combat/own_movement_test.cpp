@@ -10,7 +10,7 @@
 
 #include "combat_fixture.h"
 #include "data/skill_record.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_globals.h"
 #include "frame/edition.h"
 #include "frame/event_translator.h"
 #include "frame/login_state.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "combat_fixture.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_globals.h"
 #include "frame/login_state.h"
 #include "frame/object_manager.h"
 #include "navigation/auto_hunt_settings.h"

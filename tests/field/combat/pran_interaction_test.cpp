@@ -7,7 +7,7 @@
 
 #include "combat_fixture.h"
 #include "environment/jcamera.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_globals.h"
 #include "frame/msg_header.h"
 #include "render/render_device.h"
 #include "support/skin_model_fake.h"

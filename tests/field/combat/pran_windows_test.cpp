@@ -8,7 +8,7 @@
 
 #include "combat_fixture.h"
 #include "data/exp_tables.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_globals.h"
 #include "platform/text/code_page.h"
 #include "render/texture_manager.h"
 #include "ui/sgrid_box.h"

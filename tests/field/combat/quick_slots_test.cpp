@@ -12,7 +12,7 @@
 #include "data/item_record.h"
 #include "data/object_manager_tables.h"
 #include "data/skill_record.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_globals.h"
 #include "frame/event_translator.h"
 #include "frame/object_manager.h"
 #include "ui/hotkey_rows.h"

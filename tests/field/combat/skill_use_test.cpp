@@ -9,7 +9,7 @@
 #include "data/map_attribute.h"
 #include "data/skill_record.h"
 #include "environment/jdecal.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 
 namespace field_combat_test {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "combat_fixture.h"
 #include "data/skill_record.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_globals.h"
 #include "field/messages/service_window_messages.h"
 #include "ui/skill_rows.h"
 #include "ui/slist_box.h"

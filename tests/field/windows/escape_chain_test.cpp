@@ -3,7 +3,7 @@
 // the next press closes it; a stopped leave countdown makes a later close of the window ask again.
 #include <gmock/gmock.h>
 
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_globals.h"
 #include "frame/veyl_app.h"
 #include "menu_escape_fixture.h"
 #include "ui/scursor.h"

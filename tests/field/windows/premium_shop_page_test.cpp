@@ -8,7 +8,7 @@
 #include <string>
 
 #include "data/premium_record.h"
-#include "field/core/field_scene.h"
+#include "field/core/field_scene_ab.h"
 #include "field/windows/control_events.h"
 #include "frame/object_manager.h"
 #include "message_box_purposes_fixture.h"
