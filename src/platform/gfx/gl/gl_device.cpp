@@ -235,6 +235,8 @@ GlDevice::~GlDevice() {
     } else if (context_) {
         MakeCurrent();
         CollectGarbage();
+        for (GLsync fence : frame_fences_)
+            if (fence != nullptr) glDeleteSync(fence);
         programs_.DeleteAll();
         if (present_program_) glDeleteProgram(present_program_);
         glDeleteTextures(1, &ramp_texture_);

@@ -218,6 +218,12 @@ private:
     bool home_conflict_ = false;  // this frame needed the swap chain in its objects
     GLuint bound_framebuffer_ = kUnknownName;
     int origin_upper_left_ = -1;  // clip-control origin set (-1 unknown)
+    // The presented frames the driver may still be working on: a present waits for the oldest,
+    // as a Direct3D driver holds the program to a few queued frames, so a software driver that
+    // rasterises behind the program never piles up more than that many frames' commands.
+    static constexpr int kFramesInFlight = 2;
+    std::array<GLsync, kFramesInFlight> frame_fences_{};
+    int next_fence_ = 0;
 
     // Groups of fixed-function state, re-applied when one of their render states changes.
     enum : uint32_t {
