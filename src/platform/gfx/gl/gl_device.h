@@ -176,7 +176,11 @@ private:
     // Drawing (gl_device.cpp).
     // Points the current layout's attributes into `buffer` from byte `base` on.
     void SetAttributes(GLuint buffer, uintptr_t base, UINT stride);
-    UINT StreamUpload(GLuint buffer, UINT& offset, UINT capacity, const void* data, UINT size);
+    // Appends `size` bytes to a stream buffer at an offset that is a multiple of `align` (16 for
+    // indices; a vertex's stride for vertices, so that vertex arrays stay pointed at the buffer's
+    // start and draws pass the first vertex instead); returns the offset.
+    UINT StreamUpload(GLuint buffer, UINT& offset, UINT capacity, const void* data, UINT size,
+                      UINT align = 16);
 
     // Consecutive user-pointer triangle draws under one state are drawn as one triangle list when
     // the state next changes (or anything else needs the target): the interface draws every quad
