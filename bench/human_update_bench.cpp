@@ -7,6 +7,7 @@
 #include <chrono>
 #include <memory>
 
+#include "effect/effect_manager.h"
 #include "environment/jcamera.h"
 #include "field/core/field_scene.h"
 #include "frame/loader_threads.h"
@@ -126,5 +127,22 @@ void BM_ScreenTestOf300Characters(benchmark::State& state) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ScreenTestOf300Characters)->Unit(benchmark::kMillisecond);
+
+// What each drawn character does after its models: its attached effects follow the pose (these
+// characters carry none, as most in a crowd carry few). Figure: microseconds per character.
+void BM_EffectPositionsOf300Characters(benchmark::State& state) {
+    World world;
+    EffectManager effects;
+    for (int i = 0; i < 120; ++i) world.Frame();
+    JHumanContainer& characters = *world.scene->m_pHumanContainer;
+    for (auto _ : state) {
+        for (int i = 0; i < kCharacters; ++i) characters.GetHuman(i)->UpdateEffectPositions(0, 1);
+        benchmark::ClobberMemory();
+    }
+    state.counters["us_per_character"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kCharacters / 1e6,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_EffectPositionsOf300Characters)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -69,25 +69,37 @@ void BuildDeltaRing() {
 using Words8 = uint32_t __attribute__((vector_size(32)));
 using Words4 = uint32_t __attribute__((vector_size(16)));
 
-// Eight words at a time, then four, then one: whole vectors with no overlap tests, since the
-// scrambled copy goes either elsewhere or onto the very same words.
+// Eight words at a time; a run of eight or more ends with one vector over its last eight words,
+// taken from the input before any word is written (on the very same words too) and stored last,
+// so the words it shares with the vector before it get the same value twice. Shorter runs take
+// four, then one. No overlap tests: the scrambled copy goes either elsewhere or onto the very same
+// words.
 template <bool kAdd>
 inline void MoveWordRun(const uint8_t* pIn, uint8_t* pOut, const uint32_t* pRing, int nCount) {
-    int i = 0;
-    for (; i + 8 <= nCount; i += 8) {
-        Words8 w, d;
-        std::memcpy(&w, pIn + 4 * i, sizeof(w));
-        std::memcpy(&d, pRing + i, sizeof(d));
-        w = kAdd ? w + d : w - d;
-        std::memcpy(pOut + 4 * i, &w, sizeof(w));
+    if (nCount >= 8) {
+        const int nLast = nCount - 8;
+        Words8 tail, dt;
+        std::memcpy(&tail, pIn + 4 * nLast, sizeof(tail));
+        std::memcpy(&dt, pRing + nLast, sizeof(dt));
+        tail = kAdd ? tail + dt : tail - dt;
+        for (int i = 0; i < nLast; i += 8) {
+            Words8 w, d;
+            std::memcpy(&w, pIn + 4 * i, sizeof(w));
+            std::memcpy(&d, pRing + i, sizeof(d));
+            w = kAdd ? w + d : w - d;
+            std::memcpy(pOut + 4 * i, &w, sizeof(w));
+        }
+        std::memcpy(pOut + 4 * nLast, &tail, sizeof(tail));
+        return;
     }
-    if (i + 4 <= nCount) {
+    int i = 0;
+    if (nCount >= 4) {
         Words4 w, d;
-        std::memcpy(&w, pIn + 4 * i, sizeof(w));
-        std::memcpy(&d, pRing + i, sizeof(d));
+        std::memcpy(&w, pIn, sizeof(w));
+        std::memcpy(&d, pRing, sizeof(d));
         w = kAdd ? w + d : w - d;
-        std::memcpy(pOut + 4 * i, &w, sizeof(w));
-        i += 4;
+        std::memcpy(pOut, &w, sizeof(w));
+        i = 4;
     }
     for (; i < nCount; ++i) {
         uint32_t w;

@@ -63,8 +63,10 @@ bool JHumanContainer::IsDrawn(const JHuman& human) const {
 // ---- look-ups ---------------------------------------------------------------------------------
 
 int JHumanContainer::FindIndexById(int nId) {
+    // The id first: it lies at the front of each character, the skin kind far behind, and most
+    // slots are passed over by the id alone.
     for (int i = 0; i < m_nCapacity; ++i) {
-        if (IsLive(i) && m_pHumans[static_cast<size_t>(i)].m_nId == nId) return i;
+        if (m_pHumans[static_cast<size_t>(i)].m_nId == nId && IsLive(i)) return i;
     }
     return -1;
 }

@@ -387,24 +387,44 @@ void JHuman::PlaceAttachedEffect(int nPoint, int16_t* pEntry, int nSkinType, int
     effect->SetPosition(at.x, at.y, at.z, 0);
 }
 
+namespace {
+
+// Whether a point's list holds a handle at all (an entry of 0 or more): most lists of most
+// characters are empty, every entry negative, and the AND of all entries keeps the sign bit only
+// then; over a whole list that is a few vector operations.
+template <size_t N>
+bool HoldsHandle(const int16_t (&entries)[N]) {
+    int16_t all = -1;
+    for (int16_t entry : entries) all = static_cast<int16_t>(all & entry);
+    return all >= 0;
+}
+
+}  // namespace
+
 void JHuman::UpdateEffectPositions(int bWater, int bKeepGround) {
     if (g_pEffectManager == nullptr || ReadyModel() == nullptr) return;
     for (int point = 0; point < kHumanEffectPoints; ++point) {
         if (point == kGroundPoint && !bKeepGround) continue;
-        for (int16_t& entry : m_EffectHandles[point])
-            PlaceAttachedEffect(point, &entry, m_sSkinType, 0, bWater);
-        if (m_pSecondModel == nullptr) continue;
+        if (HoldsHandle(m_EffectHandles[point])) {
+            for (int16_t& entry : m_EffectHandles[point])
+                if (entry >= 0) PlaceAttachedEffect(point, &entry, m_sSkinType, 0, bWater);
+        }
+        if (m_pSecondModel == nullptr || !HoldsHandle(m_SecondEffectHandles[point])) continue;
         for (int16_t& entry : m_SecondEffectHandles[point])
-            PlaceAttachedEffect(point, &entry, m_sSecondSkinType, 1, bWater);
+            if (entry >= 0) PlaceAttachedEffect(point, &entry, m_sSecondSkinType, 1, bWater);
     }
     // The middle, the head and the attached model carry even the effects their records fix in the
     // world.
     for (int point : {kHalfHeightPoint, kHeadPoint, kAttachedModelPoint}) {
         for (int table = 0; table < 2; ++table) {
             if (table == 1 && m_pSecondModel == nullptr) continue;
+            if (table == 0 ? !HoldsHandle(m_EffectHandles[point])
+                           : !HoldsHandle(m_SecondEffectHandles[point]))
+                continue;
             const std::span<int16_t> entries = table == 0 ? std::span<int16_t>(m_EffectHandles[point])
                                                           : std::span<int16_t>(m_SecondEffectHandles[point]);
             for (int16_t& entry : entries) {
+                if (entry < 0) continue;
                 JEffect* effect = g_pEffectManager->GetEffect(entry);
                 if (effect == nullptr) continue;
                 if (effect->m_bFree) {

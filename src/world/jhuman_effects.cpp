@@ -46,6 +46,11 @@ bool IsItemGlow(int16_t sHandle) {
 }  // namespace
 
 void JHuman::StopHandles(int16_t* pHandles, int nCount, bool bKeepTails) {
+    // Most lists are empty, every entry negative: the AND of all entries keeps the sign bit only
+    // then, and takes a few vector operations.
+    int16_t all = -1;
+    for (int i = 0; i < nCount; ++i) all = static_cast<int16_t>(all & pHandles[i]);
+    if (all < 0) return;
     for (int i = 0; i < nCount; ++i) {
         if (pHandles[i] < 0) continue;
         if (bKeepTails && IsTail(pHandles[i])) continue;
@@ -180,21 +185,26 @@ void JHuman::ReapplyEffectSlots(DWORD dwNow) {
 }
 
 int JHuman::FindCompleteSet() const {
+    int16_t worn_items[kEquipRows - 2];
+    bool wears_any = false;
+    for (int row = 2; row < kEquipRows; ++row) {
+        worn_items[row - 2] = row == 2 && m_sAppearanceItem != 0 ? m_sAppearanceItem : m_sEquip[row];
+        wears_any = wears_any || worn_items[row - 2] > 0;
+    }
+    // A set is complete only with its first piece worn: without any item worn none is, and most
+    // sets are passed over by their first piece alone.
+    if (!wears_any) return -1;
+    const auto worn = [&](int16_t item) {
+        return item > 0 &&
+               std::find(std::begin(worn_items), std::end(worn_items), item) != std::end(worn_items);
+    };
     for (int id = 1; id < kSetItemCount; ++id) {
         const SetItemRecord* set = game_tables::FindSet(id);
-        const int count = set != nullptr ? game_tables::SetPieceCount(*set) : 0;
+        if (set == nullptr || !worn(set->sPiece[0])) continue;
+        const int count = game_tables::SetPieceCount(*set);
         if (count == 0) continue;
         bool complete = true;
-        for (int piece = 0; piece < count && complete; ++piece) {
-            const int16_t item = set->sPiece[piece];
-            bool worn = false;
-            for (int row = 2; row < kEquipRows && !worn; ++row) {
-                const int16_t equipped =
-                    row == 2 && m_sAppearanceItem != 0 ? m_sAppearanceItem : m_sEquip[row];
-                worn = item > 0 && equipped == item;
-            }
-            complete = worn;
-        }
+        for (int piece = 1; piece < count && complete; ++piece) complete = worn(set->sPiece[piece]);
         if (complete) return set->sCompleteEffect - 1;
     }
     return -1;

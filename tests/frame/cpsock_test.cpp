@@ -720,7 +720,7 @@ TEST_F(CPSockTest, KeepAliveAndStartWinsock) {
 TEST(MessageScrambling, EveryStretchOfWordsReadsBackAsThePeerReadsIt) {
     const test_support::ScrambleTable& table = test_support::TestScrambleTable();
     SetMessageScrambleTable(table.data());
-    for (int size : {12, 16, 64, 68, 100, 1028, 1032, 2056, 19996}) {
+    for (int size : {12, 16, 64, 68, 76, 100, 260, 1028, 1032, 2056, 19996}) {
         for (int key : {0, 7, 255}) {
             std::vector<uint8_t> plain(static_cast<size_t>(size));
             for (size_t i = 0; i < plain.size(); ++i) plain[i] = static_cast<uint8_t>(i * 37 + key);

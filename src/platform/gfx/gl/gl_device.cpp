@@ -235,6 +235,8 @@ GlDevice::~GlDevice() {
     } else if (context_) {
         MakeCurrent();
         CollectGarbage();
+        for (GLsync fence : frame_fences_)
+            if (fence != nullptr) glDeleteSync(fence);
         programs_.DeleteAll();
         if (present_program_) glDeleteProgram(present_program_);
         glDeleteTextures(1, &ramp_texture_);
@@ -355,11 +357,13 @@ void GlDevice::SetAttributes(GLuint buffer, uintptr_t base, UINT stride) {
     attributes_ = source;
 }
 
-UINT GlDevice::StreamUpload(GLuint buffer, UINT& offset, UINT capacity, const void* data, UINT size) {
+UINT GlDevice::StreamUpload(GLuint buffer, UINT& offset, UINT capacity, const void* data, UINT size,
+                            UINT align) {
     const bool indices = buffer == stream_ibo_;
     GLenum target = indices ? GL_ELEMENT_ARRAY_BUFFER : GL_ARRAY_BUFFER;
     indices ? BindElementBuffer(buffer) : BindArrayBuffer(buffer);
-    UINT aligned = (offset + 15) & ~15u;
+    align = std::max(align, 1u);
+    UINT aligned = static_cast<UINT>((static_cast<uint64_t>(offset) + align - 1) / align * align);
     if (aligned + static_cast<uint64_t>(size) > capacity) {
         // Orphan the storage: the draws still reading the old one keep it.
         glBufferData(target, std::max(capacity, size), nullptr, GL_STREAM_DRAW);
@@ -424,9 +428,10 @@ void GlDevice::FlushBatch() {
     MakeCurrent();
     // Everything else was bound by the batch's first draw and has not changed since.
     UINT offset = StreamUpload(stream_vbo_, stream_vbo_offset_, kStreamVertexBytes, batch_.bytes.data(),
-                               static_cast<UINT>(batch_.bytes.size()));
-    SetAttributes(stream_vbo_, offset, batch_.stride);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch_.vertices));
+                               static_cast<UINT>(batch_.bytes.size()), batch_.stride);
+    SetAttributes(stream_vbo_, 0, batch_.stride);
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(offset / std::max(batch_.stride, 1u)),
+                 static_cast<GLsizei>(batch_.vertices));
     batch_.bytes.clear();
     batch_.vertices = 0;
 }
@@ -491,8 +496,10 @@ HRESULT GlDevice::DoDraw(const core::DrawRequest& r) {
         const auto* bytes =
             static_cast<const uint8_t*>(r.up_vertices) + static_cast<size_t>(first) * r.up_stride;
         UINT size = count * r.up_stride;
-        UINT offset = StreamUpload(stream_vbo_, stream_vbo_offset_, kStreamVertexBytes, bytes, size);
-        SetAttributes(stream_vbo_, offset, r.up_stride);
+        UINT offset =
+            StreamUpload(stream_vbo_, stream_vbo_offset_, kStreamVertexBytes, bytes, size, r.up_stride);
+        SetAttributes(stream_vbo_, 0, r.up_stride);
+        const auto at = static_cast<GLint>(offset / std::max(r.up_stride, 1u));
         if (r.indexed) {
             UINT index_size = r.index_format == D3DFMT_INDEX32 ? 4 : 2;
             UINT index_offset = StreamUpload(stream_ibo_, stream_ibo_offset_, kStreamIndexBytes, r.up_indices,
@@ -500,9 +507,9 @@ HRESULT GlDevice::DoDraw(const core::DrawRequest& r) {
             glDrawElementsBaseVertex(mode, static_cast<GLsizei>(r.vertex_count),
                                      index_size == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
                                      reinterpret_cast<const void*>(static_cast<uintptr_t>(index_offset)),
-                                     -static_cast<GLint>(first));
+                                     at - static_cast<GLint>(first));
         } else {
-            glDrawArrays(mode, 0, static_cast<GLsizei>(r.vertex_count));
+            glDrawArrays(mode, at, static_cast<GLsizei>(r.vertex_count));
         }
         return D3D_OK;
     }

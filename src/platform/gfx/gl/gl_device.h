@@ -176,7 +176,11 @@ private:
     // Drawing (gl_device.cpp).
     // Points the current layout's attributes into `buffer` from byte `base` on.
     void SetAttributes(GLuint buffer, uintptr_t base, UINT stride);
-    UINT StreamUpload(GLuint buffer, UINT& offset, UINT capacity, const void* data, UINT size);
+    // Appends `size` bytes to a stream buffer at an offset that is a multiple of `align` (16 for
+    // indices; a vertex's stride for vertices, so that vertex arrays stay pointed at the buffer's
+    // start and draws pass the first vertex instead); returns the offset.
+    UINT StreamUpload(GLuint buffer, UINT& offset, UINT capacity, const void* data, UINT size,
+                      UINT align = 16);
 
     // Consecutive user-pointer triangle draws under one state are drawn as one triangle list when
     // the state next changes (or anything else needs the target): the interface draws every quad
@@ -218,6 +222,12 @@ private:
     bool home_conflict_ = false;  // this frame needed the swap chain in its objects
     GLuint bound_framebuffer_ = kUnknownName;
     int origin_upper_left_ = -1;  // clip-control origin set (-1 unknown)
+    // The presented frames the driver may still be working on: a present waits for the oldest,
+    // as a Direct3D driver holds the program to a few queued frames, so a software driver that
+    // rasterises behind the program never piles up more than that many frames' commands.
+    static constexpr int kFramesInFlight = 2;
+    std::array<GLsync, kFramesInFlight> frame_fences_{};
+    int next_fence_ = 0;
 
     // Groups of fixed-function state, re-applied when one of their render states changes.
     enum : uint32_t {

@@ -10,6 +10,10 @@
 namespace platform::gfx::gl {
 namespace {
 
+// How long a present waits for an old frame before going on regardless (a hung driver must not
+// hang the program).
+constexpr GLuint64 kFenceWaitNs = 2'000'000'000;
+
 const char* kPresentVertex = R"(#version 130
 uniform vec4 u_src;
 out vec2 v_uv;
@@ -368,6 +372,13 @@ HRESULT GlDevice::DoPresent(const RECT* source, const RECT* dest) {
     // keep binning frame after frame into memory it never gives back.
     glFlush();
     SDL_GL_SwapWindow(window_);
+    GLsync& oldest = frame_fences_[next_fence_];
+    if (oldest != nullptr) {
+        glClientWaitSync(oldest, GL_SYNC_FLUSH_COMMANDS_BIT, kFenceWaitNs);
+        glDeleteSync(oldest);
+    }
+    oldest = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    next_fence_ = (next_fence_ + 1) % kFramesInFlight;
     // After a few such frames in a row the swap chain moves into the window.
     whole_presents_ = swap_serves && !home_conflict_ ? whole_presents_ + 1 : 0;
     home_conflict_ = false;
