@@ -2551,6 +2551,7 @@ public:
     // after both.
     DWORD m_dwAppearTime = 0;
     DWORD m_dwServerMoveOrderTime = 0;
+    // Set while the repair set (window 8449 with the repair window) is open; keys do not steer.
     int32_t m_bRepairMode = 0;
     uint8_t m_bPromptWait = 0;
     // Ability 71 of the own buffs: no movement from keys.
@@ -3431,8 +3432,6 @@ public:
     virtual void AskSellPrice(int nBagSlot);
     // Links the item of the container slot into chat with the chat input's text.
     virtual void SendItemChat(int nContainer, int nSlot);
-    // Set while window 8449 is open in its mode beside the inventory.
-    int32_t m_bWindow8449Mode = 0;
     // The service reels' start (0 while they stand) and the scene's blocking flag that keeps the
     // inventory as it is; the item-work code sets them.
     DWORD m_dwServiceReelStart = 0;
