@@ -21,6 +21,7 @@ struct InputState {
     // after both.
     DWORD m_dwAppearTime = 0;
     DWORD m_dwServerMoveOrderTime = 0;
+    // Set while the repair set (window 8449 with the repair window) is open; keys do not steer.
     int32_t m_bRepairMode = 0;
     uint8_t m_bPromptWait = 0;
     // Ability 71 of the own buffs: no movement from keys.

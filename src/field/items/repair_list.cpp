@@ -34,6 +34,7 @@ using S = JFieldSceneAB;
 constexpr int kRepairRows = 10;
 constexpr int kRepairWindowKind = 14;
 constexpr int kPurposeRepair = 29605;
+constexpr int kRepairWindow = 29600;
 constexpr int kRepairCostText = 29603;
 constexpr int kRepairGrid = 29604;
 constexpr int kFirstEquipGrid = 8707;
@@ -209,23 +210,39 @@ void JFieldSceneAB::HideConfirmPanel(int nPurpose) {
     if (nPurpose == -1 || MessageBoxPurpose() == nPurpose) m_pMessageBox->Show(0);
 }
 
-void JFieldSceneAB::CloseRepairWindow() {
-    m_bRepairMode = 0;
-    if (m_pRepairWnd == nullptr || m_pRepairWnd->m_bVisible == 0) return;
-    m_pRepairWnd->Show(0);
-    ClearInventoryMarks(-1);
+namespace {
+
+// The repair window closed by the player or by the server: its open flag always; the rest only
+// while it is shown (false when it was not).
+bool HideRepairWindow(S& s) {
+    s.m_bRepairMode = 0;
+    SControl* window = s.m_pRepairWnd != nullptr ? s.m_pRepairWnd : s.ControlById(kRepairWindow);
+    if (window == nullptr || window->m_bVisible == 0) return false;
+    window->Show(0);
+    s.ClearInventoryMarks(-1);
     for (int place = 1; place <= kEquipGrids; ++place) {
-        if (SListBoxIconItem* icon = EquipIcon(*this, place)) icon->m_byMark = kUnmarked;
+        if (SListBoxIconItem* icon = EquipIcon(s, place)) icon->m_byMark = kUnmarked;
     }
-    ClearRepairList();
-    SetTextOf(*this, kRepairCostText, "0");
-    item_cells::ClearGrid(ControlById(kRepairGrid));
-    m_fRepairValue = 0;
-    HideConfirmPanel(kPurposeRepair);
+    s.ClearRepairList();
+    SetTextOf(s, kRepairCostText, "0");
+    item_cells::ClearGrid(s.ControlById(kRepairGrid));
+    s.m_fRepairValue = 0;
+    s.HideConfirmPanel(kPurposeRepair);
+    return true;
+}
+
+}  // namespace
+
+void JFieldSceneAB::CloseRepairWindow() {
+    if (!HideRepairWindow(*this)) return;
     SendCloseNotice(kRepairWindowKind);
     ClearFocus(*this);
     DropHeldIcon();
     g_bTooltipShown = 0;
+}
+
+bool JFieldScene::CloseRepairSetByServer() {
+    return HideRepairWindow(*this);
 }
 
 int JFieldSceneAB::RefreshRepairCost() {

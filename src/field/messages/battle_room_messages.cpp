@@ -112,16 +112,6 @@ void ClearChatLists(JFieldScene& scene) {
     }
 }
 
-// The server's owning nation decides what the room's players see of their nation: the own
-// nation's slot list, or an ally's buff layout.
-void CheckRoomNation(JFieldScene& scene) {
-    const int nation = CurrentServerNation();
-    if (nation > 0 && nation == scene.OwnRecord().cNation)
-        scene.RefreshSlotList25(0);
-    else if (g_sAlliedNation != 0 && nation == g_sAlliedNation)
-        scene.LayoutBuffIcons();
-}
-
 // The room tab with the room redrawn and the window active: joined and created rooms end so.
 void OpenRoomView(JFieldScene& scene) {
     ShowBattleRoomTab(scene, kRoomTab);
@@ -303,7 +293,7 @@ void JFieldScene::OnPacketBattleRoomFull(char* pMsg) {
     g_bBattle = g_bBattleRunning = 0;
     g_sOwnFaction = 0;
     g_sOwnBattleTeam = 0;
-    CheckRoomNation(*this);
+    RefreshNationViews(*this);
     LeaveBattlePranInteraction(*this);
     if (g_bObserverMode != 0) SetObserverMode(0);
     m_bSkillRestriction = 0;
@@ -460,7 +450,7 @@ void JFieldScene::OnPacketBattleResult(char* pMsg) {
     }
     g_sOwnFaction = 0;
     m_dwBattleEndTime = 0;
-    CheckRoomNation(*this);
+    RefreshNationViews(*this);
     ActivateBattleRoomWindow(*this);
     ShowBattleRoomTab(*this, kResultTab);
     StopSkillCast(0);

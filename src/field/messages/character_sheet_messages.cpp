@@ -44,6 +44,7 @@ constexpr int kInventoryWindow = 29585;
 constexpr int kInspectWindow = 24752;
 constexpr int kInspectEquipGrids = 24755;
 // The inspected Pran's window (closed by 22963) and its equipment cells.
+constexpr int kInspectPranWindow = 22961;
 constexpr int kInspectPranCells = 22993;
 constexpr int kInspectPranPlaces = 5;
 
@@ -202,7 +203,7 @@ void JFieldSceneB::OnPacketInspectCharacter(char* pMsg) {
 }
 
 void JFieldSceneB::OnPacketInspectedPran(char* pMsg) {
-    if (g_pObjectManager == nullptr || pMsg == nullptr) return;
+    if (Find(*this, kInspectPranWindow) == nullptr || g_pObjectManager == nullptr || pMsg == nullptr) return;
     const auto msg = ReadMessage<MSG_InspectedPran>(pMsg);
     if (!Reaches(msg.Header, sizeof(msg))) return;
     ObjectManager& manager = *g_pObjectManager;

@@ -14,6 +14,7 @@
 #include "field/core/field_scene.h"
 #include "field/messages/message_reading.h"
 #include "field/messages/message_support.h"
+#include "field/messages/service_window_messages.h"
 #include "field/ui/interface_binding.h"
 #include "frame/fmod_manager.h"
 #include "frame/game_clock.h"
@@ -168,6 +169,7 @@ void JFieldSceneAB::OnPacketEventStage(char* pMsg) {
             if (m_pIndexWnd24949 != nullptr) m_pIndexWnd24949->Show(0);
             closeEntryBox();
             if (m_pWnd24945 != nullptr) m_pWnd24945->Show(0);
+            RefreshNationViews(*this);
             m_cEventStep = 0;
             m_dwEventStageEnd = 0;
             return;

@@ -137,8 +137,13 @@ void JFieldScene::OnPacketGiveMoveServer(char* pMsg) {
     if (SControl* friends = Find(*this, kFriendWindow)) {
         if (m_pControlContainer != nullptr && m_pControlContainer->m_pActiveWindow == friends)
             m_pControlContainer->m_pActiveWindow = nullptr;
+        // Back to the friend list page: the chat rooms belong to the server left.
+        OnFriendButton14145();
         friends->Show(0);
     }
+    std::memset(m_SlotListBlocks, 0, sizeof(m_SlotListBlocks));
+    m_sSlotListValue = 0;
+    RefreshSlotList25(0);
     // The leader names and rank texts beside the buff icons belong to the server left.
     LayoutBuffIcons();
     CloseWindow17153();

@@ -40,9 +40,6 @@ using namespace field_controls;
 constexpr int kInventory = 29585;
 constexpr int kProcessWindow = 13057;
 constexpr int kChannelList = 14593;
-constexpr int kRepairWindow = 29600;
-constexpr int kRepairCostText = 29603;
-constexpr int kRepairGrid = 29604;
 constexpr int kRepairConfirmId = 29605;
 constexpr int kAreaKindChannelThree = 24;
 constexpr int kAuctionWindow = 17153;
@@ -65,14 +62,12 @@ constexpr int kTalkHidden[] = {12038, 12063, 12064, 12065, 12066, 12067};
 constexpr float kFacingYawBase = 4.712389f;
 constexpr float kPi = 3.14159265f;
 
-// The pane and mode of the item-processing window by window kind.
+// The pane of the item-processing window by window kind (41 shares mode 1's).
 struct ProcessKind {
     int nKind;
-    int nMode;
-    int nPane;  // 0 none
+    int nPane;
 };
-constexpr ProcessKind kProcessKinds[] = {
-    {5, 0, 13073}, {6, 1, 13105}, {7, 2, 13121}, {8, 3, 13137}, {41, 1, 13105}};
+constexpr ProcessKind kProcessKinds[] = {{5, 13073}, {6, 13105}, {7, 13121}, {8, 13137}, {41, 13105}};
 
 SControl* Inventory(JFieldSceneAB& scene) {
     return scene.m_pInventoryWnd != nullptr ? scene.m_pInventoryWnd : Find(scene, kInventory);
@@ -100,14 +95,6 @@ void PlaceBesideInventory(JFieldSceneAB& scene, SControl* pWindow) {
         inventory->Show(1);
     }
     SetActive(scene, pWindow);
-}
-
-void OpenProcessWindow(JFieldSceneAB& scene, int nMode, int nPane) {
-    SControl* window = Find(scene, kProcessWindow);
-    if (window == nullptr) return;
-    scene.m_nProcessMode = nMode;
-    if (nPane != 0) Show(Find(scene, nPane), true);
-    PlaceBesideInventory(scene, window);
 }
 
 // What every item-processing kind's close shares after its own hiding.
@@ -163,6 +150,14 @@ int CurrentServerNation() {
     return g_ServerTable[g_nServerGroup][CurrentChannelIndex].nNation;
 }
 
+void RefreshNationViews(JFieldSceneAB& scene) {
+    const int nation = CurrentServerNation();
+    if (nation > 0 && nation == scene.OwnRecord().cNation)
+        scene.RefreshSlotList25(0);
+    else if (g_sAlliedNation != 0 && nation == g_sAlliedNation)
+        scene.LayoutBuffIcons();
+}
+
 void JFieldScene::StopFollowingForService() {
     if (m_pFollowTarget != nullptr) m_pFollowTarget->Set(nullptr, 0, 1.0f, 2.0f);
 }
@@ -172,32 +167,30 @@ void JFieldScene::OnPacketOpenWindow(char* pMsg) {
     if (!Reaches(msg.Header, sizeof(msg))) return;
     StopFollowingForService();
     const int kind = msg.nWindowKind;
-    for (const ProcessKind& entry : kProcessKinds) {
-        if (entry.nKind != kind) continue;
-        if (kind == 7 && g_byProcessWindowOption != 0) {
-            OpenWorkWindow21841();
+    switch (kind) {
+        // Kinds 5 to 8 open the processing window through its mode switches; 41 is mode 1's
+        // window under a mode of its own.
+        case 5:
+            SetItemProcessMode0();
             return;
-        }
-        // Kinds 5 to 8 open the processing window through its mode switches.
-        switch (kind) {
-            case 5:
-                SetItemProcessMode0();
-                return;
-            case 6:
-                SetItemProcessMode1();
-                return;
-            case 7:
+        case 6:
+            SetItemProcessMode1();
+            return;
+        case 7:
+            if (g_byProcessWindowOption != 0)
+                OpenWorkWindow21841();
+            else
                 SetItemProcessMode2();
-                return;
-            case 8:
-                SetItemProcessMode3();
-                return;
-            default:
-                break;
-        }
-        OpenProcessWindow(*this, entry.nMode, entry.nPane);
-        if (kind == 41) m_nProcessMode = 24;
-        return;
+            return;
+        case 8:
+            SetItemProcessMode3();
+            return;
+        case 41:
+            SetItemProcessMode1();
+            m_nProcessMode = 24;
+            return;
+        default:
+            break;
     }
     switch (kind) {
         case 1:
@@ -288,20 +281,6 @@ void JFieldScene::OnPacketOpenWindow(char* pMsg) {
         default:
             return;
     }
-}
-
-// Kind 14's close: the open flag always; the rest, and the common tail, only with the window shown.
-bool JFieldScene::CloseRepairSetByServer() {
-    m_bWindow8449Mode = 0;
-    SControl* repair = Find(*this, kRepairWindow);
-    if (!Shown(repair)) return false;
-    repair->Show(0);
-    ClearInventoryMarks(-1);
-    ClearRepairList();
-    SetText(Find(*this, kRepairCostText), "0");
-    ClearGrid(Find(*this, kRepairGrid));
-    HideConfirmPanel(kRepairConfirmId);
-    return true;
 }
 
 void JFieldScene::OnPacketCloseWindow(char* pMsg) {

@@ -50,3 +50,8 @@ static_assert(offsetof(MSG_NpcMenu, sEntries) == 16);
 
 // The nation that owns the current server (group 0..6, server 0..31); -1 for any other.
 int CurrentServerNation();
+
+class JFieldSceneAB;
+// What the server's owner shows when a battle room or a zone event ends: on the own nation's
+// server the slot list is drawn again, on the ally's the buff icons are laid out again.
+void RefreshNationViews(JFieldSceneAB& scene);

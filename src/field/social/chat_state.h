@@ -35,8 +35,6 @@ struct ChatState {
     uint32_t m_dwChatFilterMask = 0x7F;
     DWORD m_dwChatFilterTime = 0;
     int32_t m_nChatListStep = 0;
-    // Set while window 8449 is open in its mode beside the inventory.
-    int32_t m_bWindow8449Mode = 0;
     // The service reels' start (0 while they stand) and the scene's blocking flag that keeps the
     // inventory as it is; the item-work code sets them.
     DWORD m_dwServiceReelStart = 0;

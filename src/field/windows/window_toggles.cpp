@@ -254,7 +254,7 @@ int JFieldSceneAB::OpenWindow8449() {
         inventory->Show(1);
     }
     if (SControl* repair = ControlById(kRepairWindow)) repair->Show(1);
-    m_bWindow8449Mode = 1;
+    m_bRepairMode = 1;
     return 1;
 }
 

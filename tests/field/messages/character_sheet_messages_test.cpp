@@ -139,6 +139,10 @@ TEST_F(SheetTest, AnInspectedSheetIsKeptAndShownAndPassedOnDownTheChain) {
     std::vector<SGridBox*> places;
     for (int id = 22993; id <= 22997; ++id) places.push_back(AddGrid(id, 1, 1));
     EXPECT_EQ(OfferToSheetLink(ts::InspectedPranMessage("Pip", pran)), 0);
+    EXPECT_STREQ(Manager().m_szInspectedPranName, "Twelve letter") << "without its window nothing is kept";
+    EXPECT_EQ(places[0]->GetIconAt(0, 0), nullptr);
+    AddControl(NewPanel(), 22961);
+    EXPECT_EQ(OfferToSheetLink(ts::InspectedPranMessage("Pip", pran)), 0);
     EXPECT_STREQ(Manager().m_szInspectedPranName, "Pip");
     EXPECT_EQ(Manager().m_InspectedPranEquip[7].wItemId, 31);
     const auto* first = dynamic_cast<const SListBoxIconItem*>(places[0]->GetIconAt(0, 0));

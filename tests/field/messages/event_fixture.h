@@ -42,6 +42,14 @@ public:
     void StopSkillCast(int bSend) override {
         calls.push_back("StopSkillCast(" + std::to_string(bSend) + ")");
     }
+    void RefreshSlotList25(int nMode) override {
+        calls.push_back("RefreshSlotList25(" + std::to_string(nMode) + ")");
+        JFieldScene::RefreshSlotList25(nMode);
+    }
+    void LayoutBuffIcons() override {
+        calls.push_back("LayoutBuffIcons()");
+        JFieldScene::LayoutBuffIcons();
+    }
 
     std::vector<PlacedEffect> placed;
     std::vector<DWORD> start_times;

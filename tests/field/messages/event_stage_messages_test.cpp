@@ -2,14 +2,18 @@
 // the ground markers and their sweep, the step track, and the round window.
 #include <gmock/gmock.h>
 
+#include "data/startup_records.h"
 #include "event_fixture.h"
+#include "frame/login_state.h"
 #include "ui/stext.h"
 
 namespace field_messages_test {
 namespace {
 
+using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
+using testing::Not;
 
 constexpr uint16_t kStage = 0x1094;
 constexpr uint16_t kStageOpened = 0x3093;
@@ -122,6 +126,30 @@ TEST_F(EventStageTest, TheEndHidesTheStageAndTheEntryPeriodOpensAfterIt) {
     Deliver(Msg(kStageOpened, {100}));
     EXPECT_EQ(world->m_dwEventStageEnd, 0u) << "no row for the level";
     EXPECT_EQ(world->m_cEventMode1094, 3);
+}
+
+TEST_F(EventStageTest, TheEndRedrawsWhatTheServersOwnerShows) {
+    g_nServerGroup = 0;
+    CurrentChannelIndex = 0;
+    g_ServerTable[0][0].nNation = 2;
+    struct Case {
+        int own, ally;
+        const char* call;  // nullptr: neither
+    };
+    const Case cases[] = {{2, 0, "RefreshSlotList25(0)"}, {1, 2, "LayoutBuffIcons()"}, {1, 3, nullptr}};
+    for (const Case& c : cases) {
+        Record().cNation = static_cast<int8_t>(c.own);
+        g_sAlliedNation = static_cast<int16_t>(c.ally);
+        event->calls.clear();
+        Deliver(Stage(-2, 0, 100));
+        if (c.call != nullptr)
+            EXPECT_THAT(event->calls, Contains(c.call)) << c.own << " " << c.ally;
+        else
+            EXPECT_THAT(event->calls,
+                        Not(Contains(testing::AnyOf("RefreshSlotList25(0)", "LayoutBuffIcons()"))));
+    }
+    std::memset(g_ServerTable, 0, sizeof(g_ServerTable));
+    g_sAlliedNation = 0;
 }
 
 TEST_F(EventStageTest, MarkersTakeFreeSlotsFiveSecondsShortOfTheirTable) {

@@ -34,7 +34,12 @@ public:
         ++buff_layouts;
         UpdateWorld::LayoutBuffIcons();
     }
+    void RefreshSlotList25(int nMode) override {
+        slot_lists.push_back(nMode);
+        UpdateWorld::RefreshSlotList25(nMode);
+    }
     int buff_layouts = 0;
+    std::vector<int> slot_lists;
     std::vector<int> pictures;
     std::vector<std::string> answer_panels;
 };
@@ -101,6 +106,10 @@ TEST_F(ServerMoveTest, TheOrderAnswersAPendingPromptClosesTheConnectionAndWaitsB
     world->m_dwFishReelStart = 2;
     SControl* auction = Control(17153);
     auction->Show(1);
+    Control(14081)->Show(1);
+    world->m_sCurrentChatRoom = 3;
+    world->m_sSlotListValue = 7;
+    world->m_SlotListBlocks[2][15] = 9;
     OwnCharacterId = 1234;
     Deliver(ts::GiveMoveServerMessage(1, 4));
     std::vector<ts::PeerFrame> sent = sink->Drain();
@@ -111,6 +120,10 @@ TEST_F(ServerMoveTest, TheOrderAnswersAPendingPromptClosesTheConnectionAndWaitsB
     EXPECT_THAT(sleeps, ElementsAre(400u));
     EXPECT_EQ(auction->m_bVisible, 0);
     EXPECT_EQ(move->buff_layouts, 1) << "the buff icons are laid out again";
+    EXPECT_EQ(world->m_sSlotListValue, 0);
+    EXPECT_EQ(world->m_SlotListBlocks[2][15], 0);
+    EXPECT_THAT(move->slot_lists, ElementsAre(0)) << "the slot list is drawn again, empty";
+    EXPECT_EQ(world->m_sCurrentChatRoom, -1) << "the friend window is back on its list page";
     EXPECT_EQ(world->m_cServerMovePhase, 0);
     // Not in a party and no party mark: the wait starts now.
     EXPECT_EQ(world->m_dwServerMoveStart, GameTime());

@@ -9,6 +9,7 @@
 #include "data/startup_records.h"
 #include "environment/jcamera.h"
 #include "field/items/trade_entries.h"
+#include "field/messages/item_cells.h"
 #include "field/messages/npc_talk_messages.h"
 #include "field/messages/service_window_messages.h"
 #include "frame/edition.h"
@@ -90,24 +91,35 @@ protected:
 TEST_F(ServiceWindowTest, TheRepairCloseWithTheWindowHiddenClearsOnlyItsOpenFlag) {
     SControl* repair = Control(29600);
     repair->Show(0);
-    world->m_bWindow8449Mode = 1;
+    world->m_bRepairMode = 1;
     g_bTooltipShown = 1;
     SControl* active = Control(9217);
     world->m_pControlContainer->m_pActiveWindow = active;
     Deliver(test_support::CloseWindowMessage(14));
-    EXPECT_EQ(world->m_bWindow8449Mode, 0);
+    EXPECT_EQ(world->m_bRepairMode, 0);
     EXPECT_EQ(g_bTooltipShown, 1);
     EXPECT_EQ(Active(), active);
 
-    // Shown, it is hidden with its cost text reset and the tail runs.
+    // Shown, it is hidden with its cost text reset, the equipment's in-repair marks and the
+    // repair sum cleared, and the tail runs.
     auto* cost = dynamic_cast<SText*>(Control(29603, NewText()));
     ASSERT_NE(cost, nullptr);
     cost->SetText("120");
+    auto* weapon = dynamic_cast<SGridBox*>(Control(8712, new SGridBox(1, 1, 0, 0, 32, 32)));
+    ASSERT_NE(weapon, nullptr);
+    Record().Equip[6].wItemId = 40;
+    SListBoxIconItem* icon = item_cells::PutItemCell(weapon, 0, 0, Record().Equip, 6, 1);
+    ASSERT_NE(icon, nullptr);
+    icon->m_byMark = 2;
+    world->m_fRepairValue = 5;
     repair->Show(1);
-    world->m_bWindow8449Mode = 1;
+    world->m_bRepairMode = 1;
     Deliver(test_support::CloseWindowMessage(14));
     EXPECT_EQ(repair->m_bVisible, 0);
+    EXPECT_EQ(world->m_bRepairMode, 0);
     EXPECT_STREQ(cost->GetText(), "0");
+    EXPECT_EQ(icon->m_byMark, 0);
+    EXPECT_EQ(world->m_fRepairValue, 0);
     EXPECT_EQ(g_bTooltipShown, 0);
     EXPECT_EQ(Active(), nullptr);
     EXPECT_THAT(Sent(), IsEmpty()) << "the server's close is not answered";
@@ -130,6 +142,17 @@ TEST_F(ServiceWindowTest, KindsWithoutAWindowAndKindsOutsideTheTableRunOnlyTheCo
     Deliver(test_support::CloseWindowMessage(1));
     EXPECT_EQ(storage->m_bVisible, 0);
     EXPECT_THAT(Sent(), IsEmpty());
+}
+
+TEST_F(ServiceWindowTest, KindFortyOneOpensModeOnesWindowUnderItsOwnMode) {
+    SControl* window = Control(13057);
+    window->Show(0);
+    auto* title = dynamic_cast<SText*>(Control(13058, NewText()));
+    ASSERT_NE(title, nullptr);
+    Deliver(test_support::OpenWindowMessage(41));
+    EXPECT_EQ(window->m_bVisible, 1);
+    EXPECT_STREQ(title->GetText(), "T176") << "mode 1's title, as kind 6 shows it";
+    EXPECT_EQ(world->m_nProcessMode, 24);
 }
 
 TEST_F(ServiceWindowTest, Window10833ClosedByTheServerSendsTheBareNoticeUnlessFlagged) {

@@ -226,7 +226,7 @@ TEST_F(WindowTogglesTest, Window8449OpensInTheMiddleWithTheInventoryBesideIt) {
     EXPECT_EQ(inventory->m_sX, window->m_sX - 150);
     EXPECT_EQ(inventory->m_sY, window->m_sY);
     EXPECT_EQ(inventory->m_bVisible, 1);
-    EXPECT_EQ(world->m_bWindow8449Mode, 1);
+    EXPECT_EQ(world->m_bRepairMode, 1);
 }
 
 TEST_F(WindowTogglesTest, TheRequestConfirmationAsksWithTheKeptText) {
