@@ -883,7 +883,9 @@ std::string Lower(std::string text) {
 }  // namespace
 
 int FigureFrames(int animation) {
-    static constexpr int kFrames[kFigureAnimations] = {32, 16, 12, 14, 8, 16, 2, 24, 24, 14, 16};
+    // The dead pose is held over many frames: a dead monster starts to fade out once the death
+    // motion's animation has run, so its body first lies whole for a couple of seconds.
+    static constexpr int kFrames[kFigureAnimations] = {32, 16, 12, 14, 8, 16, 40, 24, 24, 14, 16};
     return animation >= 0 && animation < kFigureAnimations ? kFrames[animation] : 0;
 }
 
