@@ -12,6 +12,7 @@
 #include "data/crafting_records.h"
 #include "data/crafting_rules.h"
 #include "data/inventory.h"
+#include "data/item_ids.h"
 #include "data/item_record.h"
 #include "data/item_values.h"
 #include "data/strdef_table.h"
@@ -32,7 +33,6 @@ namespace {
 
 using S = JFieldSceneAB;
 using item_windows::kItemLineColour;
-using item_windows::kLastItemId;
 
 constexpr int kCraftWindow = 13153;
 constexpr int kCaptions[3] = {13157, 13158, 13159};

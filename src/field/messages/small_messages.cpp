@@ -8,6 +8,7 @@
 #include "data/character_record.h"
 #include "data/crafting_rules.h"
 #include "data/inventory.h"
+#include "data/item_ids.h"
 #include "data/item_values.h"
 #include "data/shared_rules.h"
 #include "data/strdef_table.h"
@@ -34,7 +35,6 @@ namespace {
 
 using S = JFieldSceneAB;
 
-constexpr int kLastItemId = 25999;
 constexpr int kExchangeTexts[2] = {1670, 1671};
 constexpr int kStoredPranNames = 2;
 constexpr int kPranNameLength = 14;
