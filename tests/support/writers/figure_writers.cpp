@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "platform/gfx/dx/d3dx_math.h"
+#include "platform/system/math_constants.h"
 #include "support/writers.h"
 #include "support/writers/map_object_writers.h"
 #include "support/writers/paint.h"
@@ -18,7 +19,6 @@
 namespace test_support {
 namespace {
 
-constexpr float kPi = 3.14159265f;
 constexpr float kTwoPi = 2.0f * kPi;
 
 using V3 = D3DXVECTOR3;
