@@ -14,6 +14,7 @@
 #include "frame/veyl_app.h"
 #include "platform/system/math_constants.h"
 #include "platform/system/system.h"
+#include "render/colours.h"
 #include "render/texture_manager.h"
 #include "render/ui_sprite.h"
 
@@ -33,7 +34,6 @@ constexpr int kLogoImage = 314;
 constexpr int kTipTitleText = 1076;
 constexpr int kTipLineStep = 25;
 
-constexpr D3DCOLOR kWhite = 0xFFFFFFFF;
 constexpr D3DCOLOR kBlack = 0xFF000000;
 constexpr D3DCOLOR kTipLineColour = 0xFFB7B7B7;
 

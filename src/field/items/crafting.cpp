@@ -22,6 +22,7 @@
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
 #include "frame/object_manager.h"
+#include "render/colours.h"
 #include "ui/item_rows.h"
 #include "ui/sbutton.h"
 #include "ui/sgrid_box.h"
@@ -71,7 +72,6 @@ constexpr int kMaterialContainer = kContainerNamedA;
 constexpr int kRecipeContainer = kContainerNamedC;
 constexpr int16_t kMaterialRowWidth = 134;
 constexpr int16_t kMaterialRowHeight = 44;
-constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr uint32_t kRed = 0xFFFF0000;
 constexpr uint32_t kSelectorRowColour = 0xFFAAAAFF;
 constexpr int16_t kSelectorRowWidth = 90;

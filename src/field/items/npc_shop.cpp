@@ -24,6 +24,7 @@
 #include "frame/login_state.h"
 #include "frame/object_manager.h"
 #include "frame/web_requests.h"
+#include "render/colours.h"
 #include "ui/scontrol_container.h"
 #include "ui/scursor.h"
 #include "ui/smessage_box.h"
@@ -40,7 +41,6 @@ constexpr int kTokenItem = 4204;
 constexpr int kPlainNameKind = 712;
 constexpr int kAmountDigits = 4;
 constexpr int kAmountTitle = 8322;
-constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr uint32_t kPriceColour = 0xFFAAFFAA;
 constexpr uint32_t kCostColour = 0xFFABB8E9;
 constexpr int kPurposeRepair = 29605;

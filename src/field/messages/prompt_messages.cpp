@@ -19,6 +19,7 @@
 #include "frame/fmod_manager.h"
 #include "frame/game_clock.h"
 #include "frame/login_state.h"
+#include "render/colours.h"
 #include "ui/sbutton.h"
 #include "ui/smessage_box.h"
 #include "ui/smessage_panel.h"
@@ -60,7 +61,6 @@ constexpr int kResultName = 8348;
 constexpr int kResultValue = 8349;
 constexpr int kResultState = 8350;
 constexpr int kResultCaption = 8448;
-constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr uint32_t kRed = 0xFFFF0000;
 constexpr int kBagSlots = 80;
 
