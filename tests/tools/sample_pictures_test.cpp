@@ -606,21 +606,25 @@ TEST(SamplePictures, TheLoginTheSelectionTheCreationViewAndTheWorldAreDrawnWhere
     play.Keep(standing, "fight");
     EXPECT_GT(target.count, kLeastBody) << "no monster's body is drawn";
     const Region alive = target;
+    // A body lies about as long as it stood tall, whichever way it fell.
     const auto lying = [&alive](const ScreenShot& s) {
-        const int w = alive.Width(), h = alive.Height();
-        return LargestRegionIn(s, IsMonster, alive.x0 - w, alive.y0 - h / 2, alive.x1 + w, alive.y1 + h);
+        const int reach = std::max(alive.Width(), alive.Height());
+        return LargestRegionIn(s, IsMonster, alive.x0 - reach, alive.y0 - alive.Height() / 2,
+                               alive.x1 + reach, alive.y1 + reach);
     };
     const ScreenShot fallen = play.Shown(
         [&](const ScreenShot& s) {
+            // Flatter: its width for its height half as large again as when it stood; lower: its
+            // top a quarter of its standing height below where it was.
             const Region r = lying(s);
-            return r.count > kLeastBody / 3 && r.Height() * 4 < alive.Height() * 3 && r.cy > alive.cy;
+            return r.count > kLeastBody / 3 &&
+                   r.Width() * alive.Height() * 2 > r.Height() * alive.Width() * 3 &&
+                   r.y0 > alive.y0 + alive.Height() / 4;
         },
         why, "the fallen monster");
-    ASSERT_FALSE(fallen.pixels.empty()) << why << " (it stood " << alive.Height() << " pixels high at "
-                                        << alive.cx << ", " << alive.cy << ")";
+    ASSERT_FALSE(fallen.pixels.empty()) << why << " (it stood " << alive.Width() << " x " << alive.Height()
+                                        << " pixels at " << alive.cx << ", " << alive.cy << ")";
     play.Keep(fallen, "fallen");
-    const Region body = lying(fallen);
-    EXPECT_GT(body.y0, alive.y0 + alive.Height() / 4) << "the fallen body's top is where it stood";
 
     // 8. The bites took hit points, and the gauge shows what they left.
     const ScreenShot bitten = play.Settled(
