@@ -6,6 +6,7 @@
 
 #include "platform/gfx/d3d9_types.h"
 #include "platform/gfx/dx/d3dx_math.h"
+#include "platform/system/math_constants.h"
 #include "platform/win/win_types.h"
 
 class JEffect;
@@ -13,7 +14,7 @@ class JHuman;
 
 namespace effect_common {
 
-inline constexpr float kPi = 3.14159265f;
+using ::kPi;
 inline constexpr float kTwoPi = 6.2831853f;
 // Map objects report this facing when the effect has none.
 inline constexpr float kNoMapAngle = -1000.0f;

@@ -7,6 +7,7 @@
 #include "frame/object_manager.h"
 #include "frame/options.h"
 #include "frame/timer_manager.h"
+#include "platform/system/math_constants.h"
 #include "render/render_device.h"
 #include "scene/jscene.h"
 #include "world/jhuman.h"
@@ -21,7 +22,6 @@ DWORD g_dwCameraFreeMoveTime = 0;
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
 constexpr float kTwoPi = 6.2831855f;
 constexpr float kHalfPi = 1.5707964f;
 constexpr float kResetDistance = 10.0f;

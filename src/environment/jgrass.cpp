@@ -9,6 +9,7 @@
 #include "environment/terrain_settings.h"
 #include "frame/game_clock.h"
 #include "frame/object_manager.h"
+#include "platform/system/math_constants.h"
 #include "render/mesh_manager.h"
 #include "render/render_device.h"
 #include "scene/jscene.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
 constexpr float kTwoPi = 6.2831855f;
 constexpr float kTroddenDistSq = 0.7f;
 constexpr float kBendDistSq = 3.0f;

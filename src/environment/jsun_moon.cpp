@@ -5,12 +5,11 @@
 
 #include "environment/jcamera.h"
 #include "frame/object_manager.h"
+#include "render/colours.h"
 #include "render/render_device.h"
 #include "render/texture_manager.h"
 
 namespace {
-
-constexpr uint32_t kWhite = 0xFFFFFFFF;
 
 void StageColour(RenderDevice* rd, DWORD op) {
     rd->SetTextureStageState(0, D3DTSS_COLOROP, op);

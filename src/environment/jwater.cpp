@@ -11,6 +11,7 @@
 #include "environment/jcamera.h"
 #include "frame/game_clock.h"
 #include "frame/options.h"
+#include "platform/system/math_constants.h"
 #include "platform/system/system.h"
 #include "render/mesh_manager.h"
 #include "render/render_device.h"
@@ -22,7 +23,6 @@ int32_t g_bWaterDrawn = 0;
 
 namespace {
 
-constexpr float kPi = 3.14159265358979323846f;
 constexpr int kBumpEdge = 256;
 constexpr int kWaterShader = 19;
 // Squared eye distances of the visibility test.

@@ -8,6 +8,7 @@
 #include "environment/jsun_moon.h"
 #include "environment/jwater.h"
 #include "frame/options.h"
+#include "platform/system/math_constants.h"
 #include "render/render_device.h"
 #include "render/texture_manager.h"
 #include "scene/jscene.h"
@@ -16,7 +17,6 @@
 namespace {
 
 constexpr DWORD kReflectionEdge = 512;
-constexpr float kPi = 3.14159265358979323846f;
 
 }  // namespace
 

@@ -15,6 +15,7 @@
 #include "frame/object_manager.h"
 #include "frame/timer_manager.h"
 #include "platform/fs/path_resolver.h"
+#include "platform/system/math_constants.h"
 #include "render/render_device.h"
 #include "scene/jscene.h"
 #include "world/jhuman.h"
@@ -22,7 +23,6 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
 constexpr size_t kPathHeaderSize = 3;
 constexpr size_t kPathKeySize = kEventKeyFloats * sizeof(float);
 // The motion a character returns to after a cut-scene.

@@ -12,14 +12,15 @@
 #include "frame/loading_state.h"
 #include "frame/options.h"
 #include "frame/veyl_app.h"
+#include "platform/system/math_constants.h"
 #include "platform/system/system.h"
+#include "render/colours.h"
 #include "render/texture_manager.h"
 #include "render/ui_sprite.h"
 
 namespace {
 
 constexpr uint32_t kLogoMs = 4000;
-constexpr double kPi = 3.14159265358979323846;
 
 // Sprite types of the frame pictures: point and linear filtering.
 constexpr int kPointSprite = 4;
@@ -33,7 +34,6 @@ constexpr int kLogoImage = 314;
 constexpr int kTipTitleText = 1076;
 constexpr int kTipLineStep = 25;
 
-constexpr D3DCOLOR kWhite = 0xFFFFFFFF;
 constexpr D3DCOLOR kBlack = 0xFF000000;
 constexpr D3DCOLOR kTipLineColour = 0xFFB7B7B7;
 
@@ -133,7 +133,8 @@ LogoStep NextLogoStep(uint32_t& dwStartTime, uint8_t& byLogoIndex, int nEdition,
     }
     const uint32_t elapsed = dwNow - dwStartTime;
     if (elapsed < kLogoMs) {
-        const int alpha = static_cast<int>(std::sin(static_cast<double>(elapsed) / kLogoMs * kPi) * 255.0);
+        const int alpha =
+            static_cast<int>(std::sin(static_cast<double>(elapsed) / kLogoMs * kPiDouble) * 255.0);
         return {LogoStep::kLogo, byLogoIndex, alpha};
     }
     if (byLogoIndex < last) {

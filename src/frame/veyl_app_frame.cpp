@@ -15,6 +15,7 @@
 #include "frame/object_manager.h"
 #include "frame/timer_manager.h"
 #include "frame/veyl_app.h"
+#include "platform/system/math_constants.h"
 #include "render/jfont3_manager.h"
 #include "scene/jscene.h"
 #include "ui/spanel.h"
@@ -29,7 +30,6 @@ constexpr float kNoWaterDistance = 65000.0f;
 constexpr float kSameWaterSquared = 16.0f;
 constexpr D3DCOLOR kBannerColour = 0xDDFFEE;
 constexpr float kBannerTop = 160.0f;
-constexpr double kPi = 3.14159265358979323846;
 
 D3DVECTOR Add(const D3DVECTOR& a, const D3DVECTOR& b) {
     return {a.x + b.x, a.y + b.y, a.z + b.z};
@@ -213,7 +213,7 @@ void VeylApp::DrawBanner(DWORD dwNow) {
         return;
     }
     if (g_pBannerText == nullptr || !g_bInterfaceShown || m_pFrameDevice == nullptr) return;
-    int alpha = static_cast<int>(std::sin(elapsed * kPi / kBannerDurationMs) * 255.0);
+    int alpha = static_cast<int>(std::sin(elapsed * kPiDouble / kBannerDurationMs) * 255.0);
     D3DCOLOR colour = (static_cast<D3DCOLOR>(alpha) << 24) | kBannerColour;
     int x = (m_nScreenWidth - m_pFrameDevice->BannerLabelWidth()) / 2;
     int y = static_cast<int>(m_pFrameDevice->UIScaleY() * kBannerTop);

@@ -7,6 +7,7 @@
 
 #include "data/abilities.h"
 #include "data/character_record.h"
+#include "data/item_ids.h"
 #include "data/item_record.h"
 #include "data/shared_rules.h"
 #include "data/skill_record.h"
@@ -93,7 +94,6 @@ constexpr uint32_t kHelpColour = 0xFFFFFFAA;
 constexpr int kDefaultStopItem = 4521;
 constexpr int kHpPotionKind = 700;
 constexpr int kMpPotionKind = 701;
-constexpr int kLastItemId = 25999;
 constexpr int kLastSkillId = 11999;
 constexpr int kSkillsPerClass = 960;
 constexpr int kSkillGroup = 16;

@@ -6,13 +6,13 @@
 #include "frame/game_clock.h"
 #include "frame/object_manager.h"
 #include "platform/gfx/dx/d3dx_math.h"
+#include "platform/system/math_constants.h"
 #include "render/render_device.h"
 #include "scene/jscene.h"
 #include "world/jhuman.h"
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
 // Facing the camera: three quarters of a turn less the camera's yaw.
 constexpr float kFacingBase = 4.712389f;
 constexpr float kSnapAngle = 0.01f;

@@ -24,6 +24,7 @@
 #include "frame/veyl_app.h"
 #include "frame/web_requests.h"
 #include "platform/system/system.h"
+#include "render/colours.h"
 #include "ui/item_rows.h"
 #include "ui/sbutton.h"
 #include "ui/scontrol_container.h"
@@ -65,7 +66,6 @@ constexpr int kItemText2Id = 28832;
 // The item panel's cell: a container code no rule of the row tests.
 constexpr int kItemPanelContainer = -1;
 constexpr int16_t kItemCellSize = 32;
-constexpr uint32_t kWhite = 0xFFFFFFFF;
 
 constexpr int kNoticeMs = 3000;
 constexpr DWORD kRepeatGuardMs = 1000;

@@ -27,6 +27,7 @@
 #include "frame/veyl_app.h"
 #include "frame/world_entry.h"
 #include "platform/fs/path_resolver.h"
+#include "platform/system/math_constants.h"
 #include "platform/system/system.h"
 #include "render/render_device.h"
 #include "ui/sbutton.h"
@@ -46,7 +47,6 @@ constexpr const char* kSlotPlacesFile = "UI\\SelPos.bin";
 // The selection stands in a world of this many units a side.
 constexpr float kWorldSide = 4096.0f;
 
-constexpr float kPi = 3.14159265358979f;
 constexpr int kNoticePanelHeight = 42;
 constexpr int kDialogSlotDelete = 1;
 constexpr int kDialogSlotOption = 2;

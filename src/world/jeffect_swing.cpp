@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/system/math_constants.h"
 #include "render/render_device.h"
 #include "render/texture_manager.h"
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
 constexpr int kSteps = 20;
 
 void ClearHistory(D3DXMATRIX (&history)[3]) {

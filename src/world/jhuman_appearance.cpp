@@ -20,6 +20,7 @@
 #include "frame/fmod_manager.h"
 #include "frame/game_clock.h"
 #include "frame/object_manager.h"
+#include "platform/system/math_constants.h"
 #include "render/mesh_manager.h"
 #include "scene/jscene.h"
 #include "world/jeffect_swing.h"
@@ -30,7 +31,6 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 constexpr float kTwoPi = 2.0f * kPi;
 constexpr int kMaxEffectParts = 16;
 // Squared distance beyond which another character's motion sounds are not heard.

@@ -22,6 +22,7 @@
 #include "frame/veyl_app.h"
 #include "navigation/route_navigator.h"
 #include "platform/text/code_page.h"
+#include "render/colours.h"
 #include "render/mesh_manager.h"
 #include "render/render_device.h"
 #include "scene/jscene.h"
@@ -53,7 +54,6 @@ namespace {
 constexpr uint32_t kHostileBar = 0xAAFF2200;
 constexpr uint32_t kFriendlyBar = 0x8800AA00;
 constexpr uint32_t kBattleHostileName = 0xFFFF0000;
-constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr uint32_t kPartyName = 0xFFBBCCFF;
 constexpr uint32_t kOwnLeaderIcon = 0xFF4DABE4;
 constexpr uint32_t kOwnMemberIcon = 0xAA88AAFF;

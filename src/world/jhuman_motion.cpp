@@ -10,6 +10,7 @@
 #include "field/core/field_scene_ab.h"
 #include "frame/fmod_manager.h"
 #include "frame/game_clock.h"
+#include "platform/system/math_constants.h"
 #include "render/mesh_manager.h"
 #include "scene/jscene.h"
 #include "world/jeffect_swing.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 // Idle rules.
 constexpr DWORD kArmedStandMs = 5000;
 constexpr DWORD kIdleRestartMs = 6000;

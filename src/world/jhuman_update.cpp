@@ -12,6 +12,7 @@
 #include "frame/msg_header.h"
 #include "frame/object_manager.h"
 #include "frame/veyl_app.h"
+#include "platform/system/math_constants.h"
 #include "render/mesh_manager.h"
 #include "render/render_device.h"
 #include "scene/jscene.h"
@@ -22,7 +23,6 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 constexpr float kTwoPi = 2.0f * kPi;
 constexpr float kOneDegree = 0.017453293f;
 constexpr DWORD kTurnMs = 150;

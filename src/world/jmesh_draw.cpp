@@ -13,6 +13,7 @@
 
 #include "environment/jground.h"
 #include "frame/log.h"
+#include "platform/system/math_constants.h"
 #include "render/render_device.h"
 #include "render/texture_manager.h"
 #include "scene/jscene.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
 constexpr DWORD kLightMapAlphaRef = 119;
 constexpr DWORD kBlendAlphaRef = 6;
 constexpr DWORD kAnimatedAlphaRef = 34;

@@ -12,6 +12,7 @@
 #include "frame/fmod_manager.h"
 #include "frame/game_clock.h"
 #include "frame/object_manager.h"
+#include "platform/system/math_constants.h"
 #include "render/mesh_manager.h"
 #include "render/render_device.h"
 #include "render/text_styles.h"
@@ -22,7 +23,6 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
 constexpr float kTwoPi = 6.2831855f;
 constexpr int kDefaultSkinType = 100;
 // The mesh-table name's folder part ("Ani\Tree\" and the like) before the model key.

@@ -5,6 +5,7 @@
 
 #include "environment/jcamera.h"
 #include "frame/object_manager.h"
+#include "platform/system/math_constants.h"
 #include "render/mesh_manager.h"
 #include "render/render_device.h"
 #include "render/texture_manager.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
 constexpr uint32_t kBillboardFvf = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 constexpr DWORD kModelAlphaRef = 153;
 constexpr float kLargePassLimitSq = 8000.0f;

@@ -15,6 +15,7 @@
 #include "effect/jeffect_particle.h"
 #include "effect/jeffect_skin.h"
 #include "effect/jeffect_tail.h"
+#include "platform/system/math_constants.h"
 #include "render/mesh_manager.h"
 #include "world/jskin_mesh.h"
 #include "world/jtree.h"
@@ -22,7 +23,6 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
 constexpr int kFirstDefinition = 1;
 constexpr int kLastDefinition = 2559;
 constexpr int kNoPoint = 24;

@@ -20,6 +20,7 @@
 #include "frame/edition.h"
 #include "frame/game_clock.h"
 #include "frame/object_manager.h"
+#include "platform/system/math_constants.h"
 #include "render/mesh_manager.h"
 #include "render/render_device.h"
 #include "scene/jscene.h"
@@ -32,7 +33,6 @@
 namespace {
 
 constexpr float kTwoPi = 6.2831853f;
-constexpr float kPi = 3.14159265f;
 constexpr float kOneDegree = 0.017453f;
 constexpr DWORD kTurnMs = 2000;
 constexpr float kNearMargin = 10000.0f;

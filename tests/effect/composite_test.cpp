@@ -7,6 +7,7 @@
 
 #include "environment/jground.h"
 #include "keyed_effect_fixture.h"
+#include "platform/system/math_constants.h"
 #include "world/jobject_container.h"
 #include "world/jtree.h"
 
@@ -15,7 +16,6 @@ namespace {
 
 constexpr int kContain = 4;
 constexpr int kBill = 6;
-constexpr float kPi = 3.14159265f;
 
 class Composites : public KeyedEffects {
 protected:

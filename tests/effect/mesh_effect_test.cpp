@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "keyed_effect_fixture.h"
+#include "platform/system/math_constants.h"
 #include "render/mesh_manager.h"
 #include "support/writers/static_mesh_writers.h"
 
@@ -17,7 +18,6 @@ using platform::gfx::rec::StageState;
 using testing::Contains;
 
 constexpr int kRecord = 7;
-constexpr float kPi = 3.14159265f;
 
 class MeshEffects : public KeyedEffects {
 protected:

@@ -11,6 +11,7 @@
 #include "effect/effect_manager.h"
 #include "effect/jeffect_contain.h"
 #include "effect/jeffect_particle.h"
+#include "platform/system/math_constants.h"
 #include "support/fakes.h"
 #include "world/world_fixture.h"
 
@@ -22,7 +23,7 @@ using platform::gfx::rec::Op;
 // The game time the tests start at.
 inline constexpr DWORD kStart = 10000;
 inline constexpr int kRecord = 5;
-inline constexpr float kPi = 3.14159265f;
+using ::kPi;
 
 // A quad record of `count` particles: two keys over the whole cycle, white, 1 x 1.
 inline ParticleEffectRecord QuadRecord(int count = 1, uint32_t cycle = 1000) {

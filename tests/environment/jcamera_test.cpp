@@ -6,12 +6,12 @@
 
 #include "environment/jcamera.h"
 #include "frame/options.h"
+#include "platform/system/math_constants.h"
 #include "terrain_fixture.h"
 
 namespace terrain_test {
 namespace {
 
-constexpr float kPi = 3.14159265f;
 constexpr float kTwoPi = 6.2831855f;
 
 class Camera : public TerrainTest {

@@ -10,6 +10,7 @@
 #include "environment/jcamera.h"
 #include "frame/fmod_manager.h"
 #include "frame_fixture.h"
+#include "platform/system/math_constants.h"
 #include "render/render_device.h"
 #include "support/recording_sound_backend.h"
 #include "support/writers.h"
@@ -20,8 +21,6 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-
-constexpr float kPi = 3.14159265f;
 
 class CutScene : public AppFixture {
 protected:

@@ -10,14 +10,13 @@
 #include "field/core/field_scene_ab.h"
 #include "frame/object_manager.h"
 #include "frame/timer_manager.h"
+#include "platform/system/math_constants.h"
 #include "render_fixture.h"
 #include "support/gfx_devices.h"
 #include "world/jhuman.h"
 
 namespace render_test {
 namespace {
-
-constexpr float kPi = 3.14159265f;
 
 // The game clock at a time the test sets.
 class SetClock : public TimerManager {

@@ -375,6 +375,23 @@ public:
         return {};
     }
 
+    // The first picture that shows what `ready` looks for, however much else moves in it (what it
+    // waits for may not hold for long); empty when none did.
+    ScreenShot Shown(const std::function<bool(const ScreenShot&)>& ready, std::string& why,
+                     const char* what) {
+        const auto deadline = std::chrono::steady_clock::now() + kStepLimit;
+        ScreenShot last;
+        while (std::chrono::steady_clock::now() < deadline) {
+            last = display_.Capture();
+            if (ready(last)) return last;
+            if (client_ && client_->WaitFor(0ms)) break;
+            std::this_thread::sleep_for(100ms);
+        }
+        last.SavePng(pictures_ / (std::string("failed-") + what + ".png"));
+        why = std::string("the screen never showed ") + what;
+        return {};
+    }
+
     // Clicks (x, y) as a player does until the server's log says `what`, as a player clicks again
     // when nothing happened (a screen still loading takes no click); the picture the click that
     // did it was made on, empty when it never came.
@@ -569,7 +586,7 @@ TEST(SamplePictures, TheLoginTheSelectionTheCreationViewAndTheWorldAreDrawnWhere
 
     // 7. A fight: the player clicks on a monster until a swing hits it, and the attack goes on
     // until it dies (it bites back and comes up to the own character). Its body is drawn while it
-    // lives.
+    // lives, and falls once the server says it died: where it stood, flatter and lower.
     const auto aim = [](const ScreenShot& s, bool fighting) {
         // Before the fight, the largest in the scene between the head-up display's top and its
         // quick-slot bar; in the fight, the one beside the own character (the camera follows it,
@@ -588,6 +605,26 @@ TEST(SamplePictures, TheLoginTheSelectionTheCreationViewAndTheWorldAreDrawnWhere
     ASSERT_FALSE(standing.pixels.empty()) << why;
     play.Keep(standing, "fight");
     EXPECT_GT(target.count, kLeastBody) << "no monster's body is drawn";
+    const Region alive = target;
+    // A body lies about as long as it stood tall, whichever way it fell.
+    const auto lying = [&alive](const ScreenShot& s) {
+        const int reach = std::max(alive.Width(), alive.Height());
+        return LargestRegionIn(s, IsMonster, alive.x0 - reach, alive.y0 - alive.Height() / 2,
+                               alive.x1 + reach, alive.y1 + reach);
+    };
+    const ScreenShot fallen = play.Shown(
+        [&](const ScreenShot& s) {
+            // Flatter: its width for its height half as large again as when it stood; lower: its
+            // top a quarter of its standing height below where it was.
+            const Region r = lying(s);
+            return r.count > kLeastBody / 3 &&
+                   r.Width() * alive.Height() * 2 > r.Height() * alive.Width() * 3 &&
+                   r.y0 > alive.y0 + alive.Height() / 4;
+        },
+        why, "the fallen monster");
+    ASSERT_FALSE(fallen.pixels.empty()) << why << " (it stood " << alive.Width() << " x " << alive.Height()
+                                        << " pixels at " << alive.cx << ", " << alive.cy << ")";
+    play.Keep(fallen, "fallen");
 
     // 8. The bites took hit points, and the gauge shows what they left.
     const ScreenShot bitten = play.Settled(

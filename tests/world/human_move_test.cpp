@@ -12,14 +12,13 @@
 #include "frame/packet_recorder.h"
 #include "frame/veyl_app.h"
 #include "human_fixture.h"
+#include "platform/system/math_constants.h"
 #include "support/temp_folder.h"
 #include "world/jhuman_container.h"
 #include "world/jvehicle.h"
 
 namespace human_test {
 namespace {
-
-constexpr float kPi = 3.14159265358979f;
 
 // A world whose ground rises by one unit every unit east.
 class SlopeScene : public WorldScene {

@@ -15,6 +15,7 @@
 #include "field/core/field_scene_rules.h"
 #include "frame/game_clock.h"
 #include "frame/object_manager.h"
+#include "platform/system/math_constants.h"
 #include "ui/sbutton.h"
 #include "ui/smessage_box.h"
 #include "ui/smessage_panel.h"
@@ -27,7 +28,6 @@ using field_rules::TimeBefore;
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 constexpr int kWalkKind = 3;
 constexpr int kRunKind = 4;
 constexpr int kSpecialKind = 25;

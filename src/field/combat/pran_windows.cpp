@@ -8,6 +8,7 @@
 #include "data/abilities.h"
 #include "data/character_record.h"
 #include "data/exp_tables.h"
+#include "data/item_ids.h"
 #include "data/item_record.h"
 #include "data/item_values.h"
 #include "data/strdef_table.h"
@@ -34,7 +35,6 @@ namespace {
 
 using S = JFieldSceneAB;
 
-constexpr int kLastItemId = 25999;
 constexpr int kFirstForm = 104;
 constexpr int kLastSecondForm = 110;
 constexpr int kLastThirdForm = 116;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "data/item_ids.h"
 #include "data/item_record.h"
 #include "data/premium_record.h"
 #include "data/strdef_table.h"
@@ -35,7 +36,6 @@ using namespace field_rules;
 namespace {
 
 constexpr int kLastBagSlot = 79;
-constexpr int kLastItemId = 25999;
 constexpr DWORD kPotionSpacing = 1000;
 constexpr int kWndPotionBlockA = 28835;
 constexpr int kWndPotionBlockB = 28967;

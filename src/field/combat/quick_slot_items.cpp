@@ -1,6 +1,7 @@
 // A quick slot that names an item by its id: the key keeps working after the item moves or is
 // replaced by another copy. Potions go to their routines; equipment is put on from the bag's last
 // copy under the weapon and ammunition rules; anything else is used as from the bag.
+#include "data/item_ids.h"
 #include "data/item_record.h"
 #include "data/strdef_table.h"
 #include "field/core/field_scene_ab.h"
@@ -16,7 +17,6 @@ using namespace field_rules;
 namespace {
 
 constexpr int kLastBagSlot = 79;
-constexpr int kLastItemId = 25999;
 constexpr int kWeaponSlot = 6;
 constexpr int kShieldSlot = 7;
 constexpr int kPurposeConfirmUse = 20192;

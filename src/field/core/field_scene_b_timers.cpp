@@ -22,6 +22,7 @@
 #include "frame/object_manager.h"
 #include "frame/timer_manager.h"
 #include "platform/system/system.h"
+#include "render/colours.h"
 #include "render/render_device.h"
 #include "scene/cmsgbox.h"
 #include "ui/sbutton.h"
@@ -38,7 +39,6 @@ constexpr int kGaugeWidth = 147;
 constexpr uint32_t kWaitDoneColour = 0xFFDED9BE;
 constexpr uint32_t kWaitingColour = 0xFF908F87;
 constexpr uint32_t kBannerColour = 0xFFFF4742;
-constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr uint32_t kGrey = 0xFF666666;
 constexpr uint32_t kHostileMark = 0xAAFF2200;
 constexpr int kBarWidth = 244;

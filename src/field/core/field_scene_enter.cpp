@@ -24,6 +24,7 @@
 #include "navigation/grid_map.h"
 #include "navigation/path_finding.h"
 #include "platform/fs/path_resolver.h"
+#include "platform/system/math_constants.h"
 #include "render/render_device.h"
 #include "scene/cmsgbox.h"
 #include "ui/scontrol_container.h"
@@ -41,7 +42,6 @@ constexpr int kDecalCapacity = 1000;
 constexpr int kRingTexture = 5;
 constexpr float kRingSize = 1.4f;
 constexpr int16_t kRingSpin = 10;
-constexpr float kPi = 3.14159265358979f;
 constexpr D3DCOLOR kOpaqueBlack = 0xFF000000;
 constexpr int kBodySlotsDressed = 7;
 

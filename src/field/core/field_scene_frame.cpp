@@ -19,6 +19,7 @@
 #include "frame/object_manager.h"
 #include "frame/veyl_app.h"
 #include "navigation/auto_hunting.h"
+#include "platform/system/math_constants.h"
 #include "render/render_device.h"
 #include "scene/cmsgbox.h"
 #include "ui/spanel.h"
@@ -30,7 +31,6 @@ using field_input::HotKeyHeld;
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 constexpr int kWarChannel = 15;
 // The editions of the extra war controls keep the short war-time label hidden.
 constexpr int kWarLabelSwitch = 9;

@@ -20,6 +20,7 @@
 #include "frame/msg_header.h"
 #include "frame/object_manager.h"
 #include "frame/veyl_app.h"
+#include "platform/system/math_constants.h"
 #include "render/mesh_manager.h"
 #include "render/render_device.h"
 #include "world/jhuman.h"
@@ -33,7 +34,6 @@ using field_rules::TimeBefore;
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 constexpr int kLastSkillId = 11999;
 constexpr int kFramesWithoutModel = 100;
 constexpr int kMaxHits = 8;

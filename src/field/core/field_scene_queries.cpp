@@ -7,6 +7,7 @@
 #include "data/abilities.h"
 #include "data/battle_tables.h"
 #include "data/character_record.h"
+#include "data/item_ids.h"
 #include "data/item_record.h"
 #include "data/item_values.h"
 #include "data/map_attribute.h"
@@ -29,7 +30,6 @@ constexpr int kWalkMask = 13;
 constexpr int kWideWalkMask = 26;
 constexpr int kSpecialMoveKind = 25;
 constexpr int kFirstItemId = 1;
-constexpr int kLastItemId = 25999;
 constexpr int kSecondBuffWindow = 10576;
 constexpr int kCooldownAbility = 48;
 constexpr int kBuffListCooldownAbility = 212;

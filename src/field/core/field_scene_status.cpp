@@ -14,6 +14,7 @@
 #include "frame/login_state.h"
 #include "frame/object_manager.h"
 #include "platform/system/system.h"
+#include "render/colours.h"
 #include "ui/smessage_panel.h"
 #include "ui/spanel.h"
 #include "ui/stext.h"
@@ -28,7 +29,6 @@ constexpr int kDurabilityIcons = 25345;  // equipment slots 2..7
 constexpr int kDaySeconds = 86400;
 constexpr int kRaceNations = 5;
 constexpr int kRaceNotStarted = 1800;
-constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr uint32_t kRed = 0xFFFF0000;
 constexpr uint32_t kWinnerColor = 0xFF77A6F6;
 constexpr const char* kNoValue = "- -";

@@ -14,6 +14,7 @@
 #include "field/core/field_scene_rules.h"
 #include "frame/event_translator.h"
 #include "frame/object_manager.h"
+#include "platform/system/math_constants.h"
 #include "render/render_device.h"
 #include "ui/scontrol_container.h"
 #include "ui/smessage_box.h"
@@ -25,7 +26,6 @@ using namespace field_input;
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 constexpr int kHotKeyForward = 0;
 constexpr int kHotKeyBackward = 1;
 // The camera keys: zoom in and out.

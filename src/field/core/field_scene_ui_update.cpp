@@ -22,6 +22,7 @@
 #include "frame/options.h"
 #include "navigation/move_guard.h"
 #include "navigation/route_navigator.h"
+#include "render/colours.h"
 #include "scene/cmsgbox.h"
 #include "ui/sbutton.h"
 #include "ui/scontrol_container.h"
@@ -50,7 +51,6 @@ constexpr int kEventSceneEveryFrame = 2;
 // The buffs that the team event of message 0x1099 does not allow.
 constexpr int kEventBannedBuffFirst = 1377;
 constexpr int kEventBannedBuffLast = 1392;
-constexpr uint32_t kWhite = 0x00FFFFFF;
 constexpr int kBlinkHour = 3600000;
 
 // The zone event's step table ("UI\ETSMsg.bin"): nine records of 200 bytes.
@@ -227,10 +227,11 @@ void JFieldSceneAB::UpdateUI(DWORD t) {
         notice->Show(1);
         const DWORD elapsed = t - m_dwBlinkTime;
         if (elapsed < 1000) {
-            field_ui::SetColour(notice, (static_cast<uint32_t>(elapsed * 255 / 1000) << 24) | kWhite);
-        } else if (elapsed >= 2000 && elapsed < 3000) {
             field_ui::SetColour(notice,
-                                (static_cast<uint32_t>((3000 - elapsed) * 255 / 1000) << 24) | kWhite);
+                                (static_cast<uint32_t>(elapsed * 255 / 1000) << 24) | (kWhite & 0x00FFFFFF));
+        } else if (elapsed >= 2000 && elapsed < 3000) {
+            field_ui::SetColour(
+                notice, (static_cast<uint32_t>((3000 - elapsed) * 255 / 1000) << 24) | (kWhite & 0x00FFFFFF));
         } else if (elapsed > 3000) {
             notice->Show(0);
             m_dwBlinkTime = t + kBlinkHour;

@@ -12,6 +12,7 @@
 #include "data/crafting_records.h"
 #include "data/crafting_rules.h"
 #include "data/inventory.h"
+#include "data/item_ids.h"
 #include "data/item_record.h"
 #include "data/item_values.h"
 #include "data/strdef_table.h"
@@ -21,6 +22,7 @@
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
 #include "frame/object_manager.h"
+#include "render/colours.h"
 #include "ui/item_rows.h"
 #include "ui/sbutton.h"
 #include "ui/sgrid_box.h"
@@ -32,7 +34,6 @@ namespace {
 
 using S = JFieldSceneAB;
 using item_windows::kItemLineColour;
-using item_windows::kLastItemId;
 
 constexpr int kCraftWindow = 13153;
 constexpr int kCaptions[3] = {13157, 13158, 13159};
@@ -71,7 +72,6 @@ constexpr int kMaterialContainer = kContainerNamedA;
 constexpr int kRecipeContainer = kContainerNamedC;
 constexpr int16_t kMaterialRowWidth = 134;
 constexpr int16_t kMaterialRowHeight = 44;
-constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr uint32_t kRed = 0xFFFF0000;
 constexpr uint32_t kSelectorRowColour = 0xFFAAAAFF;
 constexpr int16_t kSelectorRowWidth = 90;

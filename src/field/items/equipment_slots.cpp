@@ -6,6 +6,7 @@
 
 #include "data/character_record.h"
 #include "data/inventory.h"
+#include "data/item_ids.h"
 #include "field/core/field_scene_ab.h"
 #include "field/core/field_scene_rules.h"
 #include "field/items/item_slots.h"
@@ -37,7 +38,6 @@ constexpr int kWndTradeA = 28835;
 constexpr int kWndTradeB = 28967;
 constexpr int kWndExchangeA = 9729;
 constexpr int kWndExchangeB = 9809;
-constexpr int kLastItemId = 25999;
 
 SCursor* CursorOf(S& s) {
     return s.m_pControlContainer != nullptr ? s.m_pControlContainer->m_pCursor : nullptr;

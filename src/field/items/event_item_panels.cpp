@@ -6,6 +6,7 @@
 
 #include "data/character_record.h"
 #include "data/crafting_records.h"
+#include "data/item_ids.h"
 #include "data/item_record.h"
 #include "data/strdef_table.h"
 #include "field/core/field_scene_ab.h"
@@ -20,7 +21,6 @@ using S = JFieldSceneAB;
 
 constexpr int kColumnEntries = 25;
 constexpr int kCell = 20;
-constexpr int kLastItemId = 25999;
 // The column's frame (the picture of the entry moved out), its marker and its second frame.
 constexpr int kColumnFrame = 10602;
 constexpr int kColumnMarker = 10603;

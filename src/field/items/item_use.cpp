@@ -12,6 +12,7 @@
 #include "data/abilities.h"
 #include "data/character_record.h"
 #include "data/inventory.h"
+#include "data/item_ids.h"
 #include "data/item_record.h"
 #include "data/item_values.h"
 #include "data/skill_record.h"
@@ -51,7 +52,6 @@ namespace {
 using S = JFieldSceneAB;
 
 constexpr DWORD kUseSpacing = 1000;
-constexpr int kLastItemId = 25999;
 constexpr int kPenaltyLimit = 4;
 constexpr int kRegionNoItems = 59;
 constexpr int kBuffListLength = 20;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "data/item_ids.h"
 #include "data/item_instance.h"
 
 class JFieldSceneAB;
@@ -14,7 +15,6 @@ struct ItemRecord;
 
 namespace item_windows {
 
-inline constexpr int kLastItemId = 25999;
 inline constexpr int kBagSlots = 80;
 inline constexpr uint32_t kItemLineColour = 0xFFFFFF88;
 

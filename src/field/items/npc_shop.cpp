@@ -11,17 +11,20 @@
 #include "data/abilities.h"
 #include "data/character_record.h"
 #include "data/inventory.h"
+#include "data/item_ids.h"
 #include "data/item_record.h"
 #include "data/item_values.h"
 #include "data/shared_rules.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
 #include "field/core/field_scene.h"
+#include "field/items/core_windows.h"
 #include "field/windows/control_events.h"
 #include "frame/edition.h"
 #include "frame/login_state.h"
 #include "frame/object_manager.h"
 #include "frame/web_requests.h"
+#include "render/colours.h"
 #include "ui/scontrol_container.h"
 #include "ui/scursor.h"
 #include "ui/smessage_box.h"
@@ -38,24 +41,15 @@ constexpr int kTokenItem = 4204;
 constexpr int kPlainNameKind = 712;
 constexpr int kAmountDigits = 4;
 constexpr int kAmountTitle = 8322;
-constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr uint32_t kPriceColour = 0xFFAAFFAA;
 constexpr uint32_t kCostColour = 0xFFABB8E9;
 constexpr int kPurposeRepair = 29605;
 constexpr int kFirstWornSlot = 2;
 constexpr int kWornSlots = 6;
-constexpr int kLastItemId = 25999;
 
 bool Dragging(S& s) {
     const SCursor* cursor = s.m_pControlContainer != nullptr ? s.m_pControlContainer->m_pCursor : nullptr;
     return cursor != nullptr && cursor->m_nDragKind != kDragNothing;
-}
-
-void Grouped(int64_t llValue, char* szOut, int nSize) {
-    char digits[32];
-    std::snprintf(digits, sizeof(digits), "%" PRId64, llValue);
-    if (!FormatThousands(digits, szOut, nSize))
-        std::snprintf(szOut, static_cast<size_t>(nSize), "%s", digits);
 }
 
 // The money price with the zone's tax.
@@ -86,7 +80,7 @@ void PriceLine(S& s, const ItemRecord& item, char* szOut, size_t nSize) {
         std::snprintf(szOut, nSize, "%s : %s %s", StrDef(37), name, units);
     } else {
         char grouped[48];
-        Grouped(TaxedPrice(s, item), grouped, sizeof(grouped));
+        core_windows::FormatMoney(grouped, sizeof(grouped), TaxedPrice(s, item));
         std::snprintf(szOut, nSize, "%s : %s", StrDef(37), grouped);
     }
 }
@@ -210,7 +204,7 @@ int JFieldScene::ShowRepairAllQuote() {
         if ((kind >= 1001 && kind <= 1008) || kind <= 7) sum += BASE_CalcRepairCost(&item);
     }
     char cost[48];
-    Grouped(sum * multiplier, cost, sizeof(cost));
+    core_windows::FormatMoney(cost, sizeof(cost), sum * multiplier);
     OpenMessageBox(*this, kPurposeRepair, StrDef(368), StrDef(369), kWhite, cost, kCostColour);
     if (m_pMessageBox != nullptr) {
         m_pMessageBox->m_nValue = 1;

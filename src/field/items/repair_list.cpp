@@ -19,6 +19,7 @@
 #include "field/windows/control_events.h"
 #include "frame/object_manager.h"
 #include "frame/web_requests.h"
+#include "render/colours.h"
 #include "ui/item_rows.h"
 #include "ui/sgrid_box.h"
 #include "ui/smessage_box.h"
@@ -46,7 +47,6 @@ constexpr uint8_t kNoContainer = 0xFF;
 constexpr uint8_t kUnmarked = 0;
 constexpr uint8_t kInUseMark = 2;
 constexpr int kWeaponClass = 64;
-constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr uint32_t kNameColour = 0xFFFFFFAA;
 constexpr uint32_t kCostColour = 0xFFABB8E9;
 constexpr int kSaleEntries = kRequest3019Entries;

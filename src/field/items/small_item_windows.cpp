@@ -20,6 +20,7 @@
 #include "frame/game_clock.h"
 #include "frame/object_manager.h"
 #include "platform/system/system.h"
+#include "render/colours.h"
 #include "ui/item_rows.h"
 #include "ui/row_parts.h"
 #include "ui/sbutton.h"
@@ -54,7 +55,6 @@ constexpr uint16_t kMsgServiceDraw = 0x2023;
 constexpr int kServiceTicketItem = 8262;
 constexpr int kServiceSound = 2244;
 constexpr uint32_t kGreyCaption = 0xAAAAAAAA;
-constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr uint32_t kRed = 0xFFFF0000;
 constexpr int kFirstPranForm = 104;
 constexpr int kPortraitKind = 93;

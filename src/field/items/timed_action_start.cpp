@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "data/character_record.h"
+#include "data/item_ids.h"
 #include "data/item_record.h"
 #include "data/item_values.h"
 #include "data/strdef_table.h"
@@ -24,7 +25,6 @@ namespace {
 
 using S = JFieldSceneAB;
 
-constexpr int kLastItemId = 25999;
 constexpr int kBagSlots = 80;
 // The progress window's parts as the interface binds them: 8338, 8339, 8316, 8343, 8341, 8344,
 // 8342.

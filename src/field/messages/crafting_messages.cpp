@@ -17,6 +17,7 @@
 #include "frame/game_clock.h"
 #include "frame/object_manager.h"
 #include "platform/system/system.h"
+#include "render/colours.h"
 #include "ui/slist_box.h"
 #include "ui/smessage_panel.h"
 #include "ui/text_rows.h"
@@ -32,7 +33,6 @@ constexpr int kResultText = 8349;
 constexpr int kResultDetail = 8350;
 constexpr int kResultTitle = 8448;
 constexpr int kResultTitleText = 1723;
-constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr uint32_t kRed = 0xFFFF0000;
 constexpr int kRelicWindow = 17969;
 constexpr int kRelicDataBytes = 700;

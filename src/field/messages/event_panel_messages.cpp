@@ -19,6 +19,7 @@
 #include "frame/game_clock.h"
 #include "frame/object_manager.h"
 #include "platform/system/system.h"
+#include "render/colours.h"
 #include "ui/hotkey_rows.h"
 #include "ui/slist_box.h"
 #include "ui/slist_box_item.h"
@@ -56,7 +57,6 @@ constexpr uint32_t kRed = 0xFFFF4742;
 constexpr uint32_t kViolet = 0xFFDB42FF;
 constexpr uint32_t kPaleGreen = 0xFFAAFFAA;
 constexpr uint32_t kSand = 0xFFDED9BE;
-constexpr uint32_t kWhite = 0xFFFFFFFF;
 
 constexpr int kGroundEffect = 1235;
 constexpr int kBurstEffect = 575;

@@ -23,6 +23,7 @@
 #include "frame/login_state.h"
 #include "frame/object_manager.h"
 #include "platform/system/system.h"
+#include "render/colours.h"
 #include "ui/skill_rows.h"
 #include "ui/slist_box.h"
 #include "ui/smessage_panel.h"
@@ -43,7 +44,6 @@ constexpr int kGaugeEffect = 1480;
 constexpr int kFlagEffect = 1479;
 constexpr int kResultEffectToRemove = 1380;
 constexpr uint32_t kHitColour = 0xFFFFFF00;
-constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr int kProficiencyRows = 6;
 constexpr int kClassSkillKind = 337;
 constexpr int kProficiencyMax = 800;

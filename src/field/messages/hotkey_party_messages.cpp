@@ -21,6 +21,7 @@
 #include "frame/object_manager.h"
 #include "frame/options.h"
 #include "frame/skill_sets.h"
+#include "render/colours.h"
 #include "ui/scontrol_container.h"
 #include "ui/slist_box.h"
 #include "ui/smessage_panel.h"
@@ -30,7 +31,6 @@ namespace {
 
 using namespace field_controls;
 
-constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr uint32_t kOwnLeader = 0xFF4DABE4;
 constexpr uint32_t kOwnMember = 0xAA88AAFF;
 constexpr uint32_t kAllyLeader = 0xFF46DC19;

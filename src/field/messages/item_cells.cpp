@@ -1,5 +1,6 @@
 #include "field/messages/item_cells.h"
 
+#include "render/colours.h"
 #include "ui/item_rows.h"
 #include "ui/sgrid_box.h"
 
@@ -7,7 +8,6 @@ namespace item_cells {
 
 namespace {
 
-constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr int16_t kCellFrameSize = 44;
 // What a placeholder row is made from: no item, so the row shows its frame and mark only.
 const ItemInstance kNoItem = {};

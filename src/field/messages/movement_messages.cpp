@@ -26,6 +26,7 @@
 #include "frame/login_state.h"
 #include "frame/object_manager.h"
 #include "frame/veyl_app.h"
+#include "render/colours.h"
 #include "render/jfont3.h"
 #include "render/jfont3_manager.h"
 #include "render/mesh_manager.h"
@@ -83,7 +84,6 @@ constexpr int kKnockedMotion = 29;
 constexpr uint32_t kHostileBar = 0xAAFF2200;
 constexpr uint32_t kFriendlyBar = 0x8800AA00;
 constexpr uint32_t kRed = 0xFFFF0000;
-constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr uint32_t kOwnHealColour = 0xFF44FF44;
 constexpr uint32_t kManaColour = 0xFF5555FF;
 

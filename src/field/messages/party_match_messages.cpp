@@ -20,6 +20,7 @@
 #include "frame/game_clock.h"
 #include "frame/login_state.h"
 #include "platform/system/system.h"
+#include "render/colours.h"
 #include "scene/cmsgbox.h"
 #include "ui/row_parts.h"
 #include "ui/sbutton.h"
@@ -78,7 +79,6 @@ constexpr int kAnnounceImageLeft = 395;
 constexpr int kEntryImageClosed = 595;
 constexpr int kEntryImageWaiting = 594;
 
-constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr uint32_t kYellow = 0xFFFFFF00;
 constexpr uint32_t kRed = 0xFFFF0000;
 constexpr uint32_t kFriendlyLabel = 0x8800AA00;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "data/character_record.h"
+#include "data/item_ids.h"
 #include "data/item_record.h"
 #include "data/item_values.h"
 #include "data/strdef_table.h"
@@ -18,6 +19,7 @@
 #include "frame/fmod_manager.h"
 #include "frame/game_clock.h"
 #include "frame/login_state.h"
+#include "render/colours.h"
 #include "ui/sbutton.h"
 #include "ui/smessage_box.h"
 #include "ui/smessage_panel.h"
@@ -59,9 +61,7 @@ constexpr int kResultName = 8348;
 constexpr int kResultValue = 8349;
 constexpr int kResultState = 8350;
 constexpr int kResultCaption = 8448;
-constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr uint32_t kRed = 0xFFFF0000;
-constexpr int kLastItemId = 25999;
 constexpr int kBagSlots = 80;
 
 #pragma pack(push, 1)

@@ -19,6 +19,7 @@
 #include "frame/game_clock.h"
 #include "frame/login_state.h"
 #include "frame/object_manager.h"
+#include "platform/system/math_constants.h"
 #include "render/render_device.h"
 #include "scene/jscene.h"
 #include "ui/item_rows.h"
@@ -60,7 +61,6 @@ constexpr int kTopBar = 12057;
 constexpr int kCaptionPages[] = {12046, 12047};
 constexpr int kTalkHidden[] = {12038, 12063, 12064, 12065, 12066, 12067};
 constexpr float kFacingYawBase = 4.712389f;
-constexpr float kPi = 3.14159265f;
 
 // The pane of the item-processing window by window kind (41 shares mode 1's).
 struct ProcessKind {

@@ -8,6 +8,7 @@
 #include "data/character_record.h"
 #include "data/crafting_rules.h"
 #include "data/inventory.h"
+#include "data/item_ids.h"
 #include "data/item_values.h"
 #include "data/shared_rules.h"
 #include "data/strdef_table.h"
@@ -21,6 +22,7 @@
 #include "frame/game_clock.h"
 #include "frame/object_manager.h"
 #include "frame/veyl_app.h"
+#include "render/colours.h"
 #include "ui/sbutton.h"
 #include "ui/seditable_text.h"
 #include "ui/slist_box.h"
@@ -34,7 +36,6 @@ namespace {
 
 using S = JFieldSceneAB;
 
-constexpr int kLastItemId = 25999;
 constexpr int kExchangeTexts[2] = {1670, 1671};
 constexpr int kStoredPranNames = 2;
 constexpr int kPranNameLength = 14;
@@ -53,7 +54,6 @@ constexpr int kMobNameCount = 4096;
 constexpr int kPurposeTimedQuestion = 24928;
 constexpr int kQuestionMinutes[3] = {10, 5, 1};
 constexpr uint32_t kYellow = 0xFFFFFF00;
-constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr uint32_t kRed = 0xFFFF0000;
 constexpr int16_t kQuestionWidth = 340;
 constexpr int16_t kQuestionHeight = 190;

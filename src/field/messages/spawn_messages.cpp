@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "data/abilities.h"
+#include "data/item_ids.h"
 #include "data/item_record.h"
 #include "data/shared_rules.h"
 #include "data/startup_records.h"
@@ -66,7 +67,6 @@ constexpr int kGateMob = 1757;
 constexpr int kTeamBattle = 2;
 constexpr int kRoomExtraIndex = 47;
 constexpr int kExtraLimits = 5;
-constexpr int kLastItemId = 25999;
 constexpr int kMobNumberLimit = 4096;
 
 constexpr int kMoneyInputPanel = 10641;

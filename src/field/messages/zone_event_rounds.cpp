@@ -13,6 +13,7 @@
 #include "field/ui/interface_binding.h"
 #include "frame/fmod_manager.h"
 #include "frame/game_clock.h"
+#include "render/colours.h"
 #include "ui/spanel.h"
 #include "ui/sprogress_bar.h"
 #include "world/jhuman.h"
@@ -47,7 +48,6 @@ constexpr uint32_t kRed = 0xFFFF4742;
 constexpr uint32_t kGreen = 0xFF73FF42;
 constexpr uint32_t kPaleGreen = 0xFFAAFFAA;
 constexpr uint32_t kSand = 0xFFDED9BE;
-constexpr uint32_t kWhite = 0xFFFFFFFF;
 
 // The proximity point of the running mode without a value and the squared distance it reaches.
 constexpr float kProximityX = 842.0f;

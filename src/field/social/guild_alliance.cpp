@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "data/character_record.h"
+#include "data/item_ids.h"
 #include "data/item_record.h"
 #include "data/premium_record.h"
 #include "data/strdef_table.h"
@@ -35,7 +36,6 @@ using S = JFieldSceneAB;
 constexpr int kPopup = 10801;
 constexpr int kStorageGrid = 10836;
 constexpr int kColumns = 10;
-constexpr int kLastItemId = 25999;
 constexpr int kMoneyContainer = 10;
 constexpr uint32_t kSecondLine = 0xFFFFFF88;
 constexpr uint32_t kStorageColour = 0xAAEEFFFF;

@@ -14,6 +14,7 @@
 #include "field/social/quest_slots.h"
 #include "field/windows/control_events.h"
 #include "frame/object_manager.h"
+#include "render/colours.h"
 #include "ui/item_rows.h"
 #include "ui/sgrid_box.h"
 #include "ui/slist_box.h"
@@ -29,7 +30,6 @@ constexpr int kRewardKindItem = 13;
 // Rewards of this item kind always show a count of 1.
 constexpr int kSingleCountKind = 205;
 constexpr int kDescriptionLines = 40;
-constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr int16_t kIconRowWidth = 223;
 constexpr int16_t kIconRowHeight = 16;
 constexpr int16_t kLineWidth = 270;

@@ -23,6 +23,7 @@
 #include "field/windows/navi_guide.h"
 #include "frame/object_manager.h"
 #include "navigation/auto_hunting.h"
+#include "render/colours.h"
 #include "ui/quest_rows.h"
 #include "ui/row_parts.h"
 #include "ui/sbutton.h"
@@ -58,7 +59,6 @@ constexpr int kModePranless = 3;
 // The log file is written when more refreshes than this have happened since the last write.
 constexpr int kRefreshesPerSave = 5;
 
-constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr uint32_t kDoneColour = 0xFFFF9999;
 constexpr uint32_t kHeaderColour = 0xFFFFFFAA;
 constexpr uint32_t kObjectiveDoneColour = 0x77FFFFFF;

@@ -6,6 +6,7 @@
 #include "data/strdef_table.h"
 #include "field/core/field_scene_ab.h"
 #include "field/ui/ab_interface_steps.h"
+#include "render/colours.h"
 #include "ui/sbutton.h"
 #include "ui/slist_box.h"
 #include "ui/slist_box_item.h"
@@ -19,7 +20,6 @@ constexpr int16_t kStripCell = 28;
 constexpr int16_t kStripCellLarge = 44;
 constexpr int kStripLargeRow = 2;
 constexpr int kStripPitch = 38;
-constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr uint32_t kSuggestionColour = 0xFFFFAA00;
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "frame/edition.h"
 #include "frame/login_state.h"
 #include "frame/options.h"
+#include "render/colours.h"
 #include "ui/seditable_text.h"
 #include "ui/slist_box.h"
 #include "ui/spanel.h"
@@ -27,7 +28,6 @@ constexpr int kMarkerImage = 41;
 constexpr int kMarkerFrame = 4;
 constexpr float kMarkerSize = 15;
 constexpr int kBottomBarValue = 40;
-constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr int kQuestInfoExtraRows = 6;
 // The places of a few bottom bar controls among its members.
 constexpr int kServerNameText = 5;  // 11786

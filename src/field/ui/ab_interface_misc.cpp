@@ -12,6 +12,7 @@
 #include "frame/game_clock.h"
 #include "frame/veyl_app.h"
 #include "platform/system/system.h"
+#include "render/colours.h"
 #include "render/texture_set.h"
 #include "ui/sbutton.h"
 #include "ui/seditable_text.h"
@@ -25,7 +26,6 @@
 namespace field_ui::ab {
 namespace {
 
-constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr uint32_t kCodeRowColour = 0xFFF0F0F0;
 constexpr uint32_t kTipRowColour = 0xFFB7B7B7;
 constexpr int kBrowserWidth = 565;

@@ -12,6 +12,7 @@
 #include "field/ui/ab_interface_steps.h"
 #include "frame/edition.h"
 #include "frame/object_manager.h"
+#include "render/colours.h"
 #include "ui/sbutton.h"
 #include "ui/seditable_text.h"
 #include "ui/shop_rows.h"
@@ -25,7 +26,6 @@
 namespace field_ui::ab {
 namespace {
 
-constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr uint32_t kChoiceColour = 0xFFF0F0F0;
 constexpr uint8_t kChoiceBox = 210;
 constexpr int kChoiceStyle = 3;

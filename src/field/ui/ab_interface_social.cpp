@@ -8,6 +8,7 @@
 #include "field/ui/ab_interface_steps.h"
 #include "frame/edition.h"
 #include "frame/object_manager.h"
+#include "render/colours.h"
 #include "ui/item_rows.h"
 #include "ui/sbutton.h"
 #include "ui/sgrid_box.h"
@@ -20,7 +21,6 @@ namespace {
 
 constexpr int kGridSelectionFrame = 102;
 constexpr uint32_t kRequestCaptionColour = 0xFFAAAAAA;
-constexpr uint32_t kWhite = 0xFFFFFFFF;
 // The edition switch that keeps the extra entries of the friend window and pop-up menu 12545.
 constexpr int kSwitchExtraEntries = 16;
 constexpr int kEmotionCount = 11;

@@ -11,13 +11,13 @@
 #include "frame/edition.h"
 #include "frame/object_manager.h"
 #include "frame/options.h"
+#include "render/colours.h"
 #include "ui/sbutton.h"
 #include "ui/slist_box.h"
 
 namespace field_ui::ab {
 namespace {
 
-constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr uint32_t kBoardCaptionColour = 0xAAAAAAAA;
 constexpr int kBoardStep = 6;
 // The places of the world map's controls among its members.

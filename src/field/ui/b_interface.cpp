@@ -11,6 +11,7 @@
 #include "field/ui/interface_binding.h"
 #include "frame/edition.h"
 #include "frame/object_manager.h"
+#include "render/colours.h"
 #include "ui/sbutton.h"
 #include "ui/sgrid_box.h"
 #include "ui/slist_box.h"
@@ -29,7 +30,6 @@ constexpr uint32_t kRowBackground = 0xFF535353;
 constexpr uint32_t kEntryRowColour = 0xFF9FA96B;
 constexpr uint32_t kBannerColour = 0xFFFF4742;
 constexpr uint32_t kGreyCaption = 0xFF555555;
-constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr int kMountListGroup = 1;
 constexpr int kClassPages = 7;
 constexpr int kEntryListImage = 402;

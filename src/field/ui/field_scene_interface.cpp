@@ -9,6 +9,7 @@
 #include "field/ui/interface_steps.h"
 #include "frame/edition.h"
 #include "frame/login_state.h"
+#include "render/colours.h"
 #include "render/jfont3_manager.h"
 #include "render/render_device.h"
 #include "ui/sbutton.h"
@@ -22,7 +23,6 @@ namespace {
 constexpr int kTooltipFrameImage = 108;
 constexpr int16_t kTooltipWidth = 240;
 constexpr int16_t kTooltipHeight = 350;
-constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr int kTooltipTextStyle = 1;
 constexpr int kTooltipIcons = 6;
 constexpr int16_t kTooltipIconSize = 14;

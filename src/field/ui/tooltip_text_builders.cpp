@@ -16,6 +16,7 @@
 #include "field/windows/tooltip_fill.h"
 #include "frame/edition.h"
 #include "frame/web_requests.h"
+#include "render/colours.h"
 #include "ui/spanel.h"
 #include "ui/stext.h"
 #include "ui/tooltip_panels.h"
@@ -25,7 +26,6 @@ uint8_t g_byPranRequirement = 0;
 
 namespace {
 
-constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr uint32_t kRed = 0xFFFF0000;
 constexpr uint32_t kDescriptionColor = 0xFFFFFFAA;
 constexpr uint32_t kSpecialColor = 0xFFFFAA66;

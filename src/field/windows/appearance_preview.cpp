@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "data/character_record.h"
+#include "data/item_ids.h"
 #include "data/item_record.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
@@ -43,7 +44,6 @@ constexpr int kRenameCaption1 = 226, kRenameCaption2 = 225;
 constexpr int kRenameLength = 14;
 constexpr int kRenameWidth = 100;
 constexpr int kPranItemKind = 24;
-constexpr int kLastItemId = 25999;
 constexpr int kUseItemCaption = 2348;
 constexpr int kNoPranItemText = 2350;
 constexpr uint32_t kSecondLine = 0xFFFFFF88;

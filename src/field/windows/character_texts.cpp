@@ -15,6 +15,7 @@
 #include "field/core/field_scene_ab.h"
 #include "field/ui/interface_binding.h"
 #include "frame/login_state.h"
+#include "render/colours.h"
 #include "ui/row_parts.h"
 #include "ui/scontrol.h"
 #include "ui/spanel.h"
@@ -79,7 +80,6 @@ constexpr int kPairFirst = 15708;
 constexpr int kPairSecond = 15703;
 constexpr int kWarStateButton = 15713;
 constexpr int kNationsPerGroup = 5;
-constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr uint32_t kRed = 0xFFFF0000;
 // Where the standings copy keeps its parts.
 constexpr int kStandingNations = 12;

@@ -15,6 +15,7 @@
 #include "frame/login_state.h"
 #include "frame/object_manager.h"
 #include "frame/skill_sets.h"
+#include "render/colours.h"
 #include "ui/row_parts.h"
 #include "ui/sbutton.h"
 #include "ui/scontrol_container.h"
@@ -39,7 +40,6 @@ constexpr int kChooseStatText = 1845;
 constexpr int kFreePointsText = 1846;
 constexpr int kConfirmStatText = 1016;
 constexpr int kConfirmHintText = 1847;
-constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr uint32_t kAmberText = 0xFFCF8E0D;
 constexpr int kPranIdOffset = 10240;
 constexpr int kPranTalkMusic = 6;

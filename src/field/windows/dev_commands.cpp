@@ -16,6 +16,7 @@
 #include "navigation/route_navigator.h"
 #include "platform/fs/file_replace.h"
 #include "platform/fs/path_resolver.h"
+#include "render/colours.h"
 #include "render/model_preview.h"
 #include "render/text_measure.h"
 #include "ui/slist_box.h"
@@ -25,7 +26,6 @@
 namespace {
 
 constexpr const char* kParserName = "[TestParser]:";
-constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr uint32_t kTransparentWhite = 0x00FFFFFF;
 constexpr uint32_t kRowShadow = 0xFF535353;
 constexpr int kPreviewWidth = 181;

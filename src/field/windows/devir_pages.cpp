@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "data/item_ids.h"
 #include "data/item_record.h"
 #include "data/mount_tables.h"
 #include "data/shared_rules.h"
@@ -55,7 +56,6 @@ constexpr int kMountWindow = 18620;
 constexpr int kMountButton = 18640;
 constexpr int kMountSlot = 9;
 constexpr int kMountIconStyle = 9;
-constexpr int kLastItemId = 25999;
 constexpr int kNoClassText = 1208;
 constexpr int kClassFormat = 1199;
 constexpr int kFirstClassName = 59;

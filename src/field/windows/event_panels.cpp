@@ -10,6 +10,7 @@
 #include <string>
 
 #include "data/character_record.h"
+#include "data/item_ids.h"
 #include "data/item_record.h"
 #include "data/mount_tables.h"
 #include "data/strdef_table.h"
@@ -68,7 +69,6 @@ constexpr int kMsgSelection = 0x308D;
 constexpr int kMsgRoomChoice = 0x308E;
 constexpr int kMsgEventConfirm = 0x3090;
 constexpr int kRoomChoiceText = 735;
-constexpr int kLastItemId = 25999;
 
 // The window's controls in the order the interface build binds them.
 enum TextListPart { kTitle = 0, kConfirm = 1, kClose = 2, kList = 3 };

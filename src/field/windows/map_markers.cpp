@@ -19,6 +19,7 @@
 #include "frame/game_clock.h"
 #include "frame/login_state.h"
 #include "platform/window/main_window.h"
+#include "render/colours.h"
 #include "render/render_device.h"
 #include "render/text_measure.h"
 #include "render/ui_sprite.h"
@@ -42,7 +43,6 @@ constexpr int kArrowTexture = 65;
 constexpr int kEventTexture = 41;
 constexpr int kMarkerSize = 15;
 constexpr int kMarkerHalf = 7;
-constexpr uint32_t kWhite = 0xFFFFFFFF;
 
 // The window's controls from 11794 on.
 constexpr int kHoverLabel = 8;    // 11802

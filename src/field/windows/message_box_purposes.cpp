@@ -30,6 +30,7 @@
 #include "frame/login_state.h"
 #include "frame/object_manager.h"
 #include "frame/web_requests.h"
+#include "render/colours.h"
 #include "ui/sbutton.h"
 #include "ui/smessage_box.h"
 #include "world/jhuman.h"
@@ -40,7 +41,6 @@ namespace {
 
 using S = JFieldSceneAB;
 
-constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr uint32_t kPriceColour = 0xFFAAFFAA;
 constexpr int64_t kConfirmedCostLimit = 1000000;
 constexpr int kPurposeShopConfirm = 7;

@@ -3,6 +3,7 @@
 // item icon panel in two columns and the skill icon panel with its hover tooltips).
 #include <cstdint>
 
+#include "data/item_ids.h"
 #include "data/item_record.h"
 #include "data/skill_record.h"
 #include "field/core/field_scene_ab.h"
@@ -25,7 +26,6 @@ constexpr int kBlockList = 18826;
 constexpr uint32_t kBlockRowColour = 0xFF535353;
 constexpr int kPanelCells = 25;
 constexpr int kCell = 20;
-constexpr int kLastItemId = 25999;
 constexpr int kSpecialServers[2] = {15, 16};
 
 // The member row of group g showing place r (null for none or another row kind).

@@ -21,6 +21,7 @@
 #include "frame/object_manager.h"
 #include "frame/options.h"
 #include "platform/window/message_box.h"
+#include "render/colours.h"
 #include "render/framework_utils.h"
 #include "scene/cmsgbox.h"
 #include "ui/row_parts.h"
@@ -47,7 +48,6 @@ constexpr int kFirstSubTab = 17478;
 constexpr int kSubTabCount = 4;
 constexpr int kSubTabCategory = 5;
 constexpr uint32_t kGreyText = 0xFF666666;
-constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr int kLeftList = 17427;
 constexpr int kRightList = 17428;
 constexpr DWORD kRepeatGuard = 1000;

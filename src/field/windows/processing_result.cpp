@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "data/character_record.h"
+#include "data/item_ids.h"
 #include "data/strdef_table.h"
 #include "field/core/field_scene_ab.h"
 #include "field/messages/item_messages.h"
@@ -26,7 +27,6 @@ constexpr int kRefiningGrid = 13090;
 constexpr int kBars[] = {13066, 13062};
 constexpr int kBagSlots = 80;
 constexpr int kNoticeTime = 3000;
-constexpr int kLastItemId = 25999;
 
 // The result pane shown for a pane kind; 0 for none.
 int PaneOf(int nKind) {

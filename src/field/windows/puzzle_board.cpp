@@ -8,6 +8,7 @@
 #include <numbers>
 #include <utility>
 
+#include "data/item_ids.h"
 #include "data/item_record.h"
 #include "data/strdef_table.h"
 #include "field/core/field_scene.h"
@@ -39,7 +40,6 @@ constexpr int kStepSound = 2460;
 constexpr int kMsgPuzzleStop = 0x202B;
 constexpr int kOpenTexts[2] = {1941, 1942};
 constexpr int kResultTexts[2] = {1943, 1944};
-constexpr int kLastItemId = 25999;
 constexpr int kEffectSize = 106;
 constexpr int kEffectFullTurn = 1000;
 constexpr int kResultHighlightSize = 48;

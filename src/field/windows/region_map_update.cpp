@@ -20,6 +20,7 @@
 #include "frame/login_state.h"
 #include "frame/object_manager.h"
 #include "navigation/grid_map.h"
+#include "platform/system/math_constants.h"
 #include "render/render_device.h"
 #include "ui/row_parts.h"
 #include "ui/slist_box.h"
@@ -32,7 +33,6 @@ namespace {
 
 using S = JFieldSceneAB;
 
-constexpr float kPi = 3.14159265f;
 // The cut's half-size in picture texels by zoom, over a picture of 1024 texels.
 constexpr float kHalfCut[3] = {32, 64, 128};
 constexpr float kPictureEdge = 1024;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "data/character_record.h"
+#include "data/item_ids.h"
 #include "data/item_record.h"
 #include "data/item_values.h"
 #include "data/premium_record.h"
@@ -26,7 +27,6 @@ using namespace tooltip;
 
 namespace {
 
-constexpr int kLastItemId = 25999;
 constexpr int kLastPremiumEntry = 5999;
 constexpr uint32_t kRewardNameColor = 0xFFE49335;
 constexpr uint32_t kBonusColor = 0xFFBFFFBF;

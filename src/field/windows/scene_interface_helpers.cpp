@@ -29,6 +29,7 @@
 #include "frame/login_state.h"
 #include "frame/veyl_app.h"
 #include "platform/system/system.h"
+#include "render/colours.h"
 #include "render/texture_set.h"
 #include "ui/scontrol.h"
 #include "ui/slist_box.h"
@@ -46,7 +47,6 @@ using field_ui::SetText;
 
 namespace {
 
-constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr uint32_t kGreen = 0xFF00FF00;
 constexpr uint32_t kHostile = 0xAAFF2200;
 constexpr int kNaviGuideNpc = 2638;

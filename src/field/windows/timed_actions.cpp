@@ -15,6 +15,7 @@
 #include "frame/edition.h"
 #include "frame/fmod_manager.h"
 #include "frame/object_manager.h"
+#include "platform/system/math_constants.h"
 #include "ui/slist_box.h"
 #include "ui/spanel.h"
 #include "world/jhuman.h"
@@ -31,7 +32,6 @@ constexpr int kReviveIconImage = 6;
 constexpr int kReviveIconFrame = 126;
 constexpr int kSecondsText = 169;
 constexpr int kOptionChangeText = 2149;
-constexpr float kPi = 3.1415927f;
 constexpr DWORD kTurnMs = 2000;
 constexpr int32_t kNoEnd = -1;
 constexpr int32_t kNoCaption = -2;

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "render/colours.h"
 #include "ui/tooltip_panels.h"
 
 namespace tooltip {
@@ -26,7 +27,7 @@ inline constexpr int16_t kLineX = 23;
 // The title line's alignment while a tooltip shows it.
 inline constexpr uint8_t kTitleAlignment = 4;
 
-inline constexpr uint32_t kWhite = 0xFFFFFFFF;
+using ::kWhite;
 inline constexpr uint32_t kRed = 0xFFFF0000;
 inline constexpr uint32_t kDescriptionColor = 0xFFFFFFAA;
 inline constexpr uint32_t kAbilityColor = 0xFFC2DEFE;

@@ -11,6 +11,7 @@
 #include "frame/edition.h"
 #include "frame/login_state.h"
 #include "frame/object_manager.h"
+#include "platform/system/math_constants.h"
 #include "render/render_device.h"
 #include "support/packet_sink.h"
 #include "ui/sbutton.h"
@@ -20,8 +21,6 @@
 
 namespace field_core_test {
 namespace {
-
-constexpr float kPi = 3.14159265358979f;
 
 TEST_F(InputTest, EachReportReachesItsHandlerWithItsArguments) {
     struct Case {

@@ -10,14 +10,13 @@
 #include "environment/jcamera.h"
 #include "frame/msg_header.h"
 #include "frame/object_manager.h"
+#include "platform/system/math_constants.h"
 #include "render/render_device.h"
 #include "world/jskin_mesh.h"
 #include "world_effects_fixture.h"
 
 namespace field_core_test {
 namespace {
-
-constexpr float kPi = 3.14159265358979f;
 
 class HitQueueTest : public WorldEffectsTest {
 protected:

@@ -18,6 +18,7 @@
 #include "frame/msg_header.h"
 #include "frame/options.h"
 #include "navigation/path_finding.h"
+#include "platform/system/math_constants.h"
 #include "platform/window/message_queue.h"
 #include "render/render_device.h"
 #include "support/fakes.h"
@@ -38,8 +39,6 @@ namespace {
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::Not;
-
-constexpr float kPi = 3.14159265358979f;
 
 TEST_F(FieldCoreTest, ConstructionGivesEachLayerItsDefaults) {
     // An earlier world's per-world lists.

@@ -16,6 +16,7 @@
 #include "field/core/field_scene.h"
 #include "frame/event_translator.h"
 #include "frame/object_manager.h"
+#include "platform/system/math_constants.h"
 #include "support/world_session.h"
 #include "ui/sbutton.h"
 #include "ui/scontrol_container.h"
@@ -27,8 +28,6 @@ namespace {
 using test_support::CoveredByControl;
 using test_support::WorldSession;
 namespace input = test_support::sdl_input;
-
-constexpr float kPi = 3.14159265358979f;
 
 // The test's script in the world: each phase waits for its condition, acts, and checks what the
 // player would see before the next begins.

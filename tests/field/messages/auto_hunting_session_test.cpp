@@ -25,6 +25,7 @@
 #include "frame/object_manager.h"
 #include "navigation/auto_hunt_settings.h"
 #include "navigation/auto_hunting.h"
+#include "platform/system/math_constants.h"
 #include "play_world.h"
 #include "support/peer_fields.h"
 #include "support/sdl_input.h"
@@ -57,7 +58,6 @@ constexpr int kLootSlot = 9;
 constexpr uint16_t kLootItem = kBodyItem;
 constexpr int kHpThreshold = 70;
 constexpr int kHuntKey = SDL_SCANCODE_F12;
-constexpr float kPi = 3.14159265f;
 
 constexpr int kWindow = 24960;
 constexpr int kStartButton = 24970;

@@ -16,6 +16,7 @@
 #include "field/core/field_scene.h"
 #include "frame/object_manager.h"
 #include "frame/skill_sets.h"
+#include "platform/system/math_constants.h"
 #include "play_world.h"
 #include "support/sdl_input.h"
 #include "support/writers/world_message_writers.h"
@@ -35,7 +36,6 @@ constexpr uint16_t kMotion = 0x3004;
 constexpr int kInventoryWindow = 29585;
 constexpr int kPotionSlot = 4;
 constexpr uint16_t kPotionItem = 1;
-constexpr float kPi = 3.14159265f;
 
 uint32_t SlotWord(const CharacterRecord& record, int slot) {
     uint32_t word = 0;

@@ -21,6 +21,7 @@
 #include "field/core/field_scene.h"
 #include "frame/game_clock.h"
 #include "frame/object_manager.h"
+#include "platform/system/math_constants.h"
 #include "play_world.h"
 #include "render/jfont3_manager.h"
 #include "support/writers/world_message_writers.h"
@@ -39,7 +40,6 @@ constexpr uint16_t kMove = 0x30BF;
 constexpr uint16_t kCast = 0x30C0;
 constexpr int32_t kDamage = 40;
 constexpr float kPushBack = 1.5f;
-constexpr float kPi = 3.14159265f;
 
 // The cells a straight segment passes, sampled finely; true when none is a wall cell.
 bool ClearOfWall(float x0, float z0, float x1, float z1) {

@@ -16,6 +16,7 @@
 #include "environment/jcamera.h"
 #include "field/core/field_scene.h"
 #include "frame/object_manager.h"
+#include "platform/system/math_constants.h"
 #include "play_world.h"
 #include "support/screen_picture.h"
 #include "support/writers/map_object_writers.h"
@@ -37,7 +38,6 @@ constexpr int kTargetHpBar = 8547;
 constexpr int kTargetName = 8546;
 constexpr int32_t kMonsterHpNow = 150;
 constexpr int kReviveBox = 5;
-constexpr float kPi = 3.14159265f;
 
 struct Swing {
     uint16_t target = 0;

@@ -20,6 +20,7 @@
 #include "field/core/field_scene.h"
 #include "field/messages/friend_messages.h"
 #include "frame/object_manager.h"
+#include "platform/system/math_constants.h"
 #include "play_world.h"
 #include "support/peer_fields.h"
 #include "support/sdl_input.h"
@@ -42,7 +43,6 @@ using K = ts::FieldControlKind;
 
 constexpr int32_t kPhaseLimitMs = 20000;
 constexpr int32_t kWorldSettleWaitMs = 2500;
-constexpr float kPi = 3.14159265f;
 constexpr int kPartyFrame = 11265;
 constexpr int kPartyList = 11269;
 constexpr int kPlayerMenu = 12545;

@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "platform/gfx/dx/d3dx_math.h"
+#include "platform/system/math_constants.h"
 #include "support/writers.h"
 #include "support/writers/map_object_writers.h"
 #include "support/writers/paint.h"
@@ -18,7 +19,6 @@
 namespace test_support {
 namespace {
 
-constexpr float kPi = 3.14159265f;
 constexpr float kTwoPi = 2.0f * kPi;
 
 using V3 = D3DXVECTOR3;
@@ -883,7 +883,9 @@ std::string Lower(std::string text) {
 }  // namespace
 
 int FigureFrames(int animation) {
-    static constexpr int kFrames[kFigureAnimations] = {32, 16, 12, 14, 8, 16, 2, 24, 24, 14, 16};
+    // The dead pose is held over many frames: a dead monster starts to fade out once the death
+    // motion's animation has run, so its body first lies whole for a couple of seconds.
+    static constexpr int kFrames[kFigureAnimations] = {32, 16, 12, 14, 8, 16, 40, 24, 24, 14, 16};
     return animation >= 0 && animation < kFigureAnimations ? kFrames[animation] : 0;
 }
 

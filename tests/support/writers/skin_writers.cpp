@@ -152,10 +152,12 @@ bool WriteSampleSkinPart(const std::filesystem::path& folder, int mesh, int text
 
 bool WriteSampleSkinnedModel(const std::filesystem::path& folder) {
     // The body, and the reflection texture opaque parts and weapons are drawn with (effect texture
-    // 35), black so that it adds nothing.
+    // 35), nearly black so that it adds next to nothing. Not quite black: the texture loader keys
+    // opaque black out to transparent, and a fading body takes its alpha from this texture, so a
+    // black one would make every body vanish as soon as it starts to fade (a dead monster at once).
     return WriteSampleSkinPart(folder, 1, 0, kSampleSkinColour) &&
            NameListRecord(folder, "Effect/EffectTextureList.bin", 35, "effect\\shine.jit") &&
-           WriteFileBytes(folder, "Effect/shine.jit", SolidTexture(0xFF000000));
+           WriteFileBytes(folder, "Effect/shine.jit", SolidTexture(0xFF010101));
 }
 
 }  // namespace test_support
