@@ -20,6 +20,7 @@
 #include "data/map_tables.h"
 #include "data/npc_sources.h"
 #include "field/combat/move_request.h"
+#include "field/core/world_answers.h"
 #include "field/items/trade_entries.h"
 #include "field/messages/spell_messages.h"
 #include "field/social/social_records.h"
@@ -28,6 +29,7 @@
 #include "render/ui_sprite.h"
 #include "scene/jscene.h"
 #include "scene/login_messages.h"
+#include "ui/smessage_panel.h"
 
 // The message-box purpose whose confirmed action closes the client.
 inline constexpr int kPurposeExitGame = 12806;
@@ -290,7 +292,7 @@ public:
     int32_t m_nTargetInFrontCount = 0;
 };
 
-class JFieldSceneAB : public JFieldSceneABC {
+class JFieldSceneAB : public JFieldSceneABC, public FieldWorldControls {
 public:
     JFieldSceneAB();
     ~JFieldSceneAB() override;
@@ -4280,7 +4282,7 @@ public:
     uint8_t m_bObserverKeptPranPanel = 0;
 };
 
-class JFieldSceneB : public JFieldSceneAB {
+class JFieldSceneB : public JFieldSceneAB, public FieldWorldGuide {
 public:
     JFieldSceneB();
     ~JFieldSceneB() override;
@@ -5502,8 +5504,6 @@ void InterpolateCameraDistance(DWORD dwTime);
 
 // Set while the client moves to another server; losing the game connection then keeps the scene.
 extern int32_t g_bMovingServer;
-// Cleared by a cinematic camera action and set again at its end; the banner shows only while set.
-extern int32_t g_bInterfaceShown;
 // Set by the in-game windows when the next close is to ask the player first.
 extern int32_t g_bConfirmClose;
 // The minimap's current region (-1: work it out again) and zoom level (0..2).
@@ -5529,10 +5529,6 @@ extern int32_t g_bIntroCameraDone;
 // Raised by the keyboard steering for a turn above 3 pi / 4.
 extern int32_t g_bBigTurn;
 
-// The pending trade message 0x3017 the trade code keeps: the offer (bytes 12-211), two int32 slot
-// fields at 212 and 216 and an int16 at 220 (-1 empty), the 64-bit money at 224, an int16 at 234.
-inline constexpr int kPendingTradeSize = 240;
-extern uint8_t g_PendingTrade[kPendingTradeSize];
 // The premium shop's sort key (0..3, a sort button id - 20480) and its direction flag.
 extern int32_t g_nCashShopSortKey;
 extern int32_t g_bCashShopSortFlag;
