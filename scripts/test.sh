@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The test command: installs what is needed, checks formatting, builds the ci preset (sanitised) and
-# runs every test headless, does the same with the optimised release build, then builds the fuzz
-# targets and runs each briefly on its seeds. Each stage says how long it took. A failing stage
+# The test command: installs what is needed, checks formatting and the include layers, builds the
+# ci preset (sanitised) and runs every test headless, does the same with the optimised release
+# build, then builds the fuzz targets and runs each briefly on its seeds. Each stage says how long it took. A failing stage
 # does not stop the ones after it (their results still show); the command fails at the end if any
 # stage failed.
 set -uo pipefail
@@ -40,6 +40,7 @@ if [ ${#failed[@]} -gt 0 ]; then
   exit 1
 fi
 stage format bash scripts/check-format.sh
+stage layers bash scripts/check-layers.sh
 
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 TZ=UTC
 

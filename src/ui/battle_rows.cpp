@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
+#include "data/battle_records.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
 #include "data/text_tables.h"
-#include "field/windows/battle_records.h"
 #include "frame/login_state.h"
 #include "ui/list_rows.h"
 #include "ui/row_parts.h"

@@ -7,7 +7,7 @@
 #include "data/inventory.h"
 #include "data/item_fields.h"
 #include "data/item_record.h"
-#include "field/core/field_scene.h"
+#include "data/trade_entries.h"
 #include "ui/row_parts.h"
 #include "ui/spanel.h"
 

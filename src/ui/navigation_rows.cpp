@@ -15,16 +15,14 @@
 #include "data/text_rules.h"
 #include "data/text_tables.h"
 #include "data/title_records.h"
-#include "field/core/field_scene.h"
 #include "frame/object_manager.h"
-#include "scene/jscene.h"
 #include "ui/row_parts.h"
 #include "ui/scontrol_container.h"
 #include "ui/smessage_box.h"
 #include "ui/smessage_panel.h"
 #include "ui/spanel.h"
 #include "ui/tooltip_panels.h"
-#include "world/jhuman.h"
+#include "ui/world_controls.h"
 
 namespace {
 
@@ -51,7 +49,7 @@ constexpr int kTrackedQuestSize = 44;
 // word's low byte at 40.
 constexpr int kTrackedIdAt = 12;
 constexpr int kTrackedStateAt = 40;
-static_assert(kTrackedQuestCount * kTrackedQuestSize == kQuestLogBlockSize);
+static_assert(kTrackedQuestCount * kTrackedQuestSize == kQuestLogBlockBytes);
 
 struct NaviEntry {
     int sQuest, sNpc, sX1, sZ1, sX2, sZ2;
@@ -72,16 +70,14 @@ void CopyQuestName(char* szOut, size_t nSize, int nQuest) {
 }
 
 // The world scene while it is the current scene; the rows act on nothing elsewhere.
-JFieldSceneB* NaviWorld() {
-    JScene* scene = g_pCurrentScene.load();
-    if (scene == nullptr || scene->GetSceneId() != kSceneField) return nullptr;
-    return dynamic_cast<JFieldSceneB*>(scene);
+IWorldGuide* NaviWorld() {
+    return CurrentWorldGuide(WorldSceneIds::kFieldOnly);
 }
 
 // Whether the quest is tracked, and its tracked state byte.
-bool TrackedState(const JFieldSceneAB& world, int nQuest, uint8_t* pState) {
+bool TrackedState(const IWorldControls& world, int nQuest, uint8_t* pState) {
     for (int k = 0; k < kTrackedQuestCount; ++k) {
-        const uint8_t* entry = world.m_QuestLog + k * kTrackedQuestSize;
+        const uint8_t* entry = world.QuestLogBlock() + k * kTrackedQuestSize;
         int16_t quest = 0;
         std::memcpy(&quest, entry + kTrackedIdAt, sizeof(quest));
         if (quest != nQuest) continue;
@@ -168,9 +164,9 @@ SListBoxNaviListItem::SListBoxNaviListItem(int nEntry, int16_t x, int16_t y, int
     std::snprintf(text, sizeof(text), "%.*s", LineLength(rest), rest);
     m_pLine2 = NewRowText(text, kPlain, 48, two_lines ? 30 : 39, 241);
 
-    if (JFieldSceneB* world = NaviWorld()) {
-        SetHighlight(m_sEntry == world->m_sNaviEntry);
-        TrackedState(*world, entry.sQuest, &m_byQuestState);
+    if (IWorldGuide* guide = NaviWorld()) {
+        SetHighlight(m_sEntry == guide->NaviTarget());
+        TrackedState(*CurrentWorldControls(), entry.sQuest, &m_byQuestState);
     }
 }
 
@@ -190,19 +186,17 @@ void SListBoxNaviListItem::Draw(UISpriteLayer* pLayers, float fParentX, float fP
                                 int bSelected) {
     PlaceSprite(pLayers, m_Background, fParentX, fParentY - 9, 238, 56, nLayer);
     NaviEntry entry{};
-    JFieldSceneB* world = NaviWorld();
-    if (world != nullptr && ReadNaviEntry(m_sEntry, &entry)) {
-        const bool target = m_sEntry == world->m_sNaviEntry;
+    IWorldGuide* guide = NaviWorld();
+    if (guide != nullptr && ReadNaviEntry(m_sEntry, &entry)) {
+        const IWorldControls& world = *CurrentWorldControls();
+        const bool target = m_sEntry == guide->NaviTarget();
         if (target != (m_bHighlighted != 0)) SetHighlight(target);
         uint8_t state = 0;
-        TrackedState(*world, entry.sQuest, &state);
+        TrackedState(world, entry.sQuest, &state);
         float goal_x = 0, goal_z = 0;
         NaviGoal(entry, state, &goal_x, &goal_z);
         float own_x = 0, own_z = 0;
-        if (world->m_pMyHuman != nullptr) {
-            own_x = world->m_pMyHuman->m_fX;
-            own_z = world->m_pMyHuman->m_fZ;
-        }
+        world.OwnGroundPosition(&own_x, &own_z);
         const double metres = std::sqrt(static_cast<double>(goal_x - own_x) * (goal_x - own_x) +
                                         static_cast<double>(goal_z - own_z) * (goal_z - own_z));
         char name[sizeof(QuestRecord::szTitle) + 1];
@@ -219,33 +213,34 @@ void SListBoxNaviListItem::Draw(UISpriteLayer* pLayers, float fParentX, float fP
 
 int SListBoxNaviListItem::OnMouse(int32_t nMessage, int32_t wParam, int32_t x, int32_t y) {
     SListBoxItem::OnMouse(nMessage, wParam, x, y);
-    JFieldSceneB* world = NaviWorld();
-    if (nMessage == kLeftButtonUp && world != nullptr) {
+    IWorldGuide* guide = NaviWorld();
+    if (nMessage == kLeftButtonUp && guide != nullptr) {
+        IWorldControls& world = *CurrentWorldControls();
         NaviEntry entry{};
         const bool valid = ReadNaviEntry(m_sEntry, &entry);
-        if (m_sEntry >= 0 && m_sEntry == world->m_sNaviEntry) {
+        if (m_sEntry >= 0 && m_sEntry == guide->NaviTarget()) {
             if (valid) {
                 char name[sizeof(QuestRecord::szTitle) + 1];
                 CopyQuestName(name, sizeof(name), entry.sQuest);
                 m_pName->SetText(name);
             }
-            world->m_sNaviEntry = -1;
-            world->m_bNaviMarker = 0;
-            if (world->m_pMyHuman != nullptr) world->m_pMyHuman->RemoveEffect(kNaviMarkerEffect);
+            guide->SetNaviTarget(-1);
+            guide->SetNaviMarker(0);
+            world.RemoveOwnEffect(kNaviMarkerEffect);
         } else if (m_sEntry != -1) {
             if (!valid) return kMouseTaken;
-            world->m_sNaviEntry = m_sEntry;
+            guide->SetNaviTarget(m_sEntry);
             uint8_t state = 0;
-            if (TrackedState(*world, entry.sQuest, &state)) world->m_bNaviNpcListed = state;
+            if (TrackedState(world, entry.sQuest, &state)) guide->SetNaviNpcListed(state);
             float goal_x = 0, goal_z = 0;
-            NaviGoal(entry, world->m_bNaviNpcListed, &goal_x, &goal_z);
-            if (world->m_pMyHuman != nullptr) {
-                world->m_pMyHuman->RemoveEffect(kNaviMarkerEffect);
-                world->AddMarkerEffect(goal_x, goal_z);
+            NaviGoal(entry, guide->NaviNpcListed(), &goal_x, &goal_z);
+            if (world.OwnGroundPosition(nullptr, nullptr)) {
+                world.RemoveOwnEffect(kNaviMarkerEffect);
+                guide->PlaceNaviMarker(goal_x, goal_z);
             }
-            world->m_bNaviMarker = 1;
+            guide->SetNaviMarker(1);
         }
-        GiveFocus(world->m_pNaviWnd);
+        GiveFocus(guide->NaviWindow());
     }
     TooltipStale = 1;
     return kMouseTaken;
@@ -292,12 +287,12 @@ int CurrentTitle() {
 }
 
 // The value a title's condition kind needs to be non-zero; 1 for the kinds that need nothing.
-int TitleCondition(int nKind, const JFieldSceneAB& world) {
+int TitleCondition(int nKind, const IWorldControls& world) {
     switch (nKind) {
         case 1:
-            return world.m_nTitleCondition1;
+            return world.TitleCondition1();
         case 2:
-            return world.m_byTitleCondition2;
+            return world.TitleCondition2();
         case 3:
             return g_pObjectManager != nullptr ? g_pObjectManager->m_byTitleCondition3 : 0;
         case 5:
@@ -401,26 +396,27 @@ void SListBoxTitleListItem::Draw(UISpriteLayer* pLayers, float fParentX, float f
 
 int SListBoxTitleListItem::OnMouse(int32_t nMessage, int32_t wParam, int32_t x, int32_t y) {
     SListBoxItem::OnMouse(nMessage, wParam, x, y);
-    JFieldSceneAB* world = NaviWorld();
+    IWorldControls* world = NaviWorld() != nullptr ? CurrentWorldControls() : nullptr;
     if (nMessage == kLeftButtonUp && world != nullptr) {
         const TitleLevelRecord* record = TitleRecord(m_sTitle, m_cLevel);
         if (m_sTitle > 0 && m_sTitle != CurrentTitle() && record != nullptr) {
-            world->m_bTitleClickedDisplayed = IsTitleDisplayed(m_sTitle) ? 1 : 0;
+            world->SetTitleClickedDisplayed(IsTitleDisplayed(m_sTitle) ? 1 : 0);
             if (TitleCondition(record->byQualifyType, *world) == 0) {
-                world->ShowNoticeText(kRefusedText);
+                world->WorldNotice(kRefusedText);
                 TooltipStale = 1;
                 return kMouseTaken;
             }
-            if (IsTitleOwned(m_sTitle, m_cLevel) && world->m_pMessageBox != nullptr) {
+            if (SMessageBox* box = world->WorldMessageBox();
+                IsTitleOwned(m_sTitle, m_cLevel) && box != nullptr) {
                 char name[kControlTextLimit + 1];
                 CopyTitleName(name, sizeof(name), *record);
-                world->m_pMessageBox->m_nValue = m_sTitle;
-                world->m_pMessageBox->ShowMessage(StrDef(kChoiceText), kTitleChoicePurpose,
-                                                  StrDef(kChoiceLineText), kWhite, name, kLit, "", 0, "", 0);
-                world->m_pMessageBox->Show(1);
+                box->m_nValue = m_sTitle;
+                box->ShowMessage(StrDef(kChoiceText), kTitleChoicePurpose, StrDef(kChoiceLineText), kWhite,
+                                 name, kLit, "", 0, "", 0);
+                box->Show(1);
             }
         }
-        GiveFocus(world->ControlById(kTitleWindowId));
+        GiveFocus(world->WorldControl(kTitleWindowId));
     }
     TooltipStale = 1;
     return kMouseTaken;

@@ -5,13 +5,13 @@
 
 #include "data/item_record.h"
 #include "data/skill_record.h"
-#include "field/core/field_scene.h"
-#include "field/items/special_items.h"
+#include "data/special_items.h"
 #include "frame/object_manager.h"
 #include "ui/scursor.h"
 #include "ui/slist_box_item.h"
 #include "ui/sprogress_bar.h"
 #include "ui/tooltip_panels.h"
+#include "ui/world_controls.h"
 
 namespace {
 
@@ -285,8 +285,7 @@ void SGridBox::ShowCellTooltip(SListBoxItem* pItem) {
             g_nTooltipLastSkillId = -1;
             g_nTooltipLastItemId = -1;
             TooltipSource = pItem;
-            if (auto* world = dynamic_cast<JFieldSceneAB*>(g_pCurrentScene.load()))
-                world->ShowControlTooltip(pItem, m_nId, 0, 0);
+            if (IWorldControls* world = CurrentWorldControls()) world->ShowItemTooltip(pItem, m_nId, 0, 0);
         }
     }
     g_bTooltipShown = 1;

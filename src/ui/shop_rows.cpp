@@ -13,7 +13,7 @@
 #include "data/strdef_table.h"
 #include "data/text_format.h"
 #include "data/text_rules.h"
-#include "field/items/trade_entries.h"
+#include "data/trade_entries.h"
 #include "frame/edition.h"
 #include "platform/system/system.h"
 #include "ui/list_rows.h"

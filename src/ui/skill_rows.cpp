@@ -9,13 +9,13 @@
 #include "data/relic_records.h"
 #include "data/skill_record.h"
 #include "data/strdef_table.h"
-#include "field/core/field_scene.h"
-#include "field/items/trade_entries.h"
+#include "data/trade_entries.h"
 #include "frame/object_manager.h"
 #include "scene/jscene.h"
 #include "ui/row_parts.h"
 #include "ui/spanel.h"
 #include "ui/sprogress_bar.h"
+#include "ui/world_controls.h"
 
 int32_t g_nSkillCapGaugeImage = 319;
 int32_t g_nSkillLevelGaugeImage = 325;
@@ -56,8 +56,8 @@ int16_t ToInt16(int32_t value) {
 }
 
 int CounterSkillCount() {
-    auto* world = dynamic_cast<JFieldSceneAB*>(g_pCurrentScene.load());
-    return world != nullptr ? world->m_nCounterSkillCount : 0;
+    const IWorldControls* world = CurrentWorldControls();
+    return world != nullptr ? world->CounterSkillCount() : 0;
 }
 
 // A gauge picture of its own width: the image's first frame and the panel take it.

@@ -7,7 +7,6 @@
 #include "data/strdef_table.h"
 #include "data/text_format.h"
 #include "data/text_rules.h"
-#include "field/core/field_scene.h"
 #include "platform/win/virtual_keys.h"
 #include "ui/char_steps.h"
 #include "ui/list_rows.h"
@@ -17,6 +16,7 @@
 #include "ui/slist_box_item.h"
 #include "ui/sscroll_bar.h"
 #include "ui/tooltip_panels.h"
+#include "ui/world_controls.h"
 
 int32_t g_nSortColumn = 1;
 int32_t g_nSortDirection[kSortColumnCount] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
@@ -317,8 +317,7 @@ void SListBox::HoverRow(int nRow) {
             TooltipStale = 0;
             g_nTooltipLastSkillId = -1;
             g_nTooltipLastItemId = -1;
-            if (auto* world = dynamic_cast<JFieldSceneAB*>(g_pCurrentScene.load()))
-                world->ShowControlTooltip(row, m_nId, 0, 0);
+            if (IWorldControls* world = CurrentWorldControls()) world->ShowItemTooltip(row, m_nId, 0, 0);
         }
     }
     g_bTooltipShown = 1;

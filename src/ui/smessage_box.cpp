@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "data/strdef_table.h"
-#include "field/core/field_scene.h"
 #include "frame/event_translator.h"
 #include "frame/object_manager.h"
 #include "platform/win/virtual_keys.h"
@@ -12,6 +11,7 @@
 #include "ui/sbutton.h"
 #include "ui/scontrol_container.h"
 #include "ui/stext.h"
+#include "ui/world_controls.h"
 
 namespace {
 
@@ -275,8 +275,8 @@ void SMessageBox::PlaceButtons(int nGap, bool bFifthLine) {
         for (SText* line : m_pLines) line->SetSize(kWideBoxWidth, kLineHeight);
         Place(m_pYesButton, 25, high_row, true);
         if (m_pYesButton != nullptr) m_pYesButton->SetText(StrDef(kTitleChoiceYesText));
-        const auto* world = dynamic_cast<JFieldSceneAB*>(g_pCurrentScene.load());
-        const bool other = world != nullptr && world->m_bTitleChoiceCaption == 1;
+        const IWorldControls* world = CurrentWorldControls();
+        const bool other = world != nullptr && world->TitleChoiceCaption();
         m_pThirdButton->SetText(StrDef(other ? kTitleChoiceOtherText : kTitleChoiceThirdText));
         Place(m_pThirdButton, 140, high_row, true);
         Place(m_pNoButton, 255, high_row, true);

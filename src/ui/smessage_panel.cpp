@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "data/text_rules.h"
-#include "field/core/field_scene.h"
 #include "frame/edition.h"
 #include "frame/fmod_manager.h"
 #include "frame/game_clock.h"
@@ -14,6 +13,8 @@
 #include "ui/char_steps.h"
 #include "ui/smulticolor_text.h"
 #include "ui/stext.h"
+
+int32_t g_bInterfaceShown = 1;
 
 namespace {
 

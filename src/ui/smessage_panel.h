@@ -11,6 +11,9 @@
 #include "platform/win/win_types.h"
 #include "ui/spanel.h"
 
+// Cleared by a cinematic camera action and set again at its end; the banner shows only while set.
+extern int32_t g_bInterfaceShown;
+
 class SText;
 class SMulitColorText;
 

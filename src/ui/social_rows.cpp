@@ -3,15 +3,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "data/mail_entry.h"
 #include "data/map_tables.h"
+#include "data/party_match_records.h"
 #include "data/shared_rules.h"
+#include "data/social_records.h"
 #include "data/startup_records.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
-#include "field/core/field_scene.h"
-#include "field/items/mail_entry.h"
-#include "field/messages/party_match_records.h"
-#include "field/social/social_records.h"
 #include "frame/log.h"
 #include "frame/login_state.h"
 #include "frame/object_manager.h"
@@ -20,6 +19,7 @@
 #include "ui/slist_box.h"
 #include "ui/spanel.h"
 #include "ui/tooltip_panels.h"
+#include "ui/world_controls.h"
 
 namespace {
 
@@ -185,8 +185,8 @@ void SListBoxPartyItem::Draw(UISpriteLayer* pLayers, float fParentX, float fPare
             ++k;
         }
     }
-    JFieldSceneAB* world = CurrentWorldScene();
-    if (world == nullptr || world->m_cBattleState < 0) DrawChild(m_pLevel, pLayers, px, py, nLayer, 0);
+    const IWorldControls* world = CurrentWorldControls(WorldSceneIds::kWorld);
+    if (world == nullptr || world->BattleState() < 0) DrawChild(m_pLevel, pLayers, px, py, nLayer, 0);
     if (m_nMode == 2) {
         PlaceSprite(pLayers, m_Badge, px - 25, py + 10, 27, 24, nLayer);
         if (m_pNumber != nullptr) {
@@ -217,8 +217,8 @@ int SListBoxPartyItem::OnMouse(int32_t, int32_t, int32_t x, int32_t y) {
         ++k;
         if (x < left || x >= left + 20 || y < top || y >= top + 20) continue;
         if (TooltipSource != this || TooltipStale == 1) {
-            if (JFieldSceneAB* world = CurrentWorldScene())
-                world->ShowControlTooltip(this, m_sBuffIds[i], 0, 0);
+            if (IWorldControls* world = CurrentWorldControls(WorldSceneIds::kWorld))
+                world->ShowItemTooltip(this, m_sBuffIds[i], 0, 0);
         }
         PlaceTooltipAtCursor();
         break;
@@ -285,15 +285,17 @@ SListBoxPMATCHItem::SListBoxPMATCHItem(const PartyMatchRoom* pRoom, int, int16_t
     m_byLevelBand = room.byLevelBand;
     m_byMembers = room.byMembers;
     std::memcpy(m_Record, &room, sizeof(room));
-    auto* world = dynamic_cast<JFieldSceneB*>(g_pCurrentScene.load());
-    if (world == nullptr || m_byCategory >= kCategories || m_byEntry >= kEntriesPerCategory) {
+    const IWorldGuide* guide = CurrentWorldGuide();
+    const char* entry_name = nullptr;
+    int16_t sub_entries = 0;
+    if (guide == nullptr || m_byCategory >= kCategories || m_byEntry >= kEntriesPerCategory ||
+        !guide->PartyMatchRow(m_byCategory * kEntriesPerCategory + m_byEntry, &entry_name, &sub_entries)) {
         WriteLog("PAMA Data Read 001.\r\n");
         return;
     }
-    const PartyMatchEntry& entry = world->m_PartyMatchTable[m_byCategory * kEntriesPerCategory + m_byEntry];
     char name[32];
-    CopyField(name, sizeof(name), entry.szName, sizeof(entry.szName));
-    const char* band = m_byCategory == 2 || entry.sSubEntries == -1 ? "-" : StrDef(352 + m_byLevelBand);
+    CopyField(name, sizeof(name), entry_name, 32);
+    const char* band = m_byCategory == 2 || sub_entries == -1 ? "-" : StrDef(352 + m_byLevelBand);
     char members[16];
     std::snprintf(members, sizeof(members), "%d/6", m_byMembers);
     char title[17];

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "field/core/field_scene.h"
 #include "frame/veyl_app.h"
 #include "render/texture_manager.h"
 #include "render/texture_set.h"
 #include "scene/jscene.h"
 #include "ui/scontrol_container.h"
+#include "ui/world_controls.h"
 
 namespace {
 
@@ -160,10 +160,7 @@ int SPanel::OnMouse(int32_t nMessage, int32_t wParam, int32_t mx, int32_t my) {
                 return kMouseTakenFinal;
             }
             if (draggable && !CaptureHeld(*container) && scene->GetSceneId() >= kSceneField) {
-                if (auto* world = dynamic_cast<JFieldSceneAB*>(scene)) {
-                    world->StopSkillCast(1);
-                    world->OnMinimapClick(this, mx, my);
-                }
+                if (IWorldControls* world = CurrentWorldControls()) world->PressMinimap(this, mx, my);
             }
             if (hover && m_bInteractive && !CaptureHeld(*container)) {
                 container->m_pActiveWindow = this;

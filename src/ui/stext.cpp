@@ -5,11 +5,11 @@
 
 #include "data/item_record.h"
 #include "data/text_rules.h"
-#include "field/core/field_scene.h"
 #include "frame/game_clock.h"
 #include "frame/options.h"
 #include "scene/jscene.h"
 #include "ui/scontrol_container.h"
+#include "ui/world_controls.h"
 
 float g_fTickerOffset = 0;
 uint32_t g_dwTickerStepTime = 0;
@@ -171,8 +171,7 @@ void SText::Draw(UISpriteLayer* pLayers, float fParentX, float fParentY, int nLa
             g_fTickerOffset += kTickerStep;
             if (g_fTickerOffset >= static_cast<float>(m_sH)) {
                 g_fTickerOffset = 0;
-                if (auto* world = dynamic_cast<JFieldScene*>(g_pCurrentScene.load()))
-                    world->ScrollTickerText();
+                if (IWorldControls* world = CurrentWorldControls()) world->ScrollTicker();
             }
         }
         m_TextSprite.fY = text_y - g_fTickerOffset;

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "field/core/field_scene.h"
 #include "scene/jscene.h"
 #include "ui/spanel.h"
+#include "ui/world_controls.h"
 
 namespace {
 
@@ -203,8 +203,8 @@ int SListBoxChatItem::OnMouse(int32_t nMessage, int32_t, int32_t, int32_t) {
     if (m_nKind != kControlKindLinkedChatRow || nMessage != kLeftButtonDown) return kMouseNotTaken;
     // Without the item's copy there is nothing to show, but the click is still the row's.
     if (m_pLinkedItem != nullptr) {
-        if (auto* world = dynamic_cast<JFieldSceneAB*>(g_pCurrentScene.load()))
-            world->ShowControlTooltip(this, m_nId, 0, kChatTooltipMode);
+        if (IWorldControls* world = CurrentWorldControls())
+            world->ShowItemTooltip(this, m_nId, 0, kChatTooltipMode);
     }
     return kMouseTaken;
 }

@@ -11,7 +11,7 @@
 #include "data/item_record.h"
 #include "data/premium_record.h"
 #include "data/strdef_table.h"
-#include "field/items/trade_entries.h"
+#include "data/trade_entries.h"
 #include "frame/edition.h"
 #include "frame/object_manager.h"
 #include "platform/system/system.h"

@@ -9,14 +9,14 @@
 #include <map>
 #include <string>
 
+#include "data/battle_records.h"
+#include "data/mail_entry.h"
 #include "data/map_tables.h"
+#include "data/party_match_records.h"
+#include "data/social_records.h"
 #include "data/startup_records.h"
 #include "data/strdef_table.h"
 #include "data/ui_tables.h"
-#include "field/items/mail_entry.h"
-#include "field/messages/party_match_records.h"
-#include "field/social/social_records.h"
-#include "field/windows/battle_records.h"
 #include "frame/login_state.h"
 #include "frame/object_manager.h"
 #include "ui/battle_rows.h"

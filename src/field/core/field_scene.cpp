@@ -33,7 +33,6 @@
 #include "world/jhuman.h"
 
 int32_t g_bMovingServer = 0;
-int32_t g_bInterfaceShown = 1;
 int32_t g_bNpcTalkView = 0;
 int32_t g_nPranInteractionMode = 0;
 int32_t g_bObserverMode = 0;

@@ -13,6 +13,7 @@
 #include "field/core/field_scene_abc.h"
 #include "field/core/field_scene_globals.h"
 #include "field/core/field_shared_state.h"
+#include "field/core/world_answers.h"
 #include "field/core/input_state.h"
 #include "field/core/observer_state.h"
 #include "field/core/server_move_state.h"
@@ -41,6 +42,7 @@
 #include "field/windows/request_box_state.h"
 #include "field/windows/service_window_state.h"
 #include "field/windows/window_position_state.h"
+#include "ui/smessage_panel.h"
 
 class JFieldSceneAB : public JFieldSceneABC,
                       public FieldCoreState,
@@ -79,7 +81,8 @@ class JFieldSceneAB : public JFieldSceneABC,
                       public ItemSlotWindowState,
                       public ItemWorkState,
                       public GuildNationState,
-                      public ObserverState {
+                      public ObserverState,
+                      public FieldWorldControls {
 public:
     JFieldSceneAB();
     ~JFieldSceneAB() override;

@@ -10,7 +10,8 @@
 class JFieldSceneB : public JFieldSceneAB,
                      public ZoneEventMessageState,
                      public BWindowState,
-                     public FishingTimerState {
+                     public FishingTimerState,
+                     public FieldWorldGuide {
 public:
     JFieldSceneB();
     ~JFieldSceneB() override;

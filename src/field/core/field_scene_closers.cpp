@@ -33,7 +33,6 @@
 #include "ui/tooltip_panels.h"
 #include "world/jhuman.h"
 
-uint8_t g_PendingTrade[kPendingTradeSize] = {};
 int32_t g_nCashShopSortKey = 0;
 int32_t g_bCashShopSortFlag = 0;
 

@@ -94,8 +94,6 @@ void InterpolateCameraDistance(DWORD dwTime);
 
 // Set while the client moves to another server; losing the game connection then keeps the scene.
 extern int32_t g_bMovingServer;
-// Cleared by a cinematic camera action and set again at its end; the banner shows only while set.
-extern int32_t g_bInterfaceShown;
 // Set by the in-game windows when the next close is to ask the player first.
 extern int32_t g_bConfirmClose;
 // The minimap's current region (-1: work it out again) and zoom level (0..2).
@@ -121,10 +119,6 @@ extern int32_t g_bIntroCameraDone;
 // Raised by the keyboard steering for a turn above 3 pi / 4.
 extern int32_t g_bBigTurn;
 
-// The pending trade message 0x3017 the trade code keeps: the offer (bytes 12-211), two int32 slot
-// fields at 212 and 216 and an int16 at 220 (-1 empty), the 64-bit money at 224, an int16 at 234.
-inline constexpr int kPendingTradeSize = 240;
-extern uint8_t g_PendingTrade[kPendingTradeSize];
 // The premium shop's sort key (0..3, a sort button id - 20480) and its direction flag.
 extern int32_t g_nCashShopSortKey;
 extern int32_t g_bCashShopSortFlag;

@@ -1,4 +1,4 @@
-#include "field/items/special_items.h"
+#include "data/special_items.h"
 
 int16_t g_sFirstSpecialItemBase = 4350;
 int16_t g_sSecondSpecialItemBase = 4390;

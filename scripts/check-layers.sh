@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Fails when a source folder includes a header of a folder above it in the layer order. The order,
+# bottom first (folders on one line form one layer and may include each other):
+#   platform
+#   data
+#   render
+#   ui
+#   scene
+#   world effect environment
+#   field navigation
+#   frame
+# Upward includes that the code still has are listed below, one folder pair each, with what holds
+# them; an upward include of any other pair fails, and so does a listed pair that has become clean
+# (take it out of the list, so that it stays clean).
+set -euo pipefail
+cd "$(dirname "$0")/../src"
+
+layers="platform data render ui scene world,effect,environment field,navigation frame"
+
+known=(
+  # the table readers take the edition, the log and the deploy settings from the application, and
+  # the path helpers from the render folder
+  "data frame" "data render"
+  # the device reads the loading state, the clock and the options; the mesh and texture stores
+  # reach the scene, its objects, effects and decals; the sprites reach the control container
+  "render frame" "render ui" "render scene" "render world" "render effect" "render environment"
+  # controls find the current scene (its container, input indicator, own character) and the
+  # application's clock, options, sounds and object manager
+  "ui frame" "ui scene"
+  # the scene base owns the world's objects, camera, terrain and effects; the login and selection
+  # scenes hand over to the in-game scene
+  "scene frame" "scene world" "scene effect" "scene environment" "scene field"
+  # characters and objects report to the in-game scene and its route navigator
+  "world frame" "world field" "world navigation"
+  "effect frame" "environment frame"
+  "field frame" "navigation frame"
+)
+
+grep -rHE '^[[:space:]]*#[[:space:]]*include[[:space:]]+"[a-z_]+/' --include='*.h' --include='*.cpp' --include='*.c' . |
+  awk -v layers="$layers" -v known="$(printf '%s\n' "${known[@]}")" '
+    BEGIN {
+      n = split(layers, order, " ")
+      for (i = 1; i <= n; i++) {
+        m = split(order[i], names, ",")
+        for (j = 1; j <= m; j++) level[names[j]] = i
+      }
+      k = split(known, pairs, "\n")
+      for (i = 1; i <= k; i++) if (pairs[i] != "") allowed[pairs[i]] = 1
+    }
+    {
+      file = $0; sub(/:.*/, "", file); sub(/^\.\//, "", file)
+      target = $0; sub(/^[^"]*"/, "", target); sub(/".*/, "", target)
+      from = file; sub(/\/.*/, "", from)
+      to = target; sub(/\/.*/, "", to)
+      if (!(from in level) || !(to in level) || level[to] <= level[from]) next
+      pair = from " " to
+      seen[pair] = 1
+      if (!(pair in allowed)) {
+        printf "layer broken: %s includes %s (%s may not include %s)\n", file, target, from, to
+        bad = 1
+      }
+    }
+    END {
+      for (pair in allowed) if (!(pair in seen)) {
+        printf "layer pair now clean, take it out of the known list in scripts/check-layers.sh: %s\n", pair
+        bad = 1
+      }
+      if (!bad) print "layers: every include goes down the order or is a known upward pair"
+      exit bad
+    }'

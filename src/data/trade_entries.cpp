@@ -1,0 +1,3 @@
+#include "data/trade_entries.h"
+
+uint8_t g_PendingTrade[kPendingTradeSize] = {};
