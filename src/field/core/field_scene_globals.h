@@ -5,7 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "data/trade_entries.h"
 #include "platform/win/win_types.h"
+#include "ui/smessage_panel.h"
 
 class JFieldSceneAB;
 class SListBox;
