@@ -14,7 +14,7 @@
 #include "data/item_values.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
-#include "field/core/field_scene_ab.h"
+#include "field/core/field_scene.h"
 #include "field/messages/item_cells.h"
 #include "field/windows/control_events.h"
 #include "frame/object_manager.h"
