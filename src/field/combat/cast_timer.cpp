@@ -203,7 +203,7 @@ void JFieldSceneAB::SendSkillFire(int nSkillId, int nTargetId, float x, float z,
     for (int value : kDisarmingBuffs) {
         if (BASE_GetSkillBuffValue(nSkillId, value) != 0) m_cAutoMode = 0;
     }
-    SendRequest(msg, kMsgCastRequest);
+    SendRequest(msg, kMsgCast);
     m_dwLastFireTime = now;
     m_bGroundTargetMode = 0;
 }
@@ -221,7 +221,7 @@ void JFieldSceneAB::SendPranFire(int nSkillId, int nTargetId, float x, float z) 
     MSG_CastRequest msg{};
     msg.Header.Size = sizeof(msg);
     msg.Header.SenderId = static_cast<uint16_t>(OwnCharacterId + kFirstPranId);
-    msg.Header.Type = kMsgCastRequest;
+    msg.Header.Type = kMsgCast;
     msg.wTargetId = static_cast<uint16_t>(nTargetId);
     msg.sMotion = static_cast<int16_t>(CastTiming(nSkillId).Motion());
     msg.sSkillId = static_cast<int16_t>(nSkillId);

@@ -20,6 +20,7 @@
 #include "field/windows/follow_target.h"
 #include "frame/game_clock.h"
 #include "frame/login_state.h"
+#include "frame/message_types.h"
 #include "frame/object_manager.h"
 #include "frame/veyl_app.h"
 #include "navigation/auto_hunting.h"
@@ -35,9 +36,6 @@
 using namespace field_rules;
 
 namespace {
-
-constexpr uint16_t kMsgPartyMarks = 0x3038;
-constexpr uint16_t kMsgPromptCancel = 0x303A;
 constexpr int kTargetFrame = 8545;
 constexpr int kTargetNameLabel = 8546;
 constexpr int kTargetHpBar = 8547;
@@ -132,7 +130,7 @@ void JFieldSceneAB::SelectTarget(JHuman* pTarget) {
             } cancel{};
             static_assert(sizeof(cancel) == 16);
             cancel.nValue = m_nTimedActionValues[0];
-            SendRequest(cancel, kMsgPromptCancel);
+            SendRequest(cancel, kMsgPromptCancelled);
             m_nTimedActionType = 0;
         }
         if (SkillView(m_nCastingSkill).CostKind() != kRepeatingCast) StopSkillCast(1);

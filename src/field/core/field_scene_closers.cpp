@@ -18,6 +18,7 @@
 #include "frame/embedded_browser.h"
 #include "frame/fmod_manager.h"
 #include "frame/login_state.h"
+#include "frame/message_types.h"
 #include "frame/msg_header.h"
 #include "frame/object_manager.h"
 #include "frame/veyl_app.h"
@@ -40,12 +41,6 @@ int32_t g_bCashShopSortFlag = 0;
 using field_rules::SendRequest;
 
 namespace {
-
-constexpr int kMsgCloseWindow = 0x3048;
-constexpr int kMsgCancelExchange = 0x3018;
-constexpr int kMsgPremiumShopClosed = 0x200A;
-constexpr int kMsgWindow10833Closed = 0x3C2F;
-constexpr int kMsgRequest2025 = 0x2025;
 constexpr int kSoundItemProcessing = 53;
 constexpr int kPurposeProcessConfirm = 13085;
 constexpr int kProcessModeWork13233 = 5;
@@ -126,7 +121,7 @@ void ClearTooltip() {
 
 void SendExchangeCancel() {
     MSG_CancelExchange msg{};
-    SendRequest(msg, kMsgCancelExchange);
+    SendRequest(msg, kMsgTradeEnd);
 }
 
 }  // namespace
@@ -250,7 +245,7 @@ int JFieldSceneAB::CloseWindow26113(int) {
 void JFieldSceneAB::CloseWindow10833() {
     if (!Shown(m_pWnd10833)) return;
     m_pWnd10833->Show(0);
-    if (m_bWnd10833Silent == 0) SendHeaderOnly(kMsgWindow10833Closed);
+    if (m_bWnd10833Silent == 0) SendHeaderOnly(kMsgGuildStorageClosed);
     SendCloseNotice(10);
     ClearFocus(m_pControlContainer);
     ClearTooltip();
@@ -466,7 +461,7 @@ void JFieldSceneAB::ClosePremiumShop() {
     if (g_pApp != nullptr && g_pApp->m_pBrowser != nullptr) g_pApp->m_pBrowser->CloseBrowser();
     Hide(ControlById(17473));
     m_bPremiumShopShown = 0;
-    SendHeaderOnly(kMsgPremiumShopClosed);
+    SendHeaderOnly(kMsgPremiumShop);
 }
 
 // ---- everything ----

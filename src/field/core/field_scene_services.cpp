@@ -18,6 +18,7 @@
 #include "frame/fmod_manager.h"
 #include "frame/game_clock.h"
 #include "frame/login_state.h"
+#include "frame/message_types.h"
 #include "frame/msg_header.h"
 #include "frame/object_manager.h"
 #include "frame/veyl_app.h"
@@ -44,7 +45,6 @@ constexpr int kFullCooldownAbility = 181;
 constexpr int kPranSkills = 10;
 constexpr int kMailEntrySize = 80;
 constexpr int kMailRowsPerPage = 8;
-constexpr int kMsgPartyMarks = 0x3038;
 constexpr int kBagContainer = 1;
 constexpr int kBagPageItem = 5300;
 
@@ -294,7 +294,7 @@ void JFieldSceneAB::DropBagPageItem() {
     MSG_ItemMove msg{};
     msg.Header.Size = sizeof(msg);
     msg.Header.SenderId = OwnCharacterId;
-    msg.Header.Type = kMsgItemMove;
+    msg.Header.Type = kMsgMoveItem;
     msg.Dest = {kItemBag, static_cast<uint16_t>(kBagSlotCount + page)};
     msg.Source = {static_cast<uint16_t>(cursor->m_nDragKind), static_cast<uint16_t>(slot)};
     if (!CanCombineItemSlots(reinterpret_cast<const char*>(&msg)) && g_pApp != nullptr)

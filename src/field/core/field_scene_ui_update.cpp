@@ -17,6 +17,7 @@
 #include "field/ui/interface_binding.h"
 #include "field/windows/follow_target.h"
 #include "frame/edition.h"
+#include "frame/message_types.h"
 #include "frame/msg_header.h"
 #include "frame/object_manager.h"
 #include "frame/options.h"
@@ -37,11 +38,6 @@ using field_rules::SendRequest;
 using field_rules::TimeBefore;
 
 namespace {
-
-constexpr uint16_t kMsgStopEventScene = 0x305C;
-constexpr uint16_t kMsgEventRevive = 0x2032;
-constexpr uint16_t kMsgEventDeathRevive = 0x202F;  // the revive after an event death
-constexpr uint16_t kMsgRegionRevive = 0x2036;
 constexpr int kRequestBoxStageEntry = 24945;
 constexpr int kStageCap = 26;
 constexpr int kFirstInstanceRegion = 100;

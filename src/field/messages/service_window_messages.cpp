@@ -343,7 +343,7 @@ void JFieldScene::OnPacketCloseWindow(char* pMsg) {
             break;
         case 10:
             Show(m_pWnd10833, false);
-            if (m_bWnd10833Silent == 0) SendHeaderOnly(kMsgWindow10833Closed);
+            if (m_bWnd10833Silent == 0) SendHeaderOnly(kMsgGuildStorageClosed);
             break;
         case 11:
             Show(Find(*this, 15361), false);

@@ -29,6 +29,7 @@
 #include "frame/game_clock.h"
 #include "frame/loader_threads.h"
 #include "frame/login_state.h"
+#include "frame/message_types.h"
 #include "frame/object_manager.h"
 #include "frame/options.h"
 #include "frame/timer_manager.h"
@@ -84,9 +85,6 @@ constexpr int kOwnWindowsToHide[] = {17921, 28855};
 constexpr int kPranPortraits[] = {8529,  8530,  12063, 12064, 8550,  8551,
                                   12066, 12067, 19733, 19734, 19735, 12065};
 constexpr int kPranGoneControls[] = {8529, 8530, 8550, 8551};
-
-constexpr uint16_t kMsgStopEventScene = 0x305C;
-constexpr uint16_t kMsgRegionRequestOff = 0x3091;
 
 using namespace field_controls;
 
@@ -437,7 +435,7 @@ void JFieldScene::UpdateOwnRegion(float x, float z) {
     if (m_nRegionRequest[0] != -1) {
         m_nRegionRequest[0] = m_nRegionRequest[1] = m_nRegionRequest[2] = -1;
         for (int window : kRegionRequestWindows) Show(Find(*this, window), false);
-        SendHeaderOnly(kMsgRegionRequestOff);
+        SendHeaderOnly(kMsgCancel);
     }
     SendScenePacket12296();
 }
