@@ -12,6 +12,7 @@
 #include "field/core/field_scene.h"
 #include "field/core/field_scene_rules.h"
 #include "field/items/item_use_messages.h"
+#include "field/messages/message_sending.h"
 #include "frame/fmod_manager.h"
 #include "frame/game_clock.h"
 #include "frame/login_state.h"
@@ -232,5 +233,5 @@ void JFieldSceneAB::SendPranFire(int nSkillId, int nTargetId, float x, float z) 
     const bool ground = AimsAtGround(skill.TargetType(), 13);
     msg.fAimX = ground ? m_fPranCastPoint[0] : x;
     msg.fAimZ = ground ? m_fPranCastPoint[1] : z;
-    if (g_pApp != nullptr) g_pApp->SendPacket(reinterpret_cast<char*>(&msg), sizeof(msg));
+    SendRecord(msg);
 }

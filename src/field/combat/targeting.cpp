@@ -16,6 +16,7 @@
 #include "field/combat/combat_requests.h"
 #include "field/core/field_scene.h"
 #include "field/core/field_scene_rules.h"
+#include "field/messages/message_sending.h"
 #include "field/messages/spawn_messages.h"
 #include "field/windows/follow_target.h"
 #include "frame/game_clock.h"
@@ -332,8 +333,7 @@ int JFieldSceneAB::MarkPartyTarget(int nMark) {
     uint8_t bytes[sizeof(marks)];
     std::memcpy(bytes, &marks, sizeof(marks));
     ApplyPartyTargetMarks(bytes);
-    if (g_pApp != nullptr)
-        g_pApp->SendPacket(reinterpret_cast<char*>(m_PartyMarkMessage), sizeof(m_PartyMarkMessage));
+    SendClientMessage(m_PartyMarkMessage, sizeof(m_PartyMarkMessage));
     return 1;
 }
 

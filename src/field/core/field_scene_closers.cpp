@@ -15,6 +15,7 @@
 #include "field/core/field_scene.h"
 #include "field/core/field_scene_rules.h"
 #include "field/core/service_closers.h"
+#include "field/messages/message_sending.h"
 #include "frame/embedded_browser.h"
 #include "frame/fmod_manager.h"
 #include "frame/login_state.h"
@@ -77,13 +78,6 @@ constexpr int kTradeSlotC = 220;
 constexpr int kTradeMoney = 224;
 constexpr int kTradeLock = 232;
 constexpr int kTradeLastWord = 234;
-
-void SendHeaderOnly(int nType) {
-    struct {
-        MSG_Header Header;
-    } msg{};
-    SendRequest(msg, nType);
-}
 
 bool Shown(const SControl* pControl) {
     return pControl != nullptr && pControl->m_bVisible != 0;

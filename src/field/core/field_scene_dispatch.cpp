@@ -7,6 +7,7 @@
 
 #include "field/core/field_scene.h"
 #include "field/messages/message_catalogue.h"
+#include "field/messages/message_sending.h"
 #include "frame/game_clock.h"
 #include "frame/login_state.h"
 #include "frame/msg_header.h"
@@ -95,7 +96,7 @@ void JFieldSceneAB::SendPing() {
     ping.SenderId = OwnCharacterId;
     ping.Type = kMsgPing;
     m_dwPingSendTime = GameTime();
-    if (g_pApp != nullptr) g_pApp->SendPacket(reinterpret_cast<char*>(&ping), sizeof(ping));
+    SendRecord(ping);
 }
 
 // A reply without an outstanding ping changes nothing. The round trip is read as a signed

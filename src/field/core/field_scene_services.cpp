@@ -15,6 +15,7 @@
 #include "field/core/field_scene_rules.h"
 #include "field/items/item_slots.h"
 #include "field/items/mail_entry.h"
+#include "field/messages/message_sending.h"
 #include "frame/fmod_manager.h"
 #include "frame/game_clock.h"
 #include "frame/login_state.h"
@@ -273,8 +274,7 @@ void JFieldSceneAB::RemovePartyTargetMark(int nId) {
         header.SenderId = OwnCharacterId;
         header.Type = kMsgPartyMarks;
         std::memcpy(m_PartyMarkMessage, &header, sizeof(header));
-        if (g_pApp != nullptr)
-            g_pApp->SendPacket(reinterpret_cast<char*>(m_PartyMarkMessage), sizeof(m_PartyMarkMessage));
+        SendClientMessage(m_PartyMarkMessage, sizeof(m_PartyMarkMessage));
         return;
     }
 }
@@ -297,8 +297,7 @@ void JFieldSceneAB::DropBagPageItem() {
     msg.Header.Type = kMsgMoveItem;
     msg.Dest = {kItemBag, static_cast<uint16_t>(kBagSlotCount + page)};
     msg.Source = {static_cast<uint16_t>(cursor->m_nDragKind), static_cast<uint16_t>(slot)};
-    if (!CanCombineItemSlots(reinterpret_cast<const char*>(&msg)) && g_pApp != nullptr)
-        g_pApp->SendPacket(reinterpret_cast<char*>(&msg), sizeof(msg));
+    if (!CanCombineItemSlots(reinterpret_cast<const char*>(&msg))) SendRecord(msg);
     DropHeldIcon();
 }
 

@@ -14,6 +14,7 @@
 #include "field/core/field_scene.h"
 #include "field/core/field_scene_rules.h"
 #include "field/core/service_closers.h"
+#include "field/messages/message_sending.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/follow_target.h"
 #include "frame/edition.h"
@@ -70,11 +71,6 @@ struct MSG_HeaderOnly {
     MSG_Header Header;
 };
 #pragma pack(pop)
-
-void SendHeaderOnly(int nType) {
-    MSG_HeaderOnly msg{};
-    SendRequest(msg, nType);
-}
 
 // The entry period of a level-table row in seconds; 0 for a row outside the table.
 int StageLength(int nRow) {

@@ -4,6 +4,7 @@
 // the first-spawn clock) or places another object in the scene's character array, then sets the
 // character up from the record in a fixed order.
 #include "field/messages/spawn_messages.h"
+#include "field/messages/message_sending.h"
 
 #include <algorithm>
 #include <cmath>
@@ -87,14 +88,6 @@ constexpr int kPranPortraits[] = {8529,  8530,  12063, 12064, 8550,  8551,
 constexpr int kPranGoneControls[] = {8529, 8530, 8550, 8551};
 
 using namespace field_controls;
-
-void SendHeaderOnly(uint16_t wType) {
-    MSG_Header header{};
-    header.Size = sizeof(header);
-    header.SenderId = OwnCharacterId;
-    header.Type = wType;
-    if (g_pApp != nullptr) g_pApp->SendPacket(reinterpret_cast<char*>(&header), sizeof(header));
-}
 
 bool ValidItem(int nItemId) {
     return nItemId >= 1 && nItemId <= kLastItemId;
@@ -877,8 +870,7 @@ void JFieldScene::ApplyPartyMarks(JHuman& human) {
             std::memcpy(&marks, m_PartyMarkMessage, sizeof(marks));
             marks.nId = id;
             std::memcpy(m_PartyMarkMessage, &marks, sizeof(marks));
-            if (g_pApp != nullptr)
-                g_pApp->SendPacket(reinterpret_cast<char*>(m_PartyMarkMessage), sizeof(m_PartyMarkMessage));
+            SendClientMessage(m_PartyMarkMessage, sizeof(m_PartyMarkMessage));
             marks.nId = 0;
             std::memcpy(m_PartyMarkMessage, &marks, sizeof(marks));
             RefreshPartyRowColours();

@@ -20,6 +20,7 @@
 #include "data/ui_tables.h"
 #include "field/core/field_scene.h"
 #include "field/core/field_scene_rules.h"
+#include "field/messages/message_sending.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
 #include "frame/event_translator.h"
@@ -123,11 +124,6 @@ static_assert(offsetof(MSG_InfoQuery, szName) == 16);
 static_assert(sizeof(MSG_Sort) == 16);
 static_assert(sizeof(MSG_Ready) == 16);
 static_assert(sizeof(MSG_PendingAnswer) == 16);
-
-void SendHeaderOnly(int nType) {
-    MSG_HeaderOnly msg{};
-    SendRequest(msg, nType);
-}
 
 // The mount change refuses every step while the server has not answered the last one.
 bool MountServiceBusy(S& s) {

@@ -9,6 +9,7 @@
 #include "data/strdef_table.h"
 #include "field/core/field_scene.h"
 #include "field/core/field_scene_rules.h"
+#include "field/messages/message_sending.h"
 #include "field/windows/control_events.h"
 #include "frame/message_types.h"
 #include "frame/msg_header.h"
@@ -225,7 +226,7 @@ void Request::SendAs(int nSender) {
     header.SenderId = static_cast<uint16_t>(nSender);
     header.Type = static_cast<uint16_t>(m_nType);
     std::memcpy(m_Bytes, &header, std::min(sizeof(header), m_nSize));
-    if (g_pApp != nullptr) g_pApp->SendPacket(reinterpret_cast<char*>(m_Bytes), static_cast<int>(m_nSize));
+    SendClientMessage(m_Bytes, static_cast<int>(m_nSize));
 }
 
 bool ReadDecimal(const char* szText, int64_t* pValue) {
