@@ -18,17 +18,17 @@
 namespace {
 
 constexpr fuzz_support::MessageForm kForms[] = {{kMsgSpawnObject, sizeof(MSG_SpawnObject)},
-                                                {kMsgBuffRecord, sizeof(MSG_BuffRecord)},
-                                                {kMsgBuffRecordShort, sizeof(MSG_BuffRecordShort)},
-                                                {kMsgBuffRecordMini, sizeof(MSG_BuffRecordMini)},
-                                                {kMsgBuffRecordSmall, sizeof(MSG_BuffRecordSmall)},
-                                                {kMsgHotKeySlot, sizeof(MSG_HotKeySlot)},
-                                                {kMsgPranSkillValues, sizeof(MSG_PranSkillValues)},
+                                                {kMsgObjectBuffs, sizeof(MSG_BuffRecord)},
+                                                {kMsgObjectBuffsShort, sizeof(MSG_BuffRecordShort)},
+                                                {kMsgObjectBuffsMini, sizeof(MSG_BuffRecordMini)},
+                                                {kMsgObjectBuffsSmall, sizeof(MSG_BuffRecordSmall)},
+                                                {kMsgHotkeySlot, sizeof(MSG_HotKeySlot)},
+                                                {kMsgPranSkillState, sizeof(MSG_PranSkillValues)},
                                                 {kMsgPartyMemberState, sizeof(MSG_PartyMemberState)},
                                                 {kMsgPartyMemberValue, sizeof(MSG_PartyMemberValue)},
                                                 {kMsgPartyGroup, sizeof(MSG_PartyGroup)},
                                                 {kMsgPartyInvite, sizeof(MSG_PartyInvite)},
-                                                {kMsgPartyTargetMarks, sizeof(MSG_PartyTargetMarks)},
+                                                {kMsgPartyMarks, sizeof(MSG_PartyTargetMarks)},
                                                 {kMsgTitleGained, sizeof(MSG_TitleGained)},
                                                 {kMsgTitleFlags, sizeof(MSG_TitleFlags)},
                                                 {kMsgObjectTitleText, sizeof(MSG_ObjectTitleText)},
@@ -64,7 +64,7 @@ std::vector<std::vector<uint8_t>> MakeSeeds() {
     spawn.nMaxHP = spawn.nHP = spawn.nMaxMP = spawn.nMP = 100;
     seeds.push_back(Seed(kPlayer, spawn));
     for (uint16_t sender : {kOwnId, kPlayer, uint16_t{9999}}) {
-        MSG_BuffRecord buffs = Message<MSG_BuffRecord>(kMsgBuffRecord);
+        MSG_BuffRecord buffs = Message<MSG_BuffRecord>(kMsgObjectBuffs);
         const int16_t ids[] = {-5, 32767, 961, 12000};
         const uint32_t ends[] = {0, 0xFFFFFFFF, 1'700'000'000, 1};
         for (int i = 0; i < 4; ++i) {
@@ -73,7 +73,7 @@ std::vector<std::vector<uint8_t>> MakeSeeds() {
         }
         seeds.push_back(Seed(sender, buffs));
     }
-    MSG_BuffRecordMini mini = Message<MSG_BuffRecordMini>(kMsgBuffRecordMini);
+    MSG_BuffRecordMini mini = Message<MSG_BuffRecordMini>(kMsgObjectBuffsMini);
     mini.sId[0] = 961;
     mini.dwEnd[0] = 0xFFFFFFFF;
     seeds.push_back(Seed(kOwnId, mini));
@@ -81,18 +81,18 @@ std::vector<std::vector<uint8_t>> MakeSeeds() {
     off_by_one[0] &= 0x7F;  // the length that arrived, one byte short
     off_by_one.pop_back();
     seeds.push_back(off_by_one);
-    seeds.push_back(Seed(kPlayer, Message<MSG_BuffRecordSmall>(kMsgBuffRecordSmall)));
-    seeds.push_back(Seed(kPlayer, Message<MSG_BuffRecordShort>(kMsgBuffRecordShort)));
+    seeds.push_back(Seed(kPlayer, Message<MSG_BuffRecordSmall>(kMsgObjectBuffsSmall)));
+    seeds.push_back(Seed(kPlayer, Message<MSG_BuffRecordShort>(kMsgObjectBuffsShort)));
     for (int32_t slot : {-1, 3, 26, 32, 0x7FFFFFFF}) {
         for (int32_t kind : {2, 3}) {
-            MSG_HotKeySlot hot_key = Message<MSG_HotKeySlot>(kMsgHotKeySlot);
+            MSG_HotKeySlot hot_key = Message<MSG_HotKeySlot>(kMsgHotkeySlot);
             hot_key.nSlot = slot;
             hot_key.nKind = kind;
             hot_key.nId = 131073;
             seeds.push_back(Seed(0, hot_key));
         }
     }
-    seeds.push_back(Seed(0, Message<MSG_PranSkillValues>(kMsgPranSkillValues)));
+    seeds.push_back(Seed(0, Message<MSG_PranSkillValues>(kMsgPranSkillState)));
     MSG_PartyMemberState member = Message<MSG_PartyMemberState>(kMsgPartyMemberState);
     member.sId = kPlayer;
     seeds.push_back(Seed(0, member));
@@ -114,7 +114,7 @@ std::vector<std::vector<uint8_t>> MakeSeeds() {
     invite.nInviterId = kPlayer;
     std::memset(invite.szLabel, 'w', sizeof(invite.szLabel));
     seeds.push_back(Seed(0, invite));
-    MSG_PartyTargetMarks marks = Message<MSG_PartyTargetMarks>(kMsgPartyTargetMarks);
+    MSG_PartyTargetMarks marks = Message<MSG_PartyTargetMarks>(kMsgPartyMarks);
     for (int i = 0; i < 8; ++i) {
         marks.byMarkKind[i] = static_cast<uint8_t>(i % 3 == 0 ? 0x80 : i);
         marks.sMarkedId[i] = static_cast<int16_t>(i < 4 ? kPlayer : -1 - i);

@@ -34,7 +34,7 @@ struct Form {
 };
 constexpr Form kForms[] = {{kMsgChatMessage, sizeof(MSG_ChatMessage)},
                            {kMsgChatMessageEx, sizeof(MSG_ChatMessageEx) + 8},
-                           {kMsgChatRoomLine, sizeof(MSG_ChatRoomLine)},
+                           {kMsgChatLine, sizeof(MSG_ChatRoomLine)},
                            {kMsgChatRoomOpened, sizeof(MSG_ChatRoomOpened)},
                            {kMsgChatRoomClosed, sizeof(MSG_IdValue)},
                            {kMsgChatRoomMemberJoined, sizeof(MSG_ChatRoomMemberJoined)},

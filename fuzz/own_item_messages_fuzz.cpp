@@ -24,7 +24,7 @@ constexpr fuzz_support::MessageForm kForms[] = {{kMsgItemSlot, sizeof(MSG_ItemSl
                                                 {kMsgCharacterAttributes, sizeof(MSG_CharacterAttributes)},
                                                 {kMsgLearnedSkills, sizeof(MSG_LearnedSkills)},
                                                 {kMsgCharacterPoints, sizeof(MSG_CharacterPoints)},
-                                                {kMsgBaseStats, sizeof(MSG_BaseStats)},
+                                                {kMsgExpLevel, sizeof(MSG_BaseStats)},
                                                 {kMsgPranRecord, sizeof(MSG_PranRecord)},
                                                 {kMsgCharacterInfo, sizeof(MSG_CharacterInfo)},
                                                 {kMsgCharacterBag, sizeof(MSG_CharacterBag)},

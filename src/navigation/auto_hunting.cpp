@@ -1,4 +1,5 @@
 #include "navigation/auto_hunting.h"
+#include "frame/message_types.h"
 
 #include <cmath>
 #include <cstdio>
@@ -29,10 +30,6 @@
 #include "world/jhuman_container.h"
 
 namespace {
-
-constexpr uint16_t kMsgObjectValue = 0x1014;
-constexpr uint16_t kMsgHuntingState = 0x3097;
-constexpr uint16_t kMsgRepairRequest = 0x3040;
 constexpr int kStateAnswerSize = 28;
 
 constexpr int kTickStep = 150;
@@ -227,7 +224,7 @@ int AutoHunting::OnPacket(int, char* pMsg) {
     MSG_Header header{};
     std::memcpy(&header, pMsg, sizeof(header));
     switch (header.Type) {
-        case kMsgHuntingState:
+        case kMsgAutoHuntState:
             OnStatePacket(pMsg, header.Size);
             return 1;
         case kMsgObjectValue: {
@@ -353,7 +350,7 @@ void AutoHunting::SendAutoHuntState(int nState) {
     }
     MSG_AutoHuntState msg{};
     msg.nState = nState;
-    field_rules::SendRequest(msg, kMsgHuntingState);
+    field_rules::SendRequest(msg, kMsgAutoHuntState);
 }
 
 int8_t AutoHunting::AutoRepairEquipment(int nSlot) {
@@ -374,7 +371,7 @@ int8_t AutoHunting::AutoRepairEquipment(int nSlot) {
     msg.nKind = 2;
     msg.bySlots[0] = static_cast<uint8_t>(nSlot);
     msg.byContainers[0] = 0;
-    field_rules::SendRequest(msg, kMsgRepairRequest);
+    field_rules::SendRequest(msg, kMsgRepairResult);
     return 0;
 }
 

@@ -351,7 +351,7 @@ int JScene::OnPacket(int, char* pMsg) {
                 return 0;
             }
             return OnSystemNotice(pMsg);
-        case kMsgTableNotice:
+        case kMsgWorldTableNotice:
             if (header.Size < sizeof(MSG_Header) + sizeof(int16_t)) return 0;
             return OnTableNotice(pMsg);
         case kMsgLoginNotice:

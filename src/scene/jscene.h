@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "frame/message_types.h"
 #include "platform/gfx/d3d9_types.h"
 #include "platform/gfx/dx/d3dx_math.h"
 #include "platform/win/win_types.h"
@@ -54,10 +55,6 @@ inline constexpr int kWaterSlots = 24;
 inline constexpr int kVehicleSlots = 10;
 inline constexpr int kObjectSlots = 50;
 
-// Messages every scene handles: the system notice, the table notice and the pending login notice.
-inline constexpr int kMsgSystemNotice = 6276;
-inline constexpr int kMsgTableNotice = 4231;
-inline constexpr int kMsgLoginNotice = 15472;
 // The system notice's size: header, colour class, flags, value and a 126-byte text field.
 inline constexpr int kSystemNoticeSize = 144;
 

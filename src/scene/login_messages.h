@@ -11,28 +11,14 @@
 #include <vector>
 
 #include "data/character_record.h"
+#include "frame/message_types.h"
 #include "frame/msg_header.h"
 
-inline constexpr int kMsgAccountLogin = 129;
-inline constexpr int kMsgAccountLoginResult = 130;
-inline constexpr int kMsgLoginQueue = 134;
-inline constexpr int kMsgGameLogin = 9409;
-inline constexpr int kMsgCharacterList = 6145;
-inline constexpr int kMsgAccountBlock = 6151;
-inline constexpr int kMsgGameLoginRefused = 6156;
-inline constexpr int kMsgCreateCharacter = 12036;
-inline constexpr int kMsgDeleteRequest = 9219;
-inline constexpr int kMsgDeleteCharacter = 12033;
-inline constexpr int kMsgRenameCharacter = 15452;
-inline constexpr int kMsgDeleteCheck = 16179;
-inline constexpr int kMsgSpeedCap = 4169;
-inline constexpr int kMsgReturnToSelection = 4242;
-// Entering the world: the request and its answer share a type; the data follows; the client pings.
-inline constexpr int kMsgEnterWorld = 15362;
-inline constexpr int kMsgEnterWorldData = 6181;
-inline constexpr int kMsgPing = 15550;
-// A server move: the login on the new game server.
-inline constexpr int kMsgMoveServerLogin = 0x3C06;
+// What four in-game types carry before the world is entered.
+inline constexpr uint16_t kMsgCharacterList = kMsgBackToCharacterSelect;
+inline constexpr uint16_t kMsgAccountBlock = kMsgPranRecord;
+inline constexpr uint16_t kMsgDeleteCheck = kMsgCombine10Answer;
+inline constexpr uint16_t kMsgSpeedCap = kMsgSpeedLimit;
 
 // The client's protocol version, sent in the game login.
 inline constexpr int kProtocolVersion = 308;

@@ -370,10 +370,10 @@ TEST_F(Notices, TableNoticesInTheWorld) {
     std::strcpy(g_MM[4].szText[1], "bottom");
     auto send = [&](int16_t index) {
         std::memset(msg, 0, sizeof(msg));
-        const MSG_Header header{16, 0, 0, 0, kMsgTableNotice, 0};
+        const MSG_Header header{16, 0, 0, 0, kMsgWorldTableNotice, 0};
         std::memcpy(msg, &header, sizeof(header));
         std::memcpy(msg + 12, &index, 2);
-        return scene().JScene::OnPacket(kMsgTableNotice, msg);
+        return scene().JScene::OnPacket(kMsgWorldTableNotice, msg);
     };
     EXPECT_EQ(send(3), 0);
     ASSERT_EQ(list->m_sCount, 2);

@@ -12,6 +12,7 @@
 #include "field/core/field_scene_ab.h"
 #include "field/core/field_scene_rules.h"
 #include "field/items/item_use_messages.h"
+#include "field/messages/message_sending.h"
 #include "frame/fmod_manager.h"
 #include "frame/game_clock.h"
 #include "frame/login_state.h"
@@ -203,7 +204,7 @@ void JFieldSceneAB::SendSkillFire(int nSkillId, int nTargetId, float x, float z,
     for (int value : kDisarmingBuffs) {
         if (BASE_GetSkillBuffValue(nSkillId, value) != 0) m_cAutoMode = 0;
     }
-    SendRequest(msg, kMsgCastRequest);
+    SendRequest(msg, kMsgCast);
     m_dwLastFireTime = now;
     m_bGroundTargetMode = 0;
 }
@@ -221,7 +222,7 @@ void JFieldSceneAB::SendPranFire(int nSkillId, int nTargetId, float x, float z) 
     MSG_CastRequest msg{};
     msg.Header.Size = sizeof(msg);
     msg.Header.SenderId = static_cast<uint16_t>(OwnCharacterId + kFirstPranId);
-    msg.Header.Type = kMsgCastRequest;
+    msg.Header.Type = kMsgCast;
     msg.wTargetId = static_cast<uint16_t>(nTargetId);
     msg.sMotion = static_cast<int16_t>(CastTiming(nSkillId).Motion());
     msg.sSkillId = static_cast<int16_t>(nSkillId);
@@ -232,5 +233,5 @@ void JFieldSceneAB::SendPranFire(int nSkillId, int nTargetId, float x, float z) 
     const bool ground = AimsAtGround(skill.TargetType(), 13);
     msg.fAimX = ground ? m_fPranCastPoint[0] : x;
     msg.fAimZ = ground ? m_fPranCastPoint[1] : z;
-    if (g_pApp != nullptr) g_pApp->SendPacket(reinterpret_cast<char*>(&msg), sizeof(msg));
+    SendRecord(msg);
 }

@@ -7,16 +7,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "frame/message_types.h"
 #include "frame/msg_header.h"
 
 class JFieldSceneAB;
 class JHuman;
-
-inline constexpr uint16_t kMsgCancelBuff = 0x3029;
-inline constexpr uint16_t kMsgCastRequest = 0x30C0;
-inline constexpr uint16_t kMsgMotionRequest = 0x301F;
-inline constexpr uint16_t kMsgRevive = 0x3003;
-inline constexpr uint16_t kMsgHotKeySlot = 0x301E;
 
 #pragma pack(push, 1)
 // The sender id is the own character's.

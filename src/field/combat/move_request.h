@@ -4,9 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "frame/message_types.h"
 #include "frame/msg_header.h"
-
-inline constexpr uint16_t kMsgMove = 0x30BF;
 
 #pragma pack(push, 1)
 // The sender is the own id.

@@ -13,6 +13,7 @@
 #include "field/ui/interface_binding.h"
 #include "frame/event_translator.h"
 #include "frame/game_clock.h"
+#include "frame/message_types.h"
 #include "frame/msg_header.h"
 #include "frame/object_manager.h"
 #include "platform/gfx/dx/d3dx_math.h"
@@ -31,7 +32,6 @@ constexpr int kPulseImage = 20267;
 constexpr int kHeartImage = 20268;
 constexpr int kGiftImage = 20265;
 constexpr int kGlowImage = 20266;
-constexpr uint16_t kMsgGiftTaken = 0x2026;
 
 // The Pran kinds that take each tool.
 constexpr int kToolKinds[6][3] = {{104, 105, 111}, {108, 114, 0}, {107, 113, 0},

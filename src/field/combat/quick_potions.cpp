@@ -185,7 +185,7 @@ void JFieldSceneAB::SendTextPost() {
     for (uint8_t slot : m_MailComposeSlots) {
         if (slot != 255) msg.byAttachments[packed++] = slot;
     }
-    SendRequest(msg, kMsgTextPost);
+    SendRequest(msg, kMsgMailClosed);
 }
 
 void JFieldSceneAB::ConfirmOptionChange() {

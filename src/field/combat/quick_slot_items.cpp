@@ -90,12 +90,12 @@ int JFieldSceneAB::UseQuickSlotItem(int nItemId) {
         msg.Source = {kItemBag, static_cast<uint16_t>(slot)};
         msg.Header.Size = sizeof(msg);
         msg.Header.SenderId = OwnCharacterId;
-        msg.Header.Type = kMsgItemMove;
+        msg.Header.Type = kMsgMoveItem;
         if (CanCombineItemSlots(reinterpret_cast<const char*>(&msg)) != 0) {
             DropHeldIcon();
             return 1;
         }
-        SendRequest(msg, kMsgItemMove);
+        SendRequest(msg, kMsgMoveItem);
         DropHeldIcon();
         m_dwLastItemActionTime = GameTime();
         return 1;

@@ -7,12 +7,8 @@
 #include <cstdint>
 
 #include "field/items/item_use_messages.h"
+#include "frame/message_types.h"
 #include "frame/msg_header.h"
-
-inline constexpr uint16_t kMsgRangeSettings = 0x2C3A;
-inline constexpr uint16_t kMsgTextPost = 0x3F15;
-inline constexpr uint16_t kMsgOptionChange = 0x302D;
-inline constexpr uint16_t kMsgServerOption = 0x2030;
 
 inline constexpr int kTextPostNameSize = 16;
 inline constexpr int kTextPostTitleSize = 32;

@@ -17,6 +17,7 @@
 #include "field/combat/combat_requests.h"
 #include "field/core/field_scene_ab.h"
 #include "field/core/field_scene_rules.h"
+#include "field/messages/message_sending.h"
 #include "field/messages/spell_messages.h"
 #include "field/windows/follow_target.h"
 #include "frame/event_translator.h"
@@ -488,5 +489,5 @@ void JFieldSceneAB::SendPranSpell(int nSkillId, int nTargetId, float x, float z)
     msg.Header.Size = sizeof(msg);
     msg.Header.SenderId = static_cast<uint16_t>(OwnCharacterId + kFirstPranId);
     msg.Header.Type = kMsgSpellStart;
-    if (g_pApp != nullptr) g_pApp->SendPacket(reinterpret_cast<char*>(&msg), sizeof(msg));
+    SendRecord(msg);
 }

@@ -16,10 +16,12 @@
 #include "field/combat/combat_requests.h"
 #include "field/core/field_scene_ab.h"
 #include "field/core/field_scene_rules.h"
+#include "field/messages/message_sending.h"
 #include "field/messages/spawn_messages.h"
 #include "field/windows/follow_target.h"
 #include "frame/game_clock.h"
 #include "frame/login_state.h"
+#include "frame/message_types.h"
 #include "frame/object_manager.h"
 #include "frame/veyl_app.h"
 #include "navigation/auto_hunting.h"
@@ -35,9 +37,6 @@
 using namespace field_rules;
 
 namespace {
-
-constexpr uint16_t kMsgPartyMarks = 0x3038;
-constexpr uint16_t kMsgPromptCancel = 0x303A;
 constexpr int kTargetFrame = 8545;
 constexpr int kTargetNameLabel = 8546;
 constexpr int kTargetHpBar = 8547;
@@ -132,7 +131,7 @@ void JFieldSceneAB::SelectTarget(JHuman* pTarget) {
             } cancel{};
             static_assert(sizeof(cancel) == 16);
             cancel.nValue = m_nTimedActionValues[0];
-            SendRequest(cancel, kMsgPromptCancel);
+            SendRequest(cancel, kMsgPromptCancelled);
             m_nTimedActionType = 0;
         }
         if (SkillView(m_nCastingSkill).CostKind() != kRepeatingCast) StopSkillCast(1);
@@ -334,8 +333,7 @@ int JFieldSceneAB::MarkPartyTarget(int nMark) {
     uint8_t bytes[sizeof(marks)];
     std::memcpy(bytes, &marks, sizeof(marks));
     ApplyPartyTargetMarks(bytes);
-    if (g_pApp != nullptr)
-        g_pApp->SendPacket(reinterpret_cast<char*>(m_PartyMarkMessage), sizeof(m_PartyMarkMessage));
+    SendClientMessage(m_PartyMarkMessage, sizeof(m_PartyMarkMessage));
     return 1;
 }
 

@@ -19,6 +19,7 @@
 #include "frame/fmod_manager.h"
 #include "frame/game_clock.h"
 #include "frame/login_state.h"
+#include "frame/message_types.h"
 #include "frame/msg_header.h"
 #include "frame/object_manager.h"
 #include "frame/skill_sets.h"
@@ -36,9 +37,6 @@ int32_t g_nPranTool = -1;
 int32_t g_bPranTalkLock = 0;
 
 namespace {
-
-constexpr int kMsgStopCast = 0x3027;
-constexpr int kMsgNpcTalk = 0x300F;
 constexpr int kFishingCursor = 17;
 constexpr int kTalkRepeatMs = 500;
 constexpr DWORD kLongTalkMs = 2000;
@@ -368,7 +366,7 @@ void JFieldSceneAB::StopSkillCast(int bSendStop) {
     if (bSendStop != 0 && m_nCastingSkill > 0) {
         MSG_StopCast msg{};
         msg.nSkillId = m_nCastingSkill;
-        SendRequest(msg, kMsgStopCast);
+        SendRequest(msg, kMsgSpellCancel);
         const SkillView skill(m_nCastingSkill);
         const int group = CooldownGroupOf(m_nCastingSkill);
         if (skill.CostKind() != 4 && group >= 0) {
@@ -454,7 +452,7 @@ int JFieldSceneAB::TalkToNpc(unsigned int nId) {
     StopMovement();
     MSG_NpcTalk msg{};
     msg.nTargetId = static_cast<int32_t>(nId);
-    SendRequest(msg, kMsgNpcTalk);
+    SendRequest(msg, kMsgNpcChoice);
     return 1;
 }
 

@@ -18,6 +18,7 @@
 #include "frame/event_translator.h"
 #include "frame/game_clock.h"
 #include "frame/login_state.h"
+#include "frame/message_types.h"
 #include "frame/msg_header.h"
 #include "frame/object_manager.h"
 #include "frame/veyl_app.h"
@@ -31,11 +32,6 @@
 using field_rules::SendRequest;
 
 namespace {
-
-constexpr int kMsgCodeRequest = 0x3F1F;
-constexpr int kMsgItemRequest = 0x3F24;
-constexpr int kMsgTimedWindowClosed = 0x3008;
-constexpr int kMsgFishingAnswer = 0x3063;
 constexpr int kCodeDigits = 4;
 constexpr int kSpecialChannel = 15;
 constexpr int kNaviMarkerEffect = 1640;
@@ -216,7 +212,7 @@ void JFieldSceneAB::SendScenePacket12296() {
         struct {
             MSG_Header Header;
         } msg{};
-        SendRequest(msg, kMsgTimedWindowClosed);
+        SendRequest(msg, kMsgEventTimer);
     }
     m_pWnd19472->Show(0);
     m_dwTimedWindowEnd = 0;
@@ -225,7 +221,7 @@ void JFieldSceneAB::SendScenePacket12296() {
 void JFieldSceneAB::SendRequest3063(int nValue) {
     MSG_FishingAnswer msg{};
     msg.nValue = nValue;
-    SendRequest(msg, kMsgFishingAnswer);
+    SendRequest(msg, kMsgGaugeSkillResult);
 }
 
 // ---- the ground markers ----

@@ -15,9 +15,11 @@
 #include "field/core/field_scene_ab.h"
 #include "field/core/field_scene_rules.h"
 #include "field/core/service_closers.h"
+#include "field/messages/message_sending.h"
 #include "frame/embedded_browser.h"
 #include "frame/fmod_manager.h"
 #include "frame/login_state.h"
+#include "frame/message_types.h"
 #include "frame/msg_header.h"
 #include "frame/object_manager.h"
 #include "frame/veyl_app.h"
@@ -39,12 +41,6 @@ int32_t g_bCashShopSortFlag = 0;
 using field_rules::SendRequest;
 
 namespace {
-
-constexpr int kMsgCloseWindow = 0x3048;
-constexpr int kMsgCancelExchange = 0x3018;
-constexpr int kMsgPremiumShopClosed = 0x200A;
-constexpr int kMsgWindow10833Closed = 0x3C2F;
-constexpr int kMsgRequest2025 = 0x2025;
 constexpr int kSoundItemProcessing = 53;
 constexpr int kPurposeProcessConfirm = 13085;
 constexpr int kProcessModeWork13233 = 5;
@@ -82,13 +78,6 @@ constexpr int kTradeMoney = 224;
 constexpr int kTradeLock = 232;
 constexpr int kTradeLastWord = 234;
 
-void SendHeaderOnly(int nType) {
-    struct {
-        MSG_Header Header;
-    } msg{};
-    SendRequest(msg, nType);
-}
-
 bool Shown(const SControl* pControl) {
     return pControl != nullptr && pControl->m_bVisible != 0;
 }
@@ -125,7 +114,7 @@ void ClearTooltip() {
 
 void SendExchangeCancel() {
     MSG_CancelExchange msg{};
-    SendRequest(msg, kMsgCancelExchange);
+    SendRequest(msg, kMsgTradeEnd);
 }
 
 }  // namespace
@@ -249,7 +238,7 @@ int JFieldSceneAB::CloseWindow26113(int) {
 void JFieldSceneAB::CloseWindow10833() {
     if (!Shown(m_pWnd10833)) return;
     m_pWnd10833->Show(0);
-    if (m_bWnd10833Silent == 0) SendHeaderOnly(kMsgWindow10833Closed);
+    if (m_bWnd10833Silent == 0) SendHeaderOnly(kMsgGuildStorageClosed);
     SendCloseNotice(10);
     ClearFocus(m_pControlContainer);
     ClearTooltip();
@@ -465,7 +454,7 @@ void JFieldSceneAB::ClosePremiumShop() {
     if (g_pApp != nullptr && g_pApp->m_pBrowser != nullptr) g_pApp->m_pBrowser->CloseBrowser();
     Hide(ControlById(17473));
     m_bPremiumShopShown = 0;
-    SendHeaderOnly(kMsgPremiumShopClosed);
+    SendHeaderOnly(kMsgPremiumShop);
 }
 
 // ---- everything ----

@@ -13,6 +13,7 @@
 #include "field/core/field_scene_b.h"
 #include "field/core/field_scene_rules.h"
 #include "field/ui/interface_binding.h"
+#include "frame/message_types.h"
 #include "frame/msg_header.h"
 #include "frame/object_manager.h"
 #include "platform/system/system.h"
@@ -23,8 +24,6 @@
 using field_rules::ItemKind;
 
 namespace {
-
-constexpr uint16_t kMsgFishingCast = 0x3062;
 constexpr uint16_t kAttrWater = 0x1000;
 constexpr int kBaitAtPoint = 102;
 constexpr int kBaitAuto = 103;
@@ -102,7 +101,7 @@ void JFieldSceneB::SendFishingCast(int nMapAttribute, float x, float z, bool bAt
     msg.fX = x;
     msg.fZ = z;
     msg.nAtTargetPoint = bAtTargetPoint ? 1 : 0;
-    field_rules::SendRequest(msg, kMsgFishingCast);
+    field_rules::SendRequest(msg, kMsgGaugeSkillStart);
 }
 
 void JFieldSceneB::UpdateFishingReel(DWORD t) {

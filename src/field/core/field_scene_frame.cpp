@@ -9,6 +9,7 @@
 #include "environment/jcamera.h"
 #include "field/core/field_input_common.h"
 #include "field/core/field_scene.h"
+#include "field/messages/message_sending.h"
 #include "field/messages/war_messages.h"
 #include "frame/edition.h"
 #include "frame/event_translator.h"
@@ -276,5 +277,5 @@ void JFieldScene::UpdateFacing(DWORD t) {
     message.header.SenderId = OwnCharacterId;
     message.header.Type = kFacingMessage;
     message.nDegrees = static_cast<int32_t>(own->m_fFacing * 180.0f / kPi);
-    if (g_pApp != nullptr) g_pApp->SendPacket(reinterpret_cast<char*>(&message), sizeof(message));
+    SendRecord(message);
 }

@@ -14,6 +14,7 @@
 #include "frame/edition.h"
 #include "frame/event_translator.h"
 #include "frame/game_clock.h"
+#include "frame/message_types.h"
 #include "frame/object_manager.h"
 #include "frame/veyl_app.h"
 #include "render/render_device.h"
@@ -45,9 +46,6 @@ constexpr int kNoCursor = 3;
 constexpr int kFishingRodKind = 1019;
 constexpr int kFishBaitKind = 102;
 constexpr DWORD kFishEarlyMs = 5000;
-constexpr uint16_t kMsgMotion = 0x3004;
-constexpr uint16_t kMsgFishAnswer = 0x3063;
-constexpr uint16_t kMsgBattleScore = 0x3053;
 
 // Windows and controls by id.
 constexpr int kWndProgress = 8337;
@@ -86,7 +84,7 @@ constexpr int kCmdLastQuickSlot = 32806;
 
 // The fishing answer: the marker's place on the gauge, or -1 to give up.
 void SendFishAnswer(int32_t nValue) {
-    SendInts(kMsgFishAnswer, {nValue});
+    SendInts(kMsgGaugeSkillResult, {nValue});
 }
 
 void ShowIfPresent(SControl* pControl, int bShow) {
@@ -236,7 +234,7 @@ int JFieldScene::OnKeyUp(int nKey) {
         } else if (m_nBattleRoomKind == 2) {
             ShowLocalBattleProgress();
         } else {
-            SendInts(kMsgBattleScore, {});
+            SendInts(kMsgBattleProgress, {});
         }
         return 1;
     }

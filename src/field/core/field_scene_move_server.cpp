@@ -20,6 +20,7 @@
 #include "frame/cpsock.h"
 #include "frame/fmod_manager.h"
 #include "frame/login_state.h"
+#include "frame/message_types.h"
 #include "frame/msg_header.h"
 #include "frame/object_manager.h"
 #include "frame/veyl_app.h"
@@ -39,7 +40,6 @@ constexpr int kSlotDeclineButton = 17834;
 constexpr int kCountdownSeconds = 5;
 constexpr int kCancelBuffAbility = 250;
 constexpr int kFishingGauge = 22016;
-constexpr int kMsgBackToSelection = 0x2468;
 constexpr int kExitToLogin = 0;
 constexpr int kExitToSelection = 1;
 constexpr int kMoveFailedNotice = 9;

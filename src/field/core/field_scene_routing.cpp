@@ -12,6 +12,7 @@
 #include "frame/edition.h"
 #include "frame/game_clock.h"
 #include "frame/login_state.h"
+#include "frame/message_types.h"
 #include "navigation/auto_hunting.h"
 #include "navigation/world_map_picker.h"
 #include "scene/cmsgbox.h"
@@ -34,7 +35,6 @@ constexpr int kNoBattleEventText = 1150;
 constexpr int kBusyAbility = 250;
 constexpr int kSpecialChannel = 17;
 constexpr int kAreaKindNoChannelChange = 24;
-constexpr uint16_t kMsgWarInfo = 0x308B;
 constexpr int kWndWarInfo = 22864;
 constexpr int kWndFourSlots = 28800;
 constexpr int kFourSlotConfirm = 28813;

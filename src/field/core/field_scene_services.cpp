@@ -15,9 +15,11 @@
 #include "field/core/field_scene_rules.h"
 #include "field/items/item_slots.h"
 #include "field/items/mail_entry.h"
+#include "field/messages/message_sending.h"
 #include "frame/fmod_manager.h"
 #include "frame/game_clock.h"
 #include "frame/login_state.h"
+#include "frame/message_types.h"
 #include "frame/msg_header.h"
 #include "frame/object_manager.h"
 #include "frame/veyl_app.h"
@@ -44,7 +46,6 @@ constexpr int kFullCooldownAbility = 181;
 constexpr int kPranSkills = 10;
 constexpr int kMailEntrySize = 80;
 constexpr int kMailRowsPerPage = 8;
-constexpr int kMsgPartyMarks = 0x3038;
 constexpr int kBagContainer = 1;
 constexpr int kBagPageItem = 5300;
 
@@ -273,8 +274,7 @@ void JFieldSceneAB::RemovePartyTargetMark(int nId) {
         header.SenderId = OwnCharacterId;
         header.Type = kMsgPartyMarks;
         std::memcpy(m_PartyMarkMessage, &header, sizeof(header));
-        if (g_pApp != nullptr)
-            g_pApp->SendPacket(reinterpret_cast<char*>(m_PartyMarkMessage), sizeof(m_PartyMarkMessage));
+        SendClientMessage(m_PartyMarkMessage, sizeof(m_PartyMarkMessage));
         return;
     }
 }
@@ -294,11 +294,10 @@ void JFieldSceneAB::DropBagPageItem() {
     MSG_ItemMove msg{};
     msg.Header.Size = sizeof(msg);
     msg.Header.SenderId = OwnCharacterId;
-    msg.Header.Type = kMsgItemMove;
+    msg.Header.Type = kMsgMoveItem;
     msg.Dest = {kItemBag, static_cast<uint16_t>(kBagSlotCount + page)};
     msg.Source = {static_cast<uint16_t>(cursor->m_nDragKind), static_cast<uint16_t>(slot)};
-    if (!CanCombineItemSlots(reinterpret_cast<const char*>(&msg)) && g_pApp != nullptr)
-        g_pApp->SendPacket(reinterpret_cast<char*>(&msg), sizeof(msg));
+    if (!CanCombineItemSlots(reinterpret_cast<const char*>(&msg))) SendRecord(msg);
     DropHeldIcon();
 }
 

@@ -14,9 +14,11 @@
 #include "field/core/field_scene_ab.h"
 #include "field/core/field_scene_rules.h"
 #include "field/core/service_closers.h"
+#include "field/messages/message_sending.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/follow_target.h"
 #include "frame/edition.h"
+#include "frame/message_types.h"
 #include "frame/msg_header.h"
 #include "frame/object_manager.h"
 #include "frame/options.h"
@@ -38,11 +40,6 @@ using field_rules::SendRequest;
 using field_rules::TimeBefore;
 
 namespace {
-
-constexpr uint16_t kMsgStopEventScene = 0x305C;
-constexpr uint16_t kMsgEventRevive = 0x2032;
-constexpr uint16_t kMsgEventDeathRevive = 0x202F;  // the revive after an event death
-constexpr uint16_t kMsgRegionRevive = 0x2036;
 constexpr int kRequestBoxStageEntry = 24945;
 constexpr int kStageCap = 26;
 constexpr int kFirstInstanceRegion = 100;
@@ -74,11 +71,6 @@ struct MSG_HeaderOnly {
     MSG_Header Header;
 };
 #pragma pack(pop)
-
-void SendHeaderOnly(int nType) {
-    MSG_HeaderOnly msg{};
-    SendRequest(msg, nType);
-}
 
 // The entry period of a level-table row in seconds; 0 for a row outside the table.
 int StageLength(int nRow) {

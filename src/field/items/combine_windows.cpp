@@ -18,6 +18,7 @@
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
 #include "frame/game_clock.h"
+#include "frame/message_types.h"
 #include "frame/msg_header.h"
 #include "ui/item_rows.h"
 #include "ui/scontrol_container.h"
@@ -30,9 +31,6 @@ using namespace core_windows;
 namespace {
 
 using S = JFieldSceneAB;
-
-constexpr uint16_t kMsgCombine5 = 0x3F2F;
-constexpr uint16_t kMsgCombine10 = 0x3F33;
 constexpr int kProgressMs = 3000;
 constexpr int kTradeWindow = 9729;
 constexpr int kBagGap = 20;
@@ -68,7 +66,7 @@ const CombineWindow kFive = {
     28849,
     54,
     2261,
-    kMsgCombine5,
+    kMsgCombine5Answer,
     &S::m_nCombine5UsedSlot,
     [](S& s) { return s.m_nCombine5Slots; },
     [](S& s) { return s.m_Combine5Items; },
@@ -86,7 +84,7 @@ const CombineWindow kTen = {
     28991,
     55,
     2288,
-    kMsgCombine10,
+    kMsgCombine10Answer,
     &S::m_nCombine10UsedSlot,
     [](S& s) { return s.m_nCombine10Slots; },
     [](S& s) { return s.m_Combine10Items; },
@@ -375,7 +373,7 @@ int JFieldSceneAB::UseSpecialItem(int nItemId, int nSlot, int nFlag) {
         case 733:
             if (nFlag == 0 || (kind != 1 && kind != 2)) return 0;
             ShowBag(*this);
-            control_events::Request(kind == 1 ? kMsgCombine5 : kMsgCombine10, 24)
+            control_events::Request(kind == 1 ? kMsgCombine5Answer : kMsgCombine10Answer, 24)
                 .At<int32_t>(12, 5)
                 .At<uint8_t>(16, static_cast<uint8_t>(nSlot))
                 .Send();

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "frame/message_types.h"
 #include "frame/msg_header.h"
 
 enum ItemContainer : uint16_t {
@@ -29,8 +30,6 @@ static_assert(sizeof(ItemSlotRef) == 4);
 inline bool operator==(const ItemSlotRef& a, const ItemSlotRef& b) {
     return a.wContainer == b.wContainer && a.wSlot == b.wSlot;
 }
-
-inline constexpr uint16_t kMsgItemMove = 0x340F;
 
 #pragma pack(push, 1)
 struct MSG_ItemMove {

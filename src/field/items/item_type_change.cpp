@@ -12,6 +12,7 @@
 #include "field/items/item_windows.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
+#include "frame/message_types.h"
 #include "frame/object_manager.h"
 #include "ui/item_rows.h"
 #include "ui/scontrol_container.h"
@@ -27,7 +28,6 @@ constexpr int kWindow = 26417;
 constexpr int kGrid = 26421;
 constexpr int kPanel = 26430;
 constexpr int kWorkIconContainer = 26;
-constexpr int kMsgTypeChange = 0x309A;
 constexpr int kTypeKind = 10;
 
 // By choice: the button, the first letter of its group and its three frames (normal, chosen, the

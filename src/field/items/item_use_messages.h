@@ -5,10 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "frame/message_types.h"
 #include "frame/msg_header.h"
-
-inline constexpr uint16_t kMsgUseItem = 0x301D;
-inline constexpr uint16_t kMsgUseSkillItem = 0x201B;
 
 // The use modes: the bag item at the slot; a repair item applied to a target (an equipment slot
 // 0..15, or 16 + a bag slot); an entry 0..23 of the stored-item list.

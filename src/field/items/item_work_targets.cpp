@@ -17,6 +17,7 @@
 #include "field/items/item_windows.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
+#include "frame/message_types.h"
 #include "ui/item_rows.h"
 #include "ui/sgrid_box.h"
 #include "ui/slist_box.h"
@@ -33,7 +34,6 @@ constexpr uint32_t kOptionRowColour = 0xFFF0F0F0;
 constexpr uint32_t kWarningTint = 0xFFFF0000;
 constexpr uint32_t kPlainTint = 0xFFFFFFFF;
 constexpr int kWorkMs = 3000;
-constexpr int kMsgItemWork = 0x201F;
 constexpr int kNoOptionId = 39;
 
 // The parts of one window: its fields and its bound controls.

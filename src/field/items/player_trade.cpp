@@ -17,6 +17,7 @@
 #include "field/windows/control_events.h"
 #include "frame/game_clock.h"
 #include "frame/login_state.h"
+#include "frame/message_types.h"
 #include "ui/row_parts.h"
 #include "ui/sbutton.h"
 #include "ui/sgrid_box.h"
@@ -37,7 +38,6 @@ constexpr int kOfferLock = 232;
 constexpr int kOfferFinal = 233;
 constexpr int kOfferPartner = 234;
 constexpr int kOfferRows = 10;
-constexpr uint16_t kMsgTradeOffer = 0x3017;
 
 constexpr int kBagWindow = 29585;
 constexpr int kOwnGrid = 9733;
@@ -73,7 +73,7 @@ void SetChecked(S& s, int nId, int bOn) {
 // The whole offer goes out as it stands, with the partner the request named.
 void SendOffer() {
     std::memcpy(g_PendingTrade + kOfferPartner, &g_sPendingPranId, sizeof(g_sPendingPranId));
-    Request request(kMsgTradeOffer, kPendingTradeSize);
+    Request request(kMsgTradeContents, kPendingTradeSize);
     request.Bytes(sizeof(MSG_Header), g_PendingTrade + sizeof(MSG_Header),
                   kPendingTradeSize - sizeof(MSG_Header));
     request.Send();

@@ -15,6 +15,7 @@
 #include "field/messages/message_support.h"
 #include "field/windows/control_events.h"
 #include "frame/game_clock.h"
+#include "frame/message_types.h"
 #include "frame/object_manager.h"
 #include "platform/system/system.h"
 #include "ui/slist_box.h"
@@ -29,11 +30,6 @@ namespace {
 
 // m_pWnd26548Controls by place.
 enum { kTopText, kCaption, kBottomText, kKeepButton, kFinalKeepButton, kDrawButton, kTicketButton };
-
-constexpr uint16_t kMsgPrisonDraw = 0x2033;
-constexpr uint16_t kMsgPrisonDrawKeep = 0x2034;
-constexpr uint16_t kMsgWindowOpened = 0x3010;
-constexpr uint16_t kMsgWindowClosed = 0x3048;
 constexpr int kWindowKind = 37;
 constexpr int kEmptyIcon = 10756;
 constexpr int kLastFreeDraw = 4;
@@ -113,7 +109,7 @@ void JFieldSceneAB::OpenPrisonDraw() {
     m_wWnd26548Value = 0;
     Show(m_pWnd26548, true);
     if (m_nPrisonDrawKey == 0 && m_pSelectedTarget != nullptr) m_nPrisonDrawKey = m_pSelectedTarget->m_nId;
-    SendWindowKind(kMsgWindowOpened);
+    SendWindowKind(kMsgOpenWindow);
     SControl** c = m_pWnd26548Controls;
     for (int k : {kKeepButton, kTicketButton, kFinalKeepButton}) Show(c[k], false);
     Show(c[kDrawButton], true);
@@ -141,7 +137,7 @@ void JFieldSceneAB::StartPrisonDraw() {
     }
     SControl** c = m_pWnd26548Controls;
     for (int k : {kKeepButton, kTicketButton, kDrawButton, kFinalKeepButton}) Show(c[k], false);
-    control_events::Request(kMsgPrisonDraw, 20)
+    control_events::Request(kMsgItemWindowTimer, 20)
         .At<uint32_t>(12, static_cast<uint16_t>(m_wWnd26548Value))
         .At<int32_t>(16, m_nPrisonDrawKey)
         .Send();
@@ -192,12 +188,12 @@ void JFieldSceneAB::KeepPrisonReward() {
         .At<int32_t>(20, m_nPrisonRewardId)
         .At<int32_t>(24, m_nPrisonRewardCount)
         .Send();
-    SendWindowKind(kMsgWindowClosed);
+    SendWindowKind(kMsgCloseWindow);
     Show(m_pWnd26548, false);
 }
 
 void JFieldSceneAB::ClosePrisonDraw() {
-    SendWindowKind(kMsgWindowClosed);
+    SendWindowKind(kMsgCloseWindow);
     Show(m_pWnd26548, false);
 }
 

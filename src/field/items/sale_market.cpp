@@ -17,6 +17,7 @@
 #include "field/messages/service_window_messages.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
+#include "frame/message_types.h"
 #include "frame/object_manager.h"
 #include "ui/item_rows.h"
 #include "ui/row_parts.h"
@@ -53,9 +54,6 @@ constexpr int kWornClassLimit = 128;
 constexpr int kLowestPrice = 100;
 constexpr int kHighestPrice = 999999999;
 constexpr uint32_t kPriceColour = 0xFFABB8E9;
-constexpr uint16_t kMsgOwnList = 0x3F11;
-constexpr uint16_t kMsgRegister = 0x3F0B;
-constexpr uint16_t kMsgMarketClosed = 0x3048;
 constexpr int kMarketKind = 26;
 
 SaleEntry* PageEntries() {
@@ -140,7 +138,7 @@ int JFieldSceneAB::SelectSaleMarketTab(int nTab) {
         if (SaleEntry* entries = PageEntries()) std::memset(entries, 0, sizeof(SaleEntry) * kSaleEntryCount);
         std::memset(m_SaleEntryItems, 0, sizeof(m_SaleEntryItems));
         market_windows::PlaceBagOnLeft(*this, ControlById(kMarketWindow));
-        Request(kMsgOwnList, 12).Send();
+        Request(kMsgSaleList, 12).Send();
         std::memset(m_sSaleSuggestIds, 0, sizeof(m_sSaleSuggestIds));
     }
     return 1;
@@ -279,7 +277,7 @@ int JFieldSceneAB::AskRegisterSale() {
 
 void JFieldSceneAB::SendSaleRegister() {
     const int64_t price = TypedPrice(*this);
-    Request(kMsgRegister, 20)
+    Request(kMsgSaleSlotClosed, 20)
         .At<int32_t>(12, static_cast<int32_t>(price))
         .At<int16_t>(16, static_cast<int16_t>(m_nSaleRegSlot))
         .At<uint8_t>(18, static_cast<uint8_t>(m_nSaleDuration))
@@ -342,7 +340,7 @@ int JFieldSceneAB::CloseSaleMarket() {
     SControl* window = ControlById(kMarketWindow);
     if (window == nullptr || window->m_bVisible == 0) return 0;
     window->Show(0);
-    Request(kMsgMarketClosed, 16).At<int32_t>(12, kMarketKind).Send();
+    Request(kMsgCloseWindow, 16).At<int32_t>(12, kMarketKind).Send();
     ClearFocus(*this);
     return 1;
 }

@@ -19,6 +19,7 @@
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
 #include "frame/edition.h"
+#include "frame/message_types.h"
 #include "ui/sbutton.h"
 #include "ui/slist_box.h"
 #include "ui/stext.h"
@@ -49,7 +50,6 @@ constexpr int kSubCategories = 24;
 constexpr int kFirstSuggestedItem = 1000;
 constexpr uint32_t kRowColour = 0xFFF0F0F0;
 constexpr uint32_t kHitColour = 0xFFFFAA00;
-constexpr uint16_t kMsgSearch = 0x3F0D;
 constexpr int kShortCaption = 16;
 
 int& LevelFrom(S& s) {
@@ -388,7 +388,7 @@ int JFieldSceneAB::SendSaleSearch() {
             refineTo = RefineTo(*this);
         }
     }
-    Request(kMsgSearch, 28)
+    Request(kMsgSalePage, 28)
         .At<int32_t>(12, itemId)
         .At<int16_t>(16, static_cast<int16_t>(from))
         .At<int16_t>(18, static_cast<int16_t>(to))

@@ -15,6 +15,7 @@
 #include "field/messages/message_support.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
+#include "frame/message_types.h"
 #include "render/jfont.h"
 #include "ui/item_rows.h"
 #include "ui/row_parts.h"
@@ -65,7 +66,6 @@ constexpr int kPostRecord = 20;
 constexpr int kFirstItemRecord = 21;
 constexpr int kProductionRows = 10;
 constexpr int kMaterials = 12;
-constexpr uint16_t kMsgSiegeSetting = 0x3C2C;
 constexpr uint8_t kNoPost = 255;
 constexpr int kMaxLevel = 5;
 constexpr int kEntryMaxSecondLevel = 4;
@@ -125,7 +125,7 @@ uint8_t PostByte(uint8_t byPost) {
 }
 
 void SendSetting(int32_t nKind, const uint8_t (&fields)[4]) {
-    control_events::Request(kMsgSiegeSetting, 20)
+    control_events::Request(kMsgSiegeBytes, 20)
         .At<int32_t>(12, nKind)
         .Bytes(16, fields, sizeof(fields))
         .Send();

@@ -18,6 +18,7 @@
 #include "field/windows/control_events.h"
 #include "frame/fmod_manager.h"
 #include "frame/game_clock.h"
+#include "frame/message_types.h"
 #include "frame/object_manager.h"
 #include "platform/system/system.h"
 #include "render/colours.h"
@@ -46,12 +47,9 @@ constexpr int kNationMapImage = 15665;
 constexpr int kNationMapButton = 15667;
 constexpr int kNationMapPanel = 15695;
 constexpr int kNationMapOverlay = 15697;
-constexpr uint16_t kMsgPeriodicQuery = 0x3059;
 constexpr int kNumberWindow = 28800;
 constexpr int kServiceWindowKind = 33;
 constexpr int kPurposeService = 19736;
-constexpr uint16_t kMsgServiceChoice = 0x2022;
-constexpr uint16_t kMsgServiceDraw = 0x2023;
 constexpr int kServiceTicketItem = 8262;
 constexpr int kServiceSound = 2244;
 constexpr uint32_t kGreyCaption = 0xAAAAAAAA;
@@ -133,7 +131,7 @@ int JFieldSceneAB::SetNationMapAlpha(int nValue) {
 
 int JFieldSceneAB::StartPeriodicQuery() {
     if (m_nPeriodicRequest != 0) return 1;
-    Request(kMsgPeriodicQuery, 16).Send();
+    Request(kMsgPeriodicRequestOff, 16).Send();
     const DWORD now = GameTime();
     m_nPeriodicRequest = static_cast<int32_t>(field_rules::RunningTime(now));
     m_dwPeriodicQuerySent = now;

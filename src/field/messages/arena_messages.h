@@ -6,13 +6,8 @@
 #include <cstdint>
 
 #include "field/messages/battle_room_messages.h"
+#include "frame/message_types.h"
 #include "frame/msg_header.h"
-
-inline constexpr uint16_t kMsgArenaCountdown = 0x104D;
-inline constexpr uint16_t kMsgBattleStatus = 0x104E;
-inline constexpr uint16_t kMsgBattleRoomListClear = 0x1046;
-inline constexpr uint16_t kMsgBattleMembers = 0x2029;
-inline constexpr uint16_t kMsgBattleProgress = 0x3053;
 
 // The progress table's member records (24 bytes, as the result table's): the value whose members
 // above 0 are counted, and the counter summed per side.

@@ -403,7 +403,7 @@ void JFieldScene::OnPacketBattleStart(char* pMsg) {
             int32_t nId;
         } action{};
         action.nId = g_pObjectManager->m_nBattleActionIds[i];
-        field_rules::SendRequest(action, kMsgBattleAction);
+        field_rules::SendRequest(action, kMsgAction);
     }
 }
 

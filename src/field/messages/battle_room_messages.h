@@ -8,28 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "frame/message_types.h"
 #include "frame/msg_header.h"
-
-inline constexpr uint16_t kMsgBattleRoomList = 0x103A;
-inline constexpr uint16_t kMsgBattleRoomJoined = 0x103B;
-inline constexpr uint16_t kMsgBattleRoomCreated = 0x103C;
-inline constexpr uint16_t kMsgBattleRoomSlot = 0x103D;
-inline constexpr uint16_t kMsgBattleRoomLeft = 0x103E;
-inline constexpr uint16_t kMsgBattleRoomSlotClear = 0x103F;
-inline constexpr uint16_t kMsgBattleRoomInfo = 0x1040;
-inline constexpr uint16_t kMsgBattleRoomOwnSlot = 0x1041;
-inline constexpr uint16_t kMsgBattleStart = 0x1042;
-inline constexpr uint16_t kMsgBattleTimer = 0x1043;
-inline constexpr uint16_t kMsgBattleMemberValue = 0x1044;
-inline constexpr uint16_t kMsgBattleRoomMaster = 0x1047;
-inline constexpr uint16_t kMsgBattleTeams = 0x2028;
-inline constexpr uint16_t kMsgBattleRoomPage = 0x200B;
-inline constexpr uint16_t kMsgBattleAction = 0x3029;
-inline constexpr uint16_t kMsgBattleRoomChat = 0x304D;
-inline constexpr uint16_t kMsgBattleRoomReady = 0x304E;
-inline constexpr uint16_t kMsgBattleRoomFull = 0x3051;
-inline constexpr uint16_t kMsgBattleResult = 0x3052;
-inline constexpr uint16_t kMsgBattleRoomSlotMove = 0x3054;
 
 inline constexpr int kBattleSlots = 48;
 inline constexpr int kBattleTeamSlots = 24;

@@ -148,7 +148,7 @@ bool ExpandBuffRecord(const char* pMsg, MSG_BuffRecord* pRecord) {
     *pRecord = MSG_BuffRecord{};
     pRecord->Header.Size = sizeof(MSG_BuffRecord);
     pRecord->Header.SenderId = header.SenderId;
-    pRecord->Header.Type = kMsgBuffRecord;
+    pRecord->Header.Type = kMsgObjectBuffs;
     pRecord->Header.TimeStamp = header.TimeStamp;
     // The form's n-th id and end time go to record entry pEntries[n] (all its entries when null).
     auto take = [&](auto form, int nCount, const int* pEntries) {
@@ -166,11 +166,11 @@ bool ExpandBuffRecord(const char* pMsg, MSG_BuffRecord* pRecord) {
     };
     static constexpr int kFirstOfLists[] = {0, kBuffListEntries, 2 * kBuffListEntries};
     switch (header.Type) {
-        case kMsgBuffRecordShort:
+        case kMsgObjectBuffsShort:
             return take(MSG_BuffRecordShort{}, 2 * kBuffListEntries, nullptr);
-        case kMsgBuffRecordMini:
+        case kMsgObjectBuffsMini:
             return take(MSG_BuffRecordMini{}, 2, kFirstOfLists);
-        case kMsgBuffRecordSmall:
+        case kMsgObjectBuffsSmall:
             return take(MSG_BuffRecordSmall{}, 3, kFirstOfLists);
         default:
             return false;

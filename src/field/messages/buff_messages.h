@@ -6,12 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "frame/message_types.h"
 #include "frame/msg_header.h"
-
-inline constexpr uint16_t kMsgBuffRecord = 0x100B;
-inline constexpr uint16_t kMsgBuffRecordShort = 0x106E;
-inline constexpr uint16_t kMsgBuffRecordMini = 0x106F;
-inline constexpr uint16_t kMsgBuffRecordSmall = 0x1070;
 
 // Three lists of 20 buffs: entry i (0..59) is list i / 20, place i % 20.
 inline constexpr int kBuffEntries = 60;

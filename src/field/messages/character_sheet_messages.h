@@ -7,12 +7,8 @@
 #include <cstdint>
 
 #include "data/item_instance.h"
+#include "frame/message_types.h"
 #include "frame/msg_header.h"
-
-inline constexpr uint16_t kMsgCharacterInfo = 0x108D;
-inline constexpr uint16_t kMsgCharacterBag = 0x108E;
-inline constexpr uint16_t kMsgInspectCharacter = 0x109E;
-inline constexpr uint16_t kMsgInspectedPran = 0x10A1;
 
 #pragma pack(push, 1)
 // The own sheet: the equipment (kept for the tooltips) and the values the sheet shows.

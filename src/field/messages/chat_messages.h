@@ -8,12 +8,10 @@
 #include <cstdint>
 
 #include "data/item_instance.h"
+#include "frame/message_types.h"
 #include "frame/msg_header.h"
 
 class SListBox;
-
-inline constexpr uint16_t kMsgChatMessage = 0x3C86;
-inline constexpr uint16_t kMsgChatMessageEx = 0x3C6F;
 
 // Chat modes 0..10: 0 everyone near, 1 whisper, 9 and 10 the loud modes shown in their own list.
 inline constexpr int kChatModeCount = 11;

@@ -7,21 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "frame/message_types.h"
 #include "frame/msg_header.h"
-
-inline constexpr uint16_t kMsgChatRoomLine = 0x3C26;
-inline constexpr uint16_t kMsgChatRoomOpened = 0x3C27;
-inline constexpr uint16_t kMsgChatRoomClosed = 0x3C30;
-inline constexpr uint16_t kMsgChatRoomMemberJoined = 0x1828;
-inline constexpr uint16_t kMsgChatRoomMemberLeft = 0x1829;
-inline constexpr uint16_t kMsgChatInvitation = 0x3072;
-inline constexpr uint16_t kMsgMessengerNotes = 0x3C12;
-inline constexpr uint16_t kMsgMessengerNotesGone = 0x3C14;
-inline constexpr uint16_t kMsgFriendAdded = 0x0870;
-inline constexpr uint16_t kMsgFriendRemoved = 0x3C74;
-inline constexpr uint16_t kMsgFriendLogin = 0x186F;
-inline constexpr uint16_t kMsgFriendLogout = 0x1871;
-inline constexpr uint16_t kMsgFriendInfo = 0x1875;
 
 // The friend window and what it holds: the room panels, the member list with its panel and the
 // host's name, a room's line list and tab button (room k at the first id + k).

@@ -8,13 +8,8 @@
 
 #include "field/combat/combat_requests.h"
 #include "field/social/social_records.h"
+#include "frame/message_types.h"
 #include "frame/msg_header.h"
-
-inline constexpr uint16_t kMsgPranSkillValues = 0x101A;
-inline constexpr uint16_t kMsgPartyMemberState = 0x100C;
-inline constexpr uint16_t kMsgPartyMemberValue = 0x101D;
-inline constexpr uint16_t kMsgPartyGroup = 0x3026;
-inline constexpr uint16_t kMsgPartyInvite = 0x3022;
 
 // Slots 0..23 are kept in the own character record, 24..31 in the character's skill hot-key set.
 inline constexpr int kHotKeySlotCount = 32;

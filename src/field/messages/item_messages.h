@@ -7,15 +7,8 @@
 #include <cstdint>
 
 #include "data/item_instance.h"
+#include "frame/message_types.h"
 #include "frame/msg_header.h"
-
-inline constexpr uint16_t kMsgItemSlot = 0x3C0E;
-inline constexpr uint16_t kMsgStorageList = 0x1037;
-inline constexpr uint16_t kMsgMoney = 0x3012;
-inline constexpr uint16_t kMsgEquipDurability = 0x102B;
-inline constexpr uint16_t kMsgRepairResult = 0x3040;
-inline constexpr uint16_t kMsgTradeContents = 0x3017;
-inline constexpr uint16_t kMsgTradeEnd = 0x3018;
 // The buff cancel the client sends when the mount goes.
 
 // The containers of the item-slot message.

@@ -1,13 +1,14 @@
 // The vocabulary of the game connection while the own character is in the world: every message
 // type the in-game scene takes from the server, with the link of the scene's dispatch chain that
 // takes it and the handler that applies it, and every message type the client sends, with the
-// sizes it is sent with. The chain's switches are written apart from these rows; the tests hold
-// the two against each other, and the scripted server checks what the client sends against the
-// outgoing rows.
+// sizes it is sent with. The chain's links take their messages by these rows, and the scripted
+// server checks what the client sends against the outgoing rows.
 #pragma once
 
 #include <cstdint>
 #include <span>
+
+#include "frame/message_types.h"
 
 // The eight links of the in-game dispatch chain, in the order a message meets them.
 enum class PacketLink : uint8_t {
@@ -27,6 +28,11 @@ enum class PacketTaking : uint8_t {
     kIgnored,  // the link takes it and does nothing
 };
 
+class JFieldSceneAB;
+
+// A row's handler run on the in-game scene: what the handler answers, 1 for one without an answer.
+using PacketHandler = int (*)(JFieldSceneAB& scene, char* pMsg);
+
 inline constexpr int kIncomingMessageCount = 345;
 inline constexpr int kOutgoingMessageCount = 234;
 
@@ -40,8 +46,9 @@ struct IncomingMessageRow {
     PacketTaking taking;
     // Handled, then offered to the later links all the same (the link answers "not taken").
     bool bPassesOn;
-    const char* szHandler;  // "Class::Operation"; null when the link applies or ignores it
-    const char* szTopic;    // the area of the game the handler belongs to
+    PacketHandler pfnHandler;  // null when the link applies or ignores it
+    const char* szHandler;     // "Class::Operation" of pfnHandler
+    const char* szTopic;       // the area of the game the handler belongs to
 };
 
 inline constexpr int kOutgoingSizeSlots = 3;
@@ -57,7 +64,7 @@ struct OutgoingMessageRow {
 
 // The purposes the amount dialog sends as message types (the stored-type row): the shop
 // purchases.
-inline constexpr uint16_t kStoredTypePurposes[] = {0x3013, 0x201C};
+inline constexpr uint16_t kStoredTypePurposes[] = {kMsgShopPurchase, kMsgShopPurchase201C};
 
 std::span<const IncomingMessageRow> IncomingMessages();
 std::span<const OutgoingMessageRow> OutgoingMessages();

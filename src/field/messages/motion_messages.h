@@ -7,13 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "frame/message_types.h"
 #include "frame/msg_header.h"
-
-inline constexpr uint16_t kMsgObjectRotate = 0x3005;
-inline constexpr uint16_t kMsgMotion = 0x3004;
-inline constexpr uint16_t kMsgSetMotion = 0x301F;
-inline constexpr uint16_t kMsgCast = 0x30C0;
-inline constexpr uint16_t kMsgObjectAction = 0x1002;
 
 inline constexpr int kCastTargets = 8;
 

@@ -7,16 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "frame/message_types.h"
 #include "frame/msg_header.h"
-
-inline constexpr uint16_t kMsgObjectMove = 0x30BF;
-inline constexpr uint16_t kMsgObjectMode = 0x3007;
-inline constexpr uint16_t kMsgObjectStance = 0x100D;
-inline constexpr uint16_t kMsgObjectHpMp = 0x1003;
-inline constexpr uint16_t kMsgItemUseEffect = 0x1017;
-inline constexpr uint16_t kMsgObjectGuildName = 0x1030;
-inline constexpr uint16_t kMsgSpecialCooldown = 0x104C;
-inline constexpr uint16_t kMsgStateIcon = 0x104F;
 
 // Flags of the move message.
 inline constexpr uint8_t kMovePlaced = 0x01;

@@ -5,12 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "frame/message_types.h"
 #include "frame/msg_header.h"
-
-inline constexpr uint16_t kMsgNpcTalkEnd = 0x100F;
-inline constexpr uint16_t kMsgDialogueCleared = 0x1010;
-inline constexpr uint16_t kMsgDialogueOpen = 0x1011;
-inline constexpr uint16_t kMsgDialogueChoice = 0x1012;
 
 // Choice kinds: the server's kind 8 asks for a page-back choice before it; 55 and 56 are the
 // client's own page-forward and page-back choices.

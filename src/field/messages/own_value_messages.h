@@ -5,14 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "frame/message_types.h"
 #include "frame/msg_header.h"
 #include "scene/login_messages.h"
-
-inline constexpr uint16_t kMsgLearnedSkills = 0x1007;
-inline constexpr uint16_t kMsgCharacterPoints = 0x1008;
-inline constexpr uint16_t kMsgBaseStats = 0x1009;
-inline constexpr uint16_t kMsgCharacterAttributes = 0x100A;
-inline constexpr uint16_t kMsgPranRecord = 0x1807;
 
 #pragma pack(push, 1)
 // The values the stat detail texts show, the movement speed and two values shown as they are.

@@ -19,6 +19,7 @@
 #include "frame/event_translator.h"
 #include "frame/game_clock.h"
 #include "frame/login_state.h"
+#include "frame/message_types.h"
 #include "platform/system/system.h"
 #include "render/colours.h"
 #include "scene/cmsgbox.h"
@@ -36,9 +37,6 @@ namespace {
 using namespace field_controls;
 using field_messages::HoldsFields;
 using S = JFieldSceneB;
-
-constexpr uint16_t kMsgEntryRefused = 0x309C;
-constexpr uint16_t kMsgGiveMoveServer = 0x3C05;
 constexpr int kMoveAnswerValue = 20;
 
 // Controls.
@@ -561,7 +559,7 @@ void JFieldSceneB::OnPacketZoneCheck(char* pMsg) {
     ClearTargetIfAny(*this);
     if (msg.nValue == CurrentChannelIndex) {
         MSG_MatchValue answer{};
-        field_rules::SendRequest(answer, kMsgEntryRefused);
+        field_rules::SendRequest(answer, kMsgMatchEntryRefused);
         return;
     }
     MSG_MoveRequest request{};

@@ -12,6 +12,7 @@
 #include "field/messages/message_support.h"
 #include "frame/game_clock.h"
 #include "frame/login_state.h"
+#include "frame/message_types.h"
 #include "frame/object_manager.h"
 #include "ui/battle_rows.h"
 #include "ui/sbutton.h"
@@ -22,8 +23,6 @@ namespace {
 
 using namespace field_controls;
 using field_messages::HoldsFields;
-
-constexpr uint16_t kMsgStopEventScene = 0x305C;
 constexpr size_t kDungeonOfferSize = 24;
 constexpr int kEntryWindow = 15361;
 constexpr int kEntryWindowSmall = 15380;

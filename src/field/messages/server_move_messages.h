@@ -5,11 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "frame/message_types.h"
 #include "frame/msg_header.h"
-
-inline constexpr uint16_t kMsgGiveMoveServer = 0x3C05;
-inline constexpr uint16_t kMsgCharacterMoveServerLogin = 0x1050;
-inline constexpr uint16_t kMsgBackToCharacterSelect = 0x1801;
 
 // The value the move login's answer carries at +12, kept for the server.
 extern int32_t g_nMoveLoginValue;

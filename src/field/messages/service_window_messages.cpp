@@ -2,6 +2,7 @@
 // NPC messages that begin most of these exchanges: the NPC talk (0x100E), which turns the view to
 // the NPC in the cinematic letterbox, and the NPC menu (0x1006), the trainer's and the shop's lists.
 #include "field/messages/service_window_messages.h"
+#include "field/messages/message_sending.h"
 
 #include <cmath>
 #include <cstring>
@@ -123,13 +124,6 @@ int ChannelListValue(JFieldSceneAB& scene) {
         default:
             return 1;
     }
-}
-
-void SendHeaderOnly(int nType) {
-    struct {
-        MSG_Header Header;
-    } msg{};
-    field_rules::SendRequest(msg, nType);
 }
 
 bool HasOwnNation(int nNation) {
@@ -322,7 +316,7 @@ void JFieldScene::OnPacketCloseWindow(char* pMsg) {
             break;
         case 10:
             Show(m_pWnd10833, false);
-            if (m_bWnd10833Silent == 0) SendHeaderOnly(kMsgWindow10833Closed);
+            if (m_bWnd10833Silent == 0) SendHeaderOnly(kMsgGuildStorageClosed);
             break;
         case 11:
             Show(Find(*this, 15361), false);

@@ -5,13 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "frame/message_types.h"
 #include "frame/msg_header.h"
-
-inline constexpr uint16_t kMsgOpenWindow = 0x3010;
-inline constexpr uint16_t kMsgCloseWindow = 0x3048;
-inline constexpr uint16_t kMsgNpcTalk = 0x100E;
-inline constexpr uint16_t kMsgNpcMenu = 0x1006;
-inline constexpr uint16_t kMsgWindow10833Closed = 0x3C2F;
 
 // NPC menu kinds.
 inline constexpr int kNpcMenuTrainer = 11;

@@ -4,6 +4,7 @@
 // the first-spawn clock) or places another object in the scene's character array, then sets the
 // character up from the record in a fixed order.
 #include "field/messages/spawn_messages.h"
+#include "field/messages/message_sending.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,6 +31,7 @@
 #include "frame/game_clock.h"
 #include "frame/loader_threads.h"
 #include "frame/login_state.h"
+#include "frame/message_types.h"
 #include "frame/object_manager.h"
 #include "frame/options.h"
 #include "frame/timer_manager.h"
@@ -85,18 +87,7 @@ constexpr int kPranPortraits[] = {8529,  8530,  12063, 12064, 8550,  8551,
                                   12066, 12067, 19733, 19734, 19735, 12065};
 constexpr int kPranGoneControls[] = {8529, 8530, 8550, 8551};
 
-constexpr uint16_t kMsgStopEventScene = 0x305C;
-constexpr uint16_t kMsgRegionRequestOff = 0x3091;
-
 using namespace field_controls;
-
-void SendHeaderOnly(uint16_t wType) {
-    MSG_Header header{};
-    header.Size = sizeof(header);
-    header.SenderId = OwnCharacterId;
-    header.Type = wType;
-    if (g_pApp != nullptr) g_pApp->SendPacket(reinterpret_cast<char*>(&header), sizeof(header));
-}
 
 bool ValidItem(int nItemId) {
     return nItemId >= 1 && nItemId <= kLastItemId;
@@ -437,7 +428,7 @@ void JFieldScene::UpdateOwnRegion(float x, float z) {
     if (m_nRegionRequest[0] != -1) {
         m_nRegionRequest[0] = m_nRegionRequest[1] = m_nRegionRequest[2] = -1;
         for (int window : kRegionRequestWindows) Show(Find(*this, window), false);
-        SendHeaderOnly(kMsgRegionRequestOff);
+        SendHeaderOnly(kMsgCancel);
     }
     SendScenePacket12296();
 }
@@ -879,8 +870,7 @@ void JFieldScene::ApplyPartyMarks(JHuman& human) {
             std::memcpy(&marks, m_PartyMarkMessage, sizeof(marks));
             marks.nId = id;
             std::memcpy(m_PartyMarkMessage, &marks, sizeof(marks));
-            if (g_pApp != nullptr)
-                g_pApp->SendPacket(reinterpret_cast<char*>(m_PartyMarkMessage), sizeof(m_PartyMarkMessage));
+            SendClientMessage(m_PartyMarkMessage, sizeof(m_PartyMarkMessage));
             marks.nId = 0;
             std::memcpy(m_PartyMarkMessage, &marks, sizeof(marks));
             RefreshPartyRowColours();

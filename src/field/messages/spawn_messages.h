@@ -8,16 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "frame/message_types.h"
 #include "frame/msg_header.h"
-
-inline constexpr uint16_t kMsgSpawnObject = 0x3049;
-inline constexpr uint16_t kMsgSpawnObjectShort = 0x305E;
-inline constexpr uint16_t kMsgRemoveObject = 0x1001;
-inline constexpr uint16_t kMsgObjectStateByte = 0x101C;
-inline constexpr uint16_t kMsgObjectValues = 0x1027;
-inline constexpr uint16_t kMsgObjectTitle = 0x1034;
-inline constexpr uint16_t kMsgSpecialObjectGone = 0x105C;
-inline constexpr uint16_t kMsgPartyTargetMarks = 0x3038;
 
 #pragma pack(push, 1)
 // One character as the server describes it. The header's sender id is the character's id.

@@ -6,11 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "frame/message_types.h"
 #include "frame/msg_header.h"
-
-inline constexpr uint16_t kMsgSpellStart = 0x3020;
-inline constexpr uint16_t kMsgSpellCancel = 0x3027;
-inline constexpr uint16_t kMsgSkillCooldown = 0x10B0;
 // The type of the spell start the item use builds.
 inline constexpr uint16_t kLocalSpellStart = 0;
 

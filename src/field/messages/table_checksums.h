@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-inline constexpr uint16_t kMsgServerTableCheckSum = 0x10A4;
+#include "frame/message_types.h"
 inline constexpr const char* kTableChecksumFile = "ServerTableCheckSum.bin";
 // Where the records of 0x10A4 begin.
 inline constexpr size_t kTableChecksumMessageRecords = 16;

@@ -6,13 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "frame/message_types.h"
 #include "frame/msg_header.h"
-
-inline constexpr uint16_t kMsgTitleGained = 0x107D;
-inline constexpr uint16_t kMsgTitleFlags = 0x1086;
-inline constexpr uint16_t kMsgObjectTitleText = 0x3061;
-inline constexpr uint16_t kMsgSkillPresets = 0x1032;
-inline constexpr uint16_t kMsgCharacterValue = 0x107E;
 
 // Four level bits per title, two titles a byte.
 inline constexpr int kTitleBitsSize = 128;

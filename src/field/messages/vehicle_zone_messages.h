@@ -6,18 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "frame/message_types.h"
 #include "frame/msg_header.h"
-
-inline constexpr uint16_t kMsgZoneRecords = 0x1022;
-inline constexpr uint16_t kMsgSpeedLimit = 0x1049;
-inline constexpr uint16_t kMsgSecondBuffSet = 0x1052;
-inline constexpr uint16_t kMsgVehicle = 0x105B;
-inline constexpr uint16_t kMsgQuestRewardChoice = 0x3030;
-inline constexpr uint16_t kMsgPremiumValues = 0x3057;
-inline constexpr uint16_t kMsgClientVersion = 0x3058;
-inline constexpr uint16_t kMsgTimeLimits = 0x30A2;
-inline constexpr uint16_t kMsgEventReset = 0x3C7D;
-inline constexpr uint16_t kMsgEventPhase = 0x3C81;
 
 inline constexpr int kVehicleIndexes = 15;
 inline constexpr int kSecondBuffEntries = 6;

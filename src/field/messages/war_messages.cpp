@@ -105,7 +105,7 @@ void JFieldScene::OnPacketWarMode(char* pMsg) {
         struct {
             MSG_Header Header;
         } request{};
-        field_rules::SendRequest(request, kMsgWarStanding);
+        field_rules::SendRequest(request, kMsgWarInfo);
     }
     m_dwWarTimeTick = GameTime();
 }

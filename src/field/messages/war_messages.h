@@ -5,13 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "frame/message_types.h"
 #include "frame/msg_header.h"
-
-inline constexpr uint16_t kMsgWarGauges = 0x1083;
-inline constexpr uint16_t kMsgWarCountdowns = 0x1084;
-inline constexpr uint16_t kMsgWarMode = 0x1085;
-inline constexpr uint16_t kMsgWarGaugePairs = 0x1091;
-inline constexpr uint16_t kMsgWarStanding = 0x308B;
 
 // The war server's number among the channels.
 inline constexpr int kWarServer = 15;

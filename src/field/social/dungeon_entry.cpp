@@ -17,6 +17,7 @@
 #include "field/windows/control_events.h"
 #include "frame/edition.h"
 #include "frame/login_state.h"
+#include "frame/message_types.h"
 #include "frame/object_manager.h"
 #include "ui/sbutton.h"
 #include "ui/scontrol_container.h"
@@ -41,8 +42,6 @@ constexpr int kSpecialFirst = 30;
 constexpr int kLoneDungeon = 10;
 constexpr int kFamilyDungeon = 12;
 constexpr int kDungeonImage = 240;
-constexpr uint16_t kMsgDungeonAnswer = 0x3034;
-constexpr uint16_t kMsgCloseWindow = 0x3048;
 constexpr int kDungeonWindowKind = 11;
 constexpr int kDescriptionRows = 9;
 constexpr uint32_t kDescriptionColour = 0xFFBBBBBB;
@@ -211,7 +210,7 @@ int JFieldSceneAB::AnswerDungeonEntry(int nChoice) {
         return 1;
     }
     const int32_t value = nChoice < 0 ? nChoice : (m_nTabOf4 < 0 ? 0 : m_nTabOf4);
-    control_events::Request(kMsgDungeonAnswer, 16).At<int32_t>(12, value).Send();
+    control_events::Request(kMsgMatchingState, 16).At<int32_t>(12, value).Send();
     return 1;
 }
 

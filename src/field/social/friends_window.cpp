@@ -14,6 +14,7 @@
 #include "field/windows/control_events.h"
 #include "frame/log.h"
 #include "frame/login_state.h"
+#include "frame/message_types.h"
 #include "frame/object_manager.h"
 #include "platform/fs/file_replace.h"
 #include "platform/fs/path_resolver.h"
@@ -42,7 +43,6 @@ constexpr int kOnlineHeading = -1;
 constexpr int kOfflineHeading = -2;
 constexpr uint32_t kSecondLine = 0xFFFFFF88;
 constexpr size_t kRoomLineBytes = 127;
-constexpr uint16_t kMsgChatRoomClose = 0x3C30;
 
 bool InUse(const FriendEntry& entry) {
     return entry.nId > 0;
@@ -166,7 +166,7 @@ int JFieldSceneAB::SendChatRoomLine(int nEventCode) {
     std::snprintf(msg.szText, sizeof(msg.szText), "%s", input);
     CutRoomLine(msg.szText);
     msg.cRoom = static_cast<int8_t>(room);
-    Request(kMsgChatRoomLine, sizeof(msg))
+    Request(kMsgChatLine, sizeof(msg))
         .Bytes(12, reinterpret_cast<const uint8_t*>(&msg) + 12, sizeof(msg) - 12)
         .Send();
     SetTextOf(*this, kRoomInput, "");
@@ -180,7 +180,7 @@ int JFieldSceneAB::CloseChatRoom() {
     ForgetChatRoom(*this, room);
     Show(*this, kFriendRoomPanel);
     Hide(*this, kFriendRoomPanel2);
-    Request(kMsgChatRoomClose, 16).At<int32_t>(12, room).Send();
+    Request(kMsgChatRoomClosed, 16).At<int32_t>(12, room).Send();
     m_sCurrentChatRoom = -1;
     return 1;
 }

@@ -337,11 +337,11 @@ int JFieldSceneAB::OnGuildStorageSlot(int nSlot) {
             MSG_ItemMove msg{};
             msg.Header.Size = sizeof(msg);
             msg.Header.SenderId = OwnCharacterId;
-            msg.Header.Type = kMsgItemMove;
+            msg.Header.Type = kMsgMoveItem;
             msg.Dest = {kItemGuildStorage, static_cast<uint16_t>(nSlot)};
             msg.Source = {static_cast<uint16_t>(container), static_cast<uint16_t>(source)};
             if (CanCombineItemSlots(reinterpret_cast<const char*>(&msg)) == 0)
-                Request(kMsgItemMove, sizeof(msg)).Bytes(12, &msg.Dest, 8).Send();
+                Request(kMsgMoveItem, sizeof(msg)).Bytes(12, &msg.Dest, 8).Send();
         }
         drop();
         return 1;

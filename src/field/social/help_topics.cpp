@@ -16,6 +16,7 @@
 #include "field/windows/control_events.h"
 #include "field/windows/tooltip_fill.h"
 #include "frame/edition.h"
+#include "frame/message_types.h"
 #include "frame/options.h"
 #include "ui/slist_box.h"
 #include "ui/text_rows.h"
@@ -39,12 +40,10 @@ constexpr int16_t kRowWidth = 82;
 constexpr int16_t kRowHeight = 16;
 constexpr int kSystemList = 8221;
 constexpr int kCombatColour = 55;
-constexpr uint16_t kMsgObjectMode = 0x3007;
 constexpr int kSwitchBeginnerRule = 17;
 constexpr int kStampCounters[2] = {28730, 28731};
 constexpr int kStampTexts[2] = {2237, 2238};
 constexpr int kBeginnerLevel = 9;
-constexpr uint16_t kMsgPuzzle = 0x3F34;
 constexpr int kFirstNumberButton = 28802;
 constexpr int kDigits = 4;
 constexpr int kBackspace = 8;

@@ -9,6 +9,7 @@
 #include "field/messages/message_support.h"
 #include "field/windows/control_events.h"
 #include "frame/login_state.h"
+#include "frame/message_types.h"
 #include "frame/object_manager.h"
 #include "navigation/auto_hunting.h"
 #include "ui/sbutton.h"
@@ -28,7 +29,6 @@ constexpr int kChannelWindow = 14593;
 constexpr int kChannelList = 14594;
 constexpr int kMoveButton = 14595;
 constexpr int kModeButton = 25378;
-constexpr uint16_t kMsgChannelMove = 0x3C05;
 constexpr int8_t kClosedChannel = 2;
 
 void Ask(JFieldSceneAB& s, int nText, int nPurpose) {
@@ -113,7 +113,7 @@ int JFieldSceneAB::RequestChannelMove(int nRow) {
     m_nAutoMoveState[0] = m_nAutoMoveState[1] = 0;
     if (auto* button = dynamic_cast<SButton*>(Find(*this, kMoveButton))) button->SetEnabled(0, 0);
     if (m_pAutoHunting != nullptr) m_pAutoHunting->SendAutoHuntState(0);
-    control_events::Request(kMsgChannelMove, 20)
+    control_events::Request(kMsgGiveMoveServer, 20)
         .At<int32_t>(12, row->m_sIndex)
         .At<int32_t>(16, m_nMovePurpose)
         .Send();

@@ -14,6 +14,7 @@
 #include "field/messages/npc_talk_messages.h"
 #include "field/windows/control_events.h"
 #include "frame/login_state.h"
+#include "frame/message_types.h"
 #include "frame/msg_header.h"
 #include "frame/object_manager.h"
 #include "scene/cmsgbox.h"
@@ -35,10 +36,6 @@ constexpr int kLines = 10965;
 constexpr int kInput = 10972;
 constexpr int kServiceBox = 12049;
 constexpr int kWorldScene = 30005;
-constexpr uint16_t kMsgNpcChoice = 0x300F;
-constexpr uint16_t kMsgGuildCreate = 0x3041;
-constexpr uint16_t kMsgGiveUpTerritory = 0x3C35;
-constexpr uint16_t kMsgStopEventScene = 0x305C;
 constexpr int kSkipButton = 12055;
 constexpr int kFinishedStep = 40;
 constexpr int kGuildNameLimit = 20;
@@ -247,7 +244,7 @@ int JFieldSceneAB::OnTypedConfirmationOk() {
                 SetTextOf(s, kInput, "");
                 return 1;
             }
-            Request(kMsgGuildCreate, 48).Text(24, name, 20).Send();
+            Request(kMsgConfirmPrompt, 48).Text(24, name, 20).Send();
             SetTextOf(s, kInput, "");
             ClearFocus(s);
             Hide(s, kDialog);
@@ -264,7 +261,7 @@ int JFieldSceneAB::OnTypedConfirmationOk() {
             return 1;
         }
         case 3:
-            Request(kMsgGiveUpTerritory, 12).Send();
+            Request(kMsgPanelFlag, 12).Send();
             Hide(s, kDialog);
             return 1;
         default:

@@ -12,6 +12,7 @@
 #include "field/windows/control_events.h"
 #include "frame/edition.h"
 #include "frame/login_state.h"
+#include "frame/message_types.h"
 #include "ui/row_parts.h"
 #include "ui/sbutton.h"
 #include "ui/scontrol.h"
@@ -56,8 +57,6 @@ constexpr int kRefusedText = 1011;
 constexpr int kRowWidth = 145;
 constexpr int kRowHeight = 44;
 constexpr int kMarkCount = 8;
-constexpr uint16_t kMsgPartySettings = 0x3026;
-constexpr uint16_t kMsgPartyMemberRemove = 0x3024;
 
 bool EventPhaseABlocks(const S& s) {
     return s.m_cEventMode1099 >= 1 && s.m_cEventMode1099 <= 5;
@@ -386,7 +385,7 @@ int JFieldSceneAB::OnPartyItemModePicked(int nRow) {
 int JFieldSceneAB::OnPartySettingsApply() {
     const SListBox* exp = ListById(*this, kExpList);
     const SListBox* item = ListById(*this, kItemList);
-    Request(kMsgPartySettings, 20)
+    Request(kMsgPartyGroup, 20)
         .At<int32_t>(12, (exp != nullptr ? exp->m_nSelection : -1) + 1)
         .At<int32_t>(16, (item != nullptr ? item->m_nSelection : -1) + 1)
         .Send();

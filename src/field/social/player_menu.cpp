@@ -14,6 +14,7 @@
 #include "frame/edition.h"
 #include "frame/game_clock.h"
 #include "frame/login_state.h"
+#include "frame/message_types.h"
 #include "frame/object_manager.h"
 #include "render/framework_utils.h"
 #include "ui/scontrol.h"
@@ -40,7 +41,6 @@ constexpr uint32_t kSecondLine = 0xFFFFFF88;
 constexpr uint32_t kContactLine = 0xFFFFFFAA;
 constexpr int kFirstNonPlayer = 2048;
 constexpr DWORD kChallengeGuard = 3000;
-constexpr uint16_t kMsgChallenge = 0x202C;
 
 bool Between(int v, int lo, int hi) {
     return v >= lo && v <= hi;

@@ -100,7 +100,7 @@ void QuestName(int nQuestId, char* szOut, size_t nSize) {
 }
 
 void SendAbandon(int32_t nQuestId) {
-    control_events::Request(kMsgQuestAbandon, 16).At<int32_t>(12, nQuestId).Send();
+    control_events::Request(kMsgQuestRemoved, 16).At<int32_t>(12, nQuestId).Send();
 }
 
 }  // namespace quest_slots

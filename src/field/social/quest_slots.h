@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "field/social/quest_progress.h"
+#include "frame/message_types.h"
 
 class JFieldSceneAB;
 struct QuestRecord;
@@ -18,7 +19,6 @@ inline constexpr int kSlots = 33;
 inline constexpr int kTrackedCount = 33;
 inline constexpr int kFirstQuestId = 1;
 inline constexpr int kLastQuestId = 7167;
-inline constexpr uint16_t kMsgQuestAbandon = 0x302F;
 
 QuestProgress Read(const JFieldSceneAB& scene, int nSlot);
 void Write(JFieldSceneAB& scene, int nSlot, const QuestProgress& record);

@@ -15,6 +15,7 @@
 #include "frame/edition.h"
 #include "frame/game_clock.h"
 #include "frame/login_state.h"
+#include "frame/message_types.h"
 #include "ui/row_parts.h"
 #include "ui/sbutton.h"
 #include "ui/scontrol_container.h"
@@ -37,7 +38,6 @@ constexpr int kTimeText = 11124;
 constexpr int kColumns = 6;
 constexpr int kLevels = 4;
 constexpr int kPages = 5;
-constexpr uint16_t kMsgUpgradePlan = 0x244D;
 
 void SetShown(S& s, int nId, bool bShown) {
     if (SControl* control = s.ControlById(nId)) control->Show(bShown ? 1 : 0);

@@ -14,6 +14,7 @@
 #include "field/messages/message_support.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
+#include "frame/message_types.h"
 #include "frame/object_manager.h"
 #include "ui/navigation_rows.h"
 #include "ui/sbutton.h"
@@ -37,7 +38,6 @@ constexpr int kRankText = 29626;
 constexpr int kPointsWindow = 29621;
 constexpr int kPointsText = 29622;
 constexpr int kFirstPointsButton = 29623;
-constexpr uint16_t kMsgTitlePoints = 0x30A5;
 constexpr int kActiveTitles = 11;
 
 #pragma pack(push, 1)

@@ -15,6 +15,7 @@
 #include "field/ui/ab_interface_steps.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
+#include "frame/message_types.h"
 #include "ui/item_rows.h"
 #include "ui/row_parts.h"
 #include "ui/sbutton.h"
@@ -51,8 +52,6 @@ constexpr int kRegisterSlot = 17239;
 constexpr int kPriceInput = 17243;
 constexpr int kFeeText = 17245;
 constexpr int64_t kMoneyLimit = 2000000000;
-constexpr uint16_t kMsgSearch = 0x2446;
-constexpr uint16_t kMsgRegister = 0x2442;
 constexpr int kListingLimit = 12;
 constexpr int kWornKindLimit = 128;
 constexpr int kDurations[3] = {4, 12, 24};
@@ -218,7 +217,7 @@ int JFieldSceneAB::SendAuctionSearch() {
             return 1;
         }
     }
-    Request(kMsgSearch, 20)
+    Request(kMsgAuctionSearchRequest, 20)
         .At<uint8_t>(12, static_cast<uint8_t>(m_nAuctionCategory))
         .At<uint8_t>(13, static_cast<uint8_t>(m_nAuctionClass))
         .At<uint8_t>(14, static_cast<uint8_t>(m_nAuctionSubCategory))
@@ -358,7 +357,7 @@ int JFieldSceneAB::AskAuctionRegister() {
 }
 
 void JFieldSceneAB::SendAuctionRegister() {
-    Request(kMsgRegister, 32)
+    Request(kMsgAuctionRegister, 32)
         .At<int64_t>(16, m_llAuctionRegisterPrice)
         .At<int16_t>(24, static_cast<int16_t>(m_nAuctionDuration))
         .At<int16_t>(26, static_cast<int16_t>(m_nAuctionItemSlot))

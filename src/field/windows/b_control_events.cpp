@@ -20,11 +20,13 @@
 #include "data/ui_tables.h"
 #include "field/core/field_scene_b.h"
 #include "field/core/field_scene_rules.h"
+#include "field/messages/message_sending.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
 #include "frame/event_translator.h"
 #include "frame/game_clock.h"
 #include "frame/login_state.h"
+#include "frame/message_types.h"
 #include "frame/msg_header.h"
 #include "frame/object_manager.h"
 #include "frame/veyl_app.h"
@@ -54,15 +56,6 @@ namespace {
 
 using S = JFieldSceneB;
 using R = Row<S>;
-
-constexpr uint16_t kMsgRequest3C69 = 0x3C69;
-constexpr uint16_t kMsgMountChange = 0x305D;
-constexpr uint16_t kMsgEventRequest = 0x3064;
-constexpr uint16_t kMsgInfoQuery = 0x202C;
-constexpr uint16_t kMsgSort = 0x202E;
-constexpr uint16_t kMsgReady = 0x3098;
-constexpr uint16_t kMsgPendingAnswer = 0x3F21;
-constexpr uint16_t kMsgFishingAnswer = 0x3063;
 constexpr int kPlainLook = 999;
 constexpr int kBagDrag = 1;
 constexpr int kLookColumns = 6;
@@ -131,11 +124,6 @@ static_assert(offsetof(MSG_InfoQuery, szName) == 16);
 static_assert(sizeof(MSG_Sort) == 16);
 static_assert(sizeof(MSG_Ready) == 16);
 static_assert(sizeof(MSG_PendingAnswer) == 16);
-
-void SendHeaderOnly(int nType) {
-    MSG_HeaderOnly msg{};
-    SendRequest(msg, nType);
-}
 
 // The mount change refuses every step while the server has not answered the last one.
 bool MountServiceBusy(S& s) {
@@ -286,7 +274,7 @@ void QueryPran(S& s, int, int) {
         std::snprintf(msg.szName, sizeof(msg.szName), "%.*s", static_cast<int>(sizeof(s.m_szMenuPlayerName)),
                       s.m_szMenuPlayerName);
     }
-    SendRequest(msg, kMsgInfoQuery);
+    SendRequest(msg, kMsgChallenge);
     s.m_dwInfoQueryTime = GameTime();
 }
 
@@ -299,7 +287,7 @@ void RequestReady(S& s, int, int) {
         return;
     }
     MSG_Ready msg{};
-    SendRequest(msg, kMsgReady);
+    SendRequest(msg, kMsgEventRewardSlot);
     s.m_nSkillWaitTotal = 0;
     s.m_nSkillWaitSkill = 0;
 }
@@ -670,7 +658,7 @@ void JFieldSceneB::ConfirmMountChange() {
         AddSystemRow(StrDef(1602));
     }
     m_nProcessSlot[0] = -1;
-    SendRequest(msg, kMsgMountChange);
+    SendRequest(msg, kMsgEventAppearance);
 }
 
 // ---- the four-tab panel beside the bag ----
@@ -701,7 +689,7 @@ int JFieldSceneB::OnEscapeStep() {
     auto sendFishingEnd = []() {
         MSG_FishingAnswer msg{};
         msg.nValue = -1;
-        SendRequest(msg, kMsgFishingAnswer);
+        SendRequest(msg, kMsgGaugeSkillResult);
     };
     const bool gaugeShown = field_ui::Shown(m_pFishingWnd);
     if ((m_dwFishSwingStart != 0 || m_dwFishReelStart != 0) && gaugeShown) {

@@ -17,6 +17,7 @@
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
 #include "frame/login_state.h"
+#include "frame/message_types.h"
 #include "frame/msg_header.h"
 #include "ui/sbutton.h"
 #include "ui/scontrol_container.h"
@@ -31,10 +32,6 @@ using field_rules::SendRequest;
 namespace {
 
 using S = JFieldSceneB;
-
-constexpr uint16_t kMsgRegister = 0x308F;
-constexpr uint16_t kMsgCancel = 0x3091;
-constexpr uint16_t kMsgJoin = 0x3092;
 constexpr int kGroupSize = 17;
 // A dungeon row holds the levels of four bands.
 constexpr int kMaxBands = kDungeonLevels;
@@ -297,7 +294,7 @@ void JFieldSceneB::RegisterPartyMatch() {
         msg.byPurpose = static_cast<uint8_t>(m_nPmChoice[0] + 1);
         msg.byDetail = static_cast<uint8_t>(m_nPmChoice[1]);
         msg.byBand = static_cast<uint8_t>(m_nPmChoice[2]);
-        SendRequest(msg, kMsgRegister);
+        SendRequest(msg, kMsgPartyMatchEntry);
         return;
     }
     if (m_wPartyLeader != 0 && m_wPartyLeader != OwnCharacterId) {

@@ -18,6 +18,7 @@
 #include "field/windows/control_events.h"
 #include "frame/edition.h"
 #include "frame/login_state.h"
+#include "frame/message_types.h"
 #include "frame/object_manager.h"
 #include "scene/cmsgbox.h"
 #include "ui/battle_rows.h"
@@ -116,13 +117,6 @@ constexpr int kMapIds = 6;
 constexpr int kGoalValues = 5;
 constexpr int kTimeLimits = 4;
 constexpr int kExtraLimits = 5;
-
-// Requests.
-constexpr int kMsgCreateRoom = 0x200C;
-constexpr int kMsgJoinRoom = 0x200D;
-constexpr int kMsgLeaveRoom = 0x200E;
-constexpr int kMsgStartBattle = 0x200F;
-constexpr int kMsgApplySettings = 0x2011;
 
 using S = JFieldScene;
 

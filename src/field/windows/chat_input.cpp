@@ -227,7 +227,7 @@ int JFieldSceneAB::SendChat(const char* szText) {
         } else {
             MSG_NameRequest request{};
             std::memcpy(request.szName, name, std::strlen(name));
-            field_rules::SendRequest(request, kMsgNameRequest);
+            field_rules::SendRequest(request, kMsgPartyInvite);
         }
         CloseWindow8196();
         return 1;
@@ -292,7 +292,7 @@ int JFieldSceneAB::SendChat(const char* szText) {
             MSG_Emote emote{};
             emote.nMotion = motion;
             emote.nWave = motion == kEmoteWaveMotion ? 1 : 0;
-            field_rules::SendRequest(emote, kMsgEmote);
+            field_rules::SendRequest(emote, kMsgMotion);
         }
     }
     BuildChatPrefix(line, g_Options.ChatType == 0 ? 1 : 0);

@@ -6,13 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "frame/message_types.h"
 #include "frame/msg_header.h"
-
-inline constexpr uint16_t kMsgTimeQuery = 0x2002;
-inline constexpr uint16_t kMsgNameRequest = 0x3022;
-inline constexpr uint16_t kMsgEmote = 0x3004;
-inline constexpr uint16_t kMsgChatFilters = 0x3028;
-inline constexpr uint16_t kMsgItemChat = 0x202D;
 
 // The chat input and its box, the mode button, the mode menu and its first entry (modes 0..6, then
 // the loud mode's entry), the chat list's two size buttons.

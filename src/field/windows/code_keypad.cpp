@@ -11,6 +11,7 @@
 #include "field/core/field_scene_rules.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
+#include "frame/message_types.h"
 #include "frame/msg_header.h"
 #include "platform/system/system.h"
 #include "ui/sbutton.h"
@@ -19,8 +20,6 @@
 using field_rules::SendRequest;
 
 namespace {
-
-constexpr int kMsgKeypadAnswer = 0x3C6E;
 constexpr int kShufflePasses = 5;
 constexpr int kKeyCount = 10;
 constexpr int kMaskText = 859;

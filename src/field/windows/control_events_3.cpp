@@ -16,6 +16,7 @@
 #include "frame/edition.h"
 #include "frame/log.h"
 #include "frame/login_state.h"
+#include "frame/message_types.h"
 #include "frame/msg_header.h"
 #include "render/framework_utils.h"
 #include "ui/sbutton.h"
@@ -29,9 +30,6 @@ namespace {
 
 using S = JFieldSceneAB;
 using R = Row<S>;
-
-constexpr uint16_t kMsgPartyInvite = 0x3022;
-constexpr uint16_t kMsgCashPoints = 0x3C34;
 constexpr int kTextNotHere = 2361;
 constexpr int kTextNoAuctionRegister = 858;
 constexpr int kTextCollectRefused = 1450;

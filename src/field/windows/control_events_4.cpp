@@ -21,6 +21,7 @@
 #include "frame/event_translator.h"
 #include "frame/game_clock.h"
 #include "frame/login_state.h"
+#include "frame/message_types.h"
 #include "frame/msg_header.h"
 #include "frame/object_manager.h"
 #include "frame/veyl_app.h"
@@ -43,10 +44,6 @@ namespace {
 
 using S = JFieldSceneAB;
 using R = Row<S>;
-
-constexpr uint16_t kMsgNationOptions = 0x3C33;
-constexpr uint16_t kMsgRelicRequest = 0x244E;
-constexpr uint16_t kMsgGuildName = 0x201D;
 constexpr int kTextHomePageBox = 364;
 constexpr int kTextHomePage = 1081;
 constexpr int kTextBadStatAmount = 351;
@@ -162,7 +159,7 @@ void SendNationOptions(S& s, int, int) {
     Hide(s, 11152);
     MSG_NationOptions msg{};
     msg.nMask = s.m_nWnd11152Mask;
-    field_rules::SendRequest(msg, kMsgNationOptions);
+    field_rules::SendRequest(msg, kMsgSwitches);
 }
 
 // ---- the hot-key settings window: edits change the bindings at once; close and cancel put back

@@ -17,6 +17,7 @@
 #include "field/windows/control_events.h"
 #include "frame/embedded_browser.h"
 #include "frame/login_state.h"
+#include "frame/message_types.h"
 #include "frame/msg_header.h"
 #include "frame/veyl_app.h"
 #include "render/framework_utils.h"
@@ -30,9 +31,6 @@ namespace {
 
 using S = JFieldSceneAB;
 using R = Row<S>;
-
-constexpr uint16_t kMsgExchangeSlot = 0x3F2E;
-constexpr uint16_t kMsgPuzzle = 0x3F34;
 constexpr int kSortButtons = 4;
 constexpr int kTextLevelTooLow = 2024;
 constexpr int kPuzzleCoupons = 24;
@@ -160,7 +158,7 @@ int AskExchangeSlot(S& s, int nRow, int nSlot) {
             msg.nKind = 2;
             msg.nRow = nRow;
             msg.nSlot = nSlot;
-            field_rules::SendRequest(msg, kMsgExchangeSlot);
+            field_rules::SendRequest(msg, kMsgEventEntryFlags);
             return 1;
         }
         case 1:

@@ -9,7 +9,9 @@
 #include "data/strdef_table.h"
 #include "field/core/field_scene_ab.h"
 #include "field/core/field_scene_rules.h"
+#include "field/messages/message_sending.h"
 #include "field/windows/control_events.h"
+#include "frame/message_types.h"
 #include "frame/msg_header.h"
 #include "scene/cmsgbox.h"
 #include "ui/sbutton.h"
@@ -27,8 +29,6 @@ namespace control_events {
 namespace {
 
 constexpr int kItemRowKind = 733;
-constexpr uint16_t kMsgItemRowFirst = 0x3F2F;
-constexpr uint16_t kMsgItemRowSecond = 0x3F33;
 constexpr uint8_t kItemRowSubKind = 5;
 
 #pragma pack(push, 1)
@@ -226,7 +226,7 @@ void Request::SendAs(int nSender) {
     header.SenderId = static_cast<uint16_t>(nSender);
     header.Type = static_cast<uint16_t>(m_nType);
     std::memcpy(m_Bytes, &header, std::min(sizeof(header), m_nSize));
-    if (g_pApp != nullptr) g_pApp->SendPacket(reinterpret_cast<char*>(m_Bytes), static_cast<int>(m_nSize));
+    SendClientMessage(m_Bytes, static_cast<int>(m_nSize));
 }
 
 bool ReadDecimal(const char* szText, int64_t* pValue) {
@@ -247,8 +247,8 @@ bool SendItemRowRequest(const ItemInstance& item, int nRow, int16_t sSource, int
     const ItemRecord* record = game_tables::FindItem(item.wItemId);
     if (record == nullptr || record->sKind != kItemRowKind) return false;
     int type = 0;
-    if (record->nLevel == 1) type = kMsgItemRowFirst;
-    if (record->nLevel == 2) type = kMsgItemRowSecond;
+    if (record->nLevel == 1) type = kMsgCombine5Answer;
+    if (record->nLevel == 2) type = kMsgCombine10Answer;
     if (type == 0) return false;
     MSG_ItemRowRequest msg{};
     msg.bySubKind = kItemRowSubKind;

@@ -16,6 +16,7 @@
 #include "frame/event_translator.h"
 #include "frame/game_clock.h"
 #include "frame/login_state.h"
+#include "frame/message_types.h"
 #include "frame/msg_header.h"
 #include "scene/cmsgbox.h"
 #include "ui/sgrid_box.h"
@@ -29,9 +30,6 @@ namespace {
 
 using S = JFieldScene;
 using R = Row<S>;
-
-constexpr uint16_t kMsgMoneyAmount = 0x2461;
-constexpr uint16_t kMsgBattleRoomWindow = 0x304F;
 constexpr int kTextMoneyHeld = 52;
 constexpr int kTextNoBaseItem = 1249;
 constexpr int kTextNoRequestRight = 1393;

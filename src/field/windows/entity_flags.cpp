@@ -10,6 +10,7 @@
 #include "field/core/field_scene.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
+#include "frame/message_types.h"
 #include "frame/object_manager.h"
 #include "ui/scontrol.h"
 #include "ui/slist_box.h"
@@ -24,7 +25,6 @@ constexpr int kNationEffects[2] = {1378, 1379};
 constexpr int kEndedBuffEffect = 77;
 constexpr uint8_t kEndedBuffBit = 0x02;
 constexpr int kEndedAbilities[2] = {72, 241};
-constexpr int kMsgEndBuff = 0x3029;
 constexpr int kFirstMonsterId = 2048;
 constexpr int kUseEffect = 11;
 constexpr int kUseMotion = 24;
@@ -62,7 +62,7 @@ void ApplyBuffEnding(JFieldSceneAB& scene, JHuman& human, bool bFlag) {
     if (&human == scene.m_pMyHuman) {
         for (int ability : kEndedAbilities) {
             const int buff = BASE_FindBuffByAbility(&scene.OwnRecord(), ability, 0);
-            if (buff > 0) control_events::Request(kMsgEndBuff, 16).At<int32_t>(12, buff).Send();
+            if (buff > 0) control_events::Request(kMsgAction, 16).At<int32_t>(12, buff).Send();
         }
     }
     if (human.m_nId < kFirstMonsterId) {

@@ -10,6 +10,7 @@
 #include "field/core/field_scene.h"
 #include "field/core/field_scene_rules.h"
 #include "field/windows/control_events.h"
+#include "frame/message_types.h"
 #include "frame/msg_header.h"
 #include "frame/object_manager.h"
 #include "navigation/auto_hunting.h"
@@ -30,8 +31,6 @@ constexpr int kWindow22961 = 22961;
 constexpr uint8_t kEventSceneWaiting = 1;
 constexpr int kSystemWindow = 12801;
 constexpr int kTimedActionKind6 = 6;
-constexpr uint16_t kMsgStopEventScene = 0x305C;
-constexpr uint16_t kMsgCameraPathEnd = 0x300F;
 constexpr int kCameraPathEndValue = 8;
 constexpr int kCountdownStoppedText = 886;
 constexpr int kServerMoveStoppedText = 887;
@@ -179,7 +178,7 @@ bool CameraPathPlays(S& s) {
 void SendCameraPathEnd(S&) {
     MSG_CameraPathEnd msg{};
     msg.nValue = kCameraPathEndValue;
-    field_rules::SendRequest(msg, kMsgCameraPathEnd);
+    field_rules::SendRequest(msg, kMsgNpcChoice);
 }
 
 bool TextInputFocused(S& s) {

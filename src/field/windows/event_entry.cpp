@@ -14,6 +14,7 @@
 #include "field/windows/follow_target.h"
 #include "frame/event_translator.h"
 #include "frame/game_clock.h"
+#include "frame/message_types.h"
 #include "frame/object_manager.h"
 #include "scene/cmsgbox.h"
 #include "ui/battle_rows.h"
@@ -26,14 +27,6 @@
 using control_events::Request;
 
 namespace {
-
-constexpr uint16_t kMsgEntryRequest = 0x3C71;
-constexpr uint16_t kMsgEntryAnswer = 0x3C75;
-constexpr uint16_t kMsgSlotSelection = 0x3055;
-constexpr uint16_t kMsgChoice = 0x2008;
-constexpr uint16_t kMsgPendingConfirm = 0x2013;
-constexpr uint16_t kMsgKeepAlive = 0x3059;
-constexpr uint16_t kMsgExchangeRequest = 0x3F2E;
 
 constexpr int kEntryAsk = 1;
 constexpr int kEntrySecond = 2;
@@ -120,7 +113,7 @@ void JFieldSceneAB::RequestEntry() {
         return;
     }
     if (m_dwEntryRequestTime == 0) {
-        Request(kMsgEntryRequest, 24).At<int32_t>(12, kEntryAsk).Send();
+        Request(kMsgMatchEntryResult, 24).At<int32_t>(12, kEntryAsk).Send();
         m_dwEntryRequestTime = GameTime();
         return;
     }
@@ -129,24 +122,24 @@ void JFieldSceneAB::RequestEntry() {
 }
 
 void JFieldSceneAB::SendEntryCode2() {
-    Request(kMsgEntryRequest, 24).At<int32_t>(12, kEntrySecond).Send();
+    Request(kMsgMatchEntryResult, 24).At<int32_t>(12, kEntrySecond).Send();
 }
 
 void JFieldSceneAB::CancelEntry() {
-    Request(kMsgEntryRequest, 24).At<int32_t>(12, kEntryCancel).Send();
+    Request(kMsgMatchEntryResult, 24).At<int32_t>(12, kEntryCancel).Send();
     m_bEntryWait = 0;
     m_bEntryOpen = 0;
     ClearEntryKey();
 }
 
 void JFieldSceneAB::SendEntryAccept() {
-    Request(kMsgEntryAnswer, 20).At<int32_t>(12, 1).Send();
+    Request(kMsgMatchEntryOpened, 20).At<int32_t>(12, 1).Send();
     HideEntryWindows(*this);
     m_bEntryWait = 1;
 }
 
 void JFieldSceneAB::SendEntryDecline(const char* szText) {
-    Request(kMsgEntryAnswer, 20).At<int32_t>(12, 0).Send();
+    Request(kMsgMatchEntryOpened, 20).At<int32_t>(12, 0).Send();
     HideEntryWindows(*this);
     if (m_pMessageBox != nullptr) m_pMessageBox->Show(0);
     const char* text = szText != nullptr ? szText : "";
@@ -167,7 +160,7 @@ void JFieldSceneAB::SendSlotSelection(int nButtonId) {
         return;
     }
     const bool accept = nButtonId == kSlotAcceptButton;
-    Request(kMsgSlotSelection, 16).At<int32_t>(12, accept ? 1 : 0).Send();
+    Request(kMsgMatchingAccepted, 16).At<int32_t>(12, accept ? 1 : 0).Send();
     if (nButtonId == kSlotDeclineButton) {
         field_ui::Hide(m_pSlotSelectWnd);
         if (m_pControlContainer != nullptr) m_pControlContainer->SetFocus(nullptr);
@@ -257,7 +250,7 @@ void JFieldSceneAB::UpdatePeriodicRequest(DWORD dwTime) {
         m_nPeriodicRequest = 0;
         return;
     }
-    Request(kMsgKeepAlive, 16).Send();
+    Request(kMsgPeriodicRequestOff, 16).Send();
     m_dwPeriodicQuerySent = dwTime;
 }
 
@@ -266,7 +259,7 @@ void JFieldSceneAB::UpdatePeriodicRequest(DWORD dwTime) {
 void JFieldSceneAB::OnWindow28704Button(int nButton) {
     if (nButton == 1) {
         if (IsControlShown(kRewardPanel)) return;
-        Request(kMsgExchangeRequest, 24).At<int32_t>(12, 1).At<int32_t>(16, 0).Send();
+        Request(kMsgEventEntryFlags, 24).At<int32_t>(12, 1).At<int32_t>(16, 0).Send();
         m_nEventEntryFlag = 1;
         return;
     }

@@ -24,6 +24,7 @@
 #include "field/windows/control_events.h"
 #include "field/windows/tooltip_fill.h"
 #include "frame/game_clock.h"
+#include "frame/message_types.h"
 #include "frame/object_manager.h"
 #include "frame/options.h"
 #include "render/text_measure.h"
@@ -44,7 +45,6 @@ constexpr int kKindTextList = 17;
 constexpr int kKindPranDisplay = 70;
 constexpr int kKindKeypad = 71;
 constexpr int kKindMountChange = 519;
-constexpr int kMsgPranDisplay = 0x3F33;
 constexpr int kPranDisplaySubKind = 7;
 constexpr int kMountChangeMode = 12;
 constexpr int kMountBusyText = 1610;
@@ -64,10 +64,6 @@ constexpr uint32_t kConfirmColour = 0x55FFFFFF;
 constexpr uint32_t kLineColour = 0xFFFFFFFF;
 constexpr int kLineStyle = 0;
 constexpr int kTitleTexts[3] = {1925, 0, 1926};
-
-constexpr int kMsgSelection = 0x308D;
-constexpr int kMsgRoomChoice = 0x308E;
-constexpr int kMsgEventConfirm = 0x3090;
 constexpr int kRoomChoiceText = 735;
 
 // The window's controls in the order the interface build binds them.
@@ -115,7 +111,7 @@ int JFieldSceneB::UseItemKind(int nItemId, int nSlot, int) {
             return 1;
         case kKindPranDisplay:
             m_nPranDisplayItemSlot = nSlot;
-            control_events::Request(kMsgPranDisplay, 24)
+            control_events::Request(kMsgCombine10Answer, 24)
                 .At<int32_t>(12, kPranDisplaySubKind)
                 .At<uint8_t>(16, static_cast<uint8_t>(g_Options.Pran))
                 .Send();
@@ -222,11 +218,11 @@ void JFieldSceneB::OnEventListChoice(int nRow) {
     std::snprintf(text, sizeof(text), "%s : %s", StrDef(kRoomChoiceText), title);
     field_ui::SetText(m_pPmPopupControls[1], text);  // 22787
     field_ui::Show(m_pPmPopupControls[0], 1);        // 22784
-    control_events::Request(kMsgRoomChoice, 16).At<int32_t>(12, room->m_sRoom).Send();
+    control_events::Request(kMsgPartyMatchMembers, 16).At<int32_t>(12, room->m_sRoom).Send();
 }
 
 void JFieldSceneB::SendEventConfirm() {
-    control_events::Request(kMsgEventConfirm, 16)
+    control_events::Request(kMsgPartyMatchSettings, 16)
         .At<uint8_t>(12, static_cast<uint8_t>(m_nPmChoice[0] + 1))
         .At<uint8_t>(13, static_cast<uint8_t>(m_nPmChoice[1]))
         .At<uint8_t>(14, static_cast<uint8_t>(m_nPmChoice[2]))
@@ -237,7 +233,7 @@ void JFieldSceneB::SendSelection() {
     for (int32_t choice : m_nPmChoice) {
         if (choice < 0) return;
     }
-    control_events::Request(kMsgSelection, 16)
+    control_events::Request(kMsgPartyMatchList, 16)
         .At<uint8_t>(12, m_cPmPage)
         .At<uint8_t>(13, static_cast<uint8_t>(m_nPmChoice[0] + 1))
         .At<uint8_t>(14, static_cast<uint8_t>(m_nPmChoice[1]))

@@ -15,6 +15,7 @@
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
 #include "field/windows/hud_text.h"
+#include "frame/message_types.h"
 #include "frame/object_manager.h"
 #include "frame/skill_sets.h"
 #include "frame/veyl_app.h"
@@ -38,8 +39,6 @@ constexpr DWORD kQuestRefreshDelay = 1000;
 constexpr DWORD kAltCaptionPeriod = 3000;
 constexpr int kAltCaptionControl = 10843;
 constexpr int kQuestList = 12296;
-
-constexpr int kMsgFacing = 0x3005;
 constexpr DWORD kFacingDelay = 300;
 constexpr float kDegreesPerRadian = 180.0f / 3.1415927f;
 constexpr float kLargestHeading = 2.0e9f;
@@ -160,7 +159,7 @@ void JFieldSceneAB::SendFacing(DWORD dwTime) {
     const float degrees = m_pMyHuman != nullptr ? m_pMyHuman->m_fFacing * kDegreesPerRadian : 0.0f;
     const int32_t heading =
         std::isfinite(degrees) && std::fabs(degrees) < kLargestHeading ? static_cast<int32_t>(degrees) : 0;
-    control_events::Request(kMsgFacing, 16).At<int32_t>(12, heading).Send();
+    control_events::Request(kMsgObjectRotate, 16).At<int32_t>(12, heading).Send();
 }
 
 void JFieldSceneAB::UpdateCountdownText(DWORD dwTime) {

@@ -23,6 +23,7 @@
 #include "frame/event_translator.h"
 #include "frame/game_clock.h"
 #include "frame/login_state.h"
+#include "frame/message_types.h"
 #include "frame/object_manager.h"
 #include "frame/skill_sets.h"
 #include "ui/hotkey_rows.h"
@@ -80,10 +81,6 @@ constexpr int kServerHotKeySlots = 24;
 constexpr int kFirstPranSkill = 5761;
 constexpr uint32_t kPranBarKind = 3;
 constexpr int kPranSkillBases[] = {5761, 5861, 5961};
-constexpr uint16_t kMsgMergeStacks = 0x3032;
-constexpr uint16_t kMsgExchangeMove = 0x2C51;
-constexpr uint16_t kMsgHotKeySlot = 0x301E;
-constexpr uint16_t kMsgSplitPurpose = 0x3033;
 constexpr int kSplitCaptionA = 219;
 constexpr int kSplitCaptionB = 218;
 constexpr int kSplitDigits = 4;
@@ -243,14 +240,14 @@ MSG_ItemMove MoveRequest(ItemSlotRef dest, ItemSlotRef source) {
     MSG_ItemMove msg{};
     msg.Header.Size = sizeof(msg);
     msg.Header.SenderId = static_cast<uint16_t>(OwnCharacterId);
-    msg.Header.Type = kMsgItemMove;
+    msg.Header.Type = kMsgMoveItem;
     msg.Dest = dest;
     msg.Source = source;
     return msg;
 }
 
 void SendHotKeySlot(int nSlot, int nKind, int nId) {
-    Request(kMsgHotKeySlot, 24).At<int32_t>(12, nSlot).At<int32_t>(16, nKind).At<int32_t>(20, nId).Send();
+    Request(kMsgHotkeySlot, 24).At<int32_t>(12, nSlot).At<int32_t>(16, nKind).At<int32_t>(20, nId).Send();
 }
 
 void SendExchange(int nDest, int nSource, int nDestSlot, int nSourceSlot, int nSender) {
@@ -281,7 +278,7 @@ void AskSplit(S& s, const ItemInstance& item, int nSlot, int nContainer, bool bH
     const ItemRecord* record = RecordOf(&item);
     if (record == nullptr || record->sStackKind <= 0 || item.wCount <= 1 || !bHasRoom) return;
     const int bound = std::min(item.wCount - 1, record->sMaxStack - 1);
-    s.OpenAmountDialog(kMsgSplitPurpose, kSplitCaptionA, kSplitCaptionB, kSplitDigits, bound);
+    s.OpenAmountDialog(kMsgSplitStack, kSplitCaptionA, kSplitCaptionB, kSplitDigits, bound);
     s.m_AmountDialog.nArg1 = nSlot;
     s.m_AmountDialog.nArg2 = nContainer;
 }
@@ -377,7 +374,7 @@ bool SkillDragBlocked(S& s) {
 bool SendItemMove(JFieldSceneAB& s, ItemSlotRef dest, ItemSlotRef source) {
     MSG_ItemMove msg = MoveRequest(dest, source);
     if (s.CanCombineItemSlots(reinterpret_cast<const char*>(&msg)) != 0) return false;
-    field_rules::SendRequest(msg, kMsgItemMove);
+    field_rules::SendRequest(msg, kMsgMoveItem);
     return true;
 }
 

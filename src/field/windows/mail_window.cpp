@@ -21,6 +21,7 @@
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
 #include "frame/game_clock.h"
+#include "frame/message_types.h"
 #include "platform/text/code_page.h"
 #include "ui/item_rows.h"
 #include "ui/row_parts.h"
@@ -66,7 +67,6 @@ constexpr int kMailList = 17303;
 constexpr int kMailPageText = 17308;
 constexpr int kMailCountText = 17310;
 constexpr DWORD kRepeatGuard = 1000;
-constexpr uint16_t kMsgMailAction = 0x3F18;
 constexpr int kNotInList = kMailEntryCount;
 constexpr int64_t kPostage = 500;
 constexpr int64_t kMoneyCap = 200000000;
@@ -184,7 +184,7 @@ int OpenMailPosition(const S& s) {
 
 void SendMailAction(const int32_t (&nKey)[2], int nPosition, int nAction) {
     const int position = nPosition >= 0 && nPosition < kMailEntryCount ? nPosition : kNotInList;
-    Request(kMsgMailAction, 32)
+    Request(kMsgMailView, 32)
         .At<int32_t>(16, nKey[0])
         .At<int32_t>(20, nKey[1])
         .At<uint8_t>(28, static_cast<uint8_t>(position))

@@ -15,6 +15,7 @@
 #include "field/windows/control_events.h"
 #include "field/windows/interface_files.h"
 #include "field/windows/region_map.h"
+#include "frame/message_types.h"
 #include "frame/options.h"
 #include "ui/row_parts.h"
 #include "ui/sbutton.h"
@@ -51,7 +52,6 @@ static_assert(sizeof(MinimapMarkerMessage) == 20);
 static_assert(offsetof(MinimapMarkerMessage, nKind) == 12);
 static_assert(offsetof(MinimapMarkerMessage, sX) == 16);
 static_assert(offsetof(MinimapMarkerMessage, sZ) == 18);
-constexpr int kMsgMinimapMarker = 0x303B;
 // The marker must lie within the minimap's circle of 64 pixels.
 constexpr float kMinimapRadius = 64;
 constexpr float kZoomFactor[3] = {2.0f, 1.0f, 0.5f};
@@ -223,7 +223,7 @@ int JFieldSceneAB::SendMinimapMarker(int) {
             msg.nKind = kind;
             msg.sX = static_cast<int16_t>(x);
             msg.sZ = static_cast<int16_t>(z);
-            field_rules::SendRequest(msg, kMsgMinimapMarker);
+            field_rules::SendRequest(msg, kMsgMarker);
         }
     }
     m_nMinimapMarkerKind = -1;

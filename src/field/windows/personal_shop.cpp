@@ -19,6 +19,7 @@
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
 #include "frame/login_state.h"
+#include "frame/message_types.h"
 #include "frame/msg_header.h"
 #include "frame/object_manager.h"
 #include "render/framework_utils.h"
@@ -35,8 +36,6 @@ using namespace control_events;
 namespace {
 
 using S = JFieldSceneAB;
-
-constexpr uint16_t kMsgOpenShop = 0x3019;
 constexpr int kOfferEntries = kRequest3019Entries;
 constexpr int kTitleBytes = 32;
 constexpr uint16_t kShopAttribute = 4;
@@ -183,7 +182,7 @@ int JFieldSceneAB::OpenPersonalShop() {
     for (const ShopOfferEntry& entry : record.Entries) sum += static_cast<uint64_t>(entry.llPrice);
     m_llPersonalShopSum = static_cast<int64_t>(sum);
     record.sOwnId = static_cast<int16_t>(OwnCharacterId);
-    field_rules::SendRequest(record, kMsgOpenShop);
+    field_rules::SendRequest(record, kMsgTradeOffer);
     std::memcpy(m_Request3019, &record, sizeof(record));
     CloseWindow9809();
     return 1;

@@ -18,6 +18,7 @@
 #include "frame/deploy_settings.h"
 #include "frame/edition.h"
 #include "frame/game_clock.h"
+#include "frame/message_types.h"
 #include "frame/object_manager.h"
 #include "frame/options.h"
 #include "platform/window/message_box.h"
@@ -59,7 +60,6 @@ constexpr int kItemCodeLength = 16;
 constexpr int kItemCodeDescription = 17952;
 constexpr int kRequestKind = 17427;
 constexpr int kGiftKind = 17492;
-constexpr uint16_t kMsgItemCode = 0x2F05;
 constexpr int kChargePromptWindow = 17473;
 
 // The page the shop shows and its page count, in the shop's two page values.

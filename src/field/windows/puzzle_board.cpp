@@ -17,6 +17,7 @@
 #include "field/windows/control_events.h"
 #include "field/windows/tooltip_fill.h"
 #include "frame/game_clock.h"
+#include "frame/message_types.h"
 #include "platform/system/system.h"
 #include "ui/quest_rows.h"
 #include "ui/sbutton.h"
@@ -37,7 +38,6 @@ constexpr int kSwaps = 200;
 constexpr DWORD kBlinkPeriod = 400;
 constexpr DWORD kStepPeriod = 40;
 constexpr int kStepSound = 2460;
-constexpr int kMsgPuzzleStop = 0x202B;
 constexpr int kOpenTexts[2] = {1941, 1942};
 constexpr int kResultTexts[2] = {1943, 1944};
 constexpr int kEffectSize = 106;

@@ -16,6 +16,7 @@
 #include "field/windows/control_events.h"
 #include "field/windows/interface_files.h"
 #include "frame/game_clock.h"
+#include "frame/message_types.h"
 #include "frame/msg_header.h"
 #include "frame/object_manager.h"
 #include "ui/sbutton.h"
@@ -57,8 +58,6 @@ constexpr int kMarkerKindFirst = 11841;
 constexpr int kMarkerKinds = 3;
 constexpr int kZoneOnlyKind = 2;
 constexpr int kZoneOnlyText = 802;
-
-constexpr uint16_t kMsgRelicList = 0x3C83;
 constexpr int kRelicKindList = 17975;
 constexpr int kRelicKindText = 17973;
 constexpr int kRelicList = 17980;
@@ -297,7 +296,7 @@ int JFieldSceneAB::OnList17980(int, int nRow) {
     Hide(*this, kRelicList);
     if (g_pObjectManager != nullptr) g_pObjectManager->m_nRelicIndex = nRow;
     SetTextOf(*this, kRelicListText, StrDef(kRelicRowText + nRow));
-    Request(kMsgRelicList, sizeof(MSG_Header)).Send();
+    Request(kMsgRelicData, sizeof(MSG_Header)).Send();
     Hide(*this, kRelicHidden[0]);
     if (IsControlShown(kRelicWindow17990)) {
         Hide(*this, kRelicWindow17990);

@@ -17,6 +17,7 @@
 #include "field/windows/control_events.h"
 #include "frame/edition.h"
 #include "frame/game_clock.h"
+#include "frame/message_types.h"
 #include "frame/object_manager.h"
 #include "ui/row_parts.h"
 #include "ui/scontrol_container.h"
@@ -56,8 +57,6 @@ constexpr int kTimedSkillLength = 4000;
 constexpr int kActionButtons = 36;
 constexpr int kLearnedListRows = 20;
 constexpr int kLearnedLists = 3;
-constexpr uint16_t kMsgAction = 0x3029;
-constexpr uint16_t kMsgMountSkill = 0x2018;
 constexpr int kEquipSlotMountItem = 9;
 constexpr int kMountSkills = 2;
 constexpr int kEmotionPanel = 16644;

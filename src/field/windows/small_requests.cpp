@@ -15,6 +15,7 @@
 #include "field/messages/item_cells.h"
 #include "field/windows/control_events.h"
 #include "frame/game_clock.h"
+#include "frame/message_types.h"
 #include "frame/msg_header.h"
 #include "ui/item_rows.h"
 #include "ui/scontrol_container.h"
@@ -29,13 +30,6 @@ using control_events::Request;
 namespace {
 
 constexpr DWORD kSpacing = 500;
-constexpr uint16_t kMsgPartyMemberInfo = 0x3039;
-constexpr uint16_t kMsgPremiumShop = 0x200A;
-constexpr uint16_t kMsgDevirInfo = 0x3852;
-constexpr uint16_t kMsgMailList = 0x3F17;
-constexpr uint16_t kMsgEntityInfo = 0x3006;
-constexpr uint16_t kMsgSelectedEntry = 0x3C31;
-constexpr uint16_t kMsgPranStep = 0x2026;
 constexpr int kSiegeRowBytes = 24;
 constexpr int kSiegeSecondHalf = 10;
 constexpr int kMailbox = 17297;
@@ -91,7 +85,7 @@ void JFieldSceneAB::RequestPartyMemberInfo() {
     if (target == nullptr || target->m_bPartyMember == 0) return;
     if (m_pMyHuman != nullptr && m_pMyHuman->m_bPartyMember == 0) return;
     if (!Spaced(&m_dwPartyInfoTime)) return;
-    Request(kMsgPartyMemberInfo, 20).At<int32_t>(12, target->m_nId).At<int32_t>(16, 0).Send();
+    Request(kMsgTargetSelection, 20).At<int32_t>(12, target->m_nId).At<int32_t>(16, 0).Send();
 }
 
 void JFieldSceneAB::SendRequest200A() {
@@ -123,18 +117,18 @@ void JFieldSceneAB::RequestEntityInfo(int nId, int nKind) {
         free = human != nullptr && human->m_sSkinType < 0;
     }
     if (!free || !Spaced(&m_dwEntityInfoTime)) return;
-    Request(kMsgEntityInfo, 20).At<int32_t>(12, nId).At<int32_t>(16, nKind).Send();
+    Request(kMsgEntityInfoRequest, 20).At<int32_t>(12, nId).At<int32_t>(16, nKind).Send();
 }
 
 void JFieldSceneAB::SendSelectedEntry(int nRow, int bSecondHalf) {
     if (nRow < 0) return;
     const Siege02Record* row = game_tables::FindSiege02(nRow + (bSecondHalf != 0 ? kSiegeSecondHalf : 0));
     if (row == nullptr) return;
-    Request(kMsgSelectedEntry, 60).Bytes(12, row, kSiegeRowBytes).Send();
+    Request(kMsgColourRecord, 60).Bytes(12, row, kSiegeRowBytes).Send();
 }
 
 void JFieldSceneAB::SendRequest2026() {
-    SendBare(kMsgPranStep);
+    SendBare(kMsgGiftTaken);
 }
 
 void JFieldSceneAB::ForwardPacket(const char* pMsg) {

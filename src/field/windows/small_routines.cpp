@@ -21,6 +21,7 @@
 #include "field/windows/follow_target.h"
 #include "frame/edition.h"
 #include "frame/login_state.h"
+#include "frame/message_types.h"
 #include "frame/object_manager.h"
 #include "navigation/auto_hunting.h"
 #include "ui/row_parts.h"
@@ -38,10 +39,6 @@ using namespace control_events;
 namespace {
 
 using S = JFieldSceneAB;
-
-constexpr uint16_t kMsgNpcAction = 0x301A;
-constexpr uint16_t kMsgOpenChatRoom = 0x3C27;
-constexpr uint16_t kMsgChatRoomInvite = 0x242A;
 constexpr int kNpcLabelKind = 3;
 // The windows an NPC opens; while one shows, another NPC's label asks nothing.
 constexpr int kNpcServiceWindows[] = {29597, 9217, 13057, 29600, 10241, 9985};
@@ -153,7 +150,7 @@ void OpenChatRoomWith(S& s, int m) {
     }
     for (int room = 0; room < kChatRoomCount; ++room) {
         if (s.m_ChatRooms[room].nRoomId != 0) continue;
-        Request(kMsgOpenChatRoom, 20).At<int32_t>(12, entry.nId).At<int32_t>(16, room).Send();
+        Request(kMsgChatRoomOpened, 20).At<int32_t>(12, entry.nId).At<int32_t>(16, room).Send();
         return;
     }
 }
@@ -165,7 +162,7 @@ void JFieldSceneAB::RequestNpcAction(JHuman* pHuman) {
     for (int id : kNpcServiceWindows) {
         if (IsControlShown(id)) return;
     }
-    Request(kMsgNpcAction, 16).At<int32_t>(12, pHuman->m_nId).Send();
+    Request(kMsgNpcActionRequest, 16).At<int32_t>(12, pHuman->m_nId).Send();
 }
 
 int JFieldSceneAB::ShowWindowA() {

@@ -14,6 +14,7 @@
 #include "field/windows/control_events.h"
 #include "frame/edition.h"
 #include "frame/fmod_manager.h"
+#include "frame/message_types.h"
 #include "frame/object_manager.h"
 #include "platform/system/math_constants.h"
 #include "ui/slist_box.h"
@@ -38,15 +39,6 @@ constexpr int32_t kNoCaption = -2;
 
 constexpr int kSoundTimedAction = 65;
 constexpr int kSoundOptionChange = 53;
-
-constexpr int kMsgCraftWork = 0x302B;
-constexpr int kMsgOptionChange = 0x302D;
-constexpr int kMsgTypeChange = 0x309A;
-constexpr int kMsgPromptAnswer = 0x3036;
-constexpr int kMsgSkillAction = 0x3029;
-constexpr int kMsgIdentify = 0x2001;
-constexpr int kMsgPranCare = 0x3013;
-constexpr int kMsgRevive = 0x3003;
 constexpr int kCloseKindPranCare = 12;
 constexpr int kSecondProcessList = 26129;
 
@@ -220,7 +212,7 @@ bool Complete(S& s, DWORD dwNow) {
             s.CloseItemProcessSubWindow(0);
             break;
         case 12342:
-            Request(kMsgPromptAnswer, 24).At<int32_t>(12, values[0]).Send();
+            Request(kMsgTimedPrompt, 24).At<int32_t>(12, values[0]).Send();
             if (s.m_pMyHuman != nullptr) s.m_pMyHuman->SetMotion(0);
             if (s.m_bPromptFollowUp != 0) {
                 s.OpenPrisonDraw();
@@ -228,7 +220,7 @@ bool Complete(S& s, DWORD dwNow) {
             }
             break;
         case 4849:
-            Request(kMsgSkillAction, 16).At<int32_t>(12, 4849).Send();
+            Request(kMsgAction, 16).At<int32_t>(12, 4849).Send();
             break;
         case 203:
             Request(kMsgIdentify, 24)
@@ -239,7 +231,10 @@ bool Complete(S& s, DWORD dwNow) {
             s.m_nIdentifyValues[0] = s.m_nIdentifyValues[1] = -1;
             break;
         case 14942:
-            Request(kMsgPranCare, 24).At<int32_t>(12, s.m_nWnd14942Value).At<int32_t>(16, values[0]).Send();
+            Request(kMsgShopPurchase, 24)
+                .At<int32_t>(12, s.m_nWnd14942Value)
+                .At<int32_t>(16, values[0])
+                .Send();
             s.SendCloseNotice(kCloseKindPranCare);
             StopSound(63);
             PlayFlatSound(64);

@@ -11,6 +11,7 @@
 #include "field/windows/control_events.h"
 #include "frame/edition.h"
 #include "frame/game_clock.h"
+#include "frame/message_types.h"
 #include "frame/options.h"
 #include "ui/scontrol_container.h"
 #include "ui/smessage_panel.h"
@@ -18,10 +19,6 @@
 using control_events::Request;
 
 namespace {
-
-constexpr uint16_t kMsgCountdownOver = 0x3003;
-constexpr uint16_t kMsgProgressRequest = 0x3C7C;
-constexpr uint16_t kMsgChoiceAnswer = 0x2035;
 constexpr int kChoiceWindowKind = 39;
 
 constexpr int kPanelY = 30;
@@ -136,7 +133,7 @@ void JFieldSceneAB::UpdateCountdownWindow(DWORD dwTime) {
     if (length <= 0 || elapsed <= length) return;
     m_dwTimedGaugeLength = 0;
     m_dwTimedGaugeStart = 0;
-    Request(kMsgCountdownOver, 12).Send();
+    Request(kMsgRevive, 12).Send();
     field_ui::Hide(m_pWnd28932);
 }
 
@@ -197,7 +194,7 @@ int JFieldScene::RequestProgress(int nForce) {
         if (m_pNoticePanel != nullptr) m_pNoticePanel->ShowNotice(StrDef(kTextRefreshWait), 0, 0, 3000);
         return 1;
     }
-    Request(kMsgProgressRequest, 16).At<int32_t>(12, 1).Send();
+    Request(kMsgProgress, 16).At<int32_t>(12, 1).Send();
     return 1;
 }
 

@@ -121,7 +121,7 @@ TEST_F(BuffTest, ShortFormsExpandIntoTheWholeRecordAtTheirExactSizeOnly) {
         std::memcpy(buffer.data(), message.data(), message.size());
         ASSERT_TRUE(ExpandBuffRecord(buffer.data(), &record)) << c.name;
         EXPECT_EQ(record.Header.SenderId, kOther);
-        EXPECT_EQ(record.Header.Type, kMsgBuffRecord);
+        EXPECT_EQ(record.Header.Type, kMsgObjectBuffs);
         EXPECT_EQ(record.Header.Size, sizeof(MSG_BuffRecord));
         for (size_t i = 0; i < 60; ++i) {
             const bool carried = std::find(c.entries.begin(), c.entries.end(), i) != c.entries.end();

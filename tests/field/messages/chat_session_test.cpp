@@ -143,7 +143,7 @@ TEST(ChatSession, LinesWhispersAndRoomLinesFromTheServerShowInTheSampleClient) {
                 std::strcpy(room.szName, "Seven");
                 std::strcpy(room.szText, "room line");
                 room.cRoom = 0;
-                session.SendToClient(kMsgChatRoomLine, Body(room));
+                session.SendToClient(kMsgChatLine, Body(room));
                 next(kLines);
                 return true;
             }

@@ -1,6 +1,6 @@
-// The dispatch chain against the message catalogue: two encodings of the same routing, written
-// apart, held against each other row by row; then the answers that let a handled message travel
-// on, the edition and auto-hunting gates, and a null message.
+// The dispatch chain as the message catalogue drives it: every row reaches its handler once and
+// travels on past the links it should; then the answers that let a handled message travel on, the
+// edition and auto-hunting gates, and a null message.
 #include <gmock/gmock.h>
 
 #include "data/ui_tables.h"
@@ -73,25 +73,6 @@ TEST_F(DispatchTest, TypesOutsideTheCatalogueReachNoHandler) {
     EXPECT_EQ(hunting.states, 0);
 }
 
-// Every one of the 65536 types, with a header only and with a full buffer's size: at most one
-// handler runs, once.
-TEST_F(DispatchTest, AnyTypeReachesAtMostOneHandler) {
-    RecordingWorld& world = EnterRecording();
-    GiveHunting(world);
-    for (int type = 0; type <= 0xFFFF; ++type) {
-        for (const uint16_t size : {uint16_t{12}, uint16_t{19996}}) {
-            world.ran.clear();
-            if (type == kMsgSystemNotice) continue;  // would show its box; covered above
-            Dispatch(static_cast<uint16_t>(type), size);
-            ASSERT_LE(world.ran.size(), 1u) << type;
-            const IncomingMessageRow* row = FindIncomingMessage(static_cast<uint16_t>(type));
-            if (!world.ran.empty()) {
-                ASSERT_NE(row, nullptr) << type;
-            }
-        }
-    }
-}
-
 TEST_F(DispatchTest, HandledTypesOfTheFirstLinkThatTravelOn) {
     RecordingWorld& world = EnterRecording();
     RecordingHunting& hunting = GiveHunting(world);
@@ -124,11 +105,11 @@ TEST_F(DispatchTest, TheSceneBaseHandlesTheTableNoticeAndHandsItOn) {
     g_MM[3] = MMRecord{};
     g_MM[3].sValue = 1;  // shown on the event-notice panel
     g_MM[3].nValue = static_cast<int32_t>(0xFF123456);
-    char* msg = Message(kMsgTableNotice, 16);
+    char* msg = Message(kMsgWorldTableNotice, 16);
     msg[12] = 3;
-    app.m_pObjectManager->DispatchPacket(kMsgTableNotice, msg);
+    app.m_pObjectManager->DispatchPacket(kMsgWorldTableNotice, msg);
     EXPECT_EQ(world.m_dwEventNoticeColor, 0xFF123456u);
-    EXPECT_THAT(hunting.offered, ElementsAre(kMsgTableNotice));
+    EXPECT_THAT(hunting.offered, ElementsAre(kMsgWorldTableNotice));
     EXPECT_THAT(world.ran, IsEmpty());
     g_MM[3] = saved;
     world.m_pEventNoticePanel = nullptr;

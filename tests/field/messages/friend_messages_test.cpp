@@ -71,7 +71,7 @@ protected:
         Put(msg.szName, name);
         Put(msg.szText, text);
         msg.cRoom = static_cast<int8_t>(room);
-        return Bytes(msg, kMsgChatRoomLine);
+        return Bytes(msg, kMsgChatLine);
     }
     static std::vector<uint8_t> Opened(int room, int32_t id) {
         MSG_ChatRoomOpened msg{};
@@ -438,7 +438,7 @@ TEST_F(FriendTest, ShortMessagesChangeNothingAndLongOnesAreReadSafely) {
         uint16_t type;
         int fields;  // the end of the last field read
     } types[] = {
-        {kMsgChatMessage, 168},       {kMsgChatMessageEx, 56},  {kMsgChatRoomLine, 157},
+        {kMsgChatMessage, 168},       {kMsgChatMessageEx, 56},  {kMsgChatLine, 157},
         {kMsgChatRoomOpened, 20},     {kMsgChatRoomClosed, 16}, {kMsgChatRoomMemberJoined, 36},
         {kMsgChatRoomMemberLeft, 20}, {kMsgChatInvitation, 32}, {kMsgMessengerNotes, 92},
         {kMsgFriendAdded, 40},        {kMsgFriendRemoved, 16},  {kMsgFriendLogin, 24},

@@ -234,7 +234,7 @@ TEST_F(PartyTest, TheServersTargetMarksReplaceTheKeptOnesAndAShortOneChangesNoth
     marks.sMarkedId[2] = static_cast<int16_t>(kOther);
     std::vector<uint8_t> body(sizeof(marks) - sizeof(MSG_Header));
     std::memcpy(body.data(), reinterpret_cast<const uint8_t*>(&marks) + sizeof(MSG_Header), body.size());
-    const std::vector<uint8_t> message = test_support::WithHead(kMsgPartyTargetMarks, 0, 0, body);
+    const std::vector<uint8_t> message = test_support::WithHead(kMsgPartyMarks, 0, 0, body);
 
     Deliver(test_support::Resized(message, sizeof(marks) - 1));
     MSG_PartyTargetMarks kept{};

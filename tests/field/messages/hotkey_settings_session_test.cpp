@@ -19,6 +19,7 @@
 #include "data/strdef_table.h"
 #include "field/core/field_scene.h"
 #include "frame/event_translator.h"
+#include "frame/message_types.h"
 #include "play_world.h"
 #include "support/peer_fields.h"
 #include "support/sdl_input.h"
@@ -36,7 +37,6 @@ namespace input = test_support::sdl_input;
 using K = ts::FieldControlKind;
 
 constexpr int32_t kPhaseLimitMs = 20000;
-constexpr uint16_t kMsgAction = 0x3029;
 constexpr int kSystemWindow = 12801;
 constexpr int kKeySettingsButton = 12809;
 constexpr int kSettingsWindow = 18048;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "field/core/field_scene.h"
+#include "frame/message_types.h"
 #include "play_world.h"
 #include "support/peer_fields.h"
 #include "support/sdl_input.h"
@@ -34,9 +35,6 @@ namespace input = test_support::sdl_input;
 using K = ts::FieldControlKind;
 
 constexpr int32_t kPhaseLimitMs = 20000;
-constexpr uint16_t kMsgMailList = 0x3F17;
-constexpr uint16_t kMsgMailView = 0x3F18;
-constexpr uint16_t kMsgMailRecipient = 0x3F16;
 constexpr int kMailButton = 17296;
 constexpr int kMailbox = 17297;
 constexpr int kComposeTab = 17300;
@@ -230,7 +228,7 @@ TEST(MailSession, AMailIsListedReadAndAnsweredThroughTheMailbox) {
             }
             case kSent:
                 for (const ts::PeerFrame& frame : game.Received()) {
-                    if (frame.type == kMsgMailRecipient)
+                    if (frame.type == kMsgMailSendResult)
                         s.recipient = reinterpret_cast<const char*>(frame.plain.data() + 12);
                 }
                 if (s.recipient.empty()) return true;

@@ -185,10 +185,9 @@ TEST(QuestWindowSession, QuestsListTrackAndSurviveARestart) {
                     next(kConfirmed);
                     return true;
                 case kConfirmed:
-                    if (game.CountReceived(quest_slots::kMsgQuestAbandon) == 0) return true;
+                    if (game.CountReceived(kMsgQuestRemoved) == 0) return true;
                     for (const ts::PeerFrame& frame : game.Received()) {
-                        if (frame.type == quest_slots::kMsgQuestAbandon)
-                            abandoned_id = ts::FrameField<int32_t>(frame, 12);
+                        if (frame.type == kMsgQuestRemoved) abandoned_id = ts::FrameField<int32_t>(frame, 12);
                     }
                     game.Send(ts::QuestRemovedMessage(kAbandoned));
                     next(kRemoved);

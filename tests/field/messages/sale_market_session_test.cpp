@@ -15,6 +15,7 @@
 
 #include "data/item_record.h"
 #include "field/core/field_scene.h"
+#include "frame/message_types.h"
 #include "frame/object_manager.h"
 #include "play_world.h"
 #include "support/peer_fields.h"
@@ -35,8 +36,6 @@ using K = ts::FieldControlKind;
 
 constexpr int32_t kPhaseLimitMs = 20000;
 constexpr int32_t kMarketKind = 26;
-constexpr uint16_t kMsgSearch = 0x3F0D;
-constexpr uint16_t kMsgBuy = 0x3F0C;
 
 constexpr int kMarket = 18945;
 constexpr int kSearchTab = 18951;
@@ -228,7 +227,7 @@ TEST(SaleMarketSession,
                 return true;
             case kSearched: {
                 const std::vector<ts::PeerFrame> received = session.Received();
-                const ts::PeerFrame* search = Last(received, kMsgSearch);
+                const ts::PeerFrame* search = Last(received, kMsgSalePage);
                 if (search == nullptr) return true;
                 seen.search = search->plain;
                 std::vector<ts::SaleEntryFields> entries;
@@ -267,7 +266,7 @@ TEST(SaleMarketSession,
                 return true;
             case kBought: {
                 const std::vector<ts::PeerFrame> received = session.Received();
-                const ts::PeerFrame* buy = Last(received, kMsgBuy);
+                const ts::PeerFrame* buy = Last(received, kMsgSalePageEntryGone);
                 if (buy == nullptr) return true;
                 seen.buy = buy->plain;
                 std::vector<ts::MailFields> mails;

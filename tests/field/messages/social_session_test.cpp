@@ -19,6 +19,7 @@
 #include "environment/jcamera.h"
 #include "field/core/field_scene.h"
 #include "field/messages/friend_messages.h"
+#include "frame/message_types.h"
 #include "frame/object_manager.h"
 #include "platform/system/math_constants.h"
 #include "play_world.h"
@@ -53,8 +54,6 @@ constexpr int kRoomInput = 14084;
 constexpr int kGuildWindow = 10753;
 constexpr int kGuildName = 10757;
 constexpr int kNoticeLine = 10843;
-constexpr uint16_t kMsgPartyInvite = 0x3022;
-constexpr uint16_t kMsgFriendAdded = 0x0870;
 constexpr int32_t kFriendId = 21;
 
 // The party frame with its list, the player menu with its option rows, the friend window's list,
@@ -266,9 +265,9 @@ TEST(SocialSession, APlayerIsInvitedAFriendTalksInARoomAndTheGuildNoticeShowsInT
                 next(kLineSent);
                 return true;
             case kLineSent:
-                if (game.CountReceived(kMsgChatRoomLine) == 0) return true;
+                if (game.CountReceived(kMsgChatLine) == 0) return true;
                 for (const ts::PeerFrame& frame : game.Received()) {
-                    if (frame.type == kMsgChatRoomLine)
+                    if (frame.type == kMsgChatLine)
                         seen.room_line = reinterpret_cast<const char*>(frame.plain.data() +
                                                                        offsetof(MSG_ChatRoomLine, szText));
                 }

@@ -16,6 +16,7 @@
 #include "data/startup_records.h"
 #include "field/core/field_scene.h"
 #include "frame/login_state.h"
+#include "frame/message_types.h"
 #include "frame/object_manager.h"
 #include "play_world.h"
 #include "support/peer_fields.h"
@@ -44,12 +45,6 @@ constexpr int kPuzzleWindow = 29056;
 constexpr int kFirstPieceText = 29064;
 constexpr int kChannelWindow = 14593;
 constexpr int kChannelList = 14594;
-constexpr uint16_t kMsgDevirInfo = 0x3852;
-constexpr uint16_t kMsgEventSchedule = 0x3C79;
-constexpr uint16_t kMsgDungeonOffer = 0x1019;
-constexpr uint16_t kMsgDungeonAnswer = 0x3034;
-constexpr uint16_t kMsgPuzzle = 0x3F34;
-constexpr uint16_t kMsgChannelMove = 0x3C05;
 constexpr int32_t kArena = 38;  // the sample's first battle map
 constexpr int kServiceChannels = 9;
 
@@ -85,7 +80,7 @@ std::vector<uint8_t> DungeonOfferMessage(int32_t nIndex) {
     std::vector<uint8_t> body(12, 0);
     std::memcpy(body.data(), &nIndex, sizeof(nIndex));
     body[4] = 1;
-    return ts::WithHead(kMsgDungeonOffer, 0, 0, body);
+    return ts::WithHead(kMsgMatchingWindow, 0, 0, body);
 }
 
 // 0x3F34 sub-kind 2: every piece count (+28) and coupon count (+56) of the board.
@@ -203,9 +198,9 @@ TEST(TravelSession, TheWorldMapADungeonOfferThePuzzleAndAChannelMoveAnswerThePla
                 return true;
             }
             case kAnswered:
-                if (game.CountReceived(kMsgDungeonAnswer) == 0) return true;
+                if (game.CountReceived(kMsgMatchingState) == 0) return true;
                 for (const ts::PeerFrame& frame : game.Received()) {
-                    if (frame.type == kMsgDungeonAnswer)
+                    if (frame.type == kMsgMatchingState)
                         seen.dungeon_answer = ts::FrameField<int32_t>(frame, 12);
                 }
                 world.ControlById(kDungeonWindow)->Show(0);
@@ -245,9 +240,9 @@ TEST(TravelSession, TheWorldMapADungeonOfferThePuzzleAndAChannelMoveAnswerThePla
                 return true;
             }
             case kMoved:
-                if (game.CountReceived(kMsgChannelMove) == 0) return true;
+                if (game.CountReceived(kMsgGiveMoveServer) == 0) return true;
                 for (const ts::PeerFrame& frame : game.Received()) {
-                    if (frame.type == kMsgChannelMove) seen.channel = ts::FrameField<int32_t>(frame, 12);
+                    if (frame.type == kMsgGiveMoveServer) seen.channel = ts::FrameField<int32_t>(frame, 12);
                 }
                 next(kDone);
                 return false;

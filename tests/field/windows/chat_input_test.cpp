@@ -49,7 +49,7 @@ TEST_F(ChatInputTest, EnterSendsALineOrACommandOrRefusesIt) {
          "+" + std::string(16, 'n'),
          false},
         {"the own name", 0, "+me", [] {}, {}, "T1385", "", false},
-        {"a name request", 0, "+Abc", [] {}, {kMsgNameRequest}, "", "", false},
+        {"a name request", 0, "+Abc", [] {}, {kMsgPartyInvite}, "", "", false},
         {"the time", 0, "`time", [] {}, {kMsgTimeQuery}, "", "", false},
         {"the loud voice without its item", 9, "&hi", [] {}, {}, "T1919", "&hi", true},
         {"match state 2, mode 3", 3, "@hi", [&] { world->m_cEventMode1099 = 2; }, {}, "T1011", "@hi", true},
@@ -176,7 +176,7 @@ TEST_F(ChatInputTest, ALineHoldingAnEmotesWordPlaysItsMotion) {
     wave.nMotion = 65;
     std::memcpy(wave.szWord, "wave", 4);
     Enter(0, "hi wave");
-    EXPECT_EQ(Types(SentFrames()), (std::vector<uint16_t>{kMsgChatMessage, kMsgEmote}));
+    EXPECT_EQ(Types(SentFrames()), (std::vector<uint16_t>{kMsgChatMessage, kMsgMotion}));
     EXPECT_EQ(own->m_nMotion, 65);
 
     // The emote's message: the motion and the wave flag.
