@@ -1,6 +1,9 @@
-// The auction window (17153): the filter lists and what their choices depend on, the search and
-// its pages, buying, withdrawing and collecting with their confirmations, the registration slot
-// and the registration request 0x2442.
+// The auction window (17153): its three tabs and the drop-down panels of the filters and the
+// duration, the filter lists and what their choices depend on, the search and its pages, buying,
+// withdrawing and collecting with their confirmations, the registration slot and the registration
+// request 0x2442, the player's own auctions (list 17256, six a page) with the collect grid and the
+// labels, and the window as the server opens it. Its messages and the periodic claim of expired
+// auctions are in the auction messages.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -11,10 +14,13 @@
 #include "data/item_values.h"
 #include "data/strdef_table.h"
 #include "field/core/field_scene_ab.h"
+#include "field/items/market_windows.h"
+#include "field/items/trade_entries.h"
 #include "field/messages/item_cells.h"
 #include "field/ui/ab_interface_steps.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
+#include "frame/edition.h"
 #include "frame/message_types.h"
 #include "ui/item_rows.h"
 #include "ui/row_parts.h"
@@ -57,6 +63,19 @@ constexpr int kWornKindLimit = 128;
 constexpr int kDurations[3] = {4, 12, 24};
 constexpr int kHoursText = 80;
 constexpr int kBagStyle = 1;
+
+constexpr int kAuctionWindow = 17153;
+constexpr int kTabs = 3;
+constexpr int kFilters = 5;
+constexpr int kFilterButtons[kFilters] = {17187, 17192, 17197, 17205, 17206};
+constexpr int kFilterPanels[kFilters] = {17188, 17193, 17198, 17207, 17208};
+constexpr int kCheckBox = 17217;
+constexpr int kDurationPanel = 17246;
+constexpr int kPageLabel = 17257;
+constexpr int kBalanceLabel = 17268;
+constexpr int kRowsPerPage = 6;
+constexpr int16_t kOnAuction = 1;
+constexpr int16_t kToCollect = 2;
 
 // The caption controls of the window (indexes into its control table).
 constexpr int kCategoryCaption = 1;  // 17186
@@ -126,7 +145,29 @@ bool Shown(const SControl* pControl) {
     return pControl != nullptr && pControl->m_bVisible != 0;
 }
 
+int16_t StateOf(const AuctionEntry& entry) {
+    int16_t state;
+    std::memcpy(&state, &entry.nField0, sizeof(state));
+    return state;
+}
+
+// The second tab is not offered in these editions.
+bool SecondTabRefused() {
+    return (g_nEdition >= 0 && g_nEdition <= 4) || g_nEdition == 8;
+}
+
 }  // namespace
+
+namespace market_windows {
+
+int AuctionsOnSale(const AuctionEntry* pEntries, int nCount) {
+    int count = 0;
+    for (int k = 0; k < nCount; ++k)
+        count += StateOf(pEntries[k]) == kOnAuction && item_cells::IsItem(pEntries[k].Item.wItemId) ? 1 : 0;
+    return count;
+}
+
+}  // namespace market_windows
 
 void JFieldSceneAB::BuildAuctionList() {
     const int category = m_nAuctionCategory;
@@ -362,4 +403,84 @@ void JFieldSceneAB::SendAuctionRegister() {
         .At<int16_t>(24, static_cast<int16_t>(m_nAuctionDuration))
         .At<int16_t>(26, static_cast<int16_t>(m_nAuctionItemSlot))
         .Send();
+}
+
+int JFieldSceneAB::SelectAuctionWindowTab(int nTab) {
+    if (nTab < 0 || nTab >= kTabs) return 1;
+    if (nTab == 1 && SecondTabRefused()) {
+        ShowNoticeText(1506);
+        ShowNoticeText(1507);
+        return 1;
+    }
+    for (int k = 0; k < kTabs; ++k) {
+        SetTabButtonLook(m_pAuctionTabs[k], 0);
+        field_ui::Hide(m_pAuctionPages[k]);
+    }
+    SetTabButtonLook(m_pAuctionTabs[nTab], 1);
+    field_ui::Show(m_pAuctionPages[nTab], 1);
+    if (nTab == 1) market_windows::PlaceBagOnLeft(*this, ControlById(kAuctionWindow));
+    return 1;
+}
+
+void JFieldSceneAB::CloseAuctionFilterLists(int nButtonId) {
+    for (int k = 0; k < kFilters; ++k) {
+        if (kFilterButtons[k] != nButtonId) Hide(*this, kFilterPanels[k]);
+    }
+}
+
+int JFieldSceneAB::ToggleAuctionFilterList(int nButtonId) {
+    CloseAuctionFilterLists(nButtonId);
+    for (int k = 0; k < kFilters; ++k) {
+        if (kFilterButtons[k] == nButtonId) ToggleShown(*this, kFilterPanels[k]);
+    }
+    return 1;
+}
+
+int JFieldSceneAB::ToggleAuctionCheck() {
+    ToggleChecked(*this, kCheckBox);
+    return 1;
+}
+
+int JFieldSceneAB::ToggleAuctionDurationList() {
+    ToggleShown(*this, kDurationPanel);
+    return 1;
+}
+
+int JFieldSceneAB::RefreshAuctionList(int) {
+    const int page = m_nAuctionListPage == 1 ? 1 : 0;
+    if (SListBox* list = ListById(*this, kOwnList)) {
+        list->Clear();
+        int taken = 0;
+        for (int k = 0; k < kAuctionEntries; ++k) {
+            const AuctionEntry& entry = m_AuctionArea.Entries[k];
+            if (StateOf(entry) != kOnAuction || !item_cells::IsItem(entry.Item.wItemId)) continue;
+            if (taken / kRowsPerPage == page)
+                list->AddItem(new SListBoxAuctionItem(m_AuctionArea.Entries, nullptr, k));
+            ++taken;
+        }
+    }
+    SControl* grid = ControlById(kCollectGrid);
+    item_cells::ClearGrid(grid);
+    const auto* cells = dynamic_cast<SGridBox*>(grid);
+    const int columns = cells != nullptr && cells->m_nColumns > 0 ? cells->m_nColumns : 1;
+    int cell = 0;
+    for (const AuctionEntry& entry : m_AuctionArea.Entries) {
+        if (StateOf(entry) != kToCollect || !item_cells::IsItem(entry.Item.wItemId)) continue;
+        item_cells::PutItemCell(grid, cell % columns, cell / columns, &entry.Item, 0, kBagStyle);
+        ++cell;
+    }
+    char text[40];
+    FormatGroupedNumber(text, sizeof(text), m_AuctionArea.llProceeds);
+    SetTextOf(*this, kBalanceLabel, text);
+    std::snprintf(text, sizeof(text), "%d", page + 1);
+    SetTextOf(*this, kPageLabel, text);
+    return 1;
+}
+
+void JFieldSceneAB::OpenAuctionWindow() {
+    SControl* window = ControlById(kAuctionWindow);
+    if (window == nullptr) return;
+    window->Show(1);
+    RefreshAuctionList(0);
+    if (m_pControlContainer != nullptr) m_pControlContainer->m_pActiveWindow = window;
 }

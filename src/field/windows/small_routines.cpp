@@ -2,8 +2,7 @@
 // that show an input's or a panel's text, the block-list entry, following the chosen character, the
 // friend window's member menu and its chat rooms, the party frames' member menu, the two toggle
 // buttons of the head-up display, a click on a chat row, the two-row notice split, the territory
-// upgrade's cost question, the main menu's query, the map opened from the minimap and the auction
-// window the server opens.
+// upgrade's cost question, the main menu's query and the map opened from the minimap.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -67,7 +66,6 @@ constexpr int kTerritories = 5;
 constexpr int kFacilities = 6;
 constexpr int kLastUpgradableLevel = 2;
 constexpr int kFirstSpecialRegion = 100;
-constexpr int kAuctionWindow = 17153;
 
 bool InRange(int v, int lo, int hi) {
     return v >= lo && v <= hi;
@@ -392,14 +390,6 @@ int JFieldSceneAB::ToggleQuestInfoFromMap() {
     // Special areas (region ids of 100 and more) keep the map shut.
     if (BASE_GetRegionAt(m_nOwnCellX, m_nOwnCellZ) >= kFirstSpecialRegion) return 0;
     return ToggleMapWindow();
-}
-
-void JFieldSceneAB::OpenAuctionWindow() {
-    SControl* window = ControlById(kAuctionWindow);
-    if (window == nullptr) return;
-    window->Show(1);
-    RefreshAuctionList(0);
-    if (m_pControlContainer != nullptr) m_pControlContainer->m_pActiveWindow = window;
 }
 
 int JFieldSceneAB::ShowMenuMessage4132() {
