@@ -7,13 +7,13 @@
 #include "data/text_format.h"
 #include "data/text_tables.h"
 #include "frame/login_state.h"
+#include "render/colours.h"
 #include "ui/list_rows.h"
 #include "ui/row_parts.h"
 #include "ui/spanel.h"
 
 namespace {
 
-constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr uint32_t kRowColor = 0xFFDED9BE;
 constexpr uint32_t kGrey = 0xFF888888;
 constexpr uint32_t kSpriteFrameType = 6;

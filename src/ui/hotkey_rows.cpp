@@ -13,12 +13,12 @@
 #include "data/text_format.h"
 #include "frame/event_translator.h"
 #include "frame/skill_sets.h"
+#include "render/colours.h"
 #include "ui/row_parts.h"
 #include "ui/spanel.h"
 
 namespace {
 
-constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr int kItemImage = 5;
 constexpr int kSkillImage = 6;
 constexpr int kActionImage = 7;

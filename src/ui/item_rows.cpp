@@ -8,12 +8,12 @@
 #include "data/item_fields.h"
 #include "data/item_record.h"
 #include "data/trade_entries.h"
+#include "render/colours.h"
 #include "ui/row_parts.h"
 #include "ui/spanel.h"
 
 namespace {
 
-constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr uint32_t kRed = 0xFFFF0000;
 constexpr uint32_t kCyan = 0xFF00FFFF;
 constexpr uint32_t kDark = 0xAA444444;

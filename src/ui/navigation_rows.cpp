@@ -16,6 +16,7 @@
 #include "data/text_tables.h"
 #include "data/title_records.h"
 #include "frame/object_manager.h"
+#include "render/colours.h"
 #include "ui/row_parts.h"
 #include "ui/scontrol_container.h"
 #include "ui/smessage_box.h"
@@ -26,7 +27,6 @@
 
 namespace {
 
-constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr uint32_t kLit = 0xFFE4A380;
 constexpr uint32_t kPlain = 0xFFBEBCB3;
 constexpr uint32_t kDim = 0xFF7D7A79;

@@ -11,13 +11,13 @@
 #include "data/text_format.h"
 #include "data/ui_tables.h"
 #include "frame/object_manager.h"
+#include "render/colours.h"
 #include "ui/row_parts.h"
 #include "ui/sbutton.h"
 #include "ui/spanel.h"
 
 namespace {
 
-constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr uint32_t kRowTint = 0x66FFFFAA;
 constexpr uint32_t kSpriteFrameType = 6;
 constexpr int kTrackedQuestNumbers = 33;

@@ -6,6 +6,7 @@
 
 #include "frame/fmod_manager.h"
 #include "frame/game_clock.h"
+#include "render/colours.h"
 #include "render/jfont.h"
 #include "render/texture_set.h"
 #include "ui/scontrol_container.h"
@@ -24,7 +25,6 @@ constexpr int kSmoothImageFirst = 443;
 constexpr int kSmoothImageLast = 456;
 constexpr uint32_t kCaptionSpriteType = 13;
 constexpr uint32_t kSmoothCaptionSpriteType = 14;
-constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr uint32_t kGreyCaption = 0xFF929292;
 constexpr uint32_t kBalloonBackground = 0x55333333;
 constexpr uint32_t kHoverTextBackground = 0xAAFFFFFF;

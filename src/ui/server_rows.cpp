@@ -7,11 +7,11 @@
 #include "data/strdef_table.h"
 #include "frame/edition.h"
 #include "frame/login_state.h"
+#include "render/colours.h"
 #include "ui/text_rows.h"
 
 namespace {
 
-constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr int kRowImage = 9;
 constexpr int kLoadTextBase = 40;
 constexpr uint32_t kLoadColors[3] = {0xFF0CF2EF, 0xFFF2A40C, 0xFFFF0000};

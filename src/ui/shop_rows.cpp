@@ -16,6 +16,7 @@
 #include "data/trade_entries.h"
 #include "frame/edition.h"
 #include "platform/system/system.h"
+#include "render/colours.h"
 #include "ui/list_rows.h"
 #include "ui/row_parts.h"
 #include "ui/slist_box.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr uint32_t kRed = 0xFFFF0000;
 constexpr uint32_t kColumn = 0xFFF0F0F0;
 constexpr uint32_t kRowText = 0xFFDED9BE;

@@ -11,6 +11,7 @@
 #include "data/strdef_table.h"
 #include "data/trade_entries.h"
 #include "frame/object_manager.h"
+#include "render/colours.h"
 #include "scene/jscene.h"
 #include "ui/row_parts.h"
 #include "ui/spanel.h"
@@ -23,7 +24,6 @@ int32_t g_nSkillGaugeListId = INT32_MIN;
 
 namespace {
 
-constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr uint32_t kRowText = 0xFFCCCCCC;
 constexpr uint32_t kShadeColor = 0xAA000000;
 constexpr uint32_t kUnselectedCell = 0xFFAAAAAA;

@@ -6,6 +6,7 @@
 #include "frame/event_translator.h"
 #include "frame/object_manager.h"
 #include "platform/win/virtual_keys.h"
+#include "render/colours.h"
 #include "scene/jscene.h"
 #include "ui/char_steps.h"
 #include "ui/sbutton.h"
@@ -19,7 +20,6 @@ constexpr int kBoxImage = 174;
 constexpr int16_t kBoxWidth = 286;
 constexpr int16_t kBoxHeight = 180;
 constexpr int16_t kWideBoxWidth = 386;
-constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr uint32_t kCaptionColor = 0xFFDED9BE;
 constexpr int kYesText = 11;
 constexpr int kNoText = 12;

@@ -7,6 +7,7 @@
 #include "frame/edition.h"
 #include "frame/fmod_manager.h"
 #include "frame/game_clock.h"
+#include "render/colours.h"
 #include "render/text_boundary.h"
 #include "render/text_styles.h"
 #include "scene/jscene.h"
@@ -19,7 +20,6 @@ int32_t g_bInterfaceShown = 1;
 namespace {
 
 constexpr uint32_t kPanelColor = 0x88000000;
-constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr uint32_t kColorChannels = 0x00FFFFFF;
 constexpr int16_t kRowY[kNoticeRowCount] = {90, 73, 56, 39, 22};
 constexpr int16_t kRowHeight = 17;

@@ -14,6 +14,7 @@
 #include "frame/log.h"
 #include "frame/login_state.h"
 #include "frame/object_manager.h"
+#include "render/colours.h"
 #include "ui/list_rows.h"
 #include "ui/row_parts.h"
 #include "ui/slist_box.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr uint32_t kGrey = 0xFF888888;
 constexpr uint32_t kHpColor = 0xFFFF0000;
 constexpr uint32_t kMpColor = 0xFF5555FF;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "render/colours.h"
 #include "scene/jscene.h"
 #include "ui/spanel.h"
 #include "ui/world_controls.h"
@@ -12,7 +13,6 @@ namespace {
 constexpr int kLitStyle = 7;
 constexpr int kPlainStyle = 1;
 constexpr int kFixedStyle = 3;
-constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr uint32_t kWhiteChannels = 0x00FFFFFF;
 constexpr char kHighlightOpen[] = "<C>";
 constexpr char kHighlightClose[] = "</C>";

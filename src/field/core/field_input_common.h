@@ -7,6 +7,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "field/messages/message_sending.h"
 #include "frame/event_translator.h"
 #include "frame/login_state.h"
 #include "frame/msg_header.h"
@@ -64,7 +65,7 @@ inline void SendInts(uint16_t nType, std::initializer_list<int32_t> values) {
         std::memcpy(message + offset, &value, sizeof(value));
         offset += static_cast<int>(sizeof(value));
     }
-    if (g_pApp != nullptr) g_pApp->SendPacket(message, size);
+    SendClientMessage(message, size);
 }
 
 }  // namespace field_input

@@ -8,6 +8,7 @@
 #include "data/character_record.h"
 #include "data/item_record.h"
 #include "data/skill_record.h"
+#include "field/messages/message_sending.h"
 #include "frame/login_state.h"
 #include "frame/msg_header.h"
 #include "frame/veyl_app.h"
@@ -21,10 +22,7 @@ namespace field_rules {
 // Fills the header of a request (its size, the own id as sender, the type) and sends it.
 template <typename Message>
 void SendRequest(Message& msg, int nType) {
-    msg.Header.Size = sizeof(Message);
-    msg.Header.SenderId = OwnCharacterId;
-    msg.Header.Type = static_cast<uint16_t>(nType);
-    if (g_pApp != nullptr) g_pApp->SendPacket(reinterpret_cast<char*>(&msg), sizeof(Message));
+    SendTypedRecord(msg, static_cast<uint16_t>(nType));
 }
 
 // Skill ids: 960 per class family, 16 per cooldown group.
