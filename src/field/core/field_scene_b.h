@@ -30,10 +30,10 @@ public:
     // answering an int answer 1 when they took the message; the chain hands it on otherwise.
 
     // character information window messages
-    virtual void OnPacketCharacterInfo(char* pMsg);
-    virtual void OnPacketCharacterBag(char* pMsg);
-    virtual void OnPacketInspectCharacter(char* pMsg);
-    virtual void OnPacketInspectedPran(char* pMsg);
+    virtual void OnCharacterInfo(char* pMsg);
+    virtual void OnCharacterBag(char* pMsg);
+    virtual void OnInspectCharacter(char* pMsg);
+    virtual void OnInspectedPran(char* pMsg);
     // event panel messages
     virtual void OnPacketEventGroundEffect(char* pMsg);
     virtual void OnPacketEventGauge(char* pMsg);

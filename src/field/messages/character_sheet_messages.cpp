@@ -125,7 +125,7 @@ void FormatSheetExperience(char* szOut, size_t nSize, int64_t llExp, int nLevelI
     std::snprintf(szOut, nSize, "%s/%s (%3.1f%%)", have, need, percent);
 }
 
-void JFieldSceneB::OnPacketCharacterInfo(char* pMsg) {
+void JFieldSceneB::OnCharacterInfo(char* pMsg) {
     const auto msg = ReadMessage<MSG_CharacterInfo>(pMsg);
     if (!Reaches(msg.Header, sizeof(msg)) || g_pObjectManager == nullptr) return;
     ObjectManager& manager = *g_pObjectManager;
@@ -146,7 +146,7 @@ void JFieldSceneB::OnPacketCharacterInfo(char* pMsg) {
     Focus(*this, Find(*this, kSheetWindow));
 }
 
-void JFieldSceneB::OnPacketCharacterBag(char* pMsg) {
+void JFieldSceneB::OnCharacterBag(char* pMsg) {
     const auto msg = ReadMessage<MSG_CharacterBag>(pMsg);
     if (!Reaches(msg.Header, sizeof(msg)) || g_pObjectManager == nullptr) return;
     ObjectManager& manager = *g_pObjectManager;
@@ -187,7 +187,7 @@ void JFieldSceneB::OnPacketCharacterBag(char* pMsg) {
     Focus(*this, window);
 }
 
-void JFieldSceneB::OnPacketInspectCharacter(char* pMsg) {
+void JFieldSceneB::OnInspectCharacter(char* pMsg) {
     SControl* window = Find(*this, kInspectWindow);
     if (window == nullptr || g_pObjectManager == nullptr || pMsg == nullptr) return;
     const auto msg = ReadMessage<MSG_InspectCharacter>(pMsg);
@@ -202,7 +202,7 @@ void JFieldSceneB::OnPacketInspectCharacter(char* pMsg) {
     FillEquipGrids(*this, kInspectEquipGrids, manager.m_InspectedEquip, kStyleInspectEquip);
 }
 
-void JFieldSceneB::OnPacketInspectedPran(char* pMsg) {
+void JFieldSceneB::OnInspectedPran(char* pMsg) {
     if (Find(*this, kInspectPranWindow) == nullptr || g_pObjectManager == nullptr || pMsg == nullptr) return;
     const auto msg = ReadMessage<MSG_InspectedPran>(pMsg);
     if (!Reaches(msg.Header, sizeof(msg))) return;
