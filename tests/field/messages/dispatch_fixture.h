@@ -47,10 +47,10 @@ namespace field_messages_test {
     RECORD(JFieldSceneAB, OnPacketCharacterValue)         \
     RECORD(JFieldSceneAB, OnPacketTitleFlags)             \
     RECORD(JFieldSceneAB, OnPacketObjectTitleText)        \
-    RECORD(JFieldSceneB, OnCharacterInfo)           \
-    RECORD(JFieldSceneB, OnCharacterBag)            \
-    RECORD(JFieldSceneB, OnInspectCharacter)        \
-    RECORD(JFieldSceneB, OnInspectedPran)           \
+    RECORD(JFieldSceneB, OnCharacterInfo)                 \
+    RECORD(JFieldSceneB, OnCharacterBag)                  \
+    RECORD(JFieldSceneB, OnInspectCharacter)              \
+    RECORD(JFieldSceneB, OnInspectedPran)                 \
     RECORD(JFieldSceneB, OnPacketEventGroundEffect)       \
     RECORD(JFieldSceneB, OnPacketEventGauge)              \
     RECORD_INT(JFieldSceneB, OnPacketEventStatus)         \

@@ -80,10 +80,10 @@ TEST_F(DispatchTest, HandledTypesOfTheFirstLinkThatTravelOn) {
         uint16_t type;
         const char* handler;
     } cases[] = {
-        {0x109E, "JFieldSceneB::OnInspectCharacter"}, {0x109F, "JFieldSceneB::OnPacketEventNotice"},
-        {0x10A0, "JFieldSceneB::OnPacketMatchMode"},        {0x10A1, "JFieldSceneB::OnInspectedPran"},
-        {0x10A2, "JFieldSceneB::OnPacketMatchStart"},       {0x10A3, "JFieldSceneB::OnPacketArrange"},
-        {0x10A5, "JFieldSceneB::OnPacketPanelSwitch"},      {0x3095, "JFieldSceneB::OnPacketMatchOpponent"},
+        {0x109E, "JFieldSceneB::OnInspectCharacter"},    {0x109F, "JFieldSceneB::OnPacketEventNotice"},
+        {0x10A0, "JFieldSceneB::OnPacketMatchMode"},     {0x10A1, "JFieldSceneB::OnInspectedPran"},
+        {0x10A2, "JFieldSceneB::OnPacketMatchStart"},    {0x10A3, "JFieldSceneB::OnPacketArrange"},
+        {0x10A5, "JFieldSceneB::OnPacketPanelSwitch"},   {0x3095, "JFieldSceneB::OnPacketMatchOpponent"},
         {0x1032, "JFieldSceneAB::OnPacketSkillPresets"},
     };
     for (const auto& c : cases) {
