@@ -1,5 +1,6 @@
 #include "support/writers/texture_writers.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "support/writers.h"
@@ -220,6 +221,22 @@ ArgbPixels Round(uint32_t side, float inner, float outer, uint32_t rgb) {
     });
 }
 
+// A soft spot of light: full at the centre, fading to nothing at the edge of the circle, so that
+// a quad drawn with it reads as a glow rather than a square.
+ArgbPixels Glow(uint32_t side, uint32_t rgb) {
+    return MakePixels(side, side, [=](uint32_t x, uint32_t y) -> uint32_t {
+        const float h = static_cast<float>(side) / 2;
+        const float dx = (static_cast<float>(x) + 0.5f - h) / h, dy = (static_cast<float>(y) + 0.5f - h) / h;
+        const float fall = std::max(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy));
+        // The colour fades with the alpha, so that an added (not blended) quad fades out too.
+        const auto channel = [fall](uint32_t value) {
+            return static_cast<uint32_t>(fall * static_cast<float>(value));
+        };
+        return (static_cast<uint32_t>(fall * fall * 255.0f) << 24) | (channel((rgb >> 16) & 0xFF) << 16) |
+               (channel((rgb >> 8) & 0xFF) << 8) | channel(rgb & 0xFF);
+    });
+}
+
 ArgbPixels Solid(uint32_t width, uint32_t height, uint32_t argb) {
     return MakePixels(width, height, [=](uint32_t, uint32_t) { return argb; });
 }
@@ -285,8 +302,8 @@ bool WriteClientTextures(const std::filesystem::path& folder) {
            WriteFileBytes(folder, "UI/Loading.jit", MakeJitDxt('3', '1', 256, 256, loading)) &&
            WriteFileBytes(folder, "UI/Logo.jit", MakeJitTga(Logo(), 32)) &&
            WriteFileBytes(folder, "UI/blank.jit", MakeJitTga(Solid(8, 8, 0), 32)) &&
-           WriteFileBytes(folder, "Effect/Spark.jit", MakeJitTga(Solid(16, 16, 0xFFFFE080), 32)) &&
-           WriteFileBytes(folder, "Effect/SSpark.jit", MakeJitTga(Solid(8, 8, 0xFFFFE080), 32)) &&
+           WriteFileBytes(folder, "Effect/Spark.jit", MakeJitTga(Glow(32, 0x00FFE080), 32)) &&
+           WriteFileBytes(folder, "Effect/SSpark.jit", MakeJitTga(Glow(16, 0x00FFE080), 32)) &&
            WriteFileBytes(folder, "Effect/Ring.jit", MakeJitTga(Round(32, 0.7f, 1.0f, 0x00FFFFFF), 32)) &&
            WriteFileBytes(folder, "Effect/ShadowMask.jit",
                           MakeJitTga(Round(32, 0.0f, 1.0f, 0x00FFFFFF), 32)) &&
