@@ -451,10 +451,15 @@ void JHuman::UpdateLighting(DWORD dwNow) {
     JFieldSceneAB* world = CurrentWorldScene();
     JSkinMesh* body = m_pSkinModel;
     if (body == nullptr) return;
-    // The hit pause: the animation holds for the pause and then goes on where it stopped.
-    if (m_dwHitPauseTime != 0 && dwNow - m_dwHitPauseTime >= 100 && body->m_bHoldFrame) {
-        body->m_dwStartTime += m_dwHitPauseTime - dwNow;
-        body->m_bHoldFrame = 0;
+    // The hit pause: the animation holds for the pause and then goes on where it stopped. It ends
+    // once per hit: a hold set later (the death pose) is not the pause's, and letting the old hit
+    // release it would push its start further back on every frame until the motion replays.
+    if (m_dwHitPauseTime != 0 && dwNow - m_dwHitPauseTime >= 100) {
+        if (body->m_bHoldFrame) {
+            body->m_dwStartTime += m_dwHitPauseTime - dwNow;
+            body->m_bHoldFrame = 0;
+        }
+        m_dwHitPauseTime = 0;
     }
     float ambient = 0.3f;
     float diffuse[3] = {0.8f, 0.8f, 0.8f};

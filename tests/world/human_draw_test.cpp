@@ -7,6 +7,7 @@
 #include "frame/options.h"
 #include "human_fixture.h"
 #include "render/render_device.h"
+#include "world/jskin_mesh.h"
 
 namespace human_test {
 namespace {
@@ -122,6 +123,31 @@ TEST_F(HumanDraw, BeyondSquared1444TheCharacterFadesOut) {
     a.m_fEyeDistSq = 5;
     a.UpdateLighting(Now());
     EXPECT_EQ(a.m_fAlpha, 1.0f) << "close to the eye: opaque";
+}
+
+TEST_F(HumanDraw, AHitPausesTheAnimationOnceAndLeavesALaterHoldAlone) {
+    JSkinMesh* body = a.m_pSkinModel;
+    body->m_bHoldFrame = 1;
+    const DWORD start = body->m_dwStartTime;
+    a.m_dwHitPauseTime = Now();
+    Advance(50);
+    a.UpdateLighting(Now());
+    EXPECT_EQ(body->m_bHoldFrame, 1) << "the pause lasts 100 ms";
+    Advance(100);
+    a.UpdateLighting(Now());
+    EXPECT_EQ(body->m_bHoldFrame, 0);
+    EXPECT_EQ(body->m_dwStartTime, start - 150) << "the animation goes on where it stopped";
+
+    // The death pose holds its last frame seconds after the hit: the old hit must not let it go,
+    // nor move its start a little further back on every frame.
+    body->m_bHoldFrame = 1;
+    const DWORD dead = body->m_dwStartTime;
+    for (int frame = 0; frame < 3; ++frame) {
+        Advance(2000);
+        a.UpdateLighting(Now());
+    }
+    EXPECT_EQ(body->m_bHoldFrame, 1);
+    EXPECT_EQ(body->m_dwStartTime, dead);
 }
 
 }  // namespace
