@@ -42,6 +42,36 @@ static_assert(sizeof(MSG_ItemMove) == 20);
 static_assert(offsetof(MSG_ItemMove, Dest) == 12);
 static_assert(offsetof(MSG_ItemMove, Source) == 16);
 
+#pragma pack(push, 1)
+// Two bag stacks of one item made one: the dragged stack goes onto the other.
+struct MSG_MergeStacks {
+    MSG_Header Header;
+    int32_t nSourceSlot;
+    int32_t nDestSlot;
+};
+
+// A move between the bag and the description window's five cells (container 7); the containers
+// are bytes here, and the sender id is the own id or 0 as the grid sends it.
+struct MSG_ExchangeMove {
+    MSG_Header Header;
+    uint8_t byDestContainer;
+    uint8_t bySourceContainer;
+    int16_t sZero;
+    int16_t sDestSlot;
+    int16_t sSourceSlot;
+    uint8_t Unused20[4];
+};
+#pragma pack(pop)
+static_assert(sizeof(MSG_MergeStacks) == 20);
+static_assert(offsetof(MSG_MergeStacks, nSourceSlot) == 12);
+static_assert(offsetof(MSG_MergeStacks, nDestSlot) == 16);
+static_assert(sizeof(MSG_ExchangeMove) == 24);
+static_assert(offsetof(MSG_ExchangeMove, byDestContainer) == 12);
+static_assert(offsetof(MSG_ExchangeMove, bySourceContainer) == 13);
+static_assert(offsetof(MSG_ExchangeMove, sZero) == 14);
+static_assert(offsetof(MSG_ExchangeMove, sDestSlot) == 16);
+static_assert(offsetof(MSG_ExchangeMove, sSourceSlot) == 18);
+
 class JFieldSceneAB;
 // Sends the move from source to dest unless the scene's slot check finds it pointless or refused;
 // true when it went out.

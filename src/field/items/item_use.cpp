@@ -142,7 +142,7 @@ void ShowSecondBox(S& s, std::initializer_list<int> texts) {
 }
 
 // The request box of a type for the slot; the call is handled whatever the box manager answers.
-int Request(S& s, int nType, int nSlot) {
+int AskInRequestBox(S& s, int nType, int nSlot) {
     control_events::OpenRequest(s, nType, kUseFromBag, nSlot);
     return 1;
 }
@@ -541,7 +541,7 @@ int JFieldSceneAB::UseInventoryItem(int nSlot, int nContainer) {
                 ShowNoticeText(1971);
                 return 0;
             }
-            return Request(s, 7, nSlot);
+            return AskInRequestBox(s, 7, nSlot);
         case 231: {
             char owner[sizeof(record.szName) + 1];
             CopyField(owner, sizeof(owner), record.szName, sizeof(record.szName));
@@ -698,16 +698,16 @@ int JFieldSceneAB::UseInventoryItem(int nSlot, int nContainer) {
                 ShowNoticeText(750);
                 return 1;
             }
-            return Request(s, 12, nSlot);
+            return AskInRequestBox(s, 12, nSlot);
         case 304:
             if (CheckActionAllowed(15, true) == 0) return 0;
-            return Request(s, 17, nSlot);
+            return AskInRequestBox(s, 17, nSlot);
         case 302:
             if (CheckActionAllowed(16, true) == 0) return 0;
-            return Request(s, 14, nSlot);
+            return AskInRequestBox(s, 14, nSlot);
         case 303:
             if (CheckActionAllowed(-1, false) == 0) return 0;
-            return Request(s, 15, nSlot);
+            return AskInRequestBox(s, 15, nSlot);
         case 731:
             if (BASE_CountEmptyInvenSlots(&record) < 1) {
                 ShowNoticeText(998);
@@ -739,7 +739,7 @@ int JFieldSceneAB::UseInventoryItem(int nSlot, int nContainer) {
             ShowNoticeText(1011);
             return 1;
         }
-        return Request(s, 28944, nSlot);
+        return AskInRequestBox(s, 28944, nSlot);
     }
     if (kind == 737 && ExpiryOf(instance) > platform::GetWallClockSeconds()) {
         ShowNoticeText(2277);

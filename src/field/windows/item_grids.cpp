@@ -1,6 +1,5 @@
-// The grids that show item records: the bag's four pages with their extension items and count
-// text, the dimming of the bag by a window's filter and the marks on single slots, the hot-key
-// icons' counts, the storage window, the own trade offer and the priced offers of other players.
+// The grids that show item records besides the bag's (bag_window.cpp): the storage window, the
+// own trade offer and the priced offers of other players.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -32,17 +31,11 @@ namespace {
 constexpr int kPageSlots = 20;
 constexpr int kColumns = 5;
 constexpr int kFirstBagGrid = 29588;
-constexpr int kBagCountText = 29594;
-constexpr int kBagExtensionGrid = 29595;
 constexpr int kBagStyle = 1;
 constexpr int kStorageStyle = 2;
 constexpr int kLockStyle = 31;
 constexpr int kOwnOfferStyle = 13;
 constexpr int kPricedOfferStyle = 14;
-constexpr int kCountedKind = 233;
-constexpr int kHotKeyGrids[] = {8334, 8335, 18789, 26452};
-constexpr int kHotKeyCells = 8;
-constexpr int kAmmunitionSlot = 15;
 constexpr int kFirstStorageGrid = 9220;
 constexpr int kStorageExtensionGrid = 9225;
 constexpr int kStorageCountText = 9227;
@@ -106,27 +99,10 @@ SListBoxIconItem* BagIcon(JFieldSceneAB& scene, int nSlot) {
         grid->GetIconAt(nSlot % kColumns, (nSlot % kPageSlots) / kColumns));
 }
 
-int KindOf(int nItemId) {
-    const ItemRecord* item = game_tables::FindItem(nItemId);
-    return item != nullptr ? item->sKind : -1;
-}
-
 void Grouped(JFieldSceneAB& scene, int nTextId, int64_t llValue) {
     char text[40];
     FormatGroupedNumber(text, sizeof(text), llValue);
     control_events::SetTextOf(scene, nTextId, text);
-}
-
-// The item of a filter check: kind, grade and upgrade level of the icon's bag item.
-bool MatchesFilter(int nMode, const int32_t (&filter)[10], const ItemRecord& item) {
-    const int kind = item.sKind;
-    const int grade = item.cSecondGrade;
-    if (nMode == 1) {
-        return kind == filter[1] || (kind == filter[2] && grade == filter[9]) ||
-               (kind == filter[3] && grade == filter[9]);
-    }
-    return (kind == filter[1] && grade == filter[9] && item.nField444 > 9) ||
-           (kind == filter[2] && grade == filter[9]);
 }
 
 // Ten priced entries into the offer arrays and the grid; the amount less the prices.
@@ -149,109 +125,6 @@ void ShowPricedEntries(JFieldSceneAB& scene, const MSG_PricedOffer& msg, SGridBo
 }
 
 }  // namespace
-
-// ---- the bag ----
-
-int JFieldSceneAB::HighlightInventoryItems(int nMode, const uint8_t* pFilter) {
-    if (pFilter != nullptr) std::memcpy(m_nHighlightFilter, pFilter, sizeof(m_nHighlightFilter));
-    if (nMode == 0) {
-        std::memset(m_nHighlightFilter, 0, sizeof(m_nHighlightFilter));
-        ClearInventoryHighlight();
-        return 1;
-    }
-    if (nMode != 1 && nMode != 2) return 1;
-    m_bBagHighlight = 1;
-    const CharacterRecord& record = OwnRecord();
-    for (int slot = 0; slot < kBagSlotCount; ++slot) {
-        SListBoxIconItem* icon = BagIcon(*this, slot);
-        if (icon == nullptr || icon->m_byMark != kMarkNone) continue;
-        icon->m_byMark = kMarkDark;
-        const ItemRecord* item = game_tables::FindItem(record.Bag[slot].wItemId);
-        if (item != nullptr && MatchesFilter(nMode, m_nHighlightFilter, *item)) icon->m_byMark = kMarkNone;
-    }
-    return 1;
-}
-
-void JFieldSceneAB::ClearInventoryHighlight() {
-    m_bBagHighlight = 0;
-    for (int slot = 0; slot < kBagSlotCount; ++slot) {
-        if (SListBoxIconItem* icon = BagIcon(*this, slot)) icon->m_byMark = kMarkNone;
-    }
-}
-
-void JFieldSceneAB::HighlightItemsById(int nItemId, int nState) {
-    if (m_bBagHighlight != 0 && nState == 0) return;
-    const CharacterRecord& record = OwnRecord();
-    for (int slot = 0; slot < kBagSlotCount; ++slot) {
-        if (!IsItem(record.BagPage[slot / kPageSlots].wItemId) || record.Bag[slot].wItemId != nItemId)
-            continue;
-        if (SListBoxIconItem* icon = BagIcon(*this, slot)) icon->m_byMark = static_cast<uint8_t>(nState);
-    }
-}
-
-int JFieldSceneAB::RefreshInventorySlot(int nSlot, int nFlag) {
-    if (m_bBagHighlight != 0 && nFlag == 0) return 1;
-    if (nSlot < 0 || nSlot >= kBagSlotCount || !IsItem(OwnRecord().Bag[nSlot].wItemId)) return 0;
-    if (SListBoxIconItem* icon = BagIcon(*this, nSlot)) icon->m_byMark = static_cast<uint8_t>(nFlag);
-    return 1;
-}
-
-void JFieldSceneAB::UpdateInventoryCounts(int nSlot, int nState) {
-    CharacterRecord& record = OwnRecord();
-    if (SGridBox* grid = BagPageGrid(*this, nSlot)) {
-        const int column = nSlot % kColumns;
-        const int row = (nSlot % kPageSlots) / kColumns;
-        if (auto* old = dynamic_cast<SListBoxIconItem*>(grid->GetIconAt(column, row))) {
-            if (m_nBagItemCount > 0) --m_nBagItemCount;
-            if (KindOf(old->m_sItemId) == kCountedKind && m_byKind233Count > 0) --m_byKind233Count;
-        }
-        if (SListBoxIconItem* icon =
-                item_cells::PutItemCell(grid, column, row, record.Bag, nSlot, kBagStyle)) {
-            icon->m_byMark = static_cast<uint8_t>(nState);
-            ++m_nBagItemCount;
-            if (KindOf(record.Bag[nSlot].wItemId) == kCountedKind) ++m_byKind233Count;
-        }
-    } else if (nSlot >= kBagSlotCount && nSlot < kBagSlotsWithPages) {
-        const int page = nSlot - kBagSlotCount;
-        if (SListBoxIconItem* icon = item_cells::PutItemCell(ControlById(kBagExtensionGrid), page, 0,
-                                                             record.BagPage, page, kBagStyle))
-            icon->m_sSlotIndex = static_cast<int16_t>(nSlot);
-    }
-    m_nOpenBagPages = 0;
-    for (const ItemInstance& page : record.BagPage) m_nOpenBagPages += IsItem(page.wItemId) ? 1 : 0;
-    char text[32];
-    std::snprintf(text, sizeof(text), "%d/%d", m_nBagItemCount, kPageSlots * m_nOpenBagPages);
-    control_events::SetTextOf(*this, kBagCountText, text);
-    RefreshQuickSlotItemCounts(static_cast<int>(std::size(kHotKeyGrids)));
-}
-
-// The bars' item entries show how many the bag still holds.
-void JFieldSceneAB::RefreshQuickSlotItemCounts(int nBars) {
-    const CharacterRecord& record = OwnRecord();
-    char text[32];
-    for (int bar = 0; bar < nBars && bar < static_cast<int>(std::size(kHotKeyGrids)); ++bar) {
-        SGridBox* grid = GridOf(*this, kHotKeyGrids[bar]);
-        if (grid == nullptr) continue;
-        for (int cell = 0; cell < kHotKeyCells; ++cell) {
-            auto* key = dynamic_cast<SListBoxHotKeyItem*>(grid->GetIconAt(cell, 0));
-            if (key == nullptr || (key->m_dwKind != kHotKeyBagItem && key->m_dwKind != kHotKeyItem)) continue;
-            // An item entry names its item; a bag entry a special list's item or a bag slot.
-            int itemId = static_cast<int>(std::min<uint32_t>(key->m_dwId, INT32_MAX));
-            if (key->m_dwId >= kFirstSpecialEntry && key->m_dwId < kSpecialEntryEnd)
-                itemId = SpecialEntryItem(key->m_dwId);
-            else if (key->m_dwKind == kHotKeyBagItem)
-                itemId = key->m_dwId < kBagSlotCount ? record.Bag[key->m_dwId].wItemId : 0;
-            int count = BASE_CountItemInInven(&record, itemId);
-            if (key->m_pFrame != nullptr) key->m_pFrame->SetFrame(count == 0 ? 2 : 0);
-            if (key->m_pCount == nullptr) continue;
-            const int kind = KindOf(itemId);
-            const ItemInstance& ammunition = record.Equip[kAmmunitionSlot];
-            if ((kind == 102 || kind == 103) && ammunition.wItemId == itemId) count += ammunition.wCount;
-            std::snprintf(text, sizeof(text), "%d", count);
-            key->m_pCount->SetText(text);
-        }
-    }
-}
 
 // ---- the storage ----
 

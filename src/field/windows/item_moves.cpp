@@ -1,7 +1,9 @@
 // Item moves between the grids: a left press picks a cell's icon up into the cursor, a release over
-// another grid's cell turns the drop into a request (move, merge, exchange, hot-key slot), a double
-// click equips and a right click uses. The client changes no slot itself: the server's slot
-// messages do. Also the check that keeps pointless or refused moves from being sent.
+// another grid's cell turns the drop into a request (move, exchange, hot-key slot). The client
+// changes no slot itself: the server's slot messages do. Here are the storage, the Pran's bag, the
+// stored Prans, the description window's cells, the hot-key bars and the skill lists (the bag's
+// pages are the bag window's), the refusals they share and the check that keeps pointless or
+// refused moves from being sent.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -14,11 +16,14 @@
 #include "data/item_values.h"
 #include "data/skill_record.h"
 #include "data/strdef_table.h"
+#include "field/combat/combat_requests.h"
 #include "field/core/field_scene.h"
 #include "field/core/field_scene_rules.h"
 #include "field/items/item_slots.h"
+#include "field/messages/message_sending.h"
 #include "field/social/quest_slots.h"
 #include "field/windows/control_events.h"
+#include "field/windows/item_moves.h"
 #include "frame/edition.h"
 #include "frame/event_translator.h"
 #include "frame/game_clock.h"
@@ -36,15 +41,13 @@
 #include "ui/smessage_box.h"
 #include "world/jhuman.h"
 
-using control_events::Request;
+using namespace item_moves;
 
 namespace {
 
 using S = JFieldSceneAB;
 
 constexpr int kPageSlots = 20;
-constexpr int kColumns = 5;
-constexpr int kFirstBagGrid = 29588;
 constexpr int kFirstStorageGrid = 9220;
 constexpr int kPranBagGrids[] = {15143, 15144};
 constexpr int kStoredPranGrids[] = {14852, 14853};
@@ -53,26 +56,13 @@ constexpr int kDescriptionGrid = 11960;
 constexpr int kHotKeyBarGrids[] = {8334, 8335, 18789};
 constexpr int kPranQuickBar = 25364;
 constexpr int kTradeWindows[] = {9729, 9809};
-constexpr int kPlayerTradeWindow = 9729;
-constexpr int kShopSetupWindow = 9809;
-constexpr int kRepairWindow = 29600;
-constexpr int kRecipeWindow = 13201;
-constexpr int kItemServiceWindow = 13057;
 constexpr int kFishingGauge = 22016;
-constexpr int kNoSaleKind = 71;
-constexpr int kNoSaleText = 1937;
-constexpr int kRepairWaitText = 366;
-constexpr int kQuestScrollKind = 711;
-constexpr int kQuestBoxPurpose = 713;
-constexpr int kQuestBoxCaption = 670;
-constexpr int kLastQuest = 7167;
 // The description window's page whose grid trades items.
 constexpr int kDescriptionTradePage = 5;
 constexpr int kMenuLockText = 2130;
 constexpr int kTradeOpenText = 2289;
 constexpr int kStaysInBagText = 1537;
 constexpr int kStaysInBagByte = 1;
-constexpr int kMergeLimit = 256;
 constexpr int kDescriptionCells = 5;
 constexpr int kLockedDescriptionIcon = 5790;
 constexpr int kHotKeySlotsPerBar = 8;
@@ -87,22 +77,14 @@ constexpr int kSplitDigits = 4;
 constexpr int kTargetItemKind = 203;
 constexpr int kTargetAbility = 39;
 constexpr int kTargetActionLength = 5000;
-constexpr int kEquipSlotMount = 6;
-constexpr int kEquipSlotSeven = 7;
-constexpr int kEquipSlotCompanion = 10;
-constexpr int kEquipSlotAmmunition = 15;
 constexpr int kMountKind = 1019;
 constexpr int kBlockedAbilities[] = {140, 141};
-// Bag cells 20 and above lie past a page; like cells from 128 on they end the drag.
-constexpr int kWindow28800 = 28800;
-constexpr int kSplitWindow = 28673;
 constexpr int kPranSplitWindows[] = {20784, 28673, 27008};
 constexpr uint8_t kNoMailAttachment = 255;
-constexpr int kPartnerGuardText = 1966;
-constexpr int kWarZone = 15;
-constexpr int kMountSkillZoneText = 1905;
-constexpr int kZoneBlockedBuff = 356;
-constexpr int kZoneBlockedItemKind = 41;
+
+}  // namespace
+
+namespace item_moves {
 
 const ItemRecord* RecordOf(const ItemInstance* pItem) {
     return pItem != nullptr ? game_tables::FindItem(pItem->wItemId) : nullptr;
@@ -111,29 +93,6 @@ const ItemRecord* RecordOf(const ItemInstance* pItem) {
 int KindOf(const ItemInstance* pItem) {
     const ItemRecord* item = RecordOf(pItem);
     return item != nullptr ? item->sKind : 0;
-}
-
-template <typename T>
-T FieldAt(const ItemInstance& item, size_t nOffset) {
-    T value;
-    std::memcpy(&value, reinterpret_cast<const uint8_t*>(&item) + nOffset, sizeof(value));
-    return value;
-}
-
-// The trade partner in view with a nation while the own character has none: kind-71 items stay
-// out of the offer.
-bool PartnerRefusesKind71(S& s) {
-    const JHuman* partner = g_sPendingPranId != 0 ? s.FindHumanById(g_sPendingPranId) : nullptr;
-    return partner != nullptr && s.m_pMyHuman != nullptr && partner->m_cNation > 0 &&
-           s.m_pMyHuman->m_cNation == 0;
-}
-
-// Whether a skill of the second buff list grants the ability as its first buff.
-bool SecondBuffListHolds(const CharacterRecord& record, int nAbility) {
-    return std::any_of(std::begin(record.sBuff2), std::end(record.sBuff2), [nAbility](int16_t sSkill) {
-        const SkillRecord* skill = sSkill > 0 ? game_tables::FindSkill(sSkill) : nullptr;
-        return skill != nullptr && skill->nBuffAbility[0] == nAbility;
-    });
 }
 
 SCursor* CursorOf(S& s) {
@@ -226,37 +185,21 @@ ItemInstance* DraggedItem(S& s, const SCursor& cursor) {
     return Resolve(s, {static_cast<uint16_t>(cursor.m_nDragKind), static_cast<uint16_t>(slot)});
 }
 
-// Items the repair window lists: weapons and armour and the mount pieces, when they take repair.
-bool RepairListed(const ItemRecord& item) {
-    return item.byNoRefine == 0 && (item.sKind <= 7 || (item.sKind >= 1001 && item.sKind <= 1008));
-}
-
 bool StaysInBag(const ItemInstance* pItem) {
     const ItemRecord* item = RecordOf(pItem);
     return item != nullptr && item->byMoveValue == kStaysInBagByte;
 }
 
-MSG_ItemMove MoveRequest(ItemSlotRef dest, ItemSlotRef source) {
-    MSG_ItemMove msg{};
-    msg.Header.Size = sizeof(msg);
-    msg.Header.SenderId = static_cast<uint16_t>(OwnCharacterId);
-    msg.Header.Type = kMsgMoveItem;
-    msg.Dest = dest;
-    msg.Source = source;
-    return msg;
-}
-
-void SendHotKeySlot(int nSlot, int nKind, int nId) {
-    Request(kMsgHotkeySlot, 24).At<int32_t>(12, nSlot).At<int32_t>(16, nKind).At<int32_t>(20, nId).Send();
-}
-
 void SendExchange(int nDest, int nSource, int nDestSlot, int nSourceSlot, int nSender) {
-    Request(kMsgExchangeMove, 24)
-        .At<uint8_t>(12, static_cast<uint8_t>(nDest))
-        .At<uint8_t>(13, static_cast<uint8_t>(nSource))
-        .At<int16_t>(16, static_cast<int16_t>(nDestSlot))
-        .At<int16_t>(18, static_cast<int16_t>(nSourceSlot))
-        .SendAs(nSender);
+    MSG_ExchangeMove msg{};
+    msg.Header.Size = sizeof(msg);
+    msg.Header.SenderId = static_cast<uint16_t>(nSender);
+    msg.Header.Type = kMsgExchangeMove;
+    msg.byDestContainer = static_cast<uint8_t>(nDest);
+    msg.bySourceContainer = static_cast<uint8_t>(nSource);
+    msg.sDestSlot = static_cast<int16_t>(nDestSlot);
+    msg.sSourceSlot = static_cast<int16_t>(nSourceSlot);
+    SendRecord(msg);
 }
 
 // A drop of another container's item onto the slot, after the shared refusals; the drag ends.
@@ -294,38 +237,26 @@ void ApplyTargetItem(S& s, const ItemInstance& item, int nContainer) {
     s.ShowNoticeText(289);
 }
 
-// The equipment slot a double click puts the bag item into; -1 when it may not go (with the
-// notice that says why).
-int EquipSlotFor(S& s, int nKind) {
-    const CharacterRecord& record = s.OwnRecord();
-    const int mount = KindOf(&record.Equip[kEquipSlotMount]);
-    const int ammunition = KindOf(&record.Equip[kEquipSlotAmmunition]);
-    const bool ammunitionFree =
-        record.Equip[kEquipSlotAmmunition].wItemId == 0 || ammunition == 102 || ammunition == 103;
-    int slot = -1;
-    if (nKind == 50 || nKind == 52 || nKind == 102 || nKind == 103) slot = kEquipSlotAmmunition;
-    if (nKind >= 0 && nKind <= 14) slot = nKind;
-    if (nKind > 1000) slot = kEquipSlotMount;
-    if (slot < 0) return -1;
-    int refusal = 0;
-    if (nKind == 7 && (mount == kMountKind || ammunition == 102)) refusal = 1813;
-    if ((nKind == 50 || nKind == 52) && mount == kMountKind) refusal = 1863;
-    if (nKind == 102 || nKind == 103) refusal = mount == kMountKind ? 0 : 1812;
-    if (nKind == kMountKind) {
-        if (record.Equip[kEquipSlotSeven].wItemId != 0)
-            refusal = 1811;
-        else if (!ammunitionFree)
-            refusal = 1860;
-        else if (s.m_pMyHuman != nullptr && s.m_pMyHuman->m_sMountIndex >= 0)
-            refusal = 1862;
-    } else if (slot == kEquipSlotMount && (ammunition == 102 || ammunition == 103)) {
-        refusal = 1864;
-    }
-    if (refusal != 0) {
-        s.ShowNoticeText(refusal);
-        return -1;
-    }
-    return slot;
+}  // namespace item_moves
+
+namespace {
+
+MSG_ItemMove MoveRequest(ItemSlotRef dest, ItemSlotRef source) {
+    MSG_ItemMove msg{};
+    msg.Header.Size = sizeof(msg);
+    msg.Header.SenderId = static_cast<uint16_t>(OwnCharacterId);
+    msg.Header.Type = kMsgMoveItem;
+    msg.Dest = dest;
+    msg.Source = source;
+    return msg;
+}
+
+void SendHotKeySlot(int nSlot, int nKind, int nId) {
+    MSG_HotKeySlot msg{};
+    msg.nSlot = nSlot;
+    msg.nKind = nKind;
+    msg.nId = nId;
+    SendTypedRecord(msg, kMsgHotkeySlot);
 }
 
 void OwnName(S& s, char (&szName)[sizeof(CharacterRecord::szName) + 1]) {
@@ -481,195 +412,6 @@ int JFieldSceneAB::CanCombineItemSlots(const char* pMsg) {
                    ? 1
                    : 0;
     return sameOptions && FieldAt<uint16_t>(*source, 12) == FieldAt<uint16_t>(*dest, 12) ? 1 : 0;
-}
-
-// ---- the bag ----
-
-int JFieldSceneAB::OnInventorySlotClick(int nPage, int nCell) {
-    if (RefuseWhileMenuLocked()) return 1;
-    if (IsControlShown(kWindow28800) || m_dwItemWnd28999ResultTime != 0 || nPage < 0 || nPage > 3) return 1;
-    SCursor* cursor = CursorOf(*this);
-    if (nCell < 0 || nCell >= kPageSlots) {
-        if (nCell >= kPageSlots) DropHeldIcon();
-        return 1;
-    }
-    const int gridId = kFirstBagGrid + nPage;
-    const int slot = nPage * kPageSlots + nCell;
-    CharacterRecord& record = OwnRecord();
-    ItemInstance& item = record.Bag[slot];
-    const int action = LastAction(*this, gridId);
-    SListBoxIconItem* icon = IconOf(*this, gridId, nCell);
-
-    if (action == kGridLeftDown && !Dragging(cursor)) {
-        if (icon == nullptr || cursor == nullptr) return 1;
-        const SGridBox* grid = GridOf(*this, gridId);
-        if (Modifier(kModifierCtrl) && grid != nullptr && grid->m_bSelectionMode == 0) {
-            SendItemChat(kItemBag, slot);
-            return 1;
-        }
-        // The shop setup, the trade and the repair window take a pressed item instead of a drag;
-        // an item that may not be sold (record byte 393) goes to neither of the first two.
-        const ItemRecord* definition = RecordOf(&item);
-        if (IsControlShown(kShopSetupWindow)) {
-            if (definition == nullptr || definition->byField393 != 0) return 1;
-            if (definition->byMoveValue == kStaysInBagByte)
-                ShowNoticeText(kStaysInBagText);
-            else if (definition->sKind == kNoSaleKind)
-                ShowNoticeText(kNoSaleText);
-            else if (!Locked(icon))
-                AddItemToSaleList(slot);
-            return 1;
-        }
-        if (IsControlShown(kPlayerTradeWindow)) {
-            if (definition == nullptr || definition->byField393 != 0) return 1;
-            if (definition->sKind == kNoSaleKind && PartnerRefusesKind71(*this)) {
-                ShowNoticeText(kPartnerGuardText);
-                return 1;
-            }
-            if (!Locked(icon)) AddItemToTrade(slot);
-            return 1;
-        }
-        if (IsControlShown(kRepairWindow)) {
-            if (definition != nullptr && !Locked(icon) && RepairListed(*definition))
-                AddItemToRepairList(kItemBag, slot);
-            return 1;
-        }
-        if (Locked(icon)) return 1;
-        if (Modifier(kModifierShift)) {
-            if (IsControlShown(kSplitWindow) || RefuseWhileTrading()) return 1;
-            AskSplit(*this, item, slot, kItemBag, BASE_CountEmptyInvenSlots(&record) > 0);
-            return 1;
-        }
-        if (m_nTargetItemSlot >= 0) {
-            ApplyTargetItem(*this, item, kItemBag);
-            return 1;
-        }
-        if (m_nPendingRepairSlot >= 0) {
-            AskRepairItem(kItemBag, slot, 0);
-            return 1;
-        }
-        cursor->SetDragIcon(icon);
-        return 1;
-    }
-    if (action == kGridLeftUp && Dragging(cursor)) {
-        if (cursor->m_nDragKind == 22) {
-            SendExchange(kItemBag, kItemDescriptionGrid, slot, cursor->m_nDragSlot, OwnCharacterId);
-            cursor->StopDragging();
-            return 1;
-        }
-        if (RefuseWhileTrading() || cursor->m_nDragKind == 10 || RefuseWhileItemReserved()) return 1;
-        const ItemInstance* source = DraggedItem(*this, *cursor);
-        const bool fromBag = cursor->m_nDragKind == kItemBag;
-        if (!fromBag && (StaysInBag(source) || StaysInBag(&item))) {
-            ShowNoticeText(kStaysInBagText);
-            cursor->StopDragging();
-            return 1;
-        }
-        const ItemRecord* kind = RecordOf(source);
-        if (fromBag && source != nullptr && source != &item && kind != nullptr &&
-            source->wItemId == item.wItemId && source->wCount + item.wCount <= kMergeLimit &&
-            kind->sStackKind > 0 && kind->byNoRefine == 0) {
-            Request(kMsgMergeStacks, 20).At<int32_t>(12, cursor->m_nDragSlot).At<int32_t>(16, slot).Send();
-            cursor->StopDragging();
-            return 1;
-        }
-        DropItemMove(*this, *cursor, {kItemBag, static_cast<uint16_t>(slot)}, false);
-        return 1;
-    }
-    if (action == kGridDoubleClick && !Dragging(cursor)) {
-        if (IsControlShown(kTradeWindows[0]) || IsControlShown(kTradeWindows[1])) return 1;
-        const ItemRecord* definition = RecordOf(&item);
-        if (definition == nullptr) return 1;
-        const int equipSlot = EquipSlotFor(*this, definition->sKind);
-        if (equipSlot < 0 || Locked(icon) || IsItemUseRefused(kItemBag, static_cast<int16_t>(slot)) != 0)
-            return 1;
-        if (equipSlot == kEquipSlotCompanion && m_nSlot10Block != 0) {
-            ShowNoticeText(2039);
-            return 1;
-        }
-        if (SendItemMove(*this, {kItemEquipment, static_cast<uint16_t>(equipSlot)},
-                         {kItemBag, static_cast<uint16_t>(slot)}))
-            m_dwLastEquipTime = GameTime();
-        DropHeldIcon();
-        return 1;
-    }
-    if (action == kGridRightUp && !Dragging(cursor)) UseClickedBagItem(slot);
-    return 1;
-}
-
-// A right click on a bag item: a target or confirmation first where the item asks for one, an
-// offer to the open shop, else the use.
-void JFieldSceneAB::UseClickedBagItem(int nSlot) {
-    const ItemInstance& item = OwnRecord().Bag[nSlot];
-    const ItemRecord* definition = RecordOf(&item);
-    if (definition == nullptr) return;
-    const int kind = definition->sKind;
-    const bool unused = kind == 9 ? FieldAt<uint16_t>(item, 18) == 0 : item.dwCount == 0;
-    bool confirm = unused && definition->byField460 != 0;
-    if (g_nEdition == 7 && kind >= 217 && kind <= 219) confirm = definition->byField460 != 0;
-    if (definition->nLevel == 6169 || definition->nLevel == 7259) {
-        const SkillRecord* skill = game_tables::FindSkill(definition->nLevel);
-        if (KindOf(&OwnRecord().Equip[kEquipSlotMount]) == kMountKind && skill != nullptr &&
-            skill->nBuffAbility[0] == 262) {
-            ShowNoticeText(1861);
-            return;
-        }
-        if (CurrentChannelIndex == kWarZone &&
-            (SecondBuffListHolds(OwnRecord(), kZoneBlockedBuff) ||
-             BASE_CountInvenItemsOfKind(&OwnRecord(), kZoneBlockedItemKind) > 0)) {
-            ShowNoticeText(kMountSkillZoneText);
-            return;
-        }
-    }
-    char name[kStrDefLength];
-    if (kind == kTargetItemKind) {
-        if (CheckSkillBlockedByState(0) == 0) return;
-        m_nTargetItemSlot = nSlot;
-        ShowNoticeText(292);
-        return;
-    }
-    // A repair item waits for the item it repairs: the next bag press asks about it.
-    if (kind >= 706 && kind <= 709) {
-        if (CheckSkillBlockedByState(0) == 0) return;
-        m_nPendingRepairSlot = nSlot;
-        ShowNoticeText(kRepairWaitText);
-        return;
-    }
-    if (kind == 712) {
-        if (definition->nLevel > 29) return;
-        GetItemDisplayName(item.wItemId, name, sizeof(name));
-        control_events::OpenMessageBox(*this, 712, name, StrDef(670));
-        if (m_pMessageBox != nullptr) m_pMessageBox->m_nValue = nSlot;
-        return;
-    }
-    const bool questBox = m_pMessageBox != nullptr && m_pMessageBox->m_bVisible != 0 &&
-                          m_pMessageBox->m_nPurpose == kQuestBoxPurpose;
-    if (kind == kQuestScrollKind || questBox) {
-        const int quest = definition->nLevel;
-        if (quest < 1 || quest > kLastQuest) return;
-        quest_slots::QuestName(quest, name, sizeof(name));
-        control_events::OpenMessageBox(*this, kind, StrDef(kQuestBoxCaption), name);
-        if (m_pMessageBox != nullptr) m_pMessageBox->m_nValue = nSlot;
-        FillQuestPreview(quest);
-        ShowQuestPreviewPanel(1);
-        return;
-    }
-    // A recipe goes to the open recipe window instead of being used.
-    if (IsControlShown(kRecipeWindow) && BASE_FindRecipeIndex(item.wItemId) >= 0) {
-        if (IsControlShown(kItemServiceWindow)) CloseItemServiceWindow();
-        if (OpenRecipeWindow(nSlot) != 0) RefreshInventorySlot(nSlot, kMarkCyan);
-        return;
-    }
-    if (confirm) {
-        m_nItemUseSlot = nSlot;
-        control_events::OpenMessageBox(*this, 20192, StrDef(1604), StrDef(1605));
-        return;
-    }
-    if (m_pShopWnd != nullptr && m_pShopWnd->m_bVisible != 0) {
-        AskSellPrice(nSlot);
-        return;
-    }
-    UseInventoryItem(nSlot, kItemBag);
 }
 
 // ---- storage, the Pran's bag and the stored Prans ----

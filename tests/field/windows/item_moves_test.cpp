@@ -275,6 +275,17 @@ TEST_F(ItemMoveTest, TheDescriptionGridAndTheStorageSendTheirOwnRequests) {
     EXPECT_EQ(sent[0].sender_id, 0);
     EXPECT_EQ(sent[0].Body(),
               Body(24).At<uint8_t>(12, 7).At<uint8_t>(13, 1).At<int16_t>(16, 2).At<int16_t>(18, 12).Bytes());
+    // Back into the bag: the cell's item comes out by the same request the other way round, with
+    // the own id as sender.
+    Cursor().StartDrag(22, 3, nullptr, "");
+    Click(29588, 14, kGridLeftUp);
+    EXPECT_EQ(Cursor().m_nDragKind, kDragNothing);
+    sent = Sent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].type, 0x2C51);
+    EXPECT_EQ(sent[0].sender_id, OwnCharacterId);
+    EXPECT_EQ(sent[0].Body(),
+              Body(24).At<uint8_t>(12, 1).At<uint8_t>(13, 7).At<int16_t>(16, 14).At<int16_t>(18, 3).Bytes());
     // Storage: a right press on a companion item asks for it; a drop moves into the storage slot.
     for (int id : {9220, 9221, 9222, 9223}) Cells(id, 5, 4);
     Item(31, 733).nLevel = 1;
