@@ -130,7 +130,7 @@ bool EventSceneWaits(S&) {
 void StopWaitingEvent(S& s) {
     ObjectManager* manager = g_pObjectManager;
     if (manager == nullptr || manager->m_bEventObject == 0) return;
-    control_events::Request(kMsgStopEventScene, sizeof(MSG_Header)).Send();
+    SendHeaderOnly(kMsgStopEventScene);
     manager->ClearEventFlag();
 }
 
