@@ -31,12 +31,6 @@ struct MSG_TimeQuery {
     int32_t nValue;  // 1
 };
 
-struct MSG_NameRequest {
-    MSG_Header Header;
-    int32_t nValue;  // 0
-    char szName[16];
-};
-
 struct MSG_Emote {
     MSG_Header Header;
     int32_t nMotion;
@@ -62,8 +56,6 @@ struct MSG_ItemChat {
 #pragma pack(pop)
 
 static_assert(sizeof(MSG_TimeQuery) == 16);
-static_assert(sizeof(MSG_NameRequest) == 32);
-static_assert(offsetof(MSG_NameRequest, szName) == 16);
 static_assert(sizeof(MSG_Emote) == 20);
 static_assert(offsetof(MSG_Emote, nWave) == 16);
 static_assert(sizeof(MSG_ChatFilters) == 16);

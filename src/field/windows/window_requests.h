@@ -397,6 +397,127 @@ struct MSG_Identify {
     int32_t nChoice;
 };
 
+// ---- the control stages and small windows ----
+
+// An amount of money.
+struct MSG_MoneyAmount {
+    MSG_Header Header;
+    uint8_t Unused12[4];
+    int64_t llAmount;
+};
+
+// The event appearance: a bag item into a service slot, its group and cell.
+struct MSG_MountChange {
+    MSG_Header Header;
+    int16_t sBagSlot;
+    int16_t sServiceSlot;
+    int16_t sGroup;
+    int16_t sCell;
+};
+
+// A challenge: the player by id, or (id 0) by name.
+struct MSG_InfoQuery {
+    MSG_Header Header;
+    int32_t nId;
+    char szName[16];
+};
+
+struct MSG_Sort {
+    MSG_Header Header;
+    uint8_t byFirst;
+    uint8_t bySecond;
+    uint8_t byCell;
+    uint8_t byPranBag;
+};
+
+// The event reward slot's request.
+struct MSG_Ready {
+    MSG_Header Header;
+    int32_t nZero;
+};
+
+struct MSG_PendingAnswer {
+    MSG_Header Header;
+    uint8_t byAnswer;
+    uint8_t Unused13[3];
+};
+
+// The gauge skill's result.
+struct MSG_FishingAnswer {
+    MSG_Header Header;
+    int32_t nValue;
+};
+
+struct MSG_PartyMatchRegister {
+    MSG_Header Header;
+    uint8_t byPurpose;
+    uint8_t byDetail;
+    uint8_t byBand;
+    uint8_t byZero;
+};
+
+struct MSG_PartyMatchJoin {
+    MSG_Header Header;
+    int16_t sParty;
+    uint8_t Unused14[2];
+};
+
+struct MSG_CashPoints {
+    MSG_Header Header;
+    int32_t nZero;
+    uint8_t Unused16[8];
+};
+
+// The switches request: the nation options' mask.
+struct MSG_NationOptions {
+    MSG_Header Header;
+    int32_t nMask;
+};
+
+struct MSG_RelicRequest {
+    MSG_Header Header;
+    int32_t nRelicValue;
+    int32_t nEntry;
+};
+
+struct MSG_GuildName {
+    MSG_Header Header;
+    int32_t nTarget;
+    char szName[16];
+};
+
+// The exchange event's slot exchange (the entry itself is MSG_EventEntryRequest, 24 bytes).
+struct MSG_ExchangeSlot {
+    MSG_Header Header;
+    int32_t nKind;
+    uint8_t Unused16[8];
+    int32_t nRow;
+    int32_t nSlot;
+};
+
+// The puzzle exchange's 24-byte form.
+struct MSG_PuzzleExchange {
+    MSG_Header Header;
+    int32_t nSubKind;
+    int32_t nKey;
+    int32_t nCount;
+};
+
+// The NPC choice that ends a camera path.
+struct MSG_CameraPathEnd {
+    MSG_Header Header;
+    int32_t nUnused;
+    int32_t nValue;
+    int32_t nPad;
+};
+
+struct MSG_KeypadAnswer {
+    MSG_Header Header;
+    int32_t nItemValue;
+    uint8_t byAnswer;
+    uint8_t Unused[3];
+};
+
 #pragma pack(pop)
 
 static_assert(sizeof(MSG_ShopPurchase) == 24);
@@ -550,3 +671,54 @@ static_assert(offsetof(MSG_TimedPromptAnswer, nValue) == 12);
 static_assert(sizeof(MSG_Identify) == 24);
 static_assert(offsetof(MSG_Identify, nValues) == 12);
 static_assert(offsetof(MSG_Identify, nChoice) == 20);
+static_assert(sizeof(MSG_MoneyAmount) == 24);
+static_assert(offsetof(MSG_MoneyAmount, llAmount) == 16);
+static_assert(sizeof(MSG_MountChange) == 20);
+static_assert(offsetof(MSG_MountChange, sBagSlot) == 12);
+static_assert(offsetof(MSG_MountChange, sServiceSlot) == 14);
+static_assert(offsetof(MSG_MountChange, sGroup) == 16);
+static_assert(offsetof(MSG_MountChange, sCell) == 18);
+static_assert(sizeof(MSG_InfoQuery) == 32);
+static_assert(offsetof(MSG_InfoQuery, nId) == 12);
+static_assert(offsetof(MSG_InfoQuery, szName) == 16);
+static_assert(sizeof(MSG_Sort) == 16);
+static_assert(offsetof(MSG_Sort, byFirst) == 12);
+static_assert(offsetof(MSG_Sort, bySecond) == 13);
+static_assert(offsetof(MSG_Sort, byCell) == 14);
+static_assert(offsetof(MSG_Sort, byPranBag) == 15);
+static_assert(sizeof(MSG_Ready) == 16);
+static_assert(offsetof(MSG_Ready, nZero) == 12);
+static_assert(sizeof(MSG_PendingAnswer) == 16);
+static_assert(offsetof(MSG_PendingAnswer, byAnswer) == 12);
+static_assert(sizeof(MSG_FishingAnswer) == 16);
+static_assert(offsetof(MSG_FishingAnswer, nValue) == 12);
+static_assert(sizeof(MSG_PartyMatchRegister) == 16);
+static_assert(offsetof(MSG_PartyMatchRegister, byPurpose) == 12);
+static_assert(offsetof(MSG_PartyMatchRegister, byDetail) == 13);
+static_assert(offsetof(MSG_PartyMatchRegister, byBand) == 14);
+static_assert(offsetof(MSG_PartyMatchRegister, byZero) == 15);
+static_assert(sizeof(MSG_PartyMatchJoin) == 16);
+static_assert(offsetof(MSG_PartyMatchJoin, sParty) == 12);
+static_assert(sizeof(MSG_CashPoints) == 24);
+static_assert(offsetof(MSG_CashPoints, nZero) == 12);
+static_assert(sizeof(MSG_NationOptions) == 16);
+static_assert(offsetof(MSG_NationOptions, nMask) == 12);
+static_assert(sizeof(MSG_RelicRequest) == 20);
+static_assert(offsetof(MSG_RelicRequest, nRelicValue) == 12);
+static_assert(offsetof(MSG_RelicRequest, nEntry) == 16);
+static_assert(sizeof(MSG_GuildName) == 32);
+static_assert(offsetof(MSG_GuildName, nTarget) == 12);
+static_assert(offsetof(MSG_GuildName, szName) == 16);
+static_assert(sizeof(MSG_ExchangeSlot) == 32);
+static_assert(offsetof(MSG_ExchangeSlot, nKind) == 12);
+static_assert(offsetof(MSG_ExchangeSlot, nRow) == 24);
+static_assert(offsetof(MSG_ExchangeSlot, nSlot) == 28);
+static_assert(sizeof(MSG_PuzzleExchange) == 24);
+static_assert(offsetof(MSG_PuzzleExchange, nSubKind) == 12);
+static_assert(offsetof(MSG_PuzzleExchange, nKey) == 16);
+static_assert(offsetof(MSG_PuzzleExchange, nCount) == 20);
+static_assert(sizeof(MSG_CameraPathEnd) == 24);
+static_assert(offsetof(MSG_CameraPathEnd, nValue) == 16);
+static_assert(sizeof(MSG_KeypadAnswer) == 20);
+static_assert(offsetof(MSG_KeypadAnswer, nItemValue) == 12);
+static_assert(offsetof(MSG_KeypadAnswer, byAnswer) == 16);
