@@ -721,8 +721,8 @@ int JFieldSceneAB::RunMessageBoxPurpose(int nPurpose, int nA, int nB) {
             msg.byPosition = static_cast<uint8_t>(PendingMailIndex(s));
             msg.byAction = 2;
             SendTypedRecord(msg, kMsgMailView);
-        }
             return 1;
+        }
         case 17359:
             SendMailTakeMoney();
             return 1;
@@ -745,8 +745,8 @@ int JFieldSceneAB::RunMessageBoxPurpose(int nPurpose, int nA, int nB) {
             msg.sValue = static_cast<int16_t>(nB);
             window_requests::PutText(msg.szName, m_szNameField);
             SendTypedRecord(msg, kMsgRequest3056);
-        }
             return 1;
+        }
         case 17751:
             SendTwo(0x2012, RoomCode(m_nRoomValue, m_nSelectedRoomEntryValue), nA);
             return 1;
@@ -804,8 +804,8 @@ int JFieldSceneAB::RunMessageBoxPurpose(int nPurpose, int nA, int nB) {
             msg.nPlayerId = m_nChosenPlayer;
             window_requests::PutText(msg.szName, m_szNameField);
             SendTypedRecord(msg, kMsgMatchOpponent);
-        }
             return 1;
+        }
         case 25105:
             SendValue(0x3096, 1);
             return 1;

@@ -174,6 +174,7 @@ void SendIdentify(const S& s, int32_t nChoice) {
     SendTypedRecord(msg, kMsgIdentify);
 }
 
+// The Pran care window's purchase: its value stands where a shop names the NPC, and no count.
 void SendCareRequest(const S& s, int32_t nRow) {
     MSG_ShopPurchase msg{};
     msg.nNpcId = s.m_nWnd14942Value;
