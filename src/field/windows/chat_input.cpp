@@ -17,6 +17,7 @@
 #include "field/core/field_scene_rules.h"
 #include "field/messages/chat_messages.h"
 #include "field/messages/hotkey_party_messages.h"
+#include "field/messages/motion_messages.h"
 #include "frame/deploy_settings.h"
 #include "frame/edition.h"
 #include "frame/game_clock.h"
@@ -292,9 +293,10 @@ int JFieldSceneAB::SendChat(const char* szText) {
         if (motion > 0 && m_pMyHuman->m_nMotion <= 2 && CheckSkillBlockedByState(0) != 0 &&
             !FishingRodWorn(OwnRecord())) {
             m_pMyHuman->SetMotion(motion);
-            MSG_Emote emote{};
+            // The wave emote plays the motion's variant 1.
+            MSG_Motion emote{};
             emote.nMotion = motion;
-            emote.nWave = motion == kEmoteWaveMotion ? 1 : 0;
+            emote.nVariant = motion == kEmoteWaveMotion ? 1 : 0;
             field_rules::SendRequest(emote, kMsgMotion);
         }
     }
