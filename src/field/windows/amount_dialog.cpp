@@ -18,7 +18,9 @@
 #include "data/text_rules.h"
 #include "field/core/field_scene_ab.h"
 #include "field/core/field_scene_rules.h"
+#include "field/messages/message_sending.h"
 #include "field/windows/control_events.h"
+#include "field/windows/window_requests.h"
 #include "frame/edition.h"
 #include "frame/login_state.h"
 #include "frame/object_manager.h"
@@ -75,7 +77,10 @@ void Grouped(int64_t llValue, char* szOut, int nSize) {
 }
 
 void SendMoney(int nAccount, int64_t llAmount) {
-    Request(0x3C59, 24).At<int32_t>(12, nAccount).At<int64_t>(16, llAmount).Send();
+    MSG_MoneyAccount msg{};
+    msg.nAccount = nAccount;
+    msg.llAmount = llAmount;
+    SendTypedRecord(msg, kMsgRequest3C59);
 }
 
 // A money purpose: 1 up to the bound, else text 52 with the bound and the dialog stays.
@@ -172,7 +177,11 @@ void ShopPurchase(S& s, int nPurpose) {
         ConfirmShopPurchase(s, *item, row, count);
         return;
     }
-    Request(nPurpose, 24).At<int32_t>(12, s.m_nTalkNpcId).At<int32_t>(16, row).At<int32_t>(20, count).Send();
+    MSG_ShopPurchase msg{};
+    msg.nNpcId = s.m_nTalkNpcId;
+    msg.nRow = row;
+    msg.nCount = count;
+    SendTypedRecord(msg, static_cast<uint16_t>(nPurpose));
 }
 
 // The stack a split reads: the bag (0-79) or the Pran's bag with its two page items (0-41).
@@ -203,7 +212,11 @@ void SplitStackCount(S& s) {
         Refuse(s, 35, kCountDigits, 0, std::max(bound, 0));
         return;
     }
-    Request(0x3033, 24).At<int32_t>(12, slot).At<int32_t>(16, count).At<int32_t>(20, container).Send();
+    MSG_SplitStack msg{};
+    msg.nSlot = slot;
+    msg.nCount = count;
+    msg.nContainer = container;
+    SendTypedRecord(msg, kMsgSplitStack);
     s.CloseAmountDialog();
 }
 
@@ -230,22 +243,26 @@ void SendName(S& s) {
         ShowNoticeLine(s, StrDef(1698));
         return;
     }
-    Request(0x2F02, 36).At<int32_t>(12, s.m_AmountDialog.nArg1).Text(16, name, 16).Send();
+    MSG_PranNameRequest msg{};
+    msg.nValue = s.m_AmountDialog.nArg1;
+    window_requests::PutText(msg.szName, name);
+    SendTypedRecord(msg, kMsgPranName);
     CloseAfterText(s, 9);
 }
 
 void SendGuildNotices(S& s, int nLine) {
     char line[37];
     InputText(s, line, 36);
-    Request request(0x3C20, 124);
+    MSG_GuildRecord msg{};
+    static_assert(sizeof(msg.szNotices) == sizeof(s.m_GuildNotices));
     for (int i = 0; i < 3; ++i) {
         if (i == nLine) {
-            request.Text(12 + 36 * i, line, 36);
+            window_requests::PutText(msg.szNotices[i], line);
         } else {
-            request.Bytes(12 + 36 * i, s.m_GuildNotices[i], 36);
+            std::memcpy(msg.szNotices[i], s.m_GuildNotices[i], sizeof(msg.szNotices[i]));
         }
     }
-    request.Send();
+    SendTypedRecord(msg, kMsgGuildRecord);
     CloseAfterText(s, 34);
 }
 
@@ -369,29 +386,41 @@ int JFieldSceneAB::OnAmountDialogOk() {
         case 12402: {
             char text[17];
             InputText(s, text, 16);
-            // The answer's last 16-bit field lies over the text's last two bytes, and wins.
-            Request(0x3072, 32).Text(16, text, 16).At<int16_t>(30, 0).SendAs(0);
+            // The answer's last 16-bit field lies over the text's last two bytes, and wins; the
+            // sender id is 0.
+            MSG_ChatInvitation msg{};
+            window_requests::PutText(msg.szText, text);
+            msg.Header.Size = sizeof(msg);
+            msg.Header.Type = kMsgChatInvitation;
+            SendRecord(msg);
             CloseAfterText(s, 9);
             break;
         }
         case 12353: {
             char text[21];
             InputText(s, text, 20);
-            Request(0x3041, 48).Text(24, text, 20).Send();
+            MSG_ConfirmPromptAnswer msg{};
+            window_requests::PutText(msg.szText, text);
+            SendTypedRecord(msg, kMsgConfirmPrompt);
             CloseAfterText(s, 18);
             break;
         }
         case 10768: {
             char text[21];
             InputText(s, text, 20);
-            Request(0x3C12, 36).At<int32_t>(12, m_AmountDialog.nArg1).Text(16, text, 20).Send();
+            MSG_MessengerNote msg{};
+            msg.nIndex = m_AmountDialog.nArg1;
+            window_requests::PutText(msg.szText, text);
+            SendTypedRecord(msg, kMsgMessengerNotes);
             CloseAfterText(s, 18);
             break;
         }
         case 10819: {
             char text[41];
             InputText(s, text, 40);
-            Request(0x3C21, 56).Text(12, text, 40).Send();
+            MSG_GuildNotice msg{};
+            window_requests::PutText(msg.szText, text);
+            SendTypedRecord(msg, kMsgGuildNotice);
             CloseAfterText(s, 38);
             break;
         }
@@ -407,7 +436,10 @@ int JFieldSceneAB::OnAmountDialogOk() {
             char text[17];
             InputText(s, text, 16);
             // The index is the one the asking box kept, the same its other answer sends.
-            Request(0x3045, 32).At<int32_t>(12, m_AmountDialog.nArg1).Text(16, text, 16).Send();
+            MSG_TextIndex msg{};
+            msg.nIndex = m_AmountDialog.nArg1;
+            window_requests::PutText(msg.szText, text);
+            SendTypedRecord(msg, kMsgTextIndex);
             CloseAfterText(s, 16);
             break;
         }

@@ -20,6 +20,7 @@
 #include "field/ui/ab_interface_steps.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
+#include "field/windows/window_requests.h"
 #include "frame/edition.h"
 #include "frame/message_types.h"
 #include "ui/item_rows.h"
@@ -258,15 +259,15 @@ int JFieldSceneAB::SendAuctionSearch() {
             return 1;
         }
     }
-    Request(kMsgAuctionSearchRequest, 20)
-        .At<uint8_t>(12, static_cast<uint8_t>(m_nAuctionCategory))
-        .At<uint8_t>(13, static_cast<uint8_t>(m_nAuctionClass))
-        .At<uint8_t>(14, static_cast<uint8_t>(m_nAuctionSubCategory))
-        .At<uint8_t>(15, static_cast<uint8_t>(m_nAuctionLevels[0]))
-        .At<uint8_t>(16, static_cast<uint8_t>(m_nAuctionLevels[1]))
-        .At<uint8_t>(17, static_cast<uint8_t>(usable))
-        .At<int16_t>(18, static_cast<int16_t>(m_nAuctionPage))
-        .Send();
+    MSG_AuctionSearchRequest msg{};
+    msg.byCategory = static_cast<uint8_t>(m_nAuctionCategory);
+    msg.byClass = static_cast<uint8_t>(m_nAuctionClass);
+    msg.bySubCategory = static_cast<uint8_t>(m_nAuctionSubCategory);
+    msg.byLevelLow = static_cast<uint8_t>(m_nAuctionLevels[0]);
+    msg.byLevelHigh = static_cast<uint8_t>(m_nAuctionLevels[1]);
+    msg.byUsable = static_cast<uint8_t>(usable);
+    msg.sPage = static_cast<int16_t>(m_nAuctionPage);
+    SendTypedRecord(msg, kMsgAuctionSearchRequest);
     g_bTooltipShown = 0;
     return 1;
 }
@@ -398,11 +399,11 @@ int JFieldSceneAB::AskAuctionRegister() {
 }
 
 void JFieldSceneAB::SendAuctionRegister() {
-    Request(kMsgAuctionRegister, 32)
-        .At<int64_t>(16, m_llAuctionRegisterPrice)
-        .At<int16_t>(24, static_cast<int16_t>(m_nAuctionDuration))
-        .At<int16_t>(26, static_cast<int16_t>(m_nAuctionItemSlot))
-        .Send();
+    MSG_AuctionRegister msg{};
+    msg.llPrice = m_llAuctionRegisterPrice;
+    msg.sDuration = static_cast<int16_t>(m_nAuctionDuration);
+    msg.sItemSlot = static_cast<int16_t>(m_nAuctionItemSlot);
+    SendTypedRecord(msg, kMsgAuctionRegister);
 }
 
 int JFieldSceneAB::SelectAuctionWindowTab(int nTab) {

@@ -23,6 +23,7 @@
 #include "field/messages/message_sending.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
+#include "field/windows/window_requests.h"
 #include "frame/event_translator.h"
 #include "frame/game_clock.h"
 #include "frame/login_state.h"
@@ -79,51 +80,6 @@ constexpr int kQuitMode = 4;
 constexpr int kFishingCursor = 17;
 constexpr uint32_t kMountRowColour = 0xFFDED9BE;
 constexpr uint32_t kMountRowBackground = 0xFF535353;
-
-#pragma pack(push, 1)
-struct MSG_HeaderOnly {
-    MSG_Header Header;
-};
-struct MSG_MountChange {
-    MSG_Header Header;
-    int16_t sBagSlot;
-    int16_t sServiceSlot;
-    int16_t sGroup;
-    int16_t sCell;
-};
-struct MSG_InfoQuery {
-    MSG_Header Header;
-    int32_t nId;
-    char szName[16];
-};
-struct MSG_Sort {
-    MSG_Header Header;
-    uint8_t byFirst;
-    uint8_t bySecond;
-    uint8_t byCell;
-    uint8_t byPranBag;
-};
-struct MSG_Ready {
-    MSG_Header Header;
-    int32_t nZero;
-};
-struct MSG_PendingAnswer {
-    MSG_Header Header;
-    uint8_t byAnswer;
-    uint8_t Unused13[3];
-};
-struct MSG_FishingAnswer {
-    MSG_Header Header;
-    int32_t nValue;
-};
-#pragma pack(pop)
-static_assert(sizeof(MSG_MountChange) == 20);
-static_assert(offsetof(MSG_MountChange, sCell) == 18);
-static_assert(sizeof(MSG_InfoQuery) == 32);
-static_assert(offsetof(MSG_InfoQuery, szName) == 16);
-static_assert(sizeof(MSG_Sort) == 16);
-static_assert(sizeof(MSG_Ready) == 16);
-static_assert(sizeof(MSG_PendingAnswer) == 16);
 
 // The mount change refuses every step while the server has not answered the last one.
 bool MountServiceBusy(S& s) {

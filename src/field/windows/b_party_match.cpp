@@ -16,6 +16,7 @@
 #include "field/messages/party_match_records.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
+#include "field/windows/window_requests.h"
 #include "frame/login_state.h"
 #include "frame/message_types.h"
 #include "frame/msg_header.h"
@@ -44,26 +45,6 @@ constexpr int kTextBand = 352;
 constexpr int kTextPurpose = 674;
 constexpr int kCloseFrameInRoom = 137;
 constexpr int kCloseFrame = 23;
-
-#pragma pack(push, 1)
-struct MSG_PartyMatchRegister {
-    MSG_Header Header;
-    uint8_t byPurpose;
-    uint8_t byDetail;
-    uint8_t byBand;
-    uint8_t byZero;
-};
-struct MSG_PartyMatchJoin {
-    MSG_Header Header;
-    int16_t sParty;
-    uint8_t Unused14[2];
-};
-struct MSG_HeaderOnly {
-    MSG_Header Header;
-};
-#pragma pack(pop)
-static_assert(sizeof(MSG_PartyMatchRegister) == 16);
-static_assert(sizeof(MSG_PartyMatchJoin) == 16);
 
 void SetShown(SControl* pControl, bool bShown) {
     if (pControl != nullptr) pControl->Show(bShown ? 1 : 0);
@@ -308,8 +289,7 @@ void JFieldSceneB::CancelPartyMatchRegistration() {
     for (int& choice : m_nPmRegChoice) choice = -1;
     m_bPmRegistered = 0;
     SetShown(m_pPartyMatchWnd, false);
-    MSG_HeaderOnly msg{};
-    SendRequest(msg, kMsgCancel);
+    SendHeaderOnly(kMsgCancel);
 }
 
 void JFieldSceneB::WhisperPartyMatchMember() {

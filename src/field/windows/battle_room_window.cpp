@@ -14,8 +14,10 @@
 #include "data/text_rules.h"
 #include "field/core/field_scene.h"
 #include "field/messages/battle_room_messages.h"
+#include "field/messages/message_sending.h"
 #include "field/windows/chat_input.h"
 #include "field/windows/control_events.h"
+#include "field/windows/window_requests.h"
 #include "frame/edition.h"
 #include "frame/login_state.h"
 #include "frame/message_types.h"
@@ -152,11 +154,11 @@ uint32_t RoomAndSlot(S& s) {
 }
 
 void SendRoomWord(S& s, int nType) {
-    Request(nType, 16).At<uint32_t>(12, RoomAndSlot(s)).Send();
+    window_requests::SendValue(static_cast<uint16_t>(nType), static_cast<int32_t>(RoomAndSlot(s)));
 }
 
 void SendPage(int nPage) {
-    Request(kMsgBattleRoomPage, 16).At<int32_t>(12, nPage).Send();
+    window_requests::SendValue(kMsgBattleRoomPage, nPage);
 }
 
 void ShowTab(S& s, int nTab) {
@@ -370,7 +372,9 @@ int JFieldScene::OnControl17674() {
         }
         return 1;
     }
-    Request(kMsgJoinRoom, 24).At<int32_t>(12, room.byNumber).Send();
+    MSG_JoinRoom msg{};
+    msg.nRoom = room.byNumber;
+    SendTypedRecord(msg, kMsgJoinRoom);
     return 1;
 }
 
@@ -556,16 +560,23 @@ int JFieldScene::OnControl17740() {
     SetRoomValueByte(*this, 1, options[2]);
     SetRoomValueByte(*this, 2, options[1]);
 
-    Request request(kMsgCreateRoom, 64);
-    request.Text(12, name, kRoomNameBytes)
-        .At<uint8_t>(46, static_cast<uint8_t>(modeRow))
-        .At<uint8_t>(47, static_cast<uint8_t>(size))
-        .At<uint8_t>(48, static_cast<uint8_t>(time))
-        .At<uint8_t>(49, static_cast<uint8_t>(map))
-        .At<uint8_t>(50, static_cast<uint8_t>(goal))
-        .At<uint8_t>(51, static_cast<uint8_t>(extra));
-    if (locked) request.Bytes(52, password, kPasswordLength).At<uint8_t>(57, 1);
-    request.At<uint8_t>(58, options[0]).At<uint8_t>(59, options[2]).At<uint8_t>(60, options[1]).Send();
+    MSG_CreateRoom msg{};
+    static_assert(sizeof(msg.szName) == kRoomNameBytes && sizeof(msg.Password) == kPasswordLength);
+    window_requests::PutText(msg.szName, name);
+    msg.byMode = static_cast<uint8_t>(modeRow);
+    msg.bySize = static_cast<uint8_t>(size);
+    msg.byTime = static_cast<uint8_t>(time);
+    msg.byMap = static_cast<uint8_t>(map);
+    msg.byGoal = static_cast<uint8_t>(goal);
+    msg.byExtra = static_cast<uint8_t>(extra);
+    if (locked) {
+        std::memcpy(msg.Password, password, sizeof(msg.Password));
+        msg.byLocked = 1;
+    }
+    msg.byOptions[0] = options[0];
+    msg.byOptions[1] = options[2];
+    msg.byOptions[2] = options[1];
+    SendTypedRecord(msg, kMsgCreateRoom);
 
     SetTextOf(*this, kNameEdit, "");
     ClearFocus(*this);
@@ -612,15 +623,15 @@ int JFieldScene::OnControl17743() {
     char name[kRoomNameLimit + 1];
     if (!ReadRoomName(*this, name)) return 1;
     if (!HasOwnSlot(*this)) return 1;
-    Request(kMsgApplySettings, 56)
-        .At<uint32_t>(12, RoomAndSlot(*this))
-        .Text(16, name, kRoomNameBytes)
-        .At<uint8_t>(50, static_cast<uint8_t>(ChosenOf(*this, kTimeSelector)))
-        .At<uint8_t>(51, static_cast<uint8_t>(ChosenOf(*this, kMapSelector)))
-        .At<uint8_t>(52, static_cast<uint8_t>(ChosenOf(*this, kGoalSelector)))
-        .At<uint8_t>(53, static_cast<uint8_t>(ChosenOf(*this, kExtraSelector)))
-        .At<uint8_t>(54, static_cast<uint8_t>(Checked(*this, kOptionBoxes + 0)))
-        .Send();
+    MSG_ApplySettings msg{};
+    msg.dwRoomSlot = RoomAndSlot(*this);
+    window_requests::PutText(msg.szName, name);
+    msg.byTime = static_cast<uint8_t>(ChosenOf(*this, kTimeSelector));
+    msg.byMap = static_cast<uint8_t>(ChosenOf(*this, kMapSelector));
+    msg.byGoal = static_cast<uint8_t>(ChosenOf(*this, kGoalSelector));
+    msg.byExtra = static_cast<uint8_t>(ChosenOf(*this, kExtraSelector));
+    msg.byOption = static_cast<uint8_t>(Checked(*this, kOptionBoxes + 0));
+    SendTypedRecord(msg, kMsgApplySettings);
     return 1;
 }
 
@@ -709,10 +720,10 @@ int JFieldScene::OnControl17772() {
         if (m_pNoticePanel != nullptr) m_pNoticePanel->ShowNotice(StrDef(kNotReadyText), 0, 0, kNotReadyMs);
         AddSystemRow(StrDef(kNotReadyText));
     }
-    Request(kMsgBattleRoomReady, 20)
-        .At<uint32_t>(12, RoomAndSlot(*this))
-        .At<int32_t>(16, ready ? 0 : 1)
-        .Send();
+    MSG_BattleRoomReadyRequest msg{};
+    msg.dwRoomSlot = RoomAndSlot(*this);
+    msg.nReady = ready ? 0 : 1;
+    SendTypedRecord(msg, kMsgBattleRoomReady);
     return 1;
 }
 
@@ -727,7 +738,7 @@ int JFieldScene::OnControl17774() {
 }
 
 int JFieldScene::OnControl17805() {
-    Request(kMsgBattleRoomFull, 12).Send();
+    SendHeaderOnly(kMsgBattleRoomFull);
     return 1;
 }
 
@@ -736,11 +747,12 @@ int JFieldScene::OnControl17739(int nControlId) {
     if (edit == nullptr || !HasOwnSlot(*this) || edit->GetText()[0] == '\0') return 1;
     char line[kChatLimit + 1];
     CopyChatText(line, edit->GetText(), kChatLimit);
-    Request(kMsgBattleRoomChat, 160)
-        .At<uint32_t>(12, RoomAndSlot(*this))
-        .Text(16, OwnName(), 16)
-        .Text(32, line, kChatLimit)
-        .Send();
+    MSG_BattleRoomChat msg{};
+    static_assert(sizeof(msg.szText) > kChatLimit);
+    msg.dwRoomSlot = RoomAndSlot(*this);
+    window_requests::PutText(msg.szName, OwnName());
+    std::memcpy(msg.szText, line, strnlen(line, kChatLimit));
+    SendTypedRecord(msg, kMsgBattleRoomChat);
     for (int id : kChatEdits) SetTextOf(*this, id, "");
     return 1;
 }

@@ -16,6 +16,8 @@
 #include "field/core/field_scene_ab.h"
 #include "field/core/field_scene_rules.h"
 #include "field/messages/chat_messages.h"
+#include "field/messages/hotkey_party_messages.h"
+#include "field/messages/motion_messages.h"
 #include "frame/deploy_settings.h"
 #include "frame/edition.h"
 #include "frame/game_clock.h"
@@ -225,8 +227,10 @@ int JFieldSceneAB::SendChat(const char* szText) {
         if (std::strcmp(name, own) == 0) {
             ShowNoticeText(kOwnNameText);
         } else {
-            MSG_NameRequest request{};
-            std::memcpy(request.szName, name, std::strlen(name));
+            // By name: the id stays 0.
+            MSG_PartyInvite request{};
+            static_assert(sizeof(request.szLabel) > kNameRequestLimit);
+            std::memcpy(request.szLabel, name, std::strlen(name));
             field_rules::SendRequest(request, kMsgPartyInvite);
         }
         CloseWindow8196();
@@ -289,9 +293,10 @@ int JFieldSceneAB::SendChat(const char* szText) {
         if (motion > 0 && m_pMyHuman->m_nMotion <= 2 && CheckSkillBlockedByState(0) != 0 &&
             !FishingRodWorn(OwnRecord())) {
             m_pMyHuman->SetMotion(motion);
-            MSG_Emote emote{};
+            // The wave emote plays the motion's variant 1.
+            MSG_Motion emote{};
             emote.nMotion = motion;
-            emote.nWave = motion == kEmoteWaveMotion ? 1 : 0;
+            emote.nVariant = motion == kEmoteWaveMotion ? 1 : 0;
             field_rules::SendRequest(emote, kMsgMotion);
         }
     }

@@ -31,18 +31,6 @@ struct MSG_TimeQuery {
     int32_t nValue;  // 1
 };
 
-struct MSG_NameRequest {
-    MSG_Header Header;
-    int32_t nValue;  // 0
-    char szName[16];
-};
-
-struct MSG_Emote {
-    MSG_Header Header;
-    int32_t nMotion;
-    int32_t nWave;  // 1 for motion 65
-};
-
 struct MSG_ChatFilters {
     MSG_Header Header;
     uint32_t dwMask;
@@ -62,12 +50,12 @@ struct MSG_ItemChat {
 #pragma pack(pop)
 
 static_assert(sizeof(MSG_TimeQuery) == 16);
-static_assert(sizeof(MSG_NameRequest) == 32);
-static_assert(offsetof(MSG_NameRequest, szName) == 16);
-static_assert(sizeof(MSG_Emote) == 20);
-static_assert(offsetof(MSG_Emote, nWave) == 16);
+static_assert(offsetof(MSG_TimeQuery, nValue) == 12);
 static_assert(sizeof(MSG_ChatFilters) == 16);
+static_assert(offsetof(MSG_ChatFilters, dwMask) == 12);
 static_assert(sizeof(MSG_ItemChat) == 160);
+static_assert(offsetof(MSG_ItemChat, byContainer) == 12);
+static_assert(offsetof(MSG_ItemChat, bySlot) == 13);
 static_assert(offsetof(MSG_ItemChat, byMode) == 14);
 static_assert(offsetof(MSG_ItemChat, szName) == 16);
 static_assert(offsetof(MSG_ItemChat, szText) == 32);

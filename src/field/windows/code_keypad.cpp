@@ -11,6 +11,7 @@
 #include "field/core/field_scene_rules.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
+#include "field/windows/window_requests.h"
 #include "frame/message_types.h"
 #include "frame/msg_header.h"
 #include "platform/system/system.h"
@@ -28,15 +29,6 @@ constexpr int kAnswerPurpose = 24919;
 constexpr int kAnswerTitle = 1928;
 constexpr int kAnswerLines[3] = {1929, 1930, 1931};
 constexpr uint32_t kAnswerLineColour = 0xFFFF8888;
-
-struct MSG_KeypadAnswer {
-    MSG_Header Header;
-    int32_t nItemValue;
-    uint8_t byAnswer;
-    uint8_t Unused[3];
-};
-static_assert(sizeof(MSG_KeypadAnswer) == 20);
-static_assert(offsetof(MSG_KeypadAnswer, byAnswer) == 16);
 
 }  // namespace
 

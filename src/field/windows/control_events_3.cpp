@@ -11,8 +11,10 @@
 #include "field/core/field_scene_ab.h"
 #include "field/core/field_scene_rules.h"
 #include "field/items/market_windows.h"
+#include "field/messages/hotkey_party_messages.h"
 #include "field/social/social_records.h"
 #include "field/windows/control_events.h"
+#include "field/windows/window_requests.h"
 #include "frame/edition.h"
 #include "frame/log.h"
 #include "frame/login_state.h"
@@ -39,22 +41,6 @@ constexpr int kOptionSubPanels = 12;
 constexpr int kOwnListingsNeeded = 7;
 constexpr int64_t kMoneyLimit = 2000000000;
 constexpr uint32_t kNameColour = 0xFFFFFF88;
-
-#pragma pack(push, 1)
-struct MSG_PartyInvite {
-    MSG_Header Header;
-    int32_t nZero;
-    char szName[16];
-};
-struct MSG_CashPoints {
-    MSG_Header Header;
-    int32_t nZero;
-    uint8_t Unused16[8];
-};
-#pragma pack(pop)
-static_assert(sizeof(MSG_PartyInvite) == 32);
-static_assert(offsetof(MSG_PartyInvite, szName) == 16);
-static_assert(sizeof(MSG_CashPoints) == 24);
 
 // The guild member list's row of the member menu 10810 that just closed; null while the menu was
 // not shown (the menu acts only while it is).
@@ -95,7 +81,7 @@ void InviteFromMemberMenu(S& s, int, int) {
     const GuildMemberEntry* member = MemberOf(row);
     if (member == nullptr || member->cOnline <= 0) return;
     MSG_PartyInvite msg{};
-    MemberName(row, msg.szName);
+    MemberName(row, msg.szLabel);  // by name: the id stays 0
     field_rules::SendRequest(msg, kMsgPartyInvite);
 }
 

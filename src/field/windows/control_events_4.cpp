@@ -17,6 +17,7 @@
 #include "field/items/item_use_messages.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
+#include "field/windows/window_requests.h"
 #include "frame/edition.h"
 #include "frame/event_translator.h"
 #include "frame/game_clock.h"
@@ -66,28 +67,6 @@ constexpr int64_t kMoneyLimit = 2000000000;
 constexpr uint32_t kNameColour = 0xFFFFFF88;
 constexpr uint32_t kMoneyColour = 0xFFAAFFAA;
 constexpr const char* kHotKeyFile = "UI\\HotKey.bin";
-
-#pragma pack(push, 1)
-struct MSG_NationOptions {
-    MSG_Header Header;
-    int32_t nMask;
-};
-struct MSG_RelicRequest {
-    MSG_Header Header;
-    int32_t nRelicValue;
-    int32_t nEntry;
-};
-struct MSG_GuildName {
-    MSG_Header Header;
-    int32_t nTarget;
-    char szName[16];
-};
-#pragma pack(pop)
-static_assert(sizeof(MSG_NationOptions) == 16);
-static_assert(sizeof(MSG_RelicRequest) == 20);
-static_assert(sizeof(MSG_GuildName) == 32);
-static_assert(offsetof(MSG_GuildName, szName) == 16);
-static_assert(sizeof(HotKeyEntry) * kHotKeyCount == sizeof(JFieldSceneAB::m_HotKeyBackup));
 
 // The close guard and the leave countdown are dropped first, so the close that follows is not
 // turned into the quit question again.

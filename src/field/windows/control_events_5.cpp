@@ -15,6 +15,7 @@
 #include "field/core/field_scene_ab.h"
 #include "field/core/field_scene_rules.h"
 #include "field/windows/control_events.h"
+#include "field/windows/window_requests.h"
 #include "frame/embedded_browser.h"
 #include "frame/login_state.h"
 #include "frame/message_types.h"
@@ -43,26 +44,6 @@ constexpr int kModeMakeCoupons = 1;
 constexpr int kModeRegisterPieces = 0;
 constexpr int kAddressSize = 2048;
 constexpr uint32_t kTitleColour = 0xFFE4A380;
-
-#pragma pack(push, 1)
-struct MSG_ExchangeSlot {
-    MSG_Header Header;
-    int32_t nKind;
-    uint8_t Unused16[8];
-    int32_t nRow;
-    int32_t nSlot;
-};
-struct MSG_PuzzleExchange {
-    MSG_Header Header;
-    int32_t nSubKind;
-    int32_t nKey;
-    int32_t nCount;
-};
-#pragma pack(pop)
-static_assert(sizeof(MSG_ExchangeSlot) == 32);
-static_assert(offsetof(MSG_ExchangeSlot, nRow) == 24);
-static_assert(offsetof(MSG_ExchangeSlot, nSlot) == 28);
-static_assert(sizeof(MSG_PuzzleExchange) == 24);
 
 // ---- the premium shop ----
 

@@ -11,6 +11,7 @@
 #include "field/core/field_scene_rules.h"
 #include "field/messages/message_sending.h"
 #include "field/windows/control_events.h"
+#include "field/windows/window_requests.h"
 #include "frame/message_types.h"
 #include "frame/msg_header.h"
 #include "scene/cmsgbox.h"
@@ -30,23 +31,6 @@ namespace {
 
 constexpr int kItemRowKind = 733;
 constexpr uint8_t kItemRowSubKind = 5;
-
-#pragma pack(push, 1)
-// 0x3F2F and 0x3F33 as the grids and lists send them for the item of a row.
-struct MSG_ItemRowRequest {
-    MSG_Header Header;
-    uint8_t bySubKind;
-    uint8_t Unused13[3];
-    uint8_t byRow;
-    uint8_t Unused17;
-    int16_t sSource;
-    int32_t nValue;
-};
-#pragma pack(pop)
-static_assert(sizeof(MSG_ItemRowRequest) == 24);
-static_assert(offsetof(MSG_ItemRowRequest, byRow) == 16);
-static_assert(offsetof(MSG_ItemRowRequest, sSource) == 18);
-static_assert(offsetof(MSG_ItemRowRequest, nValue) == 20);
 
 bool CodesMeet(const RowKey& a, const RowKey& b) {
     if (a.codes == Codes::kAny || b.codes == Codes::kAny) return true;

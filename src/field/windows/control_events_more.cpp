@@ -13,6 +13,7 @@
 #include "field/core/field_scene_rules.h"
 #include "field/items/core_windows.h"
 #include "field/windows/control_events.h"
+#include "field/windows/window_requests.h"
 #include "frame/event_translator.h"
 #include "frame/game_clock.h"
 #include "frame/login_state.h"
@@ -43,19 +44,6 @@ constexpr int kBoardStopAsked = 3;
 constexpr uint32_t kNameColour = 0xFFFFFF88;
 constexpr uint32_t kWarningColour = 0xFFE10505;
 constexpr int kOptionButtons = 0x1000040;
-
-#pragma pack(push, 1)
-struct MSG_MoneyAmount {
-    MSG_Header Header;
-    uint8_t Unused12[4];
-    int64_t llAmount;
-};
-struct MSG_HeaderOnly {
-    MSG_Header Header;
-};
-#pragma pack(pop)
-static_assert(sizeof(MSG_MoneyAmount) == 24);
-static_assert(offsetof(MSG_MoneyAmount, llAmount) == 16);
 
 bool BattleHotKeyMode() {
     return g_pEventTranslator != nullptr && g_pEventTranslator->m_bBattleHotKeyMode != 0;
@@ -117,8 +105,7 @@ void AskSpecialRequest(S& s, int, int) {
 }
 
 void OpenBattleRoomLobby(S& s, int, int) {
-    MSG_HeaderOnly msg{};
-    field_rules::SendRequest(msg, kMsgBattleRoomWindow);
+    SendHeaderOnly(kMsgBattleRoomWindow);
     s.OpenBattleRoomWindow();
 }
 

@@ -7,9 +7,11 @@
 #include "data/abilities.h"
 #include "effect/jblur.h"
 #include "environment/jcamera.h"
+#include "field/combat/combat_requests.h"
 #include "field/core/field_scene.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
+#include "field/windows/window_requests.h"
 #include "frame/message_types.h"
 #include "frame/object_manager.h"
 #include "ui/scontrol.h"
@@ -62,7 +64,11 @@ void ApplyBuffEnding(JFieldSceneAB& scene, JHuman& human, bool bFlag) {
     if (&human == scene.m_pMyHuman) {
         for (int ability : kEndedAbilities) {
             const int buff = BASE_FindBuffByAbility(&scene.OwnRecord(), ability, 0);
-            if (buff > 0) control_events::Request(kMsgAction, 16).At<int32_t>(12, buff).Send();
+            if (buff > 0) {
+                MSG_CancelBuff msg{};
+                msg.nBuffIndex = buff;
+                SendTypedRecord(msg, kMsgAction);
+            }
         }
     }
     if (human.m_nId < kFirstMonsterId) {

@@ -10,6 +10,7 @@
 #include "field/core/field_scene.h"
 #include "field/core/field_scene_rules.h"
 #include "field/windows/control_events.h"
+#include "field/windows/window_requests.h"
 #include "frame/message_types.h"
 #include "frame/msg_header.h"
 #include "frame/object_manager.h"
@@ -39,17 +40,6 @@ constexpr int kBattleRoomLeavePurpose = 17805;
 constexpr int kHeldActionTimedAction = 4849;
 constexpr int kHeldActionLength = 4000;
 constexpr int kLastCastSkill = 11999;
-
-#pragma pack(push, 1)
-struct MSG_CameraPathEnd {
-    MSG_Header Header;
-    int32_t nUnused;
-    int32_t nValue;
-    int32_t nPad;
-};
-#pragma pack(pop)
-static_assert(sizeof(MSG_CameraPathEnd) == 24);
-static_assert(offsetof(MSG_CameraPathEnd, nValue) == 16);
 
 bool Visible(S& s, int nId) {
     return s.IsControlShown(nId);
@@ -130,7 +120,7 @@ bool EventSceneWaits(S&) {
 void StopWaitingEvent(S& s) {
     ObjectManager* manager = g_pObjectManager;
     if (manager == nullptr || manager->m_bEventObject == 0) return;
-    control_events::Request(kMsgStopEventScene, sizeof(MSG_Header)).Send();
+    SendHeaderOnly(kMsgStopEventScene);
     manager->ClearEventFlag();
 }
 

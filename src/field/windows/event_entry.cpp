@@ -12,6 +12,7 @@
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
 #include "field/windows/follow_target.h"
+#include "field/windows/window_requests.h"
 #include "frame/event_translator.h"
 #include "frame/game_clock.h"
 #include "frame/message_types.h"
@@ -71,6 +72,18 @@ void ClearEntryKey() {
     if (g_pEventTranslator != nullptr) g_pEventTranslator->m_bEntryKeyState = 0;
 }
 
+void SendEntryAnswer(int32_t nAnswer) {
+    MSG_MatchEntryRequest msg{};
+    msg.nAnswer = nAnswer;
+    SendTypedRecord(msg, kMsgMatchEntryResult);
+}
+
+void SendEntryOpened(int32_t nAccepted) {
+    MSG_MatchEntryOpened msg{};
+    msg.nAccepted = nAccepted;
+    SendTypedRecord(msg, kMsgMatchEntryOpened);
+}
+
 void HideEntryWindows(JFieldSceneAB& s) {
     field_ui::Hide(s.m_pEntryPanel);
     field_ui::Hide(s.m_pEntryAnswerPanel);
@@ -113,7 +126,7 @@ void JFieldSceneAB::RequestEntry() {
         return;
     }
     if (m_dwEntryRequestTime == 0) {
-        Request(kMsgMatchEntryResult, 24).At<int32_t>(12, kEntryAsk).Send();
+        SendEntryAnswer(kEntryAsk);
         m_dwEntryRequestTime = GameTime();
         return;
     }
@@ -122,24 +135,24 @@ void JFieldSceneAB::RequestEntry() {
 }
 
 void JFieldSceneAB::SendEntryCode2() {
-    Request(kMsgMatchEntryResult, 24).At<int32_t>(12, kEntrySecond).Send();
+    SendEntryAnswer(kEntrySecond);
 }
 
 void JFieldSceneAB::CancelEntry() {
-    Request(kMsgMatchEntryResult, 24).At<int32_t>(12, kEntryCancel).Send();
+    SendEntryAnswer(kEntryCancel);
     m_bEntryWait = 0;
     m_bEntryOpen = 0;
     ClearEntryKey();
 }
 
 void JFieldSceneAB::SendEntryAccept() {
-    Request(kMsgMatchEntryOpened, 20).At<int32_t>(12, 1).Send();
+    SendEntryOpened(1);
     HideEntryWindows(*this);
     m_bEntryWait = 1;
 }
 
 void JFieldSceneAB::SendEntryDecline(const char* szText) {
-    Request(kMsgMatchEntryOpened, 20).At<int32_t>(12, 0).Send();
+    SendEntryOpened(0);
     HideEntryWindows(*this);
     if (m_pMessageBox != nullptr) m_pMessageBox->Show(0);
     const char* text = szText != nullptr ? szText : "";
@@ -160,7 +173,7 @@ void JFieldSceneAB::SendSlotSelection(int nButtonId) {
         return;
     }
     const bool accept = nButtonId == kSlotAcceptButton;
-    Request(kMsgMatchingAccepted, 16).At<int32_t>(12, accept ? 1 : 0).Send();
+    window_requests::SendValue(kMsgMatchingAccepted, accept ? 1 : 0);
     if (nButtonId == kSlotDeclineButton) {
         field_ui::Hide(m_pSlotSelectWnd);
         if (m_pControlContainer != nullptr) m_pControlContainer->SetFocus(nullptr);
@@ -171,17 +184,17 @@ void JFieldSceneAB::SendSlotSelection(int nButtonId) {
 }
 
 int JFieldSceneAB::SendChoice(int nChoice) {
-    if (nChoice >= 0 && nChoice < kChoiceCount) Request(kMsgChoice, 16).At<int32_t>(12, nChoice).Send();
+    if (nChoice >= 0 && nChoice < kChoiceCount) window_requests::SendValue(kMsgChoice, nChoice);
     field_ui::Hide(ControlById(kChoiceWindow));
     return 1;
 }
 
 int JFieldSceneAB::SendPendingConfirm() {
     // The stat-point panel's confirmation: the chosen stat and amount.
-    Request(kMsgPendingConfirm, 20)
-        .At<int32_t>(12, m_nStatPointStat)
-        .At<int32_t>(16, m_nStatPointAmount)
-        .Send();
+    MSG_PendingConfirm msg{};
+    msg.nStat = m_nStatPointStat;
+    msg.nAmount = m_nStatPointAmount;
+    SendTypedRecord(msg, kMsgPendingConfirm);
     field_ui::Hide(ControlById(kPendingConfirmWindow));
     m_nStatPointStat = -1;
     return 1;
@@ -250,7 +263,7 @@ void JFieldSceneAB::UpdatePeriodicRequest(DWORD dwTime) {
         m_nPeriodicRequest = 0;
         return;
     }
-    Request(kMsgPeriodicRequestOff, 16).Send();
+    window_requests::SendValue(kMsgPeriodicRequestOff, 0);
     m_dwPeriodicQuerySent = dwTime;
 }
 
@@ -259,7 +272,9 @@ void JFieldSceneAB::UpdatePeriodicRequest(DWORD dwTime) {
 void JFieldSceneAB::OnWindow28704Button(int nButton) {
     if (nButton == 1) {
         if (IsControlShown(kRewardPanel)) return;
-        Request(kMsgEventEntryFlags, 24).At<int32_t>(12, 1).At<int32_t>(16, 0).Send();
+        MSG_EventEntryRequest msg{};
+        msg.nKind = 1;
+        SendTypedRecord(msg, kMsgEventEntryFlags);
         m_nEventEntryFlag = 1;
         return;
     }

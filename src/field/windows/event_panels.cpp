@@ -23,6 +23,7 @@
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
 #include "field/windows/tooltip_fill.h"
+#include "field/windows/window_requests.h"
 #include "frame/game_clock.h"
 #include "frame/message_types.h"
 #include "frame/object_manager.h"
@@ -85,6 +86,14 @@ std::string TextListLine(const NMGroup& group, int nLine) {
     return text;
 }
 
+// The Pran display item asks for the Pran shown as the options choose.
+void SendPranDisplay() {
+    MSG_ItemRowRequest msg{};
+    msg.bySubKind = kPranDisplaySubKind;
+    msg.byRow = static_cast<uint8_t>(g_Options.Pran);
+    SendTypedRecord(msg, kMsgCombine10Answer);
+}
+
 const NMGroup* TextListGroup(int nRow) {
     if (g_pNMGroups == nullptr || nRow < 0 || nRow >= g_nNMGroupCount) return nullptr;
     return &g_pNMGroups[nRow];
@@ -111,10 +120,7 @@ int JFieldSceneB::UseItemKind(int nItemId, int nSlot, int) {
             return 1;
         case kKindPranDisplay:
             m_nPranDisplayItemSlot = nSlot;
-            control_events::Request(kMsgCombine10Answer, 24)
-                .At<int32_t>(12, kPranDisplaySubKind)
-                .At<uint8_t>(16, static_cast<uint8_t>(g_Options.Pran))
-                .Send();
+            SendPranDisplay();
             return 1;
         case kKindKeypad: {
             SControl* keypad = m_pWnd24656;
@@ -218,27 +224,27 @@ void JFieldSceneB::OnEventListChoice(int nRow) {
     std::snprintf(text, sizeof(text), "%s : %s", StrDef(kRoomChoiceText), title);
     field_ui::SetText(m_pPmPopupControls[1], text);  // 22787
     field_ui::Show(m_pPmPopupControls[0], 1);        // 22784
-    control_events::Request(kMsgPartyMatchMembers, 16).At<int32_t>(12, room->m_sRoom).Send();
+    window_requests::SendValue(kMsgPartyMatchMembers, room->m_sRoom);
 }
 
 void JFieldSceneB::SendEventConfirm() {
-    control_events::Request(kMsgPartyMatchSettings, 16)
-        .At<uint8_t>(12, static_cast<uint8_t>(m_nPmChoice[0] + 1))
-        .At<uint8_t>(13, static_cast<uint8_t>(m_nPmChoice[1]))
-        .At<uint8_t>(14, static_cast<uint8_t>(m_nPmChoice[2]))
-        .Send();
+    MSG_PartyMatchSettingsRequest msg{};
+    msg.byChoices[0] = static_cast<uint8_t>(m_nPmChoice[0] + 1);
+    msg.byChoices[1] = static_cast<uint8_t>(m_nPmChoice[1]);
+    msg.byChoices[2] = static_cast<uint8_t>(m_nPmChoice[2]);
+    SendTypedRecord(msg, kMsgPartyMatchSettings);
 }
 
 void JFieldSceneB::SendSelection() {
     for (int32_t choice : m_nPmChoice) {
         if (choice < 0) return;
     }
-    control_events::Request(kMsgPartyMatchList, 16)
-        .At<uint8_t>(12, m_cPmPage)
-        .At<uint8_t>(13, static_cast<uint8_t>(m_nPmChoice[0] + 1))
-        .At<uint8_t>(14, static_cast<uint8_t>(m_nPmChoice[1]))
-        .At<uint8_t>(15, static_cast<uint8_t>(m_nPmChoice[2]))
-        .Send();
+    MSG_PartyMatchList msg{};
+    msg.byPage = static_cast<uint8_t>(m_cPmPage);
+    msg.byChoices[0] = static_cast<uint8_t>(m_nPmChoice[0] + 1);
+    msg.byChoices[1] = static_cast<uint8_t>(m_nPmChoice[1]);
+    msg.byChoices[2] = static_cast<uint8_t>(m_nPmChoice[2]);
+    SendTypedRecord(msg, kMsgPartyMatchList);
 }
 
 // ---- tooltips ----

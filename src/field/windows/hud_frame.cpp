@@ -12,9 +12,11 @@
 #include "environment/jdecal.h"
 #include "field/core/field_scene_ab.h"
 #include "field/core/field_scene_rules.h"
+#include "field/messages/motion_messages.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
 #include "field/windows/hud_text.h"
+#include "field/windows/window_requests.h"
 #include "frame/message_types.h"
 #include "frame/object_manager.h"
 #include "frame/skill_sets.h"
@@ -159,7 +161,9 @@ void JFieldSceneAB::SendFacing(DWORD dwTime) {
     const float degrees = m_pMyHuman != nullptr ? m_pMyHuman->m_fFacing * kDegreesPerRadian : 0.0f;
     const int32_t heading =
         std::isfinite(degrees) && std::fabs(degrees) < kLargestHeading ? static_cast<int32_t>(degrees) : 0;
-    control_events::Request(kMsgObjectRotate, 16).At<int32_t>(12, heading).Send();
+    MSG_ObjectRotate msg{};
+    msg.nDegrees = heading;
+    SendTypedRecord(msg, kMsgObjectRotate);
 }
 
 void JFieldSceneAB::UpdateCountdownText(DWORD dwTime) {

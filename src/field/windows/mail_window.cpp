@@ -20,6 +20,7 @@
 #include "field/messages/item_cells.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
+#include "field/windows/window_requests.h"
 #include "frame/game_clock.h"
 #include "frame/message_types.h"
 #include "platform/text/code_page.h"
@@ -184,12 +185,12 @@ int OpenMailPosition(const S& s) {
 
 void SendMailAction(const int32_t (&nKey)[2], int nPosition, int nAction) {
     const int position = nPosition >= 0 && nPosition < kMailEntryCount ? nPosition : kNotInList;
-    Request(kMsgMailView, 32)
-        .At<int32_t>(16, nKey[0])
-        .At<int32_t>(20, nKey[1])
-        .At<uint8_t>(28, static_cast<uint8_t>(position))
-        .At<uint8_t>(29, static_cast<uint8_t>(nAction))
-        .Send();
+    MSG_MailViewRequest msg{};
+    msg.nKey[0] = nKey[0];
+    msg.nKey[1] = nKey[1];
+    msg.byPosition = static_cast<uint8_t>(position);
+    msg.byAction = static_cast<uint8_t>(nAction);
+    SendTypedRecord(msg, kMsgMailView);
 }
 
 bool HoldsAttachment(const S& s) {

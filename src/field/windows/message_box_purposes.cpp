@@ -17,13 +17,18 @@
 #include "data/shared_rules.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
+#include "field/combat/quick_slot_messages.h"
 #include "field/core/field_scene.h"
 #include "field/core/field_scene_rules.h"
 #include "field/items/item_use_messages.h"
 #include "field/items/trade_entries.h"
+#include "field/messages/hotkey_party_messages.h"
+#include "field/messages/item_messages.h"
+#include "field/messages/message_sending.h"
 #include "field/social/social_records.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
+#include "field/windows/window_requests.h"
 #include "frame/edition.h"
 #include "frame/event_translator.h"
 #include "frame/game_clock.h"
@@ -56,22 +61,22 @@ bool InRange(int nValue, int nFirst, int nLast) {
 
 // A 16-byte request with one 32-bit value.
 void SendValue(int nType, int32_t nValue) {
-    Request(nType, 16).At<int32_t>(12, nValue).Send();
+    window_requests::SendValue(static_cast<uint16_t>(nType), nValue);
 }
 // A 20-byte request with two.
 void SendTwo(int nType, int32_t nFirst, int32_t nSecond) {
-    Request(nType, 20).At<int32_t>(12, nFirst).At<int32_t>(16, nSecond).Send();
+    window_requests::SendValues(static_cast<uint16_t>(nType), nFirst, nSecond);
 }
 void SendBare(int nType) {
-    Request(nType, 12).Send();
+    SendHeaderOnly(static_cast<uint16_t>(nType));
 }
 
 void SendShopPurchase(S& s, int nA, int nB) {
-    Request(kPurposeShopPurchase, 24)
-        .At<int32_t>(12, s.m_nTalkNpcId)
-        .At<int32_t>(16, nA)
-        .At<int32_t>(20, nB)
-        .Send();
+    MSG_ShopPurchase msg{};
+    msg.nNpcId = s.m_nTalkNpcId;
+    msg.nRow = nA;
+    msg.nCount = nB;
+    SendTypedRecord(msg, kPurposeShopPurchase);
 }
 
 // Edition 1 asks again for a money purchase that costs more than a million; the cost is
@@ -133,14 +138,15 @@ void UseBagItem(S& s, int nA, int nB) {
 void Repair(S& s, int nA, int nB) {
     if (nB == 0) {
         // The repair window's list: its ten slots and their containers.
-        Request request(0x3040, 36);
-        request.At<int32_t>(12, nA);
+        MSG_RepairResult msg{};
+        msg.nMode = nA;
         if (g_pObjectManager != nullptr) {
-            request.Bytes(16, g_pObjectManager->m_RepairSlots, sizeof(g_pObjectManager->m_RepairSlots));
-            request.Bytes(26, g_pObjectManager->m_RepairContainers,
-                          sizeof(g_pObjectManager->m_RepairContainers));
+            static_assert(sizeof(msg.bySlot) == sizeof(g_pObjectManager->m_RepairSlots));
+            static_assert(sizeof(msg.byContainer) == sizeof(g_pObjectManager->m_RepairContainers));
+            std::memcpy(msg.bySlot, g_pObjectManager->m_RepairSlots, sizeof(msg.bySlot));
+            std::memcpy(msg.byContainer, g_pObjectManager->m_RepairContainers, sizeof(msg.byContainer));
         }
-        request.Send();
+        SendTypedRecord(msg, kMsgRepairResult);
         s.SendCloseNotice(15);
         ClearFocus(s);
         return;
@@ -169,24 +175,31 @@ void Leave(S& s, int nMode) {
 
 // A name request with the scene's name field: 16-bit answer, 16-bit A, the name; the field empties.
 void SendNamed(S& s, int nType, int nAnswer, int nA) {
-    Request(nType, 32)
-        .At<int16_t>(12, static_cast<int16_t>(nAnswer))
-        .At<int16_t>(14, static_cast<int16_t>(nA))
-        .Text(16, s.m_szNameField, sizeof(s.m_szNameField))
-        .Send();
+    MSG_NamedAnswer msg{};
+    msg.sAnswer = static_cast<int16_t>(nAnswer);
+    msg.sValue = static_cast<int16_t>(nA);
+    window_requests::PutText(msg.szName, s.m_szNameField);
+    SendTypedRecord(msg, static_cast<uint16_t>(nType));
     std::memset(s.m_szNameField, 0, sizeof(s.m_szNameField));
 }
 
 void SendSelectionBytes(S& s) {
-    Request(0x3C22, 20).Bytes(12, s.m_SelectionBytes, 4).At<int16_t>(16, s.OwnRecord().sGuildId).Send();
+    MSG_GuildValuesRequest msg{};
+    static_assert(sizeof(msg.bySelection) == sizeof(s.m_SelectionBytes));
+    std::memcpy(msg.bySelection, s.m_SelectionBytes, sizeof(msg.bySelection));
+    msg.sGuildId = s.OwnRecord().sGuildId;
+    SendTypedRecord(msg, kMsgGuildValues);
 }
 
 // The kept prompt goes back as received, with the own id and the answer; it is forgotten either way.
 void AnswerPrompt(S& s, bool bSend) {
     if (bSend && s.m_bPromptKept != 0) {
-        Request request(0x3041, sizeof(s.m_KeptPrompt));
-        request.Bytes(0, s.m_KeptPrompt, sizeof(s.m_KeptPrompt)).At<int32_t>(12, 2);
-        request.SendAs(OwnCharacterId);
+        MSG_ConfirmPromptAnswer msg{};
+        static_assert(sizeof(msg) == sizeof(s.m_KeptPrompt));
+        std::memcpy(&msg, s.m_KeptPrompt, sizeof(msg));
+        msg.Header = {};
+        msg.nAnswer = 2;
+        SendTypedRecord(msg, kMsgConfirmPrompt);
     }
     std::memset(s.m_KeptPrompt, 0, sizeof(s.m_KeptPrompt));
     s.m_bPromptKept = 0;
@@ -241,12 +254,12 @@ void SendColourChoice(S& s, int nPurpose, int nA) {
             choice = s.m_nColourChoices[2];
             break;
     }
-    Request(0x3C2B, 28)
-        .At<int32_t>(12, kind)
-        .At<int32_t>(16, choice)
-        .At<int32_t>(20, step)
-        .At<int32_t>(24, nA)
-        .Send();
+    MSG_SiegeRequest msg{};
+    msg.nKind = kind;
+    msg.nChoice = choice;
+    msg.nStep = step;
+    msg.nValue = nA;
+    SendTypedRecord(msg, kMsgSiegeValue);
 }
 
 int32_t RoomCode(int nRoomValue, int nEntryValue) {
@@ -258,13 +271,13 @@ int32_t RoomCode(int nRoomValue, int nEntryValue) {
 void BuyOfferEntry(S& s, int nEntry) {
     const int seller = s.m_nWnd9841Value;
     if (!InRange(seller, 1, kLastPlayerId) || !InRange(nEntry, 0, kOfferEntryCount - 1)) return;
-    Request(0x301B, 56)
-        .At<int32_t>(12, seller)
-        .At<int32_t>(16, nEntry)
-        .At<int64_t>(24, s.m_llOfferPrices[nEntry])
-        .At<int16_t>(32, s.m_sOfferSlots[nEntry])
-        .Bytes(36, &s.m_OfferItems[nEntry], sizeof(ItemInstance))
-        .Send();
+    MSG_OfferPurchase msg{};
+    msg.nSellerId = seller;
+    msg.nEntry = nEntry;
+    msg.llPrice = s.m_llOfferPrices[nEntry];
+    msg.sSlot = s.m_sOfferSlots[nEntry];
+    msg.Item = s.m_OfferItems[nEntry];
+    SendTypedRecord(msg, kMsgRequest301B);
 }
 
 // The skill reset went out: the own skill hot-key set empties and the bars show it.
@@ -298,12 +311,12 @@ void ChangePranHair(S& s, int nItem) {
 // The siege production order of the panel's mode and row.
 void OrderSiegeProduction(S& s) {
     const bool second = s.m_nSiegeProductionMode != 0;
-    Request(0x3C2B, 28)
-        .At<int32_t>(12, second ? 4 : 2)
-        .At<int32_t>(16, s.m_nColourChoices[second ? 1 : 0])
-        .At<int32_t>(20, 1)
-        .At<int32_t>(24, s.m_nSiegeProductionMode * 10 + s.m_nSiegeProductionRow)
-        .Send();
+    MSG_SiegeRequest msg{};
+    msg.nKind = second ? 4 : 2;
+    msg.nChoice = s.m_nColourChoices[second ? 1 : 0];
+    msg.nStep = 1;
+    msg.nValue = s.m_nSiegeProductionMode * 10 + s.m_nSiegeProductionRow;
+    SendTypedRecord(msg, kMsgSiegeValue);
     Hide(s, 15784);
     field_ui::Centre(s.ControlById(15728), field_ui::CurrentScreen());
 }
@@ -313,7 +326,9 @@ void SaveTeleportRow(S& s) {
     if (s.m_sLandNumber != 0) {
         s.ShowNoticeText(1011);
     } else {
-        Request(0x304A, 24).At<int32_t>(12, s.m_nTeleportRow).Send();
+        MSG_ZonePairRequest msg{};
+        msg.nRow = s.m_nTeleportRow;
+        SendTypedRecord(msg, kMsgZonePair);
     }
     Hide(s, 16385);
 }
@@ -333,14 +348,14 @@ void TravelWithTeleportSkill(S& s) {
 // The auction listing bought, with the search the window stands on so the server can send the
 // page again.
 void BuyAuctionListing(S& s, int nListing) {
-    Request(0x2445, 24)
-        .At<int16_t>(12, static_cast<int16_t>(nListing))
-        .At<uint8_t>(14, static_cast<uint8_t>(s.m_nAuctionCategory))
-        .At<uint8_t>(15, static_cast<uint8_t>(s.m_nAuctionLevels[0]))
-        .At<uint8_t>(16, static_cast<uint8_t>(s.m_nAuctionLevels[1]))
-        .At<uint8_t>(17, static_cast<uint8_t>(s.m_nAuctionSubCategory))
-        .At<int16_t>(18, static_cast<int16_t>(s.m_nAuctionPage))
-        .Send();
+    MSG_AuctionPurchase msg{};
+    msg.sListing = static_cast<int16_t>(nListing);
+    msg.byCategory = static_cast<uint8_t>(s.m_nAuctionCategory);
+    msg.byLevelLow = static_cast<uint8_t>(s.m_nAuctionLevels[0]);
+    msg.byLevelHigh = static_cast<uint8_t>(s.m_nAuctionLevels[1]);
+    msg.bySubCategory = static_cast<uint8_t>(s.m_nAuctionSubCategory);
+    msg.sPage = static_cast<int16_t>(s.m_nAuctionPage);
+    SendTypedRecord(msg, kMsgRequest2445);
 }
 
 // The board event's prize needs a free bag place; without one the second box says so.
@@ -379,18 +394,16 @@ void DeclineBoard(S& s) {
 // The item-work windows' slots as the reel and synthesis requests carry them.
 void SendReel(S& s) {
     const int32_t* slots = s.m_nItemWnd28999Slots;
-    Request(0x302D, 28)
-        .At<int32_t>(12, 23)
-        .At<int32_t>(16, slots[0])
-        .At<int32_t>(20, slots[1])
-        .At<int32_t>(24, slots[2])
-        .Send();
+    MSG_OptionChange msg{};
+    msg.nMode = 23;
+    for (int k = 0; k < 3; ++k) msg.nSlot[k] = slots[k];
+    SendTypedRecord(msg, kMsgOptionChange);
 }
 
 void SendSynthesis(S& s) {
-    Request request(0x30A4, 36);
-    for (int i = 0; i < 6; ++i) request.At<int32_t>(12 + 4 * i, s.m_nItemWnd29024Slots[i]);
-    request.Send();
+    MSG_WindowResult msg{};
+    for (int i = 0; i < 6; ++i) msg.nSlots[i] = s.m_nItemWnd29024Slots[i];
+    SendTypedRecord(msg, kMsgWindowResult);
 }
 
 }  // namespace
@@ -432,7 +445,9 @@ int JFieldSceneAB::RunMessageBoxPurpose(int nPurpose, int nA, int nB) {
                 m_AmountDialog.nArg1 = nA;
                 FocusId(s, 8324);
             } else {
-                Request(0x3045, 32).At<int32_t>(12, nA).Send();
+                MSG_TextIndex msg{};
+                msg.nIndex = nA;
+                SendTypedRecord(msg, kMsgTextIndex);
             }
             return 1;
         case 9738:
@@ -550,10 +565,10 @@ int JFieldSceneAB::RunMessageBoxPurpose(int nPurpose, int nA, int nB) {
             g_sPendingPranId = static_cast<int16_t>(m_nChosenPlayer & 0xFFFF);
             return 1;
         case 12547: {
-            Request request(0x3022, 32);
-            request.At<int32_t>(12, m_nChosenPlayer);
-            if (m_nChosenPlayer == 0) request.Text(16, m_szNameField, sizeof(m_szNameField));
-            request.Send();
+            MSG_PartyInvite msg{};
+            msg.nInviterId = m_nChosenPlayer;
+            if (m_nChosenPlayer == 0) window_requests::PutText(msg.szLabel, m_szNameField);
+            SendTypedRecord(msg, kMsgPartyInvite);
             return 1;
         }
         case 12548:
@@ -679,17 +694,19 @@ int JFieldSceneAB::RunMessageBoxPurpose(int nPurpose, int nA, int nB) {
         case 17328: {
             char name[17] = {};
             std::snprintf(name, sizeof(name), "%s", TextOf(s, 17317));
-            Request(0x3F16, 36).Text(12, name, 16).Send();
+            MSG_MailSendRequest msg{};
+            window_requests::PutText(msg.szName, name);
+            SendTypedRecord(msg, kMsgMailSendResult);
             ClearFocus(s);
             return 1;
         }
         case 17356:
             if (InRange(nA, 0, 4)) {
-                Request(0x3F1A, 32)
-                    .At<int32_t>(16, m_nPendingMailKeys[0])
-                    .At<int32_t>(20, m_nPendingMailKeys[1])
-                    .At<uint8_t>(24, static_cast<uint8_t>(nA))
-                    .Send();
+                MSG_MailAttachmentTaken msg{};
+                msg.nKey[0] = m_nPendingMailKeys[0];
+                msg.nKey[1] = m_nPendingMailKeys[1];
+                msg.byAttachment = static_cast<uint8_t>(nA);
+                SendTypedRecord(msg, kMsgMailAttachmentTaken);
             }
             return 1;
         case 17360: {
@@ -697,14 +714,15 @@ int JFieldSceneAB::RunMessageBoxPurpose(int nPurpose, int nA, int nB) {
             if (index < kMailEntries) SendMailDelete(index);
             return 1;
         }
-        case 17362:
-            Request(0x3F18, 32)
-                .At<int32_t>(16, m_nPendingMailKeys[0])
-                .At<int32_t>(20, m_nPendingMailKeys[1])
-                .At<uint8_t>(28, static_cast<uint8_t>(PendingMailIndex(s)))
-                .At<uint8_t>(29, 2)
-                .Send();
+        case 17362: {
+            MSG_MailViewRequest msg{};
+            msg.nKey[0] = m_nPendingMailKeys[0];
+            msg.nKey[1] = m_nPendingMailKeys[1];
+            msg.byPosition = static_cast<uint8_t>(PendingMailIndex(s));
+            msg.byAction = 2;
+            SendTypedRecord(msg, kMsgMailView);
             return 1;
+        }
         case 17359:
             SendMailTakeMoney();
             return 1;
@@ -721,13 +739,14 @@ int JFieldSceneAB::RunMessageBoxPurpose(int nPurpose, int nA, int nB) {
         case 17447:
             OpenChargePage();
             return 1;
-        case 17492:
-            Request(0x3056, 32)
-                .At<int16_t>(12, static_cast<int16_t>(nA))
-                .At<int16_t>(14, static_cast<int16_t>(nB))
-                .Text(16, m_szNameField, sizeof(m_szNameField))
-                .Send();
+        case 17492: {
+            MSG_NamedAnswer msg{};
+            msg.sAnswer = static_cast<int16_t>(nA);
+            msg.sValue = static_cast<int16_t>(nB);
+            window_requests::PutText(msg.szName, m_szNameField);
+            SendTypedRecord(msg, kMsgRequest3056);
             return 1;
+        }
         case 17751:
             SendTwo(0x2012, RoomCode(m_nRoomValue, m_nSelectedRoomEntryValue), nA);
             return 1;
@@ -747,7 +766,9 @@ int JFieldSceneAB::RunMessageBoxPurpose(int nPurpose, int nA, int nB) {
         case 18409: {
             char text[11] = {};
             std::snprintf(text, sizeof(text), "%s", TextOf(s, 18408));
-            Request(0x305A, 28).Text(12, text, 10).Send();
+            MSG_VerificationAnswer msg{};
+            window_requests::PutText(msg.szText, text);
+            SendTypedRecord(msg, kMsgVerificationPrompt);
             Hide(s, 18401);
             SetTextOf(s, 18408, "");
             return 1;
@@ -778,12 +799,13 @@ int JFieldSceneAB::RunMessageBoxPurpose(int nPurpose, int nA, int nB) {
         case 21760:
             SendBare(0x3060);
             return 1;
-        case 25104:
-            Request(0x3095, 32)
-                .At<int32_t>(12, m_nChosenPlayer)
-                .Text(16, m_szNameField, sizeof(m_szNameField))
-                .Send();
+        case 25104: {
+            MSG_MatchOpponentRequest msg{};
+            msg.nPlayerId = m_nChosenPlayer;
+            window_requests::PutText(msg.szName, m_szNameField);
+            SendTypedRecord(msg, kMsgMatchOpponent);
             return 1;
+        }
         case 25105:
             SendValue(0x3096, 1);
             return 1;

@@ -20,6 +20,7 @@
 #include "field/items/name_search.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
+#include "field/windows/window_requests.h"
 #include "frame/deploy_settings.h"
 #include "frame/edition.h"
 #include "frame/game_clock.h"
@@ -419,10 +420,10 @@ int JFieldSceneAB::SendItemCode(int) {
         ShowNoticeText(998);
         return 1;
     }
-    Request(kMsgItemCode, 40)
-        .At<int16_t>(12, static_cast<int16_t>(m_nItemCodeType))
-        .Text(16, code, 22)
-        .Send();
+    MSG_ItemCode msg{};
+    msg.sType = static_cast<int16_t>(m_nItemCodeType);
+    window_requests::PutText(msg.szCode, code);
+    SendTypedRecord(msg, kMsgItemCode);
     Hide(*this, kItemCodeWindow);
     ClearFocus(*this);
     m_dwItemUseTime = field_rules::RunningTime(now);

@@ -16,6 +16,7 @@
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
 #include "field/windows/tooltip_fill.h"
+#include "field/windows/window_requests.h"
 #include "frame/game_clock.h"
 #include "frame/message_types.h"
 #include "platform/system/system.h"
@@ -146,9 +147,7 @@ void SendStop(S& s) {
     s.m_byWnd24673State = kNewBoard;
     const int cell = OrderCell(s, s.m_cPuzzleStep);
     SetPicture(Cell(s, cell), 0);
-    control_events::Request(kMsgPuzzleStop, 16)
-        .At<int32_t>(12, s.m_sPuzzleCellKinds[cell] - kKindBase)
-        .Send();
+    window_requests::SendValue(kMsgPuzzleStop, s.m_sPuzzleCellKinds[cell] - kKindBase);
     s.m_dwPuzzleRequestTime = GameTime();
 }
 

@@ -296,7 +296,7 @@ int JFieldSceneAB::OnList17980(int, int nRow) {
     Hide(*this, kRelicList);
     if (g_pObjectManager != nullptr) g_pObjectManager->m_nRelicIndex = nRow;
     SetTextOf(*this, kRelicListText, StrDef(kRelicRowText + nRow));
-    Request(kMsgRelicData, sizeof(MSG_Header)).Send();
+    SendHeaderOnly(kMsgRelicData);
     Hide(*this, kRelicHidden[0]);
     if (IsControlShown(kRelicWindow17990)) {
         Hide(*this, kRelicWindow17990);

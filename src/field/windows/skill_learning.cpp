@@ -15,6 +15,7 @@
 #include "field/messages/motion_messages.h"
 #include "field/windows/chat_input.h"
 #include "field/windows/control_events.h"
+#include "field/windows/window_requests.h"
 #include "frame/edition.h"
 #include "frame/game_clock.h"
 #include "frame/message_types.h"
@@ -238,7 +239,7 @@ int JFieldSceneAB::UseMountSkill(int nIndex) {
     m_nSelectedMountSkill = nIndex;
     if (RefuseWhileMenuLocked()) return 1;
     if (m_dwCastStartTime != 0 || CanUseSkill(skill) == 0) return 1;
-    Request(kMsgMountSkill, 16).At<int32_t>(12, nIndex).Send();
+    window_requests::SendValue(kMsgMountSkill, nIndex);
     m_dwLastSpellTime = field_rules::RunningTime(GameTime());
     m_wLastSentSkill = static_cast<int16_t>(skill);
     return 1;
@@ -257,7 +258,9 @@ int JFieldSceneAB::UseActionButton(int nButton) {
         return 1;
     }
     if ((id >= 6600 && id <= 6602) || id == 6648) return 1;
-    Request(kMsgAction, 16).At<int32_t>(12, id).Send();
+    MSG_CancelBuff msg{};
+    msg.nBuffIndex = id;
+    SendTypedRecord(msg, kMsgAction);
     return 1;
 }
 

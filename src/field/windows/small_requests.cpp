@@ -14,6 +14,7 @@
 #include "field/core/field_scene_ab.h"
 #include "field/messages/item_cells.h"
 #include "field/windows/control_events.h"
+#include "field/windows/window_requests.h"
 #include "frame/game_clock.h"
 #include "frame/message_types.h"
 #include "frame/msg_header.h"
@@ -57,7 +58,7 @@ bool Spaced(DWORD* pLast) {
 }
 
 void SendBare(uint16_t wType) {
-    Request(wType, sizeof(MSG_Header)).Send();
+    SendHeaderOnly(wType);
 }
 
 bool AnyShown(JFieldSceneAB& scene, const int (&ids)[2]) {
@@ -85,7 +86,7 @@ void JFieldSceneAB::RequestPartyMemberInfo() {
     if (target == nullptr || target->m_bPartyMember == 0) return;
     if (m_pMyHuman != nullptr && m_pMyHuman->m_bPartyMember == 0) return;
     if (!Spaced(&m_dwPartyInfoTime)) return;
-    Request(kMsgTargetSelection, 20).At<int32_t>(12, target->m_nId).At<int32_t>(16, 0).Send();
+    window_requests::SendValues(kMsgTargetSelection, target->m_nId, 0);
 }
 
 void JFieldSceneAB::SendRequest200A() {
@@ -93,7 +94,7 @@ void JFieldSceneAB::SendRequest200A() {
 }
 
 void JFieldSceneAB::RequestDevirInfo(int nValue) {
-    Request(kMsgDevirInfo, 16).At<int32_t>(12, nValue).Send();
+    window_requests::SendValue(kMsgDevirInfo, nValue);
 }
 
 void JFieldSceneAB::OpenMailbox() {
@@ -117,14 +118,20 @@ void JFieldSceneAB::RequestEntityInfo(int nId, int nKind) {
         free = human != nullptr && human->m_sSkinType < 0;
     }
     if (!free || !Spaced(&m_dwEntityInfoTime)) return;
-    Request(kMsgEntityInfoRequest, 20).At<int32_t>(12, nId).At<int32_t>(16, nKind).Send();
+    MSG_EntityInfoRequest msg{};
+    msg.nId = nId;
+    msg.nKind = nKind;
+    SendTypedRecord(msg, kMsgEntityInfoRequest);
 }
 
 void JFieldSceneAB::SendSelectedEntry(int nRow, int bSecondHalf) {
     if (nRow < 0) return;
     const Siege02Record* row = game_tables::FindSiege02(nRow + (bSecondHalf != 0 ? kSiegeSecondHalf : 0));
     if (row == nullptr) return;
-    Request(kMsgColourRecord, 60).Bytes(12, row, kSiegeRowBytes).Send();
+    MSG_ColourRecord msg{};
+    static_assert(sizeof(msg.Row) == kSiegeRowBytes && sizeof(Siege02Record) >= kSiegeRowBytes);
+    std::memcpy(msg.Row, row, sizeof(msg.Row));
+    SendTypedRecord(msg, kMsgColourRecord);
 }
 
 void JFieldSceneAB::SendRequest2026() {

@@ -7,17 +7,20 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <limits>
 
 #include "data/map_attribute.h"
 #include "data/strdef_table.h"
 #include "data/text_rules.h"
 #include "field/core/field_scene_ab.h"
+#include "field/messages/friend_messages.h"
 #include "field/social/social_records.h"
 #include "field/social/territory_costs.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
 #include "field/windows/follow_target.h"
+#include "field/windows/window_requests.h"
 #include "frame/edition.h"
 #include "frame/login_state.h"
 #include "frame/message_types.h"
@@ -148,7 +151,10 @@ void OpenChatRoomWith(S& s, int m) {
     }
     for (int room = 0; room < kChatRoomCount; ++room) {
         if (s.m_ChatRooms[room].nRoomId != 0) continue;
-        Request(kMsgChatRoomOpened, 20).At<int32_t>(12, entry.nId).At<int32_t>(16, room).Send();
+        MSG_ChatRoomOpened msg{};
+        msg.nRoomId = entry.nId;
+        msg.nRoom = room;
+        SendTypedRecord(msg, kMsgChatRoomOpened);
         return;
     }
 }
@@ -160,7 +166,7 @@ void JFieldSceneAB::RequestNpcAction(JHuman* pHuman) {
     for (int id : kNpcServiceWindows) {
         if (IsControlShown(id)) return;
     }
-    Request(kMsgNpcActionRequest, 16).At<int32_t>(12, pHuman->m_nId).Send();
+    window_requests::SendValue(kMsgNpcActionRequest, pHuman->m_nId);
 }
 
 int JFieldSceneAB::ShowWindowA() {
@@ -236,15 +242,16 @@ int JFieldSceneAB::ToggleInviteCheck(int nRow) {
 }
 
 int JFieldSceneAB::SendChatRoomInvite() {
-    Request request(kMsgChatRoomInvite, 64);
-    request.At<int32_t>(12, m_sCurrentChatRoom);
+    MSG_ChatRoomInvite msg{};
+    static_assert(std::size(msg.nFriendIds) == kMaxInvites);
+    msg.nRoom = m_sCurrentChatRoom;
     int count = 0;
     for (int m = 0; m < kFriendEntryCount && count < kMaxInvites; ++m) {
         if (m_bInviteChecks[m] == 0) continue;
-        request.At<int32_t>(16 + 4 * static_cast<size_t>(count), m_Friends[m].nId);
+        msg.nFriendIds[count] = m_Friends[m].nId;
         ++count;
     }
-    request.Send();
+    SendTypedRecord(msg, kMsgChatRoomInvite);
     std::memset(m_bInviteChecks, 0, sizeof(m_bInviteChecks));
     Hide(*this, kInvitePanel);
     return 1;

@@ -8,10 +8,13 @@
 #include "data/character_record.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
+#include "field/combat/combat_requests.h"
+#include "field/combat/quick_slot_messages.h"
 #include "field/core/field_scene_ab.h"
 #include "field/items/item_use_messages.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
+#include "field/windows/window_requests.h"
 #include "frame/edition.h"
 #include "frame/fmod_manager.h"
 #include "frame/message_types.h"
@@ -144,7 +147,50 @@ int WorkCode(int nMode, bool bSecondWindow) {
 }
 
 void SendCraftWork(int32_t nItem, int32_t nAmount, int32_t nCode) {
-    Request(kMsgCraftWork, 24).At<int32_t>(12, nItem).At<int32_t>(16, nAmount).At<int32_t>(20, nCode).Send();
+    MSG_CraftWork msg{};
+    msg.nItem = nItem;
+    msg.nAmount = nAmount;
+    msg.nCode = nCode;
+    SendTypedRecord(msg, kMsgCraftWork);
+}
+
+void SendTypeChange(const S& s) {
+    MSG_TypeChange msg{};
+    for (int k = 0; k < 3; ++k) msg.nValues[k] = s.m_nTypeChangeValues[k];
+    SendTypedRecord(msg, kMsgTypeChange);
+}
+
+void SendTimedPrompt(int32_t nValue) {
+    MSG_TimedPromptAnswer msg{};
+    msg.nValue = nValue;
+    SendTypedRecord(msg, kMsgTimedPrompt);
+}
+
+void SendIdentify(const S& s, int32_t nChoice) {
+    MSG_Identify msg{};
+    msg.nValues[0] = s.m_nIdentifyValues[0];
+    msg.nValues[1] = s.m_nIdentifyValues[1];
+    msg.nChoice = nChoice;
+    SendTypedRecord(msg, kMsgIdentify);
+}
+
+// The Pran care window's purchase: its value stands where a shop names the NPC, and no count.
+void SendCareRequest(const S& s, int32_t nRow) {
+    MSG_ShopPurchase msg{};
+    msg.nNpcId = s.m_nWnd14942Value;
+    msg.nRow = nRow;
+    SendTypedRecord(msg, kMsgShopPurchase);
+}
+
+void SendRevive() {
+    MSG_Revive msg{};
+    SendTypedRecord(msg, kMsgRevive);
+}
+
+void SendAction(int32_t nAction) {
+    MSG_CancelBuff msg{};
+    msg.nBuffIndex = nAction;
+    SendTypedRecord(msg, kMsgAction);
 }
 
 void SendOptionChange(S& s, const OptionPanel& panel) {
@@ -159,12 +205,12 @@ void SendOptionChange(S& s, const OptionPanel& panel) {
         const SListBox* list = control_events::ListById(s, panel.nOptionList);
         row = list != nullptr ? list->m_nSelection : -1;
     }
-    Request(kMsgOptionChange, 28)
-        .At<int32_t>(12, panel.nCode)
-        .At<int32_t>(16, s.m_nWorkItemSlot)
-        .At<int32_t>(20, slot)
-        .At<int32_t>(24, row)
-        .Send();
+    MSG_OptionChange msg{};
+    msg.nMode = panel.nCode;
+    msg.nSlot[0] = s.m_nWorkItemSlot;
+    msg.nSlot[1] = slot;
+    msg.nSlot[2] = row;
+    SendTypedRecord(msg, kMsgOptionChange);
     Turn(s, panel.nSpinner, 0);
     StopSound(kSoundOptionChange);
 }
@@ -199,11 +245,7 @@ bool Complete(S& s, DWORD dwNow) {
             break;
         }
         case 26431:
-            Request(kMsgTypeChange, 28)
-                .At<int32_t>(12, s.m_nTypeChangeValues[0])
-                .At<int32_t>(16, s.m_nTypeChangeValues[1])
-                .At<int32_t>(20, s.m_nTypeChangeValues[2])
-                .Send();
+            SendTypeChange(s);
             break;
         case 13215:
             if (s.m_nRecipeSlot < 0 || s.m_nRecipeSlot >= kBagSlotCount) break;
@@ -212,7 +254,7 @@ bool Complete(S& s, DWORD dwNow) {
             s.CloseItemProcessSubWindow(0);
             break;
         case 12342:
-            Request(kMsgTimedPrompt, 24).At<int32_t>(12, values[0]).Send();
+            SendTimedPrompt(values[0]);
             if (s.m_pMyHuman != nullptr) s.m_pMyHuman->SetMotion(0);
             if (s.m_bPromptFollowUp != 0) {
                 s.OpenPrisonDraw();
@@ -220,21 +262,14 @@ bool Complete(S& s, DWORD dwNow) {
             }
             break;
         case 4849:
-            Request(kMsgAction, 16).At<int32_t>(12, 4849).Send();
+            SendAction(4849);
             break;
         case 203:
-            Request(kMsgIdentify, 24)
-                .At<int32_t>(12, s.m_nIdentifyValues[0])
-                .At<int32_t>(16, s.m_nIdentifyValues[1])
-                .At<int32_t>(20, values[0])
-                .Send();
+            SendIdentify(s, values[0]);
             s.m_nIdentifyValues[0] = s.m_nIdentifyValues[1] = -1;
             break;
         case 14942:
-            Request(kMsgShopPurchase, 24)
-                .At<int32_t>(12, s.m_nWnd14942Value)
-                .At<int32_t>(16, values[0])
-                .Send();
+            SendCareRequest(s, values[0]);
             s.SendCloseNotice(kCloseKindPranCare);
             StopSound(63);
             PlayFlatSound(64);
@@ -247,7 +282,7 @@ bool Complete(S& s, DWORD dwNow) {
         case 5:
             s.m_dwRevivePendingTime = 0;
             for (int sound : {54, 63, 65}) StopSound(sound);
-            if (g_nBattleRoom == 0) Request(kMsgRevive, 12).Send();
+            if (g_nBattleRoom == 0) SendRevive();
             break;
         case 7:
             s.m_dwRevivePendingTime = 0;
@@ -257,7 +292,7 @@ bool Complete(S& s, DWORD dwNow) {
             s.m_dwRevivePendingTime = 0;
             break;
         case 8:
-            Request(kMsgRevive, 12).Send();
+            SendRevive();
             s.m_bEventReviveReady = 1;
             break;
         case 9:

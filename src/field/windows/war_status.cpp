@@ -6,9 +6,11 @@
 
 #include "data/strdef_table.h"
 #include "data/text_format.h"
+#include "field/combat/combat_requests.h"
 #include "field/core/field_scene.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
+#include "field/windows/window_requests.h"
 #include "frame/edition.h"
 #include "frame/game_clock.h"
 #include "frame/message_types.h"
@@ -133,7 +135,8 @@ void JFieldSceneAB::UpdateCountdownWindow(DWORD dwTime) {
     if (length <= 0 || elapsed <= length) return;
     m_dwTimedGaugeLength = 0;
     m_dwTimedGaugeStart = 0;
-    Request(kMsgRevive, 12).Send();
+    MSG_Revive msg{};
+    SendTypedRecord(msg, kMsgRevive);
     field_ui::Hide(m_pWnd28932);
 }
 
@@ -194,7 +197,7 @@ int JFieldScene::RequestProgress(int nForce) {
         if (m_pNoticePanel != nullptr) m_pNoticePanel->ShowNotice(StrDef(kTextRefreshWait), 0, 0, 3000);
         return 1;
     }
-    Request(kMsgProgress, 16).At<int32_t>(12, 1).Send();
+    window_requests::SendValue(kMsgProgress, 1);
     return 1;
 }
 
@@ -218,12 +221,12 @@ void JFieldScene::OpenChoiceWindow() {
 }
 
 int JFieldScene::SendChoice() {
-    Request(kMsgChoiceAnswer, 16).At<int32_t>(12, 1).Send();
+    window_requests::SendValue(kMsgChoiceAnswer, 1);
     return 1;
 }
 
 int JFieldScene::OnControl28872() {
-    Request(kMsgChoiceAnswer, 16).At<int32_t>(12, 2).Send();
+    window_requests::SendValue(kMsgChoiceAnswer, 2);
     return 1;
 }
 

@@ -150,6 +150,30 @@ TEST_F(PurposeTest, TextPurposesSendTheInputCutToTheirField) {
     EXPECT_FALSE(DialogOpen());
 }
 
+TEST_F(PurposeTest, ATextThatFillsItsFieldGoesOutWithoutATerminatorAndNoFurther) {
+    struct Case {
+        int purpose, arg;
+        const char* typed;
+        uint16_t type;
+        Body body;
+    };
+    const Case cases[] = {
+        {10819, 0, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrs", 0x3C21,
+         Body(56).Text(12, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmn")},
+        {10768, 3, "ABCDEFGHIJKLMNOPQRSTUVWXY", 0x3C12,
+         Body(36).At<int32_t>(12, 3).Text(16, "ABCDEFGHIJKLMNOPQRST")},
+        {10768, 4, "note", 0x3C12, Body(36).At<int32_t>(12, 4).Text(16, "note")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        s->OpenAmountDialog(c.purpose, 1, 2, 64, 0);
+        s->m_AmountDialog.nArg1 = c.arg;
+        input->SetText(c.typed);
+        s->OnAmountDialogOk();
+        ExpectOne(c.type, c.body);
+    }
+}
+
 TEST_F(PurposeTest, TheMaximumButtonAndTheFeePreviewWriteTheirNumbers) {
     s->OpenAmountDialog(12307, 1, 2, 9, 12);
     EXPECT_EQ(s->ShowCountText(), 1);

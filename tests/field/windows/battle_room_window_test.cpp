@@ -79,6 +79,25 @@ TEST_F(BattleRoomTest, CreateSendsTheFormsChoicesFieldByField) {
     }
 }
 
+TEST_F(BattleRoomTest, ApplyingSettingsSendsTheRoomTheNameAndEachChoiceInItsByte) {
+    s->m_nBattleRoomKind = 0;
+    s->OnControl17690();
+    InRoom(1, 2);
+    SetTextOf(*s, 17708, "Arena");
+    Choose(0, 1);
+    Choose(1, 1);
+    Choose(2, 3);
+    Choose(3, 1);
+    Choose(4, 2);
+    Choose(5, 4);
+    Check(0x1000040, true);
+    Report(17743, 0);
+    Body body(56);
+    body.At<uint32_t>(12, 1 | 2 << 6).Text(16, "Arena");
+    body.At<uint8_t>(50, 1).At<uint8_t>(51, 1).At<uint8_t>(52, 2).At<uint8_t>(53, 4).At<uint8_t>(54, 1);
+    ExpectOne(0x2011, body);
+}
+
 TEST_F(BattleRoomTest, PagesStayWithinTheFiveAndJoiningAskForALockedRoomsCode) {
     Room().nPage = 4;
     Report(17678, 0);

@@ -79,6 +79,35 @@ TEST_F(PurposeTest, RowsSendTheirRequestWithTheBoxAndSceneValues) {
     EXPECT_TRUE(Sent().empty());
 }
 
+TEST_F(PurposeTest, NamesKeysAndSelectionBytesGoOutAtTheirOffsets) {
+    // A name that fills its 16 bytes goes out whole, with nothing after it.
+    std::memcpy(s->m_szNameField, "ABCDEFGHIJKLMNOP", sizeof(s->m_szNameField));
+    Ask(25104);
+    s->m_nChosenPlayer = 0;
+    s->OnMessageBoxOk();
+    ExpectOne(0x3095, Body(32).Text(16, "ABCDEFGHIJKLMNOP"));
+    std::snprintf(s->m_szNameField, sizeof(s->m_szNameField), "Bo");
+    Ask(17492, 5, -2);
+    s->OnMessageBoxOk();
+    ExpectOne(0x3056, Body(32).At<int16_t>(12, 5).At<int16_t>(14, -2).Text(16, "Bo"));
+    s->m_nPendingMailKeys[0] = 11;
+    s->m_nPendingMailKeys[1] = 22;
+    Ask(17356, 3);
+    s->OnMessageBoxOk();
+    ExpectOne(0x3F1A, Body(32).At<int32_t>(16, 11).At<int32_t>(20, 22).At<uint8_t>(24, 3));
+    const uint8_t selection[4] = {1, 2, 3, 4};
+    std::memcpy(s->m_SelectionBytes, selection, sizeof(selection));
+    Record().sGuildId = 0x0203;
+    Ask(10955);
+    s->OnMessageBoxOk();
+    ExpectOne(0x3C22, Body(20).Bytes(12, selection, 4).At<int16_t>(16, 0x0203));
+    // The verification text is cut to its ten bytes.
+    Edit(18408)->SetText("ABCDEFGHIJKL");
+    Ask(18409);
+    s->OnMessageBoxOk();
+    ExpectOne(0x305A, Body(28).Text(12, "ABCDEFGHIJ"));
+}
+
 TEST_F(PurposeTest, TheSecondButtonSendsTheRefusalsOfItsPurposesOnly) {
     g_sPendingPranId = 321;
     Ask(9738);
