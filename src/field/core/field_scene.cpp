@@ -26,7 +26,7 @@
 #include "navigation/route_navigator.h"
 #include "platform/system/system.h"
 #include "render/jfont3_manager.h"
-#include "render/model_preview.h"
+#include "world/model_preview.h"
 #include "scene/cmsgbox.h"
 #include "ui/scontrol_container.h"
 #include "ui/smessage_panel.h"

@@ -13,7 +13,7 @@
 #include "field/messages/chat_fixture.h"
 #include "field/windows/follow_target.h"
 #include "navigation/route_navigator.h"
-#include "render/model_preview.h"
+#include "world/model_preview.h"
 #include "render/text_measure.h"
 #include "support/temp_folder.h"
 #include "support/text_fonts.h"
