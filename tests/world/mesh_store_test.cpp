@@ -7,12 +7,12 @@
 
 #include "frame/loading_state.h"
 #include "frame/timer_manager.h"
-#include "render/mesh_manager.h"
 #include "support/fakes.h"
 #include "support/gfx_devices.h"
 #include "support/temp_folder.h"
 #include "support/writers/mesh_writers.h"
 #include "world/jmesh.h"
+#include "world/mesh_manager.h"
 
 namespace {
 
