@@ -14,13 +14,13 @@
 #include "frame/object_manager.h"
 #include "frame/options.h"
 #include "frame/timer_manager.h"
-#include "render/mesh_manager.h"
 #include "ui/scontrol_container.h"
 #include "ui/slist_box.h"
 #include "ui/spanel.h"
 #include "ui/stext.h"
 #include "world/jhuman.h"
 #include "world/jhuman_container.h"
+#include "world/mesh_manager.h"
 
 namespace {
 

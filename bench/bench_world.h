@@ -22,6 +22,7 @@
 #include "support/writers/shader_writers.h"
 #include "support/writers/texture_writers.h"
 #include "ui/scontrol_container.h"
+#include "world/ui_layers.h"
 
 namespace bench_support {
 

@@ -14,10 +14,10 @@
 #include "frame/object_manager.h"
 #include "frame/options.h"
 #include "frame/timer_manager.h"
-#include "render/mesh_manager.h"
 #include "render/render_device.h"
 #include "world/jhuman.h"
 #include "world/jhuman_container.h"
+#include "world/mesh_manager.h"
 
 namespace {
 

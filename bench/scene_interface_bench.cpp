@@ -24,6 +24,7 @@
 #include "support/writers/shader_writers.h"
 #include "support/writers/texture_writers.h"
 #include "ui/scontrol_container.h"
+#include "world/ui_layers.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "fuzz_seeds.h"
-#include "render/mesh_manager.h"
 #include "support/writers/mesh_writers.h"
+#include "world/mesh_manager.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include "fuzz_folder.h"
 #include "fuzz_seeds.h"
 #include "platform/fs/path_resolver.h"
-#include "render/mesh_manager.h"
 #include "render/render_device.h"
 #include "support/writers/skin_writers.h"
 #include "world/jskin_mesh.h"
+#include "world/mesh_manager.h"
 
 namespace {
 

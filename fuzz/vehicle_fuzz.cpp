@@ -11,8 +11,8 @@
 #include "data/map_attribute.h"
 #include "data/mount_tables.h"
 #include "fuzz_seeds.h"
-#include "render/mesh_manager.h"
 #include "world/jvehicle.h"
+#include "world/mesh_manager.h"
 
 namespace {
 

@@ -21,10 +21,10 @@
 #include "frame/object_manager.h"
 #include "fuzz_folder.h"
 #include "fuzz_seeds.h"
-#include "render/mesh_manager.h"
 #include "world/jhuman.h"
 #include "world/jhuman_container.h"
 #include "world/jskin_mesh.h"
+#include "world/mesh_manager.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include "effect/jeffect_contain.h"
 #include "effect/jeffect_lightmap.h"
 #include "effect/jeffect_mesh.h"
-#include "render/mesh_manager.h"
 #include "scene/jscene.h"
 #include "world/jhuman.h"
 #include "world/jhuman_container.h"
 #include "world/jobject_container.h"
 #include "world/jtree.h"
 #include "world/jvehicle.h"
+#include "world/mesh_manager.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "environment/jground.h"
 #include "frame/object_manager.h"
 #include "platform/system/system.h"
-#include "render/mesh_manager.h"
 #include "render/render_device.h"
 #include "scene/jscene.h"
+#include "world/mesh_manager.h"
 
 using namespace effect_common;
 

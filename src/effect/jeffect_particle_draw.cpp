@@ -15,11 +15,11 @@
 #include "effect/jeffect_particle.h"
 #include "environment/jcamera.h"
 #include "frame/object_manager.h"
-#include "render/mesh_manager.h"
 #include "render/render_device.h"
 #include "render/texture_manager.h"
 #include "world/jhuman.h"
 #include "world/jmesh.h"
+#include "world/mesh_manager.h"
 
 using namespace effect_common;
 

@@ -10,11 +10,11 @@
 #include "effect/jeffect_contain.h"
 #include "environment/jcamera.h"
 #include "frame/object_manager.h"
-#include "render/mesh_manager.h"
 #include "render/render_device.h"
 #include "scene/jscene.h"
 #include "world/jhuman.h"
 #include "world/jskin_mesh.h"
+#include "world/mesh_manager.h"
 
 using namespace effect_common;
 

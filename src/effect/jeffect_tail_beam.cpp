@@ -10,10 +10,10 @@
 #include "environment/jcamera.h"
 #include "frame/object_manager.h"
 #include "platform/system/system.h"
-#include "render/mesh_manager.h"
 #include "world/jeffect_swing.h"
 #include "world/jhuman.h"
 #include "world/jskin_mesh.h"
+#include "world/mesh_manager.h"
 
 using namespace effect_common;
 

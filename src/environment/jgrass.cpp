@@ -10,11 +10,11 @@
 #include "frame/game_clock.h"
 #include "frame/object_manager.h"
 #include "platform/system/math_constants.h"
-#include "render/mesh_manager.h"
 #include "render/render_device.h"
 #include "scene/jscene.h"
 #include "world/jhuman.h"
 #include "world/jskin_mesh.h"
+#include "world/mesh_manager.h"
 #include "world/screen_point.h"
 
 namespace {

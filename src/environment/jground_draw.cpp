@@ -12,10 +12,10 @@
 #include "frame/object_manager.h"
 #include "frame/options.h"
 #include "frame/veyl_app.h"
-#include "render/mesh_manager.h"
 #include "render/texture_manager.h"
 #include "scene/jscene.h"
 #include "world/jhuman.h"
+#include "world/mesh_manager.h"
 
 int32_t g_bLoginBackdrop = 0;
 int32_t g_bTerrainDrawn = 0;

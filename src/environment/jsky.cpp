@@ -10,13 +10,13 @@
 #include "environment/terrain_settings.h"
 #include "frame/game_clock.h"
 #include "frame/object_manager.h"
-#include "render/mesh_manager.h"
 #include "render/render_device.h"
 #include "render/texture_manager.h"
 #include "scene/jscene.h"
 #include "scene/login_scene.h"
 #include "world/jhuman.h"
 #include "world/jmesh.h"
+#include "world/mesh_manager.h"
 
 namespace {
 

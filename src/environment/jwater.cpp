@@ -13,11 +13,11 @@
 #include "frame/options.h"
 #include "platform/system/math_constants.h"
 #include "platform/system/system.h"
-#include "render/mesh_manager.h"
 #include "render/render_device.h"
 #include "render/texture_manager.h"
 #include "scene/jscene.h"
 #include "world/jmesh.h"
+#include "world/mesh_manager.h"
 
 int32_t g_bWaterDrawn = 0;
 

@@ -19,9 +19,9 @@
 #include "platform/system/system.h"
 #include "platform/window/message_box.h"
 #include "platform/window/message_queue.h"
-#include "render/mesh_manager.h"
 #include "render/render_device.h"
 #include "render/texture_manager.h"
+#include "world/mesh_manager.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "frame/loading_state.h"
 
 #include "platform/system/system.h"
+#include "render/render_answers.h"
 #include "scene/jscene.h"
 
 std::atomic<int> g_nLoadingProgress{0};
@@ -13,6 +14,19 @@ std::atomic<int> g_bLoaderExitRequest{0};
 std::atomic<JScene*> g_pObjectLoaderScene{nullptr};
 std::atomic<JScene*> g_pHumanLoaderScene{nullptr};
 std::atomic<JScene*> g_pSecondHumanLoaderScene{nullptr};
+
+namespace {
+
+// The render device asks whether the client is closing: the loaders' exit request says so.
+class LoadingRenderAnswers final : public IRenderLoading {
+public:
+    bool ClientClosing() const override { return g_bLoaderExitRequest.load(std::memory_order_acquire) != 0; }
+};
+
+LoadingRenderAnswers g_LoadingRenderAnswers;
+[[maybe_unused]] const bool g_bLoadingRenderAnswersSet = (g_pRenderLoading = &g_LoadingRenderAnswers, true);
+
+}  // namespace
 
 // The claim is published before the current scene is read again; the main thread replaces the
 // current scene before it looks at the claims. With both in sequentially consistent order either

@@ -22,13 +22,39 @@
 #include "platform/window/cursor.h"
 #include "platform/window/message_box.h"
 #include "platform/window/message_queue.h"
-#include "render/mesh_manager.h"
+#include "render/render_answers.h"
 #include "render/render_device.h"
 #include "render/texture_manager.h"
+#include "world/mesh_manager.h"
 
 VeylApp* g_pApp = nullptr;
 
 namespace {
+
+// The render device's questions to the application, answered from g_pApp whenever there is one.
+class AppRenderAnswers final : public IRenderApp {
+public:
+    void SetActive(bool bActive) override {
+        if (g_pApp != nullptr) g_pApp->m_bActive = bActive ? 1 : 0;
+    }
+    int MemoryClass() const override { return g_pApp != nullptr ? g_pApp->m_byMemoryClass : 0; }
+    bool BrowserArea(LONG* pScreenWidth, LONG* pScreenHeight, LONG* pBrowserWidth,
+                     LONG* pBrowserHeight) const override {
+        const VeylApp* app = g_pApp;
+        if (app == nullptr || !app->m_bBrowserShown) return false;
+        *pScreenWidth = app->m_nScreenWidth;
+        *pScreenHeight = app->m_nScreenHeight;
+        *pBrowserWidth = app->m_nBrowserWidth;
+        *pBrowserHeight = app->m_nBrowserHeight;
+        return true;
+    }
+    void RenderFrame() override {
+        if (g_pApp != nullptr) g_pApp->RenderFrame();
+    }
+};
+
+AppRenderAnswers g_AppRenderAnswers;
+[[maybe_unused]] const bool g_bAppRenderAnswersSet = (g_pRenderApp = &g_AppRenderAnswers, true);
 
 MachineFacts g_real_machine;
 MachineFacts* g_machine = &g_real_machine;

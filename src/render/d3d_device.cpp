@@ -7,11 +7,11 @@
 
 #include "frame/log.h"
 #include "frame/options.h"
-#include "frame/veyl_app.h"
 #include "platform/system/system.h"
 #include "platform/window/main_window.h"
 #include "platform/window/message_box.h"
 #include "platform/window/message_queue.h"
+#include "render/render_answers.h"
 
 namespace {
 
@@ -147,7 +147,7 @@ int D3DDevice::PauseCount() {
 
 void D3DDevice::Pause(bool bPause) {
     g_nPauseCount += bPause ? 1 : -1;
-    if (g_pApp != nullptr) g_pApp->m_bActive = g_nPauseCount == 0 ? 1 : 0;
+    if (g_pRenderApp != nullptr) g_pRenderApp->SetActive(g_nPauseCount == 0);
 }
 
 int D3DDevice::Create(HWND hWnd) {

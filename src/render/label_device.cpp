@@ -2,9 +2,9 @@
 
 #include <mutex>
 
-#include "frame/loading_state.h"
 #include "platform/gfx/dx/d3dx_image.h"
 #include "platform/gfx/dx/d3dx_texture.h"
+#include "render/render_answers.h"
 
 LabelDevice* g_pLabelDevice = nullptr;
 
@@ -31,7 +31,7 @@ std::mutex& PreparedBlanksMutex() {
 }  // namespace
 
 bool LabelClientClosing() {
-    return g_bLoaderExitRequest.load(std::memory_order_acquire) != 0;
+    return g_pRenderLoading != nullptr && g_pRenderLoading->ClientClosing();
 }
 
 IDirect3DTexture9* DeviceLabelTextures::CreateLabelTexture(const std::vector<uint8_t>& blank_image, int width,

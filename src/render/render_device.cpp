@@ -1,8 +1,6 @@
 // The render device's construction, creation, resources, restore after a loss and teardown.
 #include "render/render_device.h"
 
-#include "render/mesh_manager.h"
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -19,8 +17,8 @@
 #include "platform/gfx/shader_bytecode.h"
 #include "render/framework_utils.h"
 #include "render/jfont.h"
+#include "render/render_answers.h"
 #include "render/texture_manager.h"
-#include "scene/jscene.h"
 
 RenderDevice* g_pRenderDevice = nullptr;
 
@@ -655,7 +653,7 @@ HRESULT RenderDevice::RestoreDeviceResources() {
         m_pTextureManager->SetRenderTargetSettings(m_nTargetEdge, m_nMultiSampleType);
         m_pTextureManager->RestoreRenderTargets();
     }
-    if (JScene* scene = g_pCurrentScene.load()) scene->UpdateMinimap();
+    if (g_pRenderScene != nullptr) g_pRenderScene->UpdateMinimap();
     return S_OK;
 }
 
@@ -710,9 +708,8 @@ void RenderDevice::Release() {
 int RenderDevice::InitMeshManager() {
     // The first call creates the mesh store on this device; every later call runs its next
     // staged load step.
-    int result = ::InitMeshManager(m_pd3dDevice);
-    m_pMeshManager = g_pMeshManager;
-    return result;
+    if (g_pRenderMeshes == nullptr) return 0;
+    return g_pRenderMeshes->InitMeshStore(m_pd3dDevice, &m_pMeshManager);
 }
 
 HRESULT RenderDevice::AcceptDevice(DWORD dwBehaviourFlags) {

@@ -294,11 +294,6 @@ struct SavedRenderTarget {
 // The one render device while it exists (its constructor sets it, its destructor clears it).
 extern RenderDevice* g_pRenderDevice;
 
-// The interface layers of the current scene's control container, 0 to 219, each sprite through
-// DrawSprite; every list is empty afterwards. Nothing in the client calls it: the scenes run their
-// own interface pass.
-void DrawUILayers();
-
 // The display as the application found it, back; the last ChangeDisplaySettingsA result.
 LONG RestoreDisplayMode();
 // The display mode of the desktop's size and depth; true when one was found.

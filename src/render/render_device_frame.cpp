@@ -6,12 +6,12 @@
 #include "data/shared_rules.h"
 #include "frame/log.h"
 #include "frame/options.h"
-#include "frame/veyl_app.h"
 #include "platform/fs/path_resolver.h"
 #include "platform/gfx/dx/d3dx_surface.h"
 #include "platform/gfx/dx/jpg_lib.h"
 #include "platform/system/system.h"
 #include "platform/window/main_window.h"
+#include "render/render_answers.h"
 #include "render/render_device.h"
 
 namespace {
@@ -94,16 +94,16 @@ int RenderDevice::EndScene(int nMode) {
     auto present = [&](const RECT* rect) {
         if (m_pd3dDevice->Present(rect, rect, nullptr, nullptr) == D3DERR_DEVICELOST) m_bDeviceLost = true;
     };
-    const VeylApp* app = g_pApp;
-    if (app == nullptr || !app->m_bBrowserShown) {
+    LONG window_width = 0;
+    LONG window_height = 0;
+    LONG browser_width = 0;
+    LONG browser_height = 0;
+    if (g_pRenderApp == nullptr ||
+        !g_pRenderApp->BrowserArea(&window_width, &window_height, &browser_width, &browser_height)) {
         present(nullptr);
         return 1;
     }
     // The browser's own rectangle is left out, so the frame never paints over its window.
-    const LONG window_width = app->m_nScreenWidth;
-    const LONG window_height = app->m_nScreenHeight;
-    const LONG browser_width = app->m_nBrowserWidth;
-    const LONG browser_height = app->m_nBrowserHeight;
     const LONG bx = window_width / 2 - browser_width / 2;
     const LONG by = window_height / 2 - browser_height / 2;
     const LONG width = static_cast<LONG>(m_dwWidth);
@@ -119,7 +119,7 @@ int RenderDevice::EndScene(int nMode) {
 
 void RenderDevice::CaptureScreen() {
     m_bCapturing = 1;
-    if (g_pApp != nullptr) g_pApp->RenderFrame();
+    if (g_pRenderApp != nullptr) g_pRenderApp->RenderFrame();
 
     // A program folder without the screenshot folder gets one: the shot is not lost for its lack.
     platform::fs::CreateDirectory("Screenshot");

@@ -1,21 +1,16 @@
 // The render device's 2-D drawing: interface sprites by type, the quad family they end in (frame
 // quads, plain rectangles, sweeps, masked and two-texture quads, text-surface quads, centred glyph
-// quads), and the layer pass over a scene's sprite lists. Every quad is four (or up to ten)
-// pre-transformed vertices of the device's own records, drawn with one DrawPrimitiveUP; every
-// state goes through the caches.
+// quads). Every quad is four (or up to ten) pre-transformed vertices of the device's own records,
+// drawn with one DrawPrimitiveUP; every state goes through the caches.
 #include <algorithm>
 #include <cmath>
 
 #include "render/jfont.h"
-#include "render/mesh_manager.h"
+#include "render/render_answers.h"
 #include "render/render_device.h"
 #include "render/text_styles.h"
 #include "render/texture_manager.h"
 #include "render/ui_sprite.h"
-#include "scene/jscene.h"
-#include "ui/scontrol_container.h"
-#include "world/jhuman_container.h"
-#include "world/jmesh.h"
 
 namespace {
 
@@ -161,10 +156,10 @@ void RenderDevice::DrawSprite(UISprite* pSprite) {
         case kSpriteMesh:
             ApplyRenderPreset(kPresetWorld);
             SetRenderState(D3DRS_FOGENABLE, 0);
-            if (JMesh* mesh = g_pMeshManager != nullptr ? g_pMeshManager->GetMesh(s.nMeshId, 0) : nullptr) {
-                // The sprite's frame is the glow and its image the mesh's texture frame.
-                mesh->DrawUIMesh(Truncate(s.fX), Truncate(s.fY), s.fRotation, s.fScale, s.dwColor, s.nFrame,
-                                 s.nImageSet, 0);
+            // The sprite's frame is the glow and its image the mesh's texture frame.
+            if (g_pRenderMeshes != nullptr) {
+                g_pRenderMeshes->DrawUIMesh(s.nMeshId, Truncate(s.fX), Truncate(s.fY), s.fRotation, s.fScale,
+                                            s.dwColor, s.nFrame, s.nImageSet);
             }
             SetRenderState(D3DRS_FOGENABLE, static_cast<DWORD>(m_bFogEnable));
             return;
@@ -604,30 +599,4 @@ void RenderDevice::DrawCentredQuad(float sx, float sy, float sw, float sh, float
     SetSpriteBlending(nBlend);
     DrawUIQuad();
     SetRenderState(D3DRS_ALPHAREF, m_dwBitsPerPixel == 32 ? 0xAA : 0xFF);
-}
-
-// ---- the layer pass ----
-
-void DrawUILayers() {
-    RenderDevice* device = g_pRenderDevice;
-    JScene* scene = g_pCurrentScene.load();
-    if (device == nullptr || scene == nullptr || scene->m_pControlContainer == nullptr) return;
-    device->SetUIViewProjection();
-    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-    for (DWORD stage = 0; stage < 3; ++stage) device->SetTexture(stage, nullptr);
-    JHumanContainer* characters = scene->m_pHumanContainer;
-    if (characters != nullptr) characters->RenderOverlays();
-    for (UISpriteLayer& layer : scene->m_pControlContainer->m_Layers) {
-        for (UISprite* sprite = layer.pHead; sprite != nullptr;) {
-            UISprite* next = sprite->pNext;
-            device->SetRenderState(D3DRS_FOGENABLE, 0);
-            device->DrawSprite(sprite);
-            if (sprite->nType == kSpriteMaskedFrame && sprite->sTargetSlot == -1 && characters != nullptr)
-                characters->RenderRadarMarks();
-            sprite->pNext = nullptr;
-            sprite = next;
-        }
-        layer.pHead = nullptr;
-        layer.pTail = nullptr;
-    }
 }

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "effect/jblur.h"
 #include "frame/options.h"
 #include "platform/fs/path_resolver.h"
+#include "render/render_answers.h"
 #include "render/render_device.h"
 
 int g_bTextureFilter = 1;
@@ -125,9 +125,8 @@ int RenderDevice::ApplyRenderPreset(int nPreset) {
         // With both blur switches on, the cleared background is the fog colour darkened by a fifth,
         // so the glow passes have room above it.
         m_dwClearColor = m_dwFogColor;
-        JBlur* blur = g_pBlur;
-        if (g_Options.BlurEffect != 0 && g_nBlurEffectAtStart != 0 && blur != nullptr && blur->m_bGlow &&
-            blur->m_bSimpleGlow) {
+        if (g_Options.BlurEffect != 0 && g_nBlurEffectAtStart != 0 && g_pRenderBlur != nullptr &&
+            g_pRenderBlur->SimpleGlowOn()) {
             auto darker = [&](int shift) {
                 return static_cast<DWORD>(((m_dwFogColor >> shift) & 0xFF) * 0.8) << shift;
             };

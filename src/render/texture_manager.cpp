@@ -7,10 +7,9 @@
 #include "frame/edition.h"
 #include "frame/log.h"
 #include "frame/timer_manager.h"
-#include "frame/veyl_app.h"
 #include "platform/fs/path_resolver.h"
 #include "platform/system/system.h"
-#include "scene/jscene.h"
+#include "render/render_answers.h"
 
 TextureManager* g_pTextureManager = nullptr;
 
@@ -27,7 +26,7 @@ uint32_t Now() {
 }
 
 int MemoryClass() {
-    return g_pApp != nullptr ? g_pApp->m_byMemoryClass : 0;
+    return g_pRenderApp != nullptr ? g_pRenderApp->MemoryClass() : 0;
 }
 
 bool IsIdle(uint32_t now, uint32_t last_use) {
@@ -578,8 +577,7 @@ void TextureManager::EvictIdleTileTextures() {
 }
 
 void ReleaseIdleTextures() {
-    JScene* scene = g_pCurrentScene.load();
-    const bool zone_load_pending = scene != nullptr && scene->m_nLoadRequest.load() != 0;
+    const bool zone_load_pending = g_pRenderScene != nullptr && g_pRenderScene->ZoneLoadPending();
     if (g_pTextureManager != nullptr && !zone_load_pending) {
         g_pTextureManager->EvictIdleTextures();
         g_pTextureManager->EvictIdleTileTextures();

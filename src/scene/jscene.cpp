@@ -35,6 +35,7 @@
 #include "platform/window/main_window.h"
 #include "platform/window/message_queue.h"
 #include "render/jfont.h"
+#include "render/render_answers.h"
 #include "render/render_device.h"
 #include "render/text_boundary.h"
 #include "render/texture_manager.h"
@@ -53,6 +54,26 @@
 #include "world/jvehicle.h"
 
 std::atomic<JScene*> g_pCurrentScene{nullptr};
+
+namespace {
+
+// The render device's questions to the current scene; with none current, no zone load waits and no
+// minimap is drawn.
+class SceneRenderAnswers final : public IRenderScene {
+public:
+    bool ZoneLoadPending() const override {
+        JScene* scene = g_pCurrentScene.load();
+        return scene != nullptr && scene->m_nLoadRequest.load() != 0;
+    }
+    void UpdateMinimap() override {
+        if (JScene* scene = g_pCurrentScene.load()) scene->UpdateMinimap();
+    }
+};
+
+SceneRenderAnswers g_SceneRenderAnswers;
+[[maybe_unused]] const bool g_bSceneRenderAnswersSet = (g_pRenderScene = &g_SceneRenderAnswers, true);
+
+}  // namespace
 char ZoneNameTable[kZoneNameCount][kZoneNameLength] = {};
 uint8_t ZoneLinkTable[kZoneNameCount][4] = {};
 int32_t g_bSpecialArea = 0;

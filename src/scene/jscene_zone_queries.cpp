@@ -15,7 +15,6 @@
 #include "environment/jsnow.h"
 #include "environment/terrain_settings.h"
 #include "frame/object_manager.h"
-#include "render/mesh_manager.h"
 #include "render/render_device.h"
 #include "render/text_styles.h"
 #include "scene/jscene.h"
@@ -24,6 +23,7 @@
 #include "world/jhuman_container.h"
 #include "world/jobject_container.h"
 #include "world/jvehicle.h"
+#include "world/mesh_manager.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include "field/core/field_scene_ab.h"
 #include "frame/fmod_manager.h"
 #include "frame/game_clock.h"
-#include "render/mesh_manager.h"
 #include "render/render_device.h"
 #include "scene/jscene.h"
 #include "world/jeffect_swing.h"
+#include "world/mesh_manager.h"
 
 int g_bQuickIdle = 0;
 int g_nAttackEarlyEnd = 0;

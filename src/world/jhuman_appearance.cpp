@@ -21,13 +21,13 @@
 #include "frame/game_clock.h"
 #include "frame/object_manager.h"
 #include "platform/system/math_constants.h"
-#include "render/mesh_manager.h"
 #include "scene/jscene.h"
 #include "world/jeffect_swing.h"
 #include "world/jhuman.h"
 #include "world/jhuman_container.h"
 #include "world/jhuman_internal.h"
 #include "world/jvehicle.h"
+#include "world/mesh_manager.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include "frame/object_manager.h"
 #include "frame/options.h"
 #include "platform/gfx/d3d9_types.h"
-#include "render/mesh_manager.h"
 #include "render/render_device.h"
 #include "scene/jscene.h"
 #include "world/jhuman.h"
+#include "world/mesh_manager.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include "field/core/field_scene_ab.h"
 #include "frame/object_manager.h"
 #include "frame/options.h"
-#include "render/mesh_manager.h"
 #include "render/render_device.h"
 #include "scene/jscene.h"
 #include "world/jhuman.h"
 #include "world/jhuman_internal.h"
 #include "world/jvehicle.h"
+#include "world/mesh_manager.h"
 
 namespace {
 

@@ -16,11 +16,11 @@
 #include "effect/jeffect_skin.h"
 #include "effect/jeffect_tail.h"
 #include "field/core/field_scene_ab.h"
-#include "render/mesh_manager.h"
 #include "scene/jscene.h"
 #include "world/jhuman.h"
 #include "world/jhuman_container.h"
 #include "world/jmesh.h"
+#include "world/mesh_manager.h"
 
 float g_fWaterHeight = 0;
 

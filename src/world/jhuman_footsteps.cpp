@@ -8,13 +8,13 @@
 #include "environment/jground.h"
 #include "environment/jwater.h"
 #include "frame/fmod_manager.h"
-#include "render/mesh_manager.h"
 #include "render/texture_manager.h"
 #include "scene/jscene.h"
 #include "world/jhuman.h"
 #include "world/jhuman_container.h"
 #include "world/jhuman_internal.h"
 #include "world/jobject_container.h"
+#include "world/mesh_manager.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include "platform/system/system.h"
 #include "render/jfont3.h"
 #include "render/jfont3_manager.h"
-#include "render/mesh_manager.h"
 #include "scene/jscene.h"
 #include "world/jhuman.h"
 #include "world/jhuman_internal.h"
+#include "world/mesh_manager.h"
 
 namespace {
 

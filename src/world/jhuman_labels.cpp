@@ -23,12 +23,12 @@
 #include "navigation/route_navigator.h"
 #include "platform/text/code_page.h"
 #include "render/colours.h"
-#include "render/mesh_manager.h"
 #include "render/render_device.h"
 #include "scene/jscene.h"
 #include "ui/smessage_box.h"
 #include "world/jhuman.h"
 #include "world/jhuman_internal.h"
+#include "world/mesh_manager.h"
 
 int g_bNumberedNames = 0;
 int g_bMoveEasing = 1;

@@ -11,11 +11,11 @@
 #include "field/core/field_scene_ab.h"
 #include "frame/fmod_manager.h"
 #include "frame/game_clock.h"
-#include "render/mesh_manager.h"
 #include "scene/jscene.h"
 #include "world/jhuman.h"
 #include "world/jhuman_container.h"
 #include "world/jmesh.h"
+#include "world/mesh_manager.h"
 
 namespace {
 

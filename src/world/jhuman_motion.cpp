@@ -11,11 +11,11 @@
 #include "frame/fmod_manager.h"
 #include "frame/game_clock.h"
 #include "platform/system/math_constants.h"
-#include "render/mesh_manager.h"
 #include "scene/jscene.h"
 #include "world/jeffect_swing.h"
 #include "world/jhuman.h"
 #include "world/jhuman_internal.h"
+#include "world/mesh_manager.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 
 #include "environment/jground.h"
 #include "frame/options.h"
-#include "render/mesh_manager.h"
 #include "render/render_device.h"
 #include "scene/jscene.h"
 #include "world/jhuman.h"
 #include "world/jshadow.h"
 #include "world/jskin_mesh.h"
 #include "world/jvehicle.h"
+#include "world/mesh_manager.h"
 
 namespace {
 

@@ -13,13 +13,13 @@
 #include "frame/object_manager.h"
 #include "frame/veyl_app.h"
 #include "platform/system/math_constants.h"
-#include "render/mesh_manager.h"
 #include "render/render_device.h"
 #include "scene/jscene.h"
 #include "world/jhuman.h"
 #include "world/jhuman_container.h"
 #include "world/jhuman_internal.h"
 #include "world/jvehicle.h"
+#include "world/mesh_manager.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include "environment/jground.h"
 #include "environment/terrain_settings.h"
 #include "frame/fmod_manager.h"
-#include "render/mesh_manager.h"
 #include "render/render_device.h"
 #include "render/texture_manager.h"
 #include "scene/jscene.h"
 #include "world/jmesh.h"
+#include "world/mesh_manager.h"
 
 namespace {
 

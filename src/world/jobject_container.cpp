@@ -21,13 +21,13 @@
 #include "platform/fs/byte_reader.h"
 #include "platform/fs/path_resolver.h"
 #include "platform/window/message_queue.h"
-#include "render/mesh_manager.h"
 #include "render/render_device.h"
 #include "scene/jscene.h"
 #include "ui/smessage_panel.h"
 #include "world/jhuman.h"
 #include "world/jobject.h"
 #include "world/jtree.h"
+#include "world/mesh_manager.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include "environment/jground.h"
 #include "environment/terrain_settings.h"
 #include "frame/game_clock.h"
-#include "render/mesh_manager.h"
 #include "render/render_device.h"
 #include "scene/jscene.h"
 #include "world/jmesh.h"
 #include "world/jobject.h"
+#include "world/mesh_manager.h"
 
 namespace {
 

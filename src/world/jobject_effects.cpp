@@ -21,12 +21,12 @@
 #include "frame/fmod_manager.h"
 #include "frame/login_state.h"
 #include "frame/object_manager.h"
-#include "render/mesh_manager.h"
 #include "scene/jscene.h"
 #include "world/jmesh.h"
 #include "world/jobject.h"
 #include "world/jtree.h"
 #include "world/map_effects.h"
+#include "world/mesh_manager.h"
 
 int32_t g_nSuppressedEffectTypes[kSuppressedEffectTypes] = {};
 

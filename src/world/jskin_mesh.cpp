@@ -11,11 +11,11 @@
 #include "platform/fs/byte_reader.h"
 #include "platform/fs/path_resolver.h"
 #include "platform/system/system.h"
-#include "render/mesh_manager.h"
 #include "render/render_device.h"
 #include "render/texture_manager.h"
 #include "world/jeffect_swing.h"
 #include "world/jmesh.h"
+#include "world/mesh_manager.h"
 
 PranBoneBox g_PranBoneBoxes[3];
 bool g_bPranBoxesComputed = false;

@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "frame/timer_manager.h"
-#include "render/mesh_manager.h"
 #include "world/jeffect_swing.h"
 #include "world/jskin_mesh.h"
+#include "world/mesh_manager.h"
 
 namespace {
 

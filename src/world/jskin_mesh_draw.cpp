@@ -12,11 +12,11 @@
 
 #include "environment/jground.h"
 #include "frame/log.h"
-#include "render/mesh_manager.h"
 #include "scene/jscene.h"
 #include "world/jmesh.h"
 #include "world/jskin_mesh.h"
 #include "world/jskin_mesh_states.h"
+#include "world/mesh_manager.h"
 
 using namespace skin_states;
 

@@ -6,13 +6,13 @@
 #include "environment/jcamera.h"
 #include "frame/object_manager.h"
 #include "frame/timer_manager.h"
-#include "render/mesh_manager.h"
 #include "render/render_device.h"
 #include "render/texture_manager.h"
 #include "world/jeffect_swing.h"
 #include "world/jmesh.h"
 #include "world/jskin_mesh.h"
 #include "world/jskin_mesh_states.h"
+#include "world/mesh_manager.h"
 
 namespace {
 

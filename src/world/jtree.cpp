@@ -13,12 +13,12 @@
 #include "frame/game_clock.h"
 #include "frame/object_manager.h"
 #include "platform/system/math_constants.h"
-#include "render/mesh_manager.h"
 #include "render/render_device.h"
 #include "render/text_styles.h"
 #include "render/texture_manager.h"
 #include "scene/jscene.h"
 #include "world/jskin_mesh.h"
+#include "world/mesh_manager.h"
 #include "world/screen_point.h"
 
 namespace {

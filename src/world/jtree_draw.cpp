@@ -6,12 +6,12 @@
 #include "environment/jcamera.h"
 #include "frame/object_manager.h"
 #include "platform/system/math_constants.h"
-#include "render/mesh_manager.h"
 #include "render/render_device.h"
 #include "render/texture_manager.h"
 #include "scene/jscene.h"
 #include "world/jskin_mesh.h"
 #include "world/jtree.h"
+#include "world/mesh_manager.h"
 
 namespace {
 

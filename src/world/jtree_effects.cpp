@@ -16,10 +16,10 @@
 #include "effect/jeffect_skin.h"
 #include "effect/jeffect_tail.h"
 #include "platform/system/math_constants.h"
-#include "render/mesh_manager.h"
 #include "world/jskin_mesh.h"
 #include "world/jtree.h"
 #include "world/map_effects.h"
+#include "world/mesh_manager.h"
 
 namespace {
 

@@ -21,7 +21,6 @@
 #include "frame/game_clock.h"
 #include "frame/object_manager.h"
 #include "platform/system/math_constants.h"
-#include "render/mesh_manager.h"
 #include "render/render_device.h"
 #include "scene/jscene.h"
 #include "world/jhuman.h"
@@ -29,6 +28,7 @@
 #include "world/jmesh.h"
 #include "world/jskin_mesh.h"
 #include "world/map_effects.h"
+#include "world/mesh_manager.h"
 
 namespace {
 

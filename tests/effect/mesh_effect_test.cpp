@@ -7,8 +7,8 @@
 
 #include "keyed_effect_fixture.h"
 #include "platform/system/math_constants.h"
-#include "render/mesh_manager.h"
 #include "support/writers/static_mesh_writers.h"
+#include "world/mesh_manager.h"
 
 namespace effect_test {
 namespace {

@@ -4,9 +4,9 @@
 #include <gmock/gmock.h>
 
 #include "particle_fixture.h"
-#include "render/mesh_manager.h"
 #include "support/writers/static_mesh_writers.h"
 #include "world/jmesh.h"
+#include "world/mesh_manager.h"
 
 namespace particle_test {
 namespace {

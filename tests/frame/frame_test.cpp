@@ -8,6 +8,7 @@
 #include "frame/fmod_manager.h"
 #include "frame/options.h"
 #include "frame_fixture.h"
+#include "render/d3d_device.h"
 #include "ui/spanel.h"
 #include "world/jhuman.h"
 
@@ -443,6 +444,20 @@ TEST_F(Banner, BlurSwitchesFollowTheOption) {
         EXPECT_EQ(g_pBlur->m_bSimpleGlow, c.simple);
     }
     g_Options.BlurEffect = 0;
+}
+
+// The device's pause requests keep the application from drawing: it is active only while none
+// stands.
+TEST_F(AppFixture, TheApplicationIsActiveOnlyWhileNoDevicePauseStands) {
+    D3DDevice device;  // a new device pauses once
+    EXPECT_EQ(app.m_bActive, 0);
+    const int standing = D3DDevice::PauseCount();
+    for (int i = 0; i < standing; ++i) device.Pause(false);
+    EXPECT_EQ(app.m_bActive, 1);
+    device.Pause(true);
+    EXPECT_EQ(app.m_bActive, 0);
+    for (int i = 1; i < standing; ++i) device.Pause(true);
+    EXPECT_EQ(D3DDevice::PauseCount(), standing);
 }
 
 }  // namespace

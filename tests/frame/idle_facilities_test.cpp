@@ -15,13 +15,13 @@
 #include "frame/idle_facilities.h"
 #include "frame/options.h"
 #include "frame_fixture.h"
-#include "render/mesh_manager.h"
 #include "render/render_device.h"
 #include "support/gfx_devices.h"
 #include "support/writers/effect_writers.h"
 #include "support/writers/mesh_writers.h"
 #include "ui/tree_node.h"
 #include "world/jhuman.h"
+#include "world/mesh_manager.h"
 
 namespace frame_test {
 namespace {

@@ -5,9 +5,9 @@
 #include "frame/options.h"
 #include "frame_fixture.h"
 #include "platform/system/system.h"
-#include "render/mesh_manager.h"
 #include "support/writers/effect_writers.h"
 #include "support/writers/mesh_writers.h"
+#include "world/mesh_manager.h"
 
 namespace frame_test {
 namespace {

@@ -14,6 +14,7 @@
 #include "support/gfx_devices.h"
 #include "ui/scontrol_container.h"
 #include "world/jhuman_container.h"
+#include "world/ui_layers.h"
 
 namespace {
 

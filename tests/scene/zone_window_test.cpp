@@ -23,7 +23,6 @@
 #include "frame/timer_manager.h"
 #include "frame/veyl_app.h"
 #include "platform/window/message_queue.h"
-#include "render/mesh_manager.h"
 #include "render/render_device.h"
 #include "scene/jscene.h"
 #include "support/fakes.h"
@@ -38,6 +37,7 @@
 #include "world/jhuman_container.h"
 #include "world/jobject_container.h"
 #include "world/jvehicle.h"
+#include "world/mesh_manager.h"
 
 namespace {
 

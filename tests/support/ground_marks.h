@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "environment/jground.h"
-#include "render/mesh_manager.h"
 #include "scene/jscene.h"
+#include "world/mesh_manager.h"
 
 namespace test_support {
 

@@ -29,6 +29,7 @@
 #include "ui/sgrid_box.h"
 #include "ui/smessage_box.h"
 #include "ui_fixture.h"
+#include "world/ui_layers.h"
 
 namespace ui_test {
 namespace {

@@ -9,8 +9,8 @@
 #include "effect/effect_records.h"
 #include "effect/jeffect_contain.h"
 #include "human_effect_fixture.h"
-#include "render/mesh_manager.h"
 #include "world/jeffect_swing.h"
+#include "world/mesh_manager.h"
 
 namespace human_test {
 namespace {

@@ -15,13 +15,13 @@
 #include "frame/timer_manager.h"
 #include "platform/system/system.h"
 #include "render/jfont3_manager.h"
-#include "render/mesh_manager.h"
 #include "support/fakes.h"
 #include "support/temp_folder.h"
 #include "ui/scontrol.h"
 #include "world/jhuman.h"
 #include "world/jhuman_container.h"
 #include "world/jshadow.h"
+#include "world/mesh_manager.h"
 
 namespace world_test {
 namespace {

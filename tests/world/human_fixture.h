@@ -18,13 +18,13 @@
 #include "frame/fmod_manager.h"
 #include "frame/game_clock.h"
 #include "frame/timer_manager.h"
-#include "render/mesh_manager.h"
 #include "scene/jscene.h"
 #include "support/fakes.h"
 #include "support/recording_sound_backend.h"
 #include "support/temp_folder.h"
 #include "support/writers/sound_writers.h"
 #include "world/jhuman.h"
+#include "world/mesh_manager.h"
 
 namespace human_test {
 

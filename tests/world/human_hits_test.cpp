@@ -12,7 +12,7 @@
 #include "platform/system/system.h"
 #include "render/jfont3.h"
 #include "render/jfont3_manager.h"
-#include "render/mesh_manager.h"
+#include "world/mesh_manager.h"
 
 namespace human_test {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "data/skill_record.h"
 #include "human_fixture.h"
-#include "render/mesh_manager.h"
+#include "world/mesh_manager.h"
 
 namespace human_test {
 namespace {

@@ -16,7 +16,6 @@
 #include "frame/object_manager.h"
 #include "frame/timer_manager.h"
 #include "platform/window/message_queue.h"
-#include "render/mesh_manager.h"
 #include "render/render_device.h"
 #include "scene/jscene.h"
 #include "support/fakes.h"
@@ -25,6 +24,7 @@
 #include "support/writers/mesh_writers.h"
 #include "world/jmesh.h"
 #include "world/jobject.h"
+#include "world/mesh_manager.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include "effect/jblur.h"
 #include "environment/terrain_fixture.h"
 #include "frame/options.h"
-#include "render/mesh_manager.h"
 #include "render/texture_manager.h"
 #include "support/gfx_devices.h"
 #include "support/ground_marks.h"
 #include "world/jhuman.h"
 #include "world/jshadow.h"
+#include "world/mesh_manager.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "platform/fs/path_resolver.h"
-#include "render/mesh_manager.h"
 #include "support/writers/skin_writers.h"
 #include "support/writers/static_mesh_writers.h"
 #include "world/jskin_mesh.h"
+#include "world/mesh_manager.h"
 #include "world_fixture.h"
 
 namespace world_test {

@@ -19,7 +19,6 @@
 #include "frame/loading_state.h"
 #include "frame/object_manager.h"
 #include "frame/options.h"
-#include "render/mesh_manager.h"
 #include "render/texture_manager.h"
 #include "support/gfx_devices.h"
 #include "support/writers/image_writers.h"
@@ -28,6 +27,7 @@
 #include "support/writers/texture_writers.h"
 #include "world/jmesh.h"
 #include "world/jobject_container.h"
+#include "world/mesh_manager.h"
 
 namespace world_test {
 

@@ -21,10 +21,10 @@
 #include "frame/login_state.h"
 #include "frame/object_manager.h"
 #include "platform/system/system.h"
-#include "render/mesh_manager.h"
 #include "ui/sprogress_bar.h"
 #include "world/jhuman.h"
 #include "world/jskin_mesh.h"
+#include "world/mesh_manager.h"
 
 using field_rules::SkillView;
 

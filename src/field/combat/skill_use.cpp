@@ -27,10 +27,10 @@
 #include "frame/object_manager.h"
 #include "frame/veyl_app.h"
 #include "navigation/auto_hunting.h"
-#include "render/mesh_manager.h"
 #include "ui/smessage_panel.h"
 #include "world/jhuman.h"
 #include "world/jskin_mesh.h"
+#include "world/mesh_manager.h"
 
 using namespace field_rules;
 using namespace combat;

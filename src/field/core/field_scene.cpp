@@ -26,11 +26,11 @@
 #include "navigation/route_navigator.h"
 #include "platform/system/system.h"
 #include "render/jfont3_manager.h"
-#include "render/model_preview.h"
 #include "scene/cmsgbox.h"
 #include "ui/scontrol_container.h"
 #include "ui/smessage_panel.h"
 #include "world/jhuman.h"
+#include "world/model_preview.h"
 
 int32_t g_bMovingServer = 0;
 int32_t g_bNpcTalkView = 0;

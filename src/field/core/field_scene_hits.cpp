@@ -21,10 +21,10 @@
 #include "frame/object_manager.h"
 #include "frame/veyl_app.h"
 #include "platform/system/math_constants.h"
-#include "render/mesh_manager.h"
 #include "render/render_device.h"
 #include "world/jhuman.h"
 #include "world/jskin_mesh.h"
+#include "world/mesh_manager.h"
 
 int32_t g_nShakeSkill = 0;
 DWORD g_dwShakeStart = 0;

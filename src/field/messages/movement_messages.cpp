@@ -29,7 +29,6 @@
 #include "render/colours.h"
 #include "render/jfont3.h"
 #include "render/jfont3_manager.h"
-#include "render/mesh_manager.h"
 #include "ui/sbutton.h"
 #include "ui/smessage_box.h"
 #include "ui/smessage_panel.h"
@@ -37,6 +36,7 @@
 #include "world/jhuman_container.h"
 #include "world/jskin_mesh.h"
 #include "world/jvehicle.h"
+#include "world/mesh_manager.h"
 
 int32_t g_bSeated = 0;
 int32_t g_nHealEffect = 0;

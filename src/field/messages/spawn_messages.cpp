@@ -37,7 +37,6 @@
 #include "frame/timer_manager.h"
 #include "frame/veyl_app.h"
 #include "frame/world_entry.h"
-#include "render/mesh_manager.h"
 #include "ui/scontrol.h"
 #include "ui/scontrol_container.h"
 #include "ui/smessage_panel.h"
@@ -47,6 +46,7 @@
 #include "world/jhuman.h"
 #include "world/jhuman_container.h"
 #include "world/jvehicle.h"
+#include "world/mesh_manager.h"
 
 namespace {
 

@@ -17,11 +17,11 @@
 #include "platform/fs/file_replace.h"
 #include "platform/fs/path_resolver.h"
 #include "render/colours.h"
-#include "render/model_preview.h"
 #include "render/text_measure.h"
 #include "ui/slist_box.h"
 #include "ui/text_rows.h"
 #include "world/jhuman.h"
+#include "world/model_preview.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "effect/effect_manager.h"
 #include "effect/jeffect.h"
 #include "field_core_fixture.h"
-#include "render/mesh_manager.h"
 #include "support/skin_model_fake.h"
+#include "world/mesh_manager.h"
 
 namespace field_core_test {
 

@@ -23,7 +23,6 @@
 #include "field/messages/spawn_messages.h"
 #include "frame/msg_header.h"
 #include "frame/object_manager.h"
-#include "render/mesh_manager.h"
 #include "support/packet_sink.h"
 #include "support/writers.h"
 #include "support/writers/world_message_writers.h"
@@ -33,6 +32,7 @@
 #include "world/jhuman.h"
 #include "world/jhuman_container.h"
 #include "world/jvehicle.h"
+#include "world/mesh_manager.h"
 
 namespace field_messages_test {
 

@@ -13,10 +13,10 @@
 #include "field/messages/chat_fixture.h"
 #include "field/windows/follow_target.h"
 #include "navigation/route_navigator.h"
-#include "render/model_preview.h"
 #include "render/text_measure.h"
 #include "support/temp_folder.h"
 #include "support/text_fonts.h"
+#include "world/model_preview.h"
 
 namespace field_windows_test {
 namespace {

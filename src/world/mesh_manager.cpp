@@ -1,4 +1,4 @@
-#include "render/mesh_manager.h"
+#include "world/mesh_manager.h"
 
 #include <cctype>
 #include <cstring>
@@ -10,6 +10,7 @@
 #include "frame/log.h"
 #include "frame/veyl_app.h"
 #include "platform/system/system.h"
+#include "render/render_answers.h"
 #include "render/texture_manager.h"
 #include "world/jmesh.h"
 #include "world/jshadow.h"
@@ -17,6 +18,24 @@
 MeshManager* g_pMeshManager = nullptr;
 
 namespace {
+
+// The render device's mesh-store step and its mesh sprites, answered by the store.
+class MeshRenderAnswers final : public IRenderMeshes {
+public:
+    int InitMeshStore(IDirect3DDevice9* pDevice, MeshManager** ppStore) override {
+        const int result = InitMeshManager(pDevice);
+        *ppStore = g_pMeshManager;
+        return result;
+    }
+    void DrawUIMesh(int nMeshId, int x, int y, float fTurn, float fScale, uint32_t dwColor, int nGlow,
+                    int nFrame) override {
+        JMesh* mesh = g_pMeshManager != nullptr ? g_pMeshManager->GetMesh(nMeshId, 0) : nullptr;
+        if (mesh != nullptr) mesh->DrawUIMesh(x, y, fTurn, fScale, dwColor, nGlow, nFrame, 0);
+    }
+};
+
+MeshRenderAnswers g_MeshRenderAnswers;
+[[maybe_unused]] const bool g_bMeshRenderAnswersSet = (g_pRenderMeshes = &g_MeshRenderAnswers, true);
 
 constexpr uint32_t kMeshIdleMs = 180000;
 

@@ -9,8 +9,8 @@
 #include "frame/options.h"
 #include "frame/veyl_app.h"
 #include "platform/fs/path_resolver.h"
-#include "render/mesh_manager.h"
 #include "world/jshadow.h"
+#include "world/mesh_manager.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "frame/log.h"
 #include "platform/fs/byte_reader.h"
 #include "platform/fs/path_resolver.h"
-#include "render/mesh_manager.h"
+#include "world/mesh_manager.h"
 
 SkinKind g_SkinKinds[kSkinKindCount];
 SkinKindData g_SkinKindData[kSkinKindCount];

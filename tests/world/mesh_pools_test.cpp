@@ -9,11 +9,11 @@
 #include "frame/options.h"
 #include "frame/veyl_app.h"
 #include "platform/gfx/rec/recording_device.h"
-#include "render/mesh_manager.h"
 #include "support/gfx_devices.h"
 #include "support/temp_folder.h"
 #include "support/writers/mesh_writers.h"
 #include "world/jshadow.h"
+#include "world/mesh_manager.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "render/model_preview.h"
+#include "world/model_preview.h"
 
 #include <gtest/gtest.h>
 
@@ -11,11 +11,15 @@
 #include "frame/object_manager.h"
 #include "frame/timer_manager.h"
 #include "platform/system/math_constants.h"
-#include "render_fixture.h"
+#include "render/render_fixture.h"
 #include "support/gfx_devices.h"
 #include "world/jhuman.h"
 
-namespace render_test {
+namespace world_test {
+
+using platform::gfx::rec::Call;
+using platform::gfx::rec::Op;
+
 namespace {
 
 // The game clock at a time the test sets.
@@ -48,7 +52,7 @@ public:
     std::vector<const void*> draw_targets;
 };
 
-class ModelPreviewTest : public RenderDeviceTest {
+class ModelPreviewTest : public render_test::RenderDeviceTest {
 protected:
     void SetUp() override {
         RenderDeviceTest::SetUp();
@@ -390,4 +394,4 @@ TEST_F(ModelPreviewGl, ThePreviewTextureShowsTheMiddleOfTheSharedTarget) {
 }
 
 }  // namespace
-}  // namespace render_test
+}  // namespace world_test

@@ -9,7 +9,7 @@
 #include "platform/fs/byte_reader.h"
 #include "platform/fs/path_resolver.h"
 #include "platform/gfx/dx/d3dx_math.h"
-#include "render/mesh_manager.h"
+#include "world/mesh_manager.h"
 
 namespace {
 

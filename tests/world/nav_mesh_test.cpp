@@ -9,10 +9,10 @@
 #include "data/mount_tables.h"
 #include "frame/loading_state.h"
 #include "platform/gfx/rec/recording_device.h"
-#include "render/mesh_manager.h"
 #include "support/gfx_devices.h"
 #include "support/temp_folder.h"
 #include "support/writers/mesh_writers.h"
+#include "world/mesh_manager.h"
 
 namespace {
 

@@ -7,12 +7,15 @@
 
 #include "frame/loading_state.h"
 #include "frame/timer_manager.h"
-#include "render/mesh_manager.h"
+#include "platform/gfx/rec/recording_device.h"
+#include "render/render_device.h"
+#include "render/ui_sprite.h"
 #include "support/fakes.h"
 #include "support/gfx_devices.h"
 #include "support/temp_folder.h"
 #include "support/writers/mesh_writers.h"
 #include "world/jmesh.h"
+#include "world/mesh_manager.h"
 
 namespace {
 
@@ -57,6 +60,31 @@ TEST_F(MeshStore, StagedStepsMoveTheProgressThroughTheirStages) {
     EXPECT_EQ(store.m_AniTable[5].sSound, 0) << "entries the file holds replace the -1";
     EXPECT_STREQ(store.GetMeshInfo(1), "Objects\\Deck.ms3");
     EXPECT_EQ(store.FindTreeScale("Pine"), 0);
+}
+
+// The render device draws a mesh sprite with the mesh the store serves for the sprite's id, and
+// nothing for an id the store refuses or cannot load.
+TEST_F(MeshStore, AMeshSpriteDrawsTheMeshOfItsId) {
+    MeshManager store;
+    ASSERT_TRUE(RunSteps(store));
+    ASSERT_NE(store.GetMesh(1, 0), nullptr);
+    RenderDevice& device = *g_pRenderDevice;
+    device.m_BackBufferDesc.Width = 64;
+    device.m_BackBufferDesc.Height = 64;
+    auto* recorder = static_cast<platform::gfx::rec::RecordingDevice*>(device.m_pd3dDevice);
+    struct Case {
+        int mesh_id;
+        bool drawn;
+    } cases[] = {{1, true}, {3, false}, {600, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mesh_id);
+        recorder->ClearCalls();
+        UISprite sprite;
+        sprite.Init(kSpriteMesh, 0, 10, 20, 32, 32, 0xFFFFFFFF);
+        sprite.nMeshId = c.mesh_id;
+        device.DrawSprite(&sprite);
+        EXPECT_EQ(!recorder->Calls({platform::gfx::rec::Op::kSetMaterial}).empty(), c.drawn);
+    }
 }
 
 TEST_F(MeshStore, AMissingFileFailsItsStep) {

@@ -1,4 +1,4 @@
-#include "render/model_preview.h"
+#include "world/model_preview.h"
 
 #include <algorithm>
 #include <cmath>
