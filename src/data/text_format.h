@@ -66,3 +66,7 @@ int FormatTableText(char* buffer, size_t size, const char* format, Args... args)
 // A signed 64-bit number in decimal: what the tables and the original code wrote as "%I64d".
 // Returns the length of the whole result, as snprintf does.
 int FormatInt64(char* buffer, size_t size, int64_t value);
+
+// Writes `digits` with a ',' before every third character from the right into `out` (zeroed
+// first). 0 when a pointer is missing or the result and its terminator do not fit into out_size.
+int FormatThousands(const char* digits, char* out, int out_size);

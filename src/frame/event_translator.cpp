@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "frame/application_control_answers.h"
 #include "frame/edition.h"
 #include "frame/event_translator_scene.h"
 #include "frame/game_clock.h"
@@ -55,6 +56,7 @@ EventTranslator::EventTranslator() {
     LoadSkillSets(kSkillSetFile);
     LoadBASkillSets(kBattleSkillSetFile);
     g_pEventTranslator = this;
+    AnswerControlsFromApplication();
 }
 
 EventTranslator::~EventTranslator() {

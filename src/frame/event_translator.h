@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "data/skill_sets.h"
 #include "frame/hot_keys.h"
-#include "frame/skill_sets.h"
 #include "platform/win/win_types.h"
 
 class IDirectInput8;

@@ -7,6 +7,7 @@
 #include "effect/effect_manager.h"
 #include "environment/jcamera.h"
 #include "field/core/field_scene.h"
+#include "frame/application_control_answers.h"
 #include "frame/edition.h"
 #include "frame/event_translator.h"
 #include "frame/loader_threads.h"
@@ -98,11 +99,6 @@ void SetSceneFactory(SceneFactory factory) {
     Factory() = std::move(factory);
 }
 
-bool IsWorldSceneId(int nSceneId) {
-    return nSceneId == kSceneField || nSceneId == kSceneFieldBuildA || nSceneId == kSceneFieldBuildB ||
-           nSceneId == kSceneFieldBuildC;
-}
-
 SceneCallScope::SceneCallScope() {
     ++g_nSceneCallDepth;
 }
@@ -125,6 +121,7 @@ ObjectManager::ObjectManager() {
     g_pObjectManager = this;
     g_pCharacterRecord = &m_CharacterRecord;
     g_pPranRecord = &m_PranRecord;
+    AnswerControlsFromApplication();
     ClearWebAccountAnswer();
     m_bZoneChecksum = ReadObjectManagerTables(*this);
     m_nProcessorCount = platform::GetProcessorCount();

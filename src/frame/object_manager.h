@@ -12,32 +12,14 @@
 #include "data/character_record.h"
 #include "data/object_manager_tables.h"
 #include "platform/win/win_types.h"
+#include "ui/control_host.h"
+#include "ui/scene_ids.h"
 
 class JScene;
 class JCamera;
 class JHuman;
 class SPanel;
 
-// What the icon grids show of the cool-downs each frame: a shade fraction and a remaining-time text
-// per cool-down group (entries 39, 40 and 41 serve the potions), the Pran's ten skills, the two
-// mount hot keys and the Pran quick bar's skill bytes. The combat code writes it.
-inline constexpr int kCooldownGroupCount = 43;
-inline constexpr int kPranCooldownCount = 10;
-inline constexpr int kMountCooldownCount = 2;
-inline constexpr int kPranQuickBarSlots = 3;
-struct CooldownShadeEntry {
-    float fFraction;
-    char szText[16];
-};
-struct SkillCooldownDisplay {
-    CooldownShadeEntry Groups[kCooldownGroupCount];
-    float fPranFractions[kPranCooldownCount];
-    CooldownShadeEntry Mount[kMountCooldownCount];
-    uint8_t byPranQuickBar[kPranQuickBarSlots];
-};
-
-inline constexpr int kNameSlotCount = 64;
-inline constexpr int kNameSlotLength = 16;
 inline constexpr int kWorldEntryBlockSize = 40;
 // The storage as the server numbers it: 80 slots in four pages, the four page items (80..83) and
 // the two stored Prans (84, 85); the storage list message carries all 100.
@@ -131,7 +113,7 @@ public:
     // block of the playing character, the war countdowns (three countdowns and the war time, in
     // seconds) and the relic store.
     char m_szAccountName[32] = {};
-    uint8_t m_TrackedQuests[132] = {};
+    uint8_t m_TrackedQuests[kTrackedQuestBytes] = {};
     // ---- stored Pran names ----
     // The names of the two stored Prans, 16 bytes each (at most 14 characters).
     char m_szStoredPranNames[2][16] = {};
@@ -288,9 +270,6 @@ extern int g_bSceneSwitching;
 // an empty function restores the client's scenes.
 using SceneFactory = std::function<JScene*(int nState)>;
 void SetSceneFactory(SceneFactory factory);
-
-// True for the world scene's ids (30005 and the ids its layers write while it is built).
-bool IsWorldSceneId(int nSceneId);
 
 // A scene is never deleted while one of its operations is on the stack, or while a loader thread
 // works on it. Code that calls into scenes opens a scope; scenes the manager drops meanwhile are

@@ -6,6 +6,7 @@
 #include "effect/effect_manager.h"
 #include "effect/jblur.h"
 #include "environment/terrain_settings.h"
+#include "frame/application_control_answers.h"
 #include "frame/cpsock.h"
 #include "frame/embedded_browser.h"
 #include "frame/event_translator.h"
@@ -79,6 +80,7 @@ MachineFacts& Machine() {
 
 VeylApp::VeylApp() {
     g_pApp = this;
+    AnswerControlsFromApplication();
     // Neither the recorder nor the player is ever started.
     ClearPacketRecorder();
     g_Options.Reflection = 0;

@@ -235,17 +235,3 @@ void WebNotifyAccount() {
     char reply[kAccountReplySize] = {};
     HttpsPostRead(host, StrDef(30), form.c_str(), reply, sizeof(reply), g_pWebLoginData->WebPort());
 }
-
-int FormatThousands(const char* digits, char* out, int out_size) {
-    if (digits == nullptr || out == nullptr || out_size < 1) return 0;
-    std::memset(out, 0, static_cast<size_t>(out_size));
-    size_t n = std::strlen(digits);
-    size_t total = n == 0 ? 0 : n + (n - 1) / 3;
-    if (total + 1 > static_cast<size_t>(out_size)) return 0;
-    size_t write = total;
-    for (size_t k = 0; k < n; ++k) {
-        if (k > 0 && k % 3 == 0) out[--write] = ',';
-        out[--write] = digits[n - 1 - k];
-    }
-    return 1;
-}

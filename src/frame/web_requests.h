@@ -1,6 +1,6 @@
 // The client's single web requests (maintenance query, account query and notice, the POST helpers
-// the login scene and the channel check use) and the digit grouping of the windows. Requests block
-// the calling (main) thread; each has a time limit and HTTPS certificates are verified.
+// the login scene and the channel check use). Requests block the calling (main) thread; each has a
+// time limit and HTTPS certificates are verified.
 #pragma once
 
 #include <cstdint>
@@ -51,7 +51,3 @@ int WebQueryAccount(int server_index);
 void WebNotifyAccount();
 // The reply reading of WebQueryAccount: fills `answer` from a "CNT" reply; 0 leaves it unchanged.
 int ParseWebAccountReply(const char* reply, WebAccountAnswer& answer);
-
-// Writes `digits` with a ',' before every third character from the right into `out` (zeroed
-// first). 0 when a pointer is missing or the result and its terminator do not fit into out_size.
-int FormatThousands(const char* digits, char* out, int out_size);

@@ -22,7 +22,6 @@
 #include "frame/msg_header.h"
 #include "frame/object_manager.h"
 #include "frame/veyl_app.h"
-#include "frame/web_requests.h"
 #include "platform/system/system.h"
 #include "render/colours.h"
 #include "ui/item_rows.h"

@@ -40,6 +40,7 @@
 #include "render/text_boundary.h"
 #include "render/texture_manager.h"
 #include "scene/cmsgbox.h"
+#include "scene/scene_control_answers.h"
 #include "ui/scontrol_container.h"
 #include "ui/seditable_text.h"
 #include "ui/slist_box.h"
@@ -185,6 +186,7 @@ JScene::JScene() {
     g_szBannerText[0] = '\0';
     g_bCinematic = 0;
     g_bSpecialView = 0;
+    AnswerControlsFromScenes();
 
     m_pControlContainer = new (std::nothrow) SControlContainer(this);
     m_pHumanContainer = new (std::nothrow) JHumanContainer;

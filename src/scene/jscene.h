@@ -17,6 +17,8 @@
 #include "platform/gfx/dx/d3dx_math.h"
 #include "platform/win/win_types.h"
 #include "scene/camera_path.h"
+#include "ui/control_host.h"
+#include "ui/scene_ids.h"
 
 class SControlContainer;
 class SControl;
@@ -41,16 +43,6 @@ class JCamera;
 class SListBox;
 struct GroundCell;
 
-// Scene ids (`SceneId`).
-inline constexpr int kSceneNone = 30000;
-inline constexpr int kSceneLogin = 30002;
-inline constexpr int kSceneSelChar = 30003;
-inline constexpr int kSceneField = 30005;
-// Written by the in-game scene's layers while it is built; they count as the world.
-inline constexpr int kSceneFieldBuildA = 30006;
-inline constexpr int kSceneFieldBuildB = 30007;
-inline constexpr int kSceneFieldBuildC = 30008;
-
 inline constexpr int kWaterSlots = 24;
 inline constexpr int kVehicleSlots = 10;
 inline constexpr int kObjectSlots = 50;
@@ -58,7 +50,7 @@ inline constexpr int kObjectSlots = 50;
 // The system notice's size: header, colour class, flags, value and a 126-byte text field.
 inline constexpr int kSystemNoticeSize = 144;
 
-class JScene {
+class JScene : public IControlOwner {
 public:
     // Resets the shared projection, control numbering, terrain vertex format, banner and view
     // flags, makes the control container with its two message boxes and the character container,
@@ -102,7 +94,7 @@ public:
     // Ctrl+V (32780) pastes the clipboard's text into the focused edit box; 1 when handled.
     virtual int OnCommand(int nCommand);
     virtual int OnWindowsKey();
-    virtual int OnControlEvent(int nControlId, int nEventCode) = 0;
+    int OnControlEvent(int nControlId, int nEventCode) override = 0;
     virtual int FrameMove(DWORD dwTime);
     // Deletes the control container and builds the scene's interface again.
     virtual int RebuildUI();

@@ -7,6 +7,7 @@
 
 #include "data/character_record.h"
 #include "data/item_record.h"
+#include "data/skill_sets.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
 #include "field/core/field_scene_globals.h"
@@ -15,7 +16,6 @@
 #include "frame/log.h"
 #include "frame/login_state.h"
 #include "frame/object_manager.h"
-#include "frame/skill_sets.h"
 #include "frame/timer_manager.h"
 #include "frame/veyl_app.h"
 #include "frame/world_entry.h"

@@ -13,7 +13,6 @@
 #include "frame/object_manager.h"
 #include "frame/options.h"
 #include "frame/veyl_app.h"
-#include "frame/web_requests.h"
 #include "frame/world_entry.h"
 #include "platform/system/system.h"
 #include "render/render_device.h"

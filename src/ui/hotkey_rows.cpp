@@ -8,12 +8,12 @@
 #include "data/item_fields.h"
 #include "data/item_record.h"
 #include "data/skill_record.h"
+#include "data/skill_sets.h"
 #include "data/special_items.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
-#include "frame/event_translator.h"
-#include "frame/skill_sets.h"
 #include "render/colours.h"
+#include "ui/control_host.h"
 #include "ui/row_parts.h"
 #include "ui/spanel.h"
 
@@ -205,13 +205,12 @@ void ShowWhenHidden(SPanel* pPanel) {
 
 uint32_t OwnBarWord(int nSlot) {
     if (nSlot < 0 || nSlot >= kBattleSkillSetSlots) return 0;
-    EventTranslator* input = g_pEventTranslator;
+    IControlInput* input = ControlApplication().Input();
     char name[sizeof(CharacterRecord::szName) + 1];
     OwnName(name);
-    if (input != nullptr && input->m_bBattleHotKeyMode == 1) {
-        const int set = input->FindBASkillSet(name);
-        if (set < 0 || set >= static_cast<int>(input->m_BASkillSets.size())) return 0;
-        return input->m_BASkillSets[set].dwSlot[nSlot];
+    if (input != nullptr && input->BattleHotKeyMode()) {
+        const uint32_t* slots = input->BattleSkillSetSlots(name);
+        return slots != nullptr ? slots[nSlot] : 0;
     }
     if (nSlot < kOwnBarSlots) {
         const CharacterRecord* own = g_pCharacterRecord;
@@ -222,11 +221,11 @@ uint32_t OwnBarWord(int nSlot) {
         return word;
     }
     if (input == nullptr) return 0;
-    const int set = input->FindSkillSet(name);
-    if (set < 0 || set >= static_cast<int>(input->m_SkillSets.size())) return 0;
-    return input->m_SkillSets[set].dwSlot[nSlot - kOwnBarSlots];
+    const uint32_t* slots = input->SkillSetSlots(name);
+    return slots != nullptr ? slots[nSlot - kOwnBarSlots] : 0;
 }
 static_assert(sizeof(CharacterRecord::SkillPreset) == kOwnBarSlots * sizeof(uint32_t));
+static_assert(kOwnBarSlots + kSkillSetSlots == kBattleSkillSetSlots);
 
 int GetKeyName(uint32_t dwKeyCode, char* szBuffer, int bShort, int nBufferSize) {
     if (szBuffer == nullptr || nBufferSize < 1) return 0;

@@ -15,8 +15,8 @@
 #include "data/text_rules.h"
 #include "data/text_tables.h"
 #include "data/title_records.h"
-#include "frame/object_manager.h"
 #include "render/colours.h"
+#include "ui/control_host.h"
 #include "ui/row_parts.h"
 #include "ui/scontrol_container.h"
 #include "ui/smessage_box.h"
@@ -294,7 +294,7 @@ int TitleCondition(int nKind, const IWorldControls& world) {
         case 2:
             return world.TitleCondition2();
         case 3:
-            return g_pObjectManager != nullptr ? g_pObjectManager->m_byTitleCondition3 : 0;
+            return ControlApplication().TitleCondition3();
         case 5:
             return g_pCharacterRecord != nullptr
                        ? reinterpret_cast<const uint8_t*>(g_pCharacterRecord)[kCharacterConditionAt]

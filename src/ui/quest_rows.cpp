@@ -10,8 +10,8 @@
 #include "data/strdef_table.h"
 #include "data/text_format.h"
 #include "data/ui_tables.h"
-#include "frame/object_manager.h"
 #include "render/colours.h"
+#include "ui/control_host.h"
 #include "ui/row_parts.h"
 #include "ui/sbutton.h"
 #include "ui/spanel.h"
@@ -24,10 +24,11 @@ constexpr int kTrackedQuestNumbers = 33;
 constexpr int kCouponTextSize = 100;
 
 bool IsTrackedQuest(int nQuestIndex) {
-    if (g_pObjectManager == nullptr) return false;
+    const uint8_t* tracked = ControlApplication().TrackedQuests();
+    if (tracked == nullptr) return false;
     for (int i = 0; i < kTrackedQuestNumbers; ++i) {
         int32_t number = 0;
-        std::memcpy(&number, &g_pObjectManager->m_TrackedQuests[i * sizeof(number)], sizeof(number));
+        std::memcpy(&number, &tracked[i * sizeof(number)], sizeof(number));
         if (number == nQuestIndex) return true;
     }
     return false;

@@ -10,7 +10,6 @@
 #include "data/text_format.h"
 #include "frame/edition.h"
 #include "frame/game_clock.h"
-#include "frame/web_requests.h"
 #include "ui/spanel.h"
 #include "ui/stext.h"
 

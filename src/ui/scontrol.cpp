@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
-#include "frame/object_manager.h"
 #include "render/render_device.h"
-#include "scene/jscene.h"
+#include "ui/control_host.h"
 #include "ui/scontrol_container.h"
 #include "ui/sscroll_bar.h"
 
@@ -23,12 +22,11 @@ int16_t ToControlCoord(int64_t value) {
 }
 
 SControlContainer* CurrentContainer() {
-    JScene* scene = g_pCurrentScene.load();
-    return scene != nullptr ? scene->m_pControlContainer : nullptr;
+    return ControlScene().ControlContainer();
 }
 
 int CurrentSceneState() {
-    return g_pObjectManager != nullptr ? g_pObjectManager->m_nState : kSceneNone;
+    return ControlApplication().SceneState();
 }
 
 int BackBufferWidth() {

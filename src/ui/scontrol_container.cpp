@@ -3,9 +3,6 @@
 #include <algorithm>
 
 #include "frame/edition.h"
-#include "frame/event_translator.h"
-#include "frame/object_manager.h"
-#include "scene/jscene.h"
 #include "ui/seditable_text.h"
 #include "ui/spanel.h"
 #include "ui/sscroll_bar.h"
@@ -111,7 +108,7 @@ void PlaceTooltipAtCursor() {
     g_Tooltip.nDecorationRow = -1;
 }
 
-SControlContainer::SControlContainer(JScene* pOwner) : m_pOwner(pOwner) {
+SControlContainer::SControlContainer(IControlOwner* pOwner) : m_pOwner(pOwner) {
     m_pCursor = new SCursor(-1, ToControlCoord(BackBufferWidth() / 2), ToControlCoord(BackBufferHeight() / 2),
                             kCursorSize, kCursorSize);
     m_pRoot = new SControl(0, 0, 0, 0);
@@ -270,8 +267,6 @@ int SControlContainer::MousePass(SControl* pStart, bool bBounded, int nPass, int
     if (auto* parent = pStart != nullptr ? dynamic_cast<SControl*>(pStart->m_pParent) : nullptr)
         parent->GetAbsolutePosition(&dx, &dy);
     const TreeNode* end = bBounded ? pStart : nullptr;
-    // The scene manager outlives any dispatch; only its state can change under the walk.
-    const ObjectManager* manager = g_pObjectManager;
     for (TreeNode* node = pStart; node != nullptr && state != kMouseTakenFinal;) {
         SControl* control = AsControl(node);
         bool enter = false;
@@ -279,7 +274,7 @@ int SControlContainer::MousePass(SControl* pStart, bool bBounded, int nPass, int
             const uint8_t was_focused = control->m_bFocused;
             const int result = control->OnMouse(nMessage, wParam, x - dx, y - dy);
             // The handler switched the scene: nothing of the old scene may be touched again.
-            if ((manager != nullptr ? manager->m_nState : kSceneNone) != nSceneState) return -1;
+            if (CurrentSceneState() != nSceneState) return -1;
             // An edit box that took the focus gets it in either pass; in the second any control
             // does on a left release.
             const bool focused_now = !was_focused && control->m_bFocused && result == kMouseTaken;
@@ -376,7 +371,7 @@ void SControlContainer::SetFocus(SControl* pControl) {
         pControl->SetFocused(1);
     }
 
-    EventTranslator* ime = g_pEventTranslator;
+    IControlInput* ime = ControlApplication().Input();
     if (ime == nullptr) return;
     const int edition = g_nEdition;
     if (pControl == nullptr || pControl->m_nKind != kControlKindEditBox) {

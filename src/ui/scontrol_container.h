@@ -5,10 +5,10 @@
 #pragma once
 
 #include "render/ui_sprite.h"
+#include "ui/control_host.h"
 #include "ui/scontrol.h"
 #include "ui/scursor.h"
 
-class JScene;
 class SScrollBar;
 
 inline constexpr int kWindowSlotCount = 38;
@@ -20,7 +20,7 @@ inline constexpr int kBalloonLayer = 218;
 class SControlContainer : public TreeNode, public IEventListener {
 public:
     // Builds the cursor (which becomes the process-wide one) and the root control.
-    explicit SControlContainer(JScene* pOwner);
+    explicit SControlContainer(IControlOwner* pOwner);
     // Deletes the cursor, then the root control and with it every control of the scene.
     ~SControlContainer() override;
 
@@ -59,7 +59,7 @@ public:
 
     IEventListener* Listener() { return this; }
 
-    JScene* m_pOwner;
+    IControlOwner* m_pOwner;
     // Parent of every top-level window and control (kind -1, id 0).
     SControl* m_pRoot = nullptr;
     SCursor* m_pCursor = nullptr;

@@ -6,13 +6,12 @@
 #include "data/strdef_table.h"
 #include "data/text_rules.h"
 #include "frame/edition.h"
-#include "frame/event_translator.h"
 #include "frame/game_clock.h"
 #include "platform/win/virtual_keys.h"
 #include "render/text_measure.h"
 #include "render/text_styles.h"
-#include "scene/jscene.h"
 #include "ui/char_steps.h"
+#include "ui/control_host.h"
 #include "ui/scontrol_container.h"
 
 namespace {
@@ -185,7 +184,7 @@ int SEditableText::OnChar(int32_t nChar, int32_t) {
         if (g_nEdition == 2) return 0;
         if (nChar == '\r') {
             // Its release must do nothing more.
-            if (g_pEventTranslator != nullptr) g_pEventTranslator->m_nKeyState[VK_RETURN] = 0;
+            if (IControlInput* input = ControlApplication().Input()) input->ReleaseKey(VK_RETURN);
             return Report(kEditEnter);
         }
         return Report(kEditTab);
@@ -314,19 +313,17 @@ int SEditableText::OnKeyUp(int32_t nKey) {
 
 int SEditableText::UpdateImeMode() {
     if (!m_bFocused || m_bPassword) return 0;
-    EventTranslator* ime = g_pEventTranslator;
+    IControlInput* ime = ControlApplication().Input();
     m_bImeMode = ime != nullptr && ime->IsImeNative() == 1 ? 1 : 0;
     int indicator_text = m_bImeMode ? kNativeIndicatorText : kAlphanumericIndicatorText;
     if (g_nEdition == 2 && (ime == nullptr || ime->IsImeOpen() == 0)) {
         indicator_text = kAlphanumericIndicatorText;
         m_bImeMode = 0;
     }
-    JScene* scene = g_pCurrentScene.load();
-    if (scene != nullptr) {
-        if (auto* indicator = dynamic_cast<SText*>(scene->m_pImeIndicator))
-            indicator->SetText(StrDef(indicator_text));
-        if (scene->m_pControlContainer != nullptr) scene->m_pControlContainer->m_nImeMode = m_bImeMode;
-    }
+    const IControlScene& scene = ControlScene();
+    if (auto* indicator = dynamic_cast<SText*>(scene.ImeIndicator()))
+        indicator->SetText(StrDef(indicator_text));
+    if (SControlContainer* container = scene.ControlContainer()) container->m_nImeMode = m_bImeMode;
     return 1;
 }
 

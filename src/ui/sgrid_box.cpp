@@ -6,7 +6,7 @@
 #include "data/item_record.h"
 #include "data/skill_record.h"
 #include "data/special_items.h"
-#include "frame/object_manager.h"
+#include "ui/control_host.h"
 #include "ui/scursor.h"
 #include "ui/slist_box_item.h"
 #include "ui/sprogress_bar.h"
@@ -223,8 +223,7 @@ void SGridBox::Clear() {
 void SGridBox::Draw(UISpriteLayer* pLayers, float fParentX, float fParentY, int nLayer, int nFlag) {
     const float left = fParentX + static_cast<float>(m_sX);
     const float top = fParentY + static_cast<float>(m_sY);
-    const SkillCooldownDisplay* cooldowns =
-        g_pObjectManager != nullptr ? &g_pObjectManager->m_SkillCooldowns : nullptr;
+    const SkillCooldownDisplay* cooldowns = ControlApplication().SkillCooldowns();
     for (int row = 0; row < m_nRows && CellAt(0, row) >= 0; ++row) {
         for (int column = 0; column < m_nColumns; ++column) {
             const int cell = CellAt(column, row);

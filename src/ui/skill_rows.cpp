@@ -10,9 +10,8 @@
 #include "data/skill_record.h"
 #include "data/strdef_table.h"
 #include "data/trade_entries.h"
-#include "frame/object_manager.h"
 #include "render/colours.h"
-#include "scene/jscene.h"
+#include "ui/control_host.h"
 #include "ui/row_parts.h"
 #include "ui/spanel.h"
 #include "ui/sprogress_bar.h"
@@ -186,10 +185,11 @@ void SListBoxSkillItem::SetIcon(int nFrame) {
 
 void SListBoxSkillItem::DrawShade(UISpriteLayer* pLayers, float x, float y, int nLayer) {
     // Only a skill has a cool-down: an empty card or an unknown id would show group 0's.
-    if (g_pObjectManager == nullptr || game_tables::FindSkill(m_sSkillId) == nullptr) return;
+    const SkillCooldownDisplay* cooldowns = ControlApplication().SkillCooldowns();
+    if (cooldowns == nullptr || game_tables::FindSkill(m_sSkillId) == nullptr) return;
     const int group = ((m_sSkillId - 1) % kSkillsPerFamily) / kSkillsPerGroup;
     if (group < 0 || group >= kCooldownGroupCount) return;
-    const CooldownShadeEntry& entry = g_pObjectManager->m_SkillCooldowns.Groups[group];
+    const CooldownShadeEntry& entry = cooldowns->Groups[group];
     m_pShade->m_fFraction = entry.fFraction;
     if (entry.fFraction <= 0) return;
     char text[sizeof(entry.szText) + 1];

@@ -2,13 +2,12 @@
 
 #include <cstring>
 
+#include "data/character_record.h"
 #include "data/strdef_table.h"
-#include "frame/event_translator.h"
-#include "frame/object_manager.h"
 #include "platform/win/virtual_keys.h"
 #include "render/colours.h"
-#include "scene/jscene.h"
 #include "ui/char_steps.h"
+#include "ui/control_host.h"
 #include "ui/sbutton.h"
 #include "ui/scontrol_container.h"
 #include "ui/stext.h"
@@ -78,9 +77,7 @@ SButton* MakeButton(int takes_input, int x, int y, int width, int sound, int cap
 
 // The own character is in the scene and has no hit points left.
 bool OwnCharacterDown() {
-    JScene* scene = g_pCurrentScene.load();
-    return scene != nullptr && scene->m_pMyHuman != nullptr && g_pObjectManager != nullptr &&
-           g_pObjectManager->m_CharacterRecord.nHP == 0;
+    return ControlScene().HasOwnCharacter() && g_pCharacterRecord != nullptr && g_pCharacterRecord->nHP == 0;
 }
 
 }  // namespace
@@ -144,8 +141,8 @@ int SMessageBox::OnKeyUp(int32_t nKey) {
         // Enter does not confirm while the own character is down, but for the one question asked then.
         if (nKey == static_cast<int>(VK_RETURN) && OwnCharacterDown() &&
             m_nPurpose != kPurposeAnswerWhenDown) {
-            const bool battle_keys =
-                g_pEventTranslator != nullptr && g_pEventTranslator->m_bBattleHotKeyMode == 1;
+            IControlInput* input = ControlApplication().Input();
+            const bool battle_keys = input != nullptr && input->BattleHotKeyMode();
             if (!battle_keys) Show(0);
             return 1;
         }
@@ -268,8 +265,8 @@ void SMessageBox::PlaceButtons(int nGap, bool bFifthLine) {
 
     const int low_row = 145 - shift;
     const int high_row = 170 - shift;
-    const bool title_choice = m_nPurpose == kPurposeTitleChoice && g_pObjectManager != nullptr &&
-                              g_pObjectManager->m_CharacterRecord.cClass % 10 == kTitleChoiceStage;
+    const bool title_choice = m_nPurpose == kPurposeTitleChoice && g_pCharacterRecord != nullptr &&
+                              g_pCharacterRecord->cClass % 10 == kTitleChoiceStage;
     if (title_choice) {
         SetSize(kWideBoxWidth, static_cast<int16_t>(210 - shift));
         for (SText* line : m_pLines) line->SetSize(kWideBoxWidth, kLineHeight);

@@ -10,8 +10,8 @@
 #include "render/colours.h"
 #include "render/text_boundary.h"
 #include "render/text_styles.h"
-#include "scene/jscene.h"
 #include "ui/char_steps.h"
+#include "ui/scene_ids.h"
 #include "ui/smulticolor_text.h"
 #include "ui/stext.h"
 

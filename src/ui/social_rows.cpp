@@ -13,8 +13,8 @@
 #include "data/text_format.h"
 #include "frame/log.h"
 #include "frame/login_state.h"
-#include "frame/object_manager.h"
 #include "render/colours.h"
+#include "ui/control_host.h"
 #include "ui/list_rows.h"
 #include "ui/row_parts.h"
 #include "ui/slist_box.h"
@@ -490,12 +490,16 @@ SListBoxBlockListItem::SListBoxBlockListItem(int nIndex, int16_t x, int16_t y, i
     : SListBoxItem("", 0xFFFF2222, x, static_cast<int16_t>(y - 2), w, h, bHasBackground, dwBackgroundColor, 2,
                    byAlignment),
       m_sIndex(static_cast<int16_t>(nIndex)) {
-    if (nIndex < 0 || nIndex >= kNameSlotCount || g_pObjectManager == nullptr) return;
+    const char* slot_name = nullptr;
+    int32_t slot_time = 0;
+    if (nIndex < 0 || nIndex >= kNameSlotCount ||
+        !ControlApplication().NameSlot(nIndex, &slot_name, &slot_time))
+        return;
     char name[kNameSlotLength + 1];
-    CopyField(name, sizeof(name), g_pObjectManager->m_szNameSlot[nIndex], kNameSlotLength);
+    CopyField(name, sizeof(name), slot_name, kNameSlotLength);
     SetText(name);
     m_RemoveMark.Init(kSpriteFrameType, 214, 0, 0, 12, 12, 0xFFFF2222);
-    const int64_t when = g_pObjectManager->m_nNameSlotTime[nIndex];
+    const int64_t when = slot_time;
     char date[32] = "00/00/00";
     // A time before 1970 is one the local-time conversion refuses.
     if (when >= 0) {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "frame/veyl_app.h"
 #include "render/texture_manager.h"
 #include "render/texture_set.h"
-#include "scene/jscene.h"
+#include "ui/control_host.h"
+#include "ui/scene_ids.h"
 #include "ui/scontrol_container.h"
 #include "ui/world_controls.h"
 
@@ -128,20 +128,18 @@ int SPanel::OnMouse(int32_t nMessage, int32_t wParam, int32_t mx, int32_t my) {
     }
     if (hover) SControl::OnMouse(nMessage, wParam, mx, my);
     const bool draggable = (m_byFlags & kPanelWindow) != 0;
-    JScene* scene = g_pCurrentScene.load();
-    SControlContainer* container = scene != nullptr ? scene->m_pControlContainer : nullptr;
+    SControlContainer* container = CurrentContainer();
+    int screen_width = 0, screen_height = 0;
 
     switch (nMessage) {
         case kMouseMove:
-            if (m_bDragging && draggable && g_pApp != nullptr) {
+            if (m_bDragging && draggable && ControlApplication().ScreenSize(&screen_width, &screen_height)) {
                 int x = m_sX + mx - m_sAnchorX;
                 int y = m_sY + my - m_sAnchorY;
                 x = std::max(x, m_nId == kFarLeftWindowId ? kFarLeftLimit : 0);
                 y = std::max(y, 0);
-                if (x + kDragKeepOnScreen > g_pApp->m_nScreenWidth)
-                    x = g_pApp->m_nScreenWidth - kDragKeepOnScreen;
-                if (y + kDragKeepOnScreen > g_pApp->m_nScreenHeight)
-                    y = g_pApp->m_nScreenHeight - kDragKeepOnScreen;
+                if (x + kDragKeepOnScreen > screen_width) x = screen_width - kDragKeepOnScreen;
+                if (y + kDragKeepOnScreen > screen_height) y = screen_height - kDragKeepOnScreen;
                 m_sAnchorX = ToControlCoord(mx);
                 m_sAnchorY = ToControlCoord(my);
                 SetPosition(ToControlCoord(x), ToControlCoord(y));
@@ -159,7 +157,7 @@ int SPanel::OnMouse(int32_t nMessage, int32_t wParam, int32_t mx, int32_t my) {
                 container->m_pActiveWindow = this;
                 return kMouseTakenFinal;
             }
-            if (draggable && !CaptureHeld(*container) && scene->GetSceneId() >= kSceneField) {
+            if (draggable && !CaptureHeld(*container) && ControlScene().SceneId() >= kSceneField) {
                 if (IWorldControls* world = CurrentWorldControls()) world->PressMinimap(this, mx, my);
             }
             if (hover && m_bInteractive && !CaptureHeld(*container)) {
@@ -219,14 +217,16 @@ int SPanel2::OnMouse(int32_t nMessage, int32_t wParam, int32_t mx, int32_t my) {
     const bool hover = Contains(mx, my);
     m_bHover = hover;
     if (!hover) ShowBalloon(m_pBalloon, 0);
+    int screen_width = 0, screen_height = 0;
     switch (nMessage) {
         case kMouseMove:
-            if (m_sDragging && m_sDraggable && g_pApp != nullptr) {
+            if (m_sDragging && m_sDraggable &&
+                ControlApplication().ScreenSize(&screen_width, &screen_height)) {
                 int x = m_sX + mx - m_sAnchorX;
                 int y = m_sY + my - m_sAnchorY;
                 // The whole picture stays on the screen.
-                x = std::max(0, std::min(x, g_pApp->m_nScreenWidth - m_sW));
-                y = std::max(0, std::min(y, g_pApp->m_nScreenHeight - m_sH));
+                x = std::max(0, std::min(x, screen_width - m_sW));
+                y = std::max(0, std::min(y, screen_height - m_sH));
                 m_sAnchorX = ToControlCoord(mx);
                 m_sAnchorY = ToControlCoord(my);
                 SetPosition(ToControlCoord(x), ToControlCoord(y));

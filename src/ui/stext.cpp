@@ -7,7 +7,6 @@
 #include "data/text_rules.h"
 #include "frame/game_clock.h"
 #include "frame/options.h"
-#include "scene/jscene.h"
 #include "ui/scontrol_container.h"
 #include "ui/world_controls.h"
 

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "render/colours.h"
-#include "scene/jscene.h"
 #include "ui/spanel.h"
 #include "ui/world_controls.h"
 

@@ -1,24 +1,23 @@
 #include "ui/world_controls.h"
 
-#include "frame/object_manager.h"
-#include "scene/jscene.h"
+#include "ui/control_host.h"
+#include "ui/scene_ids.h"
 
 namespace {
 
-JScene* AnsweringScene(WorldSceneIds eIds) {
-    JScene* scene = g_pCurrentScene.load();
-    if (scene == nullptr) return nullptr;
-    if (eIds == WorldSceneIds::kWorld && !IsWorldSceneId(scene->GetSceneId())) return nullptr;
-    if (eIds == WorldSceneIds::kFieldOnly && scene->GetSceneId() != kSceneField) return nullptr;
-    return scene;
+bool SceneAnswers(WorldSceneIds eIds) {
+    const int id = ControlScene().SceneId();
+    if (eIds == WorldSceneIds::kWorld) return IsWorldSceneId(id);
+    if (eIds == WorldSceneIds::kFieldOnly) return id == kSceneField;
+    return true;
 }
 
 }  // namespace
 
 IWorldControls* CurrentWorldControls(WorldSceneIds eIds) {
-    return dynamic_cast<IWorldControls*>(AnsweringScene(eIds));
+    return SceneAnswers(eIds) ? ControlScene().WorldControls() : nullptr;
 }
 
 IWorldGuide* CurrentWorldGuide(WorldSceneIds eIds) {
-    return dynamic_cast<IWorldGuide*>(AnsweringScene(eIds));
+    return SceneAnswers(eIds) ? ControlScene().WorldGuide() : nullptr;
 }

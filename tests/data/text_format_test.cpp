@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -98,6 +99,32 @@ TEST(TextFormat, SixtyFourBitNumbers) {
     EXPECT_STREQ(buffer, "-9223372036854775808");
     EXPECT_EQ(FormatInt64(buffer, 4, 123456), 6);
     EXPECT_STREQ(buffer, "123");
+}
+
+TEST(FormatThousands, GroupsFromTheRight) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"", ""},
+        {"1", "1"},
+        {"123", "123"},
+        {"1000", "1,000"},
+        {"123456", "123,456"},
+        {"1234567", "1,234,567"},
+        {"-1234", "-1,234"},
+        {"-123456", "-,123,456"},  // every character counts as a digit
+    };
+    for (const auto& [digits, grouped] : cases) {
+        char out[32];
+        EXPECT_EQ(FormatThousands(digits, out, sizeof(out)), 1) << digits;
+        EXPECT_STREQ(out, grouped);
+    }
+    char exact[10];
+    EXPECT_EQ(FormatThousands("1234567", exact, sizeof(exact)), 1);
+    EXPECT_STREQ(exact, "1,234,567");
+    char small[9] = "unused";
+    EXPECT_EQ(FormatThousands("1234567", small, sizeof(small)), 0);
+    EXPECT_STREQ(small, "");
+    EXPECT_EQ(FormatThousands(nullptr, small, sizeof(small)), 0);
+    EXPECT_EQ(FormatThousands("1", nullptr, 4), 0);
 }
 
 }  // namespace

@@ -299,29 +299,3 @@ TEST(WebAccountReply, ReadsLikeTheScanfFormsWithoutOverflow) {
     WebAccountAnswer answer{};
     EXPECT_EQ(ParseWebAccountReply(nullptr, answer), 0);
 }
-
-TEST(FormatThousands, GroupsFromTheRight) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"", ""},
-        {"1", "1"},
-        {"123", "123"},
-        {"1000", "1,000"},
-        {"123456", "123,456"},
-        {"1234567", "1,234,567"},
-        {"-1234", "-1,234"},
-        {"-123456", "-,123,456"},  // every character counts as a digit
-    };
-    for (const auto& [digits, grouped] : cases) {
-        char out[32];
-        EXPECT_EQ(FormatThousands(digits, out, sizeof(out)), 1) << digits;
-        EXPECT_STREQ(out, grouped);
-    }
-    char exact[10];
-    EXPECT_EQ(FormatThousands("1234567", exact, sizeof(exact)), 1);
-    EXPECT_STREQ(exact, "1,234,567");
-    char small[9] = "unused";
-    EXPECT_EQ(FormatThousands("1234567", small, sizeof(small)), 0);
-    EXPECT_STREQ(small, "");
-    EXPECT_EQ(FormatThousands(nullptr, small, sizeof(small)), 0);
-    EXPECT_EQ(FormatThousands("1", nullptr, 4), 0);
-}

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "data/exp_tables.h"
+#include "data/skill_sets.h"
 #include "frame/object_manager.h"
-#include "frame/skill_sets.h"
 #include "frame/timer_manager.h"
 #include "platform/fs/path_resolver.h"
 #include "platform/system/system.h"

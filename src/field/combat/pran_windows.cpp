@@ -19,7 +19,6 @@
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
 #include "frame/object_manager.h"
-#include "frame/web_requests.h"
 #include "platform/text/code_page.h"
 #include "ui/hotkey_rows.h"
 #include "ui/item_rows.h"

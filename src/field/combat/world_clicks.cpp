@@ -7,6 +7,7 @@
 
 #include "data/map_attribute.h"
 #include "data/skill_record.h"
+#include "data/skill_sets.h"
 #include "environment/jcamera.h"
 #include "field/combat/combat_requests.h"
 #include "field/core/field_input_common.h"
@@ -18,7 +19,6 @@
 #include "frame/login_state.h"
 #include "frame/object_manager.h"
 #include "frame/options.h"
-#include "frame/skill_sets.h"
 #include "frame/veyl_app.h"
 #include "ui/hotkey_rows.h"
 #include "ui/scontrol_container.h"

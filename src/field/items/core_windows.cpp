@@ -22,7 +22,6 @@
 #include "field/messages/item_cells.h"
 #include "field/ui/interface_binding.h"
 #include "frame/game_clock.h"
-#include "frame/web_requests.h"
 #include "ui/item_rows.h"
 #include "ui/scontrol_container.h"
 #include "ui/scursor.h"

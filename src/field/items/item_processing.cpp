@@ -22,7 +22,6 @@
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
 #include "frame/fmod_manager.h"
-#include "frame/web_requests.h"
 #include "scene/cmsgbox.h"
 #include "ui/item_rows.h"
 #include "ui/scontrol_container.h"

@@ -16,7 +16,6 @@
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
 #include "frame/object_manager.h"
-#include "frame/web_requests.h"
 #include "ui/item_rows.h"
 #include "ui/sbutton.h"
 #include "ui/sgrid_box.h"

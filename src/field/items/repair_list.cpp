@@ -18,7 +18,6 @@
 #include "field/messages/item_cells.h"
 #include "field/windows/control_events.h"
 #include "frame/object_manager.h"
-#include "frame/web_requests.h"
 #include "render/colours.h"
 #include "ui/item_rows.h"
 #include "ui/sgrid_box.h"

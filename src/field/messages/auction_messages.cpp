@@ -11,7 +11,6 @@
 #include "field/messages/message_support.h"
 #include "field/windows/control_events.h"
 #include "frame/game_clock.h"
-#include "frame/web_requests.h"
 #include "frame/world_entry.h"
 #include "platform/system/system.h"
 #include "ui/smessage_panel.h"

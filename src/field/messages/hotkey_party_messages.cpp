@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "data/character_record.h"
+#include "data/skill_sets.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
 #include "field/core/field_scene.h"
@@ -20,7 +21,6 @@
 #include "frame/login_state.h"
 #include "frame/object_manager.h"
 #include "frame/options.h"
-#include "frame/skill_sets.h"
 #include "render/colours.h"
 #include "ui/scontrol_container.h"
 #include "ui/slist_box.h"

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "data/character_record.h"
+#include "data/skill_sets.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
 #include "data/title_records.h"
@@ -18,7 +19,6 @@
 #include "frame/game_clock.h"
 #include "frame/login_state.h"
 #include "frame/object_manager.h"
-#include "frame/skill_sets.h"
 #include "ui/slist_box.h"
 #include "ui/slist_box_item.h"
 #include "ui/smessage_panel.h"

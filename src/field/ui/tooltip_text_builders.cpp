@@ -15,7 +15,6 @@
 #include "field/core/field_scene_ab.h"
 #include "field/windows/tooltip_fill.h"
 #include "frame/edition.h"
-#include "frame/web_requests.h"
 #include "render/colours.h"
 #include "ui/spanel.h"
 #include "ui/stext.h"

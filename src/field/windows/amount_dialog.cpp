@@ -24,7 +24,6 @@
 #include "frame/edition.h"
 #include "frame/login_state.h"
 #include "frame/object_manager.h"
-#include "frame/web_requests.h"
 #include "scene/cmsgbox.h"
 #include "ui/smessage_box.h"
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "data/character_record.h"
+#include "data/skill_sets.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
 #include "field/core/field_scene_ab.h"
@@ -14,7 +15,6 @@
 #include "frame/fmod_manager.h"
 #include "frame/login_state.h"
 #include "frame/object_manager.h"
-#include "frame/skill_sets.h"
 #include "render/colours.h"
 #include "ui/row_parts.h"
 #include "ui/sbutton.h"

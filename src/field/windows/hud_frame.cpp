@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "data/character_record.h"
+#include "data/skill_sets.h"
 #include "data/strdef_table.h"
 #include "environment/jcamera.h"
 #include "environment/jdecal.h"
@@ -19,7 +20,6 @@
 #include "field/windows/window_requests.h"
 #include "frame/message_types.h"
 #include "frame/object_manager.h"
-#include "frame/skill_sets.h"
 #include "frame/veyl_app.h"
 #include "platform/system/system.h"
 #include "ui/scontrol_container.h"

@@ -25,7 +25,6 @@
 #include "field/windows/tooltip_fill.h"
 #include "frame/login_state.h"
 #include "frame/object_manager.h"
-#include "frame/web_requests.h"
 #include "ui/item_rows.h"
 #include "ui/quest_rows.h"
 #include "ui/scontrol_container.h"

@@ -34,7 +34,6 @@
 #include "frame/game_clock.h"
 #include "frame/login_state.h"
 #include "frame/object_manager.h"
-#include "frame/web_requests.h"
 #include "render/colours.h"
 #include "ui/sbutton.h"
 #include "ui/smessage_box.h"

@@ -17,7 +17,6 @@
 #include "field/core/field_scene_ab.h"
 #include "field/ui/tooltip_text_builders.h"
 #include "field/windows/tooltip_fill.h"
-#include "frame/web_requests.h"
 #include "ui/spanel.h"
 #include "ui/stext.h"
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "data/skill_record.h"
+#include "data/skill_sets.h"
 #include "effect/jblur.h"
 #include "environment/jcamera.h"
 #include "environment/jdecal.h"
@@ -11,7 +12,6 @@
 #include "field/core/field_scene_rules.h"
 #include "frame/game_clock.h"
 #include "frame/options.h"
-#include "frame/skill_sets.h"
 #include "render/render_device.h"
 #include "ui/scontrol_container.h"
 #include "ui/slist_box.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "data/item_values.h"
+#include "data/text_format.h"
 #include "item_window_fixture.h"
 #include "ui/scursor.h"
 

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "data/character_record.h"
+#include "data/skill_sets.h"
 #include "environment/jcamera.h"
 #include "field/core/field_scene.h"
 #include "frame/object_manager.h"
-#include "frame/skill_sets.h"
 #include "platform/system/math_constants.h"
 #include "play_world.h"
 #include "support/sdl_input.h"

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <limits>
 
+#include "data/skill_sets.h"
 #include "field/messages/item_messages.h"
-#include "frame/skill_sets.h"
 #include "item_fixture.h"
 #include "ui/item_rows.h"
 #include "ui/smessage_panel.h"

@@ -58,6 +58,10 @@ void ReadSkillSetFile(std::FILE* pFile, std::vector<BattleSkillHotKeySet>& sets)
 std::vector<uint8_t> WriteSkillSetFile(const std::vector<SkillHotKeySet>& sets);
 std::vector<uint8_t> WriteSkillSetFile(const std::vector<BattleSkillHotKeySet>& sets);
 
+// Appends a new empty set of that name, cut to 127 characters.
+void AppendNamedSet(std::vector<SkillHotKeySet>& sets, const char* szName);
+void AppendNamedSet(std::vector<BattleSkillHotKeySet>& sets, const char* szName);
+
 // The index of the first set named exactly `szName`; without one, a new empty set of that name
 // (cut to 127 characters) is appended and its index returned.
 int FindOrAppendSet(std::vector<SkillHotKeySet>& sets, const char* szName);
