@@ -8,7 +8,7 @@
 #include "data/character_record.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
-#include "field/core/field_scene_ab.h"
+#include "field/core/field_scene_b.h"
 #include "field/items/item_use_messages.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
@@ -271,7 +271,7 @@ bool Complete(S& s, DWORD dwNow) {
 
 }  // namespace
 
-void JFieldSceneAB::UpdateActionProgressBar(DWORD dwTime) {
+void JFieldSceneB::UpdateActionProgressBar(DWORD dwTime) {
     if (!field_ui::Shown(m_pProgressWnd) || m_dwTimedActionStart == 0 || m_nTimedActionLength == 0) return;
     const int type = m_nTimedActionType;
     const int32_t length = m_nTimedActionLength;
