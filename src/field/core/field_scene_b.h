@@ -258,11 +258,14 @@ public:
     // ---- in-game message dispatch ----
     // Sends the 12-byte ping 0x3CBE and keeps its send time, which the reply measures.
     void SendPing();
+
     // ---- data files of the scene ----
     void LoadActionText();
+
     // ---- queries and movement steps ----
     int FindInventorySlotInBag(int nItemId);
     int CountBagItemsOfKind(int nItemKind);
+
     // ---- entering the world ----
     // The quest-log and block-list files of the account (read when the world is entered).
     void ReadQuestLog();
@@ -270,6 +273,7 @@ public:
     // Asks for the title points (0x30A5) for a class of the third tier; otherwise hides their
     // panel 29621.
     void RequestTitlePoints();
+
     // ---- operations of subsystems built elsewhere ----
     // Writes the window positions to "UI\UIPos.bin".
     void SaveWindowPositions();
@@ -282,6 +286,7 @@ public:
     void ApplyDueActionResults(DWORD dwTime);
     // 1 when the result was queued, 0 when it must be applied now.
     virtual int QueueActionResult(char* pMsg);
+
     // ---- hit damage, projectiles, paths and ambience ----
     void UpdateHourlyNotice(DWORD dwTime);
     void UpdateActionProgressBar(DWORD dwTime);
@@ -299,6 +304,7 @@ public:
     void ProcessMoveServer(DWORD dwTime);
     void ResetFieldState();
     void ResetTransactionState();
+
     // ---- the in-game interface: construction, members and utilities ----
     // The AB layer's share of the interface build.
     void InitUIAB();
@@ -307,6 +313,7 @@ public:
     // 1 when "UI\BFCamPos.bin" was read.
     int LoadBFCamPos();
     void FillItemWindowSelectors();
+
     // ---- action checks, attack, skill and NPC requests, cooldowns and small services ----
     void ApplyServerCooldowns();
     void SyncPranSkillCooldowns();
@@ -319,6 +326,7 @@ public:
     // driver, which reads the mouse and runs RunPranTouch.
     void SetPranInteractionStep(int nStep);
     void UpdatePranTouch();
+
     // ---- movement, vitals, spell starts and cooldowns from the server ----
     // The object-state steps shared with the own state reset: the state byte, for the own
     // character the state toggle, the seated flag, the name colours and the target frame, then the
@@ -331,12 +339,15 @@ public:
     // play a skill's motion; the result of an item a character used.
     virtual void SetAttachedPartsMotion(JHuman* /*pHuman*/, int /*nMotion*/) {}
     virtual void OnItemUseResult(JHuman* pHuman, int nValue);
+
     // ---- own movement, the move guard and action results ----
     // The dungeon entry window filled from the server's offer (0x1019); the dungeon it names is
     // m_nTabGroup and the difficulty chosen m_nTabOf4.
     virtual void ShowDungeonEntry(const char* pMsg);
+
     // ---- closing service windows ----
     void RefreshGuildInfo();
+
     // ---- What the spawn and removal of characters keep and ask ----
     virtual void RefreshAllHotKeys(int /*nMode*/);
     virtual void RefreshPartyRowColours();
@@ -347,6 +358,7 @@ public:
     virtual void RefreshTimeTexts();
     // The vehicle's current displacement and travel offset (x, z each).
     virtual void GetVehicleOffsets(const JVehicle* /*pVehicle*/, float* pDisplacement, float* pTravel);
+
     // ---- keyboard, mouse and command input, control-event routing, keyboard steering ----
     virtual int OnChatChannelKey();
     virtual int DispatchEventEarly(int nControlId);
@@ -439,13 +451,16 @@ public:
     virtual int ToggleGuildRight(int nRight);
     virtual int AskSaveGuildRights();
     virtual int OnTypedConfirmationOk();
+
     // ---- control-event stages ----
     // The item tooltip of an item id (1..25999) at the cursor.
     void ShowItemIdTooltipAtCursor(int nItemId);
+
     // ---- the B layer: interface, timers, fishing and control events ----
     // The Esc chain's last step: closes the first open window of its list or opens the system
     // menu; 1 when it did.
     virtual int OnEscape();
+
     // ---- own items, money, values and character sheets from the server ----
     // The item the pending item prompt waits for arrived; bPlaced: the prompt's control is also
     // placed under the notice panel. Empty until the item prompt is built.
@@ -453,24 +468,30 @@ public:
     // Storage slot 0..23 redrawn in both storage grids; any other value redraws every slot.
     virtual void RefreshPremiumStorage(int nSlot);
     virtual void RefreshSkillTrainerList();
+
     // ---- chat input, chat commands and window toggles ----
     virtual int OpenWindow8449();
     virtual int OnShopSlotClick(int nSlot);
+
     // ---- main menu, escape chain and the character, skill and Pran window toggles ----
     // The auction window the server opens: shown with its list rebuilt, as the active window.
     void OpenAuctionWindow();
+
     // ---- quest progress, results, prompts and small messages ----
     void StartReels(int nWindow, const char* pMsg, int32_t nOutcome);
     // Seam of the server-controlled panel.
     virtual void ShowServerPanel(int /*bShow*/) {}
+
     // ---- bag, storage and offer grids, item moves between windows, small requests ----
     // The mail view's message: the mail it names leaves the list.
     void ForwardPacket(const char* pMsg);
+
     // ---- item-work results, boards, small stores, sale list, auction and mail ----
     // The mail reading view shows the mail record of a view message (from its +32).
     virtual void ShowMailContents(const char* pRecord);
     // Seam: window 29024's six slots reloaded from the bag while its work item lasts.
     virtual void ReloadItemWindow29024() {}
+
     // ---- the item-slot windows filled from the bag and the combination windows ----
     // The colours of a text control as enabled or disabled.
     void SetControlEnabledLook(SControl* pControl, int bEnabled);
@@ -488,16 +509,20 @@ public:
     // Seam of the guild member table: the byte at that offset of the first record of the member id
     // (above 0), and its row of list 10777 redrawn; nothing for an id not in the table.
     virtual void SetGuildMemberByte(int /*nMemberId*/, int /*nOffset*/, uint8_t /*byValue*/) {}
+
     // ---- item-work, processing, teleport and position windows ----
     // The item-processing window 13057: mode 0 opens it as mode 11, 1 as mode 12.
     int OpenProcessingWindow(int nMode);
     int OpenWorkWindow21841();
+
     // ---- guild, special skills, nation, territory and government ----
     virtual void SetGuildNoticeText(const char* szText);
     virtual void RefreshDevirStatus() {}
+
     // ---- hot-key dispatch, quick-slot bars, skill windows, quick potions and option defaults ----
     // The mail composer's text post.
     virtual void SendTextPost();
+
     // ---- character flag bits and observer mode ----
     // The nation war window from the stored standings (m_Standings).
     virtual void UpdateNationInfoText();
