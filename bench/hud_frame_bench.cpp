@@ -29,7 +29,7 @@ constexpr DWORD kStart = 1000000;
 // Long enough that nothing ends within the benchmark's frames.
 constexpr DWORD kForever = 0x40000000;
 
-class HudWorld : public JFieldSceneAB {
+class HudWorld : public JFieldSceneB {
 public:
     HudWorld() { m_nSceneID = kSceneField; }
     int OnControlEvent(int, int) override { return 0; }

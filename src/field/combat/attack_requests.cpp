@@ -12,12 +12,16 @@
 #include "data/skill_sets.h"
 #include "field/combat/combat_requests.h"
 #include "field/core/field_input_common.h"
-#include "field/core/field_scene_ab.h"
+#include "field/core/field_scene_b.h"
 #include "field/core/field_scene_rules.h"
 #include "frame/game_clock.h"
 #include "frame/object_manager.h"
 #include "ui/sgrid_box.h"
 #include "world/jhuman.h"
+
+namespace {
+void ComputeAttackStep(JFieldSceneAB& scene);
+}  // namespace
 
 using namespace field_rules;
 using namespace combat;
@@ -114,7 +118,7 @@ int JFieldSceneAB::NextAttackMotion() {
     return 5;
 }
 
-void JFieldSceneAB::UpdateAutoAttack(DWORD dwTime) {
+void JFieldSceneB::UpdateAutoAttack(DWORD dwTime) {
     JHuman* own = m_pMyHuman;
     if (IsControlShown(kWndAppearancePreview) || m_nProcessSlot[0] >= 0 || own == nullptr) return;
     const CharacterRecord& record = OwnRecord();
@@ -170,31 +174,35 @@ void JFieldSceneAB::UpdateAutoAttack(DWORD dwTime) {
     } else {
         m_fMoveGoalX = own->m_fX;
         m_fMoveGoalZ = own->m_fZ;
-        ComputeAttackStep();
+        ComputeAttackStep(*this);
     }
     m_bAutoAttack = 0;
 }
 
-void JFieldSceneAB::ComputeAttackStep() {
-    JHuman* own = m_pMyHuman;
+namespace {
+
+void ComputeAttackStep(JFieldSceneAB& scene) {
+    JHuman* own = scene.m_pMyHuman;
     if (own == nullptr) return;
     float step = 0;
-    if (m_nWalkKey >= 0 && field_input::HotKeyHeld(m_nWalkKey) && m_bTypingRun == 0) {
+    if (scene.m_nWalkKey >= 0 && field_input::HotKeyHeld(scene.m_nWalkKey) && scene.m_bTypingRun == 0) {
         step = 2.0f;
-        m_wMoveKind = 3;
+        scene.m_wMoveKind = 3;
         own->m_byAnimSpeed = 20;
     } else {
         step = static_cast<float>(own->m_byAnimSpeed) / 10.0f;
-        m_wMoveKind = 4;
+        scene.m_wMoveKind = 4;
     }
-    const float dx = m_fMoveGoalX - own->m_fX, dz = m_fMoveGoalZ - own->m_fZ;
+    const float dx = scene.m_fMoveGoalX - own->m_fX, dz = scene.m_fMoveGoalZ - own->m_fZ;
     const float distance = std::sqrt(dx * dx + dz * dz);
-    float x = m_fMoveGoalX, z = m_fMoveGoalZ;
+    float x = scene.m_fMoveGoalX, z = scene.m_fMoveGoalZ;
     if (distance > step && distance > 0) {
         x = own->m_fX + dx / distance * step;
         z = own->m_fZ + dz / distance * step;
     }
-    m_fStepPoint[0] = x;
-    m_fStepPoint[1] = GetHeight(x, z, nullptr, 1, -1);
-    m_fStepPoint[2] = z;
+    scene.m_fStepPoint[0] = x;
+    scene.m_fStepPoint[1] = scene.GetHeight(x, z, nullptr, 1, -1);
+    scene.m_fStepPoint[2] = z;
 }
+
+}  // namespace

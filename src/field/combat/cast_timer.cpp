@@ -9,7 +9,7 @@
 #include "data/skill_record.h"
 #include "data/strdef_table.h"
 #include "field/combat/combat_requests.h"
-#include "field/core/field_scene_ab.h"
+#include "field/core/field_scene_b.h"
 #include "field/core/field_scene_rules.h"
 #include "field/items/item_use_messages.h"
 #include "field/messages/message_sending.h"
@@ -19,6 +19,14 @@
 #include "frame/veyl_app.h"
 #include "ui/smessage_panel.h"
 #include "world/jhuman.h"
+
+namespace {
+void SendPranFire(JFieldSceneAB& scene, int nSkillId, int nTargetId, float x, float z);
+}  // namespace
+
+namespace {
+void SendSkillFire(JFieldSceneAB& scene, int nSkillId, int nTargetId, float x, float z, int bStopCast);
+}  // namespace
 
 using namespace field_rules;
 using namespace combat;
@@ -67,7 +75,7 @@ void PlaySoundAt(int nSound, float x, float y, float z, float fVolume, bool bOwn
 
 }  // namespace
 
-void JFieldSceneAB::UpdateCasting(DWORD dwTime) {
+void JFieldSceneB::UpdateCasting(DWORD dwTime) {
     const DWORD now = dwTime;
     JHuman* own = m_pMyHuman;
 
@@ -100,7 +108,7 @@ void JFieldSceneAB::UpdateCasting(DWORD dwTime) {
                         endCast();
                     }
                 } else {
-                    SendSkillFire(skillId, target, m_fCastPoint[0], m_fCastPoint[1], 0);
+                    SendSkillFire(*this, skillId, target, m_fCastPoint[0], m_fCastPoint[1], 0);
                     // A refused fire has ended the cast; otherwise the next interval begins.
                     if (m_nCastingSkill == skillId) m_dwCastStartTime = RunningTime(now);
                 }
@@ -117,7 +125,7 @@ void JFieldSceneAB::UpdateCasting(DWORD dwTime) {
                     if (own != nullptr) own->SetMotion(kIdleMotion);
                 }
             } else {
-                SendSkillFire(skillId, target, m_fCastPoint[0], m_fCastPoint[1], 1);
+                SendSkillFire(*this, skillId, target, m_fCastPoint[0], m_fCastPoint[1], 1);
                 m_nCastItemSlot = -1;
                 m_byCastStage = kSkillCast;
             }
@@ -127,7 +135,7 @@ void JFieldSceneAB::UpdateCasting(DWORD dwTime) {
     // The Pran's cast.
     if (ValidSkill(m_nPranCastSkill) && m_dwPranCastStartTime != 0 &&
         now - m_dwPranCastStartTime > CastTiming(m_nPranCastSkill).CastTime())
-        SendPranFire(m_nPranCastSkill, m_PranSpellRequest.nTargetId, m_fPranCastPoint[0],
+        SendPranFire(*this, m_nPranCastSkill, m_PranSpellRequest.nTargetId, m_fPranCastPoint[0],
                      m_fPranCastPoint[1]);
 
     // The effects the action results left to play later.
@@ -163,59 +171,62 @@ void JFieldSceneAB::UpdateCasting(DWORD dwTime) {
     }
 }
 
-void JFieldSceneAB::SendSkillFire(int nSkillId, int nTargetId, float x, float z, int bStopCast) {
-    const CharacterRecord& record = OwnRecord();
+namespace {
+
+void SendSkillFire(JFieldSceneAB& scene, int nSkillId, int nTargetId, float x, float z, int bStopCast) {
+    const CharacterRecord& record = scene.OwnRecord();
     const SkillView skill(nSkillId);
     if (skill.CostKind() == 0 && record.nMP < skill.CostAmount()) {
-        ShowNoticeText(kTextMana);
-        StopSkillCast(1);
+        scene.ShowNoticeText(kTextMana);
+        scene.StopSkillCast(1);
         return;
     }
     if (skill.FirstBuff() == kBuffAddingAbility) {
         bool full = true;
         for (int16_t buff : record.sBuff1) full = full && buff != 0;
         if (full) {
-            if (m_pNoticePanel != nullptr) m_pNoticePanel->ShowNotice(StrDef(kFullBuffNotice), 0, 0, 1000);
-            AddSystemRow(StrDef(kFullBuffNotice));
-            StopSkillCast(1);
+            if (scene.m_pNoticePanel != nullptr)
+                scene.m_pNoticePanel->ShowNotice(StrDef(kFullBuffNotice), 0, 0, 1000);
+            scene.AddSystemRow(StrDef(kFullBuffNotice));
+            scene.StopSkillCast(1);
             return;
         }
     }
-    if (bStopCast != 0) StopSkillCast(0);
-    if (!ValidSkill(nSkillId) || m_pMyHuman == nullptr) return;
+    if (bStopCast != 0) scene.StopSkillCast(0);
+    if (!ValidSkill(nSkillId) || scene.m_pMyHuman == nullptr) return;
     if (CellOf(x) == 0 || CellOf(z) == 0) {
-        x = m_fServerPosX;
-        z = m_fServerPosZ;
+        x = scene.m_fServerPosX;
+        z = scene.m_fServerPosZ;
     }
-    if (nTargetId == 0) nTargetId = m_pMyHuman->m_nId;
-    SwitchOffWalkToggle(*this);
+    if (nTargetId == 0) nTargetId = scene.m_pMyHuman->m_nId;
+    SwitchOffWalkToggle(scene);
     const DWORD now = GameTime();
-    m_dwLastAttackTime = now;
+    scene.m_dwLastAttackTime = now;
 
     MSG_CastRequest msg{};
     msg.wTargetId = static_cast<uint16_t>(nTargetId);
     msg.sMotion = static_cast<int16_t>(CastTiming(nSkillId).Motion());
     msg.sSkillId = static_cast<int16_t>(nSkillId);
-    msg.fFromX = m_fServerPosX;
-    msg.fFromZ = m_fServerPosZ;
+    msg.fFromX = scene.m_fServerPosX;
+    msg.fFromZ = scene.m_fServerPosZ;
     const bool ground = AimsAtGround(skill.TargetType(), 14);
-    msg.fAimX = ground ? m_fCastPoint[0] : x;
-    msg.fAimZ = ground ? m_fCastPoint[1] : z;
+    msg.fAimX = ground ? scene.m_fCastPoint[0] : x;
+    msg.fAimZ = ground ? scene.m_fCastPoint[1] : z;
     for (int value : kDisarmingBuffs) {
-        if (BASE_GetSkillBuffValue(nSkillId, value) != 0) m_cAutoMode = 0;
+        if (BASE_GetSkillBuffValue(nSkillId, value) != 0) scene.m_cAutoMode = 0;
     }
     SendRequest(msg, kMsgCast);
-    m_dwLastFireTime = now;
-    m_bGroundTargetMode = 0;
+    scene.m_dwLastFireTime = now;
+    scene.m_bGroundTargetMode = 0;
 }
 
-void JFieldSceneAB::SendPranFire(int nSkillId, int nTargetId, float x, float z) {
-    m_nPranCastSkill = 0;
-    m_dwPranCastStartTime = 0;
+void SendPranFire(JFieldSceneAB& scene, int nSkillId, int nTargetId, float x, float z) {
+    scene.m_nPranCastSkill = 0;
+    scene.m_dwPranCastStartTime = 0;
     if (!ValidSkill(nSkillId)) return;
     if (CellOf(x) == 0 || CellOf(z) == 0) {
-        x = m_fServerPosX;
-        z = m_fServerPosZ;
+        x = scene.m_fServerPosX;
+        z = scene.m_fServerPosZ;
     }
     if (nTargetId == 0) nTargetId = OwnCharacterId;
     const SkillView skill(nSkillId);
@@ -226,12 +237,14 @@ void JFieldSceneAB::SendPranFire(int nSkillId, int nTargetId, float x, float z) 
     msg.wTargetId = static_cast<uint16_t>(nTargetId);
     msg.sMotion = static_cast<int16_t>(CastTiming(nSkillId).Motion());
     msg.sSkillId = static_cast<int16_t>(nSkillId);
-    const JHuman* pran = m_pOwnPran;
+    const JHuman* pran = scene.m_pOwnPran;
     const bool shown = pran != nullptr && pran->m_bShown.load() != 0;
     msg.fFromX = shown ? pran->m_fX : x;
     msg.fFromZ = shown ? pran->m_fZ : z;
     const bool ground = AimsAtGround(skill.TargetType(), 13);
-    msg.fAimX = ground ? m_fPranCastPoint[0] : x;
-    msg.fAimZ = ground ? m_fPranCastPoint[1] : z;
+    msg.fAimX = ground ? scene.m_fPranCastPoint[0] : x;
+    msg.fAimZ = ground ? scene.m_fPranCastPoint[1] : z;
     SendRecord(msg);
 }
+
+}  // namespace

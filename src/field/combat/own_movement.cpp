@@ -11,7 +11,7 @@
 #include "environment/jcamera.h"
 #include "field/combat/combat_requests.h"
 #include "field/core/field_input_common.h"
-#include "field/core/field_scene_ab.h"
+#include "field/core/field_scene_b.h"
 #include "field/core/field_scene_rules.h"
 #include "frame/game_clock.h"
 #include "frame/object_manager.h"
@@ -447,7 +447,7 @@ void JFieldSceneAB::SetPendingDestination(uint64_t qwXHeight, float z) {
     m_fStepPoint[2] = z;
 }
 
-void JFieldSceneAB::ResetFieldState() {
+void JFieldSceneB::ResetFieldState() {
     const DWORD now = GameTime();
     // 1. Movement.
     m_fMoveGoalX = m_fMoveGoalY = m_fMoveGoalZ = 0;

@@ -11,7 +11,7 @@
 #include "data/text_format.h"
 #include "environment/jcamera.h"
 #include "field/combat/pran_touch.h"
-#include "field/core/field_scene_ab.h"
+#include "field/core/field_scene_b.h"
 #include "field/ui/interface_binding.h"
 #include "frame/object_manager.h"
 #include "frame/veyl_app.h"
@@ -231,7 +231,7 @@ int JFieldSceneAB::SelectPranTouchTool(int nTool) {
     return 1;
 }
 
-void JFieldSceneAB::SetPranInteractionStep(int nStep) {
+void JFieldSceneB::SetPranInteractionStep(int nStep) {
     // The server's answer counts only while the game waits for it.
     if (nStep == 17 && m_nPranTouchStep != 16) return;
     m_nPranTouchStep = nStep;

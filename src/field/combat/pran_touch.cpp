@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "data/character_record.h"
-#include "field/core/field_scene_ab.h"
+#include "field/core/field_scene_b.h"
 #include "field/core/field_scene_rules.h"
 #include "field/ui/interface_binding.h"
 #include "frame/event_translator.h"
@@ -449,7 +449,7 @@ bool RayHitsBox(const PranBoneBox& box, const D3DXVECTOR3& origin, const D3DXVEC
 
 }  // namespace
 
-void JFieldSceneAB::UpdatePranTouch() {
+void JFieldSceneB::UpdatePranTouch() {
     if (m_pOwnPran == nullptr || g_PranInteraction.bActive == 0) return;
     FacePranCamera();
     const DWORD now = GameTime();

@@ -14,7 +14,7 @@
 #include "data/text_format.h"
 #include "data/text_rules.h"
 #include "field/combat/quick_slot_messages.h"
-#include "field/core/field_scene_ab.h"
+#include "field/core/field_scene_b.h"
 #include "field/core/field_scene_rules.h"
 #include "field/messages/item_cells.h"
 #include "field/windows/control_events.h"
@@ -160,7 +160,7 @@ void JFieldSceneAB::TakePackageEntry(int nIndex) {
     m_dwLastItemCastTime = RunningTime(now);
 }
 
-void JFieldSceneAB::SendTextPost() {
+void JFieldSceneB::SendTextPost() {
     auto* body = dynamic_cast<SListBox*>(ControlById(17320));
     if (ControlById(17317) == nullptr || body == nullptr) return;
     MSG_TextPost msg{};

@@ -27,6 +27,24 @@
 #include "ui/stext.h"
 #include "world/jhuman.h"
 
+namespace {
+void UseQuickSlotSkill(JFieldSceneAB& scene, int nSlot, int nSkillId);
+}  // namespace
+
+namespace {
+void PlayQuickSlotEmotion(JFieldSceneAB& scene, int nIndex);
+}  // namespace
+
+namespace {
+void UseQuickSlotBagItem(JFieldSceneAB& scene, int nId);
+}  // namespace
+
+namespace {
+// The cells of one slot (0..31) or of all (negative) rebuilt from the normal or the battle words
+// (0 when a one-slot rebuild found nothing to show).
+int RebuildQuickSlotCells(JFieldSceneAB& scene, int nSlot, bool bBattle);
+}  // namespace
+
 using namespace field_rules;
 
 namespace {
@@ -216,27 +234,29 @@ void JFieldSceneAB::RefreshHotKeyBars(int nSlot) {
     if (nSlot >= kHotKeySlotCount) return;
     CharacterRecord& record = OwnRecord();
     DropLowerChainRanks(record);
-    if (RebuildQuickSlotCells(nSlot, false) == 0) return;
+    if (RebuildQuickSlotCells(*this, nSlot, false) == 0) return;
     if (Keys() != nullptr) Keys()->SaveSkillSets(kSkillSetFile);
 }
 
 void JFieldSceneAB::RefreshBattleHotKeyBars(int nSlot) {
     if (nSlot >= kHotKeySlotCount) return;
-    if (RebuildQuickSlotCells(nSlot, true) == 0) return;
+    if (RebuildQuickSlotCells(*this, nSlot, true) == 0) return;
     if (Keys() != nullptr) Keys()->SaveBASkillSets(kBattleSkillSetFile);
 }
 
-int JFieldSceneAB::RebuildQuickSlotCells(int nSlot, bool bBattle) {
-    CharacterRecord& record = OwnRecord();
+namespace {
+
+int RebuildQuickSlotCells(JFieldSceneAB& scene, int nSlot, bool bBattle) {
+    CharacterRecord& record = scene.OwnRecord();
     const int first = nSlot < 0 ? 0 : nSlot;
     const int last = nSlot < 0 ? kHotKeySlotCount - 1 : nSlot;
     if (nSlot < 0) {
         for (int bar = 0; bar < kBars; ++bar) {
-            if (SGridBox* grid = Bar(*this, bar)) grid->Clear();
+            if (SGridBox* grid = Bar(scene, bar)) grid->Clear();
         }
     }
     for (int slot = first; slot <= last; ++slot) {
-        SGridBox* grid = Bar(*this, slot / kSlotsPerBar);
+        SGridBox* grid = Bar(scene, slot / kSlotsPerBar);
         const int column = slot % kSlotsPerBar;
         if (nSlot >= 0 && grid != nullptr) delete grid->RemoveIconAt(column, 0);
         uint32_t* word = SlotWord(record, slot, bBattle);
@@ -253,10 +273,12 @@ int JFieldSceneAB::RebuildQuickSlotCells(int nSlot, bool bBattle) {
             delete cell;
             continue;
         }
-        DecorateCell(*this, *cell, record);
+        DecorateCell(scene, *cell, record);
     }
     return 1;
 }
+
+}  // namespace
 
 void JFieldSceneAB::UpdateHotKeySkillStates() {
     for (int slot = 0; slot < kHotKeySlotCount; ++slot) {
@@ -308,13 +330,13 @@ int JFieldSceneAB::ActivateQuickSlot(int nSlot) {
     if (kind == 1 && id > kLastBagSlot && !IsSpecialEntry(id)) return 1;
     switch (kind) {
         case 2:
-            UseQuickSlotSkill(nSlot, id);
+            UseQuickSlotSkill(*this, nSlot, id);
             return 1;
         case 1:
-            UseQuickSlotBagItem(id);
+            UseQuickSlotBagItem(*this, id);
             return 1;
         case 4:
-            PlayQuickSlotEmotion(id);
+            PlayQuickSlotEmotion(*this, id);
             return 1;
         case 6:
             return UseQuickSlotItem(id);
@@ -342,27 +364,29 @@ bool JFieldSceneAB::ItemLockRefuses() {
     return (m_wBuffStateBits & kSilentItemLocks) != 0;
 }
 
-void JFieldSceneAB::UseQuickSlotBagItem(int nId) {
-    if (!PassesItemUseGuards()) return;
+namespace {
+
+void UseQuickSlotBagItem(JFieldSceneAB& scene, int nId) {
+    if (!scene.PassesItemUseGuards()) return;
     if (InRange(nId, kFirstSpecialEntry, kSecondSpecialEntry - 1)) {
-        UsePotionA(SpecialItem(nId));
+        scene.UsePotionA(SpecialItem(nId));
         return;
     }
     if (InRange(nId, kSecondSpecialEntry, kLastSpecialEntry)) {
-        UsePotionB(SpecialItem(nId));
+        scene.UsePotionB(SpecialItem(nId));
         return;
     }
-    if (ItemLockRefuses() || nId < 0 || nId > kLastBagSlot) return;
+    if (scene.ItemLockRefuses() || nId < 0 || nId > kLastBagSlot) return;
     // An empty bag slot has no cell on the bars; its key asks nothing of the server either.
-    if (OwnRecord().Bag[nId].wItemId == 0) return;
+    if (scene.OwnRecord().Bag[nId].wItemId == 0) return;
     SendUseItem(kUseFromBag, nId, 0);
-    m_dwItemUseTime = GameTime();
+    scene.m_dwItemUseTime = GameTime();
 }
 
-void JFieldSceneAB::PlayQuickSlotEmotion(int nIndex) {
-    if (CheckSkillBlockedByState(0) == 0 || nIndex < 0 || nIndex >= kEmotionCountLimit) return;
-    if (ItemKind(OwnRecord().Equip[kEquipSlotWeapon].wItemId) == kFishingRodKind) {
-        ShowNoticeText(kTextEmotionWithRod);
+void PlayQuickSlotEmotion(JFieldSceneAB& scene, int nIndex) {
+    if (scene.CheckSkillBlockedByState(0) == 0 || nIndex < 0 || nIndex >= kEmotionCountLimit) return;
+    if (ItemKind(scene.OwnRecord().Equip[kEquipSlotWeapon].wItemId) == kFishingRodKind) {
+        scene.ShowNoticeText(kTextEmotionWithRod);
         return;
     }
     if (g_pObjectManager == nullptr) return;
@@ -370,74 +394,79 @@ void JFieldSceneAB::PlayQuickSlotEmotion(int nIndex) {
     msg.nMotion = g_pObjectManager->m_Emotion[nIndex].nMotion;
     msg.nVariant = msg.nMotion == kMotionWithValue ? 1 : 0;
     SendRequest(msg, kMsgMotion);
-    OnPacketMotion(reinterpret_cast<char*>(&msg));
+    scene.OnPacketMotion(reinterpret_cast<char*>(&msg));
 }
 
-void JFieldSceneAB::UseQuickSlotSkill(int nSlot, int nSkillId) {
-    if (CheckSkillBlockedByState(nSkillId) == 0) return;
-    m_dwSkillBlockTime = 0;
-    if (m_pAutoRunButton != nullptr && m_pAutoRunButton->m_bSelected != 0) ToggleHudButton8242();
+void UseQuickSlotSkill(JFieldSceneAB& scene, int nSlot, int nSkillId) {
+    if (scene.CheckSkillBlockedByState(nSkillId) == 0) return;
+    scene.m_dwSkillBlockTime = 0;
+    if (scene.m_pAutoRunButton != nullptr && scene.m_pAutoRunButton->m_bSelected != 0)
+        scene.ToggleHudButton8242();
     const SkillView skill(nSkillId);
-    const CharacterRecord& record = OwnRecord();
+    const CharacterRecord& record = scene.OwnRecord();
     const int cost = skill.CostAmount();
     const bool manaShort = skill.CostKind() == 0 && cost > record.nMP;
     const bool hpShort = skill.CostKind() == 1 && cost > record.nHP;
     if (manaShort || hpShort) {
-        ShowNoticeText(manaShort ? kTextNoMana : kTextNoHp);
-        if (m_bAutoAttackOn != 0 && m_cAutoMode == 0) m_cAutoMode = 1;
+        scene.ShowNoticeText(manaShort ? kTextNoMana : kTextNoHp);
+        if (scene.m_bAutoAttackOn != 0 && scene.m_cAutoMode == 0) scene.m_cAutoMode = 1;
         return;
     }
     const int reagents = skill.ReagentCount();
-    if (!BattleKeys() && reagents > 0 && m_cItem5100Exempt <= 0 &&
+    if (!BattleKeys() && reagents > 0 && scene.m_cItem5100Exempt <= 0 &&
         BASE_CountItemInInven(&record, kReagentItem) < reagents) {
-        ShowNoticeText(kTextNoReagent);
+        scene.ShowNoticeText(kTextNoReagent);
         return;
     }
-    JHuman* own = m_pMyHuman;
+    JHuman* own = scene.m_pMyHuman;
     if (own == nullptr) return;
     const uint16_t attr = BASE_GetMapAttr(static_cast<int>(own->m_fX), static_cast<int>(own->m_fZ));
     // The target's own exemption is not kept by the characters: a target is what is asked here.
-    if (skill.AttackKind() != 0 && (attr & kAttrHostileGuard) != 0 && m_pSelectedTarget == nullptr) return;
+    if (skill.AttackKind() != 0 && (attr & kAttrHostileGuard) != 0 && scene.m_pSelectedTarget == nullptr)
+        return;
     if (BASE_GetSkillEffectValue(nSkillId, kEffect166) != 0) {
-        if (m_bEffect166Blocked != 0) {
-            ShowNoticeText(kTextEffect166);
+        if (scene.m_bEffect166Blocked != 0) {
+            scene.ShowNoticeText(kTextEffect166);
             return;
         }
-        if (InRange(m_nZoneKind, 0, 5) || InRange(m_nZoneKind, 7, 9)) ShowNoticeText(kTextEffect166);
+        if (InRange(scene.m_nZoneKind, 0, 5) || InRange(scene.m_nZoneKind, 7, 9))
+            scene.ShowNoticeText(kTextEffect166);
         if ((attr & kAttrEffect166) != 0) {
-            ShowNoticeText(kTextEffect166Here);
+            scene.ShowNoticeText(kTextEffect166Here);
             return;
         }
     }
-    if (IsSkillGroupReady(nSkillId) == 0) return;
+    if (scene.IsSkillGroupReady(nSkillId) == 0) return;
     for (int bar = 0; bar < kBars; ++bar) {
-        if (SGridBox* grid = Bar(*this, bar))
+        if (SGridBox* grid = Bar(scene, bar))
             grid->m_nSelected = bar == nSlot / kSlotsPerBar ? nSlot % kSlotsPerBar : -1;
     }
-    if (CanStartSkill(nSkillId) == 0) return;
+    if (scene.CanStartSkill(nSkillId) == 0) return;
     const DWORD now = GameTime();
-    if (m_dwLastSpellTime != 0 && TimeBefore(now, m_dwLastSpellTime + kSpellSpacing)) {
-        m_cAutoMode = m_bAutoAttackOn != 0 ? 1 : 2;
+    if (scene.m_dwLastSpellTime != 0 && TimeBefore(now, scene.m_dwLastSpellTime + kSpellSpacing)) {
+        scene.m_cAutoMode = scene.m_bAutoAttackOn != 0 ? 1 : 2;
         return;
     }
-    JHuman* target = m_pSelectedTarget;
+    JHuman* target = scene.m_pSelectedTarget;
     const int aim = skill.TargetType();
-    if (IsSelfCastSkill(nSkillId) == 0 && target != nullptr) {
+    if (scene.IsSelfCastSkill(nSkillId) == 0 && target != nullptr) {
         if (skill.AttackKind() == 0 && aim != 1) {
             if (target->IsTargetable() != 0) {
                 if (aim == 2 || aim == 3 || InRange(aim, 11, 14))
-                    SelectTarget(nullptr);
+                    scene.SelectTarget(nullptr);
                 else
                     return;
             }
         } else if (skill.CostKind() == 4) {
-            SelectTarget(nullptr);
+            scene.SelectTarget(nullptr);
         }
     }
-    if (m_bWorldClickBlocked != 0) {
-        if (TimeBefore(now, m_dwWorldClickBlockedUntil)) return;
-        m_bWorldClickBlocked = 0;
+    if (scene.m_bWorldClickBlocked != 0) {
+        if (TimeBefore(now, scene.m_dwWorldClickBlockedUntil)) return;
+        scene.m_bWorldClickBlocked = 0;
     }
-    BeginSkillCast(nSkillId);
-    if (aim == 1 && (own->m_nMotion == 3 || own->m_nMotion == 4)) m_bAutoAttack = 0;
+    scene.BeginSkillCast(nSkillId);
+    if (aim == 1 && (own->m_nMotion == 3 || own->m_nMotion == 4)) scene.m_bAutoAttack = 0;
 }
+
+}  // namespace

@@ -159,7 +159,7 @@ void JFieldSceneAB::RefreshSkillList(int) {
     SetNumber(m_pSkillPointText, record.sSkillPoints);
 }
 
-void JFieldSceneAB::RefreshSkillTrainerList() {
+void JFieldSceneB::RefreshSkillTrainerList() {
     for (SListBox* list : m_pSkillTrainerLists) {
         if (list != nullptr) list->Clear();
     }
@@ -279,7 +279,7 @@ void JFieldScene::RefreshSpecialSkillWindow() {
     }
 }
 
-void JFieldSceneAB::RefreshSpecialBuffSlots() {
+void JFieldScene::RefreshSpecialBuffSlots() {
     SListBox* lists[4] = {};
     for (int k = 0; k < 4; ++k) {
         lists[k] = dynamic_cast<SListBox*>(m_pWnd10017Pages[k]);
@@ -296,7 +296,7 @@ void JFieldSceneAB::RefreshSpecialBuffSlots() {
     SetNumber(ControlById(10029), m_Special.byPoints);
 }
 
-void JFieldSceneAB::SortSpecialSlots() {
+void JFieldScene::SortSpecialSlots() {
     int order[kSpecialSlotCount];
     for (int i = 0; i < kSpecialSlotCount; ++i) order[i] = i;
     // Only a smaller first value swaps, so slots of equal ends keep their order.

@@ -11,7 +11,7 @@
 #include "environment/jcamera.h"
 #include "field/combat/combat_requests.h"
 #include "field/core/field_input_common.h"
-#include "field/core/field_scene_ab.h"
+#include "field/core/field_scene_b.h"
 #include "field/core/field_scene_rules.h"
 #include "field/windows/follow_target.h"
 #include "frame/event_translator.h"
@@ -126,7 +126,7 @@ void JFieldSceneAB::RequestMotion(int, int nMotion) {
 
 // ---- left clicks ----
 
-int JFieldSceneAB::OnWorldClick(int nKeyState, int x, int y) {
+int JFieldSceneB::OnWorldClick(int nKeyState, int x, int y) {
     JHuman* own = m_pMyHuman;
     if (own == nullptr || WorldClickBlocked(GameTime())) return 1;
     JHuman* target = m_pSelectedTarget;
@@ -314,7 +314,7 @@ int JFieldSceneAB::HandleWorldClick(int, int, int, int nFlag) {
     return 0;
 }
 
-int JFieldSceneAB::OnLButtonUp(int, int, int) {
+int JFieldSceneB::OnLButtonUp(int, int, int) {
     if (m_bAutoRun != 0) ToggleHudButton8242();
     SCursor* cursor = m_pControlContainer != nullptr ? m_pControlContainer->m_pCursor : nullptr;
     if (cursor == nullptr || cursor->m_nDragKind == kDragNone) {
@@ -370,7 +370,7 @@ int JFieldSceneAB::OnMouse(int nMessage, int nKeyState, int x, int y) {
 
 // ---- right clicks ----
 
-int JFieldSceneAB::OnRButtonDown(int, int x, int y) {
+int JFieldSceneB::OnRButtonDown(int, int x, int y) {
     if (IsControlShown(kWndTimedPrompt)) {
         ControlById(kWndTimedPrompt)->Show(0);
         return 0;
@@ -388,7 +388,7 @@ int JFieldSceneAB::OnRButtonDown(int, int x, int y) {
     return 0;
 }
 
-int JFieldSceneAB::OnRButtonUp(int, int x, int y) {
+int JFieldSceneB::OnRButtonUp(int, int x, int y) {
     // A drag of the camera is no click: it moved, or it was held too long.
     const bool sameHeight =
         g_Options.FullScreen == 0 && g_pApp != nullptr && BackBufferHeight() == g_pApp->m_nScreenHeight;
@@ -405,7 +405,7 @@ int JFieldSceneAB::OnRButtonUp(int, int x, int y) {
 
 // ---- hovering ----
 
-int JFieldSceneAB::OnMouseMoveHover(int, int x, int y) {
+int JFieldSceneB::OnMouseMoveHover(int, int x, int y) {
     if (SControl* buffs = ControlById(kWndOwnBuffs); buffs != nullptr && buffs->m_bVisible != 0) {
         int left = 0, top = 0;
         buffs->GetAbsolutePosition(&left, &top);

@@ -38,6 +38,7 @@ public:
     // ---- in-game message dispatch ----
     // The link after the scene's own switch; its result is not used.
     int OnPacketMore(int nType, char* pMsg);
+    int OnPacketMore(int nType, char* pMsg, const IncomingMessageRow* pRow);
 
     // ---- what input and routing hand to the in-game windows ----
     // Esc: closes what is open, ending in the B layer's Esc step.
@@ -52,6 +53,19 @@ public:
     virtual int HitTestWindow24673(int x, int y);
     // The ping reply: measures the round trip of the outstanding ping.
     void OnPacketPing(char* pMsg);
+
+    // ---- item-work results, boards, small stores, sale list, auction and mail ----
+    // Window 28673's work reset by type (1 and 2 empty it, others use up one stone and one
+    // material).
+    virtual void ResetOverCoreWindow(int nType);
+    // ---- the item-slot windows filled from the bag and the combination windows ----
+    void OpenOverCoreWindow();
+    void OpenWindow28999();
+    void OpenWindow29024();
+    // ---- guild, special skills, nation, territory and government ----
+    // The special skill window's slot view and its order.
+    virtual void RefreshSpecialBuffSlots();
+    virtual void SortSpecialSlots();
 
     // ---- message handlers of this layer, by area ----
     // The dispatch chain calls them with the received message (a zeroed 20000-byte copy, header

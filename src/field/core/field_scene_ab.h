@@ -44,6 +44,8 @@
 #include "field/windows/window_position_state.h"
 #include "ui/smessage_panel.h"
 
+struct IncomingMessageRow;
+
 class JFieldSceneAB : public JFieldSceneABC,
                       public FieldCoreState,
                       public EventStageState,
@@ -105,10 +107,12 @@ public:
     virtual void OnPacketMotion(char* /*pMsg*/) {}
 
     // ---- in-game message dispatch ----
+    // The links given the message's catalogue row (null for a type without one), which the top of
+    // the chain looks up once; the forms without it look it up themselves.
+    int OnPacket(int nType, char* pMsg, const IncomingMessageRow* pRow);
     // The last link of the chain: takes its types and drops every other type silently.
     int OnPacketMore(int nType, char* pMsg);
-    // Sends the 12-byte ping 0x3CBE and keeps its send time, which the reply measures.
-    void SendPing();
+    int OnPacketMore(int nType, char* pMsg, const IncomingMessageRow* pRow);
 
     // ---- message handlers of this layer, by area ----
     // The dispatch chain calls them with the received message (a zeroed 20000-byte copy, header
@@ -130,8 +134,6 @@ public:
     virtual void OnPacketEventMarker(char* pMsg);
     virtual void OnPacketEventCounter(char* pMsg);
     virtual void OnPacketEventStageOpened(char* pMsg);
-    // A stage start clears what would cover the event: the friend window, the own marks.
-    void CoverStageStart();
     // The stance effects of one stance index; null for a stance the table does not hold.
     virtual const int16_t* StanceEffects(int nStance) const;
     // The hint kind (0..4, others none) a step of the step track gives the stage hint.
@@ -166,7 +168,6 @@ public:
 
     // ---- data files of the scene ----
     int LoadDialogRecord(uint32_t nIndex);
-    void LoadActionText();
     void LoadHelp();
     void LoadNH();
     void LoadCompanionHair();
@@ -178,15 +179,11 @@ public:
     // ---- queries and movement steps ----
     int GetAreaKind();
     int FindInventorySlotByKind(int nItemKind, int nValue);
-    int FindInventorySlotInBag(int nItemId);
     int CountGroupItems(int nGroup);
-    int CountBagItemsOfKind(int nItemKind);
     // The mark byte of the bag slot's icon (0..79), 0 when none.
     int GetInventorySlotMark(int nSlot);
     // The percentage skill cooldowns are shortened by (the cooldown code caps it).
     int GetCooldownReduction();
-    int SumBuffListAbility(int nAbility);
-    int SumSecondBuffListAbility(int nAbility);
     // The first non-zero icon (1 or 2) of the relic rows of that key, 0 when none.
     int GetReliqueIcon(int nKey, int nIcon);
     int FindPartyMemberIndex(int nCharacterId);
@@ -199,12 +196,6 @@ public:
     int StepAlongPath(DWORD dwTime, float x, float fHeight, float z);
 
     // ---- entering the world ----
-    // The quest-log and block-list files of the account (read when the world is entered).
-    void ReadQuestLog();
-    void ReadBlockList();
-    // Asks for the title points (0x30A5) for a class of the third tier; otherwise hides their
-    // panel 29621.
-    void RequestTitlePoints();
     // The points panel beside the character window (third tier only; 0 otherwise), an exchange
     // button 29623..29625 (1 when sent), and the points A, B and the total C.
     int ShowTitlePoints();
@@ -215,8 +206,6 @@ public:
     virtual void OnMessageBoxOk();
     // Writes the quest log when a refresh marked it due; 1 when written.
     virtual int SaveQuestLog();
-    // Writes the window positions to "UI\UIPos.bin".
-    void SaveWindowPositions();
     // Closes the premium-shop window and the embedded browser.
     virtual void ClosePremiumShop();
     // The hot-key dispatcher: matches the key with the current modifier against the hot-key
@@ -233,19 +222,10 @@ public:
     // Per-frame steps of the head-up display, the windows and the combat code.
     using JScene::UpdateMinimap;
     void UpdateMinimap(DWORD dwTime);
-    // The region window is laid out again after a region change.
-    void CheckRegionChange();
-    void UpdateZoneAmbience();
-    void UpdateDevirSpots();
-    void UpdateHudClock(DWORD dwTime);
-    void UpdateCasting(DWORD dwTime);
-    void ApplyDueActionResults(DWORD dwTime);
     // The hit-damage queue and the delayed action results: the action-result and cast handlers
     // spread a hit over the attacker's motion, and results the server delays wait in 32 slots.
     virtual int QueueHitDamage(JHuman* pAttacker, JHuman* pTarget, int nSkill, int nDamage, int nAmount2,
                                short sBonus2, BYTE byHitKind, int nUnused, BYTE byHitExtra);
-    // 1 when the result was queued, 0 when it must be applied now.
-    virtual int QueueActionResult(char* pMsg);
     // Applies an action result (0x1002) to its caster and targets; nDelayed 1 for a queued one.
     virtual void ApplyActionResult(char* pMsg, int nDelayed);
 
@@ -279,26 +259,9 @@ public:
     void ShowMoveMarker();
     // The effects of Devir spot 0..4 at its place; stopping them empties its handles.
     void StartDevirSpotEffects(int nSpot);
-    void StopDevirSpotEffects(int nSpot);
 
-    void UpdateHourlyNotice(DWORD dwTime);
-    void UpdateActionProgressBar(DWORD dwTime);
-    void UpdateWindowTimers(DWORD dwTime);
-    void UpdateRemainingTimes(DWORD dwTime);
-    void UpdatePeriodicRequest(DWORD dwTime);
-    void SendFacing(DWORD dwTime);
-    void UpdateAutoAttack(DWORD dwTime);
     virtual void UpdateMovement(DWORD dwTime, int nFlag);
-    int UpdateKeyboardSteering(DWORD dwTime);
     void UpdateFollowStep();
-    void UpdateCameraShake(DWORD dwTime);
-    void UpdateFocusTimer(DWORD dwTime);
-    void UpdateSelectionMarker();
-    void UpdateCountdownText(DWORD dwTime);
-    void UpdateUI(DWORD dwTime);
-    void ProcessMoveServer(DWORD dwTime);
-    void ResetFieldState();
-    void ResetTransactionState();
     void ShowHelpPage(int nPage);
     void RefreshPranHairList();
     virtual void MovePlayerTo(float x, float z, int nMoveKind);
@@ -318,10 +281,6 @@ public:
     float StepTowardFollowPoint(float x, float z, float fStep);
     // 1 when the own Pran's skill started its cooldown timer.
     int StartPranSkillCooldown(int nSkillId);
-    // Shows or hides a control of the cinematic view (missing ones are skipped).
-    void ShowCinemaControl(int nId, bool bShow);
-    // The camera turned to one speaker of a dialogue page; false when the page ends there.
-    bool FocusDialogueSpeaker(int nKind, int nFrame);
     virtual void UpdateHotKeySkillStates();
     // The party members in view are marked for the cut-scene or released.
     virtual void MarkPartyForCutScene();
@@ -339,8 +298,6 @@ public:
     // party members, event points, memo labels) and after the zone map of window 15665.
     virtual void DrawWorldMapMarkers();
     virtual void DrawZoneMapMarkers();
-
-    // ---- members shared by the layers ----
 
     // What the character container reads and asks of the world scene. Seams: the in-game
     // subsystems fill the values and give the operations their effect.
@@ -380,8 +337,7 @@ public:
     virtual void OnRequest13085Third() {}
 
     // ---- the in-game interface: construction, members and utilities ----
-    // The AB layer's share of the interface build; a button's selected or unselected look.
-    void InitUIAB();
+    // A button's selected or unselected look.
     void SetTabButtonLook(SButton* pButton, int bSelected);
     // The coloured line of dialogue step `nStep` with its placeholders filled in; empty when the
     // dialogue or step is out of range or has no text.
@@ -397,11 +353,7 @@ public:
     // Button 8243 is off in edition 7 on channels 10 to 14.
     static bool ChannelButtonAllowed();
     // Window services the construction calls (their windows' own code completes them).
-    void LoadDevirDesc();
     void SetAutoAttackButton(int bOn);
-    // 1 when "UI\BFCamPos.bin" was read.
-    int LoadBFCamPos();
-    void FillItemWindowSelectors();
     // The siege window's choices (each redraws the window), and its production panel refreshed from
     // the material query's answer.
     void SelectSiegeTab(int nButtonId);
@@ -409,7 +361,6 @@ public:
     void SelectSiegeEntry(int nButtonId);
     void SelectSiegeItem(int nButtonId);
     void RefreshSiegeProduction();
-    void OpenSiegeProductionPanel(int nMode);
     // Fills the main tooltip panel for a skill; the same skill as last time rebuilds nothing.
     virtual void ShowSkillRecordTooltip(int nSkillId);
 
@@ -433,7 +384,6 @@ public:
     // ---- buff records, hot-key slots, party table and titles from the server ----
     // Seam of the party rows: the party window gives it its effect.
     virtual void UpdatePartyMemberIcons(JHuman* /*pHuman*/);
-    // ---- the AB layer's interface: members bound by InitUIAB ----
 
     // The quest information list of the chosen quest: each target's name wrapped into rows of
     // `nWidth` bytes, the rows carrying the target's id; 0 when nothing could be listed.
@@ -451,7 +401,6 @@ public:
     // A click on the picture at (px, py) relative to it, while the pick box is checked: the map
     // goal becomes that world point and the goal panel opens; 0 outside the picture.
     int PickMapPoint(int px, int py);
-    // ---- the minimap cut, the region window's follow-up, map memos and the minimap marker ----
 
     // The construction's steps and the operations of the windows it runs. The loaders and
     // refreshers below are the windows' own, as are the three set-up routines of the last step.
@@ -462,7 +411,6 @@ public:
     int FillRegionList();
     void SelectTabOf4(int nTab);
     void BuildAuctionList();
-    void CloseAuctionFilterLists(int nButtonId);
     void RefreshSaleCategoryLists();
     void CloseSaleFilterLists(int nButtonId);
     // The mail list's current page in list 17303 with the count label 17310 and the page label 17308.
@@ -506,7 +454,6 @@ public:
     int CanStartSkill(int nSkillId);
     int IsOwnMotionReady(int nSkillId);
     int IsAttackPaceOver(DWORD dwNow);
-    int IsActionReady(DWORD dwNow, int nSkillId);
     // 1 when the talk request went out.
     int TalkToNpc(unsigned int nId);
     int UpdateAutoAction(DWORD dwNow);
@@ -517,21 +464,14 @@ public:
     // the populations; 0 with a notice when refused.
     int CheckChannelEntry(int nChannel);
 
-    void ApplyServerCooldowns();
-    void SyncPranSkillCooldowns();
     void StartPranInteraction();
     int BindMenuHotKeyControls();
-    void MarkMailRead(const char* pMail);
     // Hides every main-menu pop-up but `pKeep` (null hides all eight).
     void ShowOnePanel(SControl* pKeep);
     // 1 when window 17990 was shown and has been reset, else 0.
     int ResetRelicWindow17990();
 
-    void UpdateDurabilityWarning();
-    void RefreshMenuButtons();
     void WarnExpiringPageItems();
-    // The standings message (0x1021) before the handler stores it.
-    void AnnounceStandingChanges(const char* pMsg);
     void UpdateNationRaceWindow(DWORD dwNow);
 
     void RemoveMail(const char* pMail);
@@ -586,10 +526,7 @@ public:
     void SetPranTouchGauge(int nTenths);
     void SetPranProgressGauge(float fValue);
     void SetPranCaptionLines(int nKind);
-    // The touch game's step (17, the server's answer, is taken only at step 16); the per-frame
-    // driver, which reads the mouse and runs RunPranTouch; the camera kept on the Pran.
-    void SetPranInteractionStep(int nStep);
-    void UpdatePranTouch();
+    // The touch game's run, which the per-frame driver calls, and the camera kept on the Pran.
     void RunPranTouch(const PranTouchInput& in, float fDt);
     void FacePranCamera();
     // Caption panel placement: inside the rectangle with 30 % margins, 25 pixels lower; or scaled
@@ -609,18 +546,8 @@ public:
     // group): 0 (with notice 286) while the group runs or for a skill without a group, else the
     // group starts with the skill's shortened cooldown and the answer is 1.
     int StartSkillCooldown(int nSkillId);
-    // The object-state steps shared with the own state reset: the state byte, for the own
-    // character the state toggle, the seated flag, the name colours and the target frame, then the
-    // character's bar and name colours.
-    void ApplyObjectState(JHuman* pHuman, int nState);
-    // The own nation's marks and texts: the mark 8531 after the nation text 8562 (text 276 without a
-    // nation), the second mark 11038 and the labels 11028 and 15643 for nations 1 to 31.
-    void ShowOwnNationMarks(int nNation);
-    // Seams: the combat, Pran, item and window subsystems give them their effect. The caster's
-    // attached parts play a skill's motion; the result of an item a character used; the Pran's
-    // bars after its points changed; a pending item-processing result shown and its windows reset.
-    virtual void SetAttachedPartsMotion(JHuman* /*pHuman*/, int /*nMotion*/) {}
-    virtual void OnItemUseResult(JHuman* pHuman, int nValue);
+    // Seams: the Pran and window subsystems give them their effect. The Pran's bars after its
+    // points changed; a pending item-processing result shown and its windows reset.
     virtual void RefreshPranHpMp();
     virtual void ResetServiceWindow();
 
@@ -635,8 +562,6 @@ public:
     int IsSelfCastSkill(int nSkillId);
     void UsePranQuickSkill(int nSlot);
     void SendPranSpell(int nSkillId, int nTargetId, float x, float z);
-    // 0 while the Pran skill's slot cools down (or for no Pran skill), else starts it and answers 1.
-    int StartPranCooldown(int nSkillId);
     // Targeting.
     int TargetInFront(int nMode);
     void UpdateTargetBuffIcons(JHuman* pHuman);
@@ -658,16 +583,10 @@ public:
     void ShowRevivePrompt();
     // The cast timer, the fire requests and the basic attack.
     void UseSkillOnTarget(int nTargetId);
-    void SendSkillFire(int nSkillId, int nTargetId, float x, float z, int bStopCast);
-    void SendPranFire(int nSkillId, int nTargetId, float x, float z);
-    // The step point toward the move goal by the walking or running step length.
-    void ComputeAttackStep();
     // Camera focus, the attack combo and the experience texts.
     void FocusSelf();
     int NextAttackMotion();
     virtual int FormatExpText();
-    // The head-up clock of the mount skills.
-    void UpdateMountSkillCooldowns(DWORD dwTime);
 
     // ---- own movement, the move guard and action results ----
     // Stops the own character at its deck position on the vehicle it stands on.
@@ -679,9 +598,6 @@ public:
     JHuman* SetWeaponMotion(JHuman* pHuman, int nMotion);
     // The dungeon entry window hidden with its close notice (kind 11); 1.
     virtual int CloseDungeonEntryWindow();
-    // The dungeon entry window filled from the server's offer (0x1019); the dungeon it names is
-    // m_nTabGroup and the difficulty chosen m_nTabOf4.
-    virtual void ShowDungeonEntry(const char* pMsg);
     // The damage and kill lines of a hit in the system list. Seam: the combat lines' work gives it
     // its effect.
     virtual void AddCombatLines(JHuman* pAttacker, JHuman* pTarget, int nAmount);
@@ -728,7 +644,6 @@ public:
     // What the closers share: the processing state emptied, the highlighted items and bag marks
     // cleared, the topmost request box closed, and a window by its newer or older layout id.
     void ResetProcessState();
-    void ClearHighlights();
     void CloseTopmostRequest();
     SControl* NewerOrOlder(int nNewerId, int nOlderId);
 
@@ -737,7 +652,6 @@ public:
     void CloseItemProcessSubWindow(int nMode);
     // Result 1: the server's bag record for that slot arrived; 0: the close-all.
     void CloseItemTypeChangeWindow(int nResult, int nBagSlot = -1);
-    void ResetItemTypeChangeWindow();
     void ClearSaleRegistration();
     void OpenItemWorkWindow(int nKind, int nBagSlot);
     void OpenWindow26113(int nWorkType, int nBagRow);
@@ -748,7 +662,6 @@ public:
     void OnMailboxTabs(int nTabId);
     void OnWindow28704Button(int nButton);
     void RefreshPartyList();
-    void RefreshGuildInfo();
     // The party window rebuilt from the four groups; leaving the party (0x3024 with the own id);
     // the party-matching room forgotten and its windows hidden.
     void RefreshPartyWindow();
@@ -762,10 +675,7 @@ public:
     // The guild window: the notice texts, the rights toggles of the selected rights tab (0..3),
     // the alliance buttons, the goods the guild storage refuses; the service lock (1: the guild
     // and territory windows are refused) and the alliance position the pop-up was opened on.
-    void RefreshGuildNotice();
-    void RefreshGuildRightToggles();
     void RefreshAllianceButtons();
-    int IsItemExcludedFromGuildStorage(int nItemId);
     void OpenTypedConfirmation(int nMode, int nValue);
     int ToggleWindow16641();
     int TogglePremiumShop();
@@ -777,48 +687,22 @@ public:
     // Answers the slot-selection window (17834 declines it with 0x3055).
     void SendSlotSelection(int nButtonId);
 
-    // The item processing window's level reduction of the bag slot already chosen; the recipe
-    // window's material page (0, 1) and page count (1, 2).
-    void PlaceLevelReduceFocusedItem();
-    bool PersonalShopPlaceRule();
-
     // ---- logout and server move ----
     // Closes the timed notice window 19472, telling the server unless channel 15 is involved.
     void SendScenePacket12296();
     // Sends the fishing answer 0x3063.
     void SendRequest3063(int nValue);
-    // The login of a server move, sent on the new connection.
-    void SendMoveServerLogin();
-    // The machines' steps: false when the exit countdown ended the frame's work.
-    bool StepExitCountdown(DWORD dwTime);
     // ---- service windows, NPC talk and dialogue, server moves ----
     // A fishing attempt or pending fishing prompt answered with -1 (the exit and the server move).
     void EndFishingAttempt(DWORD dwTime);
-    void StepServerMove(DWORD dwTime);
-    void SendBuffCancellation();
-    // Back to the login scene (the scene is retired: nothing may touch it afterwards); the failed
-    // move also leaves the login scene its message.
-    void LeaveToLogin();
-    void FailServerMove();
-
-    // ---- What the spawn and removal of characters keep and ask ----
 
     // Seams of the hot-key bars, the Pran windows, the party rows, the camera, the character window
     // and the effects: the in-game windows and the combat subsystem give them their effect.
     virtual void RefreshHotKeyBars(int /*nIndex*/);
-    virtual void RefreshAllHotKeys(int /*nMode*/);
     virtual void SetPranPortraitImages(int /*nImage*/, int /*nItemId*/, int /*nValue*/);
-    virtual void RefreshPartyRowColours();
-    virtual void ShowMountInfo(int /*nIndex*/);
     virtual void UpdateStatDetailText();
-    virtual void PlayIntroCamera();
     virtual void FocusCameraOnEntity(JHuman* /*pHuman*/);
     virtual void SetCameraFocusEntity(JHuman* /*pHuman*/);
-    // The texts that depend on the game time, after the clock was set by the first own spawn
-    // (empty, like the vehicle offsets below, until the camera modes are built).
-    virtual void RefreshTimeTexts();
-    // The vehicle's current displacement and travel offset (x, z each).
-    virtual void GetVehicleOffsets(const JVehicle* /*pVehicle*/, float* pDisplacement, float* pTravel);
 
     // ---- keyboard, mouse and command input, control-event routing, keyboard steering ----
     // 1 when world input (steering, world clicks) must be ignored now.
@@ -829,133 +713,46 @@ public:
     // answer 1 when they acted.
     // windows and commands
     virtual int OnEnterKey();
-    virtual int OnChatChannelKey();
-    virtual int DispatchEventEarly(int nControlId);
-    // The chat input's line (or the text given) as chat, a command or nothing.
-    virtual int SendChat(const char* szText);
-    virtual int ParseChatPrefix();
     virtual int ShowWindowA();
-    virtual int OnSellAmountEntered();
-    virtual int OnMainMenu(int nControlId, int nEventCode);
-    virtual int OnMessageBoxCancel();
-    virtual int OnMessageBoxThirdButton();
-    virtual int OnAmountDialogOk();
     virtual int ToggleInventoryWindow();
     virtual int ToggleCharacterWindow();
     virtual int ToggleSkillWindow();
     virtual int TogglePranWindow();
-    virtual int ToggleChannelList(int nValue);
     virtual int OnInventorySlotClick(int nSlot, int nEventCode);
-    virtual int SelectPageOf4B(int nPage);
     // A bag page whose page item is missing was chosen. Seam: the bag gives it its effect.
     virtual void OnLockedBagPage(int /*nPage*/) {}
-    virtual int OnShopBuyButton(int nControlId);
-    virtual int AskUseItemOnStoredPran(int nControlId);
-    // The premium storage grids: a cell of the shop's grid (17442) and of the gift panel's (17492).
-    virtual int AskPremiumStorageItem(int nCell);
-    virtual int AskPremiumGift(int nCell);
     virtual int TogglePranPanel15185();
     virtual int OnPranBagSlotClick(int nGrid, int nSlot);
-    virtual int SelectPageOf2(int nPage);
     virtual int OnPranSkillListClick(int nControlId, int nEventCode);
     virtual int OnTradeSlotClick(int nSlot);
     virtual int OnStoredPranSlotClick(int nGrid);
-    virtual int AskRenameStoredPran(int nControlId);
-    virtual int ShowNotSupportedYet(int nControlId);
-    virtual int CloseItemPopup();
     virtual int OnBankSlotClick(int nGrid, int nSlot);
-    virtual int SelectPageOf4A(int nPage);
-    virtual int SelectTabOf9(int nTab);
     virtual int OnSkillListClick(int nGrid, int nSlot);
-    virtual int SelectTabOf8(int nTab);
-    virtual int ShowMoneyConfirm();
-    virtual int StepMinimapZoom(int nControlId);
-    virtual int ToggleQuestInfoFromMap();
-    // Empty until the camera modes are built.
-    virtual int OnControl11789();
-    virtual int ToggleWindow11790();
     // A request came while pop-ups are off: button 11790 blinks until it toggles the request window.
     void MarkRequestWaiting();
-    virtual int SelectPageOf3(int nControlId);
-    virtual int SetMinimapScale(int nControlId);
-    virtual int UseActionButton(int nButton);
-    virtual int ToggleChatFilter(int nFilter);
-    virtual int OpenChatModeMenu();
     virtual int SetChatMode(int nMode);
-    virtual int StepWindowSize(int nStep);
-    virtual int StepChatLines(int nControlId);
-    virtual int StepPanelSize(int nControlId);
-    virtual int ShowCountText();
-    virtual int TalkToOwnPran();
     virtual int OnQuickBarSlotClick(int nSlot);
     // combat, skills and movement
     virtual int MarkPartyTarget(int nMark);
     virtual int ActivateQuickSlot(int nSlot);
-    virtual int OnWorldClick(int nKeyState, int x, int y);
     virtual int HandleWorldClick(int nKeyState, int x, int y, int nFlag);
-    virtual int OnLButtonUp(int nKeyState, int x, int y);
-    virtual int OnRButtonDown(int nKeyState, int x, int y);
-    virtual int OnRButtonUp(int nKeyState, int x, int y);
-    virtual int OnMouseMoveHover(int nKeyState, int x, int y);
     // items and trade
     virtual int ToggleHelpTopicsWindow();
-    virtual int ClickPranEquipmentPlace(int nPlace);
     // quests, social and guild
     virtual int ToggleTerritoryWindow();
-    virtual int ToggleOptionsWindow();
     virtual int ToggleFriendWindow();
     virtual int ToggleGuildWindow();
     virtual int ToggleQuestWindow();
     virtual int ToggleMapWindow();
     virtual int RunPlayerMenuOption(int nControlId);
-    virtual int CloseLeaveMenu();
-    virtual int AskBackToCharacterSelect();
-    virtual int AskBackToServerSelect();
-    virtual int AskQuitGame();
-    virtual int OnEquipmentSlot(int nPlace);
-    virtual int OnNpcChoice(int nControlId);
     // The talk window's skip (12055) and next (12056) buttons, also Space while a talk runs.
     virtual int OnNpcTalkButton(int nControlId);
-    virtual int OnQuestListClick(int nList, int nRow, int bAllowToggle);
-    virtual int OnQuestAbandonButton();
-    virtual int ShowQuestRewardChoice();
-    virtual int SelectQuestTab(int nTab);
-    virtual int OnRewardChoiceIcon(int nColumn);
-    virtual int ShowQuestOnMap(int x, int z);
-    virtual int OnNumberButton(int nControlId);
     int EnterNumberDigit(int nDigit);
     virtual int RefreshNumberDigits();
     virtual int CloseNumberWindow();
-    virtual int RequestToggleCharacterState(int nState, int nFlag);
     // The community window's controls, each to its handler.
-    virtual int ToggleGuildInfoPage();
-    virtual int ToggleGuildRightsEditor();
-    virtual int OnGuildMemberRow(int nRow);
-    virtual int OnAlliancePosition(int nPosition, int nEventCode);
-    virtual int OpenAllianceAnswer();
-    virtual int ShowAllianceNotice();
-    virtual int TransferAllianceLead();
-    virtual int AskExpelAlly();
     virtual int AskLeaveAlliance();
-    // The guild page's own leave button: the same steps as the alliance pop-up's.
-    virtual int AskLeaveAllianceFromGuildPage();
-    virtual int AskAnswerGuildRequest();
-    virtual int WhisperGuildMember();
-    virtual int AskExpelGuildMember();
-    virtual int AskLeaveGuild();
-    virtual int ShowGuildRankChoices();
-    virtual int AskHandOverGuild();
-    virtual int OpenGuildHomepage();
-    virtual int EditGuildHomepage();
-    virtual int EditGuildNotice(int nControlId);
-    virtual int OnGuildStorageSlot(int nSlot);
-    virtual int AnswerAllianceRequest(int nControlId);
-    virtual int AskSetGuildRank(int nRank);
     virtual int SelectGuildRightsTab(int nTab);
-    virtual int AskClearGuildRights();
-    virtual int ToggleGuildRight(int nRight);
-    virtual int AskSaveGuildRights();
-    virtual int OnTypedConfirmationOk();
 
     // ---- control-event stages ----
     // The later stages of the control events: each takes the pairs of its table and hands every
@@ -1245,10 +1042,6 @@ public:
     void ApplyPuzzleCouponAndPieces(const char* pMsg);
     void ApplyPuzzleCouponCount(const char* pMsg);
     void UpdatePuzzleCouponReady();
-    void LayoutPuzzleTree();
-    void ShowPuzzleTreeRows();
-    void LayoutPuzzleBoard();
-    void UpdatePuzzleVisibility();
     virtual int AskRepairList();
     virtual int OnFriendButton14145();
     virtual int OnFriendListButton(int nIndex);
@@ -1258,16 +1051,10 @@ public:
     virtual int RefreshTitleList(int nTab, int nPage, int bForce);
     virtual int TogglePartyWindow();
 
-    // The item tooltip of an item id (1..25999) at the cursor.
-    void ShowItemIdTooltipAtCursor(int nItemId);
-
     // ---- the B layer: interface, timers, fishing and control events ----
     static_assert(sizeof(EventGroundMarker) == 12);
-    // Steps of the interface step: the service windows closed after a stage result, the server's
-    // event scene played on, and the status panel's countdown.
-    void CloseWindowsAfterStage();
+    // A step of the interface step: the server's event scene played on.
     void UpdateEventScene(DWORD dwTime);
-    void UpdateStatusCountdown(DWORD dwTime);
 
     // What the interface step and the B layer's events and timers ask of the windows, the items,
     // the combat and the social code. Virtual, so that the tests can watch them.
@@ -1278,9 +1065,6 @@ public:
     virtual void UpdatePendingBuffCancel(DWORD dwTime);
     // The zone-entry notices while a zone change is pending.
     virtual void CheckZoneEntry();
-    // The Esc chain's last step: closes the first open window of its list or opens the system
-    // menu; 1 when it did.
-    virtual int OnEscape();
     // The B layer's part of the scene message box's OK, for the purposes the OK does not handle
     // itself; 1 when it acted (nothing below the B layer).
     virtual int OnMessageBoxOkStep() { return 0; }
@@ -1310,7 +1094,6 @@ public:
     virtual void KeepPrisonReward();
     virtual void StartPrisonDraw();
     void ShowPrisonDrawResult();
-    int PrisonReelLength() const;
     void FillPrisonReel();
     // The hot-key bars rebuilt from the battle set, and the Pran window's parts refreshed.
     virtual void RefreshBattleHotKeyBars(int nIndex);
@@ -1318,8 +1101,6 @@ public:
     // The status parts of the Pran window; the level shown last (-1 none yet) and the window's
     // page.
     void RefreshPranLevel();
-    void RefreshPranStatus();
-    void RefreshPranGauges();
     virtual void RefreshPranEquipment();
     virtual void RefreshPranBag();
     virtual void RefreshPranQuickBar();
@@ -1331,10 +1112,6 @@ public:
     void ApplyInterfaceScale(float fScale);
     // Scales and places window 8577 by the interface scale. Seam: the window's own code lays it out.
     virtual void LayoutWindow8577() {}
-    // The options window's two slider numbers, and "config.txt" written from the options (a file
-    // that cannot be written leaves the old one as it was).
-    void RefreshVolumeTexts();
-    void WriteConfigFile();
     // The system list laid out for a size step (clamped to 0..12; the chat list's is
     // SetChatListSize), the minimap window for the current scale, and the two zone notices (texts
     // 2268 and 2267) in the notice panel and the system list.
@@ -1358,9 +1135,6 @@ public:
     virtual void RefreshWindow9217Money();
     virtual void ShowDevirDescPage(int nPage, int nText);
     virtual void RefreshCharacterStats();
-    // The item the pending item prompt waits for arrived; bPlaced: the prompt's control is also
-    // placed under the notice panel. Empty until the item prompt is built.
-    virtual void OfferItemToPrompt(int nItemId, int bPlaced);
     // items and trade
     virtual void RefreshEquipmentSlots();
     // The bag's pages, extension slots and counter rebuilt whole; the bars' item counts of the first
@@ -1370,14 +1144,10 @@ public:
     virtual void ResetInventoryIconStates();
     virtual void RefreshItemWindowCounters();
     virtual void RefreshItemWindow13201();
-    // Entry 0..23 of the premium shop list; -1 all.
-    // Storage slot 0..23 redrawn in both storage grids; any other value redraws every slot.
-    virtual void RefreshPremiumStorage(int nSlot);
     // combat, skills and Pran (the battle hot-key bars and the Pran window's refreshes are the B
     // layer's, above)
     virtual void RefreshPranSlotsWindow();
     virtual void RefreshSkillList(int nPage);
-    virtual void RefreshSkillTrainerList();
     // quests, social and guild: slot 0..49 of the guild storage view.
     virtual void RefreshGuildStorageSlot(int nSlot);
     // ---- chat lines, friends and chat rooms ----
@@ -1394,12 +1164,10 @@ public:
     // bClose 1 closes the input box.
     virtual int BuildChatPrefix(const char* szText, int bClose);
     virtual int TogglePartyMatchWindow();
-    virtual int OpenWindow8449();
     virtual int OnControl16148();
     virtual int OpenWorldMapFromMenu();
     // (x, y) in the world map picture's own pixels.
     virtual void OnWorldMapMouseMove(int x, int y);
-    virtual int OnShopSlotClick(int nSlot);
     virtual void AskSellPrice(int nBagSlot);
     // Links the item of the container slot into chat with the chat input's text.
     virtual void SendItemChat(int nContainer, int nSlot);
@@ -1420,8 +1188,6 @@ public:
     void OpenAmountDialog(int nPurpose, int nCaption1, int nCaption2, int nDigits, int nMaximum);
     // Closes it after success: hidden, purpose and arguments 0, the focus released.
     void CloseAmountDialog();
-    // A refused entry: the notice stays and the input is prepared again.
-    void RetryAmountDialog(const char* szNotice, int nDigits, int nMaximum);
     // Operations the purposes run whose subsystems are built elsewhere (do nothing until then).
     virtual void ShowQuestPreviewPanel(int bShow);
     // ---- item use ----
@@ -1457,8 +1223,6 @@ public:
     virtual int AddItemToSaleList(int nBagSlot);
     // The amount dialog's answer for a sale list entry: a price 1..100,000,000 fills it.
     void FillSaleListEntry(int nEntry, int nBagSlot, int64_t llPrice);
-    // The repair window's totals: its grid and cost text from the repair list.
-    int RefreshRepairCost();
     // The repair list emptied, and the message box hidden when it shows that purpose (-1 any).
     void ClearRepairList();
     void HideConfirmPanel(int nPurpose);
@@ -1506,18 +1270,7 @@ public:
     int ToggleWindow9809();
     int ShowMenuMessage4132();
     void CancelHotKeySettings();
-    // The auction window the server opens: shown with its list rebuilt, as the active window.
-    void OpenAuctionWindow();
     // ---- per-frame head-up display, timed actions, window timers and crafting checks ----
-    // Aims the area skill of hot-key slot `nSlot` at the point under the cursor (groundY is kept
-    // for the callers' form; the point is picked).
-    void UpdateAreaTargetMarker(float fGroundY, int nSlot);
-    // The catalogue builders of the three tabs.
-    void BuildCraftCatalogueA();
-    void BuildCraftCatalogueB();
-    void BuildCraftCatalogueC();
-    // The refine reels' end: the result's sound, notice and the window's slots and texts.
-    void FinishRefineReels();
     // What the periodic jobs and countdowns end in. Seams: the item roulette, the board window,
     // quest, navigation and guild windows give them their effect. The auction's claim of its
     // expired entries (0x2449 each) is built.
@@ -1535,11 +1288,8 @@ public:
     // in the result grid when asked. Seam: the item grids give it its effect.
     virtual void ShowReelSlots(int /*bWithResult*/) {}
     // ---- quest progress, results, prompts and small messages ----
-    void StartReels(int nWindow, const char* pMsg, int32_t nOutcome);
     // Result kind 2 of the general result: the pending item request completed.
     virtual void OnItemRequestResult(char* pMsg);
-    // Seam of the server-controlled panel.
-    virtual void ShowServerPanel(int /*bShow*/) {}
     // The event schedule asked of the server (0x3C79, header only).
     void RequestEventSchedule();
     // ---- bag, storage and offer grids, item moves between windows, small requests ----
@@ -1566,38 +1316,23 @@ public:
     // nothing.
     void SendSelectedEntry(int nRow, int bSecondHalf);
     void SendRequest2026();
-    // The mail view's message: the mail it names leaves the list.
-    void ForwardPacket(const char* pMsg);
     void SelectPartyMemberTarget(int nGroup, int nRow);
 
     // ---- item-work results, boards, small stores, sale list, auction and mail ----
-    // The sale page's 40 rows (list 19017) and the own sale list 19048, redrawn from the shop
-    // records of the scene manager.
-    void FillSaleRows();
+    // The own sale list 19048, redrawn from the shop records of the scene manager.
     void RefreshOwnSaleList();
-    // The mail reading view shows the mail record of a view message (from its +32).
-    virtual void ShowMailContents(const char* pRecord);
-    // Window 28673's work reset by type (1 and 2 empty it, others use up one stone and one
-    // material), window 29024's reset, and (a seam) its six slots reloaded from the bag while its
-    // work item lasts.
-    virtual void ResetOverCoreWindow(int nType);
+    // Window 29024's reset.
     virtual void ResetWindow29024();
-    virtual void ReloadItemWindow29024() {}
     // ---- the item-slot windows filled from the bag and the combination windows ----
     // The openers: 27008 (class 729), 20784 (class 243), 28673, 28999 and 29024 (the server's window
     // kinds 38, 40, 42) and the combination windows in mode 0 (prepare), 1 (result) or 2 (confirm).
     void OpenConvertCoreWindow(int nItemId, int nSlot);
     void OpenGradeChangeWindow(int nItemId, int nSlot);
-    void OpenOverCoreWindow();
-    void OpenWindow28999();
-    void OpenWindow29024();
     void OpenCombineWindow5(int nMode);
     void OpenCombineWindow10(int nMode);
     // The item classes the combination windows refuse.
     static bool CanDropOnCombine5(int nClass);
     static bool CanDropOnCombine10(int nClass);
-    // The colours of a text control as enabled or disabled.
-    void SetControlEnabledLook(SControl* pControl, int bEnabled);
     // The puzzle board (the full scene's).
     virtual void OpenPuzzleBoard(int /*nSlot*/, int /*nFlag*/) {}
     // The relic data (0x1857, 0x3C83), the materials' text and three values; seams of the relic and
@@ -1605,27 +1340,11 @@ public:
     // Five pages of five 28-byte relic rows; the relic list's rows point into it.
     alignas(4) uint8_t m_RelicData[700] = {};
     virtual void RefreshRelicList();
-    virtual void RefreshRelicMaterials();
-    // The caption and two buttons of relic row nRow (0..4) of the page shown.
-    void RefreshRelicRowButtons(int nRow);
     virtual void RefreshSlotList25(int nMode);
     // A bag slot (0..79) that takes nCount of the item, 80 when none does.
     int FindBagSlotFor(int nItemId, int nCount);
     // 1 when the value is one of the character's eleven title list bytes.
     int IsInCharacterList11(int nValue);
-    // The puzzle board's answer (0x108F) on its window: 0 hides the window, 1 shows the result
-    // texts, the prize on the lit cell and the bonus on the marked cell.
-    virtual void ShowRouletteBoard(int bShown);
-    void ShufflePuzzle();
-    // Seams of the windows the small messages refresh: the Pran stage view, the zone caption, the
-    // premium shop list and the auction search row of an entry.
-    virtual void RefreshPranStageView() {}
-    virtual void ChooseZoneCaption() {}
-    // The stamp window's two counter texts from the values above.
-    virtual void RefreshStampWindow();
-    // Seam of the guild member table: the byte at that offset of the first record of the member id
-    // (above 0), and its row of list 10777 redrawn; nothing for an id not in the table.
-    virtual void SetGuildMemberByte(int /*nMemberId*/, int /*nOffset*/, uint8_t /*byValue*/) {}
     // A line cut into two rows of the system list, at a blank near its middle (the middle itself
     // without one), never inside a double-byte character; the count of rows (2).
     static int SplitTextTwoLines(const char* szText, char* szFirst, size_t nFirst, char* szSecond,
@@ -1639,10 +1358,7 @@ public:
     void OpenItemWorkWindowKind(int nKind);
     void OpenItemWorkWindowKindB(int nKind);
     void OpenItemWorkWindow26113(int nKind);
-    // The item-processing window 13057: mode 0 opens it as mode 11, 1 as mode 12.
-    int OpenProcessingWindow(int nMode);
     int SetProcessingMode12();
-    int OpenWorkWindow21841();
     // The recipe window 13201 for the recipe item in that bag slot.
     int OpenRecipeWindow(int nBagSlot);
     // 1 when the own group's other members were listed in window 18192.
@@ -1652,8 +1368,6 @@ public:
     // The position windows 28855 and 17921 for the item in the scene's used bag slot; 1 when shown.
     int OpenBattlePositionList();
     int OpenStartPositionList();
-    // The item-use request 0x301D with a choice; the time becomes the last item-use time.
-    void SendItemUseChoice(int nBagSlot, int nChoice);
     // The processing window's refreshes by mode (option transfer, reinforce, level reduction,
     // joining: the amount window's reset).
     virtual void RefreshItemProcessWindow();
@@ -1665,15 +1379,11 @@ public:
     // effect. The special skill window's slot view and its order; the guild window's member list
     // and count, territory page, notice lines and storage funds; the territory upgrade table and
     // the nation rank title; the Devir status icons and texts.
-    virtual void RefreshSpecialBuffSlots();
-    virtual void SortSpecialSlots();
     virtual void RefreshGuildMemberCount();
     virtual void RefreshTerritoryWindow();
-    virtual void SetGuildNoticeText(const char* szText);
     virtual void RefreshGuildFunds();
     virtual void RefreshTerritoryUpgradeTable();
     virtual void RefreshNationRankTitle() {}
-    virtual void RefreshDevirStatus() {}
     // A row of the guild window's log list.
     virtual void AddGuildLogRow(const char* /*szRow*/) {}
     // ---- hot-key dispatch, quick-slot bars, skill windows, quick potions and option defaults ----
@@ -1690,18 +1400,12 @@ public:
     int UsePotionC(int nItemId);
     // Opens the key-settings window on the page last shown with a fresh working copy; 1.
     int OpenHotKeySettings();
-    // The mail composer's text post and the item processing window's confirmed option change.
-    virtual void SendTextPost();
+    // The item processing window's confirmed option change.
     void ConfirmOptionChange();
-    // The quick slots' steps: the cells of one slot (0..31) or of all (negative) rebuilt from the
-    // normal or the battle words (0 when a one-slot rebuild found nothing to show); the item-use
-    // guards shared with the item-by-id slots; the item-lock refusal; and the uses by kind.
-    int RebuildQuickSlotCells(int nSlot, bool bBattle);
+    // The item-use guards the quick slots share with the item-by-id slots, and the item-lock
+    // refusal.
     bool PassesItemUseGuards();
     bool ItemLockRefuses();
-    void UseQuickSlotBagItem(int nId);
-    void PlayQuickSlotEmotion(int nIndex);
-    void UseQuickSlotSkill(int nSlot, int nSkillId);
     // Seams the hot keys call, for the windows that own them: the yes/no prompt's acceptance,
     // selecting party row 0..4 as the target and asking the server for the target's target.
     virtual void AcceptYesNoPrompt() {}
@@ -1710,16 +1414,10 @@ public:
     // ---- character flag bits and observer mode ----
     // The siege window (the colour window's texts) from the stored status record.
     virtual void RefreshSiegeWindow();
-    // The nation war window from the stored standings (m_Standings).
-    virtual void UpdateNationInfoText();
-    // The alliance panel's buttons from the alliance record and the own guild rank.
-    virtual void UpdateSummaryTexts();
     // List 18826 rebuilt from the block entries; 1.
     virtual int RebuildBlockList();
     // The item icon panel 18304 laid out from its ids (m_BuffIconSkills) and rank.
     virtual void LayoutBuffIcons();
     // The tooltip of skill icon panel 10576 under the screen point.
     virtual void OnSkillIconPanelHover(int x, int y);
-    // Above 0 enters the observer mode with that value, 0 or less leaves it (answering 1).
-    virtual int SetObserverMode(int nValue);
 };

@@ -30,6 +30,10 @@
 #include "ui/stext.h"
 #include "world/jhuman.h"
 
+namespace {
+int IsActionReady(JFieldSceneAB& scene, DWORD dwNow, int nSkillId);
+}  // namespace
+
 using namespace field_rules;
 
 uint8_t g_bTeamBattleEdition = 0;
@@ -267,7 +271,7 @@ int JFieldSceneAB::CanStartSkill(int nSkillId) {
         if (m_nLastAutoSkill != 0 && (redCase || (m_nCastingSkill != 0 && m_bFaceTarget != 0))) return 0;
         if (familyBasic && (redCase || (IsAttackMotion(*own) && m_bAutoAttackOn == 0))) return 0;
     }
-    if (!IsActionReady(now, nSkillId)) return 0;
+    if (!IsActionReady(*this, now, nSkillId)) return 0;
     if (target != nullptr && target->m_byAllegiance != own->m_byAllegiance && own->m_byAllegiance != 0 &&
         m_bGuildWar != 0 &&
         !(skill.IsAttack() &&
@@ -323,17 +327,21 @@ int JFieldSceneAB::CanStartSkill(int nSkillId) {
     return 1;
 }
 
-int JFieldSceneAB::IsActionReady(DWORD dwNow, int nSkillId) {
-    JHuman* own = m_pMyHuman;
+namespace {
+
+int IsActionReady(JFieldSceneAB& scene, DWORD dwNow, int nSkillId) {
+    JHuman* own = scene.m_pMyHuman;
     if (own == nullptr) return 0;
-    const bool familyBasic = nSkillId == OwnFamily() * kSkillsPerFamily + 1;
-    if (!familyBasic && m_nLastAutoSkill == 0 &&
-        ((own->IsActionMotion() && m_dwRingColor == kRingRed) || m_bFaceTarget != 0)) {
+    const bool familyBasic = nSkillId == scene.OwnFamily() * kSkillsPerFamily + 1;
+    if (!familyBasic && scene.m_nLastAutoSkill == 0 &&
+        ((own->IsActionMotion() && scene.m_dwRingColor == kRingRed) || scene.m_bFaceTarget != 0)) {
         const DWORD start = own->m_pAnimation != nullptr ? own->m_pAnimation->dwStartTime : 0;
         return TimeBefore(dwNow, start + MotionLengthMs(*own) + 100) ? 0 : 1;
     }
-    return IsAttackPaceOver(dwNow);
+    return scene.IsAttackPaceOver(dwNow);
 }
+
+}  // namespace
 
 int JFieldSceneAB::IsAttackPaceOver(DWORD dwNow) {
     if (m_pMyHuman == nullptr) return 0;
@@ -347,7 +355,7 @@ int JFieldSceneAB::IsOwnMotionReady(int nSkillId) {
     JHuman* own = m_pMyHuman;
     if (own == nullptr || own->ReadyModel() == nullptr) return 1;
     const DWORD now = GameTime();
-    if (!IsActionReady(now, nSkillId)) return 0;
+    if (!IsActionReady(*this, now, nSkillId)) return 0;
     const int motion = own->m_nMotion;
     if (motion >= 26 && motion <= 29) return CurrentFrame(*own, now) >= FrameCount(*own) - 1 ? 1 : 0;
     if (motion >= 21 && motion <= 24) {

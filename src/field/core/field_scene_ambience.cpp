@@ -26,6 +26,10 @@
 #include "world/jskin_mesh.h"
 
 namespace {
+void StopDevirSpotEffects(JFieldSceneAB& scene, int nSpot);
+}  // namespace
+
+namespace {
 
 // The zone load whose state keeps the weather and the sound as they are.
 constexpr uint8_t kZoneLoadKeepsAmbience = 33;
@@ -69,7 +73,7 @@ int EdgeVolume(float fEffectVolume, float d) {
 
 }  // namespace
 
-void JFieldSceneAB::UpdateZoneAmbience() {
+void JFieldSceneB::UpdateZoneAmbience() {
     const JGround* tile = m_pCurrentGround;
     if (m_nLoadRequest.load() != 0 || m_pMyHuman == nullptr || m_bShiftingWindow == 1 ||
         m_byZoneLoadState.load() == kZoneLoadKeepsAmbience || tile == nullptr)
@@ -116,7 +120,7 @@ void JFieldSceneAB::UpdateZoneAmbience() {
     }
 }
 
-void JFieldSceneAB::UpdateDevirSpots() {
+void JFieldSceneB::UpdateDevirSpots() {
     if (m_pMyHuman == nullptr) return;
     for (int i = 0; i < kDevirSpotCount; ++i) {
         if (m_nDevirSpotState[i] != 1) continue;
@@ -126,7 +130,7 @@ void JFieldSceneAB::UpdateDevirSpots() {
         if (d < kDevirSpotRangeSq && m_DevirSpotEffects[i][0] == -1) {
             StartDevirSpotEffects(i);
         } else if (!(d < kDevirSpotRangeSq) && m_DevirSpotEffects[i][0] >= 0) {
-            StopDevirSpotEffects(i);
+            StopDevirSpotEffects(*this, i);
         }
     }
 }
@@ -162,14 +166,18 @@ void JFieldSceneAB::StartDevirSpotEffects(int nSpot) {
     }
 }
 
-void JFieldSceneAB::StopDevirSpotEffects(int nSpot) {
+namespace {
+
+void StopDevirSpotEffects(JFieldSceneAB& scene, int nSpot) {
     if (!ValidSpot(nSpot)) return;
-    for (int32_t& handle : m_DevirSpotEffects[nSpot]) {
+    for (int32_t& handle : scene.m_DevirSpotEffects[nSpot]) {
         if (handle < 0) continue;
         if (g_pEffectManager != nullptr) EffectManager::StopEffect(g_pEffectManager->GetEffect(handle));
         handle = -1;
     }
 }
+
+}  // namespace
 
 void JFieldScene::OnPacketAreaEffectSwitch(char* pMsg) {
     MSG_AreaEffectSwitch msg;
@@ -180,7 +188,7 @@ void JFieldScene::OnPacketAreaEffectSwitch(char* pMsg) {
     }
     if (!ValidSpot(msg.nSpot)) return;
     m_nDevirSpotState[msg.nSpot] = msg.nState;
-    if (msg.nState != 1 && m_DevirSpotEffects[msg.nSpot][0] >= 0) StopDevirSpotEffects(msg.nSpot);
+    if (msg.nState != 1 && m_DevirSpotEffects[msg.nSpot][0] >= 0) StopDevirSpotEffects(*this, msg.nSpot);
 }
 
 void field_effects::EndCloseUpLooks(JFieldSceneAB& scene, JCamera* pCamera, bool bOnPran) {

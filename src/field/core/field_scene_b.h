@@ -23,6 +23,9 @@ public:
     // ---- in-game message dispatch ----
     // The event panel link, asked after the scene base did not take a message.
     int OnPacketDefault(int nType, char* pMsg);
+    // The links given the message's catalogue row, as the top of the chain looked it up.
+    int OnPacket(int nType, char* pMsg, const IncomingMessageRow* pRow);
+    int OnPacketDefault(int nType, char* pMsg, const IncomingMessageRow* pRow);
 
     // ---- message handlers of this layer, by area ----
     // The dispatch chain calls them with the received message (a zeroed 20000-byte copy, header
@@ -251,4 +254,280 @@ public:
     virtual void OnOptionChangeResultF(char* pMsg);
     virtual void OnOptionChangeResultG(char* pMsg);
     virtual void OnOptionChangeResultH(char* pMsg);
+
+    // ---- in-game message dispatch ----
+    // Sends the 12-byte ping 0x3CBE and keeps its send time, which the reply measures.
+    void SendPing();
+
+    // ---- data files of the scene ----
+    void LoadActionText();
+
+    // ---- queries and movement steps ----
+    int FindInventorySlotInBag(int nItemId);
+    int CountBagItemsOfKind(int nItemKind);
+
+    // ---- entering the world ----
+    // The quest-log and block-list files of the account (read when the world is entered).
+    void ReadQuestLog();
+    void ReadBlockList();
+    // Asks for the title points (0x30A5) for a class of the third tier; otherwise hides their
+    // panel 29621.
+    void RequestTitlePoints();
+
+    // ---- operations of subsystems built elsewhere ----
+    // Writes the window positions to "UI\UIPos.bin".
+    void SaveWindowPositions();
+    // The region window is laid out again after a region change.
+    void CheckRegionChange();
+    void UpdateZoneAmbience();
+    void UpdateDevirSpots();
+    void UpdateHudClock(DWORD dwTime);
+    void UpdateCasting(DWORD dwTime);
+    void ApplyDueActionResults(DWORD dwTime);
+    // 1 when the result was queued, 0 when it must be applied now.
+    virtual int QueueActionResult(char* pMsg);
+
+    // ---- hit damage, projectiles, paths and ambience ----
+    void UpdateHourlyNotice(DWORD dwTime);
+    void UpdateActionProgressBar(DWORD dwTime);
+    void UpdateWindowTimers(DWORD dwTime);
+    void UpdateRemainingTimes(DWORD dwTime);
+    void UpdatePeriodicRequest(DWORD dwTime);
+    void SendFacing(DWORD dwTime);
+    void UpdateAutoAttack(DWORD dwTime);
+    int UpdateKeyboardSteering(DWORD dwTime);
+    void UpdateCameraShake(DWORD dwTime);
+    void UpdateFocusTimer(DWORD dwTime);
+    void UpdateSelectionMarker();
+    void UpdateCountdownText(DWORD dwTime);
+    void UpdateUI(DWORD dwTime);
+    void ProcessMoveServer(DWORD dwTime);
+    void ResetFieldState();
+    void ResetTransactionState();
+
+    // ---- the in-game interface: construction, members and utilities ----
+    // The AB layer's share of the interface build.
+    void InitUIAB();
+    // Window services the construction calls (their windows' own code completes them).
+    void LoadDevirDesc();
+    // 1 when "UI\BFCamPos.bin" was read.
+    int LoadBFCamPos();
+    void FillItemWindowSelectors();
+
+    // ---- action checks, attack, skill and NPC requests, cooldowns and small services ----
+    void ApplyServerCooldowns();
+    void SyncPranSkillCooldowns();
+    void MarkMailRead(const char* pMail);
+    void UpdateDurabilityWarning();
+    void RefreshMenuButtons();
+    // The standings message (0x1021) before the handler stores it.
+    void AnnounceStandingChanges(const char* pMsg);
+    // The touch game's step (17, the server's answer, is taken only at step 16) and the per-frame
+    // driver, which reads the mouse and runs RunPranTouch.
+    void SetPranInteractionStep(int nStep);
+    void UpdatePranTouch();
+
+    // ---- movement, vitals, spell starts and cooldowns from the server ----
+    // The object-state steps shared with the own state reset: the state byte, for the own
+    // character the state toggle, the seated flag, the name colours and the target frame, then the
+    // character's bar and name colours.
+    void ApplyObjectState(JHuman* pHuman, int nState);
+    // The own nation's marks and texts: the mark 8531 after the nation text 8562 (text 276 without a
+    // nation), the second mark 11038 and the labels 11028 and 15643 for nations 1 to 31.
+    void ShowOwnNationMarks(int nNation);
+    // Seams: the combat and item subsystems give them their effect. The caster's attached parts
+    // play a skill's motion; the result of an item a character used.
+    virtual void SetAttachedPartsMotion(JHuman* /*pHuman*/, int /*nMotion*/) {}
+    virtual void OnItemUseResult(JHuman* pHuman, int nValue);
+
+    // ---- own movement, the move guard and action results ----
+    // The dungeon entry window filled from the server's offer (0x1019); the dungeon it names is
+    // m_nTabGroup and the difficulty chosen m_nTabOf4.
+    virtual void ShowDungeonEntry(const char* pMsg);
+
+    // ---- closing service windows ----
+    void RefreshGuildInfo();
+
+    // ---- What the spawn and removal of characters keep and ask ----
+    virtual void RefreshAllHotKeys(int /*nMode*/);
+    virtual void RefreshPartyRowColours();
+    virtual void ShowMountInfo(int /*nIndex*/);
+    virtual void PlayIntroCamera();
+    // The texts that depend on the game time, after the clock was set by the first own spawn
+    // (empty, like the vehicle offsets below, until the camera modes are built).
+    virtual void RefreshTimeTexts();
+    // The vehicle's current displacement and travel offset (x, z each).
+    virtual void GetVehicleOffsets(const JVehicle* /*pVehicle*/, float* pDisplacement, float* pTravel);
+
+    // ---- keyboard, mouse and command input, control-event routing, keyboard steering ----
+    virtual int OnChatChannelKey();
+    virtual int DispatchEventEarly(int nControlId);
+    // The chat input's line (or the text given) as chat, a command or nothing.
+    virtual int SendChat(const char* szText);
+    virtual int ParseChatPrefix();
+    virtual int OnSellAmountEntered();
+    virtual int OnMainMenu(int nControlId, int nEventCode);
+    virtual int OnMessageBoxCancel();
+    virtual int OnMessageBoxThirdButton();
+    virtual int OnAmountDialogOk();
+    virtual int ToggleChannelList(int nValue);
+    virtual int SelectPageOf4B(int nPage);
+    virtual int OnShopBuyButton(int nControlId);
+    virtual int AskUseItemOnStoredPran(int nControlId);
+    // The premium storage grids: a cell of the shop's grid (17442) and of the gift panel's (17492).
+    virtual int AskPremiumStorageItem(int nCell);
+    virtual int AskPremiumGift(int nCell);
+    virtual int SelectPageOf2(int nPage);
+    virtual int AskRenameStoredPran(int nControlId);
+    virtual int ShowNotSupportedYet(int nControlId);
+    virtual int CloseItemPopup();
+    virtual int SelectPageOf4A(int nPage);
+    virtual int SelectTabOf9(int nTab);
+    virtual int SelectTabOf8(int nTab);
+    virtual int ShowMoneyConfirm();
+    virtual int StepMinimapZoom(int nControlId);
+    virtual int ToggleQuestInfoFromMap();
+    // Empty until the camera modes are built.
+    virtual int OnControl11789();
+    virtual int ToggleWindow11790();
+    virtual int SelectPageOf3(int nControlId);
+    virtual int SetMinimapScale(int nControlId);
+    virtual int UseActionButton(int nButton);
+    virtual int ToggleChatFilter(int nFilter);
+    virtual int OpenChatModeMenu();
+    virtual int StepWindowSize(int nStep);
+    virtual int StepChatLines(int nControlId);
+    virtual int StepPanelSize(int nControlId);
+    virtual int ShowCountText();
+    virtual int TalkToOwnPran();
+    // combat, skills and movement
+    virtual int OnWorldClick(int nKeyState, int x, int y);
+    virtual int OnLButtonUp(int nKeyState, int x, int y);
+    virtual int OnRButtonDown(int nKeyState, int x, int y);
+    virtual int OnRButtonUp(int nKeyState, int x, int y);
+    virtual int OnMouseMoveHover(int nKeyState, int x, int y);
+    // items and trade
+    virtual int ClickPranEquipmentPlace(int nPlace);
+    // quests, social and guild
+    virtual int ToggleOptionsWindow();
+    virtual int CloseLeaveMenu();
+    virtual int AskBackToCharacterSelect();
+    virtual int AskBackToServerSelect();
+    virtual int AskQuitGame();
+    virtual int OnEquipmentSlot(int nPlace);
+    virtual int OnNpcChoice(int nControlId);
+    virtual int OnQuestListClick(int nList, int nRow, int bAllowToggle);
+    virtual int OnQuestAbandonButton();
+    virtual int ShowQuestRewardChoice();
+    virtual int SelectQuestTab(int nTab);
+    virtual int OnRewardChoiceIcon(int nColumn);
+    virtual int ShowQuestOnMap(int x, int z);
+    virtual int OnNumberButton(int nControlId);
+    virtual int RequestToggleCharacterState(int nState, int nFlag);
+    // The community window's controls, each to its handler.
+    virtual int ToggleGuildInfoPage();
+    virtual int ToggleGuildRightsEditor();
+    virtual int OnGuildMemberRow(int nRow);
+    virtual int OnAlliancePosition(int nPosition, int nEventCode);
+    virtual int OpenAllianceAnswer();
+    virtual int ShowAllianceNotice();
+    virtual int TransferAllianceLead();
+    virtual int AskExpelAlly();
+    // The guild page's own leave button: the same steps as the alliance pop-up's.
+    virtual int AskLeaveAllianceFromGuildPage();
+    virtual int AskAnswerGuildRequest();
+    virtual int WhisperGuildMember();
+    virtual int AskExpelGuildMember();
+    virtual int AskLeaveGuild();
+    virtual int ShowGuildRankChoices();
+    virtual int AskHandOverGuild();
+    virtual int OpenGuildHomepage();
+    virtual int EditGuildHomepage();
+    virtual int EditGuildNotice(int nControlId);
+    virtual int OnGuildStorageSlot(int nSlot);
+    virtual int AnswerAllianceRequest(int nControlId);
+    virtual int AskSetGuildRank(int nRank);
+    virtual int AskClearGuildRights();
+    virtual int ToggleGuildRight(int nRight);
+    virtual int AskSaveGuildRights();
+    virtual int OnTypedConfirmationOk();
+
+    // ---- control-event stages ----
+    // The item tooltip of an item id (1..25999) at the cursor.
+    void ShowItemIdTooltipAtCursor(int nItemId);
+
+    // ---- the B layer: interface, timers, fishing and control events ----
+    // The Esc chain's last step: closes the first open window of its list or opens the system
+    // menu; 1 when it did.
+    virtual int OnEscape();
+
+    // ---- own items, money, values and character sheets from the server ----
+    // The item the pending item prompt waits for arrived; bPlaced: the prompt's control is also
+    // placed under the notice panel. Empty until the item prompt is built.
+    virtual void OfferItemToPrompt(int nItemId, int bPlaced);
+    // Storage slot 0..23 redrawn in both storage grids; any other value redraws every slot.
+    virtual void RefreshPremiumStorage(int nSlot);
+    virtual void RefreshSkillTrainerList();
+
+    // ---- chat input, chat commands and window toggles ----
+    virtual int OpenWindow8449();
+    virtual int OnShopSlotClick(int nSlot);
+
+    // ---- main menu, escape chain and the character, skill and Pran window toggles ----
+    // The auction window the server opens: shown with its list rebuilt, as the active window.
+    void OpenAuctionWindow();
+
+    // ---- quest progress, results, prompts and small messages ----
+    void StartReels(int nWindow, const char* pMsg, int32_t nOutcome);
+    // Seam of the server-controlled panel.
+    virtual void ShowServerPanel(int /*bShow*/) {}
+
+    // ---- bag, storage and offer grids, item moves between windows, small requests ----
+    // The mail view's message: the mail it names leaves the list.
+    void ForwardPacket(const char* pMsg);
+
+    // ---- item-work results, boards, small stores, sale list, auction and mail ----
+    // The mail reading view shows the mail record of a view message (from its +32).
+    virtual void ShowMailContents(const char* pRecord);
+    // Seam: window 29024's six slots reloaded from the bag while its work item lasts.
+    virtual void ReloadItemWindow29024() {}
+
+    // ---- the item-slot windows filled from the bag and the combination windows ----
+    // The colours of a text control as enabled or disabled.
+    void SetControlEnabledLook(SControl* pControl, int bEnabled);
+    virtual void RefreshRelicMaterials();
+    // The puzzle board's answer (0x108F) on its window: 0 hides the window, 1 shows the result
+    // texts, the prize on the lit cell and the bonus on the marked cell.
+    virtual void ShowRouletteBoard(int bShown);
+    void ShufflePuzzle();
+    // Seams of the windows the small messages refresh: the Pran stage view, the zone caption, the
+    // premium shop list and the auction search row of an entry.
+    virtual void RefreshPranStageView() {}
+    virtual void ChooseZoneCaption() {}
+    // The stamp window's two counter texts from the values above.
+    virtual void RefreshStampWindow();
+    // Seam of the guild member table: the byte at that offset of the first record of the member id
+    // (above 0), and its row of list 10777 redrawn; nothing for an id not in the table.
+    virtual void SetGuildMemberByte(int /*nMemberId*/, int /*nOffset*/, uint8_t /*byValue*/) {}
+
+    // ---- item-work, processing, teleport and position windows ----
+    // The item-processing window 13057: mode 0 opens it as mode 11, 1 as mode 12.
+    int OpenProcessingWindow(int nMode);
+    int OpenWorkWindow21841();
+
+    // ---- guild, special skills, nation, territory and government ----
+    virtual void SetGuildNoticeText(const char* szText);
+    virtual void RefreshDevirStatus() {}
+
+    // ---- hot-key dispatch, quick-slot bars, skill windows, quick potions and option defaults ----
+    // The mail composer's text post.
+    virtual void SendTextPost();
+
+    // ---- character flag bits and observer mode ----
+    // The nation war window from the stored standings (m_Standings).
+    virtual void UpdateNationInfoText();
+    // The alliance panel's buttons from the alliance record and the own guild rank.
+    virtual void UpdateSummaryTexts();
+    // Above 0 enters the observer mode with that value, 0 or less leaves it (answering 1).
+    virtual int SetObserverMode(int nValue);
 };

@@ -12,7 +12,7 @@
 #include "data/premium_record.h"
 #include "effect/effect_manager.h"
 #include "effect/jeffect.h"
-#include "field/core/field_scene_ab.h"
+#include "field/core/field_scene_b.h"
 #include "field/core/field_scene_rules.h"
 #include "field/core/service_closers.h"
 #include "field/messages/message_sending.h"
@@ -34,6 +34,10 @@
 #include "ui/stext.h"
 #include "ui/tooltip_panels.h"
 #include "world/jhuman.h"
+
+namespace {
+void ClearHighlights(JFieldSceneAB& scene);
+}  // namespace
 
 int32_t g_nCashShopSortKey = 0;
 int32_t g_bCashShopSortFlag = 0;
@@ -525,14 +529,14 @@ int JFieldSceneAB::CloseAllWindows() {
         if (m_dwItemWnd28999ResultTime != 0) return 1;
         m_pItemWnd28999->Show(0);
         for (int32_t& slot : m_nItemWnd28999Slots) slot = -1;
-        ClearHighlights();
+        ClearHighlights(*this);
         SendCloseNotice(40);
         return 1;
     }
     if (Shown(m_pItemWnd29024)) {
         m_pItemWnd29024->Show(0);
         for (int32_t& slot : m_nItemWnd29024Slots) slot = -1;
-        ClearHighlights();
+        ClearHighlights(*this);
         SendCloseNotice(42);
         return 1;
     }
@@ -563,11 +567,15 @@ int JFieldSceneAB::CloseAllWindows() {
     return 1;
 }
 
-void JFieldSceneAB::ClearHighlights() {
-    m_HighlightedItems.clear();
-    ClearInventoryHighlight();
-    ClearInventoryMarks(-1);
+namespace {
+
+void ClearHighlights(JFieldSceneAB& scene) {
+    scene.m_HighlightedItems.clear();
+    scene.ClearInventoryHighlight();
+    scene.ClearInventoryMarks(-1);
 }
+
+}  // namespace
 
 void JFieldSceneAB::CloseTopmostRequest() {
     if (m_pMsgBox != nullptr) m_pMsgBox->CloseTopmost();
@@ -667,7 +675,7 @@ void JFieldSceneAB::ReleaseSelfEffects() {
     m_bSelfEffectsOn = 0;
 }
 
-void JFieldSceneAB::ResetTransactionState() {
+void JFieldSceneB::ResetTransactionState() {
     m_nChatMode = 0;
     std::memset(m_dwGroupStart, 0, sizeof(m_dwGroupStart));
     std::memset(m_dwGroupEnd, 0, sizeof(m_dwGroupEnd));

@@ -17,12 +17,18 @@
 
 namespace {
 
-// The catalogue row of the message's type when this link takes it, else null.
-const IncomingMessageRow* TakenBy(PacketLink link, const char* pMsg) {
+// The catalogue row of the message's type, or null: looked up once a message, at the top of the
+// chain, and handed down the links.
+const IncomingMessageRow* RowOf(const char* pMsg) {
+    if (pMsg == nullptr) return nullptr;
     uint16_t type = 0;
     std::memcpy(&type, pMsg + offsetof(MSG_Header, Type), sizeof(type));
-    const IncomingMessageRow* row = FindIncomingMessage(type);
-    return row != nullptr && row->link == link ? row : nullptr;
+    return FindIncomingMessage(type);
+}
+
+// The row when this link takes it, else null.
+const IncomingMessageRow* TakenBy(PacketLink link, const IncomingMessageRow* pRow) {
+    return pRow != nullptr && pRow->link == link ? pRow : nullptr;
 }
 
 // Runs a taken row's handler (an ignored row has none). The link's answer: 0 for a row that hands
@@ -36,61 +42,83 @@ int Apply(const IncomingMessageRow& row, JFieldSceneAB& scene, char* pMsg) {
 
 // What this link answers goes to the scene manager, which ignores it.
 int JFieldScene::OnPacket(int nType, char* pMsg) {
-    if (JFieldSceneB::OnPacket(nType, pMsg) == 1) return 1;
+    const IncomingMessageRow* row = RowOf(pMsg);
+    if (JFieldSceneB::OnPacket(nType, pMsg, row) == 1) return 1;
     if (m_pAutoHunting != nullptr && m_pAutoHunting->OnPacket(nType, pMsg) == 1) return 1;
     if (pMsg == nullptr) return 0;
-    if (const IncomingMessageRow* row = TakenBy(PacketLink::kFieldScene, pMsg)) {
-        Apply(*row, *this, pMsg);
+    if (const IncomingMessageRow* taken = TakenBy(PacketLink::kFieldScene, row)) {
+        Apply(*taken, *this, pMsg);
         return 1;
     }
-    OnPacketMore(nType, pMsg);
+    OnPacketMore(nType, pMsg, row);
     return 1;
+}
+
+int JFieldSceneB::OnPacket(int nType, char* pMsg) {
+    return OnPacket(nType, pMsg, RowOf(pMsg));
 }
 
 // Eight of its types are handled and still handed on (answer 0); 0x1098 and 0x1099 answer what
 // their handler answers.
-int JFieldSceneB::OnPacket(int nType, char* pMsg) {
+int JFieldSceneB::OnPacket(int nType, char* pMsg, const IncomingMessageRow* pRow) {
     if (pMsg == nullptr) return 0;
-    if (const IncomingMessageRow* row = TakenBy(PacketLink::kFieldSceneB, pMsg))
-        return Apply(*row, *this, pMsg);
-    if (JFieldSceneAB::OnPacket(nType, pMsg) == 1) return 1;
-    return OnPacketDefault(nType, pMsg) == 1 ? 1 : 0;
+    if (const IncomingMessageRow* taken = TakenBy(PacketLink::kFieldSceneB, pRow))
+        return Apply(*taken, *this, pMsg);
+    if (JFieldSceneAB::OnPacket(nType, pMsg, pRow) == 1) return 1;
+    return OnPacketDefault(nType, pMsg, pRow) == 1 ? 1 : 0;
+}
+
+int JFieldSceneAB::OnPacket(int nType, char* pMsg) {
+    return OnPacket(nType, pMsg, RowOf(pMsg));
 }
 
 // The skill presets are applied here and the message still goes to the scene base.
-int JFieldSceneAB::OnPacket(int nType, char* pMsg) {
+int JFieldSceneAB::OnPacket(int nType, char* pMsg, const IncomingMessageRow* pRow) {
     if (pMsg == nullptr) return 0;
-    if (const IncomingMessageRow* row = TakenBy(PacketLink::kFieldSceneAB, pMsg)) Apply(*row, *this, pMsg);
+    if (const IncomingMessageRow* taken = TakenBy(PacketLink::kFieldSceneAB, pRow))
+        Apply(*taken, *this, pMsg);
     return JScene::OnPacket(nType, pMsg) == 1 ? 1 : 0;
 }
 
-int JFieldSceneB::OnPacketDefault(int, char* pMsg) {
+int JFieldSceneB::OnPacketDefault(int nType, char* pMsg) {
+    return OnPacketDefault(nType, pMsg, RowOf(pMsg));
+}
+
+int JFieldSceneB::OnPacketDefault(int, char* pMsg, const IncomingMessageRow* pRow) {
     if (pMsg == nullptr) return 0;
-    const IncomingMessageRow* row = TakenBy(PacketLink::kFieldSceneBDefault, pMsg);
-    return row != nullptr ? Apply(*row, *this, pMsg) : 0;
+    const IncomingMessageRow* taken = TakenBy(PacketLink::kFieldSceneBDefault, pRow);
+    return taken != nullptr ? Apply(*taken, *this, pMsg) : 0;
+}
+
+int JFieldScene::OnPacketMore(int nType, char* pMsg) {
+    return OnPacketMore(nType, pMsg, RowOf(pMsg));
 }
 
 // What this link answers is not used: its caller answers 1 in every case.
-int JFieldScene::OnPacketMore(int nType, char* pMsg) {
+int JFieldScene::OnPacketMore(int nType, char* pMsg, const IncomingMessageRow* pRow) {
     if (pMsg == nullptr) return 0;
-    if (const IncomingMessageRow* row = TakenBy(PacketLink::kFieldSceneMore, pMsg)) {
-        Apply(*row, *this, pMsg);
+    if (const IncomingMessageRow* taken = TakenBy(PacketLink::kFieldSceneMore, pRow)) {
+        Apply(*taken, *this, pMsg);
         return 1;
     }
-    return JFieldSceneAB::OnPacketMore(nType, pMsg);
+    return JFieldSceneAB::OnPacketMore(nType, pMsg, pRow);
 }
 
-int JFieldSceneAB::OnPacketMore(int, char* pMsg) {
+int JFieldSceneAB::OnPacketMore(int nType, char* pMsg) {
+    return OnPacketMore(nType, pMsg, RowOf(pMsg));
+}
+
+int JFieldSceneAB::OnPacketMore(int, char* pMsg, const IncomingMessageRow* pRow) {
     if (pMsg == nullptr) return 0;
-    const IncomingMessageRow* row = TakenBy(PacketLink::kFieldSceneABMore, pMsg);
-    if (row == nullptr) return 0;
-    Apply(*row, *this, pMsg);
+    const IncomingMessageRow* taken = TakenBy(PacketLink::kFieldSceneABMore, pRow);
+    if (taken == nullptr) return 0;
+    Apply(*taken, *this, pMsg);
     return 1;
 }
 
 // ---- the ping ----
 
-void JFieldSceneAB::SendPing() {
+void JFieldSceneB::SendPing() {
     MSG_Header ping{};
     ping.Size = sizeof(ping);
     ping.SenderId = OwnCharacterId;

@@ -168,7 +168,7 @@ int JFieldScene::InitializeScene() {
     return 1;
 }
 
-void JFieldSceneAB::ReadQuestLog() {
+void JFieldSceneB::ReadQuestLog() {
     std::memset(&m_QuestLogFile, 0, sizeof(m_QuestLogFile));
     if (g_pObjectManager != nullptr)
         std::memset(g_pObjectManager->m_TrackedQuests, 0, sizeof(g_pObjectManager->m_TrackedQuests));
@@ -199,7 +199,7 @@ void JFieldSceneAB::ReadQuestLog() {
     m_QuestLogFile.nOwner = g_nAccountNumber;
 }
 
-void JFieldSceneAB::ReadBlockList() {
+void JFieldSceneB::ReadBlockList() {
     uint8_t buffer[kBlockListFileSize] = {};
     if (std::FILE* file = platform::fs::OpenFile("UI\\BlockList2.bin", "rb")) {
         std::fread(buffer, 1, sizeof(buffer), file);

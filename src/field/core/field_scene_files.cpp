@@ -66,7 +66,7 @@ int JFieldSceneAB::LoadDialogRecord(uint32_t nIndex) {
     return 1;
 }
 
-void JFieldSceneAB::LoadActionText() {
+void JFieldSceneB::LoadActionText() {
     m_nActionTextStep = 0;
     std::memset(m_ActionTextHeader, 0, sizeof(m_ActionTextHeader));
     std::memset(m_ActionText, 0, sizeof(m_ActionText));

@@ -13,7 +13,7 @@
 #include "effect/effect_manager.h"
 #include "effect/jeffect.h"
 #include "environment/jcamera.h"
-#include "field/core/field_scene_ab.h"
+#include "field/core/field_scene_b.h"
 #include "field/core/field_scene_effects.h"
 #include "field/core/field_scene_rules.h"
 #include "frame/game_clock.h"
@@ -235,7 +235,7 @@ void JFieldSceneAB::ChooseCameraShake(int nSkill, DWORD dwTime) {
     g_dwShakeStart = dwTime;
 }
 
-void JFieldSceneAB::UpdateCameraShake(DWORD dwTime) {
+void JFieldSceneB::UpdateCameraShake(DWORD dwTime) {
     const bool running = ValidSkill(g_nShakeSkill);
     const DWORD length = ShakeLength(g_nShakeSkill);
     const int digits = running ? SkillView(g_nShakeSkill).ShakeDigits() : 0;
@@ -258,7 +258,7 @@ void JFieldSceneAB::UpdateCameraShake(DWORD dwTime) {
     }
 }
 
-int JFieldSceneAB::QueueActionResult(char* pMsg) {
+int JFieldSceneB::QueueActionResult(char* pMsg) {
     if (pMsg == nullptr) return 0;
     uint32_t delay = 0;
     std::memcpy(&delay, pMsg + kDelayedResultDueOffset, sizeof(delay));
@@ -290,7 +290,7 @@ int JFieldSceneAB::QueueActionResult(char* pMsg) {
     return 1;
 }
 
-void JFieldSceneAB::ApplyDueActionResults(DWORD dwTime) {
+void JFieldSceneB::ApplyDueActionResults(DWORD dwTime) {
     // A due result is applied from a zeroed copy of the road's size, as a received message is.
     static std::array<char, kMessageCopySize> copy;
     for (auto& slot : m_DelayedResults) {

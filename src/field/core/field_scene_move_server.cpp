@@ -15,7 +15,7 @@
 #include "data/strdef_table.h"
 #include "data/text_format.h"
 #include "field/combat/combat_requests.h"
-#include "field/core/field_scene_ab.h"
+#include "field/core/field_scene_b.h"
 #include "field/core/field_scene_rules.h"
 #include "frame/cpsock.h"
 #include "frame/fmod_manager.h"
@@ -30,6 +30,26 @@
 #include "ui/slist_box_item.h"
 #include "ui/smessage_panel.h"
 #include "world/jhuman.h"
+
+namespace {
+void StepServerMove(JFieldSceneAB& scene, DWORD now);
+}  // namespace
+
+namespace {
+void SendBuffCancellation(JFieldSceneAB& scene);
+}  // namespace
+
+namespace {
+bool StepExitCountdown(JFieldSceneAB& scene, DWORD dwTime);
+}  // namespace
+
+namespace {
+void SendMoveServerLogin(JFieldSceneAB& scene);
+}  // namespace
+
+namespace {
+void LeaveToLogin(JFieldSceneAB& scene);
+}  // namespace
 
 using field_rules::SendRequest;
 
@@ -74,15 +94,15 @@ void PostCloseToAppWindow() {
 
 }  // namespace
 
-void JFieldSceneAB::ProcessMoveServer(DWORD dwTime) {
+void JFieldSceneB::ProcessMoveServer(DWORD dwTime) {
     // Answered once: the open time is cleared, so the decline is not sent again every frame.
     if (m_dwSlotWindowOpenTime != 0 && static_cast<int32_t>(dwTime - m_dwSlotWindowOpenTime) > 0 &&
         dwTime - m_dwSlotWindowOpenTime > kSlotWindowAnswerMs) {
         m_dwSlotWindowOpenTime = 0;
         SendSlotSelection(kSlotDeclineButton);
     }
-    if (m_dwExitCountdownStart != 0 && !StepExitCountdown(dwTime)) return;
-    if (m_dwServerMoveStart != 0) StepServerMove(dwTime);
+    if (m_dwExitCountdownStart != 0 && !StepExitCountdown(*this, dwTime)) return;
+    if (m_dwServerMoveStart != 0) StepServerMove(*this, dwTime);
 }
 
 void JFieldSceneAB::EndFishingAttempt(DWORD dwTime) {
@@ -101,48 +121,50 @@ void JFieldSceneAB::EndFishingAttempt(DWORD dwTime) {
     }
 }
 
+namespace {
+
 // One frame of the exit countdown; false when the frame's work ends here.
-bool JFieldSceneAB::StepExitCountdown(DWORD dwTime) {
+bool StepExitCountdown(JFieldSceneAB& scene, DWORD dwTime) {
     const bool cancelBuff =
         g_pCharacterRecord != nullptr && BASE_GetBuffAbility(g_pCharacterRecord, kCancelBuffAbility) > 0;
-    if (m_dwActionBusyTime > 0 || cancelBuff) {
-        if (m_pNoticePanel != nullptr) m_pNoticePanel->ShowNotice(StrDef(2038), 0, 0, 3000);
+    if (scene.m_dwActionBusyTime > 0 || cancelBuff) {
+        if (scene.m_pNoticePanel != nullptr) scene.m_pNoticePanel->ShowNotice(StrDef(2038), 0, 0, 3000);
         g_bConfirmClose = 1;
-        m_dwExitCountdownStart = 0;
+        scene.m_dwExitCountdownStart = 0;
         return false;
     }
 
     // A fishing attempt under way ends with the exit.
-    EndFishingAttempt(dwTime);
+    scene.EndFishingAttempt(dwTime);
 
-    if (m_wCancelBuffId != 0) SendBuffCancellation();
+    if (scene.m_wCancelBuffId != 0) SendBuffCancellation(scene);
 
-    const int left = SecondsLeft(dwTime, m_dwExitCountdownStart);
-    if (m_pNoticePanel != nullptr) {
+    const int left = SecondsLeft(dwTime, scene.m_dwExitCountdownStart);
+    if (scene.m_pNoticePanel != nullptr) {
         char text[kStrDefLength * 2];
         if (left >= 0) {
             FormatTableText(text, sizeof(text), StrDef(350), left);
         } else {
             std::snprintf(text, sizeof(text), "%s", StrDef(1528));
         }
-        m_pNoticePanel->ShowNotice(text, 0, 0, 1000);
+        scene.m_pNoticePanel->ShowNotice(text, 0, 0, 1000);
     }
     if (left > 0) return true;
 
-    if (m_nSceneID == kSceneField) SendScenePacket12296();
+    if (scene.m_nSceneID == kSceneField) scene.SendScenePacket12296();
     StopLeavingSounds();
-    if (m_bExitQuit == 1) {
+    if (scene.m_bExitQuit == 1) {
         g_bConfirmClose = 0;
-        m_dwExitCountdownStart = 0;
+        scene.m_dwExitCountdownStart = 0;
         PostCloseToAppWindow();
         return false;
     }
-    m_dwExitCountdownStart = 0;
-    if (m_nExitKind == kExitToLogin) {
-        LeaveToLogin();
+    scene.m_dwExitCountdownStart = 0;
+    if (scene.m_nExitKind == kExitToLogin) {
+        LeaveToLogin(scene);
         return false;
     }
-    if (m_nExitKind == kExitToSelection) {
+    if (scene.m_nExitKind == kExitToSelection) {
         struct {
             MSG_Header Header;
         } msg{};
@@ -155,101 +177,110 @@ bool JFieldSceneAB::StepExitCountdown(DWORD dwTime) {
 }
 
 // The cancellation of the own ability-250 buff, told in the notice panel and the system list.
-void JFieldSceneAB::SendBuffCancellation() {
-    combat::SendCancelBuff(m_wCancelBuffId);
-    const SkillRecord* skill = game_tables::FindSkill(m_wCancelBuffId);
+void SendBuffCancellation(JFieldSceneAB& scene) {
+    combat::SendCancelBuff(scene.m_wCancelBuffId);
+    const SkillRecord* skill = game_tables::FindSkill(scene.m_wCancelBuffId);
     char text[kStrDefLength * 2];
     FormatTableText(text, sizeof(text), StrDef(1917), skill != nullptr ? skill->szName : "");
-    m_wCancelBuffId = 0;
-    if (m_pNoticePanel != nullptr) m_pNoticePanel->ShowNotice(text, 0, 0, 1000);
-    if (m_pSystemMessageList == nullptr) return;
+    scene.m_wCancelBuffId = 0;
+    if (scene.m_pNoticePanel != nullptr) scene.m_pNoticePanel->ShowNotice(text, 0, 0, 1000);
+    if (scene.m_pSystemMessageList == nullptr) return;
     const size_t length = std::strlen(text);
     const size_t head = std::min<size_t>(length, kCancelRowHead);
     char row[kStrDefLength * 2];
     std::memcpy(row, text, head);
     row[head] = '\0';
-    m_pSystemMessageList->AddItem(new SListBoxItem(row, 0xFFAAAAAA, -10, 0, 30, 16, 1, 0xFF535353, 0, 0));
-    m_pSystemMessageList->AddItem(
+    scene.m_pSystemMessageList->AddItem(
+        new SListBoxItem(row, 0xFFAAAAAA, -10, 0, 30, 16, 1, 0xFF535353, 0, 0));
+    scene.m_pSystemMessageList->AddItem(
         new SListBoxItem(text + head, 0xFFAAAAAA, -10, 0, 30, 16, 1, 0xFF535353, 0, 0));
 }
+
+}  // namespace
 
 // A pending cancellation goes out on the first step a second after the last look.
 void JFieldSceneAB::UpdatePendingBuffCancel(DWORD dwTime) {
     constexpr DWORD kCancelStepInterval = 1000;
     if (m_dwCancelBuffStep != 0 && dwTime - m_dwCancelBuffStep < kCancelStepInterval) return;
     m_dwCancelBuffStep = dwTime;
-    if (m_wCancelBuffId != 0) SendBuffCancellation();
+    if (m_wCancelBuffId != 0) SendBuffCancellation(*this);
 }
+
+namespace {
 
 // Back to the login scene: the premium shop is closed when open, the connection ends and the scene
 // manager switches (which retires this scene: nothing may touch it afterwards).
-void JFieldSceneAB::LeaveToLogin() {
-    if (PremiumShopOpen()) ClosePremiumShop();
+void LeaveToLogin(JFieldSceneAB& scene) {
+    if (scene.PremiumShopOpen()) scene.ClosePremiumShop();
     CloseMainConnection();
     if (g_pObjectManager != nullptr) g_pObjectManager->SetCurrentState(kSceneLogin, 0, 0);
 }
 
-void JFieldSceneAB::FailServerMove() {
+void FailServerMove(JFieldSceneAB& scene) {
     g_nPendingLoginNotice = kMoveFailedNotice;
     g_bMovingServer = 0;
-    LeaveToLogin();
+    LeaveToLogin(scene);
 }
 
-void JFieldSceneAB::StepServerMove(DWORD now) {
-    m_sHotKeyCaptureMarks[0] = -1;
-    m_nGroundTargetSkill = 0;
-    m_nGroundTargetSlot = 0;
+void StepServerMove(JFieldSceneAB& scene, DWORD now) {
+    scene.m_sHotKeyCaptureMarks[0] = -1;
+    scene.m_nGroundTargetSkill = 0;
+    scene.m_nGroundTargetSlot = 0;
 
-    const int left = SecondsLeft(now, m_dwServerMoveStart);
-    SControl* moveWindow = ControlById(kMoveNoticeWindow);
-    if ((moveWindow == nullptr || moveWindow->m_bVisible == 0) && m_pNoticePanel != nullptr &&
-        m_cServerMovePhase == kPhaseWait && left >= 0) {
+    const int left = SecondsLeft(now, scene.m_dwServerMoveStart);
+    SControl* moveWindow = scene.ControlById(kMoveNoticeWindow);
+    if ((moveWindow == nullptr || moveWindow->m_bVisible == 0) && scene.m_pNoticePanel != nullptr &&
+        scene.m_cServerMovePhase == kPhaseWait && left >= 0) {
         char text[kStrDefLength * 2];
         FormatTableText(text, sizeof(text), StrDef(138), left);
-        m_pNoticePanel->ShowNotice(text, 0, 0, 1000);
+        scene.m_pNoticePanel->ShowNotice(text, 0, 0, 1000);
     }
     if (left > 0) return;
 
-    if (m_cServerMovePhase == kPhaseWait) {
-        if (m_nSceneID == kSceneField) SendScenePacket12296();
+    if (scene.m_cServerMovePhase == kPhaseWait) {
+        if (scene.m_nSceneID == kSceneField) scene.SendScenePacket12296();
         StopLeavingSounds();
     }
-    if (m_cServerMovePhase == kPhaseSent) {
-        m_cServerMovePhase = kPhaseSecondWait;
-        m_dwServerMoveStart = now;
+    if (scene.m_cServerMovePhase == kPhaseSent) {
+        scene.m_cServerMovePhase = kPhaseSecondWait;
+        scene.m_dwServerMoveStart = now;
         return;
     }
-    if (m_cServerMovePhase > kPhaseSent) {
-        FailServerMove();
+    if (scene.m_cServerMovePhase > kPhaseSent) {
+        FailServerMove(scene);
         return;
     }
 
     // A channel or group outside the server table cannot be connected to: the move fails as after
     // two failed connections.
-    if (m_nServerMoveChannel < 0 || m_nServerMoveChannel >= kServerChannelCount || g_nServerGroup < 0 ||
-        g_nServerGroup >= kServerGroupCount) {
-        FailServerMove();
+    if (scene.m_nServerMoveChannel < 0 || scene.m_nServerMoveChannel >= kServerChannelCount ||
+        g_nServerGroup < 0 || g_nServerGroup >= kServerGroupCount) {
+        FailServerMove(scene);
         return;
     }
-    const ServerEntry& server = g_ServerTable[g_nServerGroup][m_nServerMoveChannel];
+    const ServerEntry& server = g_ServerTable[g_nServerGroup][scene.m_nServerMoveChannel];
     if (g_pApp == nullptr || g_pApp->ConnectGameServer(server.szAddress) == 0) {
-        ++m_cServerMovePhase;
-        if (m_cServerMovePhase == 1) {
-            if (m_pNoticePanel != nullptr) m_pNoticePanel->ShowNotice(StrDef(2045), 0, 0, 3000);
+        ++scene.m_cServerMovePhase;
+        if (scene.m_cServerMovePhase == 1) {
+            if (scene.m_pNoticePanel != nullptr) scene.m_pNoticePanel->ShowNotice(StrDef(2045), 0, 0, 3000);
             return;
         }
         // The second failure: its half-made connection is closed before leaving.
-        FailServerMove();
+        FailServerMove(scene);
         return;
     }
     g_nPrevChannel = CurrentChannelIndex;
     g_nPrevChannelAux = -1;
-    m_cServerMovePhase = static_cast<int8_t>(m_cServerMovePhase + kPhaseSent);
-    m_dwServerMoveStart = now;
-    SendMoveServerLogin();
+    scene.m_cServerMovePhase = static_cast<int8_t>(scene.m_cServerMovePhase + kPhaseSent);
+    scene.m_dwServerMoveStart = now;
+    SendMoveServerLogin(scene);
 }
 
-void JFieldSceneAB::SendMoveServerLogin() {
+}  // namespace
+
+namespace {
+
+void SendMoveServerLogin(JFieldSceneAB& scene) {
     MSG_MoveServerLogin msg{};
     msg.nMoveKey = g_nMoveKey;
     // The terminator always stays inside the field.
@@ -259,3 +290,5 @@ void JFieldSceneAB::SendMoveServerLogin() {
     msg.nLoginValue2 = g_nSessionNumber;
     SendRequest(msg, kMsgMoveServerLogin);
 }
+
+}  // namespace

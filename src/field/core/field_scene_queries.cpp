@@ -13,7 +13,7 @@
 #include "data/map_attribute.h"
 #include "data/map_tables.h"
 #include "data/relic_records.h"
-#include "field/core/field_scene_ab.h"
+#include "field/core/field_scene_b.h"
 #include "field/windows/navi_guide.h"
 #include "frame/event_translator.h"
 #include "frame/hot_keys.h"
@@ -23,6 +23,14 @@
 #include "world/jhuman.h"
 #include "world/jskin_mesh.h"
 #include "world/jvehicle.h"
+
+namespace {
+int SumSecondBuffListAbility(JFieldSceneAB& scene, int nAbility);
+}  // namespace
+
+namespace {
+int SumBuffListAbility(JFieldSceneAB& scene, int nAbility);
+}  // namespace
 
 namespace {
 
@@ -95,7 +103,7 @@ int JFieldSceneAB::FindInventorySlotByKind(int nItemKind, int nValue) {
     return -1;
 }
 
-int JFieldSceneAB::FindInventorySlotInBag(int nItemId) {
+int JFieldSceneB::FindInventorySlotInBag(int nItemId) {
     const CharacterRecord* record = g_pCharacterRecord;
     if (record == nullptr) return -1;
     // Pages 1 to 4 are bag slots 0..79 (20 each); the result counts from 20, past the page slots.
@@ -125,7 +133,7 @@ int JFieldSceneAB::CountGroupItems(int nGroup) {
     return count;
 }
 
-int JFieldSceneAB::CountBagItemsOfKind(int nItemKind) {
+int JFieldSceneB::CountBagItemsOfKind(int nItemKind) {
     const CharacterRecord* record = g_pCharacterRecord;
     if (record == nullptr) return 0;
     int count = 0;
@@ -161,8 +169,8 @@ int JFieldSceneAB::GetCooldownReduction() {
     int sets[kSetListLength] = {};
     BASE_CollectEquippedSets(record, sets, kSetListLength, g_pPranRecord);
     const int total = BASE_GetTotalAbility(record, g_pPranRecord, kCooldownAbility, sets);
-    return total + SumSecondBuffListAbility(kBuffListCooldownAbility) +
-           SumBuffListAbility(kBuffListCooldownAbility) + from_points;
+    return total + SumSecondBuffListAbility(*this, kBuffListCooldownAbility) +
+           SumBuffListAbility(*this, kBuffListCooldownAbility) + from_points;
 }
 
 namespace {
@@ -174,25 +182,23 @@ int BareItemAbility(int16_t sItemId, int nAbility) {
     return BASE_GetItemAbility(&item, nAbility, 0, 0, 0);
 }
 
-}  // namespace
-
-int JFieldSceneAB::SumBuffListAbility(int nAbility) {
+int SumBuffListAbility(JFieldSceneAB& scene, int nAbility) {
     int sum = 0;
-    for (const int16_t id : m_BuffItems) sum += BareItemAbility(id, nAbility);
+    for (const int16_t id : scene.m_BuffItems) sum += BareItemAbility(id, nAbility);
     return sum;
 }
 
-int JFieldSceneAB::SumSecondBuffListAbility(int nAbility) {
-    SControlContainer* container = GetControlContainer();
+int SumSecondBuffListAbility(JFieldSceneAB& scene, int nAbility) {
+    SControlContainer* container = scene.GetControlContainer();
     SControl* window = container != nullptr ? container->FindControl(kSecondBuffWindow) : nullptr;
     if (window == nullptr || !window->m_bVisible) return 0;
     const SafetimeValueRecord* bonuses = game_tables::FindSafetimeValue(nAbility);
     int sum = 0;
-    for (const int16_t id : m_SecondBuffItems) {
+    for (const int16_t id : scene.m_SecondBuffItems) {
         const int v = BareItemAbility(id, nAbility);
-        if (m_wRaceShown == 1) {
+        if (scene.m_wRaceShown == 1) {
             sum = 0;
-        } else if (m_wRaceShown == 2) {
+        } else if (scene.m_wRaceShown == 2) {
             const ItemRecord* item =
                 id >= kFirstItemId && id <= kLastItemId ? game_tables::FindItem(id) : nullptr;
             const int k = item != nullptr ? item->sReqLevel : -1;
@@ -206,6 +212,8 @@ int JFieldSceneAB::SumSecondBuffListAbility(int nAbility) {
     }
     return sum;
 }
+
+}  // namespace
 
 int JFieldSceneAB::GetReliqueIcon(int nKey, int nIcon) {
     if (nIcon != 1 && nIcon != 2) return 0;

@@ -11,7 +11,7 @@
 #include "data/crafting_rules.h"
 #include "data/inventory.h"
 #include "data/strdef_table.h"
-#include "field/core/field_scene_ab.h"
+#include "field/core/field_scene_b.h"
 #include "field/core/field_scene_rules.h"
 #include "field/items/item_slots.h"
 #include "field/items/mail_entry.h"
@@ -73,7 +73,7 @@ void SetControlText(SControl* pControl, const char* szText) {
 
 // ---- cooldowns ----
 
-void JFieldSceneAB::ApplyServerCooldowns() {
+void JFieldSceneB::ApplyServerCooldowns() {
     if (ClearLearnedCooldowns() == 1) return;
     const CharacterRecord& record = OwnRecord();
     const int reduction = std::min(GetCooldownReduction(), kMaxCooldownReduction);
@@ -110,7 +110,7 @@ void JFieldSceneAB::ApplyServerCooldowns() {
     }
 }
 
-void JFieldSceneAB::SyncPranSkillCooldowns() {
+void JFieldSceneB::SyncPranSkillCooldowns() {
     if (OwnRecord().Equip[kEquipSlotPran].wItemId == 0) return;
     const PranRecord& pran = g_pObjectManager->m_PranRecord;
     const DWORD now = GameTime();
@@ -201,7 +201,7 @@ int JFieldSceneAB::ResetRelicWindow17990() {
 
 // ---- mail ----
 
-void JFieldSceneAB::MarkMailRead(const char* pMail) {
+void JFieldSceneB::MarkMailRead(const char* pMail) {
     if (SControl* button = ControlById(17359)) button->Enable(1);
     SControl* listControl = ControlById(17303);
     if (pMail == nullptr || pMail[30] == 0 || listControl == nullptr) return;

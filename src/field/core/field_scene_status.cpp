@@ -9,7 +9,7 @@
 #include "data/strdef_table.h"
 #include "data/text_format.h"
 #include "data/text_tables.h"
-#include "field/core/field_scene_ab.h"
+#include "field/core/field_scene_b.h"
 #include "field/core/field_scene_rules.h"
 #include "frame/login_state.h"
 #include "frame/object_manager.h"
@@ -72,7 +72,7 @@ void FormatRaceTime(char* szOut, size_t nSize, int nSeconds) {
 
 }  // namespace
 
-void JFieldSceneAB::UpdateDurabilityWarning() {
+void JFieldSceneB::UpdateDurabilityWarning() {
     SControl* panel = ControlById(kDurabilityPanel);
     ShowControl(panel, false);
     const CharacterRecord& record = OwnRecord();
@@ -93,7 +93,7 @@ void JFieldSceneAB::UpdateDurabilityWarning() {
     }
 }
 
-void JFieldSceneAB::RefreshMenuButtons() {
+void JFieldSceneB::RefreshMenuButtons() {
     const CharacterRecord& record = OwnRecord();
     const JHuman* own = m_pMyHuman;
     auto hideIfShown = [this](int nId) {
@@ -170,7 +170,7 @@ void JFieldSceneAB::WarnExpiringPageItems() {
     }
 }
 
-void JFieldSceneAB::AnnounceStandingChanges(const char* pMsg) {
+void JFieldSceneB::AnnounceStandingChanges(const char* pMsg) {
     if (pMsg == nullptr || m_bStandingsFirst != 0) return;
     const auto* incoming = reinterpret_cast<const uint8_t*>(pMsg);
     const uint8_t* stored = m_Standings;

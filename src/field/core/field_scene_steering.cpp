@@ -10,7 +10,7 @@
 #include "environment/jcamera.h"
 #include "field/combat/combat_requests.h"
 #include "field/core/field_input_common.h"
-#include "field/core/field_scene_ab.h"
+#include "field/core/field_scene_b.h"
 #include "field/core/field_scene_rules.h"
 #include "frame/event_translator.h"
 #include "frame/object_manager.h"
@@ -113,7 +113,7 @@ int JFieldSceneAB::IsWorldInputBlocked(DWORD) {
     return camera != nullptr && camera->m_pTarget != nullptr && camera->m_pTarget != own ? 1 : 0;
 }
 
-int JFieldSceneAB::UpdateKeyboardSteering(DWORD dwNow) {
+int JFieldSceneB::UpdateKeyboardSteering(DWORD dwNow) {
     m_bKeyTurning = 0;
     JHuman* own = m_pMyHuman;
     if (m_bWarping || m_bShiftingWindow) return 0;

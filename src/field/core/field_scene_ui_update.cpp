@@ -11,7 +11,7 @@
 #include "data/text_format.h"
 #include "data/ui_tables.h"
 #include "field/combat/combat_requests.h"
-#include "field/core/field_scene_ab.h"
+#include "field/core/field_scene_b.h"
 #include "field/core/field_scene_rules.h"
 #include "field/core/service_closers.h"
 #include "field/messages/message_sending.h"
@@ -35,6 +35,14 @@
 #include "ui/sscroll_bar.h"
 #include "ui/stext.h"
 #include "world/jhuman.h"
+
+namespace {
+void UpdateStatusCountdown(JFieldSceneAB& scene, DWORD t);
+}  // namespace
+
+namespace {
+void CloseWindowsAfterStage(JFieldSceneAB& scene);
+}  // namespace
 
 using field_rules::SendRequest;
 using field_rules::TimeBefore;
@@ -93,7 +101,7 @@ void FormatCount(char* szOut, size_t nSize, int nCount, int nUnitText) {
 
 }  // namespace
 
-void JFieldSceneAB::UpdateUI(DWORD t) {
+void JFieldSceneB::UpdateUI(DWORD t) {
     const DWORD s = t / 1000;
     char text[1024];
 
@@ -205,7 +213,7 @@ void JFieldSceneAB::UpdateUI(DWORD t) {
         }
         m_dwStageResultTime = 0;
         m_bStageCleared = 1;
-        CloseWindowsAfterStage();
+        CloseWindowsAfterStage(*this);
     }
 
     if (m_dwFriendRefreshTime != 0 && static_cast<int32_t>(t - m_dwFriendRefreshTime) > 1000)
@@ -270,7 +278,7 @@ void JFieldSceneAB::UpdateUI(DWORD t) {
         SendHeaderOnly(kMsgRegionRevive);
     }
 
-    UpdateStatusCountdown(t);
+    UpdateStatusCountdown(*this, t);
 
     if (m_dwRequestGuard > 0) {
         m_dwRequestGuard -= t - m_dwRequestGuardTick;
@@ -324,28 +332,32 @@ void JFieldSceneAB::UpdateUI(DWORD t) {
     }
 }
 
+namespace {
+
 // Every service window closes once the stage result was shown.
-void JFieldSceneAB::CloseWindowsAfterStage() {
-    field_closers::CloseServiceWindows(*this);
-    CloseItemProcessSubWindow(m_nProcessMode);
-    CloseWindow13233(m_nItemWork13233Kind);
-    CloseWindow17999();
-    CloseWindow17153();
-    ClearPendingItem();
-    CloseSaleMarket();
-    ClearSaleRegistration();
-    if (IsControlShown(21841)) CloseWindow21841();
-    if (SControl* board = ControlById(19713); field_ui::Shown(board)) {
-        SendCloseNotice(33);
+void CloseWindowsAfterStage(JFieldSceneAB& scene) {
+    field_closers::CloseServiceWindows(scene);
+    scene.CloseItemProcessSubWindow(scene.m_nProcessMode);
+    scene.CloseWindow13233(scene.m_nItemWork13233Kind);
+    scene.CloseWindow17999();
+    scene.CloseWindow17153();
+    scene.ClearPendingItem();
+    scene.CloseSaleMarket();
+    scene.ClearSaleRegistration();
+    if (scene.IsControlShown(21841)) scene.CloseWindow21841();
+    if (SControl* board = scene.ControlById(19713); field_ui::Shown(board)) {
+        scene.SendCloseNotice(33);
         board->Show(0);
     }
-    if (g_nPranInteractionMode == 4) SetPranInteractionMode(0);
+    if (g_nPranInteractionMode == 4) scene.SetPranInteractionMode(0);
     if (g_nPranInteractionMode != 0) {
-        if (m_nCameraMode == 3) EndCameraPath();
-        SetPranInteractionMode(0);
-        SendCloseNotice(12);
+        if (scene.m_nCameraMode == 3) scene.EndCameraPath();
+        scene.SetPranInteractionMode(0);
+        scene.SendCloseNotice(12);
     }
 }
+
+}  // namespace
 
 // The scene manager's cut-scene event, while the server's event scene involves the player.
 void JFieldSceneAB::UpdateEventScene(DWORD t) {
@@ -380,21 +392,25 @@ void JFieldSceneAB::UpdateEventScene(DWORD t) {
     }
 }
 
+namespace {
+
 // The status panel's countdown: minutes while one is left, then seconds; a countdown that ran out
 // or wrapped (the clock went back) ends with its closing text.
-void JFieldSceneAB::UpdateStatusCountdown(DWORD t) {
-    if (m_dwStatusCountdown == 0) return;
+void UpdateStatusCountdown(JFieldSceneAB& scene, DWORD t) {
+    if (scene.m_dwStatusCountdown == 0) return;
     static char s_szCountdown[1024];
-    m_dwStatusCountdown = m_dwStatusCountdown + m_dwStatusCountdownTick - t;
-    const DWORD seconds = m_dwStatusCountdown / 1000;
+    scene.m_dwStatusCountdown = scene.m_dwStatusCountdown + scene.m_dwStatusCountdownTick - t;
+    const DWORD seconds = scene.m_dwStatusCountdown / 1000;
     if (seconds >= 60)
         FormatCount(s_szCountdown, sizeof(s_szCountdown), static_cast<int>(seconds / 60), 79);
     else
         FormatCount(s_szCountdown, sizeof(s_szCountdown), static_cast<int>(seconds), 78);
     if (seconds <= 1 || seconds >= 4000) {
-        m_dwStatusCountdown = 0;
+        scene.m_dwStatusCountdown = 0;
         std::snprintf(s_szCountdown, sizeof(s_szCountdown), "%s", StrDef(2292));
     }
-    m_dwStatusCountdownTick = t;
-    field_ui::SetText(m_pStatusCountdownLabel, s_szCountdown);
+    scene.m_dwStatusCountdownTick = t;
+    field_ui::SetText(scene.m_pStatusCountdownLabel, s_szCountdown);
 }
+
+}  // namespace

@@ -728,7 +728,7 @@ void JFieldSceneAB::OpenGradeChangeWindow(int nItemId, int nSlot) {
 }
 
 // Kind 38's handler places the window beside the bag; this empties it and fills its texts.
-void JFieldSceneAB::OpenOverCoreWindow() {
+void JFieldScene::OpenOverCoreWindow() {
     S& s = *this;
     ClearInventoryMarks(-1);
     EmptySlots(s, m_nOverCoreSlots, m_OverCoreItems, 0, 2, 28675);
@@ -753,7 +753,7 @@ void JFieldSceneAB::OpenOverCoreWindow() {
     g_dwTickerStepTime = GameTime();
 }
 
-void JFieldSceneAB::ResetOverCoreWindow(int nType) {
+void JFieldScene::ResetOverCoreWindow(int nType) {
     S& s = *this;
     if (nType == 1 || nType == 2) {
         EmptySlots(s, m_nOverCoreSlots, m_OverCoreItems, 0, 2, 28675);
@@ -779,7 +779,7 @@ void JFieldSceneAB::ResetOverCoreWindow(int nType) {
 }
 
 // Kind 40's handler places the window beside the bag.
-void JFieldSceneAB::OpenWindow28999() {
+void JFieldScene::OpenWindow28999() {
     S& s = *this;
     ClearInventoryMarks(-1);
     EmptySlots(s, m_nItemWnd28999Slots, m_ReelItems, 0, 2, 29009);
@@ -791,7 +791,7 @@ void JFieldSceneAB::OpenWindow28999() {
 }
 
 // Kind 42's handler places the window beside the bag.
-void JFieldSceneAB::OpenWindow29024() {
+void JFieldScene::OpenWindow29024() {
     ClearInventoryMarks(-1);
     ResetWindow29024();
 }

@@ -16,7 +16,7 @@
 #include "data/item_record.h"
 #include "data/item_values.h"
 #include "data/strdef_table.h"
-#include "field/core/field_scene_ab.h"
+#include "field/core/field_scene_b.h"
 #include "field/items/item_windows.h"
 #include "field/messages/item_cells.h"
 #include "field/ui/interface_binding.h"
@@ -29,6 +29,18 @@
 #include "ui/slist_box.h"
 #include "ui/slist_box_item.h"
 #include "ui/smessage_box.h"
+
+namespace {
+void BuildCraftCatalogueC(JFieldSceneAB& scene);
+}  // namespace
+
+namespace {
+void BuildCraftCatalogueA(JFieldSceneAB& scene);
+}  // namespace
+
+namespace {
+void BuildCraftCatalogueB(JFieldSceneAB& scene);
+}  // namespace
 
 namespace {
 
@@ -244,11 +256,11 @@ void EndCatalogue(S& s, const Catalogue& catalogue) {
 
 void BuildTab(S& s) {
     if (s.m_nCraftTab == 1) {
-        s.BuildCraftCatalogueB();
+        BuildCraftCatalogueB(s);
     } else if (s.m_nCraftTab == 2) {
-        s.BuildCraftCatalogueC();
+        BuildCraftCatalogueC(s);
     } else {
-        s.BuildCraftCatalogueA();
+        BuildCraftCatalogueA(s);
     }
 }
 
@@ -305,7 +317,7 @@ int JFieldSceneAB::ShowItemWindow13153(int bShow) {
     return 1;
 }
 
-void JFieldSceneAB::FillItemWindowSelectors() {
+void JFieldSceneB::FillItemWindowSelectors() {
     FillCategories(*this, 0);
     FillGroupAndSub(*this);
 }
@@ -346,7 +358,7 @@ int JFieldSceneAB::SelectCraftGroup(int nRow) {
     if (nRow < 0 || m_nCraftTab != 0) return 1;
     m_nCraftGroup = nRow;
     m_nCraftSub = 0;
-    BuildCraftCatalogueA();
+    BuildCraftCatalogueA(*this);
     return 1;
 }
 
@@ -354,42 +366,48 @@ int JFieldSceneAB::SelectCraftSub(int nRow) {
     field_ui::Hide(ControlById(kDropDowns[2]));
     if (nRow < 0 || m_nCraftTab != 0) return 1;
     m_nCraftSub = nRow;
-    BuildCraftCatalogueA();
+    BuildCraftCatalogueA(*this);
     return 1;
 }
 
-void JFieldSceneAB::BuildCraftCatalogueA() {
+namespace {
+
+void BuildCraftCatalogueA(JFieldSceneAB& scene) {
     if (g_pObjectManager == nullptr) return;
-    BeginCatalogue(*this);
-    FillGroupAndSub(*this);
-    Catalogue catalogue(*this);
-    const int category = m_nCraftCategory;
-    if (m_nCraftGroup == 0) {
-        const int base = kArmourBase[category][m_nCraftSub];
+    BeginCatalogue(scene);
+    FillGroupAndSub(scene);
+    Catalogue catalogue(scene);
+    const int category = scene.m_nCraftCategory;
+    if (scene.m_nCraftGroup == 0) {
+        const int base = kArmourBase[category][scene.m_nCraftSub];
         catalogue.AddRange(base, base + kArmourSpan - 1);
-    } else if (m_nCraftGroup == 1) {
-        const int base = kWeaponBase[category][m_nCraftSub];
+    } else if (scene.m_nCraftGroup == 1) {
+        const int base = kWeaponBase[category][scene.m_nCraftSub];
         catalogue.AddRange(base, base + kWeaponSpan - 1);
     } else {
         catalogue.AddRange(kOtherRange[0], kOtherRange[1]);
     }
-    EndCatalogue(*this, catalogue);
+    EndCatalogue(scene, catalogue);
 }
 
-void JFieldSceneAB::BuildCraftCatalogueB() {
+}  // namespace
+
+namespace {
+
+void BuildCraftCatalogueB(JFieldSceneAB& scene) {
     if (g_pObjectManager == nullptr) return;
-    BeginCatalogue(*this);
-    Catalogue catalogue(*this);
-    const IdRange& range = kSecondTab[m_nCraftCategory];
+    BeginCatalogue(scene);
+    Catalogue catalogue(scene);
+    const IdRange& range = kSecondTab[scene.m_nCraftCategory];
     catalogue.AddRange(range.nFirst, range.nLast);
-    EndCatalogue(*this, catalogue);
+    EndCatalogue(scene, catalogue);
 }
 
-void JFieldSceneAB::BuildCraftCatalogueC() {
+void BuildCraftCatalogueC(JFieldSceneAB& scene) {
     if (g_pObjectManager == nullptr) return;
-    BeginCatalogue(*this);
-    Catalogue catalogue(*this);
-    switch (m_nCraftCategory) {
+    BeginCatalogue(scene);
+    Catalogue catalogue(scene);
+    switch (scene.m_nCraftCategory) {
         case 0:
             catalogue.AddRange(4350, 4519);
             catalogue.AddRange(4876, 4929);
@@ -405,8 +423,10 @@ void JFieldSceneAB::BuildCraftCatalogueC() {
             catalogue.AddRange(8300, 8698, -1);
             break;
     }
-    EndCatalogue(*this, catalogue);
+    EndCatalogue(scene, catalogue);
 }
+
+}  // namespace
 
 int JFieldSceneAB::SelectCraftEntry(int nPage, int nCell) {
     if (nPage < 0 || nPage > 2 || nCell < 0 || nCell >= kPageCells) return 1;

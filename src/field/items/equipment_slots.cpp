@@ -7,7 +7,7 @@
 #include "data/character_record.h"
 #include "data/inventory.h"
 #include "data/item_ids.h"
-#include "field/core/field_scene_ab.h"
+#include "field/core/field_scene_b.h"
 #include "field/core/field_scene_rules.h"
 #include "field/items/item_slots.h"
 #include "frame/event_translator.h"
@@ -148,7 +148,7 @@ int TakeOffRefusal(S& s, int nPlace) {
 
 }  // namespace
 
-int JFieldSceneAB::OnEquipmentSlot(int nPlace) {
+int JFieldSceneB::OnEquipmentSlot(int nPlace) {
     if (m_cEventPhase[1] >= 0) {
         ShowNoticeText(1011);
         return 1;

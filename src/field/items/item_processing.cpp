@@ -29,6 +29,10 @@
 #include "ui/smessage_box.h"
 
 namespace {
+void PlaceLevelReduceFocusedItem(JFieldSceneAB& scene);
+}  // namespace
+
+namespace {
 
 using S = JFieldSceneAB;
 using namespace item_windows;
@@ -207,7 +211,7 @@ int SwitchMode(S& s, int nMode) {
             break;
         default:
             s.RefreshLevelReduceWork();
-            s.PlaceLevelReduceFocusedItem();
+            PlaceLevelReduceFocusedItem(s);
             break;
     }
     if (nMode != 1)
@@ -495,10 +499,14 @@ int JFieldSceneAB::PlaceLevelReduceItem() {
     return 1;
 }
 
-void JFieldSceneAB::PlaceLevelReduceFocusedItem() {
-    if (!Busy(*this) && !Locked(*this)) PlaceForReduction(*this, m_nProcessSlot[0]);
-    DropHeldIcon();
+namespace {
+
+void PlaceLevelReduceFocusedItem(JFieldSceneAB& scene) {
+    if (!Busy(scene) && !Locked(scene)) PlaceForReduction(scene, scene.m_nProcessSlot[0]);
+    scene.DropHeldIcon();
 }
+
+}  // namespace
 
 // ---- confirmations of modes 1 and 3 ----
 

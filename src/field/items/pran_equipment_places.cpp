@@ -5,7 +5,7 @@
 
 #include "data/character_record.h"
 #include "data/inventory.h"
-#include "field/core/field_scene_ab.h"
+#include "field/core/field_scene_b.h"
 #include "field/items/item_slots.h"
 #include "frame/event_translator.h"
 #include "frame/object_manager.h"
@@ -34,7 +34,7 @@ int MoveRefusal(S& s) {
 
 }  // namespace
 
-int JFieldSceneAB::ClickPranEquipmentPlace(int nPlace) {
+int JFieldSceneB::ClickPranEquipmentPlace(int nPlace) {
     if (m_bActionLockBuff == 1) {
         ShowNoticeText(2130);
         return 1;

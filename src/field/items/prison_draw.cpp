@@ -77,17 +77,17 @@ void ResetReelState(JFieldSceneAB::RouletteTimer& reel) {
     reel.nStep = 3;
 }
 
-}  // namespace
-
-int JFieldSceneAB::PrisonReelLength() const {
-    const int capacity = m_pWnd26548Strip != nullptr ? m_pWnd26548Strip->m_nCapacity : 0;
+int PrisonReelLength(const JFieldSceneAB& scene) {
+    const int capacity = scene.m_pWnd26548Strip != nullptr ? scene.m_pWnd26548Strip->m_nCapacity : 0;
     const int n = capacity - 5;
-    return n < 0 ? 0 : n > kPrisonReelLength ? kPrisonReelLength : n;
+    return n < 0 ? 0 : n > JFieldSceneAB::kPrisonReelLength ? JFieldSceneAB::kPrisonReelLength : n;
 }
+
+}  // namespace
 
 void JFieldSceneAB::FillPrisonReel() {
     std::memset(m_nPrisonReel, 0, sizeof(m_nPrisonReel));
-    const int n = PrisonReelLength();
+    const int n = PrisonReelLength(*this);
     if (n == 0) return;
     m_nPrisonReel[platform::Rand() % n] = m_nPrisonRewardId;
     int placed = 1;

@@ -10,7 +10,7 @@
 #include "data/relic_records.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
-#include "field/core/field_scene_ab.h"
+#include "field/core/field_scene_b.h"
 #include "field/items/trade_entries.h"
 #include "field/messages/item_cells.h"
 #include "field/ui/interface_binding.h"
@@ -21,6 +21,11 @@
 #include "ui/sgrid_box.h"
 #include "ui/skill_rows.h"
 #include "ui/slist_box.h"
+
+namespace {
+// The caption and two buttons of relic row nRow (0..4) of the page shown.
+void RefreshRelicRowButtons(JFieldSceneAB& scene, int nRow);
+}  // namespace
 
 namespace {
 
@@ -79,7 +84,7 @@ void JFieldSceneAB::RefreshRelicList() {
     if (list != nullptr) list->Clear();
     const int page = g_pObjectManager != nullptr ? g_pObjectManager->m_nRelicIndex : 0;
     for (int k = 0; k < kRowsPerPage; ++k) {
-        RefreshRelicRowButtons(k);
+        RefreshRelicRowButtons(*this, k);
         RelicSlotEntry* row = RelicRow(*this, k);
         if (row == nullptr || list == nullptr) continue;
         auto* item = new SListBoxReliqueItem(row, page, Progress(*this, row->sItemId), 0, 0);
@@ -88,17 +93,19 @@ void JFieldSceneAB::RefreshRelicList() {
     m_bRelicWindowRefreshed = 1;
 }
 
-void JFieldSceneAB::RefreshRelicRowButtons(int nRow) {
+namespace {
+
+void RefreshRelicRowButtons(JFieldSceneAB& scene, int nRow) {
     if (nRow < 0 || nRow >= kRowsPerPage) return;
-    SControl** controls = m_pRelicRows[nRow];
+    SControl** controls = scene.m_pRelicRows[nRow];
     SControl* caption = controls[kRowCaption];
-    const RelicSlotEntry* row = RelicRow(*this, nRow);
+    const RelicSlotEntry* row = RelicRow(scene, nRow);
     const bool known = row != nullptr && game_tables::FindRuRowById(row->sItemId) >= 0;
-    const int state = known ? CheckRelicRequirement(row->sItemId, row->nStoredValue, 0, 0, 0, 0) : 0;
+    const int state = known ? scene.CheckRelicRequirement(row->sItemId, row->nStoredValue, 0, 0, 0, 0) : 0;
     const bool completed = known && row->bActive != 0;
     if (known && state != 1 && (!completed || state == 2)) {
         field_ui::SetText(caption, StrDef(completed ? kCompleteText : kIncompleteText));
-        field_ui::Show(caption, m_bRelicFeature != 0 ? 1 : 0);
+        field_ui::Show(caption, scene.m_bRelicFeature != 0 ? 1 : 0);
         for (int b : kRowButtons) SetEnabled(controls[b], false);
         return;
     }
@@ -108,7 +115,9 @@ void JFieldSceneAB::RefreshRelicRowButtons(int nRow) {
     SetEnabled(controls[kRowButtons[1]], open && state != 3);
 }
 
-void JFieldSceneAB::RefreshRelicMaterials() {
+}  // namespace
+
+void JFieldSceneB::RefreshRelicMaterials() {
     int stored = 0;
     auto* grid = dynamic_cast<SGridBox*>(ControlById(kMaterialGrid));
     if (grid != nullptr) grid->Clear();

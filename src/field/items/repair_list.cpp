@@ -25,6 +25,10 @@
 #include "ui/tooltip_panels.h"
 #include "world/jhuman.h"
 
+namespace {
+int RefreshRepairCost(JFieldSceneAB& scene);
+}  // namespace
+
 using namespace control_events;
 
 namespace {
@@ -132,7 +136,7 @@ void JFieldSceneAB::AddItemToRepairList(int nContainer, int nSlot) {
         }
         break;
     }
-    RefreshRepairCost();
+    RefreshRepairCost(*this);
 }
 
 int JFieldSceneAB::AskRepairItem(int nContainer, int nSlot, int bCheckOnly) {
@@ -244,9 +248,11 @@ bool JFieldScene::CloseRepairSetByServer() {
     return HideRepairWindow(*this);
 }
 
-int JFieldSceneAB::RefreshRepairCost() {
+namespace {
+
+int RefreshRepairCost(JFieldSceneAB& scene) {
     if (g_pObjectManager == nullptr) return 1;
-    SControl* grid = ControlById(kRepairGrid);
+    SControl* grid = scene.ControlById(kRepairGrid);
     item_cells::ClearGrid(grid);
     ObjectManager& manager = Manager();
     int64_t sum = 0;
@@ -256,12 +262,14 @@ int JFieldSceneAB::RefreshRepairCost() {
         item_cells::PutItemCell(grid, k % kGridColumns, k / kGridColumns, manager.m_RepairItems, k, 0);
         sum += BASE_CalcRepairCost(&item);
     }
-    const int band = m_pMyHuman != nullptr ? m_pMyHuman->m_byBand : 0;
+    const int band = scene.m_pMyHuman != nullptr ? scene.m_pMyHuman->m_byBand : 0;
     char cost[48];
-    Grouped(sum * WindowMultiplier(band, OwnRecord().sBandCount), cost, sizeof(cost));
-    SetTextOf(*this, kRepairCostText, cost);
+    Grouped(sum * WindowMultiplier(band, scene.OwnRecord().sBandCount), cost, sizeof(cost));
+    SetTextOf(scene, kRepairCostText, cost);
     return 1;
 }
+
+}  // namespace
 
 int JFieldSceneAB::AskRepairList() {
     if (g_pObjectManager == nullptr) return 1;

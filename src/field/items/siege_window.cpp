@@ -304,31 +304,35 @@ int JFieldSceneAB::AskSiegeUpgrade(int nButtonId) {
     return 1;
 }
 
-void JFieldSceneAB::OpenSiegeProductionPanel(int nMode) {
-    SControl* panel = Find(*this, kProductionPanel);
+namespace {
+
+void OpenSiegeProductionPanel(JFieldSceneAB& scene, int nMode) {
+    SControl* panel = Find(scene, kProductionPanel);
     Show(panel, true);
     const int captions[4] = {15785, 15787, 15789, 15793};
-    for (int k = 0; k < 4; ++k) SetText(Find(*this, captions[k]), StrDef(313 + 2 * k + nMode));
-    SetText(Find(*this, kProductionTitle), control_events::TextOf(*this, nMode == 0 ? 15750 : 15772));
-    SControl* window = Find(*this, kWindow);
+    for (int k = 0; k < 4; ++k) SetText(Find(scene, captions[k]), StrDef(313 + 2 * k + nMode));
+    SetText(Find(scene, kProductionTitle), control_events::TextOf(scene, nMode == 0 ? 15750 : 15772));
+    SControl* window = Find(scene, kWindow);
     if (window != nullptr && panel != nullptr) {
         const field_ui::Screen screen = field_ui::CurrentScreen();
         const int x = std::max(0, (screen.W - window->m_sW - panel->m_sW) / 2);
         field_ui::Place(window, x, window->m_sY);
         field_ui::Place(panel, x + window->m_sW - 1, window->m_sY);
     }
-    m_nSiegeProductionMode = nMode;
-    m_nSiegeProductionRow = 0;
-    QueryMaterials(*this);
+    scene.m_nSiegeProductionMode = nMode;
+    scene.m_nSiegeProductionRow = 0;
+    QueryMaterials(scene);
 }
 
+}  // namespace
+
 int JFieldSceneAB::OpenSiegeProduction() {
-    OpenSiegeProductionPanel(0);
+    OpenSiegeProductionPanel(*this, 0);
     return 1;
 }
 
 int JFieldSceneAB::OpenSiegeEntryProduction() {
-    OpenSiegeProductionPanel(1);
+    OpenSiegeProductionPanel(*this, 1);
     return 1;
 }
 

@@ -324,7 +324,7 @@ void JFieldScene::OnPacketRoulette(char* pMsg) {
     ShowRouletteBoard(1);
 }
 
-void JFieldSceneAB::ShufflePuzzle() {
+void JFieldSceneB::ShufflePuzzle() {
     for (int i = 0; i < kPuzzleCells; ++i) m_nPuzzleOrder[i] = i;
     for (int k = 0; k < kPuzzleSwaps; ++k) {
         const int a = RandBelow(kPuzzleCells);

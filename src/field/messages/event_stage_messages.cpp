@@ -87,21 +87,22 @@ int16_t ReadI16(const uint8_t* p) {
     return v;
 }
 
-}  // namespace
-
-void JFieldSceneAB::CoverStageStart() {
+void CoverStageStart(JFieldSceneAB& scene) {
     // The friend window would cover the event.
-    if (SControl* friends = ControlById(kFriendWindow); friends != nullptr && friends->m_bVisible != 0) {
+    if (SControl* friends = scene.ControlById(kFriendWindow);
+        friends != nullptr && friends->m_bVisible != 0) {
         friends->Show(0);
-        if (m_pControlContainer != nullptr && m_pControlContainer->m_pActiveWindow == friends)
-            m_pControlContainer->m_pActiveWindow = nullptr;
+        if (scene.m_pControlContainer != nullptr && scene.m_pControlContainer->m_pActiveWindow == friends)
+            scene.m_pControlContainer->m_pActiveWindow = nullptr;
     }
     // The own character's marks start from the friendly ones.
-    if (m_pMyHuman == nullptr) return;
-    if (m_pHumanContainer != nullptr) m_pHumanContainer->UpdateNameColours();
-    if (m_pSelectedTarget != nullptr) SelectTarget(m_pSelectedTarget);
-    m_pMyHuman->m_HpBar.dwColor = kFriendlyMark;
+    if (scene.m_pMyHuman == nullptr) return;
+    if (scene.m_pHumanContainer != nullptr) scene.m_pHumanContainer->UpdateNameColours();
+    if (scene.m_pSelectedTarget != nullptr) scene.SelectTarget(scene.m_pSelectedTarget);
+    scene.m_pMyHuman->m_HpBar.dwColor = kFriendlyMark;
 }
+
+}  // namespace
 
 const int16_t* JFieldSceneAB::StanceEffects(int) const {
     // No stance of this client lists effects of its own; the party effect start removes none.
@@ -139,7 +140,7 @@ void JFieldSceneAB::OnPacketEventStage(char* pMsg) {
     };
     switch (stage) {
         case 0:
-            CoverStageStart();
+            CoverStageStart(*this);
             closeEntryBox();
             field_ui::SetText(c[0], "");
             std::snprintf(text, sizeof(text), "<R>%s</R>", title);

@@ -306,7 +306,7 @@ void JFieldScene::OnPacketObjectMode(char* pMsg) {
     if (JHuman* human = InView(*this, msg.Header.SenderId)) ApplyObjectState(human, msg.cState);
 }
 
-void JFieldSceneAB::ApplyObjectState(JHuman* pHuman, int nState) {
+void JFieldSceneB::ApplyObjectState(JHuman* pHuman, int nState) {
     pHuman->m_byNameState = static_cast<uint8_t>(nState);
     if (pHuman == m_pMyHuman) {
         if (m_pHudButton8243 != nullptr) {
@@ -470,7 +470,7 @@ void JFieldScene::OnPacketObjectGuildName(char* pMsg) {
     if (m_pHumanContainer != nullptr) m_pHumanContainer->UpdateNameColours();
 }
 
-void JFieldSceneAB::ShowOwnNationMarks(int nNation) {
+void JFieldSceneB::ShowOwnNationMarks(int nNation) {
     const char* name = NationName(nNation);
     SControl* label = Find(*this, kNationText);
     SControl* mark = Find(*this, kNationMark);

@@ -178,7 +178,7 @@ int16_t PranVoice(const S& s, int nVoice, int nVariant) {
 
 }  // namespace
 
-void JFieldSceneAB::StartReels(int nWindow, const char* pMsg, int32_t nOutcome) {
+void JFieldSceneB::StartReels(int nWindow, const char* pMsg, int32_t nOutcome) {
     ReelAnimation& reels = m_Reels[nWindow];
     std::memcpy(reels.Head, pMsg, sizeof(reels.Head));
     reels.nOutcome = nOutcome;

@@ -80,10 +80,9 @@ void SellerOf(const SaleEntry& entry, char (&szOut)[kSellerBytes + 1]) {
     szOut[kSellerBytes] = '\0';
 }
 
-}  // namespace
-
-void JFieldSceneAB::FillSaleRows() {
-    SListBox* list = m_pShopSaleLists[0];
+// The sale page's 40 rows (list 19017), redrawn from the shop records of the scene manager.
+void FillSaleRows(JFieldSceneAB& scene) {
+    SListBox* list = scene.m_pShopSaleLists[0];
     if (list == nullptr || g_pObjectManager == nullptr) return;
     SaleEntry* entries = PageEntries();
     for (int r = 0; r < kSaleEntryCount; ++r) {
@@ -94,6 +93,8 @@ void JFieldSceneAB::FillSaleRows() {
         row->SetRow(entries, seller, r);
     }
 }
+
+}  // namespace
 
 void JFieldSceneAB::RefreshOwnSaleList() {
     SListBox* list = m_pShopSaleLists[1];
@@ -113,7 +114,7 @@ void JFieldSceneAB::OnPacketSalePage(char* pMsg) {
     if (msg.sTotal < 1) ShowNoticeText(kEmptyPageText);
     std::memcpy(PageEntries(), msg.Entries, sizeof(msg.Entries));
     for (int i = 0; i < kSaleEntryCount; ++i) m_SaleEntryItems[i] = msg.Entries[i].Item;
-    FillSaleRows();
+    FillSaleRows(*this);
     const int pages = msg.sTotal < 1 ? 1 : (msg.sTotal + kSaleEntryCount - 1) / kSaleEntryCount;
     char text[32];
     std::snprintf(text, sizeof text, "%d / %d", msg.sPage + 1, pages);
@@ -139,7 +140,7 @@ void JFieldSceneAB::OnPacketSalePageEntryGone(char* pMsg) {
     if (ZeroFirstMatch(PageEntries(), kSaleEntryCount, msg.nKey)) {
         for (int i = 0; i < kSaleEntryCount; ++i) m_SaleEntryItems[i] = PageEntries()[i].Item;
     }
-    FillSaleRows();
+    FillSaleRows(*this);
 }
 
 void JFieldSceneAB::OnPacketOwnSaleEntryGone(char* pMsg) {

@@ -304,6 +304,7 @@ void JFieldScene::OnPacketSpawnObject(char* pMsg) {
 bool JFieldScene::SpawnOwnCharacter(const MSG_SpawnObject& rec, int nation, bool bPlaceable) {
     CharacterRecord& record = OwnRecord();
     UpdateDurabilityWarning();
+    WarnExpiringPageItems();
     m_nMoveSpeed = g_nSpeedCap > 0 ? kSlowSpeed : std::min<int>(rec.cSpeed, kOwnSpeedLimit);
     record.nMaxHP = rec.nMaxHP;
     record.nHP = rec.nHP;

@@ -11,7 +11,7 @@
 #include "data/strdef_table.h"
 #include "data/text_format.h"
 #include "data/text_rules.h"
-#include "field/core/field_scene_ab.h"
+#include "field/core/field_scene_b.h"
 #include "field/messages/message_support.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
@@ -149,7 +149,7 @@ void OpenPositionBox(JFieldSceneAB& s, int nText, int nPurpose, int x, int z) {
 
 }  // namespace
 
-void JFieldSceneAB::ShowDungeonEntry(const char* pMsg) {
+void JFieldSceneB::ShowDungeonEntry(const char* pMsg) {
     MSG_DungeonOffer msg;
     std::memcpy(&msg, pMsg, sizeof(msg));
     // An index outside the table names no dungeon; the offer is not shown.

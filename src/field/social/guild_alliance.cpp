@@ -11,7 +11,7 @@
 #include "data/item_record.h"
 #include "data/premium_record.h"
 #include "data/strdef_table.h"
-#include "field/core/field_scene_ab.h"
+#include "field/core/field_scene_b.h"
 #include "field/items/item_slots.h"
 #include "field/social/social_records.h"
 #include "field/windows/control_events.h"
@@ -138,7 +138,7 @@ void JFieldSceneAB::RefreshAllianceButtons() {
     }
 }
 
-int JFieldSceneAB::OnAlliancePosition(int nPosition, int nEventCode) {
+int JFieldSceneB::OnAlliancePosition(int nPosition, int nEventCode) {
     S& s = *this;
     if (!OwnMaster(s) || nPosition < 0 || nPosition > 3) return 1;
     if (nEventCode == 1) {
@@ -167,7 +167,7 @@ int JFieldSceneAB::OnAlliancePosition(int nPosition, int nEventCode) {
     return 1;
 }
 
-int JFieldSceneAB::TransferAllianceLead() {
+int JFieldSceneB::TransferAllianceLead() {
     Hide(*this, kPopup);
     if (RefusedInWar(*this) || LedByOther(*this)) return 1;
     const int guild = GuildAt(*this, m_nAlliancePosition);
@@ -175,7 +175,7 @@ int JFieldSceneAB::TransferAllianceLead() {
     return 1;
 }
 
-int JFieldSceneAB::AskExpelAlly() {
+int JFieldSceneB::AskExpelAlly() {
     Hide(*this, kPopup);
     if (RefusedInWar(*this)) return 1;
     char name[21] = {};
@@ -198,7 +198,7 @@ int JFieldSceneAB::AskLeaveAlliance() {
     return 1;
 }
 
-int JFieldSceneAB::AskLeaveAllianceFromGuildPage() {
+int JFieldSceneB::AskLeaveAllianceFromGuildPage() {
     return AskLeaveAlliance();
 }
 
@@ -206,12 +206,12 @@ void JFieldSceneAB::SendLeaveAlliance() {
     Request(0x2416, 12).Send();
 }
 
-int JFieldSceneAB::ShowAllianceNotice() {
+int JFieldSceneB::ShowAllianceNotice() {
     OpenMessageBox(*this, 10795, StrDef(222));
     return 1;
 }
 
-int JFieldSceneAB::OpenAllianceAnswer() {
+int JFieldSceneB::OpenAllianceAnswer() {
     Hide(*this, 13393);
     if (SButton* button = ButtonById(*this, 10794)) button->SetEnabled(0, kDisabledCaption);
     Show(*this, 10849);
@@ -219,7 +219,7 @@ int JFieldSceneAB::OpenAllianceAnswer() {
     return 1;
 }
 
-int JFieldSceneAB::AnswerAllianceRequest(int nControlId) {
+int JFieldSceneB::AnswerAllianceRequest(int nControlId) {
     if (nControlId == 10851) Request(0x2413, 12).Send();
     if (nControlId == 10852) Request(0x3C14, 12).Send();
     Hide(*this, 10849);
@@ -251,7 +251,9 @@ void JFieldSceneAB::RefreshGuildStorageSlot(int nSlot) {
     PutStorageCell(*grid, nSlot);
 }
 
-int JFieldSceneAB::IsItemExcludedFromGuildStorage(int nItemId) {
+namespace {
+
+int IsItemExcludedFromGuildStorage(JFieldSceneAB& scene, int nItemId) {
     const int16_t id = static_cast<int16_t>(nItemId);
     // Goods 0..999 hold eight item ids; the other ranges one, the goods x000 not being looked at.
     const int ranges[6][2] = {{0, 999}, {1001, 1999}, {2001, 2999}, {3001, 3999}, {4001, 4999}, {5001, 5999}};
@@ -271,7 +273,9 @@ int JFieldSceneAB::IsItemExcludedFromGuildStorage(int nItemId) {
     return 0;
 }
 
-int JFieldSceneAB::OnGuildStorageSlot(int nSlot) {
+}  // namespace
+
+int JFieldSceneB::OnGuildStorageSlot(int nSlot) {
     SCursor* cursor = g_pCursor;
     auto drop = [cursor] {
         if (cursor != nullptr) cursor->SetDragIcon(nullptr);
@@ -322,7 +326,7 @@ int JFieldSceneAB::OnGuildStorageSlot(int nSlot) {
             drop();
             return 1;
         }
-        if (item > kLastItemId || IsItemExcludedFromGuildStorage(item) != 0) {
+        if (item > kLastItemId || IsItemExcludedFromGuildStorage(*this, item) != 0) {
             drop();
             return 1;
         }

@@ -14,7 +14,7 @@
 #include "data/text_rules.h"
 #include "data/text_tables.h"
 #include "data/ui_tables.h"
-#include "field/core/field_scene_ab.h"
+#include "field/core/field_scene_b.h"
 #include "field/social/social_records.h"
 #include "field/windows/control_events.h"
 #include "frame/edition.h"
@@ -30,6 +30,14 @@
 #include "ui/spanel.h"
 #include "ui/stext.h"
 #include "world/jhuman.h"
+
+namespace {
+void RefreshGuildRightToggles(JFieldSceneAB& scene);
+}  // namespace
+
+namespace {
+void RefreshGuildNotice(JFieldSceneAB& scene);
+}  // namespace
 
 using namespace control_events;
 
@@ -123,7 +131,7 @@ int JFieldSceneAB::HasGuildRight(int nRight) {
 
 // ---- the information page ----
 
-void JFieldSceneAB::RefreshGuildInfo() {
+void JFieldSceneB::RefreshGuildInfo() {
     S& s = *this;
     const GuildBlock& block = m_GuildBlock;
     char name[sizeof(block.szName) + 1];
@@ -161,14 +169,14 @@ void JFieldSceneAB::RefreshGuildInfo() {
         CopyField(sideName, sizeof(sideName), g_szNationName[g_nServerGroup * 5 + nameIndex], 32);
         SetTextOf(s, 10763, sideName);
     }
-    RefreshGuildNotice();
+    RefreshGuildNotice(*this);
     char homepage[kStrDefLength + sizeof(block.szText4) + 1];
     char address[sizeof(block.szText4) + 1];
     CopyField(address, sizeof(address), block.szText4, sizeof(block.szText4));
     std::snprintf(homepage, sizeof(homepage), "%s%s", StrDef(111), address);
     SetTextOf(s, 10819, homepage);
 
-    RefreshGuildRightToggles();
+    RefreshGuildRightToggles(*this);
     RefreshAllianceButtons();
     RefreshGuildMemberCount();
     SetShown(s, 10807, block.byFlags[1] != 0);
@@ -177,15 +185,19 @@ void JFieldSceneAB::RefreshGuildInfo() {
     SetShown(s, kClearRights, OwnIsMaster(s));
 }
 
-void JFieldSceneAB::RefreshGuildNotice() {
+namespace {
+
+void RefreshGuildNotice(JFieldSceneAB& scene) {
     for (int i = 0; i < 3; ++i) {
-        char line[sizeof(m_GuildNotices[i]) + 1];
-        CopyField(line, sizeof(line), m_GuildNotices[i], sizeof(m_GuildNotices[i]));
-        SetTextOf(*this, 10822 + i, line);
+        char line[sizeof(scene.m_GuildNotices[i]) + 1];
+        CopyField(line, sizeof(line), scene.m_GuildNotices[i], sizeof(scene.m_GuildNotices[i]));
+        SetTextOf(scene, 10822 + i, line);
     }
 }
 
-void JFieldSceneAB::SetGuildNoticeText(const char* szText) {
+}  // namespace
+
+void JFieldSceneB::SetGuildNoticeText(const char* szText) {
     std::memset(m_szAltCaptions, 0, sizeof(m_szAltCaptions));
     const char* text = szText != nullptr ? szText : "";
     const size_t length = strnlen(text, sizeof(m_szAltCaptions[0]) * 2 - 2);
@@ -236,14 +248,18 @@ void JFieldSceneAB::RefreshGuildMemberList() {
     SetShown(s, kClearRights, master);
 }
 
-void JFieldSceneAB::RefreshGuildRightToggles() {
-    const int tab = m_nGuildRightsTab;
+namespace {
+
+void RefreshGuildRightToggles(JFieldSceneAB& scene) {
+    const int tab = scene.m_nGuildRightsTab;
     if (tab < 0 || tab > 3) return;
     for (int n = 0; n < 8; ++n) {
-        if (SButton* toggle = ButtonById(*this, kRightToggles + n))
-            toggle->SetSelected((m_SelectionBytes[tab] >> n) & 1);
+        if (SButton* toggle = ButtonById(scene, kRightToggles + n))
+            toggle->SetSelected((scene.m_SelectionBytes[tab] >> n) & 1);
     }
 }
+
+}  // namespace
 
 int JFieldSceneAB::ToggleGuildWindow() {
     SControl* window = ControlById(kGuildWindow);
@@ -280,7 +296,7 @@ int JFieldSceneAB::ToggleGuildWindow() {
 
 // ---- the buttons ----
 
-int JFieldSceneAB::ToggleGuildInfoPage() {
+int JFieldSceneB::ToggleGuildInfoPage() {
     SControl* page = ControlById(10780);
     if (page != nullptr) {
         page->Show(page->m_bVisible != 0 ? 0 : 1);
@@ -295,7 +311,7 @@ int JFieldSceneAB::ToggleGuildInfoPage() {
     return 1;
 }
 
-int JFieldSceneAB::OnGuildMemberRow(int nRow) {
+int JFieldSceneB::OnGuildMemberRow(int nRow) {
     S& s = *this;
     SControl* menu = ControlById(kMemberMenu);
     SListBox* list = ListById(s, kMemberList);
@@ -360,7 +376,7 @@ int JFieldSceneAB::OnGuildMemberRow(int nRow) {
     return 1;
 }
 
-int JFieldSceneAB::WhisperGuildMember() {
+int JFieldSceneB::WhisperGuildMember() {
     const int m = SelectedMember(*this);
     if (!IsControlShown(kMemberMenu) || m < 0) return 1;
     OnEnterKey();
@@ -374,7 +390,7 @@ int JFieldSceneAB::WhisperGuildMember() {
     return 1;
 }
 
-int JFieldSceneAB::AskExpelGuildMember() {
+int JFieldSceneB::AskExpelGuildMember() {
     CloseMemberMenu(*this);
     const int m = SelectedMember(*this);
     if (HasGuildRight(1) == 0 || m < 0) return 1;
@@ -382,7 +398,7 @@ int JFieldSceneAB::AskExpelGuildMember() {
     return 1;
 }
 
-int JFieldSceneAB::AskLeaveGuild() {
+int JFieldSceneB::AskLeaveGuild() {
     if (!IsControlShown(kMemberMenu)) return 1;
     if (m_nTerritoryFlags[0] != 0) {
         ShowNoticeText(1359);
@@ -397,13 +413,13 @@ int JFieldSceneAB::AskLeaveGuild() {
     return 1;
 }
 
-int JFieldSceneAB::ShowGuildRankChoices() {
+int JFieldSceneB::ShowGuildRankChoices() {
     Show(*this, 10868);
     Hide(*this, 10867);
     return 1;
 }
 
-int JFieldSceneAB::AskSetGuildRank(int nRank) {
+int JFieldSceneB::AskSetGuildRank(int nRank) {
     CloseMemberMenu(*this);
     const int m = SelectedMember(*this);
     if (m < 0 || nRank < 0 || nRank > 3) return 1;
@@ -413,7 +429,7 @@ int JFieldSceneAB::AskSetGuildRank(int nRank) {
     return 1;
 }
 
-int JFieldSceneAB::AskHandOverGuild() {
+int JFieldSceneB::AskHandOverGuild() {
     if (!IsControlShown(kMemberMenu)) return 1;
     const int m = SelectedMember(*this);
     if (m >= 0) OpenMemberBox(*this, 10817, StrDef(791), m, m_GuildMembers[m].nId);
@@ -421,7 +437,7 @@ int JFieldSceneAB::AskHandOverGuild() {
     return 1;
 }
 
-int JFieldSceneAB::OpenGuildHomepage() {
+int JFieldSceneB::OpenGuildHomepage() {
     char address[sizeof(m_GuildBlock.szText4) + 1];
     CopyField(address, sizeof(address), m_GuildBlock.szText4, sizeof(m_GuildBlock.szText4));
     if (address[0] == '\0') {
@@ -435,7 +451,7 @@ int JFieldSceneAB::OpenGuildHomepage() {
     return 1;
 }
 
-int JFieldSceneAB::EditGuildHomepage() {
+int JFieldSceneB::EditGuildHomepage() {
     if (HasGuildRight(4) == 0) return 0;
     OpenAmountDialog(10819, 109, 110, 32, 0);
     LayoutAmountDialog(32, StrDef(111), 0, 0);
@@ -443,14 +459,14 @@ int JFieldSceneAB::EditGuildHomepage() {
     return 1;
 }
 
-int JFieldSceneAB::EditGuildNotice(int nControlId) {
+int JFieldSceneB::EditGuildNotice(int nControlId) {
     if (HasGuildRight(4) == 0) return 0;
     OpenAmountDialog(nControlId, 113, 114, 34, 0);
     FocusId(*this, 8324);
     return 1;
 }
 
-int JFieldSceneAB::ToggleGuildRightsEditor() {
+int JFieldSceneB::ToggleGuildRightsEditor() {
     SControl* editor = ControlById(kRightsEditor);
     if (editor == nullptr) return 1;
     editor->Show(editor->m_bVisible != 0 ? 0 : 1);
@@ -476,30 +492,30 @@ int JFieldSceneAB::SelectGuildRightsTab(int nTab) {
         if (SButton* tab = ButtonById(*this, kRightsTabs + k)) tab->SetSelected(k == nTab ? 1 : 0);
     }
     m_nGuildRightsTab = nTab;
-    RefreshGuildRightToggles();
+    RefreshGuildRightToggles(*this);
     return 1;
 }
 
-int JFieldSceneAB::ToggleGuildRight(int nRight) {
+int JFieldSceneB::ToggleGuildRight(int nRight) {
     if (!OwnIsMaster(*this) || nRight < 0 || nRight > 7) return 1;
     const int tab = m_nGuildRightsTab;
     if (tab < 0 || tab > 3) return 1;
     m_SelectionBytes[tab] = static_cast<uint8_t>(m_SelectionBytes[tab] ^ (1u << nRight));
-    RefreshGuildRightToggles();
+    RefreshGuildRightToggles(*this);
     return 1;
 }
 
-int JFieldSceneAB::AskSaveGuildRights() {
+int JFieldSceneB::AskSaveGuildRights() {
     OpenMessageBox(*this, kSaveRights, StrDef(268));
     return 1;
 }
 
-int JFieldSceneAB::AskClearGuildRights() {
+int JFieldSceneB::AskClearGuildRights() {
     OpenMessageBox(*this, kClearRights, StrDef(925));
     return 1;
 }
 
-int JFieldSceneAB::AskAnswerGuildRequest() {
+int JFieldSceneB::AskAnswerGuildRequest() {
     char text[sizeof(m_szBoxText) + kStrDefLength];
     FormatTableText(text, sizeof(text), StrDef(100), m_szBoxText);
     OpenMessageBox(*this, 10809, text, StrDef(101), kSecondLine);

@@ -9,7 +9,7 @@
 #include "data/character_record.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
-#include "field/core/field_scene_ab.h"
+#include "field/core/field_scene_b.h"
 #include "field/core/field_scene_rules.h"
 #include "field/messages/message_support.h"
 #include "field/ui/interface_binding.h"
@@ -173,7 +173,7 @@ void JFieldSceneAB::AddCombatLines(JHuman* pAttacker, JHuman* pTarget, int nAmou
     }
 }
 
-int JFieldSceneAB::RequestToggleCharacterState(int nState, int bWithNotice) {
+int JFieldSceneB::RequestToggleCharacterState(int nState, int bWithNotice) {
     int mode = static_cast<int8_t>(nState);
     if (JHuman* own = m_pMyHuman) {
         if (own->m_bModelMotionLock != 0) return 1;
@@ -192,7 +192,7 @@ int JFieldSceneAB::RequestToggleCharacterState(int nState, int bWithNotice) {
     return 1;
 }
 
-void JFieldSceneAB::RefreshStampWindow() {
+void JFieldSceneB::RefreshStampWindow() {
     char text[kStrDefLength * 2];
     for (int k = 0; k < 2; ++k) {
         FormatTableText(text, sizeof(text), StrDef(kStampTexts[k]), static_cast<int>(m_sEventEntryValues[k]));
@@ -218,7 +218,7 @@ int JFieldSceneAB::ShowHelpTooltip(int nControlId) {
     return 1;
 }
 
-int JFieldSceneAB::OnNumberButton(int nControlId) {
+int JFieldSceneB::OnNumberButton(int nControlId) {
     return EnterNumberDigit(nControlId - kFirstNumberButton);
 }
 

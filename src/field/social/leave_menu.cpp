@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "data/strdef_table.h"
-#include "field/core/field_scene_ab.h"
+#include "field/core/field_scene_b.h"
 #include "field/core/field_scene_rules.h"
 #include "field/messages/message_support.h"
 #include "field/windows/control_events.h"
@@ -42,12 +42,12 @@ bool LeaveCountdownRuns(const JFieldSceneAB& s) {
 
 }  // namespace
 
-int JFieldSceneAB::CloseLeaveMenu() {
+int JFieldSceneB::CloseLeaveMenu() {
     Show(Find(*this, kLeaveMenu), false);
     return 1;
 }
 
-int JFieldSceneAB::AskBackToCharacterSelect() {
+int JFieldSceneB::AskBackToCharacterSelect() {
     const int nation = OwnRecord().cNation;
     if (nation != 0 && nation != field_rules::CurrentChannelNation()) {
         ShowNoticeText(1145);
@@ -57,17 +57,17 @@ int JFieldSceneAB::AskBackToCharacterSelect() {
     return 1;
 }
 
-int JFieldSceneAB::AskBackToServerSelect() {
+int JFieldSceneB::AskBackToServerSelect() {
     Ask(*this, 32, 12805);
     return 1;
 }
 
-int JFieldSceneAB::AskQuitGame() {
+int JFieldSceneB::AskQuitGame() {
     Ask(*this, 14, 12806);
     return 1;
 }
 
-int JFieldSceneAB::ToggleOptionsWindow() {
+int JFieldSceneB::ToggleOptionsWindow() {
     SControl* options = Find(*this, kOptionsWindow);
     if (options == nullptr) return 1;
     Show(Find(*this, kLeaveMenu), false);

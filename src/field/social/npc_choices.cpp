@@ -97,7 +97,7 @@ int JFieldSceneAB::OnNpcTalkButton(int nControlId) {
     return 1;
 }
 
-int JFieldSceneAB::OnNpcChoice(int nControlId) {
+int JFieldSceneB::OnNpcChoice(int nControlId) {
     auto* scene = dynamic_cast<JFieldScene*>(this);
     const int place = nControlId - kChoiceButtons;
     if (scene == nullptr || place < 0 || place >= kPlaces) return 1;
@@ -213,7 +213,7 @@ void JFieldSceneAB::OpenTypedConfirmation(int nMode, int nValue) {
     Show(s, kDialog);
 }
 
-int JFieldSceneAB::OnTypedConfirmationOk() {
+int JFieldSceneB::OnTypedConfirmationOk() {
     S& s = *this;
     switch (m_nTypedMode) {
         case 0:

@@ -23,6 +23,22 @@
 #include "ui/spanel.h"
 #include "ui/stext.h"
 
+namespace {
+void UpdatePuzzleVisibility(JFieldSceneAB& scene);
+}  // namespace
+
+namespace {
+void LayoutPuzzleBoard(JFieldSceneAB& scene);
+}  // namespace
+
+namespace {
+void ShowPuzzleTreeRows(JFieldSceneAB& scene);
+}  // namespace
+
+namespace {
+void LayoutPuzzleTree(JFieldSceneAB& scene);
+}  // namespace
+
 using field_controls::Find;
 using field_controls::SetText;
 using field_controls::Show;
@@ -223,12 +239,12 @@ int JFieldSceneAB::SelectPuzzleTab(int nTab) {
     m_nPuzzleTab = nTab;
     m_nPuzzleBoardTop = nTab == 0 ? 0 : kShopTop;
     m_nPuzzleBoardBottom = nTab == 0 ? kBoardBand : kShopBottom;
-    LayoutPuzzleBoard();
-    LayoutPuzzleTree();
-    ShowPuzzleTreeRows();
+    LayoutPuzzleBoard(*this);
+    LayoutPuzzleTree(*this);
+    ShowPuzzleTreeRows(*this);
     field_ui::SetSelected(Find(*this, kFirstTabButton + nTab), 1);
     Show(Find(*this, nTab == 0 ? kBoardPanel : kShopPanel), true);
-    UpdatePuzzleVisibility();
+    UpdatePuzzleVisibility(*this);
     return 1;
 }
 
@@ -236,16 +252,16 @@ int JFieldSceneAB::ScrollPuzzleBoard(int nPosition) {
     const int offset = nPosition <= 0 ? 0 : std::min(static_cast<int>(nPosition * 2.61), kBoardBand);
     if (m_nPuzzleTab != 0) return 1;
     m_nPuzzleBoardOffset = offset;
-    LayoutPuzzleBoard();
-    UpdatePuzzleVisibility();
+    LayoutPuzzleBoard(*this);
+    UpdatePuzzleVisibility(*this);
     return 1;
 }
 
 int JFieldSceneAB::ScrollPuzzleTree(int nPosition) {
     m_nPuzzleTreeTop = nPosition < 2 ? kShopTop : 77 - kRowStep * nPosition;
     if (m_nPuzzleTab == 1) {
-        LayoutPuzzleTree();
-        ShowPuzzleTreeRows();
+        LayoutPuzzleTree(*this);
+        ShowPuzzleTreeRows(*this);
     }
     return 1;
 }
@@ -257,70 +273,74 @@ int JFieldSceneAB::TogglePuzzleCategory(int nCategory) {
     field_ui::SetImage(Find(*this, kFirstHeader + nCategory), open ? kHeaderImageOpen : kHeaderImageClosed);
     for (int e = kPuzzleCategoryStart[nCategory]; e < kPuzzleCategoryStart[nCategory + 1]; ++e)
         Show(Find(*this, kFirstEntry + e), open);
-    LayoutPuzzleTree();
-    ShowPuzzleTreeRows();
+    LayoutPuzzleTree(*this);
+    ShowPuzzleTreeRows(*this);
     return 1;
 }
 
-void JFieldSceneAB::LayoutPuzzleTree() {
-    int y = m_nPuzzleTreeTop;
-    for (int k = 0; k < kPuzzleCategories; ++k) {
-        SetControlY(Find(*this, kFirstHeader + k), y);
+namespace {
+
+void LayoutPuzzleTree(JFieldSceneAB& scene) {
+    int y = scene.m_nPuzzleTreeTop;
+    for (int k = 0; k < scene.kPuzzleCategories; ++k) {
+        SetControlY(Find(scene, kFirstHeader + k), y);
         y += kRowStep;
-        if (m_bPuzzleCategoryOpen[k] == 0 || k + 1 >= kPuzzleCategories) continue;
-        for (int e = kPuzzleCategoryStart[k]; e < kPuzzleCategoryStart[k + 1]; ++e) {
-            SetControlY(Find(*this, kFirstEntry + e), y);
+        if (scene.m_bPuzzleCategoryOpen[k] == 0 || k + 1 >= scene.kPuzzleCategories) continue;
+        for (int e = scene.kPuzzleCategoryStart[k]; e < scene.kPuzzleCategoryStart[k + 1]; ++e) {
+            SetControlY(Find(scene, kFirstEntry + e), y);
             y += kRowStep;
         }
     }
 }
 
-void JFieldSceneAB::ShowPuzzleTreeRows() {
+void ShowPuzzleTreeRows(JFieldSceneAB& scene) {
     const auto inBand = [](const SControl* pRow) {
         return 54 - pRow->m_sH <= pRow->m_sY && pRow->m_sY <= kShopBottom - pRow->m_sH;
     };
-    for (int k = 0; k < kPuzzleCategories; ++k) {
-        if (SControl* header = Find(*this, kFirstHeader + k)) header->Show(inBand(header) ? 1 : 0);
-        if (m_bPuzzleCategoryOpen[k] == 0 || k + 1 >= kPuzzleCategories) continue;
-        for (int e = kPuzzleCategoryStart[k]; e < kPuzzleCategoryStart[k + 1]; ++e) {
-            if (SControl* entry = Find(*this, kFirstEntry + e)) entry->Show(inBand(entry) ? 1 : 0);
+    for (int k = 0; k < scene.kPuzzleCategories; ++k) {
+        if (SControl* header = Find(scene, kFirstHeader + k)) header->Show(inBand(header) ? 1 : 0);
+        if (scene.m_bPuzzleCategoryOpen[k] == 0 || k + 1 >= scene.kPuzzleCategories) continue;
+        for (int e = scene.kPuzzleCategoryStart[k]; e < scene.kPuzzleCategoryStart[k + 1]; ++e) {
+            if (SControl* entry = Find(scene, kFirstEntry + e)) entry->Show(inBand(entry) ? 1 : 0);
         }
     }
-    Show(Find(*this, kFirstHeader + kPuzzleCategories - 1), false);
+    Show(Find(scene, kFirstHeader + scene.kPuzzleCategories - 1), false);
 }
 
-void JFieldSceneAB::LayoutPuzzleBoard() {
-    for (int k = 0; k < kPuzzlePieces; ++k)
-        SetControlY(m_pPuzzlePieceTexts[k], 51 + 54 * (k / 9) - m_nPuzzleBoardOffset);
-    for (int k = 0; k < kPuzzleCoupons; ++k) {
-        const int y = 233 + 30 * (k / 2) - m_nPuzzleBoardOffset;
-        SetControlY(m_pPuzzleCouponTexts[k], y);
-        SetControlY(m_pPuzzleMakeButtons[k], y);
-        for (SControl* image : m_pPuzzlePieceImages[k]) SetControlY(image, y + 2);
+void LayoutPuzzleBoard(JFieldSceneAB& scene) {
+    for (int k = 0; k < scene.kPuzzlePieces; ++k)
+        SetControlY(scene.m_pPuzzlePieceTexts[k], 51 + 54 * (k / 9) - scene.m_nPuzzleBoardOffset);
+    for (int k = 0; k < scene.kPuzzleCoupons; ++k) {
+        const int y = 233 + 30 * (k / 2) - scene.m_nPuzzleBoardOffset;
+        SetControlY(scene.m_pPuzzleCouponTexts[k], y);
+        SetControlY(scene.m_pPuzzleMakeButtons[k], y);
+        for (SControl* image : scene.m_pPuzzlePieceImages[k]) SetControlY(image, y + 2);
     }
 }
 
-void JFieldSceneAB::UpdatePuzzleVisibility() {
-    if (m_nPuzzleTab == 1) {
-        ShowPuzzleTreeRows();
+void UpdatePuzzleVisibility(JFieldSceneAB& scene) {
+    if (scene.m_nPuzzleTab == 1) {
+        ShowPuzzleTreeRows(scene);
         return;
     }
     const auto inBand = [](const SControl* pControl) {
         return pControl->m_sY > 0 && pControl->m_sY < pControl->m_sH / 3 + kBoardBand;
     };
-    for (SControl* text : m_pPuzzlePieceTexts) {
+    for (SControl* text : scene.m_pPuzzlePieceTexts) {
         if (text != nullptr) text->Show(inBand(text) ? 1 : 0);
     }
-    for (int k = 0; k < kPuzzleCoupons; ++k) {
-        if (SControl* text = m_pPuzzleCouponTexts[k]) text->Show(inBand(text) ? 1 : 0);
-        for (SControl* image : m_pPuzzlePieceImages[k]) {
+    for (int k = 0; k < scene.kPuzzleCoupons; ++k) {
+        if (SControl* text = scene.m_pPuzzleCouponTexts[k]) text->Show(inBand(text) ? 1 : 0);
+        for (SControl* image : scene.m_pPuzzlePieceImages[k]) {
             if (image != nullptr) image->Show(inBand(image) ? 1 : 0);
         }
-        if (SControl* button = m_pPuzzleMakeButtons[k])
-            button->Show(m_bPuzzleCouponReady[k] != 0 && inBand(button) ? 1 : 0);
+        if (SControl* button = scene.m_pPuzzleMakeButtons[k])
+            button->Show(scene.m_bPuzzleCouponReady[k] != 0 && inBand(button) ? 1 : 0);
     }
-    Show(Find(*this, kFirstHeader + kPuzzleCategories - 1), false);
+    Show(Find(scene, kFirstHeader + scene.kPuzzleCategories - 1), false);
 }
+
+}  // namespace
 
 void JFieldSceneAB::UpdatePuzzleCouponReady() {
     for (int k = 0; k < kPuzzleCoupons; ++k) {

@@ -9,7 +9,7 @@
 #include "data/quest_record.h"
 #include "data/shared_rules.h"
 #include "data/strdef_table.h"
-#include "field/core/field_scene_ab.h"
+#include "field/core/field_scene_b.h"
 #include "field/social/quest_details.h"
 #include "field/social/quest_slots.h"
 #include "field/windows/control_events.h"
@@ -114,7 +114,7 @@ bool ChoicePending(const JFieldSceneAB& scene) {
 
 }  // namespace
 
-int JFieldSceneAB::ShowQuestRewardChoice() {
+int JFieldSceneB::ShowQuestRewardChoice() {
     control_events::Hide(*this, kRequestWindow);
     if (!ChoicePending(*this)) return 1;
     auto* grid = dynamic_cast<SGridBox*>(ControlById(kChoiceGrid));
@@ -126,7 +126,7 @@ int JFieldSceneAB::ShowQuestRewardChoice() {
     return 1;
 }
 
-int JFieldSceneAB::OnRewardChoiceIcon(int nColumn) {
+int JFieldSceneB::OnRewardChoiceIcon(int nColumn) {
     if (!ChoicePending(*this) || nColumn < 0 || nColumn >= quest_details::kRewardIconLimit) return 0;
     auto* grid = dynamic_cast<SGridBox*>(ControlById(kChoiceGrid));
     const auto* icon =

@@ -16,7 +16,7 @@
 #include "data/strdef_table.h"
 #include "data/text_format.h"
 #include "data/text_tables.h"
-#include "field/core/field_scene_ab.h"
+#include "field/core/field_scene_b.h"
 #include "field/social/quest_details.h"
 #include "field/social/quest_slots.h"
 #include "field/windows/control_events.h"
@@ -392,7 +392,7 @@ void JFieldSceneAB::RefreshQuestList(int nMode) {
     }
 }
 
-int JFieldSceneAB::OnQuestListClick(int nList, int nRow, int bAllowToggle) {
+int JFieldSceneB::OnQuestListClick(int nList, int nRow, int bAllowToggle) {
     if (nList < 0 || nList > 1) return 0;
     SListBox* description = List(*this, kDescriptionList);
     SListBox* list = List(*this, kQuestLists[nList]);
@@ -428,7 +428,7 @@ int JFieldSceneAB::OnQuestListClick(int nList, int nRow, int bAllowToggle) {
     return 1;
 }
 
-int JFieldSceneAB::SelectQuestTab(int nTab) {
+int JFieldSceneB::SelectQuestTab(int nTab) {
     if (nTab < 0 || nTab > 1) return 0;
     m_nQuestTab = nTab;
     SListBox* lists[2] = {List(*this, kQuestLists[0]), List(*this, kQuestLists[1])};
@@ -449,7 +449,7 @@ int JFieldSceneAB::SelectQuestTab(int nTab) {
     return 1;
 }
 
-int JFieldSceneAB::OnQuestAbandonButton() {
+int JFieldSceneB::OnQuestAbandonButton() {
     const int tab = m_nQuestTab == 1 ? 1 : 0;
     const int slot = m_nQuestSelectedSlot[tab];
     if (slot < 0 || slot >= kSlots) {

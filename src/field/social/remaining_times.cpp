@@ -9,7 +9,7 @@
 #include "data/skill_record.h"
 #include "data/strdef_table.h"
 #include "effect/jblur.h"
-#include "field/core/field_scene_ab.h"
+#include "field/core/field_scene_b.h"
 #include "field/social/quest_slots.h"
 #include "field/windows/control_events.h"
 #include "frame/game_clock.h"
@@ -187,7 +187,7 @@ void UpdateQuestCountdowns(S& s, DWORD dwNow, int64_t llLocal) {
 
 }  // namespace
 
-void JFieldSceneAB::UpdateRemainingTimes(DWORD dwTime) {
+void JFieldSceneB::UpdateRemainingTimes(DWORD dwTime) {
     const int64_t local = platform::GetWallClockSeconds();
     if (m_dwBlurOnTime != 0 && dwTime - m_dwBlurOnTime > kBlurLength) {
         if (g_pBlur != nullptr && g_Options.BlurEffect != 0) g_nBlurBuffValue = 0;

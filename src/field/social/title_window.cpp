@@ -10,7 +10,7 @@
 #include "data/strdef_table.h"
 #include "data/text_format.h"
 #include "data/title_records.h"
-#include "field/core/field_scene_ab.h"
+#include "field/core/field_scene_b.h"
 #include "field/messages/message_support.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
@@ -230,7 +230,7 @@ int JFieldSceneAB::ShowTitlePoints() {
     return 1;
 }
 
-void JFieldSceneAB::RequestTitlePoints() {
+void JFieldSceneB::RequestTitlePoints() {
     if (g_pCharacterRecord != nullptr && TierThree(*g_pCharacterRecord)) {
         SendTitlePoints(0);
         return;

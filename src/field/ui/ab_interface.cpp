@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "data/strdef_table.h"
-#include "field/core/field_scene_ab.h"
+#include "field/core/field_scene_b.h"
 #include "field/ui/ab_interface_steps.h"
 #include "render/colours.h"
 #include "ui/sbutton.h"
@@ -101,7 +101,7 @@ const char* FillLevelList(SControl* pList, SControl* pPartner, int nSteps, int n
 
 }  // namespace field_ui::ab
 
-void JFieldSceneAB::InitUIAB() {
+void JFieldSceneB::InitUIAB() {
     const field_ui::Binder binder(m_pControlContainer);
     const field_ui::Screen screen = field_ui::CurrentScreen();
     field_ui::ab::BuildSkillAndOptionWindows(*this, binder, screen);

@@ -16,7 +16,7 @@
 #include "data/strdef_table.h"
 #include "data/text_format.h"
 #include "data/text_rules.h"
-#include "field/core/field_scene_ab.h"
+#include "field/core/field_scene_b.h"
 #include "field/core/field_scene_rules.h"
 #include "field/messages/message_sending.h"
 #include "field/windows/control_events.h"
@@ -26,6 +26,10 @@
 #include "frame/object_manager.h"
 #include "scene/cmsgbox.h"
 #include "ui/smessage_box.h"
+
+namespace {
+void RetryAmountDialog(JFieldSceneAB& scene, const char* szNotice, int nDigits, int nMaximum);
+}  // namespace
 
 using namespace control_events;
 
@@ -65,7 +69,7 @@ template <typename... A>
 void Refuse(S& s, int nText, int nDigits, int nMaximum, A... args) {
     char text[kStrDefLength * 2];
     FormatTableText(text, sizeof(text), StrDef(nText), args...);
-    s.RetryAmountDialog(text, nDigits, nMaximum);
+    RetryAmountDialog(s, text, nDigits, nMaximum);
 }
 
 void Grouped(int64_t llValue, char* szOut, int nSize) {
@@ -310,13 +314,18 @@ void JFieldSceneAB::CloseAmountDialog() {
     ClearFocus(*this);
 }
 
-void JFieldSceneAB::RetryAmountDialog(const char* szNotice, int nDigits, int nMaximum) {
-    ShowNoticeLine(*this, szNotice);
-    LayoutAmountDialog(nDigits, nullptr, 0, nMaximum);
-    FocusId(*this, kInput);
+namespace {
+
+// A refused entry: the notice stays and the input is prepared again.
+void RetryAmountDialog(JFieldSceneAB& scene, const char* szNotice, int nDigits, int nMaximum) {
+    ShowNoticeLine(scene, szNotice);
+    scene.LayoutAmountDialog(nDigits, nullptr, 0, nMaximum);
+    FocusId(scene, kInput);
 }
 
-int JFieldSceneAB::OnAmountDialogOk() {
+}  // namespace
+
+int JFieldSceneB::OnAmountDialogOk() {
     S& s = *this;
     const int purpose = m_AmountDialog.nPurpose;
     int64_t amount = 0;
@@ -449,7 +458,7 @@ int JFieldSceneAB::OnAmountDialogOk() {
     return 1;
 }
 
-int JFieldSceneAB::ShowCountText() {
+int JFieldSceneB::ShowCountText() {
     if (m_AmountDialog.nMaximum <= 0) return 1;
     char text[16];
     std::snprintf(text, sizeof(text), "%d", m_AmountDialog.nMaximum);
@@ -457,7 +466,7 @@ int JFieldSceneAB::ShowCountText() {
     return 1;
 }
 
-int JFieldSceneAB::OnSellAmountEntered() {
+int JFieldSceneB::OnSellAmountEntered() {
     const ItemInstance* slot = BagSlot(OwnRecord(), m_nAuctionItemSlot);
     if (slot == nullptr) return 1;
     const int item = slot->wItemId;
@@ -471,7 +480,7 @@ int JFieldSceneAB::OnSellAmountEntered() {
     return 1;
 }
 
-int JFieldSceneAB::ShowMoneyConfirm() {
+int JFieldSceneB::ShowMoneyConfirm() {
     if (m_nServiceMode == 14) {
         const uint8_t* flags = m_GuildFlags;
         bool any = false;

@@ -9,7 +9,7 @@
 #include "data/item_record.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
-#include "field/core/field_scene_ab.h"
+#include "field/core/field_scene_b.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
 #include "field/windows/preview_window.h"
@@ -142,7 +142,7 @@ int JFieldSceneAB::SetPreviewTint(int nControlId, int nValue) {
     return 1;
 }
 
-int JFieldSceneAB::AskRenameStoredPran(int nControlId) {
+int JFieldSceneB::AskRenameStoredPran(int nControlId) {
     const int entry = StoredPranEntry(nControlId - kRenameFirst);
     if (entry < 0) return 1;
     OpenAmountDialog(kRenameFirst, kRenameCaption1, kRenameCaption2, kRenameLength, 0);
@@ -155,7 +155,7 @@ int JFieldSceneAB::AskRenameStoredPran(int nControlId) {
     return 1;
 }
 
-int JFieldSceneAB::AskUseItemOnStoredPran(int nControlId) {
+int JFieldSceneB::AskUseItemOnStoredPran(int nControlId) {
     const int entry = StoredPranEntry(nControlId - kUseItemFirst);
     if (entry < 0) return 1;
     const CharacterRecord& record = OwnRecord();
@@ -180,7 +180,7 @@ int JFieldSceneAB::AskUseItemOnStoredPran(int nControlId) {
     return 1;
 }
 
-int JFieldSceneAB::ShowNotSupportedYet(int) {
+int JFieldSceneB::ShowNotSupportedYet(int) {
     // The notice is Korean text in every edition; its bytes are those of the Korean code page.
     static const std::string notice = platform::text::FromUtf8(kNotSupportedYet, kNotSupportedCodePage);
     ShowNoticeLine(*this, notice.c_str());

@@ -13,7 +13,7 @@
 #include "data/item_record.h"
 #include "data/item_values.h"
 #include "data/strdef_table.h"
-#include "field/core/field_scene_ab.h"
+#include "field/core/field_scene_b.h"
 #include "field/items/market_windows.h"
 #include "field/items/trade_entries.h"
 #include "field/messages/item_cells.h"
@@ -423,14 +423,18 @@ int JFieldSceneAB::SelectAuctionWindowTab(int nTab) {
     return 1;
 }
 
-void JFieldSceneAB::CloseAuctionFilterLists(int nButtonId) {
+namespace {
+
+void CloseAuctionFilterLists(JFieldSceneAB& scene, int nButtonId) {
     for (int k = 0; k < kFilters; ++k) {
-        if (kFilterButtons[k] != nButtonId) Hide(*this, kFilterPanels[k]);
+        if (kFilterButtons[k] != nButtonId) Hide(scene, kFilterPanels[k]);
     }
 }
 
+}  // namespace
+
 int JFieldSceneAB::ToggleAuctionFilterList(int nButtonId) {
-    CloseAuctionFilterLists(nButtonId);
+    CloseAuctionFilterLists(*this, nButtonId);
     for (int k = 0; k < kFilters; ++k) {
         if (kFilterButtons[k] == nButtonId) ToggleShown(*this, kFilterPanels[k]);
     }
@@ -478,7 +482,7 @@ int JFieldSceneAB::RefreshAuctionList(int) {
     return 1;
 }
 
-void JFieldSceneAB::OpenAuctionWindow() {
+void JFieldSceneB::OpenAuctionWindow() {
     SControl* window = ControlById(kAuctionWindow);
     if (window == nullptr) return;
     window->Show(1);

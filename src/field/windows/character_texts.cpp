@@ -12,7 +12,7 @@
 #include "data/strdef_table.h"
 #include "data/text_format.h"
 #include "data/text_tables.h"
-#include "field/core/field_scene_ab.h"
+#include "field/core/field_scene_b.h"
 #include "field/ui/interface_binding.h"
 #include "frame/login_state.h"
 #include "render/colours.h"
@@ -263,7 +263,7 @@ void JFieldSceneAB::RefreshSiegeWindow() {
     if (t >= 0 && t < 5) show(21 + t, at(58 + t), at(63 + t), kSiegeTexts[2]);
 }
 
-void JFieldSceneAB::UpdateNationInfoText() {
+void JFieldSceneB::UpdateNationInfoText() {
     const uint8_t* standings = m_Standings;
     const int own = OwnRecord().cNation;
     char name[sizeof(g_szNationName[0]) + 1];
@@ -351,7 +351,7 @@ void JFieldSceneAB::UpdateNationInfoText() {
     }
 }
 
-void JFieldSceneAB::UpdateSummaryTexts() {
+void JFieldSceneB::UpdateSummaryTexts() {
     for (int k = 0; k < 4; ++k) SetText(ControlById(kAllianceButtons + k), " ");
     int guilds = 0;
     for (const AllianceEntry& entry : m_AllianceRecord.Entries) {
@@ -384,7 +384,7 @@ void JFieldSceneAB::UpdateSummaryTexts() {
     Show(lead, 0);
 }
 
-void JFieldSceneAB::RefreshAllHotKeys(int nMode) {
+void JFieldSceneB::RefreshAllHotKeys(int nMode) {
     UpdateStatDetailText();
     RefreshEquipmentSlots();
     if (nMode == 1) {

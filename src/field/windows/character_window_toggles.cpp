@@ -9,7 +9,7 @@
 #include "data/skill_sets.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
-#include "field/core/field_scene_ab.h"
+#include "field/core/field_scene_b.h"
 #include "field/core/field_scene_rules.h"
 #include "field/ui/interface_binding.h"
 #include "frame/fmod_manager.h"
@@ -217,7 +217,7 @@ int JFieldSceneAB::TogglePranPanel15185() {
     return 1;
 }
 
-int JFieldSceneAB::TalkToOwnPran() {
+int JFieldSceneB::TalkToOwnPran() {
     if (m_bPranTalkBlocked != 0 || IsControlShown(kWindow9825) || IsControlShown(kWindow9841)) return 1;
     if (m_cEventMode1099 >= 0 && m_cEventMode1099 <= 4) return 1;
     TalkToNpc(static_cast<unsigned>(OwnCharacterId + kPranIdOffset));

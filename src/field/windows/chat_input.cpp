@@ -13,7 +13,7 @@
 #include "data/item_record.h"
 #include "data/strdef_table.h"
 #include "data/text_rules.h"
-#include "field/core/field_scene_ab.h"
+#include "field/core/field_scene_b.h"
 #include "field/core/field_scene_rules.h"
 #include "field/messages/chat_messages.h"
 #include "field/messages/hotkey_party_messages.h"
@@ -197,7 +197,7 @@ void CopyChatText(char* szOut, const char* szText, int nLimit) {
     szOut[length] = '\0';
 }
 
-int JFieldSceneAB::SendChat(const char* szText) {
+int JFieldSceneB::SendChat(const char* szText) {
     SEditableText* input = ChatInput(*this);
     if (input == nullptr || m_pMyHuman == nullptr) return 1;
     if (g_bObserverMode != 0 && g_bObserverMode != 3) {
@@ -322,7 +322,7 @@ int JFieldSceneAB::BuildChatPrefix(const char* szText, int bClose) {
     return 1;
 }
 
-int JFieldSceneAB::ParseChatPrefix() {
+int JFieldSceneB::ParseChatPrefix() {
     SEditableText* input = ChatInput(*this);
     const char first = input != nullptr ? input->GetText()[0] : '\0';
     int mode = 0;
@@ -356,7 +356,7 @@ int JFieldSceneAB::ParseChatPrefix() {
     return 1;
 }
 
-int JFieldSceneAB::OnChatChannelKey() {
+int JFieldSceneB::OnChatChannelKey() {
     SEditableText* input = ChatInput(*this);
     if (input == nullptr || m_pChatInputBar == nullptr || m_pChatInputBar->m_bVisible == 0 ||
         m_pControlContainer == nullptr || m_pControlContainer->m_pFocus != input)
@@ -377,7 +377,7 @@ int JFieldSceneAB::OnChatChannelKey() {
     return 1;
 }
 
-int JFieldSceneAB::OpenChatModeMenu() {
+int JFieldSceneB::OpenChatModeMenu() {
     SControl* menu = ControlById(kChatModeMenu);
     if (menu != nullptr) menu->Show(1);
     if (SControl* entry = ControlById(kChatModeEntryFirst + kGuildMode))
@@ -400,7 +400,7 @@ int JFieldSceneAB::SetChatMode(int nMode) {
     return 1;
 }
 
-int JFieldSceneAB::ToggleChatFilter(int nFilter) {
+int JFieldSceneB::ToggleChatFilter(int nFilter) {
     const DWORD now = GameTime();
     if (!InRange(nFilter, 0, kChatFilterCount - 1)) return 1;
     if (m_dwChatFilterTime != 0 && now - m_dwChatFilterTime < kFilterGuardMs) return 1;
@@ -421,7 +421,7 @@ int JFieldSceneAB::ToggleChatFilter(int nFilter) {
     return 1;
 }
 
-int JFieldSceneAB::StepChatLines(int nControlId) {
+int JFieldSceneB::StepChatLines(int nControlId) {
     if (nControlId == kChatListTaller && m_nChatListStep < kChatListSteps) ++m_nChatListStep;
     if (nControlId == kChatListLower && m_nChatListStep > 0) --m_nChatListStep;
     SetChatListSize(m_nChatListStep);

@@ -8,7 +8,7 @@
 #include "data/npc_sources.h"
 #include "effect/jblur.h"
 #include "environment/jcamera.h"
-#include "field/core/field_scene_ab.h"
+#include "field/core/field_scene_b.h"
 #include "field/ui/interface_binding.h"
 #include "frame/fmod_manager.h"
 #include "frame/game_clock.h"
@@ -98,36 +98,37 @@ void UseOwnPortraitTexture() {
     for (int i = 0; i < set->nFrameCount; ++i) set->pFrames[i].nTexture = kPortraitTexture;
 }
 
-}  // namespace
-
-void JFieldSceneAB::ShowCinemaControl(int nId, bool bShow) {
-    if (SControl* control = ControlById(nId)) control->Show(bShow ? 1 : 0);
+// Shows or hides a control of the cinematic view (missing ones are skipped).
+void ShowCinemaControl(JFieldSceneAB& scene, int nId, bool bShow) {
+    if (SControl* control = scene.ControlById(nId)) control->Show(bShow ? 1 : 0);
 }
 
+}  // namespace
+
 void JFieldSceneAB::BeginCinematic() {
-    ShowCinemaControl(kRootPanel, false);
-    ShowCinemaControl(kBottomBar, true);
-    ShowCinemaControl(kTopBar, true);
+    ShowCinemaControl(*this, kRootPanel, false);
+    ShowCinemaControl(*this, kBottomBar, true);
+    ShowCinemaControl(*this, kTopBar, true);
     PlaceCaptionPages(*this, 0);
-    for (int id : kSidePanels) ShowCinemaControl(id, false);
-    ShowCinemaControl(kOtherButton, false);
-    ShowCinemaControl(kNextButton, true);
+    for (int id : kSidePanels) ShowCinemaControl(*this, id, false);
+    ShowCinemaControl(*this, kOtherButton, false);
+    ShowCinemaControl(*this, kNextButton, true);
     m_dwLetterboxStart = GameTime();
     PlaceBarsOffScreen(*this);
     if (m_pHumanContainer != nullptr) m_pHumanContainer->ShowEquipmentEffectsAll(0);
     m_wDialogueId = 0;
     m_wDialogueStep = 0;
-    ShowCinemaControl(kSpeakerPage, true);
-    ShowCinemaControl(kEndPage, false);
+    ShowCinemaControl(*this, kSpeakerPage, true);
+    ShowCinemaControl(*this, kEndPage, false);
     ShowDialogueStep();
     g_bCinematic = 1;
     if (JCamera* camera = CurrentCamera()) camera->SaveState(1);
-    ShowCinemaControl(kCinemaPanel, true);
+    ShowCinemaControl(*this, kCinemaPanel, true);
     SelectTarget(nullptr);
     StopMovement();
 }
 
-void JFieldSceneAB::PlayIntroCamera() {
+void JFieldSceneB::PlayIntroCamera() {
     g_bSuppressZoneBanner = 0;
     LoadCameraPath(m_bFirstEntry != 0 ? "UI\\CamAction01" : "UI\\CamAction02");
     StartCameraPath(m_bFirstEntry != 0 ? 1 : 2);
@@ -142,19 +143,19 @@ void JFieldSceneAB::PlayIntroCamera() {
         std::copy(tint, tint + 3, g_pBlur->m_vTintB);
     }
     m_nActionTextStep = 0;
-    ShowCinemaControl(kRootPanel, false);
-    ShowCinemaControl(kBottomBar, true);
-    ShowCinemaControl(kTopBar, true);
-    for (int id : kSidePanels) ShowCinemaControl(id, false);
-    ShowCinemaControl(kNextButton, false);
-    ShowCinemaControl(kOtherButton, false);
+    ShowCinemaControl(*this, kRootPanel, false);
+    ShowCinemaControl(*this, kBottomBar, true);
+    ShowCinemaControl(*this, kTopBar, true);
+    for (int id : kSidePanels) ShowCinemaControl(*this, id, false);
+    ShowCinemaControl(*this, kNextButton, false);
+    ShowCinemaControl(*this, kOtherButton, false);
     // The intro's own music holds until the cut-scene ends, so the zone music does not cut in.
     m_bBgmHold = -1;
     if (FModManager* sound = g_pFModManager; sound != nullptr && sound->m_bMusicOn)
         sound->PlayBGM(kIntroMusic, 1);
     m_dwLetterboxStart = GameTime();
     PlaceBarsOffScreen(*this);
-    ShowCinemaControl(kIntroPanel, true);
+    ShowCinemaControl(*this, kIntroPanel, true);
 }
 
 void JFieldSceneAB::StartDialogue(int nDialogue) {
@@ -164,20 +165,23 @@ void JFieldSceneAB::StartDialogue(int nDialogue) {
     ShowDialogueStep();
 }
 
-bool JFieldSceneAB::FocusDialogueSpeaker(int nKind, int nFrame) {
+namespace {
+
+// The camera turned to one speaker of a dialogue page; false when the page ends there.
+bool FocusDialogueSpeaker(JFieldSceneAB& scene, int nKind, int nFrame) {
     JCamera* camera = CurrentCamera();
     JHuman* focus = nullptr;
     float distance = 0;
     float pitch = 0;
     switch (nKind) {
         case kSpeakerNpc:
-            if (m_nTalkNpcId < kFirstNpcId || m_nTalkNpcId > kLastNpcId) return false;
-            focus = FindHumanById(m_nTalkNpcId);
+            if (scene.m_nTalkNpcId < kFirstNpcId || scene.m_nTalkNpcId > kLastNpcId) return false;
+            focus = scene.FindHumanById(scene.m_nTalkNpcId);
             if (focus == nullptr) return false;
             distance = focus->BodyHeight() + 0.8f;
             break;
         case kSpeakerOwn:
-            focus = m_pMyHuman;
+            focus = scene.m_pMyHuman;
             distance = focus->BodyHeight() + 0.8f;
             break;
         case kSpeakerFocus:
@@ -185,30 +189,31 @@ bool JFieldSceneAB::FocusDialogueSpeaker(int nKind, int nFrame) {
             if (focus != nullptr) distance = focus->BodyHeight() + 0.8f;
             break;
         case kSpeakerPortrait: {
-            if (CurrentScreen().W < 1024) PlaceCaptionPages(*this, 60);
+            if (CurrentScreen().W < 1024) PlaceCaptionPages(scene, 60);
             if (nFrame < 0 || nFrame >= kPortraitFrames) return false;
             for (int id : {kPortraitPanel, kPortraitFramePanel}) {
-                if (auto* panel = dynamic_cast<SPanel*>(ControlById(id))) panel->m_Sprite.nFrame = nFrame;
+                if (auto* panel = dynamic_cast<SPanel*>(scene.ControlById(id)))
+                    panel->m_Sprite.nFrame = nFrame;
             }
-            for (int id : kSidePanels) ShowCinemaControl(id, false);
-            if (m_pOwnPran == nullptr) {
+            for (int id : kSidePanels) ShowCinemaControl(scene, id, false);
+            if (scene.m_pOwnPran == nullptr) {
                 UseOwnPortraitTexture();
-                m_bPortraitPage = 1;
-                focus = m_pMyHuman;
+                scene.m_bPortraitPage = 1;
+                focus = scene.m_pMyHuman;
                 distance = 1.5f;
                 ScaleAttached(focus, 2.0f);
             } else {
-                focus = m_pOwnPran;
-                const int pranItem = OwnRecord().Equip[kEquipSlotPran].wItemId;
+                focus = scene.m_pOwnPran;
+                const int pranItem = scene.OwnRecord().Equip[kEquipSlotPran].wItemId;
                 const int look =
                     g_pObjectManager != nullptr ? g_pObjectManager->m_PranRecord.Equip[6].wItemId : 0;
-                SetPranPortraitImages(kPortraitImage, pranItem, look);
+                scene.SetPranPortraitImages(kPortraitImage, pranItem, look);
                 const bool small = focus->m_cKind != 28;
                 distance = focus->BodyHeight() + 0.2f;
                 pitch = small ? -0.3f : -0.5f;
                 float scale = small ? 0.2f : 0.3f;
                 if (small) {
-                    for (int id : kSidePanels) ShowCinemaControl(id, true);
+                    for (int id : kSidePanels) ShowCinemaControl(scene, id, true);
                     // A third-form Pran stands in its portrait panels instead of as a figure.
                     if (pranItem >= kFirstThirdForm && pranItem <= kLastThirdForm) {
                         distance -= 0.5f;
@@ -218,9 +223,9 @@ bool JFieldSceneAB::FocusDialogueSpeaker(int nKind, int nFrame) {
                 }
                 ScaleAttached(focus, scale);
             }
-            LayoutPanels(ControlById(12038), ControlById(12063), ControlById(12064), ControlById(12065),
-                         ControlById(12066), ControlById(12067));
-            ShowCinemaControl(kPortraitPanel, true);
+            scene.LayoutPanels(scene.ControlById(12038), scene.ControlById(12063), scene.ControlById(12064),
+                               scene.ControlById(12065), scene.ControlById(12066), scene.ControlById(12067));
+            ShowCinemaControl(scene, kPortraitPanel, true);
             break;
         }
         default:
@@ -235,13 +240,15 @@ bool JFieldSceneAB::FocusDialogueSpeaker(int nKind, int nFrame) {
     return true;
 }
 
+}  // namespace
+
 void JFieldSceneAB::ShowDialogueStep() {
     if (m_pMyHuman == nullptr) return;
-    for (int id : kSidePanels) ShowCinemaControl(id, false);
+    for (int id : kSidePanels) ShowCinemaControl(*this, id, false);
     PlaceCaptionPages(*this, 0);
     if (m_wDialogueStep >= kFinishedStep || m_wDialogueStep < 0) {
-        ShowCinemaControl(kSpeakerPage, false);
-        ShowCinemaControl(kEndPage, true);
+        ShowCinemaControl(*this, kSpeakerPage, false);
+        ShowCinemaControl(*this, kEndPage, true);
         return;
     }
     if (m_wDialogueId < 0) return;
@@ -257,7 +264,7 @@ void JFieldSceneAB::ShowDialogueStep() {
         JCamera* camera = CurrentCamera();
         if (auto* current = camera != nullptr ? dynamic_cast<JHuman*>(camera->m_pTarget) : nullptr)
             current->ShowEquipmentEffects(0);
-        if (!FocusDialogueSpeaker(first.nKind, first.nFrame)) return;
+        if (!FocusDialogueSpeaker(*this, first.nKind, first.nFrame)) return;
         auto* focus = camera != nullptr ? dynamic_cast<JHuman*>(camera->m_pTarget) : nullptr;
         if (focus != nullptr) {
             focus->ShowEquipmentEffects(0);

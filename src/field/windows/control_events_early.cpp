@@ -7,7 +7,7 @@
 #include "data/character_record.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
-#include "field/core/field_scene_ab.h"
+#include "field/core/field_scene_b.h"
 #include "field/windows/control_events.h"
 #include "frame/object_manager.h"
 #include "render/framework_utils.h"
@@ -325,9 +325,9 @@ constexpr R kRows[] = {
 
 }  // namespace
 
-int JFieldSceneAB::DispatchEventEarly(int nControlId) {
+int JFieldSceneB::DispatchEventEarly(int nControlId) {
     int result = 0;
-    if (RunRow(kRows, *this, nControlId, 0, &result)) return result;
+    if (RunRow<S>(kRows, *this, nControlId, 0, &result)) return result;
     return 0;
 }
 

@@ -18,6 +18,10 @@
 #include "ui/text_rows.h"
 #include "world/jhuman.h"
 
+namespace {
+void SendItemUseChoice(JFieldSceneAB& scene, int nBagSlot, int nChoice);
+}  // namespace
+
 using control_events::Request;
 
 namespace {
@@ -165,7 +169,7 @@ int UsePosition(S& s, int w) {
         for (int id : kCodeEdits) field_ui::SetText(s.ControlById(id), "");
     }
     s.EndFishingAttempt(GameTime());
-    s.SendItemUseChoice(s.m_nPositionBagSlot[w], index);
+    SendItemUseChoice(s, s.m_nPositionBagSlot[w], index);
     return 1;
 }
 
@@ -210,12 +214,13 @@ int RowValue(SListBoxItem* pRow) {
     return counted != nullptr ? counted->m_nCount : 0;
 }
 
-}  // namespace
-
-void JFieldSceneAB::SendItemUseChoice(int nBagSlot, int nChoice) {
+// The item-use request 0x301D with a choice; the time becomes the last item-use time.
+void SendItemUseChoice(JFieldSceneAB& scene, int nBagSlot, int nChoice) {
     SendUseItem(kUseFromBag, nBagSlot, nChoice);
-    m_dwItemUseTime = GameTime();
+    scene.m_dwItemUseTime = GameTime();
 }
+
+}  // namespace
 
 int JFieldSceneAB::FillBattlePositionList(int nRegion) {
     return FillRegions(*this, kBattle, nRegion);
@@ -252,7 +257,7 @@ int JFieldSceneAB::UseStartPosition() {
 void JFieldSceneAB::UseListChoiceA() {
     SListBoxItem* row = TakeListChoice(*this, m_pWnd25857, m_pControl25859, 2051);
     if (row == nullptr) return;
-    SendItemUseChoice(m_nItemUseSlot, RowValue(row) - kListChoiceOffset);
+    SendItemUseChoice(*this, m_nItemUseSlot, RowValue(row) - kListChoiceOffset);
 }
 
 void JFieldSceneAB::UseListChoiceB() {
@@ -262,7 +267,7 @@ void JFieldSceneAB::UseListChoiceB() {
     for (int slot = 0; slot < kBagSlots; ++slot) {
         const ItemRecord* item = game_tables::FindItem(record.Bag[slot].wItemId);
         if (item != nullptr && item->sKind == kChoiceItemKind) {
-            SendItemUseChoice(m_nItemUseSlot, RowValue(row));
+            SendItemUseChoice(*this, m_nItemUseSlot, RowValue(row));
             return;
         }
     }

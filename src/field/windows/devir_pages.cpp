@@ -12,7 +12,7 @@
 #include "data/shared_rules.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
-#include "field/core/field_scene_ab.h"
+#include "field/core/field_scene_b.h"
 #include "field/messages/item_cells.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
@@ -152,7 +152,7 @@ void JFieldSceneAB::ShowDevirDescPage(int nPage, int nText) {
     SelectTarget(nullptr);
 }
 
-void JFieldSceneAB::ShowMountInfo(int nItemId) {
+void JFieldSceneB::ShowMountInfo(int nItemId) {
     if (ControlById(kMountWindow) == nullptr || ControlById(kMountButton) == nullptr) return;
     SControl* button = ControlById(kMountButton);
     SControl* icons = m_pItemInfoControls[0];

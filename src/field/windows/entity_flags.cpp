@@ -85,7 +85,7 @@ void SetOnMenuBar(SControl* pControl, const SControl* pBar) {
 
 }  // namespace
 
-void JFieldSceneAB::OnItemUseResult(JHuman* pHuman, int nValue) {
+void JFieldSceneB::OnItemUseResult(JHuman* pHuman, int nValue) {
     if (pHuman == nullptr) return;
     JHuman& human = *pHuman;
     if ((nValue & 0x01) != 0) {
@@ -121,7 +121,7 @@ void JFieldScene::ApplyEntityFlags(JHuman* pHuman, int nFlags, int nSecondFlags)
     human.SetHostileMark((nSecondFlags >> 4) & 1);
 }
 
-int JFieldSceneAB::SetObserverMode(int nValue) {
+int JFieldSceneB::SetObserverMode(int nValue) {
     JHuman* own = m_pMyHuman;
     JCamera* camera = g_pObjectManager != nullptr ? g_pObjectManager->GetCamera() : nullptr;
     SControl* bar = ControlById(kMenuBar);

@@ -586,7 +586,7 @@ int JFieldScene::OnEscapeKey() {
     return OnEscapeStep() == 1 ? 1 : 0;
 }
 
-int JFieldSceneAB::OnEscape() {
+int JFieldSceneB::OnEscape() {
     // The system window opens only when no entry held, not after one that let the walk go on.
     bool acted = false;
     for (const EscapeEntry& entry : kEscapeEntries) {

@@ -8,7 +8,7 @@
 #include "data/map_attribute.h"
 #include "data/strdef_table.h"
 #include "environment/jcamera.h"
-#include "field/core/field_scene_ab.h"
+#include "field/core/field_scene_b.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
 #include "field/windows/follow_target.h"
@@ -255,7 +255,7 @@ int JFieldSceneAB::OnObserverListRow(int nControlId, int nEventCode) {
 
 // Sent every three seconds while armed; a gap of more than ten seconds between two frames ends it
 // until the player asks again.
-void JFieldSceneAB::UpdatePeriodicRequest(DWORD dwTime) {
+void JFieldSceneB::UpdatePeriodicRequest(DWORD dwTime) {
     if (m_nPeriodicRequest == 0) return;
     const DWORD since = dwTime - m_dwPeriodicQuerySent;
     if (since < kKeepAliveInterval) return;

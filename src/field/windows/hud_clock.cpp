@@ -7,10 +7,14 @@
 
 #include "data/character_record.h"
 #include "data/strdef_table.h"
-#include "field/core/field_scene_ab.h"
+#include "field/core/field_scene_b.h"
 #include "field/windows/hud_text.h"
 #include "frame/object_manager.h"
 #include "ui/scontrol.h"
+
+namespace {
+void UpdateMountSkillCooldowns(JFieldSceneAB& scene, DWORD dwTime);
+}  // namespace
 
 namespace {
 
@@ -56,7 +60,7 @@ void FormatRemaining(char* szOut, size_t nSize, DWORD dwRemainingMs) {
 
 }  // namespace hud_text
 
-void JFieldSceneAB::UpdateHudClock(DWORD dwTime) {
+void JFieldSceneB::UpdateHudClock(DWORD dwTime) {
     SControl* gauge = ControlById(kHpGauge);
     SControl* blink = ControlById(kHpGaugeBlink);
     if (gauge != nullptr && gauge->m_sW >= 1 && gauge->m_sW < kLowGaugeWidth) {
@@ -64,7 +68,7 @@ void JFieldSceneAB::UpdateHudClock(DWORD dwTime) {
     } else if (blink != nullptr && blink->m_bVisible != 0) {
         blink->Show(0);
     }
-    UpdateMountSkillCooldowns(dwTime);
+    UpdateMountSkillCooldowns(*this, dwTime);
     if (g_pObjectManager == nullptr) return;
     SkillCooldownDisplay& shades = g_pObjectManager->m_SkillCooldowns;
     for (int group = 0; group < kCooldownGroupCount; ++group) {
@@ -81,12 +85,17 @@ void JFieldSceneAB::UpdateHudClock(DWORD dwTime) {
     }
 }
 
-void JFieldSceneAB::UpdateMountSkillCooldowns(DWORD dwTime) {
+namespace {
+
+// The head-up clock of the mount skills.
+void UpdateMountSkillCooldowns(JFieldSceneAB& scene, DWORD dwTime) {
     if (g_pObjectManager == nullptr) return;
     for (int k = 0; k < kMountCooldownCount; ++k) {
-        if (m_dwMountSkillStart[k] == 0) continue;
+        if (scene.m_dwMountSkillStart[k] == 0) continue;
         CooldownShadeEntry& shade = g_pObjectManager->m_SkillCooldowns.Mount[k];
-        StepCooldown(dwTime, m_dwMountSkillStart[k], m_dwMountSkillEnd[k], shade.fFraction, shade.szText,
-                     sizeof(shade.szText));
+        StepCooldown(dwTime, scene.m_dwMountSkillStart[k], scene.m_dwMountSkillEnd[k], shade.fFraction,
+                     shade.szText, sizeof(shade.szText));
     }
 }
+
+}  // namespace

@@ -11,7 +11,7 @@
 #include "data/strdef_table.h"
 #include "environment/jcamera.h"
 #include "environment/jdecal.h"
-#include "field/core/field_scene_ab.h"
+#include "field/core/field_scene_b.h"
 #include "field/core/field_scene_rules.h"
 #include "field/messages/motion_messages.h"
 #include "field/ui/interface_binding.h"
@@ -28,6 +28,10 @@
 #include "ui/smessage_box.h"
 #include "ui/smessage_panel.h"
 #include "world/jhuman.h"
+
+namespace {
+void UpdateAreaTargetMarker(JFieldSceneAB& scene, float, int nSlot);
+}  // namespace
 
 namespace {
 
@@ -101,7 +105,7 @@ void LayFlat(JDecal& decal, JGround* pTile, D3DVECTOR p) {
 
 }  // namespace
 
-void JFieldSceneAB::UpdateHourlyNotice(DWORD dwTime) {
+void JFieldSceneB::UpdateHourlyNotice(DWORD dwTime) {
     // The time 0 stands for "never shown", so that the first pair comes on the first frame.
     if (m_dwHourlyNoticeTime == 0 || dwTime - m_dwHourlyNoticeTime > kHourMs) {
         m_dwHourlyNoticeTime = dwTime;
@@ -152,7 +156,7 @@ void JFieldSceneAB::UpdateHourlyNotice(DWORD dwTime) {
     }
 }
 
-void JFieldSceneAB::SendFacing(DWORD dwTime) {
+void JFieldSceneB::SendFacing(DWORD dwTime) {
     // The stop's time, not the steering's throttled report (m_dwFacingSendTime): sharing one field
     // made every steering report send a second one 300 ms later.
     if (m_dwLastStopTime == 0 || dwTime - m_dwLastStopTime <= kFacingDelay) return;
@@ -166,7 +170,7 @@ void JFieldSceneAB::SendFacing(DWORD dwTime) {
     SendTypedRecord(msg, kMsgObjectRotate);
 }
 
-void JFieldSceneAB::UpdateCountdownText(DWORD dwTime) {
+void JFieldSceneB::UpdateCountdownText(DWORD dwTime) {
     if (m_dwCountdownStart == 0) return;
     const DWORD end = m_dwCountdownStart + kCountdownLength;
     const int32_t ahead = static_cast<int32_t>(end - dwTime);
@@ -180,7 +184,7 @@ void JFieldSceneAB::UpdateCountdownText(DWORD dwTime) {
     field_ui::SetText(m_pWnd18401Controls[1], text);  // 18407
 }
 
-void JFieldSceneAB::UpdateFocusTimer(DWORD dwTime) {
+void JFieldSceneB::UpdateFocusTimer(DWORD dwTime) {
     JHuman* own = m_pMyHuman;
     JCamera* camera = SceneCamera();
     if (own == nullptr || camera == nullptr) return;
@@ -202,7 +206,7 @@ void JFieldSceneAB::UpdateFocusTimer(DWORD dwTime) {
     camera->m_fPitch = m_fOwnCameraSaved[2] * f;
 }
 
-void JFieldSceneAB::UpdateSelectionMarker() {
+void JFieldSceneB::UpdateSelectionMarker() {
     JHuman* target = m_pSelectedTarget;
     if (m_pSelectDecal != nullptr && target != nullptr) {
         JDecal& decal = *m_pSelectDecal;
@@ -236,7 +240,7 @@ void JFieldSceneAB::UpdateSelectionMarker() {
         else
             SetCursor(Cursor(kCursorDefault));
     } else if (m_pAreaDecal != nullptr && m_bGroundTargetMode != 0 && slot >= 0 && slot <= kLastAimedSlot) {
-        UpdateAreaTargetMarker(kNoTerrain, slot);
+        UpdateAreaTargetMarker(*this, kNoTerrain, slot);
     } else if (m_hCursor != nullptr && m_hCursor == Cursor(kCursorNo)) {
         SetCursor(Cursor(kCursorDefault));
     } else if (g_nPranInteractionMode != 0) {
@@ -271,52 +275,57 @@ void JFieldSceneAB::UpdateSelectionMarker() {
     }
 }
 
-void JFieldSceneAB::UpdateAreaTargetMarker(float, int nSlot) {
-    if (m_pAreaDecal == nullptr || nSlot < 0 || nSlot > kLastAimedSlot || g_pObjectManager == nullptr) return;
-    const uint32_t word = field_rules::QuickSlotWord(OwnRecord(), nSlot);
+namespace {
+
+void UpdateAreaTargetMarker(JFieldSceneAB& scene, float, int nSlot) {
+    if (scene.m_pAreaDecal == nullptr || nSlot < 0 || nSlot > kLastAimedSlot || g_pObjectManager == nullptr)
+        return;
+    const uint32_t word = field_rules::QuickSlotWord(scene.OwnRecord(), nSlot);
     if (HotKeySlotKind(word) != kSkillKind) return;
     const int skill = HotKeySlotId(word);
     const int group = skill >= 1 ? ((skill - 1) % 960) / 16 : -1;
-    if (group < 0 || group > kLastCooldownGroup || m_dwGroupStart[group] != 0) return;
+    if (group < 0 || group > kLastCooldownGroup || scene.m_dwGroupStart[group] != 0) return;
 
     D3DXVECTOR3 point{kNothingPicked - 1, 0, 0};
     bool inRange = false;
-    const bool navi = m_bUseNaviMesh == 1;
+    const bool navi = scene.m_bUseNaviMesh == 1;
     if (navi) {
-        PickNaviPos(&point);
+        scene.PickNaviPos(&point);
         if (point.y <= kNoNaviHeight) {
-            PickGroundPointAt(&point, m_nGroundTargetRange, m_nGroundTargetMinRange);
-        } else if (m_pMyHuman != nullptr) {
-            const float dx = point.x - m_pMyHuman->m_fX;
-            const float dz = point.z - m_pMyHuman->m_fZ;
+            scene.PickGroundPointAt(&point, scene.m_nGroundTargetRange, scene.m_nGroundTargetMinRange);
+        } else if (scene.m_pMyHuman != nullptr) {
+            const float dx = point.x - scene.m_pMyHuman->m_fX;
+            const float dz = point.z - scene.m_pMyHuman->m_fZ;
             const float d = std::sqrt(dx * dx + dz * dz);
-            inRange = d >= static_cast<float>(m_nGroundTargetMinRange) &&
-                      d <= static_cast<float>(m_nGroundTargetRange);
+            inRange = d >= static_cast<float>(scene.m_nGroundTargetMinRange) &&
+                      d <= static_cast<float>(scene.m_nGroundTargetRange);
         }
     } else {
-        PickGroundPoint(&point, m_nGroundTargetRange, m_nGroundTargetMinRange);
+        scene.PickGroundPoint(&point, scene.m_nGroundTargetRange, scene.m_nGroundTargetMinRange);
     }
-    JDecal& decal = *m_pAreaDecal;
+    JDecal& decal = *scene.m_pAreaDecal;
     const D3DVECTOR p{point.x, point.y, point.z};
     decal.SetCenter(p);
     if (point.x < kNothingPicked)
-        SetCursor(Cursor(kCursorNo));
+        scene.SetCursor(Cursor(kCursorNo));
     else
-        SetCursor(Cursor(m_bFishCastCursor != 0 ? kCursorFishing : kCursorDefault));
+        scene.SetCursor(Cursor(scene.m_bFishCastCursor != 0 ? kCursorFishing : kCursorDefault));
     decal.m_fSize = kAreaDecalSize;
     if (navi) {
         if (inRange)
             decal.SetPosition(p, kFitSpare, kFitAxes, 0, 0);
         else
-            decal.SetPositionOnGround(m_pCurrentGround, p, kFitSpare, kFitAxes);
+            decal.SetPositionOnGround(scene.m_pCurrentGround, p, kFitSpare, kFitAxes);
         return;
     }
-    const float ground = GetHeight(p.x, p.z, nullptr, 0, -1);
+    const float ground = scene.GetHeight(p.x, p.z, nullptr, 0, -1);
     if (std::fabs(p.y - ground) > kOffGroundBand)
-        LayFlat(decal, m_pCurrentGround, p);
+        LayFlat(decal, scene.m_pCurrentGround, p);
     else
-        decal.SetPositionOnGround(m_pCurrentGround, p, kFitSpare, kFitAxes);
+        decal.SetPositionOnGround(scene.m_pCurrentGround, p, kFitSpare, kFitAxes);
 }
+
+}  // namespace
 
 void JFieldSceneAB::RefreshHpMpText() {
     if (g_pObjectManager == nullptr) return;

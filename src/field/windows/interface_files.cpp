@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "field/core/field_scene_ab.h"
+#include "field/core/field_scene_b.h"
 #include "platform/fs/path_resolver.h"
 
 namespace {
@@ -72,7 +72,7 @@ void JFieldSceneAB::LoadDungeonTable() {
     TerminateTexts(m_szDungeonTexts);
 }
 
-void JFieldSceneAB::LoadDevirDesc() {
+void JFieldSceneB::LoadDevirDesc() {
     std::memset(m_szDevirNames, 0, sizeof(m_szDevirNames));
     std::memset(m_szDevirTexts, 0, sizeof(m_szDevirTexts));
     std::memset(m_DevirSpotPos, 0, sizeof(m_DevirSpotPos));
@@ -90,7 +90,7 @@ void JFieldSceneAB::LoadDevirDesc() {
     ClearNonFinite(&m_DevirSpotPos[0][0], sizeof(m_DevirSpotPos) / sizeof(float));
 }
 
-int JFieldSceneAB::LoadBFCamPos() {
+int JFieldSceneB::LoadBFCamPos() {
     std::memset(m_BFCamRecords, 0, sizeof(m_BFCamRecords));
     m_AreaBoxes[kBuiltInAreaKey] = kBuiltInArea;
     if (ReadFileStart(kBFCamPosFile, m_BFCamRecords, sizeof(m_BFCamRecords)) < 0) return 0;

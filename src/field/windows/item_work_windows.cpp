@@ -15,7 +15,7 @@
 #include "data/map_tables.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
-#include "field/core/field_scene_ab.h"
+#include "field/core/field_scene_b.h"
 #include "field/core/field_scene_rules.h"
 #include "field/messages/item_cells.h"
 #include "field/social/social_records.h"
@@ -310,7 +310,7 @@ void JFieldSceneAB::OpenItemWorkWindow26113(int nKind) {
 
 // ---- the item-processing window 13057 and windows 21841, 21873 ----
 
-int JFieldSceneAB::OpenProcessingWindow(int nMode) {
+int JFieldSceneB::OpenProcessingWindow(int nMode) {
     if (IsControlShown(kRecipeWindow)) return 0;
     ShowProcessWindow(*this);
     if (nMode == 0) SetProcessingMode11();
@@ -345,7 +345,7 @@ int JFieldSceneAB::OpenProcessingWindowMode13() {
     return 1;
 }
 
-int JFieldSceneAB::OpenWorkWindow21841() {
+int JFieldSceneB::OpenWorkWindow21841() {
     SControl* window = ControlById(kWindow21841);
     if (IsControlShown(kRecipeWindow) || window == nullptr) return 0;
     window->Show(1);

@@ -14,7 +14,7 @@
 #include "data/strdef_table.h"
 #include "data/text_format.h"
 #include "data/text_rules.h"
-#include "field/core/field_scene_ab.h"
+#include "field/core/field_scene_b.h"
 #include "field/core/field_scene_rules.h"
 #include "field/items/mail_entry.h"
 #include "field/messages/item_cells.h"
@@ -229,7 +229,7 @@ bool SameNameIgnoringAsciiCase(const char* a, const char* b) {
 
 }  // namespace
 
-void JFieldSceneAB::ShowMailContents(const char* pRecord) {
+void JFieldSceneB::ShowMailContents(const char* pRecord) {
     if (pRecord == nullptr || ControlById(kTitleText) == nullptr) return;
     MailRecord mail;
     std::memcpy(&mail, pRecord, sizeof(mail));

@@ -1,7 +1,7 @@
 // The main menu: eight bar buttons, each flipping its pop-up of items, and the items, each of which
 // hides every pop-up and then opens or closes one window. The toggles belong to their windows; this
 // file only says which item calls which.
-#include "field/core/field_scene_ab.h"
+#include "field/core/field_scene_b.h"
 #include "field/ui/interface_binding.h"
 #include "navigation/auto_hunting.h"
 #include "ui/scontrol_container.h"
@@ -35,7 +35,7 @@ void StackVisibleItems(SControl* const (&items)[N]) {
 
 }  // namespace
 
-int JFieldSceneAB::OnMainMenu(int nControlId, int /*nEventCode*/) {
+int JFieldSceneB::OnMainMenu(int nControlId, int /*nEventCode*/) {
     if (nControlId >= kFirstBarButton && nControlId <= kLastBarButton) {
         const int k = nControlId - kFirstBarButton;
         if (m_pMenuPopup[k] == nullptr) m_pMenuPopup[k] = ControlById(kFirstPopup + kPopupStride * k);

@@ -892,7 +892,7 @@ void JFieldSceneAB::OnMessageBoxOk() {
     }
 }
 
-int JFieldSceneAB::OnMessageBoxCancel() {
+int JFieldSceneB::OnMessageBoxCancel() {
     if (m_pMessageBox == nullptr) return 1;
     const int a = m_pMessageBox->m_nValue;
     const int b = m_nMessageBoxValue2;
@@ -954,7 +954,7 @@ int JFieldSceneAB::OnMessageBoxCancel() {
     return 1;
 }
 
-int JFieldSceneAB::OnMessageBoxThirdButton() {
+int JFieldSceneB::OnMessageBoxThirdButton() {
     if (m_pMessageBox == nullptr) return 0;
     const int a = m_pMessageBox->m_nValue;
     if (a < 1) return 0;

@@ -13,7 +13,7 @@
 #include "data/strdef_table.h"
 #include "data/text_rules.h"
 #include "data/text_tables.h"
-#include "field/core/field_scene_ab.h"
+#include "field/core/field_scene_b.h"
 #include "field/core/field_scene_rules.h"
 #include "field/messages/service_window_messages.h"
 #include "field/social/quest_slots.h"
@@ -326,7 +326,7 @@ int JFieldSceneAB::ToggleMapWindow() {
     return 1;
 }
 
-int JFieldSceneAB::ShowQuestOnMap(int x, int z) {
+int JFieldSceneB::ShowQuestOnMap(int x, int z) {
     SetText(m_pMiniMapButtons[kTitle], StrDef(kTextQuestTitle));
     for (SControl* c : {m_pMiniMapButtons[kSideList], m_pQuestInfoListControls[kSearchLabel],
                         m_pQuestInfoListControls[kRegionTitle], m_pQuestSearchControls[kSearchFrame],

@@ -24,6 +24,10 @@
 #include "ui/stext.h"
 
 namespace {
+void RefreshVolumeTexts(JFieldSceneAB& scene);
+}  // namespace
+
+namespace {
 
 constexpr int kOptionsWindow = 11521;
 constexpr int kMusicSlider = 11652;
@@ -165,9 +169,7 @@ float VolumeOf(int nPercent) {
     return static_cast<float>(static_cast<int>(nPercent * 0.01 * 255));
 }
 
-}  // namespace
-
-void JFieldSceneAB::WriteConfigFile() {
+void WriteConfigFile(JFieldSceneAB& scene) {
     std::string text;
     char line[64];
     for (const ConfigOptionKey& option : kConfigOptionKeys) {
@@ -178,6 +180,8 @@ void JFieldSceneAB::WriteConfigFile() {
     platform::fs::WriteFileReplacing(kConfigFileName,
                                      std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }
+
+}  // namespace
 
 void JFieldSceneAB::FillOptionChoiceLists() {
     char text[kControlTextLimit + 1];
@@ -211,22 +215,27 @@ int JFieldSceneAB::RefreshGameOptionsPage() {
         music->SetPosition(g_Options.Music);
     if (auto* sound = dynamic_cast<SScrollBar*>(ControlById(kSoundSlider)))
         sound->SetPosition(g_Options.SoundVolume);
-    RefreshVolumeTexts();
+    RefreshVolumeTexts(*this);
     return 1;
 }
 
-void JFieldSceneAB::RefreshVolumeTexts() {
+namespace {
+
+// The options window's two slider numbers.
+void RefreshVolumeTexts(JFieldSceneAB& scene) {
     char number[16];
     std::snprintf(number, sizeof(number), "%d", g_Options.Music);
-    field_ui::SetText(ControlById(kMusicNumber), number);
+    field_ui::SetText(scene.ControlById(kMusicNumber), number);
     std::snprintf(number, sizeof(number), "%d", g_Options.SoundVolume);
-    field_ui::SetText(ControlById(kSoundNumber), number);
+    field_ui::SetText(scene.ControlById(kSoundNumber), number);
 }
+
+}  // namespace
 
 int JFieldSceneAB::OnOptionsButton(int nControlId) {
     switch (nControlId) {
         case kSaveButton:
-            WriteConfigFile();
+            WriteConfigFile(*this);
             break;
         case kDefaultsButton:
             ResetOptionsToDefault();
@@ -263,7 +272,7 @@ int JFieldSceneAB::OnOptionsSlider(int nControlId, int nEventCode) {
     } else {
         return 0;
     }
-    RefreshVolumeTexts();
+    RefreshVolumeTexts(*this);
     return 1;
 }
 
@@ -291,7 +300,7 @@ int JFieldSceneAB::OnOptionsChoice(int nControlId, int nEventCode) {
 
     switch (panel) {
         case kResolution:
-            WriteConfigFile();
+            WriteConfigFile(*this);
             ShowNoticeText(kResolutionNotice);
             break;
         case kTile:

@@ -6,7 +6,7 @@
 #include "data/item_ids.h"
 #include "data/item_record.h"
 #include "data/skill_record.h"
-#include "field/core/field_scene_ab.h"
+#include "field/core/field_scene_b.h"
 #include "field/ui/interface_binding.h"
 #include "frame/login_state.h"
 #include "frame/object_manager.h"
@@ -76,7 +76,7 @@ void JFieldSceneAB::UpdatePartyMemberIcons(JHuman* pHuman) {
     }
 }
 
-void JFieldSceneAB::RefreshPartyRowColours() {
+void JFieldSceneB::RefreshPartyRowColours() {
     for (int g = 0; g < kPartyGroups; ++g) {
         for (int r = 0; r < kPartyGroupMembers; ++r) {
             if (SListBoxPartyItem* row = PartyRow(*this, g, r)) row->UpdateStateColor();

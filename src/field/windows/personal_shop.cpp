@@ -13,7 +13,7 @@
 #include "data/strdef_table.h"
 #include "data/text_rules.h"
 #include "field/combat/combat_requests.h"
-#include "field/core/field_scene_ab.h"
+#include "field/core/field_scene_b.h"
 #include "field/core/field_scene_rules.h"
 #include "field/messages/item_cells.h"
 #include "field/ui/interface_binding.h"
@@ -108,19 +108,19 @@ void ItemName(int nItemId, char (&szOut)[kStrDefLength]) {
     GetItemDisplayName(nItemId, szOut, sizeof(szOut));
 }
 
-}  // namespace
-
-bool JFieldSceneAB::PersonalShopPlaceRule() {
-    const JHuman* own = m_pMyHuman;
+bool PersonalShopPlaceRule(JFieldSceneAB& scene) {
+    const JHuman* own = scene.m_pMyHuman;
     if (own == nullptr) return false;
     if ((BASE_GetMapAttr(combat::CellOf(own->m_fX), combat::CellOf(own->m_fZ)) & kShopAttribute) == 0)
         return false;
-    const int zone = m_nZoneX;
+    const int zone = scene.m_nZoneX;
     if (zone < 0 || zone >= kOwnedZones || g_nServerGroup < 0 || g_nServerGroup >= 7) return true;
     const int owner = g_nZoneOwner[zone][g_nServerGroup];
-    const int nation = OwnRecord().cNation;
+    const int nation = scene.OwnRecord().cNation;
     return !(owner > 0 && (nation <= 0 || owner != nation) && owner != g_sAlliedNation);
 }
+
+}  // namespace
 
 int JFieldSceneAB::ToggleWindow9809() {
     for (int id : kOfferViewWindows) {
@@ -132,7 +132,7 @@ int JFieldSceneAB::ToggleWindow9809() {
         CloseWindow9809();
         return 1;
     }
-    if (!PersonalShopPlaceRule()) {
+    if (!PersonalShopPlaceRule(*this)) {
         ShowNoticeText(kPlaceText);
         return 1;
     }
@@ -154,7 +154,7 @@ int JFieldSceneAB::ToggleWindow9809() {
 
 int JFieldSceneAB::OpenPersonalShop() {
     if (m_pWnd9809 == nullptr || m_pWnd9809->m_bVisible == 0) return 1;
-    if (!PersonalShopPlaceRule()) {
+    if (!PersonalShopPlaceRule(*this)) {
         ShowNoticeText(kPlaceText);
         return 1;
     }
@@ -217,7 +217,7 @@ int JFieldSceneAB::OnShopBrowseRow(int nRow) {
     return 1;
 }
 
-int JFieldSceneAB::OnShopBuyButton(int nControlId) {
+int JFieldSceneB::OnShopBuyButton(int nControlId) {
     if (RefuseWhileMenuLocked()) return 1;
     SCursor* cursor = Cursor(*this);
     if (cursor == nullptr) return 1;

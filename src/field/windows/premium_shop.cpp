@@ -15,7 +15,7 @@
 #include "data/shared_rules.h"
 #include "data/strdef_table.h"
 #include "data/text_rules.h"
-#include "field/core/field_scene_ab.h"
+#include "field/core/field_scene_b.h"
 #include "field/core/field_scene_rules.h"
 #include "field/items/name_search.h"
 #include "field/ui/interface_binding.h"
@@ -332,7 +332,7 @@ int JFieldSceneAB::OpenChargePage() {
     return 1;
 }
 
-int JFieldSceneAB::AskPremiumStorageItem(int nCell) {
+int JFieldSceneB::AskPremiumStorageItem(int nCell) {
     if (nCell < 0 || nCell >= kStorageEntries) return 1;
     const auto* grid = dynamic_cast<const SGridBox*>(ControlById(17442));
     if (grid == nullptr || grid->m_nLastAction != kRightPress || !NothingDragged(*this)) return 1;
@@ -356,7 +356,7 @@ int JFieldSceneAB::AskPremiumStorageItem(int nCell) {
     return 1;
 }
 
-int JFieldSceneAB::AskPremiumGift(int nCell) {
+int JFieldSceneB::AskPremiumGift(int nCell) {
     if (nCell < 0 || nCell >= kStorageEntries) return 1;
     if (m_pPremiumWnd17489 == nullptr || m_pPremiumWnd17489->m_bVisible == 0) return 1;
     const int id = StoredId(nCell);
@@ -497,7 +497,7 @@ int JFieldSceneAB::RefreshPremiumShopPage() {
     return 1;
 }
 
-void JFieldSceneAB::RefreshPremiumStorage(int nSlot) {
+void JFieldSceneB::RefreshPremiumStorage(int nSlot) {
     if (nSlot >= 0 && nSlot < kStorageSlots) {
         PlaceStorageCell(*this, nSlot);
         return;

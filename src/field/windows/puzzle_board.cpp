@@ -181,7 +181,7 @@ bool ValidItem(int nItemId) {
 
 }  // namespace
 
-void JFieldSceneAB::ShowItemIdTooltipAtCursor(int nItemId) {
+void JFieldSceneB::ShowItemIdTooltipAtCursor(int nItemId) {
     if (!ValidItem(nItemId)) return;
     // The tooltip reads the item through a row that holds only its id.
     SListBoxPuzzleItem row(nItemId, -1, 0);
@@ -242,7 +242,7 @@ void JFieldScene::UpdatePuzzleBoard(DWORD t) {
     if (m_byWnd24673State != kRunning && m_dwWnd24673StepTime != 0) AnimateEffect(*this, t);
 }
 
-void JFieldSceneAB::ShowRouletteBoard(int bShown) {
+void JFieldSceneB::ShowRouletteBoard(int bShown) {
     SControl* window = m_pWnd24673;
     if (bShown == 0) {
         field_ui::Hide(window);

@@ -12,7 +12,7 @@
 #include "data/map_tables.h"
 #include "data/strdef_table.h"
 #include "environment/jcamera.h"
-#include "field/core/field_scene_ab.h"
+#include "field/core/field_scene_b.h"
 #include "field/core/field_scene_rules.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/region_map.h"
@@ -233,7 +233,7 @@ void JFieldSceneAB::UpdateMinimap(DWORD dwTime) {
     AnimateOpening(*this, dwTime);
 }
 
-void JFieldSceneAB::CheckRegionChange() {
+void JFieldSceneB::CheckRegionChange() {
     int x = 0, z = 0;
     if (m_bRegionChanged == 0 || !OwnCell(*this, &x, &z)) return;
     for (int r = 0; r < kMapRegionCount; ++r) {

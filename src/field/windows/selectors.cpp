@@ -10,7 +10,7 @@
 #include "data/item_record.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
-#include "field/core/field_scene_ab.h"
+#include "field/core/field_scene_b.h"
 #include "field/core/field_scene_rules.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
@@ -274,7 +274,7 @@ void JFieldSceneAB::OpenWindow26113(int nWorkType, int nBagRow) {
     }
 }
 
-int JFieldSceneAB::SelectPageOf3(int nControlId) {
+int JFieldSceneB::SelectPageOf3(int nControlId) {
     const int kind = nControlId - kMarkerKindFirst;
     if (!InRange(kind, 0, kMarkerKinds - 1)) {
         m_nMinimapMarkerKind = -1;
@@ -318,7 +318,7 @@ int JFieldSceneAB::OnList17975(int, int nEventCode) {
 
 // ---- pages, tabs and steps ----
 
-int JFieldSceneAB::SelectPageOf4B(int nPage) {
+int JFieldSceneB::SelectPageOf4B(int nPage) {
     if (!InRange(nPage, 0, kBagPages - 1)) return 1;
     if (OwnRecord().BagPage[nPage].wItemId == 0) {
         OnLockedBagPage(nPage);
@@ -328,25 +328,25 @@ int JFieldSceneAB::SelectPageOf4B(int nPage) {
     return 1;
 }
 
-int JFieldSceneAB::SelectPageOf4A(int nPage) {
+int JFieldSceneB::SelectPageOf4A(int nPage) {
     if (!InRange(nPage, 0, kBagPages - 1) || g_pObjectManager == nullptr) return 1;
     if (g_pObjectManager->m_Storage[kStoragePageItemSlot + nPage].wItemId == 0) return 1;
     ShowOnePage(*this, kStoragePageGrid, kBagPages, kStoragePageSelector, nPage);
     return 1;
 }
 
-int JFieldSceneAB::SelectPageOf2(int nPage) {
+int JFieldSceneB::SelectPageOf2(int nPage) {
     if (!InRange(nPage, 0, kPranBagPageCount - 1) || g_pObjectManager == nullptr) return 1;
     if (g_pObjectManager->m_PranRecord.BagPage[nPage].wItemId == 0) return 1;
     ShowOnePage(*this, kPranBagPageGrid, kPranBagPageCount, kPranBagPageSelector, nPage);
     return 1;
 }
 
-int JFieldSceneAB::SelectTabOf9(int nTab) {
+int JFieldSceneB::SelectTabOf9(int nTab) {
     return SelectColouredTab(*this, m_pSkillTabs, m_pSkillLists, nTab, &m_nSkillWindowTab);
 }
 
-int JFieldSceneAB::SelectTabOf8(int nTab) {
+int JFieldSceneB::SelectTabOf8(int nTab) {
     return SelectColouredTab(*this, m_pSkillTrainerTabs, m_pSkillTrainerLists, nTab, &m_nSkillTrainerTab);
 }
 
@@ -369,13 +369,13 @@ int JFieldSceneAB::SelectTabOf6(int nIndex) {
     return 1;
 }
 
-int JFieldSceneAB::StepMinimapZoom(int nControlId) {
+int JFieldSceneB::StepMinimapZoom(int nControlId) {
     const int step = nControlId == 11780 ? -1 : 1;
     m_nMinimapZoom = std::clamp(m_nMinimapZoom + step, 0, kZoomLevels - 1);
     return 1;
 }
 
-int JFieldSceneAB::SetMinimapScale(int nControlId) {
+int JFieldSceneB::SetMinimapScale(int nControlId) {
     for (const ScaleStep& step : kScaleSteps) {
         if (step.nId != nControlId) continue;
         field_ui::Place(ControlById(kMinimapWindow), step.x, step.y);
@@ -432,13 +432,13 @@ int JFieldSceneAB::StepHelpPage(int nControlId) {
     return 1;
 }
 
-int JFieldSceneAB::StepPanelSize(int nControlId) {
+int JFieldSceneB::StepPanelSize(int nControlId) {
     const int step = nControlId == 8332 ? 1 : -1;
     SetSystemListSize(std::clamp(m_nSystemListStep + step, 0, kListStepMax));
     return 1;
 }
 
-int JFieldSceneAB::StepWindowSize(int nStep) {
+int JFieldSceneB::StepWindowSize(int nStep) {
     if (nStep > 0) {
         for (int k = 0; k < kBarStates; ++k) {
             if (ExtraBarShown(*this, k)) continue;
@@ -529,7 +529,7 @@ void JFieldSceneAB::MarkRequestWaiting() {
     m_dwBlinkStarts[kRequestBlink] = field_rules::RunningTime(GameTime());
 }
 
-int JFieldSceneAB::ToggleWindow11790() {
+int JFieldSceneB::ToggleWindow11790() {
     m_dwBlinkStarts[kRequestBlink] = 0;
     if (SControl* button = m_pBottomBarControls[kRequestButton]) button->SetUserFlag(0);
     SControl* window = ControlById(kRequestWindow);

@@ -10,7 +10,7 @@
 #include "data/skill_record.h"
 #include "data/strdef_table.h"
 #include "field/combat/combat_requests.h"
-#include "field/core/field_scene_ab.h"
+#include "field/core/field_scene_b.h"
 #include "field/core/field_scene_rules.h"
 #include "field/messages/motion_messages.h"
 #include "field/windows/chat_input.h"
@@ -245,7 +245,7 @@ int JFieldSceneAB::UseMountSkill(int nIndex) {
     return 1;
 }
 
-int JFieldSceneAB::UseActionButton(int nButton) {
+int JFieldSceneB::UseActionButton(int nButton) {
     if (nButton < 0 || nButton >= kActionButtons) return 1;
     const int slot = m_byActionButtonSlots[nButton];
     int id = 0;

@@ -11,7 +11,7 @@
 #include "data/item_values.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
-#include "field/core/field_scene_ab.h"
+#include "field/core/field_scene_b.h"
 #include "field/messages/item_cells.h"
 #include "field/windows/control_events.h"
 #include "field/windows/window_requests.h"
@@ -138,7 +138,7 @@ void JFieldSceneAB::SendRequest2026() {
     SendBare(kMsgGiftTaken);
 }
 
-void JFieldSceneAB::ForwardPacket(const char* pMsg) {
+void JFieldSceneB::ForwardPacket(const char* pMsg) {
     if (pMsg != nullptr) RemoveMail(pMsg);
 }
 

@@ -13,7 +13,7 @@
 #include "data/map_attribute.h"
 #include "data/strdef_table.h"
 #include "data/text_rules.h"
-#include "field/core/field_scene_ab.h"
+#include "field/core/field_scene_b.h"
 #include "field/messages/friend_messages.h"
 #include "field/social/social_records.h"
 #include "field/social/territory_costs.h"
@@ -207,7 +207,7 @@ int JFieldSceneAB::AddBlockListName() {
     return 1;
 }
 
-int JFieldSceneAB::CloseItemPopup() {
+int JFieldSceneB::CloseItemPopup() {
     Hide(*this, kPlayerMenu);
     if (m_pFollowTarget == nullptr) return 1;
     JHuman* followed = m_pSelectedTarget;
@@ -393,7 +393,7 @@ int JFieldSceneAB::OnChatRowClick(int nRow) {
     return 1;
 }
 
-int JFieldSceneAB::ToggleQuestInfoFromMap() {
+int JFieldSceneB::ToggleQuestInfoFromMap() {
     // Special areas (region ids of 100 and more) keep the map shut.
     if (BASE_GetRegionAt(m_nOwnCellX, m_nOwnCellZ) >= kFirstSpecialRegion) return 0;
     return ToggleMapWindow();

@@ -60,7 +60,7 @@ bool OwnBusy(const S& s) {
 
 }  // namespace
 
-void JFieldSceneAB::SetControlEnabledLook(SControl* pControl, int bEnabled) {
+void JFieldSceneB::SetControlEnabledLook(SControl* pControl, int bEnabled) {
     auto* text = dynamic_cast<SText*>(pControl);
     if (text == nullptr) return;
     text->SetColor(bEnabled != 0 ? 0xFFFFFFFF : 0xFF666666);

@@ -10,7 +10,7 @@
 #include "data/text_format.h"
 #include "field/combat/combat_requests.h"
 #include "field/combat/quick_slot_messages.h"
-#include "field/core/field_scene_ab.h"
+#include "field/core/field_scene_b.h"
 #include "field/items/item_use_messages.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
@@ -306,7 +306,7 @@ bool Complete(S& s, DWORD dwNow) {
 
 }  // namespace
 
-void JFieldSceneAB::UpdateActionProgressBar(DWORD dwTime) {
+void JFieldSceneB::UpdateActionProgressBar(DWORD dwTime) {
     if (!field_ui::Shown(m_pProgressWnd) || m_dwTimedActionStart == 0 || m_nTimedActionLength == 0) return;
     const int type = m_nTimedActionType;
     const int32_t length = m_nTimedActionLength;

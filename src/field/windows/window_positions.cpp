@@ -320,7 +320,7 @@ void JFieldScene::LoadWindowPositions() {
     layout.Apply(r, kSlots[k8523]);
 }
 
-void JFieldSceneAB::SaveWindowPositions() {
+void JFieldSceneB::SaveWindowPositions() {
     const Layout layout(*this);
     layout.Store(m_UIPos, kSlots[k8498]);
     layout.Store(m_UIPos, kSlots[k8513]);

@@ -11,7 +11,7 @@
 #include "data/skill_record.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
-#include "field/core/field_scene_ab.h"
+#include "field/core/field_scene_b.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/hud_text.h"
 #include "frame/fmod_manager.h"
@@ -22,6 +22,10 @@
 #include "ui/slist_box_item.h"
 #include "ui/smessage_panel.h"
 #include "ui/spanel.h"
+
+namespace {
+void FinishRefineReels(JFieldSceneAB& scene);
+}  // namespace
 
 namespace {
 
@@ -175,7 +179,7 @@ bool StepReels(SControl* const* pReels, const int32_t* pStops, uint8_t* pStopped
 
 }  // namespace
 
-void JFieldSceneAB::UpdateWindowTimers(DWORD dwTime) {
+void JFieldSceneB::UpdateWindowTimers(DWORD dwTime) {
     const RouletteParts itemParts{m_pWnd26548Strip, nullptr, {}, {}};
     if (StepRoulette(m_ItemRoulette, itemParts, dwTime)) ShowPrisonDrawResult();
     const RouletteParts boardParts{m_pBoardStrip,
@@ -291,7 +295,7 @@ void JFieldSceneAB::UpdateWindowTimers(DWORD dwTime) {
             StopSound(kSoundReelSpin);
             m_dwItemWnd28999ResultTime = 0;
             std::fill(std::begin(m_bRefineReelStopped), std::end(m_bRefineReelStopped), 0);
-            FinishRefineReels();
+            FinishRefineReels(*this);
         }
     }
     if (m_dwServiceReelStart != 0) {
@@ -306,14 +310,16 @@ void JFieldSceneAB::UpdateWindowTimers(DWORD dwTime) {
     }
 }
 
-void JFieldSceneAB::FinishRefineReels() {
-    const int code = m_nRefineResult;
+namespace {
+
+void FinishRefineReels(JFieldSceneAB& scene) {
+    const int code = scene.m_nRefineResult;
     const bool success = code == 0 || code == 1;
     PlayFlatSound(success ? kSoundRefineDone : kSoundRefineFailed);
-    ShowNoticeText(code == 0 ? 2295 : code == 1 ? 2294 : 2293);
-    SControl** controls = m_pItemWnd28999Controls;
-    int32_t* slots = m_nItemWnd28999Slots;
-    const CharacterRecord& own = OwnRecord();
+    scene.ShowNoticeText(code == 0 ? 2295 : code == 1 ? 2294 : 2293);
+    SControl** controls = scene.m_pItemWnd28999Controls;
+    int32_t* slots = scene.m_nItemWnd28999Slots;
+    const CharacterRecord& own = scene.OwnRecord();
     auto holds = [&](int nSlot) {
         if (nSlot == -1) return true;
         return nSlot >= 0 && nSlot < kBagSlotCount && own.Bag[nSlot].wItemId != 0 &&
@@ -324,7 +330,7 @@ void JFieldSceneAB::FinishRefineReels() {
     const bool materials = holds(slots[1]) && holds(slots[2]) && item != nullptr;
     const bool refresh = code != 0 && materials && (code == 1 || item->nField444 < kTopUpgrade);
     if (!refresh) {
-        ClearInventoryHighlight();
+        scene.ClearInventoryHighlight();
         for (int k = 0; k < 3; ++k) {
             field_ui::ClearGrid(controls[kFirstSlotGrid + k]);
             slots[k] = -1;
@@ -334,7 +340,7 @@ void JFieldSceneAB::FinishRefineReels() {
         field_ui::SetText(controls[kNameText], " ");
         return;
     }
-    ShowReelSlots(code == 1 ? 0 : 1);
+    scene.ShowReelSlots(code == 1 ? 0 : 1);
     char text[kStrDefLength * 2];
     if (const StoneReinforceEntry* entry = game_tables::FindStoneReinforce(item->nLevel, item->nField444)) {
         std::snprintf(text, sizeof(text), "%d", static_cast<int32_t>(entry->dwMoney));
@@ -347,3 +353,5 @@ void JFieldSceneAB::FinishRefineReels() {
     std::snprintf(name, sizeof(name), "%s%s", stone != nullptr ? stone->szName : "", count);
     field_ui::SetText(controls[kNameText], name);
 }
+
+}  // namespace

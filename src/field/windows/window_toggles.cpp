@@ -16,7 +16,7 @@
 #include "data/startup_records.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
-#include "field/core/field_scene_ab.h"
+#include "field/core/field_scene_b.h"
 #include "field/core/field_scene_rules.h"
 #include "field/messages/chat_messages.h"
 #include "field/windows/chat_input.h"
@@ -179,7 +179,7 @@ int JFieldSceneAB::ToggleInventoryWindow() {
     return 1;
 }
 
-int JFieldSceneAB::ToggleChannelList(int nMode) {
+int JFieldSceneB::ToggleChannelList(int nMode) {
     SControl* window = Window(*this, m_pChannelListWnd, kChannelWindow);
     if (window == nullptr) return 1;
     const int ownChannel = OwnRecord().cNation;
@@ -241,7 +241,7 @@ int JFieldSceneAB::ToggleWindow16641() {
     return Toggle(*this, ControlById(kEmotionWindow));
 }
 
-int JFieldSceneAB::OpenWindow8449() {
+int JFieldSceneB::OpenWindow8449() {
     CancelTrade();
     SControl* window = ControlById(kWnd8449);
     if (window == nullptr) return 1;
@@ -313,7 +313,7 @@ void JFieldSceneAB::OnWorldMapMouseMove(int x, int y) {
     if (tooltip != nullptr) tooltip->Show(0);
 }
 
-int JFieldSceneAB::OnShopSlotClick(int nSlot) {
+int JFieldSceneB::OnShopSlotClick(int nSlot) {
     SCursor* cursor = Cursor(*this);
     const bool holding = cursor != nullptr && cursor->m_nDragKind != kDragNothing;
     if (!InRange(nSlot, 0, kShopSlots - 1)) {

@@ -11,7 +11,10 @@
 #include "environment/jcamera.h"
 #include "frame/options.h"
 #include "frame/world_entry.h"
+#include "platform/system/system.h"
 #include "spawn_fixture.h"
+#include "ui/slist_box.h"
+#include "ui/slist_box_item.h"
 #include "ui/tooltip_panels.h"
 
 namespace field_messages_test {
@@ -301,6 +304,29 @@ TEST_F(SpawnTest, GaugesOfPointsBeyondTheirMaximumAreHeldBetweenEmptyAndFull) {
         EXPECT_EQ(hp->m_sW, c.hp_width) << c.points << " of " << c.max;
         EXPECT_EQ(mp->m_sW, c.mp_width) << c.points << " of " << c.max;
     }
+}
+
+// The page items of the bag that expire within a day are announced with each own spawn.
+TEST_F(SpawnTest, AnOwnSpawnAnnouncesPageItemsExpiringWithinADay) {
+    std::snprintf(StrDefTable[1461], kStrDefLength, "%%s ends soon");
+    ItemRecord& page = g_ItemList[700];
+    const ItemRecord saved = page;
+    std::snprintf(page.szName, sizeof(page.szName), "Page");
+    page.sKind = 217;
+    page.byNoRefine = 1;
+    Record().BagPage[2].wItemId = 700;
+    Record().BagPage[2].nValue = static_cast<int32_t>(platform::GetWallClockSeconds() + 600);
+    auto* rows = new SListBox(-1, 16, 5, 0, 0, 100, 100, 0, 6, 0, 0, 0, -1, -1);
+    world->m_pControlContainer->AddControl(rows);
+    world->m_pSystemMessageList = rows;
+
+    Spawn(Own());
+
+    ASSERT_EQ(rows->m_sCount, 1);
+    EXPECT_STREQ(rows->GetItem(0)->GetText(), "Page ends soon");
+    world->m_pSystemMessageList = nullptr;
+    Record().BagPage[2] = {};
+    page = saved;
 }
 
 TEST_F(SpawnTest, OwnSpawnWithAMaximumOfZeroStopsAfterTheRecordValues) {
