@@ -204,7 +204,7 @@ void JFieldSceneAB::SendSkillFire(int nSkillId, int nTargetId, float x, float z,
     for (int value : kDisarmingBuffs) {
         if (BASE_GetSkillBuffValue(nSkillId, value) != 0) m_cAutoMode = 0;
     }
-    SendRequest(msg, kMsgCast);
+    SendTypedRecord(msg, kMsgCast);
     m_dwLastFireTime = now;
     m_bGroundTargetMode = 0;
 }

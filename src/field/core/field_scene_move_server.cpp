@@ -31,8 +31,6 @@
 #include "ui/smessage_panel.h"
 #include "world/jhuman.h"
 
-using field_rules::SendRequest;
-
 namespace {
 
 constexpr DWORD kSlotWindowAnswerMs = 180000;
@@ -146,7 +144,7 @@ bool JFieldSceneAB::StepExitCountdown(DWORD dwTime) {
         struct {
             MSG_Header Header;
         } msg{};
-        SendRequest(msg, kMsgBackToSelection);
+        SendTypedRecord(msg, kMsgBackToSelection);
         return false;
     }
     g_bConfirmClose = 0;
@@ -257,5 +255,5 @@ void JFieldSceneAB::SendMoveServerLogin() {
         msg.szAccount[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(LoginAccountName[i])));
     msg.nLoginValue1 = static_cast<int32_t>(LoginKey);
     msg.nLoginValue2 = g_nSessionNumber;
-    SendRequest(msg, kMsgMoveServerLogin);
+    SendTypedRecord(msg, kMsgMoveServerLogin);
 }

@@ -36,7 +36,6 @@
 #include "ui/stext.h"
 #include "world/jhuman.h"
 
-using field_rules::SendRequest;
 using field_rules::TimeBefore;
 
 namespace {

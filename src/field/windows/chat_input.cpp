@@ -227,7 +227,7 @@ int JFieldSceneAB::SendChat(const char* szText) {
         } else {
             MSG_NameRequest request{};
             std::memcpy(request.szName, name, std::strlen(name));
-            field_rules::SendRequest(request, kMsgPartyInvite);
+            SendTypedRecord(request, kMsgPartyInvite);
         }
         CloseWindow8196();
         return 1;
@@ -235,7 +235,7 @@ int JFieldSceneAB::SendChat(const char* szText) {
     if (std::strcmp(line, "`time") == 0) {
         MSG_TimeQuery query{};
         query.nValue = 1;
-        field_rules::SendRequest(query, kMsgTimeQuery);
+        SendTypedRecord(query, kMsgTimeQuery);
         SetInput(input, "");
         CloseWindow8196();
         return 1;
@@ -283,7 +283,7 @@ int JFieldSceneAB::SendChat(const char* szText) {
     ReplaceCurseWords(said, sizeof(said));
     if (said[0] != '\0') {
         std::memcpy(msg.szText, said, std::strlen(said));
-        field_rules::SendRequest(msg, kMsgChatMessage);
+        SendTypedRecord(msg, kMsgChatMessage);
         m_pMyHuman->SetChatBalloon(said);
         const int motion = FindChatEmote(said);
         if (motion > 0 && m_pMyHuman->m_nMotion <= 2 && CheckSkillBlockedByState(0) != 0 &&
@@ -292,7 +292,7 @@ int JFieldSceneAB::SendChat(const char* szText) {
             MSG_Emote emote{};
             emote.nMotion = motion;
             emote.nWave = motion == kEmoteWaveMotion ? 1 : 0;
-            field_rules::SendRequest(emote, kMsgMotion);
+            SendTypedRecord(emote, kMsgMotion);
         }
     }
     BuildChatPrefix(line, g_Options.ChatType == 0 ? 1 : 0);
@@ -411,7 +411,7 @@ int JFieldSceneAB::ToggleChatFilter(int nFilter) {
     m_dwChatFilterMask = mask;
     MSG_ChatFilters filters{};
     filters.dwMask = mask;
-    field_rules::SendRequest(filters, kMsgChatFilters);
+    SendTypedRecord(filters, kMsgChatFilters);
     m_dwChatFilterTime = now;
     return 1;
 }

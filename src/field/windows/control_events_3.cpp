@@ -96,7 +96,7 @@ void InviteFromMemberMenu(S& s, int, int) {
     if (member == nullptr || member->cOnline <= 0) return;
     MSG_PartyInvite msg{};
     MemberName(row, msg.szName);
-    field_rules::SendRequest(msg, kMsgPartyInvite);
+    SendTypedRecord(msg, kMsgPartyInvite);
 }
 
 void WhisperFromMemberMenu(S& s, int, int) {
@@ -113,7 +113,7 @@ void WhisperFromMemberMenu(S& s, int, int) {
 
 void RequestCashPoints(S&, int, int) {
     MSG_CashPoints msg{};
-    field_rules::SendRequest(msg, kMsgCashPoints);
+    SendTypedRecord(msg, kMsgCashPoints);
 }
 
 int AskTerritoryUpgradeHere(S& s, int, int) {

@@ -102,7 +102,7 @@ void ConfirmMoneyAmount(S& s, int, int) {
     } else {
         MSG_MoneyAmount msg{};
         msg.llAmount = amount;
-        field_rules::SendRequest(msg, kMsgMoneyAmount);
+        SendTypedRecord(msg, kMsgMoneyAmount);
     }
     CloseMoneyPanel(s);
 }
@@ -118,7 +118,7 @@ void AskSpecialRequest(S& s, int, int) {
 
 void OpenBattleRoomLobby(S& s, int, int) {
     MSG_HeaderOnly msg{};
-    field_rules::SendRequest(msg, kMsgBattleRoomWindow);
+    SendTypedRecord(msg, kMsgBattleRoomWindow);
     s.OpenBattleRoomWindow();
 }
 
