@@ -252,6 +252,7 @@ inline constexpr uint16_t kMsgChoiceAnswer = 0x2035;
 inline constexpr uint16_t kMsgRegionRevive = 0x2036;
 inline constexpr uint16_t kMsgNotice2349 = 0x2401;
 inline constexpr uint16_t kMsgDeleteRequest = 0x2403;
+inline constexpr uint16_t kMsgRequest2413 = 0x2413;
 inline constexpr uint16_t kMsgRequest2415 = 0x2415;
 inline constexpr uint16_t kMsgRequest2416 = 0x2416;
 inline constexpr uint16_t kMsgRequest2417 = 0x2417;

@@ -16,6 +16,7 @@
 #include "frame/log.h"
 #include "frame/object_manager.h"
 #include "frame/options.h"
+#include "frame/outgoing_messages.h"
 #include "frame/packet_recorder.h"
 #include "frame/timer_manager.h"
 #include "platform/fs/path_resolver.h"
@@ -78,9 +79,18 @@ MachineFacts& Machine() {
     return *g_machine;
 }
 
+namespace {
+
+int SendOnGameConnection(char* pMsg, int nSize) {
+    return g_pApp != nullptr ? g_pApp->SendPacket(pMsg, nSize) : 0;
+}
+
+}  // namespace
+
 VeylApp::VeylApp() {
     g_pApp = this;
     AnswerControlsFromApplication();
+    SetClientMessageConnection(&SendOnGameConnection);
     // Neither the recorder nor the player is ever started.
     ClearPacketRecorder();
     g_Options.Reflection = 0;
@@ -176,7 +186,10 @@ VeylApp::~VeylApp() {
         RestoreDisplayMode();
         RestoreDesktopWindows();
     }
-    if (g_pApp == this) g_pApp = nullptr;
+    if (g_pApp == this) {
+        g_pApp = nullptr;
+        SetClientMessageConnection(nullptr);
+    }
 }
 
 void VeylApp::ResolveScreenSize() {

@@ -350,7 +350,7 @@ void AutoHunting::SendAutoHuntState(int nState) {
     }
     MSG_AutoHuntState msg{};
     msg.nState = nState;
-    field_rules::SendRequest(msg, kMsgAutoHuntState);
+    SendTypedRecord(msg, kMsgAutoHuntState);
 }
 
 int8_t AutoHunting::AutoRepairEquipment(int nSlot) {
@@ -371,7 +371,7 @@ int8_t AutoHunting::AutoRepairEquipment(int nSlot) {
     msg.nKind = 2;
     msg.bySlots[0] = static_cast<uint8_t>(nSlot);
     msg.byContainers[0] = 0;
-    field_rules::SendRequest(msg, kMsgRepairResult);
+    SendTypedRecord(msg, kMsgRepairResult);
     return 0;
 }
 

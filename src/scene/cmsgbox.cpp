@@ -21,7 +21,7 @@
 #include "frame/login_state.h"
 #include "frame/msg_header.h"
 #include "frame/object_manager.h"
-#include "frame/veyl_app.h"
+#include "frame/outgoing_messages.h"
 #include "platform/system/system.h"
 #include "render/colours.h"
 #include "ui/item_rows.h"
@@ -168,9 +168,7 @@ public:
         }
         return *this;
     }
-    void Send() {
-        if (g_pApp != nullptr) g_pApp->SendPacket(reinterpret_cast<char*>(bytes_), size_);
-    }
+    void Send() { SendClientMessage(bytes_, size_); }
 
 private:
     Reply& Put(int nOffset, const void* pBytes, int nCount) {

@@ -19,6 +19,7 @@
 #include "frame/launcher.h"
 #include "frame/login_state.h"
 #include "frame/object_manager.h"
+#include "frame/outgoing_messages.h"
 #include "frame/veyl_app.h"
 #include "frame/web_requests.h"
 #include "platform/system/system.h"
@@ -295,7 +296,7 @@ void JLoginScene::SendGameLogin(uint32_t dwLoginKey) {
         std::memcpy(LoginAccountName, account, sizeof(LoginAccountName));
         std::memset(LoginAccountId, 0, sizeof(LoginAccountId));
         std::memcpy(LoginAccountId, account, kLoginAccountIdLength);
-        g_pApp->SendPacket(reinterpret_cast<char*>(&msg), size);
+        SendClientMessage(&msg, size);
     }
     Wipe(msg);
     m_sForce = 0;

@@ -12,6 +12,7 @@
 #include "frame/edition.h"
 #include "frame/login_state.h"
 #include "frame/object_manager.h"
+#include "frame/outgoing_messages.h"
 #include "frame/veyl_app.h"
 #include "frame/world_entry.h"
 #include "render/render_device.h"
@@ -53,7 +54,7 @@ template <class T>
 void Send(T& message, int nType) {
     message.Header.Size = sizeof(message);
     message.Header.Type = static_cast<uint16_t>(nType);
-    if (g_pApp != nullptr) g_pApp->SendPacket(reinterpret_cast<char*>(&message), sizeof(message));
+    SendRecord(message);
 }
 
 JCamera* Camera() {

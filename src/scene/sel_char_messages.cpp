@@ -16,8 +16,8 @@
 #include "frame/log.h"
 #include "frame/login_state.h"
 #include "frame/object_manager.h"
+#include "frame/outgoing_messages.h"
 #include "frame/timer_manager.h"
-#include "frame/veyl_app.h"
 #include "frame/world_entry.h"
 #include "platform/system/system.h"
 #include "scene/sel_char_scene.h"
@@ -160,7 +160,7 @@ void JSelCharScene::OnEnterWorld(const char* pMsg) {
     ping.Size = sizeof(ping);
     ping.SenderId = data.wOwnId;
     ping.Type = kMsgPing;
-    if (g_pApp != nullptr) g_pApp->SendPacket(reinterpret_cast<char*>(&ping), sizeof(ping));
+    SendRecord(ping);
 
     SetPingRoundTrip(static_cast<int32_t>(Now() - m_dwLastEnterRequest));
     m_dwLastEnterRequest = 0;

@@ -12,7 +12,7 @@
 #include "frame/login_state.h"
 #include "frame/object_manager.h"
 #include "frame/options.h"
-#include "frame/veyl_app.h"
+#include "frame/outgoing_messages.h"
 #include "frame/world_entry.h"
 #include "platform/system/system.h"
 #include "render/render_device.h"
@@ -360,5 +360,5 @@ void JSelCharScene::SendEnterWorldRequest(int32_t nFlag, const char* pPin, const
     if (pPin != nullptr) std::memcpy(request.Pin, pPin, kPinLength);
     if (pCurrentPin != nullptr) std::memcpy(request.CurrentPin, pCurrentPin, kPinLength);
     m_nRequestSlot = SelectedCharacterSlot;
-    if (g_pApp != nullptr) g_pApp->SendPacket(reinterpret_cast<char*>(&request), sizeof(request));
+    SendRecord(request);
 }

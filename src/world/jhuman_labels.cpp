@@ -18,8 +18,8 @@
 #include "frame/msg_header.h"
 #include "frame/object_manager.h"
 #include "frame/options.h"
+#include "frame/outgoing_messages.h"
 #include "frame/packet_recorder.h"
-#include "frame/veyl_app.h"
 #include "navigation/route_navigator.h"
 #include "platform/text/code_page.h"
 #include "render/colours.h"
@@ -68,7 +68,6 @@ constexpr int kFrameOtherTeam = 8;
 constexpr int kMessageBoxPurposeRevive = 7;
 constexpr int kMessageBoxPurposeTimed = 12342;
 constexpr int kMessageBoxPurposeConfirm = 5;
-constexpr uint16_t kActiveBuffMessage = 0x3029;
 constexpr size_t kBalloonTextLimit = 255;
 
 bool ProtectingZone(int nKind) {
@@ -436,9 +435,9 @@ int JHuman::SendActiveBuffMessage(int nBuffId) {
     static_assert(sizeof(message) == 16);
     message.header.Size = sizeof(message);
     message.header.SenderId = OwnCharacterId;
-    message.header.Type = kActiveBuffMessage;
+    message.header.Type = kMsgAction;
     message.nBuffId = nBuffId;
-    if (g_pApp != nullptr) g_pApp->SendPacket(reinterpret_cast<char*>(&message), sizeof(message));
+    SendRecord(message);
     return 1;
 }
 

@@ -11,7 +11,7 @@
 #include "frame/login_state.h"
 #include "frame/msg_header.h"
 #include "frame/object_manager.h"
-#include "frame/veyl_app.h"
+#include "frame/outgoing_messages.h"
 #include "platform/system/math_constants.h"
 #include "render/render_device.h"
 #include "scene/jscene.h"
@@ -38,7 +38,6 @@ constexpr float kFarCleanupDistSq = 6400.0f;
 constexpr DWORD kBoatMoveMs = 1200;
 constexpr DWORD kClimbMs = 2000;
 constexpr float kClimbHeight = 5.0f;
-constexpr uint16_t kStopEventMessage = 0x305C;
 constexpr int kMoveModeBoat = 24;
 constexpr int kMotionWalk = 3;
 constexpr int kMotionRun = 4;
@@ -552,11 +551,7 @@ void JHuman::RemoveFromScene() {
         return;
     if (g_pObjectManager != nullptr && g_pObjectManager->m_pEventActor == this) {
         if (g_pObjectManager->m_bEventObject) {
-            MSG_Header message{};
-            message.Size = sizeof(message);
-            message.SenderId = OwnCharacterId;
-            message.Type = kStopEventMessage;
-            if (g_pApp != nullptr) g_pApp->SendPacket(reinterpret_cast<char*>(&message), sizeof(message));
+            SendHeaderOnly(kMsgStopEventScene);
             g_pObjectManager->ClearEventFlag();
         }
         g_pObjectManager->StopEventScene(0);

@@ -95,7 +95,7 @@ void JFieldSceneAB::UseSkillOnTarget(int nTargetId) {
     msg.fFromZ = m_fServerPosZ;
     msg.fAimX = aimX;
     msg.fAimZ = aimZ;
-    SendRequest(msg, kMsgCast);
+    SendTypedRecord(msg, kMsgCast);
     m_dwLastAttackTime = now;
     m_dwLastFireTime = now;
     m_bWorldClickBlocked = 1;

@@ -215,7 +215,7 @@ void SendSkillFire(JFieldSceneAB& scene, int nSkillId, int nTargetId, float x, f
     for (int value : kDisarmingBuffs) {
         if (BASE_GetSkillBuffValue(nSkillId, value) != 0) scene.m_cAutoMode = 0;
     }
-    SendRequest(msg, kMsgCast);
+    SendTypedRecord(msg, kMsgCast);
     scene.m_dwLastFireTime = now;
     scene.m_bGroundTargetMode = 0;
 }

@@ -34,7 +34,7 @@ int RidingBuffIndex() {
 void SendCancelBuff(int nBuffIndex) {
     MSG_CancelBuff msg{};
     msg.nBuffIndex = nBuffIndex;
-    field_rules::SendRequest(msg, kMsgAction);
+    SendTypedRecord(msg, kMsgAction);
 }
 
 void ShowCooldownNotice(JFieldSceneAB& scene) {

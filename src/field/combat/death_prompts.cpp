@@ -152,5 +152,5 @@ void JFieldSceneAB::ConfirmRevive() {
         return;
     }
     MSG_Revive msg{};
-    SendRequest(msg, kMsgRevive);
+    SendTypedRecord(msg, kMsgRevive);
 }

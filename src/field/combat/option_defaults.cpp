@@ -167,7 +167,7 @@ int JFieldSceneAB::HandleGamePageButton(int nButton) {
         case 11565: {
             MSG_ServerOption msg{};
             msg.nValue = nButton == 11564 ? 1 : 0;
-            field_rules::SendRequest(msg, kMsgServerOption);
+            SendTypedRecord(msg, kMsgServerOption);
             OwnRecord().nOption = msg.nValue;
             break;
         }

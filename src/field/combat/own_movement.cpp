@@ -138,13 +138,13 @@ void JFieldSceneAB::SendMove(float x, float /*fHeight*/, float z, DWORD dwTime, 
         half.fX = (lastX + x) * 0.5f;
         half.fZ = (lastZ + z) * 0.5f;
         half.byForm = form;
-        field_rules::SendRequest(half, kMsgObjectMove);
+        SendTypedRecord(half, kMsgObjectMove);
         form |= kMoveFormRepeat;
     }
     msg.byForm = form;
     m_sLastMoveDirection = direction;
     m_dwLastMoveSendTime = dwTime;
-    field_rules::SendRequest(msg, kMsgObjectMove);
+    SendTypedRecord(msg, kMsgObjectMove);
     m_MoveRequest = msg;
     m_fServerPosX = x;
     m_fServerPosZ = z;

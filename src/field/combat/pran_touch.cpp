@@ -409,7 +409,7 @@ void StepMachine(S& s, float dt) {
                 struct {
                     MSG_Header Header;
                 } request{};
-                field_rules::SendRequest(request, kMsgGiftTaken);
+                SendTypedRecord(request, kMsgGiftTaken);
                 if (g_pObjectManager != nullptr) g_pObjectManager->m_PranRecord.cInteraction = 0;
                 t.fTimer = 0;
                 s.m_nPranTouchStep = 25;

@@ -156,7 +156,7 @@ void JFieldSceneAB::TakePackageEntry(int nIndex) {
     MSG_UseItem msg{};
     msg.nFrom = kUseFromPackages;
     msg.nSlot = nIndex;
-    SendRequest(msg, kMsgUseItem);
+    SendTypedRecord(msg, kMsgUseItem);
     m_dwLastItemCastTime = RunningTime(now);
 }
 
@@ -185,7 +185,7 @@ void JFieldSceneB::SendTextPost() {
     for (uint8_t slot : m_MailComposeSlots) {
         if (slot != 255) msg.byAttachments[packed++] = slot;
     }
-    SendRequest(msg, kMsgMailClosed);
+    SendTypedRecord(msg, kMsgMailClosed);
 }
 
 void JFieldSceneAB::ConfirmOptionChange() {
@@ -194,7 +194,7 @@ void JFieldSceneAB::ConfirmOptionChange() {
     for (int k = 0; k < 3; ++k) msg.nSlot[k] = m_nProcessSlot[k];
     // A third reinforce item that ran short keeps its id in the slot: only a placed one is sent.
     if (m_nProcessMode == 0 && !item_cells::IsItem(m_ProcessArea[11].wItemId)) msg.nSlot[2] = -1;
-    SendRequest(msg, kMsgOptionChange);
+    SendTypedRecord(msg, kMsgOptionChange);
 }
 
 int JFieldSceneAB::SendRangeSettings() {
@@ -217,7 +217,7 @@ int JFieldSceneAB::SendRangeSettings() {
     MSG_RangeSettings msg{};
     msg.wFirst = static_cast<uint16_t>(first);
     msg.wSecond = static_cast<uint16_t>(second);
-    SendRequest(msg, kMsgRangeSettings);
+    SendTypedRecord(msg, kMsgRangeSettings);
     if (SControl* window = ControlById(11073)) window->Show(0);
     if (m_pControlContainer != nullptr) m_pControlContainer->SetFocus(nullptr);
     return 1;

@@ -95,7 +95,7 @@ int JFieldSceneAB::UseQuickSlotItem(int nItemId) {
             DropHeldIcon();
             return 1;
         }
-        SendRequest(msg, kMsgMoveItem);
+        SendTypedRecord(msg, kMsgMoveItem);
         DropHeldIcon();
         m_dwLastItemActionTime = GameTime();
         return 1;

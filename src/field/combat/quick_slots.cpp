@@ -166,7 +166,7 @@ void SetCount(SListBoxHotKeyItem& cell, const char* szText) {
 void SendSlotClear(int nSlot) {
     MSG_HotKeySlot msg{};
     msg.nSlot = nSlot;
-    SendRequest(msg, kMsgHotKeySlotType);
+    SendTypedRecord(msg, kMsgHotKeySlotType);
 }
 
 // The lower ranks of the fifth family's growing chain leave the bars.
@@ -393,7 +393,7 @@ void PlayQuickSlotEmotion(JFieldSceneAB& scene, int nIndex) {
     MSG_Motion msg{};
     msg.nMotion = g_pObjectManager->m_Emotion[nIndex].nMotion;
     msg.nVariant = msg.nMotion == kMotionWithValue ? 1 : 0;
-    SendRequest(msg, kMsgMotion);
+    SendTypedRecord(msg, kMsgMotion);
     scene.OnPacketMotion(reinterpret_cast<char*>(&msg));
 }
 

@@ -327,7 +327,7 @@ int JFieldSceneAB::SendSpell(int nSkillId, int nTargetId, float x, float z) {
         msg.fX = own->m_fX;
         msg.fZ = own->m_fZ;
     }
-    SendRequest(msg, kMsgSpellStart);
+    SendTypedRecord(msg, kMsgSpellStart);
     m_dwLastSpellTime = RunningTime(now);
     m_wLastSentSkill = static_cast<int16_t>(nSkillId);
     m_nCastTarget = msg.nTargetId;

@@ -131,7 +131,7 @@ void JFieldSceneAB::SelectTarget(JHuman* pTarget) {
             } cancel{};
             static_assert(sizeof(cancel) == 16);
             cancel.nValue = m_nTimedActionValues[0];
-            SendRequest(cancel, kMsgPromptCancelled);
+            SendTypedRecord(cancel, kMsgPromptCancelled);
             m_nTimedActionType = 0;
         }
         if (SkillView(m_nCastingSkill).CostKind() != kRepeatingCast) StopSkillCast(1);

@@ -121,7 +121,7 @@ void JFieldSceneAB::RequestMotion(int, int nMotion) {
     if (m_pMyHuman == nullptr) return;
     MSG_MotionRequest msg{};
     msg.nMotion = nMotion;
-    SendRequest(msg, kMsgSetMotion);
+    SendTypedRecord(msg, kMsgSetMotion);
 }
 
 // ---- left clicks ----
@@ -348,7 +348,7 @@ int JFieldSceneB::OnLButtonUp(int, int, int) {
         MSG_HotKeySlot msg{};
         msg.nSlot = slot;
         msg.nKind = cursor->m_sDragFromSet == 1 ? 3 : 0;
-        SendRequest(msg, kMsgHotkeySlot);
+        SendTypedRecord(msg, kMsgHotkeySlot);
     } else {
         const int set = keys != nullptr ? keys->FindSkillSet(record.szName) : -1;
         clearLocally(set >= 0 ? &keys->m_SkillSets[set].dwSlot[slot - kServerSlots] : nullptr);

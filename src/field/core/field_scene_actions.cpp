@@ -14,6 +14,7 @@
 #include "environment/jdecal.h"
 #include "field/core/field_scene.h"
 #include "field/core/field_scene_rules.h"
+#include "field/social/social_requests.h"
 #include "field/ui/interface_binding.h"
 #include "frame/edition.h"
 #include "frame/event_translator.h"
@@ -57,14 +58,8 @@ struct MSG_StopCast {
     MSG_Header Header;
     int32_t nSkillId;
 };
-struct MSG_NpcTalk {
-    MSG_Header Header;
-    int32_t nTargetId;
-    int32_t nValue[2];
-};
 #pragma pack(pop)
 static_assert(sizeof(MSG_StopCast) == 16);
-static_assert(sizeof(MSG_NpcTalk) == 24);
 
 // The playing animation's length and current frame; an animation-less character counts as done.
 int MotionLengthMs(const JHuman& human) {
@@ -374,7 +369,7 @@ void JFieldSceneAB::StopSkillCast(int bSendStop) {
     if (bSendStop != 0 && m_nCastingSkill > 0) {
         MSG_StopCast msg{};
         msg.nSkillId = m_nCastingSkill;
-        SendRequest(msg, kMsgSpellCancel);
+        SendTypedRecord(msg, kMsgSpellCancel);
         const SkillView skill(m_nCastingSkill);
         const int group = CooldownGroupOf(m_nCastingSkill);
         if (skill.CostKind() != 4 && group >= 0) {
@@ -458,9 +453,9 @@ int JFieldSceneAB::TalkToNpc(unsigned int nId) {
     if (m_dwNpcTalkStart != 0 && TimeBefore(now, m_dwNpcTalkStart + kTalkRepeatMs)) return 0;
     m_dwNpcTalkStart = now;
     StopMovement();
-    MSG_NpcTalk msg{};
-    msg.nTargetId = static_cast<int32_t>(nId);
-    SendRequest(msg, kMsgNpcChoice);
+    MSG_NpcChoiceRequest msg{};
+    msg.nNpcId = static_cast<int32_t>(nId);
+    SendTypedRecord(msg, kMsgNpcChoice);
     return 1;
 }
 

@@ -29,8 +29,6 @@
 #include "world/jhuman.h"
 #include "world/jskin_mesh.h"
 
-using field_rules::SendRequest;
-
 namespace {
 constexpr int kCodeDigits = 4;
 constexpr int kSpecialChannel = 15;
@@ -107,7 +105,7 @@ void JFieldSceneB::EnterKeypadDigit(int nDigit) {
         MSG_CodeRequest msg{};
         std::memcpy(msg.Code, m_szKeypadCode, kCodeDigits);
         msg.bySlot = static_cast<uint8_t>(m_nItemDialogSlot);
-        SendRequest(msg, kMsgCodeRequest);
+        SendTypedRecord(msg, kMsgCodeRequest);
     }
     if (m_pKeypadWnd != nullptr) m_pKeypadWnd->Show(0);
 }
@@ -128,7 +126,7 @@ void JFieldSceneB::ConfirmItemDialog(int nGroup) {
         if (CheckBagForItemRequest() == 1) {
             MSG_ItemRequest msg{};
             msg.bySlot = static_cast<uint8_t>(m_nItemDialogSlot);
-            SendRequest(msg, kMsgItemRequest);
+            SendTypedRecord(msg, kMsgItemRequest);
         } else {
             ShowNoticeText(1939);
         }
@@ -212,7 +210,7 @@ void JFieldSceneAB::SendScenePacket12296() {
         struct {
             MSG_Header Header;
         } msg{};
-        SendRequest(msg, kMsgEventTimer);
+        SendTypedRecord(msg, kMsgEventTimer);
     }
     m_pWnd19472->Show(0);
     m_dwTimedWindowEnd = 0;
@@ -221,7 +219,7 @@ void JFieldSceneAB::SendScenePacket12296() {
 void JFieldSceneAB::SendRequest3063(int nValue) {
     MSG_FishingAnswer msg{};
     msg.nValue = nValue;
-    SendRequest(msg, kMsgGaugeSkillResult);
+    SendTypedRecord(msg, kMsgGaugeSkillResult);
 }
 
 // ---- the ground markers ----

@@ -42,8 +42,6 @@ void ClearHighlights(JFieldSceneAB& scene);
 int32_t g_nCashShopSortKey = 0;
 int32_t g_bCashShopSortFlag = 0;
 
-using field_rules::SendRequest;
-
 namespace {
 constexpr int kSoundItemProcessing = 53;
 constexpr int kPurposeProcessConfirm = 13085;
@@ -118,7 +116,7 @@ void ClearTooltip() {
 
 void SendExchangeCancel() {
     MSG_CancelExchange msg{};
-    SendRequest(msg, kMsgTradeEnd);
+    SendTypedRecord(msg, kMsgTradeEnd);
 }
 
 }  // namespace
@@ -128,7 +126,7 @@ void SendExchangeCancel() {
 void JFieldSceneAB::SendCloseNotice(int nWindowKind) {
     CloseWindowNotice notice{};
     notice.nWindowKind = nWindowKind;
-    SendRequest(notice, kMsgCloseWindow);
+    SendTypedRecord(notice, kMsgCloseWindow);
 }
 
 int JFieldSceneAB::SendCloseNotice34() {

@@ -101,7 +101,7 @@ void JFieldSceneB::SendFishingCast(int nMapAttribute, float x, float z, bool bAt
     msg.fX = x;
     msg.fZ = z;
     msg.nAtTargetPoint = bAtTargetPoint ? 1 : 0;
-    field_rules::SendRequest(msg, kMsgGaugeSkillStart);
+    SendTypedRecord(msg, kMsgGaugeSkillStart);
 }
 
 void JFieldSceneB::UpdateFishingReel(DWORD t) {

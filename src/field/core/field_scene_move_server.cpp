@@ -51,7 +51,6 @@ namespace {
 void LeaveToLogin(JFieldSceneAB& scene);
 }  // namespace
 
-using field_rules::SendRequest;
 
 namespace {
 
@@ -168,7 +167,7 @@ bool StepExitCountdown(JFieldSceneAB& scene, DWORD dwTime) {
         struct {
             MSG_Header Header;
         } msg{};
-        SendRequest(msg, kMsgBackToSelection);
+        SendTypedRecord(msg, kMsgBackToSelection);
         return false;
     }
     g_bConfirmClose = 0;
@@ -288,7 +287,7 @@ void SendMoveServerLogin(JFieldSceneAB& scene) {
         msg.szAccount[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(LoginAccountName[i])));
     msg.nLoginValue1 = static_cast<int32_t>(LoginKey);
     msg.nLoginValue2 = g_nSessionNumber;
-    SendRequest(msg, kMsgMoveServerLogin);
+    SendTypedRecord(msg, kMsgMoveServerLogin);
 }
 
 }  // namespace

@@ -19,12 +19,6 @@ class JHuman;
 
 namespace field_rules {
 
-// Fills the header of a request (its size, the own id as sender, the type) and sends it.
-template <typename Message>
-void SendRequest(Message& msg, int nType) {
-    SendTypedRecord(msg, static_cast<uint16_t>(nType));
-}
-
 // Skill ids: 960 per class family, 16 per cooldown group.
 inline constexpr int kSkillsPerFamily = 960;
 inline constexpr int kSkillsPerGroup = 16;

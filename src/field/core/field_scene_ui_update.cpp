@@ -44,7 +44,6 @@ namespace {
 void CloseWindowsAfterStage(JFieldSceneAB& scene);
 }  // namespace
 
-using field_rules::SendRequest;
 using field_rules::TimeBefore;
 
 namespace {

@@ -13,7 +13,9 @@
 #include "data/text_format.h"
 #include "field/core/field_scene.h"
 #include "field/items/core_windows.h"
+#include "field/items/item_requests.h"
 #include "field/messages/item_cells.h"
+#include "field/messages/message_sending.h"
 #include "field/messages/message_support.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
@@ -370,14 +372,15 @@ int JFieldSceneAB::UseSpecialItem(int nItemId, int nSlot, int nFlag) {
             Open(*this, w, 0, true);
             return 1;
         }
-        case 733:
+        case 733: {
             if (nFlag == 0 || (kind != 1 && kind != 2)) return 0;
             ShowBag(*this);
-            control_events::Request(kind == 1 ? kMsgCombine5Answer : kMsgCombine10Answer, 24)
-                .At<int32_t>(12, 5)
-                .At<uint8_t>(16, static_cast<uint8_t>(nSlot))
-                .Send();
+            MSG_CombineAnswer msg{};
+            msg.nSubKind = 5;
+            msg.bySlot = static_cast<uint8_t>(nSlot);
+            SendTypedRecord(msg, kind == 1 ? kMsgCombine5Answer : kMsgCombine10Answer);
             return 1;
+        }
         case 739:
             OpenPuzzlePieceExchange(nSlot, OwnRecord().Bag[nSlot].wCount);
             return 1;

@@ -9,7 +9,9 @@
 #include "data/item_record.h"
 #include "data/strdef_table.h"
 #include "field/core/field_scene_ab.h"
+#include "field/items/item_requests.h"
 #include "field/items/item_windows.h"
+#include "field/messages/message_sending.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
 #include "frame/message_types.h"
@@ -171,11 +173,10 @@ int JFieldSceneAB::AskTypeChange() {
 
 void JFieldSceneAB::SendTypeChange() {
     if (m_nTypeChangeChoice < 0 || m_nTypeChangeChoice > 2 || m_nTypeChangeSlot < 0) return;
-    control_events::Request(kMsgTypeChange, 28)
-        .At<int32_t>(12, m_nTypeChangeChoice)
-        .At<int32_t>(16, m_nTypeChangeSlot)
-        .At<int32_t>(20, m_nItemUseSlot)
-        .At<int32_t>(24, 0)
-        .Send();
+    MSG_TypeChange msg{};
+    msg.nChoice = m_nTypeChangeChoice;
+    msg.nSlot = m_nTypeChangeSlot;
+    msg.nUseSlot = m_nItemUseSlot;
+    SendTypedRecord(msg, kMsgTypeChange);
     m_bTypeChangeWaiting = 1;
 }

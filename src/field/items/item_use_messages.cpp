@@ -7,11 +7,11 @@ void SendUseItem(int32_t nMode, int32_t nSlot, int32_t nValue) {
     msg.nFrom = nMode;
     msg.nSlot = nSlot;
     msg.nValue = nValue;
-    field_rules::SendRequest(msg, kMsgUseItem);
+    SendTypedRecord(msg, kMsgUseItem);
 }
 
 void SendUseSkillItem(int32_t nBagSlot) {
     MSG_UseSkillItem msg{};
     msg.nBagSlot = nBagSlot;
-    field_rules::SendRequest(msg, kMsgUseSkillItem);
+    SendTypedRecord(msg, kMsgUseSkillItem);
 }

@@ -14,7 +14,9 @@
 #include "data/strdef_table.h"
 #include "data/text_format.h"
 #include "field/core/field_scene_ab.h"
+#include "field/items/item_requests.h"
 #include "field/items/item_windows.h"
+#include "field/messages/message_sending.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
 #include "frame/message_types.h"
@@ -254,10 +256,10 @@ int Confirm(S& s, const WorkWindow& w, int nAction) {
         return 1;
     }
     if (kind == 7) {
-        control_events::Request(kMsgItemWork, 20)
-            .At<int32_t>(12, static_cast<int16_t>(w.nTool))
-            .At<int32_t>(16, target)
-            .Send();
+        MSG_ItemWork msg{};
+        msg.nTool = static_cast<int16_t>(w.nTool);
+        msg.nTarget = target;
+        SendTypedRecord(msg, kMsgItemWork);
         if (w.bSecond)
             s.CloseWindow26113(0);
         else

@@ -12,6 +12,8 @@
 #include "data/strdef_table.h"
 #include "data/text_format.h"
 #include "field/core/field_scene.h"
+#include "field/items/item_requests.h"
+#include "field/messages/message_sending.h"
 #include "field/messages/message_support.h"
 #include "field/windows/control_events.h"
 #include "frame/game_clock.h"
@@ -68,7 +70,9 @@ void ShowRow(SListBoxImageItem* pRow, int nItemId, int nCount) {
 }
 
 void SendWindowKind(uint16_t wType) {
-    control_events::Request(wType, 16).At<int32_t>(12, kWindowKind).Send();
+    MSG_WindowKind msg{};
+    msg.nWindowKind = kWindowKind;
+    SendTypedRecord(msg, wType);
 }
 
 void ResetReelState(JFieldSceneAB::RouletteTimer& reel) {
@@ -137,10 +141,10 @@ void JFieldSceneAB::StartPrisonDraw() {
     }
     SControl** c = m_pWnd26548Controls;
     for (int k : {kKeepButton, kTicketButton, kDrawButton, kFinalKeepButton}) Show(c[k], false);
-    control_events::Request(kMsgItemWindowTimer, 20)
-        .At<uint32_t>(12, static_cast<uint16_t>(m_wWnd26548Value))
-        .At<int32_t>(16, m_nPrisonDrawKey)
-        .Send();
+    MSG_PrisonDraw msg{};
+    msg.dwWindowValue = static_cast<uint16_t>(m_wWnd26548Value);
+    msg.nDrawKey = m_nPrisonDrawKey;
+    SendTypedRecord(msg, kMsgItemWindowTimer);
     m_nPrisonDrawKey = 0;
     FillPrisonReel();
     if (SListBox* list = m_pWnd26548Strip) {
@@ -182,12 +186,12 @@ void JFieldSceneAB::ShowPrisonDrawResult() {
 }
 
 void JFieldSceneAB::KeepPrisonReward() {
-    control_events::Request(kMsgPrisonDrawKeep, 28)
-        .At<uint32_t>(12, static_cast<uint16_t>(m_wWnd26548Value))
-        .At<int32_t>(16, m_nPrisonAnswerValue)
-        .At<int32_t>(20, m_nPrisonRewardId)
-        .At<int32_t>(24, m_nPrisonRewardCount)
-        .Send();
+    MSG_PrisonDrawKeep msg{};
+    msg.dwWindowValue = static_cast<uint16_t>(m_wWnd26548Value);
+    msg.nAnswerValue = m_nPrisonAnswerValue;
+    msg.nRewardId = m_nPrisonRewardId;
+    msg.nRewardCount = m_nPrisonRewardCount;
+    SendTypedRecord(msg, kMsgPrisonDrawKeep);
     SendWindowKind(kMsgCloseWindow);
     Show(m_pWnd26548, false);
 }

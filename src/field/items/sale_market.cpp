@@ -10,10 +10,12 @@
 #include "data/strdef_table.h"
 #include "data/text_format.h"
 #include "field/core/field_scene_ab.h"
+#include "field/items/item_requests.h"
 #include "field/items/item_windows.h"
 #include "field/items/market_windows.h"
 #include "field/items/trade_entries.h"
 #include "field/messages/item_cells.h"
+#include "field/messages/message_sending.h"
 #include "field/messages/service_window_messages.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
@@ -138,7 +140,7 @@ int JFieldSceneAB::SelectSaleMarketTab(int nTab) {
         if (SaleEntry* entries = PageEntries()) std::memset(entries, 0, sizeof(SaleEntry) * kSaleEntryCount);
         std::memset(m_SaleEntryItems, 0, sizeof(m_SaleEntryItems));
         market_windows::PlaceBagOnLeft(*this, ControlById(kMarketWindow));
-        Request(kMsgSaleList, 12).Send();
+        SendHeaderOnly(kMsgSaleList);
         std::memset(m_sSaleSuggestIds, 0, sizeof(m_sSaleSuggestIds));
     }
     return 1;
@@ -277,11 +279,11 @@ int JFieldSceneAB::AskRegisterSale() {
 
 void JFieldSceneAB::SendSaleRegister() {
     const int64_t price = TypedPrice(*this);
-    Request(kMsgSaleSlotClosed, 20)
-        .At<int32_t>(12, static_cast<int32_t>(price))
-        .At<int16_t>(16, static_cast<int16_t>(m_nSaleRegSlot))
-        .At<uint8_t>(18, static_cast<uint8_t>(m_nSaleDuration))
-        .Send();
+    MSG_SaleRegister msg{};
+    msg.nPrice = static_cast<int32_t>(price);
+    msg.sBagSlot = static_cast<int16_t>(m_nSaleRegSlot);
+    msg.byDuration = static_cast<uint8_t>(m_nSaleDuration);
+    SendTypedRecord(msg, kMsgSaleSlotClosed);
 }
 
 void JFieldSceneAB::ClearSaleRegistration() {
@@ -329,18 +331,18 @@ void JFieldSceneAB::SendSaleEntryRequest(int nType, int nIndex) {
     const SaleEntry* entries = own ? OwnEntries() : PageEntries();
     const int count = own ? kOwnSaleCount : kSaleEntryCount;
     if (entries == nullptr || nIndex < 0 || nIndex >= count) return;
-    Request(nType, 32)
-        .At<int32_t>(16, entries[nIndex].nField0)
-        .At<int32_t>(20, entries[nIndex].nEndTime)
-        .At<uint8_t>(24, static_cast<uint8_t>(nIndex))
-        .Send();
+    MSG_SaleEntryRequest msg{};
+    msg.nField0 = entries[nIndex].nField0;
+    msg.nEndTime = entries[nIndex].nEndTime;
+    msg.byIndex = static_cast<uint8_t>(nIndex);
+    SendTypedRecord(msg, static_cast<uint16_t>(nType));
 }
 
 int JFieldSceneAB::CloseSaleMarket() {
     SControl* window = ControlById(kMarketWindow);
     if (window == nullptr || window->m_bVisible == 0) return 0;
     window->Show(0);
-    Request(kMsgCloseWindow, 16).At<int32_t>(12, kMarketKind).Send();
+    SendCloseNotice(kMarketKind);
     ClearFocus(*this);
     return 1;
 }

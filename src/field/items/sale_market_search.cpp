@@ -13,8 +13,10 @@
 #include "data/text_tables.h"
 #include "data/ui_tables.h"
 #include "field/core/field_scene_ab.h"
+#include "field/items/item_requests.h"
 #include "field/items/name_search.h"
 #include "field/messages/item_cells.h"
+#include "field/messages/message_sending.h"
 #include "field/ui/ab_interface_steps.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
@@ -388,16 +390,16 @@ int JFieldSceneAB::SendSaleSearch() {
             refineTo = RefineTo(*this);
         }
     }
-    Request(kMsgSalePage, 28)
-        .At<int32_t>(12, itemId)
-        .At<int16_t>(16, static_cast<int16_t>(from))
-        .At<int16_t>(18, static_cast<int16_t>(to))
-        .At<int16_t>(20, static_cast<int16_t>(m_nSalePage))
-        .At<uint8_t>(22, static_cast<uint8_t>(refineFrom))
-        .At<uint8_t>(23, static_cast<uint8_t>(refineTo))
-        .At<uint8_t>(24, static_cast<uint8_t>(byCategory))
-        .At<uint8_t>(25, static_cast<uint8_t>(grade))
-        .Send();
+    MSG_SalePageRequest msg{};
+    msg.nItemId = itemId;
+    msg.sLevelFrom = static_cast<int16_t>(from);
+    msg.sLevelTo = static_cast<int16_t>(to);
+    msg.sPage = static_cast<int16_t>(m_nSalePage);
+    msg.byRefineFrom = static_cast<uint8_t>(refineFrom);
+    msg.byRefineTo = static_cast<uint8_t>(refineTo);
+    msg.byCategory = static_cast<uint8_t>(byCategory);
+    msg.byGrade = static_cast<uint8_t>(grade);
+    SendTypedRecord(msg, kMsgSalePage);
     g_bTooltipShown = 0;
     return 1;
 }

@@ -12,6 +12,8 @@
 #include "data/strdef_table.h"
 #include "data/text_format.h"
 #include "field/core/field_scene_ab.h"
+#include "field/items/item_requests.h"
+#include "field/messages/message_sending.h"
 #include "field/messages/message_support.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
@@ -125,10 +127,10 @@ uint8_t PostByte(uint8_t byPost) {
 }
 
 void SendSetting(int32_t nKind, const uint8_t (&fields)[4]) {
-    control_events::Request(kMsgSiegeBytes, 20)
-        .At<int32_t>(12, nKind)
-        .Bytes(16, fields, sizeof(fields))
-        .Send();
+    MSG_SiegeSetting msg{};
+    msg.nKind = nKind;
+    std::memcpy(msg.byFields, fields, sizeof(msg.byFields));
+    SendTypedRecord(msg, kMsgSiegeBytes);
 }
 
 // The production record of the panel's mode and row; null for a row outside the table.

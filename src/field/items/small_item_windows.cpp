@@ -14,7 +14,9 @@
 #include "data/text_format.h"
 #include "field/core/field_scene_ab.h"
 #include "field/core/field_scene_rules.h"
+#include "field/items/item_requests.h"
 #include "field/items/item_use_messages.h"
+#include "field/messages/message_sending.h"
 #include "field/windows/control_events.h"
 #include "frame/fmod_manager.h"
 #include "frame/game_clock.h"
@@ -131,7 +133,8 @@ int JFieldSceneAB::SetNationMapAlpha(int nValue) {
 
 int JFieldSceneAB::StartPeriodicQuery() {
     if (m_nPeriodicRequest != 0) return 1;
-    Request(kMsgPeriodicRequestOff, 16).Send();
+    MSG_PeriodicRequestOff off{};
+    SendTypedRecord(off, kMsgPeriodicRequestOff);
     const DWORD now = GameTime();
     m_nPeriodicRequest = static_cast<int32_t>(field_rules::RunningTime(now));
     m_dwPeriodicQuerySent = now;
@@ -289,7 +292,7 @@ int JFieldSceneAB::OnServiceButton(int nIndex) {
     }
     if (nIndex == 3) {
         if (BASE_FindEmptyInvenSlot(&OwnRecord()) >= 0) {
-            Request(kMsgServiceDraw, 12).Send();
+            SendHeaderOnly(kMsgServiceDraw);
             if (BASE_CountItemInInven(&OwnRecord(), kServiceTicketItem) < 1) {
                 SendCloseNotice(kServiceWindowKind);
                 ShowIf(m_pBoardWnd, false);
@@ -319,7 +322,9 @@ int JFieldSceneAB::OnServiceButton(int nIndex) {
         lines[2] = StrDef(2244);
         lines[3] = StrDef(2245);
     } else if (nIndex == 1) {
-        Request(kMsgServiceChoice, 16).At<int32_t>(12, m_nServiceChoice).Send();
+        MSG_ServiceChoice msg{};
+        msg.nChoice = m_nServiceChoice;
+        SendTypedRecord(msg, kMsgServiceChoice);
     } else if (nIndex == 2 && m_nServiceValue != 0) {
         ask = true;
         FormatTableText(text, sizeof(text), StrDef(1570), m_nServiceValue + 1);

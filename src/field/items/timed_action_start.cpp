@@ -12,6 +12,8 @@
 #include "data/text_format.h"
 #include "field/core/field_scene_ab.h"
 #include "field/core/field_scene_rules.h"
+#include "field/items/item_requests.h"
+#include "field/messages/message_sending.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
 #include "frame/fmod_manager.h"
@@ -48,7 +50,6 @@ constexpr int kSoundPranCare = 63;
 constexpr int kSoundTimedAction = 65;
 constexpr int kSoundOptionChange = 53;
 constexpr int kPranCareEffect = 132;
-constexpr int kPromptTargetRequest = 0x303A;
 constexpr int kPromptWithFollowUp = 2342;
 constexpr int kCloseKindPranCare = 12;
 
@@ -221,10 +222,12 @@ void JFieldSceneAB::CancelTimedAction() {
     for (int option : kOptionChangeTypes)
         if (option == type) Stop(kSoundOptionChange);
     switch (type) {
-        case 12342:
+        case 12342: {
             if (m_dwTimedActionStart == 0) break;
             Stop(kSoundTimedAction);
-            control_events::Request(kPromptTargetRequest, 16).At<int32_t>(12, m_nTimedActionValues[0]).Send();
+            MSG_PromptTarget prompt{};
+            prompt.nValue = m_nTimedActionValues[0];
+            SendTypedRecord(prompt, kMsgPromptCancelled);
             m_nTimedActionType = 0;
             if (own != nullptr) own->SetMotion(0);
             if (m_nTimedActionValues[0] == kPromptWithFollowUp) m_bPromptFollowUp = 0;
@@ -236,6 +239,7 @@ void JFieldSceneAB::CancelTimedAction() {
             Stop(kSoundTimedAction);
             if (own != nullptr) own->SetMotion(0);
             return;
+        }
         case 203:
             if (m_pControlContainer != nullptr) m_pControlContainer->SetFocus(ControlById(kWndInventory));
             m_nIdentifyValues[0] = -1;

@@ -8,6 +8,7 @@
 #include "field/core/field_scene.h"
 #include "field/items/trade_entries.h"
 #include "field/messages/item_cells.h"
+#include "field/messages/message_sending.h"
 #include "field/messages/message_support.h"
 #include "field/windows/control_events.h"
 #include "frame/game_clock.h"
@@ -71,6 +72,7 @@ static_assert(offsetof(MSG_AuctionList, Third) == 1032);
 static_assert(sizeof(MSG_AuctionEntry) == 56);
 static_assert(sizeof(JFieldSceneAB::AuctionArea) == 512);
 static_assert(sizeof(MSG_AuctionClaimExpired) == 16);
+static_assert(offsetof(MSG_AuctionClaimExpired, nEntry) == 12);
 
 bool HoldsItem(const ItemInstance& item) {
     return static_cast<int16_t>(item.wItemId) > 0;
@@ -181,6 +183,8 @@ void JFieldSceneAB::ClaimExpiredAuctions(DWORD dwTime) {
         const AuctionEntry& entry = m_AuctionArea.Entries[k];
         if (StateOf(entry) != kStateListed) continue;
         if (int64_t{entry.nEndTime} - ServerClockOffset - now >= 0) continue;
-        control_events::Request(0x2449, sizeof(MSG_AuctionClaimExpired)).At<int32_t>(12, k).Send();
+        MSG_AuctionClaimExpired claim{};
+        claim.nEntry = k;
+        SendTypedRecord(claim, kMsgAuctionRequest);
     }
 }

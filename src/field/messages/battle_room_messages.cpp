@@ -82,7 +82,7 @@ void SendPage(int nPage) {
         int32_t nPage;
     } request{};
     request.nPage = nPage;
-    field_rules::SendRequest(request, kMsgBattleRoomPage);
+    SendTypedRecord(request, kMsgBattleRoomPage);
 }
 
 // The room's goal: the value at the goal index of the battle table's row for the mode, 0 for a
@@ -403,7 +403,7 @@ void JFieldScene::OnPacketBattleStart(char* pMsg) {
             int32_t nId;
         } action{};
         action.nId = g_pObjectManager->m_nBattleActionIds[i];
-        field_rules::SendRequest(action, kMsgAction);
+        SendTypedRecord(action, kMsgAction);
     }
 }
 

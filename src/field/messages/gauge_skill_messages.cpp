@@ -162,7 +162,7 @@ void JFieldSceneB::OnPacketGaugeSkillStart(char* pMsg) {
                 MSG_ItemMove move{};
                 move.Dest = ItemSlotRef{kItemEquipment, kGaugeSlot};
                 move.Source = ItemSlotRef{kItemBag, static_cast<uint16_t>(slot)};
-                field_rules::SendRequest(move, kMsgMoveItem);
+                SendTypedRecord(move, kMsgMoveItem);
                 sent = true;
             }
             if (sent) break;

@@ -8,6 +8,7 @@
 #include "data/strdef_table.h"
 #include "data/text_format.h"
 #include "field/core/field_scene.h"
+#include "field/messages/message_sending.h"
 #include "field/messages/message_support.h"
 #include "field/windows/control_events.h"
 #include "frame/fmod_manager.h"
@@ -72,6 +73,8 @@ static_assert(sizeof(MSG_CooldownBlock) == 96);
 static_assert(sizeof(CharacterRecord::nSkillCheck) == sizeof(MSG_CooldownBlock::Block));
 static_assert(sizeof(PranRecord::nSkillCooldown) == 40);
 static_assert(sizeof(MSG_TargetSelection) == 20);
+static_assert(offsetof(MSG_TargetSelection, nId) == 12);
+static_assert(offsetof(MSG_TargetSelection, nValue) == 16);
 
 void AddFormattedRow(JFieldSceneAB& scene, int nText, int32_t nValue) {
     char text[kStrDefLength];
@@ -159,10 +162,10 @@ void JFieldScene::OnPacketTargetSelection(char* pMsg) {
         return;
     }
     if (m_pSelectedTarget == nullptr) return;
-    control_events::Request(0x3039, sizeof(MSG_TargetSelection))
-        .At<int32_t>(offsetof(MSG_TargetSelection, nId), m_pSelectedTarget->m_nId)
-        .At<int32_t>(offsetof(MSG_TargetSelection, nValue), msg.nValue)
-        .Send();
+    MSG_TargetSelection answer{};
+    answer.nId = m_pSelectedTarget->m_nId;
+    answer.nValue = msg.nValue;
+    SendTypedRecord(answer, kMsgTargetSelection);
 }
 
 void JFieldScene::OnPacketInteractionReset(char* pMsg) {

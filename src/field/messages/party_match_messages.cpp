@@ -14,6 +14,7 @@
 #include "field/messages/message_reading.h"
 #include "field/messages/message_support.h"
 #include "field/messages/party_match_records.h"
+#include "field/social/social_requests.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
 #include "frame/event_translator.h"
@@ -109,11 +110,6 @@ struct MSG_MatchEntryResult {
     int32_t nKind;
     int32_t nResult;
 };
-struct MSG_MoveRequest {
-    MSG_Header Header;
-    int32_t nZone;
-    int32_t nValue;
-};
 struct MSG_ItemRequestPrompt {
     MSG_Header Header;
     int32_t Unused12;
@@ -150,7 +146,6 @@ static_assert(offsetof(MSG_EventState, nSeconds) == 16);
 static_assert(sizeof(MSG_MatchOpponent) == 32);
 static_assert(sizeof(MSG_MatchEntryResult) == 24);
 static_assert(offsetof(MSG_MatchEntryResult, nKind) == 16);
-static_assert(sizeof(MSG_MoveRequest) == 20);
 static_assert(sizeof(MSG_ItemRequestPrompt) == 21);
 static_assert(offsetof(MSG_ItemRequestPrompt, byKind) == 16);
 static_assert(offsetof(MSG_ItemRequestPrompt, sItemId) == 18);
@@ -559,13 +554,13 @@ void JFieldSceneB::OnPacketZoneCheck(char* pMsg) {
     ClearTargetIfAny(*this);
     if (msg.nValue == CurrentChannelIndex) {
         MSG_MatchValue answer{};
-        field_rules::SendRequest(answer, kMsgMatchEntryRefused);
+        SendTypedRecord(answer, kMsgMatchEntryRefused);
         return;
     }
-    MSG_MoveRequest request{};
+    MSG_GiveMoveServer request{};
     request.nZone = msg.nValue;
     request.nValue = kMoveAnswerValue;
-    field_rules::SendRequest(request, kMsgGiveMoveServer);
+    SendTypedRecord(request, kMsgGiveMoveServer);
     m_nRequestedZone = msg.nValue;
 }
 

@@ -179,7 +179,7 @@ void JFieldScene::OnPacketMatchingState(char* pMsg) {
         if (g_pObjectManager != nullptr && g_pObjectManager->m_cEventSequence >= 0) {
             if (g_pObjectManager->m_bEventObject != 0) {
                 MSG_HeaderOnly stop{};
-                field_rules::SendRequest(stop, kMsgStopEventScene);
+                SendTypedRecord(stop, kMsgStopEventScene);
                 g_pObjectManager->ClearEventFlag();
             }
             g_pObjectManager->StopEventScene(1);

@@ -15,6 +15,7 @@
 #include "data/text_format.h"
 #include "data/ui_tables.h"
 #include "field/core/field_scene.h"
+#include "field/messages/message_sending.h"
 #include "field/messages/message_support.h"
 #include "field/ui/tooltip_text_builders.h"
 #include "field/windows/control_events.h"
@@ -91,7 +92,20 @@ struct MSG_VerificationPrompt {
     uint16_t wState;
     int16_t sIndices[4];
 };
+// The consent asked for by the server, given (the answer is always 1 outside edition 1's box).
+struct MSG_ConsentAnswer {
+    MSG_Header Header;
+    int32_t nAnswer;
+};
+// The event schedule asked for: zeros after the header.
+struct MSG_EventScheduleRequest {
+    MSG_Header Header;
+    uint8_t Unused12[20];
+};
 #pragma pack(pop)
+static_assert(sizeof(MSG_ConsentAnswer) == 16);
+static_assert(offsetof(MSG_ConsentAnswer, nAnswer) == 12);
+static_assert(sizeof(MSG_EventScheduleRequest) == 32);
 static_assert(sizeof(MSG_ExchangeAnnouncement) == 36);
 static_assert(sizeof(MSG_PranName) == 32);
 static_assert(sizeof(MSG_VerificationPrompt) == 24);
@@ -293,9 +307,12 @@ void JFieldSceneAB::OnPacketConsentRequest(char*) {
         control_events::OpenRequest(*this, kConsentBox, 0, 0);
         return;
     }
-    control_events::Request(0x3C6A, 16).At<int32_t>(12, 1).Send();
+    MSG_ConsentAnswer answer{};
+    answer.nAnswer = 1;
+    SendTypedRecord(answer, kMsgConsentRequest);
 }
 
 void JFieldSceneAB::RequestEventSchedule() {
-    control_events::Request(0x3C79, 32).Send();
+    MSG_EventScheduleRequest request{};
+    SendTypedRecord(request, kMsgEventSchedule);
 }

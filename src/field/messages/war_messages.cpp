@@ -105,7 +105,7 @@ void JFieldScene::OnPacketWarMode(char* pMsg) {
         struct {
             MSG_Header Header;
         } request{};
-        field_rules::SendRequest(request, kMsgWarInfo);
+        SendTypedRecord(request, kMsgWarInfo);
     }
     m_dwWarTimeTick = GameTime();
 }

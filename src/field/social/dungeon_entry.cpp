@@ -12,7 +12,9 @@
 #include "data/text_format.h"
 #include "data/text_rules.h"
 #include "field/core/field_scene_b.h"
+#include "field/messages/message_sending.h"
 #include "field/messages/message_support.h"
+#include "field/social/social_requests.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
 #include "frame/edition.h"
@@ -210,7 +212,9 @@ int JFieldSceneAB::AnswerDungeonEntry(int nChoice) {
         return 1;
     }
     const int32_t value = nChoice < 0 ? nChoice : (m_nTabOf4 < 0 ? 0 : m_nTabOf4);
-    control_events::Request(kMsgMatchingState, 16).At<int32_t>(12, value).Send();
+    MSG_MatchingState msg{};
+    msg.nValue = value;
+    SendTypedRecord(msg, kMsgMatchingState);
     return 1;
 }
 
@@ -238,7 +242,7 @@ int JFieldSceneAB::CloseDungeonEntryWindow() {
     SControl* window = Find(*this, kEntryWindow);
     if (Shown(window)) {
         window->Show(0);
-        control_events::Request(kMsgCloseWindow, 16).At<int32_t>(12, kDungeonWindowKind).Send();
+        SendCloseNotice(kDungeonWindowKind);
         if (m_pControlContainer != nullptr) m_pControlContainer->m_pActiveWindow = nullptr;
     }
     return 1;

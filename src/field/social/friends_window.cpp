@@ -10,7 +10,9 @@
 #include "data/text_rules.h"
 #include "field/core/field_scene_ab.h"
 #include "field/messages/friend_messages.h"
+#include "field/messages/message_sending.h"
 #include "field/social/social_records.h"
+#include "field/social/social_requests.h"
 #include "field/windows/control_events.h"
 #include "frame/log.h"
 #include "frame/login_state.h"
@@ -166,9 +168,7 @@ int JFieldSceneAB::SendChatRoomLine(int nEventCode) {
     std::snprintf(msg.szText, sizeof(msg.szText), "%s", input);
     CutRoomLine(msg.szText);
     msg.cRoom = static_cast<int8_t>(room);
-    Request(kMsgChatLine, sizeof(msg))
-        .Bytes(12, reinterpret_cast<const uint8_t*>(&msg) + 12, sizeof(msg) - 12)
-        .Send();
+    SendTypedRecord(msg, kMsgChatLine);
     SetTextOf(*this, kRoomInput, "");
     return 1;
 }
@@ -180,7 +180,9 @@ int JFieldSceneAB::CloseChatRoom() {
     ForgetChatRoom(*this, room);
     Show(*this, kFriendRoomPanel);
     Hide(*this, kFriendRoomPanel2);
-    Request(kMsgChatRoomClosed, 16).At<int32_t>(12, room).Send();
+    MSG_ChatRoomClosed msg{};
+    msg.nRoom = room;
+    SendTypedRecord(msg, kMsgChatRoomClosed);
     m_sCurrentChatRoom = -1;
     return 1;
 }

@@ -13,7 +13,9 @@
 #include "data/strdef_table.h"
 #include "field/core/field_scene_b.h"
 #include "field/items/item_slots.h"
+#include "field/messages/message_sending.h"
 #include "field/social/social_records.h"
+#include "field/social/social_requests.h"
 #include "field/windows/control_events.h"
 #include "frame/event_translator.h"
 #include "frame/login_state.h"
@@ -171,7 +173,11 @@ int JFieldSceneB::TransferAllianceLead() {
     Hide(*this, kPopup);
     if (RefusedInWar(*this) || LedByOther(*this)) return 1;
     const int guild = GuildAt(*this, m_nAlliancePosition);
-    if (guild != m_GuildBlock.wGuildId) Request(0x2415, 16).At<int32_t>(12, guild).Send();
+    if (guild != m_GuildBlock.wGuildId) {
+        MSG_AllianceGuild msg{};
+        msg.nGuildId = guild;
+        SendTypedRecord(msg, kMsgRequest2415);
+    }
     return 1;
 }
 
@@ -188,7 +194,9 @@ int JFieldSceneB::AskExpelAlly() {
 void JFieldSceneAB::SendExpelAlly() {
     Hide(*this, kPopup);
     if (LedByOther(*this)) return;
-    Request(0x2417, 16).At<int32_t>(12, GuildAt(*this, m_nAlliancePosition)).Send();
+    MSG_AllianceGuild msg{};
+    msg.nGuildId = GuildAt(*this, m_nAlliancePosition);
+    SendTypedRecord(msg, kMsgRequest2417);
 }
 
 int JFieldSceneAB::AskLeaveAlliance() {
@@ -203,7 +211,7 @@ int JFieldSceneB::AskLeaveAllianceFromGuildPage() {
 }
 
 void JFieldSceneAB::SendLeaveAlliance() {
-    Request(0x2416, 12).Send();
+    SendHeaderOnly(kMsgRequest2416);
 }
 
 int JFieldSceneB::ShowAllianceNotice() {
@@ -220,8 +228,8 @@ int JFieldSceneB::OpenAllianceAnswer() {
 }
 
 int JFieldSceneB::AnswerAllianceRequest(int nControlId) {
-    if (nControlId == 10851) Request(0x2413, 12).Send();
-    if (nControlId == 10852) Request(0x3C14, 12).Send();
+    if (nControlId == 10851) SendHeaderOnly(kMsgRequest2413);
+    if (nControlId == 10852) SendHeaderOnly(kMsgMessengerNotesGone);
     Hide(*this, 10849);
     return 1;
 }
@@ -345,7 +353,7 @@ int JFieldSceneB::OnGuildStorageSlot(int nSlot) {
             msg.Dest = {kItemGuildStorage, static_cast<uint16_t>(nSlot)};
             msg.Source = {static_cast<uint16_t>(container), static_cast<uint16_t>(source)};
             if (CanCombineItemSlots(reinterpret_cast<const char*>(&msg)) == 0)
-                Request(kMsgMoveItem, sizeof(msg)).Bytes(12, &msg.Dest, 8).Send();
+                SendTypedRecord(msg, kMsgMoveItem);
         }
         drop();
         return 1;

@@ -11,7 +11,9 @@
 #include "data/text_format.h"
 #include "field/core/field_scene_b.h"
 #include "field/core/field_scene_rules.h"
+#include "field/messages/message_sending.h"
 #include "field/messages/message_support.h"
+#include "field/social/social_requests.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
 #include "field/windows/tooltip_fill.h"
@@ -188,7 +190,9 @@ int JFieldSceneB::RequestToggleCharacterState(int nState, int bWithNotice) {
         if (bWithNotice != 0) ShowNoticeText(2002);
         return 1;
     }
-    control_events::Request(kMsgObjectMode, 16).At<int32_t>(12, mode).Send();
+    MSG_ObjectModeRequest msg{};
+    msg.nMode = mode;
+    SendTypedRecord(msg, kMsgObjectMode);
     return 1;
 }
 
@@ -249,7 +253,9 @@ int JFieldSceneAB::EnterNumberDigit(int nDigit) {
 }
 
 void JFieldSceneAB::RequestPuzzleState() {
-    control_events::Request(kMsgPuzzle, 16).At<int32_t>(12, 1).Send();
+    MSG_PuzzleOpen msg{};
+    msg.nValue = 1;
+    SendTypedRecord(msg, kMsgPuzzle);
 }
 
 void JFieldSceneAB::OnPuzzleState(char* pMsg) {

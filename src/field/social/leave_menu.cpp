@@ -6,7 +6,9 @@
 #include "data/strdef_table.h"
 #include "field/core/field_scene_b.h"
 #include "field/core/field_scene_rules.h"
+#include "field/messages/message_sending.h"
 #include "field/messages/message_support.h"
+#include "field/social/social_requests.h"
 #include "field/windows/control_events.h"
 #include "frame/login_state.h"
 #include "frame/message_types.h"
@@ -113,10 +115,10 @@ int JFieldSceneAB::RequestChannelMove(int nRow) {
     m_nAutoMoveState[0] = m_nAutoMoveState[1] = 0;
     if (auto* button = dynamic_cast<SButton*>(Find(*this, kMoveButton))) button->SetEnabled(0, 0);
     if (m_pAutoHunting != nullptr) m_pAutoHunting->SendAutoHuntState(0);
-    control_events::Request(kMsgGiveMoveServer, 20)
-        .At<int32_t>(12, row->m_sIndex)
-        .At<int32_t>(16, m_nMovePurpose)
-        .Send();
+    MSG_GiveMoveServer msg{};
+    msg.nZone = row->m_sIndex;
+    msg.nValue = m_nMovePurpose;
+    SendTypedRecord(msg, kMsgGiveMoveServer);
     m_nRequestedChannel = row->m_sIndex;
     g_bSeated = 0;
     if (auto* mode = dynamic_cast<SButton*>(Find(*this, kModeButton))) mode->SetSelected(0);

@@ -11,7 +11,9 @@
 #include "data/text_format.h"
 #include "data/text_rules.h"
 #include "field/core/field_scene.h"
+#include "field/messages/message_sending.h"
 #include "field/messages/npc_talk_messages.h"
+#include "field/social/social_requests.h"
 #include "field/windows/control_events.h"
 #include "frame/login_state.h"
 #include "frame/message_types.h"
@@ -46,7 +48,11 @@ const char* ButtonCaption(S& s, int nId) {
 }
 
 void SendNpcChoice(S& s, int32_t nNpc, int32_t nKind, int32_t nValue) {
-    Request(kMsgNpcChoice, 24).At<int32_t>(12, nNpc).At<int32_t>(16, nKind).At<int32_t>(20, nValue).Send();
+    MSG_NpcChoiceRequest msg{};
+    msg.nNpcId = nNpc;
+    msg.nKind = nKind;
+    msg.nValue = nValue;
+    SendTypedRecord(msg, kMsgNpcChoice);
     s.m_wDialogueStep = 0;
 }
 
@@ -91,7 +97,7 @@ int JFieldSceneAB::OnNpcTalkButton(int nControlId) {
         return 1;
     }
     if (g_pObjectManager->m_bEventObject != 0) {
-        Request(kMsgStopEventScene, sizeof(MSG_Header)).Send();
+        SendHeaderOnly(kMsgStopEventScene);
         g_pObjectManager->ClearEventFlag();
     }
     return 1;
@@ -244,7 +250,9 @@ int JFieldSceneB::OnTypedConfirmationOk() {
                 SetTextOf(s, kInput, "");
                 return 1;
             }
-            Request(kMsgConfirmPrompt, 48).Text(24, name, 20).Send();
+            MSG_ConfirmPrompt msg{};
+            std::memcpy(msg.szName, name, strnlen(name, sizeof(msg.szName)));
+            SendTypedRecord(msg, kMsgConfirmPrompt);
             SetTextOf(s, kInput, "");
             ClearFocus(s);
             Hide(s, kDialog);
@@ -261,7 +269,7 @@ int JFieldSceneB::OnTypedConfirmationOk() {
             return 1;
         }
         case 3:
-            Request(kMsgPanelFlag, 12).Send();
+            SendHeaderOnly(kMsgPanelFlag);
             Hide(s, kDialog);
             return 1;
         default:

@@ -7,8 +7,10 @@
 
 #include "data/strdef_table.h"
 #include "field/core/field_scene_ab.h"
+#include "field/messages/message_sending.h"
 #include "field/messages/spawn_messages.h"
 #include "field/social/social_records.h"
+#include "field/social/social_requests.h"
 #include "field/windows/control_events.h"
 #include "frame/edition.h"
 #include "frame/login_state.h"
@@ -111,8 +113,10 @@ void HideDropDowns(S& s) {
     Hide(s, kItemDropDown);
 }
 
-void SendOneValue(uint16_t wType, int32_t nValue) {
-    Request(wType, 16).At<int32_t>(12, nValue).Send();
+void SendMemberRemove(int32_t nMemberId) {
+    MSG_PartyMemberRemove msg{};
+    msg.nMemberId = nMemberId;
+    SendTypedRecord(msg, kMsgPartyMemberRemove);
 }
 
 void ShowJoinedNotice(S& s) {
@@ -292,7 +296,7 @@ void JFieldSceneAB::ApplyPartyTargetMarks(const uint8_t* pMarks) {
 // ---- leaving and the matching state ----
 
 int JFieldSceneAB::LeaveParty() {
-    SendOneValue(kMsgPartyMemberRemove, OwnCharacterId);
+    SendMemberRemove(OwnCharacterId);
     ResetPartyMatchState();
     return 1;
 }
@@ -385,10 +389,10 @@ int JFieldSceneAB::OnPartyItemModePicked(int nRow) {
 int JFieldSceneAB::OnPartySettingsApply() {
     const SListBox* exp = ListById(*this, kExpList);
     const SListBox* item = ListById(*this, kItemList);
-    Request(kMsgPartyGroup, 20)
-        .At<int32_t>(12, (exp != nullptr ? exp->m_nSelection : -1) + 1)
-        .At<int32_t>(16, (item != nullptr ? item->m_nSelection : -1) + 1)
-        .Send();
+    MSG_PartyGroup msg{};
+    msg.nExpMode = (exp != nullptr ? exp->m_nSelection : -1) + 1;
+    msg.nItemMode = (item != nullptr ? item->m_nSelection : -1) + 1;
+    SendTypedRecord(msg, kMsgPartyGroup);
     return 1;
 }
 

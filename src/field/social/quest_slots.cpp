@@ -5,6 +5,8 @@
 #include "data/character_record.h"
 #include "data/quest_record.h"
 #include "field/core/field_scene_ab.h"
+#include "field/messages/message_sending.h"
+#include "field/social/social_requests.h"
 #include "field/windows/control_events.h"
 #include "frame/object_manager.h"
 #include "ui/row_parts.h"
@@ -100,7 +102,9 @@ void QuestName(int nQuestId, char* szOut, size_t nSize) {
 }
 
 void SendAbandon(int32_t nQuestId) {
-    control_events::Request(kMsgQuestRemoved, 16).At<int32_t>(12, nQuestId).Send();
+    MSG_QuestRemoved msg{};
+    msg.nQuestId = nQuestId;
+    SendTypedRecord(msg, kMsgQuestRemoved);
 }
 
 }  // namespace quest_slots

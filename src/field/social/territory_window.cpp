@@ -10,6 +10,8 @@
 #include "data/shared_rules.h"
 #include "data/strdef_table.h"
 #include "field/core/field_scene_ab.h"
+#include "field/messages/message_sending.h"
+#include "field/social/social_requests.h"
 #include "field/social/territory_costs.h"
 #include "field/windows/control_events.h"
 #include "frame/edition.h"
@@ -151,10 +153,10 @@ void JFieldSceneAB::SendTerritoryUpgradePlan() {
     for (int c = 0; c < kColumns; ++c) {
         if (m_bTerritoryPlan[c] != 0) toggles = static_cast<uint8_t>(toggles | (1u << c));
     }
-    Request(kMsgUpgradePlan, 16)
-        .At<uint8_t>(12, static_cast<uint8_t>(m_nTerritoryRow))
-        .At<uint8_t>(13, toggles)
-        .Send();
+    MSG_UpgradePlan msg{};
+    msg.byRow = static_cast<uint8_t>(m_nTerritoryRow);
+    msg.byColumns = toggles;
+    SendTypedRecord(msg, kMsgUpgradePlan);
     Show(*this, kCurrentPanel);
     Hide(*this, kPlanPanel);
     std::memset(m_bTerritoryPlan, 0, sizeof(m_bTerritoryPlan));

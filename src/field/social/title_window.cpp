@@ -11,7 +11,9 @@
 #include "data/text_format.h"
 #include "data/title_records.h"
 #include "field/core/field_scene_b.h"
+#include "field/messages/message_sending.h"
 #include "field/messages/message_support.h"
+#include "field/social/social_requests.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
 #include "frame/message_types.h"
@@ -93,7 +95,9 @@ int ActiveCount(const CharacterRecord& r) {
 }
 
 void SendTitlePoints(int nAction) {
-    control_events::Request(kMsgTitlePoints, 16).At<int32_t>(12, nAction).Send();
+    MSG_TitlePoints msg{};
+    msg.nAction = nAction;
+    SendTypedRecord(msg, kMsgTitlePoints);
 }
 
 // The rank text (the points per rank from the settings table; a table without a count shows no

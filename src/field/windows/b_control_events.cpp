@@ -51,7 +51,6 @@
 #include "world/jhuman.h"
 
 using namespace control_events;
-using field_rules::SendRequest;
 
 namespace {
 
@@ -204,7 +203,7 @@ void SortButton(S& s, int nId, int nEventCode) {
     msg.bySecond = buttons[1]->m_bSelected != 0 ? 1 : 0;
     msg.byCell = static_cast<uint8_t>(grid != nullptr ? grid->m_nSelected : 0);
     msg.byPranBag = pran ? 1 : 0;
-    SendRequest(msg, kMsgSort);
+    SendTypedRecord(msg, kMsgSort);
 }
 
 // ---- small requests ----
@@ -230,7 +229,7 @@ void QueryPran(S& s, int, int) {
         std::snprintf(msg.szName, sizeof(msg.szName), "%.*s", static_cast<int>(sizeof(s.m_szMenuPlayerName)),
                       s.m_szMenuPlayerName);
     }
-    SendRequest(msg, kMsgChallenge);
+    SendTypedRecord(msg, kMsgChallenge);
     s.m_dwInfoQueryTime = GameTime();
 }
 
@@ -243,7 +242,7 @@ void RequestReady(S& s, int, int) {
         return;
     }
     MSG_Ready msg{};
-    SendRequest(msg, kMsgEventRewardSlot);
+    SendTypedRecord(msg, kMsgEventRewardSlot);
     s.m_nSkillWaitTotal = 0;
     s.m_nSkillWaitSkill = 0;
 }
@@ -614,7 +613,7 @@ void JFieldSceneB::ConfirmMountChange() {
         AddSystemRow(StrDef(1602));
     }
     m_nProcessSlot[0] = -1;
-    SendRequest(msg, kMsgEventAppearance);
+    SendTypedRecord(msg, kMsgEventAppearance);
 }
 
 // ---- the four-tab panel beside the bag ----
@@ -645,7 +644,7 @@ int JFieldSceneB::OnEscapeStep() {
     auto sendFishingEnd = []() {
         MSG_FishingAnswer msg{};
         msg.nValue = -1;
-        SendRequest(msg, kMsgGaugeSkillResult);
+        SendTypedRecord(msg, kMsgGaugeSkillResult);
     };
     const bool gaugeShown = field_ui::Shown(m_pFishingWnd);
     if ((m_dwFishSwingStart != 0 || m_dwFishReelStart != 0) && gaugeShown) {
@@ -691,7 +690,7 @@ int JFieldSceneB::OnMessageBoxOkStep() {
         case kPurposeAnswer: {
             MSG_PendingAnswer msg{};
             msg.byAnswer = m_byPendingAnswer;
-            SendRequest(msg, kMsgPendingAnswer);
+            SendTypedRecord(msg, kMsgPendingAnswer);
             return 1;
         }
         case kPurposeNameList:

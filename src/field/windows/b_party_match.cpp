@@ -28,8 +28,6 @@
 #include "ui/social_rows.h"
 #include "ui/stext.h"
 
-using field_rules::SendRequest;
-
 namespace {
 
 using S = JFieldSceneB;
@@ -275,7 +273,7 @@ void JFieldSceneB::RegisterPartyMatch() {
         msg.byPurpose = static_cast<uint8_t>(m_nPmChoice[0] + 1);
         msg.byDetail = static_cast<uint8_t>(m_nPmChoice[1]);
         msg.byBand = static_cast<uint8_t>(m_nPmChoice[2]);
-        SendRequest(msg, kMsgPartyMatchEntry);
+        SendTypedRecord(msg, kMsgPartyMatchEntry);
         return;
     }
     if (m_wPartyLeader != 0 && m_wPartyLeader != OwnCharacterId) {
@@ -328,7 +326,7 @@ void JFieldSceneB::JoinPartyMatchParty() {
     }
     MSG_PartyMatchJoin msg{};
     msg.sParty = m_wPmParty;
-    SendRequest(msg, kMsgJoin);
+    SendTypedRecord(msg, kMsgJoin);
 }
 
 // Minimised, the window leaves its indicator, the party list panel.

@@ -231,7 +231,7 @@ int JFieldSceneB::SendChat(const char* szText) {
             MSG_PartyInvite request{};
             static_assert(sizeof(request.szLabel) > kNameRequestLimit);
             std::memcpy(request.szLabel, name, std::strlen(name));
-            field_rules::SendRequest(request, kMsgPartyInvite);
+            SendTypedRecord(request, kMsgPartyInvite);
         }
         CloseWindow8196();
         return 1;
@@ -239,7 +239,7 @@ int JFieldSceneB::SendChat(const char* szText) {
     if (std::strcmp(line, "`time") == 0) {
         MSG_TimeQuery query{};
         query.nValue = 1;
-        field_rules::SendRequest(query, kMsgTimeQuery);
+        SendTypedRecord(query, kMsgTimeQuery);
         SetInput(input, "");
         CloseWindow8196();
         return 1;
@@ -287,7 +287,7 @@ int JFieldSceneB::SendChat(const char* szText) {
     ReplaceCurseWords(said, sizeof(said));
     if (said[0] != '\0') {
         std::memcpy(msg.szText, said, std::strlen(said));
-        field_rules::SendRequest(msg, kMsgChatMessage);
+        SendTypedRecord(msg, kMsgChatMessage);
         m_pMyHuman->SetChatBalloon(said);
         const int motion = FindChatEmote(said);
         if (motion > 0 && m_pMyHuman->m_nMotion <= 2 && CheckSkillBlockedByState(0) != 0 &&
@@ -297,7 +297,7 @@ int JFieldSceneB::SendChat(const char* szText) {
             MSG_Motion emote{};
             emote.nMotion = motion;
             emote.nVariant = motion == kEmoteWaveMotion ? 1 : 0;
-            field_rules::SendRequest(emote, kMsgMotion);
+            SendTypedRecord(emote, kMsgMotion);
         }
     }
     BuildChatPrefix(line, g_Options.ChatType == 0 ? 1 : 0);
@@ -416,7 +416,7 @@ int JFieldSceneB::ToggleChatFilter(int nFilter) {
     m_dwChatFilterMask = mask;
     MSG_ChatFilters filters{};
     filters.dwMask = mask;
-    field_rules::SendRequest(filters, kMsgChatFilters);
+    SendTypedRecord(filters, kMsgChatFilters);
     m_dwChatFilterTime = now;
     return 1;
 }

@@ -18,8 +18,6 @@
 #include "ui/sbutton.h"
 #include "ui/scontrol.h"
 
-using field_rules::SendRequest;
-
 namespace {
 constexpr int kShufflePasses = 5;
 constexpr int kKeyCount = 10;
@@ -69,5 +67,5 @@ void JFieldSceneB::AnswerKeypad(int nAnswer) {
     MSG_KeypadAnswer msg{};
     msg.nItemValue = m_nKeypadItemValue;
     msg.byAnswer = static_cast<uint8_t>(nAnswer);
-    SendRequest(msg, kMsgKeypadAnswer);
+    SendTypedRecord(msg, kMsgKeypadAnswer);
 }

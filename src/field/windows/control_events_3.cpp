@@ -82,7 +82,7 @@ void InviteFromMemberMenu(S& s, int, int) {
     if (member == nullptr || member->cOnline <= 0) return;
     MSG_PartyInvite msg{};
     MemberName(row, msg.szLabel);  // by name: the id stays 0
-    field_rules::SendRequest(msg, kMsgPartyInvite);
+    SendTypedRecord(msg, kMsgPartyInvite);
 }
 
 void WhisperFromMemberMenu(S& s, int, int) {
@@ -99,7 +99,7 @@ void WhisperFromMemberMenu(S& s, int, int) {
 
 void RequestCashPoints(S&, int, int) {
     MSG_CashPoints msg{};
-    field_rules::SendRequest(msg, kMsgCashPoints);
+    SendTypedRecord(msg, kMsgCashPoints);
 }
 
 int AskTerritoryUpgradeHere(S& s, int, int) {

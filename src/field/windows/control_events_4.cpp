@@ -138,7 +138,7 @@ void SendNationOptions(S& s, int, int) {
     Hide(s, 11152);
     MSG_NationOptions msg{};
     msg.nMask = s.m_nWnd11152Mask;
-    field_rules::SendRequest(msg, kMsgSwitches);
+    SendTypedRecord(msg, kMsgSwitches);
 }
 
 // ---- the hot-key settings window: edits change the bindings at once; close and cancel put back
@@ -264,7 +264,7 @@ void RequestRelic(S& s, int, int) {
     MSG_RelicRequest msg{};
     msg.nRelicValue = s.m_nRelicRequestValue;
     msg.nEntry = s.m_sRelicChoice;
-    field_rules::SendRequest(msg, kMsgRelicRequest);
+    SendTypedRecord(msg, kMsgRelicRequest);
     s.CloseWindow17990();
 }
 
@@ -383,7 +383,7 @@ void SendGuildName(S& s, int, int) {
     MSG_GuildName msg{};
     msg.nTarget = s.m_wLetterItemSlot;
     std::memcpy(msg.szName, name, sizeof(msg.szName));
-    field_rules::SendRequest(msg, kMsgGuildName);
+    SendTypedRecord(msg, kMsgGuildName);
     CloseGuildNameWindow(s, 0, 0);
 }
 

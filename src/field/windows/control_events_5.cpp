@@ -139,7 +139,7 @@ int AskExchangeSlot(S& s, int nRow, int nSlot) {
             msg.nKind = 2;
             msg.nRow = nRow;
             msg.nSlot = nSlot;
-            field_rules::SendRequest(msg, kMsgEventEntryFlags);
+            SendTypedRecord(msg, kMsgEventEntryFlags);
             return 1;
         }
         case 1:
@@ -216,7 +216,7 @@ void SendPuzzleExchange(S& s, int, int) {
             msg.nSubKind = sub_kind;
             msg.nKey = s.m_nPuzzleExchangeTarget;
             msg.nCount = s.m_nPuzzleExchangeAmount;
-            field_rules::SendRequest(msg, kMsgPuzzle);
+            SendTypedRecord(msg, kMsgPuzzle);
         }
     }
     s.OnControl29529();

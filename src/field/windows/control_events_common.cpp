@@ -239,7 +239,7 @@ bool SendItemRowRequest(const ItemInstance& item, int nRow, int16_t sSource, int
     msg.byRow = static_cast<uint8_t>(nRow);
     msg.sSource = sSource;
     msg.nValue = nValue;
-    field_rules::SendRequest(msg, type);
+    SendTypedRecord(msg, type);
     return true;
 }
 

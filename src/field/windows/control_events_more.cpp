@@ -90,7 +90,7 @@ void ConfirmMoneyAmount(S& s, int, int) {
     } else {
         MSG_MoneyAmount msg{};
         msg.llAmount = amount;
-        field_rules::SendRequest(msg, kMsgMoneyAmount);
+        SendTypedRecord(msg, kMsgMoneyAmount);
     }
     CloseMoneyPanel(s);
 }

@@ -168,7 +168,7 @@ bool CameraPathPlays(S& s) {
 void SendCameraPathEnd(S&) {
     MSG_CameraPathEnd msg{};
     msg.nValue = kCameraPathEndValue;
-    field_rules::SendRequest(msg, kMsgNpcChoice);
+    SendTypedRecord(msg, kMsgNpcChoice);
 }
 
 bool TextInputFocused(S& s) {

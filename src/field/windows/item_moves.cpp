@@ -305,7 +305,7 @@ bool SkillDragBlocked(S& s) {
 bool SendItemMove(JFieldSceneAB& s, ItemSlotRef dest, ItemSlotRef source) {
     MSG_ItemMove msg = MoveRequest(dest, source);
     if (s.CanCombineItemSlots(reinterpret_cast<const char*>(&msg)) != 0) return false;
-    field_rules::SendRequest(msg, kMsgMoveItem);
+    SendTypedRecord(msg, kMsgMoveItem);
     return true;
 }
 

@@ -223,7 +223,7 @@ int JFieldSceneAB::SendMinimapMarker(int) {
             msg.nKind = kind;
             msg.sX = static_cast<int16_t>(x);
             msg.sZ = static_cast<int16_t>(z);
-            field_rules::SendRequest(msg, kMsgMarker);
+            SendTypedRecord(msg, kMsgMarker);
         }
     }
     m_nMinimapMarkerKind = -1;

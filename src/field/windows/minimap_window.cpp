@@ -143,7 +143,7 @@ void SendWindowNotice(const JFieldSceneAB& s, bool bOpened) {
     if (s.m_bQuestInfoOpenedByClient == 0) return;
     CloseWindowNoticeMessage notice{};
     notice.nWindowKind = kWindowKind;
-    field_rules::SendRequest(notice, bOpened ? kMsgOpenWindow : kMsgCloseWindow);
+    SendTypedRecord(notice, bOpened ? kMsgOpenWindow : kMsgCloseWindow);
 }
 
 }  // namespace region_map

@@ -182,7 +182,7 @@ int JFieldSceneAB::OpenPersonalShop() {
     for (const ShopOfferEntry& entry : record.Entries) sum += static_cast<uint64_t>(entry.llPrice);
     m_llPersonalShopSum = static_cast<int64_t>(sum);
     record.sOwnId = static_cast<int16_t>(OwnCharacterId);
-    field_rules::SendRequest(record, kMsgTradeOffer);
+    SendTypedRecord(record, kMsgTradeOffer);
     std::memcpy(m_Request3019, &record, sizeof(record));
     CloseWindow9809();
     return 1;

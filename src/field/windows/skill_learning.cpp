@@ -293,7 +293,7 @@ int JFieldSceneAB::OnEmotePanel(int nEventCode) {
             MSG_Motion msg{};
             msg.nMotion = emotion.nMotion;
             msg.nVariant = emotion.nMotion == kMotionWithValue ? 1 : 0;
-            field_rules::SendRequest(msg, kMsgMotion);
+            SendTypedRecord(msg, kMsgMotion);
             OnPacketMotion(reinterpret_cast<char*>(&msg));
         }
     }

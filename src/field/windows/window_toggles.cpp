@@ -390,5 +390,5 @@ void JFieldSceneAB::SendItemChat(int nContainer, int nSlot) {
     }
     std::memcpy(msg.szText, said, std::strlen(said));
     BuildChatPrefix(kept, 1);
-    field_rules::SendRequest(msg, kMsgItemChat);
+    SendTypedRecord(msg, kMsgItemChat);
 }

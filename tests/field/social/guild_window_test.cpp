@@ -158,6 +158,43 @@ TEST_F(GuildWindowTest, StorageDropsSendTheMoveOrTheRefusalOfTheItem) {
     g_pCursor = kept;
 }
 
+// The alliance requests: the answers to an alliance offer, leaving, and what the leader sends about
+// the guild at the chosen position (every one a listed client message of its own size).
+TEST_F(GuildWindowTest, AllianceRequestsCarryTheChosenGuild) {
+    world->m_GuildBlock.wGuildId = 40;
+    world->m_GuildRanks[0].sValue = 40;  // the own guild leads the alliance
+    world->m_GuildRanks[0].sIndex = 0;
+    world->m_GuildRanks[1].sValue = 77;
+    world->m_GuildRanks[1].sIndex = 2;
+    world->m_nAlliancePosition = 2;
+    struct Case {
+        const char* name;
+        void (*send)(JFieldSceneAB& scene);
+        uint16_t type;
+        uint16_t size;
+        int32_t guild;  // at +12 when the message has a body
+    };
+    const Case cases[] = {
+        {"accept", [](JFieldSceneAB& scene) { scene.AnswerAllianceRequest(10851); }, 0x2413, 12, 0},
+        {"refuse", [](JFieldSceneAB& scene) { scene.AnswerAllianceRequest(10852); }, 0x3C14, 12, 0},
+        {"leave", [](JFieldSceneAB& scene) { scene.SendLeaveAlliance(); }, 0x2416, 12, 0},
+        {"lead", [](JFieldSceneAB& scene) { scene.TransferAllianceLead(); }, 0x2415, 16, 77},
+        {"expel", [](JFieldSceneAB& scene) { scene.SendExpelAlly(); }, 0x2417, 16, 77},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.send(*world);
+        const auto frames = sink->Drain();
+        ASSERT_EQ(frames.size(), 1u);
+        EXPECT_EQ(frames[0].type, c.type);
+        EXPECT_EQ(frames[0].size, c.size);
+        EXPECT_EQ(frames[0].sender_id, OwnCharacterId);
+        if (c.size > 12) {
+            EXPECT_EQ(test_support::FrameField<int32_t>(frames[0], 12), c.guild);
+        }
+    }
+}
+
 TEST_F(GuildWindowTest, AStoragePickUpLinksOnlyWithTheLinkKeyAndReservedWorkRefusesADrop) {
     SGridBox* grid = AddGrid(10836, 10, 5);
     world->m_bGuildStorageOpen = 1;
