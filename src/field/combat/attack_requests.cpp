@@ -19,10 +19,6 @@
 #include "ui/sgrid_box.h"
 #include "world/jhuman.h"
 
-namespace {
-void ComputeAttackStep(JFieldSceneAB& scene);
-}  // namespace
-
 using namespace field_rules;
 using namespace combat;
 
@@ -174,35 +170,31 @@ void JFieldSceneB::UpdateAutoAttack(DWORD dwTime) {
     } else {
         m_fMoveGoalX = own->m_fX;
         m_fMoveGoalZ = own->m_fZ;
-        ComputeAttackStep(*this);
+        ComputeAttackStep();
     }
     m_bAutoAttack = 0;
 }
 
-namespace {
-
-void ComputeAttackStep(JFieldSceneAB& scene) {
-    JHuman* own = scene.m_pMyHuman;
+void JFieldSceneAB::ComputeAttackStep() {
+    JHuman* own = m_pMyHuman;
     if (own == nullptr) return;
     float step = 0;
-    if (scene.m_nWalkKey >= 0 && field_input::HotKeyHeld(scene.m_nWalkKey) && scene.m_bTypingRun == 0) {
+    if (m_nWalkKey >= 0 && field_input::HotKeyHeld(m_nWalkKey) && m_bTypingRun == 0) {
         step = 2.0f;
-        scene.m_wMoveKind = 3;
+        m_wMoveKind = 3;
         own->m_byAnimSpeed = 20;
     } else {
         step = static_cast<float>(own->m_byAnimSpeed) / 10.0f;
-        scene.m_wMoveKind = 4;
+        m_wMoveKind = 4;
     }
-    const float dx = scene.m_fMoveGoalX - own->m_fX, dz = scene.m_fMoveGoalZ - own->m_fZ;
+    const float dx = m_fMoveGoalX - own->m_fX, dz = m_fMoveGoalZ - own->m_fZ;
     const float distance = std::sqrt(dx * dx + dz * dz);
-    float x = scene.m_fMoveGoalX, z = scene.m_fMoveGoalZ;
+    float x = m_fMoveGoalX, z = m_fMoveGoalZ;
     if (distance > step && distance > 0) {
         x = own->m_fX + dx / distance * step;
         z = own->m_fZ + dz / distance * step;
     }
-    scene.m_fStepPoint[0] = x;
-    scene.m_fStepPoint[1] = scene.GetHeight(x, z, nullptr, 1, -1);
-    scene.m_fStepPoint[2] = z;
+    m_fStepPoint[0] = x;
+    m_fStepPoint[1] = GetHeight(x, z, nullptr, 1, -1);
+    m_fStepPoint[2] = z;
 }
-
-}  // namespace

@@ -20,14 +20,6 @@
 #include "ui/smessage_panel.h"
 #include "world/jhuman.h"
 
-namespace {
-void SendPranFire(JFieldSceneAB& scene, int nSkillId, int nTargetId, float x, float z);
-}  // namespace
-
-namespace {
-void SendSkillFire(JFieldSceneAB& scene, int nSkillId, int nTargetId, float x, float z, int bStopCast);
-}  // namespace
-
 using namespace field_rules;
 using namespace combat;
 
@@ -108,7 +100,7 @@ void JFieldSceneB::UpdateCasting(DWORD dwTime) {
                         endCast();
                     }
                 } else {
-                    SendSkillFire(*this, skillId, target, m_fCastPoint[0], m_fCastPoint[1], 0);
+                    SendSkillFire(skillId, target, m_fCastPoint[0], m_fCastPoint[1], 0);
                     // A refused fire has ended the cast; otherwise the next interval begins.
                     if (m_nCastingSkill == skillId) m_dwCastStartTime = RunningTime(now);
                 }
@@ -125,7 +117,7 @@ void JFieldSceneB::UpdateCasting(DWORD dwTime) {
                     if (own != nullptr) own->SetMotion(kIdleMotion);
                 }
             } else {
-                SendSkillFire(*this, skillId, target, m_fCastPoint[0], m_fCastPoint[1], 1);
+                SendSkillFire(skillId, target, m_fCastPoint[0], m_fCastPoint[1], 1);
                 m_nCastItemSlot = -1;
                 m_byCastStage = kSkillCast;
             }
@@ -135,7 +127,7 @@ void JFieldSceneB::UpdateCasting(DWORD dwTime) {
     // The Pran's cast.
     if (ValidSkill(m_nPranCastSkill) && m_dwPranCastStartTime != 0 &&
         now - m_dwPranCastStartTime > CastTiming(m_nPranCastSkill).CastTime())
-        SendPranFire(*this, m_nPranCastSkill, m_PranSpellRequest.nTargetId, m_fPranCastPoint[0],
+        SendPranFire(m_nPranCastSkill, m_PranSpellRequest.nTargetId, m_fPranCastPoint[0],
                      m_fPranCastPoint[1]);
 
     // The effects the action results left to play later.
@@ -171,62 +163,59 @@ void JFieldSceneB::UpdateCasting(DWORD dwTime) {
     }
 }
 
-namespace {
-
-void SendSkillFire(JFieldSceneAB& scene, int nSkillId, int nTargetId, float x, float z, int bStopCast) {
-    const CharacterRecord& record = scene.OwnRecord();
+void JFieldSceneAB::SendSkillFire(int nSkillId, int nTargetId, float x, float z, int bStopCast) {
+    const CharacterRecord& record = OwnRecord();
     const SkillView skill(nSkillId);
     if (skill.CostKind() == 0 && record.nMP < skill.CostAmount()) {
-        scene.ShowNoticeText(kTextMana);
-        scene.StopSkillCast(1);
+        ShowNoticeText(kTextMana);
+        StopSkillCast(1);
         return;
     }
     if (skill.FirstBuff() == kBuffAddingAbility) {
         bool full = true;
         for (int16_t buff : record.sBuff1) full = full && buff != 0;
         if (full) {
-            if (scene.m_pNoticePanel != nullptr)
-                scene.m_pNoticePanel->ShowNotice(StrDef(kFullBuffNotice), 0, 0, 1000);
-            scene.AddSystemRow(StrDef(kFullBuffNotice));
-            scene.StopSkillCast(1);
+            if (m_pNoticePanel != nullptr) m_pNoticePanel->ShowNotice(StrDef(kFullBuffNotice), 0, 0, 1000);
+            AddSystemRow(StrDef(kFullBuffNotice));
+            StopSkillCast(1);
             return;
         }
     }
-    if (bStopCast != 0) scene.StopSkillCast(0);
-    if (!ValidSkill(nSkillId) || scene.m_pMyHuman == nullptr) return;
+    if (bStopCast != 0) StopSkillCast(0);
+    if (!ValidSkill(nSkillId) || m_pMyHuman == nullptr) return;
     if (CellOf(x) == 0 || CellOf(z) == 0) {
-        x = scene.m_fServerPosX;
-        z = scene.m_fServerPosZ;
+        x = m_fServerPosX;
+        z = m_fServerPosZ;
     }
-    if (nTargetId == 0) nTargetId = scene.m_pMyHuman->m_nId;
-    SwitchOffWalkToggle(scene);
+    if (nTargetId == 0) nTargetId = m_pMyHuman->m_nId;
+    SwitchOffWalkToggle(*this);
     const DWORD now = GameTime();
-    scene.m_dwLastAttackTime = now;
+    m_dwLastAttackTime = now;
 
     MSG_CastRequest msg{};
     msg.wTargetId = static_cast<uint16_t>(nTargetId);
     msg.sMotion = static_cast<int16_t>(CastTiming(nSkillId).Motion());
     msg.sSkillId = static_cast<int16_t>(nSkillId);
-    msg.fFromX = scene.m_fServerPosX;
-    msg.fFromZ = scene.m_fServerPosZ;
+    msg.fFromX = m_fServerPosX;
+    msg.fFromZ = m_fServerPosZ;
     const bool ground = AimsAtGround(skill.TargetType(), 14);
-    msg.fAimX = ground ? scene.m_fCastPoint[0] : x;
-    msg.fAimZ = ground ? scene.m_fCastPoint[1] : z;
+    msg.fAimX = ground ? m_fCastPoint[0] : x;
+    msg.fAimZ = ground ? m_fCastPoint[1] : z;
     for (int value : kDisarmingBuffs) {
-        if (BASE_GetSkillBuffValue(nSkillId, value) != 0) scene.m_cAutoMode = 0;
+        if (BASE_GetSkillBuffValue(nSkillId, value) != 0) m_cAutoMode = 0;
     }
     SendTypedRecord(msg, kMsgCast);
-    scene.m_dwLastFireTime = now;
-    scene.m_bGroundTargetMode = 0;
+    m_dwLastFireTime = now;
+    m_bGroundTargetMode = 0;
 }
 
-void SendPranFire(JFieldSceneAB& scene, int nSkillId, int nTargetId, float x, float z) {
-    scene.m_nPranCastSkill = 0;
-    scene.m_dwPranCastStartTime = 0;
+void JFieldSceneAB::SendPranFire(int nSkillId, int nTargetId, float x, float z) {
+    m_nPranCastSkill = 0;
+    m_dwPranCastStartTime = 0;
     if (!ValidSkill(nSkillId)) return;
     if (CellOf(x) == 0 || CellOf(z) == 0) {
-        x = scene.m_fServerPosX;
-        z = scene.m_fServerPosZ;
+        x = m_fServerPosX;
+        z = m_fServerPosZ;
     }
     if (nTargetId == 0) nTargetId = OwnCharacterId;
     const SkillView skill(nSkillId);
@@ -237,14 +226,12 @@ void SendPranFire(JFieldSceneAB& scene, int nSkillId, int nTargetId, float x, fl
     msg.wTargetId = static_cast<uint16_t>(nTargetId);
     msg.sMotion = static_cast<int16_t>(CastTiming(nSkillId).Motion());
     msg.sSkillId = static_cast<int16_t>(nSkillId);
-    const JHuman* pran = scene.m_pOwnPran;
+    const JHuman* pran = m_pOwnPran;
     const bool shown = pran != nullptr && pran->m_bShown.load() != 0;
     msg.fFromX = shown ? pran->m_fX : x;
     msg.fFromZ = shown ? pran->m_fZ : z;
     const bool ground = AimsAtGround(skill.TargetType(), 13);
-    msg.fAimX = ground ? scene.m_fPranCastPoint[0] : x;
-    msg.fAimZ = ground ? scene.m_fPranCastPoint[1] : z;
+    msg.fAimX = ground ? m_fPranCastPoint[0] : x;
+    msg.fAimZ = ground ? m_fPranCastPoint[1] : z;
     SendRecord(msg);
 }
-
-}  // namespace

@@ -31,14 +31,6 @@
 #include "world/jskin_mesh.h"
 
 namespace {
-void RefreshPranGauges(JFieldSceneAB& scene);
-}  // namespace
-
-namespace {
-void RefreshPranStatus(JFieldSceneAB& scene);
-}  // namespace
-
-namespace {
 
 using S = JFieldSceneAB;
 
@@ -270,8 +262,8 @@ void JFieldSceneAB::RefreshPranWindow() {
     field_ui::SetText(ControlById(kTabLabel), StrDef(339 + ItemClassToTab(item)));
 
     RefreshPranLevel();
-    RefreshPranGauges(*this);
-    RefreshPranStatus(*this);
+    RefreshPranGauges();
+    RefreshPranStatus();
 }
 
 void JFieldSceneAB::RefreshPranLevel() {
@@ -299,20 +291,16 @@ void JFieldSceneAB::RefreshPranLevel() {
     SetNumberText(ControlById(kExpLabel), "%d/%d", pran.nExp, static_cast<int>(shown));
 }
 
-namespace {
-
-void RefreshPranStatus(JFieldSceneAB& scene) {
+void JFieldSceneAB::RefreshPranStatus() {
     if (g_pObjectManager == nullptr) return;
     const PranRecord& pran = Pran();
-    for (int k = 0; k < 2; ++k) SetNumberText(scene.ControlById(kStatusLabels[k]), "%d", pran.sStatus[k]);
-    scene.RefreshPranHpMp();
-    if (scene.m_pOwnPran != nullptr) {
-        scene.m_pOwnPran->SetHitPoints(pran.nMaxHP, pran.nMaxHP);
-        scene.m_pOwnPran->SetManaPoints(pran.nMaxMP, pran.nMaxMP);
+    for (int k = 0; k < 2; ++k) SetNumberText(ControlById(kStatusLabels[k]), "%d", pran.sStatus[k]);
+    RefreshPranHpMp();
+    if (m_pOwnPran != nullptr) {
+        m_pOwnPran->SetHitPoints(pran.nMaxHP, pran.nMaxHP);
+        m_pOwnPran->SetManaPoints(pran.nMaxMP, pran.nMaxMP);
     }
 }
-
-}  // namespace
 
 void JFieldSceneAB::RefreshPranHpMp() {
     if (g_pObjectManager == nullptr) return;
@@ -323,24 +311,19 @@ void JFieldSceneAB::RefreshPranHpMp() {
     for (int id : {kHudMpLabel, kMpLabel}) SetNumberText(ControlById(id), "%d/%d", pran.nMP, pran.nMaxMP);
 }
 
-namespace {
-
-void RefreshPranGauges(JFieldSceneAB& scene) {
+void JFieldSceneAB::RefreshPranGauges() {
     if (g_pObjectManager == nullptr) return;
     const PranRecord& pran = Pran();
-    SetNumberText(scene.ControlById(kItemByteLabel), "%d",
-                  scene.OwnRecord().Equip[kEquipSlotPran].byOptionValue[1]);
+    SetNumberText(ControlById(kItemByteLabel), "%d", OwnRecord().Equip[kEquipSlotPran].byOptionValue[1]);
     const int gauge = std::min<int>(pran.byGauge, kGaugeTop);
     for (int id : {kGaugeLabel, kBarGaugeLabel})
-        SetNumberText(scene.ControlById(id), "%d%%", gauge * 100 / kGaugeTop);
-    SizeBar(scene.ControlById(kGaugeBar), gauge * kBarWidth / kGaugeTop, kBarWidth, 8);
-    SizeBar(scene.ControlById(kBarGauge), gauge * kBarGaugeWidth / kGaugeTop, kBarGaugeWidth, 5);
-    field_ui::SetText(scene.ControlById(kTemperamentLabel), StrDef(240 + pran.byTemperament % 6));
+        SetNumberText(ControlById(id), "%d%%", gauge * 100 / kGaugeTop);
+    SizeBar(ControlById(kGaugeBar), gauge * kBarWidth / kGaugeTop, kBarWidth, 8);
+    SizeBar(ControlById(kBarGauge), gauge * kBarGaugeWidth / kGaugeTop, kBarGaugeWidth, 5);
+    field_ui::SetText(ControlById(kTemperamentLabel), StrDef(240 + pran.byTemperament % 6));
     const int64_t growth = std::min<uint32_t>(g_pObjectManager->m_dwPranRecordWord, kGrowthTop);
-    SetNumberText(scene.ControlById(kGrowthLabel), "%d%%", static_cast<int>(growth * 100 / kGrowthTop));
+    SetNumberText(ControlById(kGrowthLabel), "%d%%", static_cast<int>(growth * 100 / kGrowthTop));
 }
-
-}  // namespace
 
 void JFieldSceneAB::RefreshPranSkillList() {
     if (g_pObjectManager == nullptr) return;

@@ -464,23 +464,18 @@ void JFieldSceneAB::UsePranQuickSkill(int nSlot) {
     SendPranSpell(skillId, m_pMyHuman->m_nId, m_pMyHuman->m_fX, m_pMyHuman->m_fZ);
 }
 
-namespace {
-
-// 0 while the Pran skill's slot cools down (or for no Pran skill), else starts it and answers 1.
-int StartPranCooldown(JFieldSceneAB& scene, int nSkillId) {
+int JFieldSceneAB::StartPranCooldown(int nSkillId) {
     const int slot = PranSkillSlot(nSkillId, g_pObjectManager->m_PranRecord.cClass);
     if (slot < 0) return 0;
-    if (scene.m_dwPranSkillStart[slot] != 0 && scene.m_dwPranSkillEnd[slot] != 0) return 0;
+    if (m_dwPranSkillStart[slot] != 0 && m_dwPranSkillEnd[slot] != 0) return 0;
     const DWORD now = GameTime();
-    scene.m_dwPranSkillStart[slot] = RunningTime(now);
-    scene.m_dwPranSkillEnd[slot] = RunningTime(now + static_cast<DWORD>(SkillView(nSkillId).Cooldown()));
+    m_dwPranSkillStart[slot] = RunningTime(now);
+    m_dwPranSkillEnd[slot] = RunningTime(now + static_cast<DWORD>(SkillView(nSkillId).Cooldown()));
     return 1;
 }
 
-}  // namespace
-
 void JFieldSceneAB::SendPranSpell(int nSkillId, int nTargetId, float x, float z) {
-    if (StartPranCooldown(*this, nSkillId) == 0) return;
+    if (StartPranCooldown(nSkillId) == 0) return;
     if (nTargetId < 0 || nTargetId > kLastTargetId) {
         DebugTrace("MSG_SpellStart_  SendPranSpell  nTargetID size over   \r\n");
         return;

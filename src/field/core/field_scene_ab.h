@@ -194,6 +194,8 @@ public:
     int GetKeyMovePoint(float fYaw, float* pOut, int bKeyChange, int bMoving, float fOffset, int nDivisor);
     void WalkTo(float x, float z);
     int StepAlongPath(DWORD dwTime, float x, float fHeight, float z);
+    int SumBuffListAbility(int nAbility);
+    int SumSecondBuffListAbility(int nAbility);
 
     // ---- entering the world ----
     // The points panel beside the character window (third tier only; 0 otherwise), an exchange
@@ -587,6 +589,14 @@ public:
     void FocusSelf();
     int NextAttackMotion();
     virtual int FormatExpText();
+    // The step point toward the move goal by the walking or running step length.
+    void ComputeAttackStep();
+    void SendPranFire(int nSkillId, int nTargetId, float x, float z);
+    void SendSkillFire(int nSkillId, int nTargetId, float x, float z, int bStopCast);
+    // 0 while the Pran skill's slot cools down (or for no Pran skill), else starts it and answers 1.
+    int StartPranCooldown(int nSkillId);
+    // The head-up clock of the mount skills.
+    void UpdateMountSkillCooldowns(DWORD dwTime);
 
     // ---- own movement, the move guard and action results ----
     // Stops the own character at its deck position on the vehicle it stands on.
@@ -686,6 +696,16 @@ public:
     int OnVisibleWorldMap();
     // Answers the slot-selection window (17834 declines it with 0x3055).
     void SendSlotSelection(int nButtonId);
+    int IsItemExcludedFromGuildStorage(int nItemId);
+    // The item processing window's level reduction of the bag slot already chosen; the recipe
+    // window's material page (0, 1) and page count (1, 2).
+    void PlaceLevelReduceFocusedItem();
+    // The guild window: the notice texts, the rights toggles of the selected rights tab (0..3),
+    // the alliance buttons, the goods the guild storage refuses; the service lock (1: the guild
+    // and territory windows are refused) and the alliance position the pop-up was opened on.
+    void RefreshGuildNotice();
+    void RefreshGuildRightToggles();
+    void ResetItemTypeChangeWindow();
 
     // ---- logout and server move ----
     // Closes the timed notice window 19472, telling the server unless channel 15 is involved.
@@ -1105,6 +1125,8 @@ public:
     virtual void RefreshPranBag();
     virtual void RefreshPranQuickBar();
     virtual void RefreshPranSkillList();
+    void RefreshPranGauges();
+    void RefreshPranStatus();
     // ---- window positions, interface files and the options window ----
     // The default layout (a missing position file, button 11772); the interface scale applied with
     // the layouts that follow it (a value not finite or outside 1.0..2.0 counts as 1.0).
@@ -1119,6 +1141,10 @@ public:
     void LayoutMinimapWindow();
     void ShowZoneNoticeA();
     void ShowZoneNoticeB();
+    // The options window's two slider numbers, and "config.txt" written from the options (a file
+    // that cannot be written leaves the old one as it was).
+    void RefreshVolumeTexts();
+    void WriteConfigFile();
     // ---- own items, money, values and character sheets from the server ----
     // A trade is over: the trade window hidden, the bag marks cleared, the own offer record back to
     // empty (no items, no money, no bag slots, not locked), the own grid, both lock boxes and both
@@ -1251,6 +1277,8 @@ public:
     void ConfirmCraftOrder();
     // The item of a row of the NPC shop that is open (0 none); the shop window fills it.
     virtual int ShopRowItem(int /*nRow*/) { return 0; }
+    // The repair window's totals: its grid and cost text from the repair list.
+    int RefreshRepairCost();
 
     // ---- main menu, escape chain and the character, skill and Pran window toggles ----
     // A toggled window becomes the active window when shown; hidden while active, no window is
@@ -1287,6 +1315,13 @@ public:
     // Shows the refine window's slots again from the bag after a result, with the upgraded copy
     // in the result grid when asked. Seam: the item grids give it its effect.
     virtual void ShowReelSlots(int /*bWithResult*/) {}
+    // The catalogue builders of the three tabs.
+    void BuildCraftCatalogueA();
+    void BuildCraftCatalogueB();
+    void BuildCraftCatalogueC();
+    // Aims the area skill of hot-key slot `nSlot` at the point under the cursor (groundY is kept
+    // for the callers' form; the point is picked).
+    void UpdateAreaTargetMarker(float fGroundY, int nSlot);
     // ---- quest progress, results, prompts and small messages ----
     // Result kind 2 of the general result: the pending item request completed.
     virtual void OnItemRequestResult(char* pMsg);
@@ -1323,6 +1358,9 @@ public:
     void RefreshOwnSaleList();
     // Window 29024's reset.
     virtual void ResetWindow29024();
+    // The sale page's 40 rows (list 19017) and the own sale list 19048, redrawn from the shop
+    // records of the scene manager.
+    void FillSaleRows();
     // ---- the item-slot windows filled from the bag and the combination windows ----
     // The openers: 27008 (class 729), 20784 (class 243), 28673, 28999 and 29024 (the server's window
     // kinds 38, 40, 42) and the combination windows in mode 0 (prepare), 1 (result) or 2 (confirm).
@@ -1349,6 +1387,8 @@ public:
     // without one), never inside a double-byte character; the count of rows (2).
     static int SplitTextTwoLines(const char* szText, char* szFirst, size_t nFirst, char* szSecond,
                                  size_t nSecond);
+    // The caption and two buttons of relic row nRow (0..4) of the page shown.
+    void RefreshRelicRowButtons(int nRow);
     // ---- quest window, quest tracker, rewards and countdowns ----
     // The quest scroll's preview panel: its description, rewards and reward texts.
     void FillQuestPreview(int nQuestId);

@@ -25,14 +25,6 @@
 #include "world/jvehicle.h"
 
 namespace {
-int SumSecondBuffListAbility(JFieldSceneAB& scene, int nAbility);
-}  // namespace
-
-namespace {
-int SumBuffListAbility(JFieldSceneAB& scene, int nAbility);
-}  // namespace
-
-namespace {
 
 constexpr int kWalkMask = 13;
 constexpr int kWideWalkMask = 26;
@@ -169,8 +161,8 @@ int JFieldSceneAB::GetCooldownReduction() {
     int sets[kSetListLength] = {};
     BASE_CollectEquippedSets(record, sets, kSetListLength, g_pPranRecord);
     const int total = BASE_GetTotalAbility(record, g_pPranRecord, kCooldownAbility, sets);
-    return total + SumSecondBuffListAbility(*this, kBuffListCooldownAbility) +
-           SumBuffListAbility(*this, kBuffListCooldownAbility) + from_points;
+    return total + SumSecondBuffListAbility(kBuffListCooldownAbility) +
+           SumBuffListAbility(kBuffListCooldownAbility) + from_points;
 }
 
 namespace {
@@ -182,23 +174,25 @@ int BareItemAbility(int16_t sItemId, int nAbility) {
     return BASE_GetItemAbility(&item, nAbility, 0, 0, 0);
 }
 
-int SumBuffListAbility(JFieldSceneAB& scene, int nAbility) {
+}  // namespace
+
+int JFieldSceneAB::SumBuffListAbility(int nAbility) {
     int sum = 0;
-    for (const int16_t id : scene.m_BuffItems) sum += BareItemAbility(id, nAbility);
+    for (const int16_t id : m_BuffItems) sum += BareItemAbility(id, nAbility);
     return sum;
 }
 
-int SumSecondBuffListAbility(JFieldSceneAB& scene, int nAbility) {
-    SControlContainer* container = scene.GetControlContainer();
+int JFieldSceneAB::SumSecondBuffListAbility(int nAbility) {
+    SControlContainer* container = GetControlContainer();
     SControl* window = container != nullptr ? container->FindControl(kSecondBuffWindow) : nullptr;
     if (window == nullptr || !window->m_bVisible) return 0;
     const SafetimeValueRecord* bonuses = game_tables::FindSafetimeValue(nAbility);
     int sum = 0;
-    for (const int16_t id : scene.m_SecondBuffItems) {
+    for (const int16_t id : m_SecondBuffItems) {
         const int v = BareItemAbility(id, nAbility);
-        if (scene.m_wRaceShown == 1) {
+        if (m_wRaceShown == 1) {
             sum = 0;
-        } else if (scene.m_wRaceShown == 2) {
+        } else if (m_wRaceShown == 2) {
             const ItemRecord* item =
                 id >= kFirstItemId && id <= kLastItemId ? game_tables::FindItem(id) : nullptr;
             const int k = item != nullptr ? item->sReqLevel : -1;
@@ -212,8 +206,6 @@ int SumSecondBuffListAbility(JFieldSceneAB& scene, int nAbility) {
     }
     return sum;
 }
-
-}  // namespace
 
 int JFieldSceneAB::GetReliqueIcon(int nKey, int nIcon) {
     if (nIcon != 1 && nIcon != 2) return 0;

@@ -31,18 +31,6 @@
 #include "ui/smessage_box.h"
 
 namespace {
-void BuildCraftCatalogueC(JFieldSceneAB& scene);
-}  // namespace
-
-namespace {
-void BuildCraftCatalogueA(JFieldSceneAB& scene);
-}  // namespace
-
-namespace {
-void BuildCraftCatalogueB(JFieldSceneAB& scene);
-}  // namespace
-
-namespace {
 
 using S = JFieldSceneAB;
 using item_windows::kItemLineColour;
@@ -256,11 +244,11 @@ void EndCatalogue(S& s, const Catalogue& catalogue) {
 
 void BuildTab(S& s) {
     if (s.m_nCraftTab == 1) {
-        BuildCraftCatalogueB(s);
+        s.BuildCraftCatalogueB();
     } else if (s.m_nCraftTab == 2) {
-        BuildCraftCatalogueC(s);
+        s.BuildCraftCatalogueC();
     } else {
-        BuildCraftCatalogueA(s);
+        s.BuildCraftCatalogueA();
     }
 }
 
@@ -358,7 +346,7 @@ int JFieldSceneAB::SelectCraftGroup(int nRow) {
     if (nRow < 0 || m_nCraftTab != 0) return 1;
     m_nCraftGroup = nRow;
     m_nCraftSub = 0;
-    BuildCraftCatalogueA(*this);
+    BuildCraftCatalogueA();
     return 1;
 }
 
@@ -366,48 +354,42 @@ int JFieldSceneAB::SelectCraftSub(int nRow) {
     field_ui::Hide(ControlById(kDropDowns[2]));
     if (nRow < 0 || m_nCraftTab != 0) return 1;
     m_nCraftSub = nRow;
-    BuildCraftCatalogueA(*this);
+    BuildCraftCatalogueA();
     return 1;
 }
 
-namespace {
-
-void BuildCraftCatalogueA(JFieldSceneAB& scene) {
+void JFieldSceneAB::BuildCraftCatalogueA() {
     if (g_pObjectManager == nullptr) return;
-    BeginCatalogue(scene);
-    FillGroupAndSub(scene);
-    Catalogue catalogue(scene);
-    const int category = scene.m_nCraftCategory;
-    if (scene.m_nCraftGroup == 0) {
-        const int base = kArmourBase[category][scene.m_nCraftSub];
+    BeginCatalogue(*this);
+    FillGroupAndSub(*this);
+    Catalogue catalogue(*this);
+    const int category = m_nCraftCategory;
+    if (m_nCraftGroup == 0) {
+        const int base = kArmourBase[category][m_nCraftSub];
         catalogue.AddRange(base, base + kArmourSpan - 1);
-    } else if (scene.m_nCraftGroup == 1) {
-        const int base = kWeaponBase[category][scene.m_nCraftSub];
+    } else if (m_nCraftGroup == 1) {
+        const int base = kWeaponBase[category][m_nCraftSub];
         catalogue.AddRange(base, base + kWeaponSpan - 1);
     } else {
         catalogue.AddRange(kOtherRange[0], kOtherRange[1]);
     }
-    EndCatalogue(scene, catalogue);
+    EndCatalogue(*this, catalogue);
 }
 
-}  // namespace
-
-namespace {
-
-void BuildCraftCatalogueB(JFieldSceneAB& scene) {
+void JFieldSceneAB::BuildCraftCatalogueB() {
     if (g_pObjectManager == nullptr) return;
-    BeginCatalogue(scene);
-    Catalogue catalogue(scene);
-    const IdRange& range = kSecondTab[scene.m_nCraftCategory];
+    BeginCatalogue(*this);
+    Catalogue catalogue(*this);
+    const IdRange& range = kSecondTab[m_nCraftCategory];
     catalogue.AddRange(range.nFirst, range.nLast);
-    EndCatalogue(scene, catalogue);
+    EndCatalogue(*this, catalogue);
 }
 
-void BuildCraftCatalogueC(JFieldSceneAB& scene) {
+void JFieldSceneAB::BuildCraftCatalogueC() {
     if (g_pObjectManager == nullptr) return;
-    BeginCatalogue(scene);
-    Catalogue catalogue(scene);
-    switch (scene.m_nCraftCategory) {
+    BeginCatalogue(*this);
+    Catalogue catalogue(*this);
+    switch (m_nCraftCategory) {
         case 0:
             catalogue.AddRange(4350, 4519);
             catalogue.AddRange(4876, 4929);
@@ -423,10 +405,8 @@ void BuildCraftCatalogueC(JFieldSceneAB& scene) {
             catalogue.AddRange(8300, 8698, -1);
             break;
     }
-    EndCatalogue(scene, catalogue);
+    EndCatalogue(*this, catalogue);
 }
-
-}  // namespace
 
 int JFieldSceneAB::SelectCraftEntry(int nPage, int nCell) {
     if (nPage < 0 || nPage > 2 || nCell < 0 || nCell >= kPageCells) return 1;

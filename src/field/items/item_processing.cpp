@@ -29,10 +29,6 @@
 #include "ui/smessage_box.h"
 
 namespace {
-void PlaceLevelReduceFocusedItem(JFieldSceneAB& scene);
-}  // namespace
-
-namespace {
 
 using S = JFieldSceneAB;
 using namespace item_windows;
@@ -211,7 +207,7 @@ int SwitchMode(S& s, int nMode) {
             break;
         default:
             s.RefreshLevelReduceWork();
-            PlaceLevelReduceFocusedItem(s);
+            s.PlaceLevelReduceFocusedItem();
             break;
     }
     if (nMode != 1)
@@ -499,14 +495,10 @@ int JFieldSceneAB::PlaceLevelReduceItem() {
     return 1;
 }
 
-namespace {
-
-void PlaceLevelReduceFocusedItem(JFieldSceneAB& scene) {
-    if (!Busy(scene) && !Locked(scene)) PlaceForReduction(scene, scene.m_nProcessSlot[0]);
-    scene.DropHeldIcon();
+void JFieldSceneAB::PlaceLevelReduceFocusedItem() {
+    if (!Busy(*this) && !Locked(*this)) PlaceForReduction(*this, m_nProcessSlot[0]);
+    DropHeldIcon();
 }
-
-}  // namespace
 
 // ---- confirmations of modes 1 and 3 ----
 

@@ -22,10 +22,6 @@
 #include "ui/sgrid_box.h"
 
 namespace {
-void ResetItemTypeChangeWindow(JFieldSceneAB& scene);
-}  // namespace
-
-namespace {
 
 using S = JFieldSceneAB;
 using namespace item_windows;
@@ -79,22 +75,18 @@ int JFieldSceneAB::OpenItemTypeChangeWindow() {
     window->Show(1);
     if (window->m_bVisible != 0) {
         control_events::Focus(*this, window);
-        ResetItemTypeChangeWindow(*this);
+        ResetItemTypeChangeWindow();
     } else if (m_pControlContainer != nullptr && m_pControlContainer->m_pFocus == window) {
         control_events::ClearFocus(*this);
     }
     return 1;
 }
 
-namespace {
-
-void ResetItemTypeChangeWindow(JFieldSceneAB& scene) {
-    Empty(scene);
-    field_ui::Hide(scene.ControlById(kPanel));
-    scene.m_bTypeChangeWaiting = 0;
+void JFieldSceneAB::ResetItemTypeChangeWindow() {
+    Empty(*this);
+    field_ui::Hide(ControlById(kPanel));
+    m_bTypeChangeWaiting = 0;
 }
-
-}  // namespace
 
 void JFieldSceneAB::CloseItemTypeChangeWindow(int nResult, int nBagSlot) {
     if (nResult == 1) {
@@ -110,7 +102,7 @@ void JFieldSceneAB::CloseItemTypeChangeWindow(int nResult, int nBagSlot) {
                 static_cast<uint8_t>(kGroups[choice].nFirstLetter + (letter - kGroups[group].nFirstLetter));
         ShowNoticeText(2076);
     }
-    ResetItemTypeChangeWindow(*this);
+    ResetItemTypeChangeWindow();
     field_ui::Hide(ControlById(kWindow));
 }
 

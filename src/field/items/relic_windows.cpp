@@ -23,11 +23,6 @@
 #include "ui/slist_box.h"
 
 namespace {
-// The caption and two buttons of relic row nRow (0..4) of the page shown.
-void RefreshRelicRowButtons(JFieldSceneAB& scene, int nRow);
-}  // namespace
-
-namespace {
 
 using S = JFieldSceneAB;
 
@@ -84,7 +79,7 @@ void JFieldSceneAB::RefreshRelicList() {
     if (list != nullptr) list->Clear();
     const int page = g_pObjectManager != nullptr ? g_pObjectManager->m_nRelicIndex : 0;
     for (int k = 0; k < kRowsPerPage; ++k) {
-        RefreshRelicRowButtons(*this, k);
+        RefreshRelicRowButtons(k);
         RelicSlotEntry* row = RelicRow(*this, k);
         if (row == nullptr || list == nullptr) continue;
         auto* item = new SListBoxReliqueItem(row, page, Progress(*this, row->sItemId), 0, 0);
@@ -93,19 +88,17 @@ void JFieldSceneAB::RefreshRelicList() {
     m_bRelicWindowRefreshed = 1;
 }
 
-namespace {
-
-void RefreshRelicRowButtons(JFieldSceneAB& scene, int nRow) {
+void JFieldSceneAB::RefreshRelicRowButtons(int nRow) {
     if (nRow < 0 || nRow >= kRowsPerPage) return;
-    SControl** controls = scene.m_pRelicRows[nRow];
+    SControl** controls = m_pRelicRows[nRow];
     SControl* caption = controls[kRowCaption];
-    const RelicSlotEntry* row = RelicRow(scene, nRow);
+    const RelicSlotEntry* row = RelicRow(*this, nRow);
     const bool known = row != nullptr && game_tables::FindRuRowById(row->sItemId) >= 0;
-    const int state = known ? scene.CheckRelicRequirement(row->sItemId, row->nStoredValue, 0, 0, 0, 0) : 0;
+    const int state = known ? CheckRelicRequirement(row->sItemId, row->nStoredValue, 0, 0, 0, 0) : 0;
     const bool completed = known && row->bActive != 0;
     if (known && state != 1 && (!completed || state == 2)) {
         field_ui::SetText(caption, StrDef(completed ? kCompleteText : kIncompleteText));
-        field_ui::Show(caption, scene.m_bRelicFeature != 0 ? 1 : 0);
+        field_ui::Show(caption, m_bRelicFeature != 0 ? 1 : 0);
         for (int b : kRowButtons) SetEnabled(controls[b], false);
         return;
     }
@@ -114,8 +107,6 @@ void RefreshRelicRowButtons(JFieldSceneAB& scene, int nRow) {
     SetEnabled(controls[kRowButtons[0]], open);
     SetEnabled(controls[kRowButtons[1]], open && state != 3);
 }
-
-}  // namespace
 
 void JFieldSceneB::RefreshRelicMaterials() {
     int stored = 0;

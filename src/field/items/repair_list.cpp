@@ -25,10 +25,6 @@
 #include "ui/tooltip_panels.h"
 #include "world/jhuman.h"
 
-namespace {
-int RefreshRepairCost(JFieldSceneAB& scene);
-}  // namespace
-
 using namespace control_events;
 
 namespace {
@@ -136,7 +132,7 @@ void JFieldSceneAB::AddItemToRepairList(int nContainer, int nSlot) {
         }
         break;
     }
-    RefreshRepairCost(*this);
+    RefreshRepairCost();
 }
 
 int JFieldSceneAB::AskRepairItem(int nContainer, int nSlot, int bCheckOnly) {
@@ -248,11 +244,9 @@ bool JFieldScene::CloseRepairSetByServer() {
     return HideRepairWindow(*this);
 }
 
-namespace {
-
-int RefreshRepairCost(JFieldSceneAB& scene) {
+int JFieldSceneAB::RefreshRepairCost() {
     if (g_pObjectManager == nullptr) return 1;
-    SControl* grid = scene.ControlById(kRepairGrid);
+    SControl* grid = ControlById(kRepairGrid);
     item_cells::ClearGrid(grid);
     ObjectManager& manager = Manager();
     int64_t sum = 0;
@@ -262,14 +256,12 @@ int RefreshRepairCost(JFieldSceneAB& scene) {
         item_cells::PutItemCell(grid, k % kGridColumns, k / kGridColumns, manager.m_RepairItems, k, 0);
         sum += BASE_CalcRepairCost(&item);
     }
-    const int band = scene.m_pMyHuman != nullptr ? scene.m_pMyHuman->m_byBand : 0;
+    const int band = m_pMyHuman != nullptr ? m_pMyHuman->m_byBand : 0;
     char cost[48];
-    Grouped(sum * WindowMultiplier(band, scene.OwnRecord().sBandCount), cost, sizeof(cost));
-    SetTextOf(scene, kRepairCostText, cost);
+    Grouped(sum * WindowMultiplier(band, OwnRecord().sBandCount), cost, sizeof(cost));
+    SetTextOf(*this, kRepairCostText, cost);
     return 1;
 }
-
-}  // namespace
 
 int JFieldSceneAB::AskRepairList() {
     if (g_pObjectManager == nullptr) return 1;

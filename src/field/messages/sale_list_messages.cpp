@@ -80,9 +80,10 @@ void SellerOf(const SaleEntry& entry, char (&szOut)[kSellerBytes + 1]) {
     szOut[kSellerBytes] = '\0';
 }
 
-// The sale page's 40 rows (list 19017), redrawn from the shop records of the scene manager.
-void FillSaleRows(JFieldSceneAB& scene) {
-    SListBox* list = scene.m_pShopSaleLists[0];
+}  // namespace
+
+void JFieldSceneAB::FillSaleRows() {
+    SListBox* list = m_pShopSaleLists[0];
     if (list == nullptr || g_pObjectManager == nullptr) return;
     SaleEntry* entries = PageEntries();
     for (int r = 0; r < kSaleEntryCount; ++r) {
@@ -93,8 +94,6 @@ void FillSaleRows(JFieldSceneAB& scene) {
         row->SetRow(entries, seller, r);
     }
 }
-
-}  // namespace
 
 void JFieldSceneAB::RefreshOwnSaleList() {
     SListBox* list = m_pShopSaleLists[1];
@@ -114,7 +113,7 @@ void JFieldSceneAB::OnPacketSalePage(char* pMsg) {
     if (msg.sTotal < 1) ShowNoticeText(kEmptyPageText);
     std::memcpy(PageEntries(), msg.Entries, sizeof(msg.Entries));
     for (int i = 0; i < kSaleEntryCount; ++i) m_SaleEntryItems[i] = msg.Entries[i].Item;
-    FillSaleRows(*this);
+    FillSaleRows();
     const int pages = msg.sTotal < 1 ? 1 : (msg.sTotal + kSaleEntryCount - 1) / kSaleEntryCount;
     char text[32];
     std::snprintf(text, sizeof text, "%d / %d", msg.sPage + 1, pages);
@@ -140,7 +139,7 @@ void JFieldSceneAB::OnPacketSalePageEntryGone(char* pMsg) {
     if (ZeroFirstMatch(PageEntries(), kSaleEntryCount, msg.nKey)) {
         for (int i = 0; i < kSaleEntryCount; ++i) m_SaleEntryItems[i] = PageEntries()[i].Item;
     }
-    FillSaleRows(*this);
+    FillSaleRows();
 }
 
 void JFieldSceneAB::OnPacketOwnSaleEntryGone(char* pMsg) {

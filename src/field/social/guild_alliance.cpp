@@ -259,9 +259,7 @@ void JFieldSceneAB::RefreshGuildStorageSlot(int nSlot) {
     PutStorageCell(*grid, nSlot);
 }
 
-namespace {
-
-int IsItemExcludedFromGuildStorage(JFieldSceneAB& scene, int nItemId) {
+int JFieldSceneAB::IsItemExcludedFromGuildStorage(int nItemId) {
     const int16_t id = static_cast<int16_t>(nItemId);
     // Goods 0..999 hold eight item ids; the other ranges one, the goods x000 not being looked at.
     const int ranges[6][2] = {{0, 999}, {1001, 1999}, {2001, 2999}, {3001, 3999}, {4001, 4999}, {5001, 5999}};
@@ -280,8 +278,6 @@ int IsItemExcludedFromGuildStorage(JFieldSceneAB& scene, int nItemId) {
     }
     return 0;
 }
-
-}  // namespace
 
 int JFieldSceneB::OnGuildStorageSlot(int nSlot) {
     SCursor* cursor = g_pCursor;
@@ -334,7 +330,7 @@ int JFieldSceneB::OnGuildStorageSlot(int nSlot) {
             drop();
             return 1;
         }
-        if (item > kLastItemId || IsItemExcludedFromGuildStorage(*this, item) != 0) {
+        if (item > kLastItemId || IsItemExcludedFromGuildStorage(item) != 0) {
             drop();
             return 1;
         }

@@ -31,14 +31,6 @@
 #include "ui/stext.h"
 #include "world/jhuman.h"
 
-namespace {
-void RefreshGuildRightToggles(JFieldSceneAB& scene);
-}  // namespace
-
-namespace {
-void RefreshGuildNotice(JFieldSceneAB& scene);
-}  // namespace
-
 using namespace control_events;
 
 namespace {
@@ -169,14 +161,14 @@ void JFieldSceneB::RefreshGuildInfo() {
         CopyField(sideName, sizeof(sideName), g_szNationName[g_nServerGroup * 5 + nameIndex], 32);
         SetTextOf(s, 10763, sideName);
     }
-    RefreshGuildNotice(*this);
+    RefreshGuildNotice();
     char homepage[kStrDefLength + sizeof(block.szText4) + 1];
     char address[sizeof(block.szText4) + 1];
     CopyField(address, sizeof(address), block.szText4, sizeof(block.szText4));
     std::snprintf(homepage, sizeof(homepage), "%s%s", StrDef(111), address);
     SetTextOf(s, 10819, homepage);
 
-    RefreshGuildRightToggles(*this);
+    RefreshGuildRightToggles();
     RefreshAllianceButtons();
     RefreshGuildMemberCount();
     SetShown(s, 10807, block.byFlags[1] != 0);
@@ -185,17 +177,13 @@ void JFieldSceneB::RefreshGuildInfo() {
     SetShown(s, kClearRights, OwnIsMaster(s));
 }
 
-namespace {
-
-void RefreshGuildNotice(JFieldSceneAB& scene) {
+void JFieldSceneAB::RefreshGuildNotice() {
     for (int i = 0; i < 3; ++i) {
-        char line[sizeof(scene.m_GuildNotices[i]) + 1];
-        CopyField(line, sizeof(line), scene.m_GuildNotices[i], sizeof(scene.m_GuildNotices[i]));
-        SetTextOf(scene, 10822 + i, line);
+        char line[sizeof(m_GuildNotices[i]) + 1];
+        CopyField(line, sizeof(line), m_GuildNotices[i], sizeof(m_GuildNotices[i]));
+        SetTextOf(*this, 10822 + i, line);
     }
 }
-
-}  // namespace
 
 void JFieldSceneB::SetGuildNoticeText(const char* szText) {
     std::memset(m_szAltCaptions, 0, sizeof(m_szAltCaptions));
@@ -248,18 +236,14 @@ void JFieldSceneAB::RefreshGuildMemberList() {
     SetShown(s, kClearRights, master);
 }
 
-namespace {
-
-void RefreshGuildRightToggles(JFieldSceneAB& scene) {
-    const int tab = scene.m_nGuildRightsTab;
+void JFieldSceneAB::RefreshGuildRightToggles() {
+    const int tab = m_nGuildRightsTab;
     if (tab < 0 || tab > 3) return;
     for (int n = 0; n < 8; ++n) {
-        if (SButton* toggle = ButtonById(scene, kRightToggles + n))
-            toggle->SetSelected((scene.m_SelectionBytes[tab] >> n) & 1);
+        if (SButton* toggle = ButtonById(*this, kRightToggles + n))
+            toggle->SetSelected((m_SelectionBytes[tab] >> n) & 1);
     }
 }
-
-}  // namespace
 
 int JFieldSceneAB::ToggleGuildWindow() {
     SControl* window = ControlById(kGuildWindow);
@@ -492,7 +476,7 @@ int JFieldSceneAB::SelectGuildRightsTab(int nTab) {
         if (SButton* tab = ButtonById(*this, kRightsTabs + k)) tab->SetSelected(k == nTab ? 1 : 0);
     }
     m_nGuildRightsTab = nTab;
-    RefreshGuildRightToggles(*this);
+    RefreshGuildRightToggles();
     return 1;
 }
 
@@ -501,7 +485,7 @@ int JFieldSceneB::ToggleGuildRight(int nRight) {
     const int tab = m_nGuildRightsTab;
     if (tab < 0 || tab > 3) return 1;
     m_SelectionBytes[tab] = static_cast<uint8_t>(m_SelectionBytes[tab] ^ (1u << nRight));
-    RefreshGuildRightToggles(*this);
+    RefreshGuildRightToggles();
     return 1;
 }
 

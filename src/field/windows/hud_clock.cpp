@@ -13,10 +13,6 @@
 #include "ui/scontrol.h"
 
 namespace {
-void UpdateMountSkillCooldowns(JFieldSceneAB& scene, DWORD dwTime);
-}  // namespace
-
-namespace {
 
 constexpr int kHpGauge = 8501;
 constexpr int kHpGaugeBlink = 8511;
@@ -68,7 +64,7 @@ void JFieldSceneB::UpdateHudClock(DWORD dwTime) {
     } else if (blink != nullptr && blink->m_bVisible != 0) {
         blink->Show(0);
     }
-    UpdateMountSkillCooldowns(*this, dwTime);
+    UpdateMountSkillCooldowns(dwTime);
     if (g_pObjectManager == nullptr) return;
     SkillCooldownDisplay& shades = g_pObjectManager->m_SkillCooldowns;
     for (int group = 0; group < kCooldownGroupCount; ++group) {
@@ -85,17 +81,12 @@ void JFieldSceneB::UpdateHudClock(DWORD dwTime) {
     }
 }
 
-namespace {
-
-// The head-up clock of the mount skills.
-void UpdateMountSkillCooldowns(JFieldSceneAB& scene, DWORD dwTime) {
+void JFieldSceneAB::UpdateMountSkillCooldowns(DWORD dwTime) {
     if (g_pObjectManager == nullptr) return;
     for (int k = 0; k < kMountCooldownCount; ++k) {
-        if (scene.m_dwMountSkillStart[k] == 0) continue;
+        if (m_dwMountSkillStart[k] == 0) continue;
         CooldownShadeEntry& shade = g_pObjectManager->m_SkillCooldowns.Mount[k];
-        StepCooldown(dwTime, scene.m_dwMountSkillStart[k], scene.m_dwMountSkillEnd[k], shade.fFraction,
-                     shade.szText, sizeof(shade.szText));
+        StepCooldown(dwTime, m_dwMountSkillStart[k], m_dwMountSkillEnd[k], shade.fFraction, shade.szText,
+                     sizeof(shade.szText));
     }
 }
-
-}  // namespace

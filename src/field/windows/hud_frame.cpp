@@ -30,10 +30,6 @@
 #include "world/jhuman.h"
 
 namespace {
-void UpdateAreaTargetMarker(JFieldSceneAB& scene, float, int nSlot);
-}  // namespace
-
-namespace {
 
 constexpr DWORD kHourMs = 3600000;
 constexpr int kHourlyFirstText = 1158;
@@ -240,7 +236,7 @@ void JFieldSceneB::UpdateSelectionMarker() {
         else
             SetCursor(Cursor(kCursorDefault));
     } else if (m_pAreaDecal != nullptr && m_bGroundTargetMode != 0 && slot >= 0 && slot <= kLastAimedSlot) {
-        UpdateAreaTargetMarker(*this, kNoTerrain, slot);
+        UpdateAreaTargetMarker(kNoTerrain, slot);
     } else if (m_hCursor != nullptr && m_hCursor == Cursor(kCursorNo)) {
         SetCursor(Cursor(kCursorDefault));
     } else if (g_nPranInteractionMode != 0) {
@@ -275,57 +271,52 @@ void JFieldSceneB::UpdateSelectionMarker() {
     }
 }
 
-namespace {
-
-void UpdateAreaTargetMarker(JFieldSceneAB& scene, float, int nSlot) {
-    if (scene.m_pAreaDecal == nullptr || nSlot < 0 || nSlot > kLastAimedSlot || g_pObjectManager == nullptr)
-        return;
-    const uint32_t word = field_rules::QuickSlotWord(scene.OwnRecord(), nSlot);
+void JFieldSceneAB::UpdateAreaTargetMarker(float, int nSlot) {
+    if (m_pAreaDecal == nullptr || nSlot < 0 || nSlot > kLastAimedSlot || g_pObjectManager == nullptr) return;
+    const uint32_t word = field_rules::QuickSlotWord(OwnRecord(), nSlot);
     if (HotKeySlotKind(word) != kSkillKind) return;
     const int skill = HotKeySlotId(word);
     const int group = skill >= 1 ? ((skill - 1) % 960) / 16 : -1;
-    if (group < 0 || group > kLastCooldownGroup || scene.m_dwGroupStart[group] != 0) return;
+    if (group < 0 || group > kLastCooldownGroup || m_dwGroupStart[group] != 0) return;
 
     D3DXVECTOR3 point{kNothingPicked - 1, 0, 0};
     bool inRange = false;
-    const bool navi = scene.m_bUseNaviMesh == 1;
+    const bool navi = m_bUseNaviMesh == 1;
     if (navi) {
-        scene.PickNaviPos(&point);
+        PickNaviPos(&point);
         if (point.y <= kNoNaviHeight) {
-            scene.PickGroundPointAt(&point, scene.m_nGroundTargetRange, scene.m_nGroundTargetMinRange);
-        } else if (scene.m_pMyHuman != nullptr) {
-            const float dx = point.x - scene.m_pMyHuman->m_fX;
-            const float dz = point.z - scene.m_pMyHuman->m_fZ;
+            PickGroundPointAt(&point, m_nGroundTargetRange, m_nGroundTargetMinRange);
+        } else if (m_pMyHuman != nullptr) {
+            const float dx = point.x - m_pMyHuman->m_fX;
+            const float dz = point.z - m_pMyHuman->m_fZ;
             const float d = std::sqrt(dx * dx + dz * dz);
-            inRange = d >= static_cast<float>(scene.m_nGroundTargetMinRange) &&
-                      d <= static_cast<float>(scene.m_nGroundTargetRange);
+            inRange = d >= static_cast<float>(m_nGroundTargetMinRange) &&
+                      d <= static_cast<float>(m_nGroundTargetRange);
         }
     } else {
-        scene.PickGroundPoint(&point, scene.m_nGroundTargetRange, scene.m_nGroundTargetMinRange);
+        PickGroundPoint(&point, m_nGroundTargetRange, m_nGroundTargetMinRange);
     }
-    JDecal& decal = *scene.m_pAreaDecal;
+    JDecal& decal = *m_pAreaDecal;
     const D3DVECTOR p{point.x, point.y, point.z};
     decal.SetCenter(p);
     if (point.x < kNothingPicked)
-        scene.SetCursor(Cursor(kCursorNo));
+        SetCursor(Cursor(kCursorNo));
     else
-        scene.SetCursor(Cursor(scene.m_bFishCastCursor != 0 ? kCursorFishing : kCursorDefault));
+        SetCursor(Cursor(m_bFishCastCursor != 0 ? kCursorFishing : kCursorDefault));
     decal.m_fSize = kAreaDecalSize;
     if (navi) {
         if (inRange)
             decal.SetPosition(p, kFitSpare, kFitAxes, 0, 0);
         else
-            decal.SetPositionOnGround(scene.m_pCurrentGround, p, kFitSpare, kFitAxes);
+            decal.SetPositionOnGround(m_pCurrentGround, p, kFitSpare, kFitAxes);
         return;
     }
-    const float ground = scene.GetHeight(p.x, p.z, nullptr, 0, -1);
+    const float ground = GetHeight(p.x, p.z, nullptr, 0, -1);
     if (std::fabs(p.y - ground) > kOffGroundBand)
-        LayFlat(decal, scene.m_pCurrentGround, p);
+        LayFlat(decal, m_pCurrentGround, p);
     else
-        decal.SetPositionOnGround(scene.m_pCurrentGround, p, kFitSpare, kFitAxes);
+        decal.SetPositionOnGround(m_pCurrentGround, p, kFitSpare, kFitAxes);
 }
-
-}  // namespace
 
 void JFieldSceneAB::RefreshHpMpText() {
     if (g_pObjectManager == nullptr) return;

@@ -24,10 +24,6 @@
 #include "ui/stext.h"
 
 namespace {
-void RefreshVolumeTexts(JFieldSceneAB& scene);
-}  // namespace
-
-namespace {
 
 constexpr int kOptionsWindow = 11521;
 constexpr int kMusicSlider = 11652;
@@ -169,7 +165,9 @@ float VolumeOf(int nPercent) {
     return static_cast<float>(static_cast<int>(nPercent * 0.01 * 255));
 }
 
-void WriteConfigFile(JFieldSceneAB& scene) {
+}  // namespace
+
+void JFieldSceneAB::WriteConfigFile() {
     std::string text;
     char line[64];
     for (const ConfigOptionKey& option : kConfigOptionKeys) {
@@ -180,8 +178,6 @@ void WriteConfigFile(JFieldSceneAB& scene) {
     platform::fs::WriteFileReplacing(kConfigFileName,
                                      std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }
-
-}  // namespace
 
 void JFieldSceneAB::FillOptionChoiceLists() {
     char text[kControlTextLimit + 1];
@@ -215,27 +211,22 @@ int JFieldSceneAB::RefreshGameOptionsPage() {
         music->SetPosition(g_Options.Music);
     if (auto* sound = dynamic_cast<SScrollBar*>(ControlById(kSoundSlider)))
         sound->SetPosition(g_Options.SoundVolume);
-    RefreshVolumeTexts(*this);
+    RefreshVolumeTexts();
     return 1;
 }
 
-namespace {
-
-// The options window's two slider numbers.
-void RefreshVolumeTexts(JFieldSceneAB& scene) {
+void JFieldSceneAB::RefreshVolumeTexts() {
     char number[16];
     std::snprintf(number, sizeof(number), "%d", g_Options.Music);
-    field_ui::SetText(scene.ControlById(kMusicNumber), number);
+    field_ui::SetText(ControlById(kMusicNumber), number);
     std::snprintf(number, sizeof(number), "%d", g_Options.SoundVolume);
-    field_ui::SetText(scene.ControlById(kSoundNumber), number);
+    field_ui::SetText(ControlById(kSoundNumber), number);
 }
-
-}  // namespace
 
 int JFieldSceneAB::OnOptionsButton(int nControlId) {
     switch (nControlId) {
         case kSaveButton:
-            WriteConfigFile(*this);
+            WriteConfigFile();
             break;
         case kDefaultsButton:
             ResetOptionsToDefault();
@@ -272,7 +263,7 @@ int JFieldSceneAB::OnOptionsSlider(int nControlId, int nEventCode) {
     } else {
         return 0;
     }
-    RefreshVolumeTexts(*this);
+    RefreshVolumeTexts();
     return 1;
 }
 
@@ -300,7 +291,7 @@ int JFieldSceneAB::OnOptionsChoice(int nControlId, int nEventCode) {
 
     switch (panel) {
         case kResolution:
-            WriteConfigFile(*this);
+            WriteConfigFile();
             ShowNoticeText(kResolutionNotice);
             break;
         case kTile:
