@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "frame/edition.h"
+#include "base/edition.h"
+#include "base/game_clock.h"
 #include "frame/event_translator_scene.h"
-#include "frame/game_clock.h"
 #include "frame/object_manager.h"
 #include "platform/input/ime.h"
 #include "platform/input/mouse_device.h"

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "frame/log.h"
-#include "frame/options.h"
+#include "base/log.h"
+#include "base/options.h"
 #include "frame/veyl_app.h"
 #include "platform/system/system.h"
 #include "platform/window/main_window.h"

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/options.h"
 #include "effect/jblur.h"
-#include "frame/options.h"
 #include "platform/fs/path_resolver.h"
 #include "render/render_device.h"
 

@@ -7,17 +7,17 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/cpsock.h"
+#include "base/edition.h"
+#include "base/launcher.h"
+#include "base/login_state.h"
 #include "data/startup_records.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
 #include "data/text_rules.h"
 #include "data/text_tables.h"
 #include "environment/terrain_settings.h"
-#include "frame/cpsock.h"
 #include "frame/crash_report.h"
-#include "frame/edition.h"
-#include "frame/launcher.h"
-#include "frame/login_state.h"
 #include "frame/object_manager.h"
 #include "frame/veyl_app.h"
 #include "frame/web_requests.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "frame/edition.h"
+#include "base/edition.h"
 #include "frame/event_translator.h"
 #include "frame/object_manager.h"
 #include "scene/jscene.h"

@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/fmod_manager.h"
+#include "base/game_clock.h"
+#include "base/login_state.h"
+#include "base/msg_header.h"
 #include "environment/jcamera.h"
 #include "field/core/field_scene_ab.h"
-#include "frame/fmod_manager.h"
-#include "frame/game_clock.h"
-#include "frame/login_state.h"
-#include "frame/msg_header.h"
 #include "frame/object_manager.h"
 #include "frame/veyl_app.h"
 #include "platform/system/math_constants.h"

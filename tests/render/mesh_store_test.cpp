@@ -5,8 +5,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "base/timer_manager.h"
 #include "frame/loading_state.h"
-#include "frame/timer_manager.h"
 #include "render/mesh_manager.h"
 #include "support/fakes.h"
 #include "support/gfx_devices.h"

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <span>
 
-#include "frame/message_types.h"
+#include "base/message_types.h"
 
 // The eight links of the in-game dispatch chain, in the order a message meets them.
 enum class PacketLink : uint8_t {

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <mutex>
 
+#include "base/log.h"
 #include "field/messages/message_catalogue.h"
-#include "frame/log.h"
 #include "frame/veyl_app.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "frame/login_state.h"
-#include "frame/msg_header.h"
+#include "base/login_state.h"
+#include "base/msg_header.h"
 
 // The connection's result, or 0 without an application.
 int SendClientMessage(void* pMsg, int nSize);

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/game_clock.h"
+#include "base/login_state.h"
 #include "data/character_record.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
@@ -15,8 +17,6 @@
 #include "field/core/field_scene_rules.h"
 #include "field/messages/message_support.h"
 #include "frame/event_translator.h"
-#include "frame/game_clock.h"
-#include "frame/login_state.h"
 #include "frame/object_manager.h"
 #include "frame/skill_sets.h"
 #include "ui/slist_box.h"

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/edition.h"
+#include "base/login_state.h"
 #include "data/character_record.h"
 #include "data/inventory.h"
 #include "data/item_record.h"
@@ -19,8 +21,6 @@
 #include "field/core/field_scene_ab.h"
 #include "field/core/field_scene_rules.h"
 #include "field/windows/control_events.h"
-#include "frame/edition.h"
-#include "frame/login_state.h"
 #include "frame/object_manager.h"
 #include "frame/web_requests.h"
 #include "scene/cmsgbox.h"

@@ -8,20 +8,20 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/edition.h"
+#include "base/message_types.h"
 #include "data/character_record.h"
 #include "data/exp_tables.h"
 #include "data/item_record.h"
 #include "data/item_values.h"
 #include "data/strdef_table.h"
+#include "data/trade_entries.h"
 #include "field/core/field_scene_ab.h"
 #include "field/items/market_windows.h"
-#include "field/items/trade_entries.h"
 #include "field/messages/item_cells.h"
 #include "field/ui/ab_interface_steps.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
-#include "frame/edition.h"
-#include "frame/message_types.h"
 #include "ui/item_rows.h"
 #include "ui/row_parts.h"
 #include "ui/sbutton.h"

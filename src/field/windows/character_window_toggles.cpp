@@ -5,14 +5,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/fmod_manager.h"
+#include "base/login_state.h"
 #include "data/character_record.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
 #include "field/core/field_scene_ab.h"
 #include "field/core/field_scene_rules.h"
 #include "field/ui/interface_binding.h"
-#include "frame/fmod_manager.h"
-#include "frame/login_state.h"
 #include "frame/object_manager.h"
 #include "frame/skill_sets.h"
 #include "render/colours.h"

@@ -4,13 +4,13 @@
 // restores the head-up display.
 #include <cstdint>
 
+#include "base/message_types.h"
 #include "data/abilities.h"
 #include "effect/jblur.h"
 #include "environment/jcamera.h"
 #include "field/core/field_scene.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
-#include "frame/message_types.h"
 #include "frame/object_manager.h"
 #include "ui/scontrol.h"
 #include "ui/slist_box.h"

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/message_types.h"
 #include "data/character_record.h"
 #include "data/strdef_table.h"
 #include "environment/jcamera.h"
@@ -15,7 +16,6 @@
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
 #include "field/windows/hud_text.h"
-#include "frame/message_types.h"
 #include "frame/object_manager.h"
 #include "frame/skill_sets.h"
 #include "frame/veyl_app.h"

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "base/game_clock.h"
+#include "base/options.h"
 #include "data/skill_record.h"
 #include "effect/jblur.h"
 #include "environment/jcamera.h"
 #include "environment/jdecal.h"
 #include "field/core/field_scene.h"
 #include "field/core/field_scene_rules.h"
-#include "frame/game_clock.h"
-#include "frame/options.h"
 #include "frame/skill_sets.h"
 #include "render/render_device.h"
 #include "ui/scontrol_container.h"

@@ -9,18 +9,18 @@
 #include <cstring>
 #include <limits>
 
+#include "base/edition.h"
+#include "base/login_state.h"
+#include "base/message_types.h"
 #include "data/map_attribute.h"
+#include "data/social_records.h"
 #include "data/strdef_table.h"
 #include "data/text_rules.h"
 #include "field/core/field_scene_ab.h"
-#include "field/social/social_records.h"
 #include "field/social/territory_costs.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
 #include "field/windows/follow_target.h"
-#include "frame/edition.h"
-#include "frame/login_state.h"
-#include "frame/message_types.h"
 #include "frame/object_manager.h"
 #include "navigation/auto_hunting.h"
 #include "ui/row_parts.h"

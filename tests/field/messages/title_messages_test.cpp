@@ -5,10 +5,10 @@
 
 #include <array>
 
+#include "base/game_clock.h"
 #include "data/strdef_table.h"
 #include "data/title_records.h"
 #include "field/messages/title_messages.h"
-#include "frame/game_clock.h"
 #include "frame/skill_sets.h"
 #include "own_state_fixture.h"
 

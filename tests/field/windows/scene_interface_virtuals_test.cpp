@@ -6,13 +6,13 @@
 #include <memory>
 #include <vector>
 
+#include "base/options.h"
 #include "effect/jblur.h"
 #include "environment/jcamera.h"
 #include "environment/jdecal.h"
 #include "field/core/field_actions_fixture.h"
 #include "field/core/field_scene_rules.h"
 #include "frame/event_translator.h"
-#include "frame/options.h"
 #include "frame/skill_sets.h"
 #include "ui/scontrol_container.h"
 #include "ui/sgrid_box.h"
