@@ -19,9 +19,9 @@ cd "$(dirname "$0")/../src"
 layers="platform base data render ui scene world,effect,environment field,navigation frame"
 
 known=(
-  # the device, the stores and the model preview read the application (its window, its object
-  # manager) and the loaders' state; the mesh and texture stores reach the scene, its objects,
-  # effects and decals; the sprites reach the control container
+  # the device, the stores and the model preview read the application, the scene manager and the
+  # loaders' state; the mesh and texture stores reach the scene, its objects, effects and decals;
+  # the sprites reach the control container
   "render frame" "render ui" "render scene" "render world" "render effect" "render environment"
   # controls find the current scene (its container, input indicator, own character) and the
   # application's object manager, input translator, skill sets and web requests
