@@ -8,12 +8,12 @@
 #include <cstdio>
 #include <memory>
 
+#include "base/options.h"
+#include "base/timer_manager.h"
 #include "bench_recording.h"
 #include "field/core/field_scene.h"
 #include "frame/loader_threads.h"
 #include "frame/object_manager.h"
-#include "frame/options.h"
-#include "frame/timer_manager.h"
 #include "ui/scontrol_container.h"
 #include "ui/slist_box.h"
 #include "ui/spanel.h"

@@ -9,11 +9,11 @@
 #include <memory>
 #include <string>
 
+#include "base/game_clock.h"
+#include "base/timer_manager.h"
 #include "field/core/field_scene.h"
-#include "frame/game_clock.h"
 #include "frame/loader_threads.h"
 #include "frame/object_manager.h"
-#include "frame/timer_manager.h"
 #include "gpu_finish.h"
 #include "platform/fs/path_resolver.h"
 #include "platform/gfx/d3d9.h"

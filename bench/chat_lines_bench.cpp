@@ -10,11 +10,11 @@
 #include <cstring>
 #include <vector>
 
+#include "base/login_state.h"
 #include "bench_world.h"
 #include "environment/jground.h"
 #include "field/messages/chat_messages.h"
 #include "field/messages/spawn_messages.h"
-#include "frame/login_state.h"
 #include "render/label_device.h"
 #include "ui/slist_box.h"
 #include "world/jhuman.h"

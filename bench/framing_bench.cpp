@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "frame/cpsock.h"
+#include "base/cpsock.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 
 #include <memory>
 
+#include "base/timer_manager.h"
 #include "bench_recording.h"
 #include "data/skill_record.h"
 #include "field/core/field_scene.h"
 #include "frame/loader_threads.h"
 #include "frame/object_manager.h"
-#include "frame/timer_manager.h"
 #include "ui/scontrol_container.h"
 #include "ui/slist_box.h"
 #include "ui/slist_box_item.h"

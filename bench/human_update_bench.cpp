@@ -7,13 +7,13 @@
 #include <chrono>
 #include <memory>
 
+#include "base/options.h"
+#include "base/timer_manager.h"
 #include "effect/effect_manager.h"
 #include "environment/jcamera.h"
 #include "field/core/field_scene.h"
 #include "frame/loader_threads.h"
 #include "frame/object_manager.h"
-#include "frame/options.h"
-#include "frame/timer_manager.h"
 #include "render/render_device.h"
 #include "world/jhuman.h"
 #include "world/jhuman_container.h"

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "frame/cpsock.h"
-#include "frame/deploy_settings.h"
+#include "base/cpsock.h"
+#include "base/deploy_settings.h"
+#include "base/login_state.h"
 #include "frame/loading_state.h"
-#include "frame/login_state.h"
 #include "frame/object_manager.h"
 #include "frame/startup.h"
 #include "frame/veyl_app.h"

@@ -8,13 +8,13 @@
 #include <cstdio>
 #include <memory>
 
+#include "base/timer_manager.h"
 #include "bench_recording.h"
 #include "data/map_tables.h"
 #include "field/core/field_scene.h"
 #include "frame/frame_device.h"
 #include "frame/loader_threads.h"
 #include "frame/object_manager.h"
-#include "frame/timer_manager.h"
 #include "render/render_device.h"
 #include "ui/scontrol_container.h"
 #include "ui/slist_box.h"

@@ -11,14 +11,14 @@
 #include <memory>
 
 #include "allocation_counter.h"
+#include "base/login_state.h"
+#include "base/timer_manager.h"
 #include "data/item_record.h"
 #include "data/premium_record.h"
 #include "data/text_tables.h"
 #include "field/core/field_scene.h"
 #include "frame/loader_threads.h"
-#include "frame/login_state.h"
 #include "frame/object_manager.h"
-#include "frame/timer_manager.h"
 #include "ui/scontrol_container.h"
 #include "ui/seditable_text.h"
 #include "ui/slist_box.h"

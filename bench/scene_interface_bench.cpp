@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "base/timer_manager.h"
 #include "field/core/field_scene.h"
 #include "frame/frame_device.h"
 #include "frame/loader_threads.h"
 #include "frame/object_manager.h"
-#include "frame/timer_manager.h"
 #include "gpu_finish.h"
 #include "platform/fs/path_resolver.h"
 #include "platform/gfx/d3d9.h"

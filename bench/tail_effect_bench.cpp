@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "base/options.h"
 #include "bench_recording.h"
 #include "effect/effect_manager.h"
 #include "effect/jeffect_tail.h"
-#include "frame/options.h"
 #include "platform/fs/path_resolver.h"
 #include "platform/gfx/core/caps.h"
 #include "platform/gfx/rec/recording_device.h"

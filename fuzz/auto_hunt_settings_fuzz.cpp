@@ -11,9 +11,9 @@
 #include <span>
 #include <vector>
 
+#include "base/login_state.h"
 #include "data/text_tables.h"
 #include "field/core/field_scene.h"
-#include "frame/login_state.h"
 #include "fuzz_device.h"
 #include "fuzz_folder.h"
 #include "fuzz_seeds.h"

@@ -8,6 +8,8 @@
 #include <span>
 #include <vector>
 
+#include "base/edition.h"
+#include "base/login_state.h"
 #include "data/abilities.h"
 #include "data/character_record.h"
 #include "data/crafting_records.h"
@@ -20,8 +22,6 @@
 #include "data/skill_record.h"
 #include "data/startup_records.h"
 #include "data/title_records.h"
-#include "frame/edition.h"
-#include "frame/login_state.h"
 #include "fuzz_seeds.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "base/edition.h"
+#include "base/login_state.h"
 #include "field/core/field_scene.h"
 #include "field/windows/chat_input.h"
-#include "frame/edition.h"
-#include "frame/login_state.h"
 #include "frame/object_manager.h"
 #include "fuzz_folder.h"
 #include "fuzz_seeds.h"

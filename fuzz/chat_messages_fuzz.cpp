@@ -9,14 +9,14 @@
 #include <cstring>
 #include <vector>
 
+#include "base/login_state.h"
+#include "base/options.h"
 #include "environment/jground.h"
 #include "field/core/field_scene.h"
 #include "field/messages/chat_messages.h"
 #include "field/messages/friend_messages.h"
 #include "field/messages/spawn_messages.h"
-#include "frame/login_state.h"
 #include "frame/object_manager.h"
-#include "frame/options.h"
 #include "fuzz_folder.h"
 #include "fuzz_seeds.h"
 #include "ui/sbutton.h"

@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <string>
 
-#include "frame/options.h"
+#include "base/options.h"
 #include "fuzz_seeds.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "base/login_state.h"
 #include "field/core/field_scene.h"
 #include "frame/event_translator.h"
-#include "frame/login_state.h"
 #include "frame/object_manager.h"
 #include "fuzz_folder.h"
 #include "fuzz_seeds.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/edition.h"
+#include "base/edition.h"
 #include "fuzz_seeds.h"
 #include "platform/text/code_page.h"
 #include "ui/seditable_text.h"

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "base/edition.h"
 #include "data/text_rules.h"
-#include "frame/edition.h"
 #include "fuzz_seeds.h"
 #include "platform/text/code_page.h"
 #include "ui/smulticolor_text.h"

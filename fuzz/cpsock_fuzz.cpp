@@ -10,7 +10,7 @@
 #include <cstring>
 #include <vector>
 
-#include "frame/cpsock.h"
+#include "base/cpsock.h"
 #include "fuzz_seeds.h"
 #include "platform/system/system.h"
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "base/edition.h"
 #include "data/crafting_rules.h"
 #include "data/shared_rules.h"
-#include "frame/edition.h"
 #include "fuzz_seeds.h"
 #include "platform/text/code_page.h"
 #include "table_fuzz_support.h"

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "base/cpsock.h"
+#include "base/crypt_helper.h"
+#include "base/deploy_settings.h"
 #include "data/table_keys.h"
-#include "frame/cpsock.h"
 #include "frame/crash_report.h"
-#include "frame/crypt_helper.h"
-#include "frame/deploy_settings.h"
 #include "frame/web_requests.h"
 #include "fuzz_folder.h"
 #include "fuzz_seeds.h"

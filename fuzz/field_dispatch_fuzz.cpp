@@ -9,9 +9,9 @@
 #include <cstring>
 #include <vector>
 
+#include "base/msg_header.h"
 #include "field/core/field_scene.h"
 #include "field/messages/message_catalogue.h"
-#include "frame/msg_header.h"
 #include "frame/object_manager.h"
 #include "fuzz_dispatch.h"
 #include "fuzz_seeds.h"

@@ -11,10 +11,11 @@
 #include <span>
 #include <vector>
 
+#include "base/edition.h"
+#include "base/msg_header.h"
 #include "field/core/field_scene.h"
 #include "field/messages/message_catalogue.h"
-#include "frame/edition.h"
-#include "frame/msg_header.h"
+#include "frame/edition_start.h"
 #include "frame/object_manager.h"
 #include "fuzz_dispatch.h"
 #include "fuzz_folder.h"

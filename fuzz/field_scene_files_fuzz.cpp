@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "base/login_state.h"
 #include "field/core/field_scene.h"
-#include "frame/login_state.h"
 #include "fuzz_folder.h"
 #include "fuzz_seeds.h"
 #include "platform/fs/path_resolver.h"

@@ -9,9 +9,9 @@
 #include <cstring>
 #include <vector>
 
+#include "base/msg_header.h"
 #include "field/core/field_scene.h"
 #include "field/messages/message_catalogue.h"
-#include "frame/msg_header.h"
 
 namespace fuzz_support {
 

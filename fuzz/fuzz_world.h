@@ -14,10 +14,10 @@
 #include <utility>
 #include <vector>
 
+#include "base/login_state.h"
+#include "base/msg_header.h"
 #include "environment/jground.h"
 #include "field/core/field_scene.h"
-#include "frame/login_state.h"
-#include "frame/msg_header.h"
 #include "frame/object_manager.h"
 #include "fuzz_folder.h"
 #include "world/jhuman.h"

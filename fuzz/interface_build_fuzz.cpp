@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "base/edition.h"
 #include "field/core/field_scene.h"
-#include "frame/edition.h"
 #include "fuzz_folder.h"
 #include "fuzz_seeds.h"
 #include "platform/fs/path_resolver.h"

@@ -7,12 +7,12 @@
 #include <memory>
 #include <vector>
 
+#include "base/options.h"
+#include "base/timer_manager.h"
 #include "effect/effect_manager.h"
 #include "effect/jeffect_billboard.h"
 #include "effect/jeffect_contain.h"
 #include "effect/jeffect_mesh.h"
-#include "frame/options.h"
-#include "frame/timer_manager.h"
 #include "fuzz_device.h"
 #include "fuzz_seeds.h"
 #include "render/render_device.h"

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "frame/crypt_helper.h"
-#include "frame/deploy_settings.h"
-#include "frame/edition.h"
-#include "frame/launcher.h"
+#include "base/crypt_helper.h"
+#include "base/deploy_settings.h"
+#include "base/edition.h"
+#include "base/launcher.h"
 #include "fuzz_seeds.h"
 
 namespace {

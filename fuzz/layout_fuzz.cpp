@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/options.h"
+#include "base/options.h"
 #include "fuzz_seeds.h"
 #include "platform/fs/path_resolver.h"
 #include "scene/jscene.h"

@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "frame/edition.h"
-#include "frame/msg_header.h"
+#include "base/edition.h"
+#include "base/msg_header.h"
 #include "frame/object_manager.h"
 #include "fuzz_folder.h"
 #include "fuzz_scenes.h"

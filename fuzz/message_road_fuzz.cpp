@@ -17,8 +17,8 @@
 #include <cstring>
 #include <vector>
 
-#include "frame/cpsock.h"
-#include "frame/msg_header.h"
+#include "base/cpsock.h"
+#include "base/msg_header.h"
 #include "frame/object_manager.h"
 #include "frame/veyl_app.h"
 #include "fuzz_folder.h"

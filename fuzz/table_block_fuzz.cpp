@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "base/edition.h"
 #include "data/item_record.h"
 #include "data/object_manager_tables.h"
 #include "data/premium_record.h"
@@ -28,7 +29,6 @@
 #include "data/table_readers.h"
 #include "data/table_scramble.h"
 #include "data/text_loaders.h"
-#include "frame/edition.h"
 #include "fuzz_seeds.h"
 #include "table_fuzz_support.h"
 

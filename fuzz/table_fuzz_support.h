@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/deploy_settings.h"
+#include "base/deploy_settings.h"
 #include "fuzz_folder.h"
 #include "platform/fs/path_resolver.h"
 #include "platform/window/message_box.h"

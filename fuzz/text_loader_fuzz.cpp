@@ -2,10 +2,10 @@
 // animation sounds, the level-cap text and the experience list.
 #include <vector>
 
+#include "base/edition.h"
 #include "data/exp_tables.h"
 #include "data/text_loaders.h"
 #include "data/text_tables.h"
-#include "frame/edition.h"
 #include "fuzz_seeds.h"
 #include "platform/window/message_queue.h"
 #include "table_fuzz_support.h"

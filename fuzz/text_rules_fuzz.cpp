@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "base/edition.h"
 #include "data/text_rules.h"
 #include "data/text_tables.h"
-#include "frame/edition.h"
 #include "fuzz_seeds.h"
 #include "platform/text/code_page.h"
 

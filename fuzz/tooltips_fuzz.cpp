@@ -5,17 +5,17 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/edition.h"
 #include "data/item_record.h"
 #include "data/premium_record.h"
 #include "data/relic_records.h"
 #include "data/set_item_record.h"
 #include "data/skill_record.h"
+#include "data/social_records.h"
 #include "data/text_tables.h"
 #include "data/title_records.h"
-#include "field/social/social_records.h"
 #include "field/ui/interface_steps.h"
 #include "field/windows/tooltip_fill.h"
-#include "frame/edition.h"
 #include "frame/object_manager.h"
 #include "fuzz_input.h"
 #include "fuzz_seeds.h"

@@ -8,11 +8,11 @@
 #include <span>
 #include <vector>
 
+#include "base/edition.h"
+#include "base/options.h"
 #include "data/table_keys.h"
 #include "data/zone_checksum.h"
 #include "environment/jwater.h"
-#include "frame/edition.h"
-#include "frame/options.h"
 #include "fuzz_device.h"
 #include "fuzz_folder.h"
 #include "fuzz_seeds.h"

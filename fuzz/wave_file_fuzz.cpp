@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "frame/wave_file.h"
+#include "base/wave_file.h"
 #include "fuzz_seeds.h"
 #include "support/writers/sound_writers.h"
 

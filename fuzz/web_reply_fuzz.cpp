@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/shared_operations.h"
+#include "base/shared_operations.h"
 #include "frame/web_requests.h"
 #include "fuzz_seeds.h"
 #include "platform/text/code_page.h"

@@ -11,13 +11,13 @@
 #include <cstring>
 #include <vector>
 
+#include "base/game_clock.h"
+#include "base/login_state.h"
+#include "base/msg_header.h"
 #include "data/skill_record.h"
 #include "effect/effect_manager.h"
 #include "environment/jground.h"
 #include "field/core/field_scene.h"
-#include "frame/game_clock.h"
-#include "frame/login_state.h"
-#include "frame/msg_header.h"
 #include "frame/object_manager.h"
 #include "fuzz_folder.h"
 #include "fuzz_seeds.h"

@@ -9,11 +9,11 @@
 #include <system_error>
 #include <vector>
 
+#include "base/edition.h"
 #include "data/map_attribute.h"
 #include "data/table_keys.h"
 #include "data/zone_checksum.h"
 #include "environment/jground.h"
-#include "frame/edition.h"
 #include "fuzz_device.h"
 #include "fuzz_folder.h"
 #include "fuzz_seeds.h"

@@ -2,6 +2,7 @@
 # Fails when a source folder includes a header of a folder above it in the layer order. The order,
 # bottom first (folders on one line form one layer and may include each other):
 #   platform
+#   base
 #   data
 #   render
 #   ui
@@ -15,23 +16,17 @@
 set -euo pipefail
 cd "$(dirname "$0")/../src"
 
-layers="platform data render ui scene world,effect,environment field,navigation frame"
+layers="platform base data render ui scene world,effect,environment field,navigation frame"
 
 known=(
-  # the table readers take the edition, the log and the deploy settings from the application, and
-  # the path helpers from the render folder
-  "data frame" "data render"
-  # the device reads the loading state, the clock and the options; the mesh and texture stores
-  # reach the scene, its objects, effects and decals; the sprites reach the control container
-  "render frame" "render ui" "render scene" "render world" "render effect" "render environment"
-  # controls find the current scene (its container, input indicator, own character) and the
-  # application's clock, options, sounds and object manager
-  "ui frame" "ui scene"
   # the scene base owns the world's objects, camera, terrain and effects; the login and selection
-  # scenes hand over to the in-game scene
+  # scenes hand over to the in-game scene and start the application's loaders and web requests
   "scene frame" "scene world" "scene effect" "scene environment" "scene field"
   # characters and objects report to the in-game scene and its route navigator
   "world frame" "world field" "world navigation"
+  # effects and terrain take the shared camera and the own character's record from the scene
+  # manager (frame/object_manager.h); the in-game scene and the navigator also use the input
+  # translator, the skill sets and the application
   "effect frame" "environment frame"
   "field frame" "navigation frame"
 )

@@ -2,8 +2,8 @@
 // reads, the deployment settings are loaded, and the start-up flow runs the program.
 #include <string>
 
-#include "frame/cpsock.h"
-#include "frame/deploy_settings.h"
+#include "base/cpsock.h"
+#include "base/deploy_settings.h"
 #include "frame/startup.h"
 #include "platform/system/termination_signals.h"
 

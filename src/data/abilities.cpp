@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstring>
 
+#include "base/edition.h"
 #include "data/battle_tables.h"
 #include "data/character_record.h"
 #include "data/item_fields.h"
@@ -12,7 +13,6 @@
 #include "data/skill_record.h"
 #include "data/startup_records.h"
 #include "data/title_records.h"
-#include "frame/edition.h"
 
 using game_tables::SkillPairs;
 

@@ -1,13 +1,13 @@
 #include <cstring>
 #include <string_view>
 
+#include "base/log.h"
 #include "data/battle_tables.h"
 #include "data/relic_records.h"
 #include "data/table_file.h"
 #include "data/table_keys.h"
 #include "data/table_readers.h"
 #include "data/title_records.h"
-#include "frame/log.h"
 
 using table_io::Clear;
 using table_io::ReadKeyedTable;

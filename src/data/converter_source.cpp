@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/framework_utils.h"
 #include "data/item_record.h"
 #include "platform/fs/path_resolver.h"
 #include "platform/window/message_box.h"
-#include "render/framework_utils.h"
 
 namespace converter_source {
 

@@ -1,9 +1,9 @@
+#include "base/log.h"
 #include "data/crafting_records.h"
 #include "data/refining_records.h"
 #include "data/table_file.h"
 #include "data/table_keys.h"
 #include "data/table_readers.h"
-#include "frame/log.h"
 
 using table_io::Clear;
 using table_io::ReadKeyedTable;

@@ -3,9 +3,9 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "base/log.h"
 #include "data/battle_tables.h"
 #include "data/table_file.h"
-#include "frame/log.h"
 #include "platform/fs/path_resolver.h"
 
 using table_io::Clear;

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include "base/edition.h"
+#include "base/login_state.h"
 #include "data/abilities.h"
 #include "data/character_record.h"
 #include "data/item_fields.h"
@@ -15,8 +17,6 @@
 #include "data/table_file.h"
 #include "data/text_rules.h"
 #include "data/text_tables.h"
-#include "frame/edition.h"
-#include "frame/login_state.h"
 #include "platform/system/system.h"
 
 using item_fields::IsCounted;

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/log.h"
 #include "data/map_tables.h"
 #include "data/table_file.h"
 #include "data/table_readers.h"
-#include "frame/log.h"
 
 using table_io::Clear;
 using table_io::ReadTable;

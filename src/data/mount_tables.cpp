@@ -2,9 +2,9 @@
 
 #include <cstring>
 
+#include "base/log.h"
 #include "data/table_file.h"
 #include "data/table_readers.h"
-#include "frame/log.h"
 #include "platform/win/win_types.h"
 #include "platform/window/message_box.h"
 

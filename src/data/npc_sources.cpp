@@ -10,6 +10,7 @@
 #include <span>
 #include <string_view>
 
+#include "base/framework_utils.h"
 #include "data/exp_tables.h"
 #include "data/item_text.h"
 #include "data/npc_table.h"
@@ -19,7 +20,6 @@
 #include "platform/fs/path_resolver.h"
 #include "platform/win/win_types.h"
 #include "platform/window/message_box.h"
-#include "render/framework_utils.h"
 
 int g_nNationTransNpc = 0;
 

@@ -1,7 +1,7 @@
 #include "data/object_manager_tables.h"
 
+#include "base/log.h"
 #include "data/table_file.h"
-#include "frame/log.h"
 
 using table_io::Clear;
 using table_io::ReadTable;

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <memory>
 
+#include "base/edition.h"
+#include "base/log.h"
 #include "data/item_record.h"
 #include "data/premium_record.h"
 #include "data/quest_record.h"
@@ -11,8 +13,6 @@
 #include "data/table_file.h"
 #include "data/table_keys.h"
 #include "data/table_scramble.h"
-#include "frame/edition.h"
-#include "frame/log.h"
 #include "platform/win/win_types.h"
 #include "platform/window/message_box.h"
 

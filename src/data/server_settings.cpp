@@ -12,6 +12,7 @@
 #include <system_error>
 #include <vector>
 
+#include "base/framework_utils.h"
 #include "data/server_sources.h"
 #include "data/server_tables.h"
 #include "data/shared_rules.h"
@@ -19,7 +20,6 @@
 #include "platform/fs/path_resolver.h"
 #include "platform/win/win_types.h"
 #include "platform/window/message_box.h"
-#include "render/framework_utils.h"
 
 uint8_t g_LevelTermTable[12] = {100, 90, 80, 70, 65, 60, 50, 45, 30, 20, 10, 0};
 uint8_t g_MobGradeTable[4] = {10, 28, 30, 30};

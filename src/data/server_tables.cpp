@@ -10,13 +10,13 @@
 #include <string_view>
 #include <vector>
 
+#include "base/edition.h"
+#include "base/framework_utils.h"
 #include "data/exp_tables.h"
 #include "data/server_sources.h"
 #include "data/text_rules.h"
-#include "frame/edition.h"
 #include "platform/win/win_types.h"
 #include "platform/window/message_box.h"
-#include "render/framework_utils.h"
 
 int32_t g_AltarBalance[2];
 int32_t g_BFHonorPoint[6];

@@ -5,13 +5,13 @@
 #include <cstring>
 #include <string_view>
 
+#include "base/edition.h"
+#include "base/msg_header.h"
 #include "data/character_record.h"
 #include "data/exp_tables.h"
 #include "data/mount_tables.h"
 #include "data/quest_record.h"
 #include "data/text_tables.h"
-#include "frame/edition.h"
-#include "frame/msg_header.h"
 #include "platform/system/system.h"
 
 namespace {

@@ -2,12 +2,12 @@
 
 #include <cstring>
 
+#include "base/edition.h"
+#include "base/log.h"
 #include "data/startup_records.h"
 #include "data/strdef_table.h"
 #include "data/table_file.h"
 #include "data/table_scramble.h"
-#include "frame/edition.h"
-#include "frame/log.h"
 
 using table_io::BytesOf;
 using table_io::Clear;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/edition.h"
+#include "base/log.h"
 #include "data/exp_tables.h"
 #include "data/object_manager_tables.h"
 #include "data/record_tables.h"
@@ -10,8 +12,6 @@
 #include "data/text_loaders.h"
 #include "data/text_tables.h"
 #include "data/zone_checksum.h"
-#include "frame/edition.h"
-#include "frame/log.h"
 #include "platform/fs/path_resolver.h"
 
 namespace {

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "base/edition.h"
+#include "base/framework_utils.h"
+#include "base/log.h"
 #include "data/battle_tables.h"
 #include "data/converter_source.h"
 #include "data/item_record.h"
@@ -19,11 +22,8 @@
 #include "data/table_tools.h"
 #include "data/text_rules.h"
 #include "data/text_tables.h"
-#include "frame/edition.h"
-#include "frame/log.h"
 #include "platform/fs/path_resolver.h"
 #include "platform/window/message_box.h"
-#include "render/framework_utils.h"
 
 using table_converters::kCheckValue;
 using table_io::BytesOf;

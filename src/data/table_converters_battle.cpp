@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/log.h"
 #include "data/battle_tables.h"
 #include "data/converter_source.h"
 #include "data/item_record.h"
@@ -14,7 +15,6 @@
 #include "data/table_scramble.h"
 #include "data/table_tools.h"
 #include "data/text_rules.h"
-#include "frame/log.h"
 
 using namespace converter_source;
 using table_io::BytesOf;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/log.h"
 #include "data/converter_source.h"
 #include "data/crafting_records.h"
 #include "data/item_record.h"
@@ -11,7 +12,6 @@
 #include "data/table_scramble.h"
 #include "data/table_tools.h"
 #include "data/text_rules.h"
-#include "frame/log.h"
 
 using namespace converter_source;
 

@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "base/log.h"
 #include "data/converter_source.h"
 #include "data/item_record.h"
 #include "data/mount_tables.h"
 #include "data/table_converters.h"
 #include "data/table_tools.h"
 #include "data/text_rules.h"
-#include "frame/log.h"
 
 using namespace converter_source;
 

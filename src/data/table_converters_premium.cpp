@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/log.h"
 #include "data/converter_source.h"
 #include "data/premium_record.h"
 #include "data/relic_records.h"
@@ -16,7 +17,6 @@
 #include "data/table_tools.h"
 #include "data/text_rules.h"
 #include "data/title_records.h"
-#include "frame/log.h"
 
 using namespace converter_source;
 using table_io::BytesOf;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "frame/deploy_settings.h"
-#include "frame/log.h"
+#include "base/deploy_settings.h"
+#include "base/log.h"
 
 namespace {
 

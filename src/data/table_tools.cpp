@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/log.h"
 #include "data/character_record.h"
 #include "data/exp_tables.h"
 #include "data/mount_tables.h"
@@ -19,7 +20,6 @@
 #include "data/table_scramble.h"
 #include "data/text_tables.h"
 #include "data/ui_tables.h"
-#include "frame/log.h"
 #include "platform/fs/path_resolver.h"
 
 using table_io::BytesOf;

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include "base/log.h"
 #include "data/table_file.h"
-#include "frame/log.h"
 #include "platform/fs/path_resolver.h"
 
 int32_t g_nNQTCount;

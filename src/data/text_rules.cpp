@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/edition.h"
+#include "base/shared_operations.h"
 #include "data/text_tables.h"
-#include "frame/edition.h"
-#include "frame/shared_operations.h"
 #include "platform/text/code_page.h"
 
 namespace {

@@ -4,12 +4,12 @@
 #include <cstring>
 #include <string_view>
 
+#include "base/edition.h"
+#include "base/log.h"
 #include "data/navi_record.h"
 #include "data/table_file.h"
 #include "data/table_keys.h"
 #include "data/table_scramble.h"
-#include "frame/edition.h"
-#include "frame/log.h"
 #include "platform/fs/path_resolver.h"
 #include "platform/win/win_types.h"
 #include "platform/window/message_box.h"

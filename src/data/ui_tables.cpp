@@ -3,10 +3,10 @@
 #include <cstring>
 #include <string>
 
+#include "base/log.h"
 #include "data/table_file.h"
 #include "data/table_readers.h"
 #include "data/table_scramble.h"
-#include "frame/log.h"
 
 using table_io::Clear;
 using table_io::ReadTable;

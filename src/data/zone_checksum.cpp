@@ -4,11 +4,11 @@
 #include <cstring>
 #include <numeric>
 
+#include "base/edition.h"
+#include "base/log.h"
 #include "data/table_file.h"
 #include "data/table_keys.h"
 #include "data/table_scramble.h"
-#include "frame/edition.h"
-#include "frame/log.h"
 
 uint8_t g_ZoneCheckSum[kZoneFileKindCount][kZoneCheckEntryCount];
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/game_clock.h"
 #include "effect/jeffect.h"
 #include "environment/jcamera.h"
-#include "frame/game_clock.h"
 #include "frame/object_manager.h"
 #include "scene/jscene.h"
 #include "world/jhuman.h"

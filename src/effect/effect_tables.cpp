@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string_view>
 
+#include "base/log.h"
 #include "data/table_file.h"
 #include "effect/effect_manager.h"
-#include "frame/log.h"
 #include "platform/fs/path_resolver.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/edition.h"
 #include "environment/jcamera.h"
-#include "frame/edition.h"
 #include "render/texture_manager.h"
 
 namespace {

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/options.h"
 #include "effect/effect_common.h"
 #include "effect/effect_manager.h"
 #include "effect/jeffect_contain.h"
-#include "frame/options.h"
 #include "platform/system/system.h"
 #include "render/render_device.h"
 #include "world/jhuman.h"

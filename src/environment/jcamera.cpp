@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstdint>
 
-#include "frame/game_clock.h"
+#include "base/game_clock.h"
+#include "base/options.h"
+#include "base/timer_manager.h"
 #include "frame/object_manager.h"
-#include "frame/options.h"
-#include "frame/timer_manager.h"
 #include "platform/system/math_constants.h"
 #include "render/render_device.h"
 #include "scene/jscene.h"

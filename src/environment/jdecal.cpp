@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/game_clock.h"
+#include "base/options.h"
 #include "effect/effect_common.h"
 #include "effect/effect_manager.h"
 #include "environment/jground.h"
-#include "frame/game_clock.h"
-#include "frame/options.h"
 #include "platform/gfx/dx/d3dx_math.h"
 #include "render/render_device.h"
 #include "render/texture_manager.h"

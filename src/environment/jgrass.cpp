@@ -5,9 +5,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/game_clock.h"
 #include "environment/jcamera.h"
 #include "environment/terrain_settings.h"
-#include "frame/game_clock.h"
 #include "frame/object_manager.h"
 #include "platform/system/math_constants.h"
 #include "render/render_device.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "base/game_clock.h"
+#include "base/log.h"
 #include "environment/terrain_settings.h"
-#include "frame/game_clock.h"
-#include "frame/log.h"
 #include "platform/fs/path_resolver.h"
 #include "platform/gfx/dx/d3dx_texture.h"
 #include "render/jit_reader.h"

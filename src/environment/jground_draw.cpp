@@ -4,13 +4,13 @@
 #include <cmath>
 #include <numbers>
 
+#include "base/options.h"
 #include "data/map_attribute.h"
 #include "environment/jcamera.h"
 #include "environment/jground.h"
 #include "environment/jground_draw_internal.h"
 #include "environment/terrain_settings.h"
 #include "frame/object_manager.h"
-#include "frame/options.h"
 #include "frame/veyl_app.h"
 #include "render/texture_manager.h"
 #include "scene/jscene.h"

@@ -8,13 +8,13 @@
 #include <string_view>
 #include <vector>
 
+#include "base/log.h"
 #include "data/map_attribute.h"
 #include "data/map_tables.h"
 #include "data/strdef_table.h"
 #include "data/zone_checksum.h"
 #include "environment/jground.h"
 #include "environment/terrain_settings.h"
-#include "frame/log.h"
 #include "frame/veyl_app.h"
 #include "platform/fs/path_resolver.h"
 #include "platform/window/message_box.h"

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/game_clock.h"
+#include "base/options.h"
 #include "data/map_attribute.h"
 #include "environment/jcamera.h"
-#include "frame/game_clock.h"
 #include "frame/object_manager.h"
-#include "frame/options.h"
 #include "platform/system/system.h"
 #include "render/render_device.h"
 #include "render/texture_manager.h"

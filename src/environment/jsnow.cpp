@@ -5,9 +5,9 @@
 #include <cmath>
 #include <numbers>
 
+#include "base/options.h"
 #include "environment/jcamera.h"
 #include "frame/object_manager.h"
-#include "frame/options.h"
 #include "platform/system/system.h"
 #include "render/render_device.h"
 #include "scene/jscene.h"

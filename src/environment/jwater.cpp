@@ -7,10 +7,10 @@
 #include <cstring>
 #include <vector>
 
+#include "base/game_clock.h"
+#include "base/options.h"
 #include "data/map_tables.h"
 #include "environment/jcamera.h"
-#include "frame/game_clock.h"
-#include "frame/options.h"
 #include "platform/system/math_constants.h"
 #include "platform/system/system.h"
 #include "render/render_device.h"

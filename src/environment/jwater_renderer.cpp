@@ -2,12 +2,12 @@
 // height, drawn into the texture store's 512 x 512 reflection target.
 #include <cmath>
 
+#include "base/options.h"
 #include "environment/jcamera.h"
 #include "environment/jground.h"
 #include "environment/jsky.h"
 #include "environment/jsun_moon.h"
 #include "environment/jwater.h"
-#include "frame/options.h"
 #include "platform/system/math_constants.h"
 #include "render/render_device.h"
 #include "render/texture_manager.h"

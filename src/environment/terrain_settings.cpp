@@ -1,6 +1,6 @@
 #include "environment/terrain_settings.h"
 
-#include "frame/options.h"
+#include "base/options.h"
 #include "render/texture_manager.h"
 
 int g_nDetailDistance = 20;

@@ -6,9 +6,9 @@
 #include <mutex>
 #include <vector>
 
+#include "base/deploy_settings.h"
+#include "base/edition.h"
 #include "data/character_record.h"
-#include "frame/deploy_settings.h"
-#include "frame/edition.h"
 #include "frame/web_requests.h"
 #include "platform/fs/path_resolver.h"
 #include "platform/http/http_client.h"

@@ -8,12 +8,12 @@
 #include <cstring>
 #include <vector>
 
+#include "base/fmod_manager.h"
+#include "base/log.h"
+#include "base/timer_manager.h"
 #include "environment/jcamera.h"
 #include "field/core/field_scene_ab.h"
-#include "frame/fmod_manager.h"
-#include "frame/log.h"
 #include "frame/object_manager.h"
-#include "frame/timer_manager.h"
 #include "platform/fs/path_resolver.h"
 #include "platform/system/math_constants.h"
 #include "render/render_device.h"

@@ -4,10 +4,10 @@
 
 #include <cstring>
 
+#include "base/edition.h"
+#include "base/game_clock.h"
 #include "frame/application_control_answers.h"
-#include "frame/edition.h"
 #include "frame/event_translator_scene.h"
-#include "frame/game_clock.h"
 #include "frame/object_manager.h"
 #include "platform/input/ime.h"
 #include "platform/input/mouse_device.h"

@@ -3,11 +3,11 @@
 // right button is held, turns the camera from the keyboard and repeats keys in edit fields.
 #include <cstring>
 
-#include "frame/edition.h"
+#include "base/edition.h"
+#include "base/options.h"
 #include "frame/event_translator.h"
 #include "frame/event_translator_scene.h"
 #include "frame/object_manager.h"
-#include "frame/options.h"
 #include "frame/veyl_app.h"
 #include "platform/input/mouse_device.h"
 #include "platform/win/virtual_keys.h"

@@ -4,9 +4,9 @@
 #include <span>
 #include <string>
 
-#include "frame/edition.h"
+#include "base/edition.h"
+#include "base/log.h"
 #include "frame/event_translator.h"
-#include "frame/log.h"
 #include "platform/fs/path_resolver.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <mutex>
 #include <thread>
 
-#include "frame/game_clock.h"
+#include "base/game_clock.h"
 #include "frame/loading_state.h"
 #include "frame/veyl_app.h"
 #include "platform/system/system.h"

@@ -5,12 +5,12 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/edition.h"
+#include "base/options.h"
 #include "data/strdef_table.h"
 #include "data/text_tables.h"
-#include "frame/edition.h"
 #include "frame/frame_device.h"
 #include "frame/loading_state.h"
-#include "frame/options.h"
 #include "frame/veyl_app.h"
 #include "platform/system/math_constants.h"
 #include "platform/system/system.h"

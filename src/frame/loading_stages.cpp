@@ -3,18 +3,18 @@
 // and the blur's switches. The screen drawn meanwhile is in loading_screen.cpp.
 #include <thread>
 
+#include "base/fmod_manager.h"
+#include "base/game_clock.h"
+#include "base/log.h"
+#include "base/options.h"
 #include "data/strdef_table.h"
 #include "effect/effect_manager.h"
 #include "effect/jblur.h"
 #include "environment/jcamera.h"
 #include "frame/event_translator.h"
-#include "frame/fmod_manager.h"
 #include "frame/frame_device.h"
-#include "frame/game_clock.h"
 #include "frame/loading_state.h"
-#include "frame/log.h"
 #include "frame/object_manager.h"
-#include "frame/options.h"
 #include "frame/veyl_app.h"
 #include "platform/system/system.h"
 #include "platform/window/message_box.h"

@@ -10,13 +10,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/cpsock.h"
+#include "base/log.h"
+#include "base/msg_header.h"
+#include "base/timer_manager.h"
 #include "field/core/field_scene_ab.h"
-#include "frame/cpsock.h"
-#include "frame/log.h"
-#include "frame/msg_header.h"
 #include "frame/object_manager.h"
 #include "frame/packet_recorder.h"
-#include "frame/timer_manager.h"
 #include "frame/veyl_app.h"
 #include "platform/window/message_queue.h"
 #include "scene/login_scene.h"

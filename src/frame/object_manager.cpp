@@ -3,16 +3,16 @@
 #include <cstring>
 #include <vector>
 
+#include "base/edition.h"
+#include "base/log.h"
 #include "data/table_catalogue.h"
 #include "effect/effect_manager.h"
 #include "environment/jcamera.h"
 #include "field/core/field_scene.h"
 #include "frame/application_control_answers.h"
-#include "frame/edition.h"
 #include "frame/event_translator.h"
 #include "frame/loader_threads.h"
 #include "frame/loading_state.h"
-#include "frame/log.h"
 #include "frame/veyl_app.h"
 #include "frame/web_requests.h"
 #include "platform/system/system.h"

@@ -5,10 +5,10 @@
 #include <array>
 #include <cstring>
 
-#include "frame/game_clock.h"
-#include "frame/log.h"
-#include "frame/login_state.h"
-#include "frame/msg_header.h"
+#include "base/game_clock.h"
+#include "base/log.h"
+#include "base/login_state.h"
+#include "base/msg_header.h"
 #include "frame/object_manager.h"
 #include "frame/veyl_app.h"
 #include "scene/jscene.h"

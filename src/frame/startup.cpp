@@ -1,13 +1,14 @@
 #include "frame/startup.h"
 
-#include "frame/cpsock.h"
+#include "base/cpsock.h"
 
 #include <memory>
 
+#include "base/edition.h"
+#include "base/launcher.h"
+#include "base/log.h"
 #include "data/startup_tables.h"
-#include "frame/edition.h"
-#include "frame/launcher.h"
-#include "frame/log.h"
+#include "frame/edition_start.h"
 #include "frame/veyl_app.h"
 #include "platform/fs/path_resolver.h"
 #include "platform/system/single_instance.h"

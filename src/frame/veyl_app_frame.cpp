@@ -2,6 +2,8 @@
 // and the fade frame of a scene switch.
 #include <cmath>
 
+#include "base/fmod_manager.h"
+#include "base/timer_manager.h"
 #include "effect/effect_manager.h"
 #include "effect/jblur.h"
 #include "environment/jcamera.h"
@@ -9,11 +11,9 @@
 #include "environment/jwater.h"
 #include "field/core/field_scene_globals.h"
 #include "frame/event_translator.h"
-#include "frame/fmod_manager.h"
 #include "frame/frame_device.h"
 #include "frame/loading_state.h"
 #include "frame/object_manager.h"
-#include "frame/timer_manager.h"
 #include "frame/veyl_app.h"
 #include "platform/system/math_constants.h"
 #include "render/jfont3_manager.h"

@@ -4,11 +4,11 @@
 #include <string>
 #include <string_view>
 
+#include "base/deploy_settings.h"
+#include "base/edition.h"
+#include "base/launcher.h"
+#include "base/log.h"
 #include "data/strdef_table.h"
-#include "frame/deploy_settings.h"
-#include "frame/edition.h"
-#include "frame/launcher.h"
-#include "frame/log.h"
 #include "platform/http/http_client.h"
 #include "platform/text/code_page.h"
 #include "platform/window/message_box.h"

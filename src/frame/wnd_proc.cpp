@@ -3,17 +3,17 @@
 // the screen saver, the system menu key and suspension from interrupting the game.
 #include <cstring>
 
+#include "base/edition.h"
+#include "base/embedded_browser.h"
+#include "base/game_clock.h"
+#include "base/timer_manager.h"
 #include "data/strdef_table.h"
 #include "field/core/field_scene_ab.h"
-#include "frame/edition.h"
-#include "frame/embedded_browser.h"
 #include "frame/event_translator.h"
 #include "frame/frame_device.h"
-#include "frame/game_clock.h"
 #include "frame/loading_state.h"
 #include "frame/object_manager.h"
 #include "frame/packet_recorder.h"
-#include "frame/timer_manager.h"
 #include "frame/veyl_app.h"
 #include "platform/input/key_state.h"
 #include "platform/window/message_box.h"

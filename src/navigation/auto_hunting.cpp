@@ -1,10 +1,14 @@
 #include "navigation/auto_hunting.h"
-#include "frame/message_types.h"
+#include "base/message_types.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
+#include "base/edition.h"
+#include "base/game_clock.h"
+#include "base/login_state.h"
+#include "base/msg_header.h"
 #include "data/character_record.h"
 #include "data/item_record.h"
 #include "data/skill_record.h"
@@ -15,10 +19,6 @@
 #include "field/core/field_scene.h"
 #include "field/core/field_scene_rules.h"
 #include "field/messages/movement_messages.h"
-#include "frame/edition.h"
-#include "frame/game_clock.h"
-#include "frame/login_state.h"
-#include "frame/msg_header.h"
 #include "frame/object_manager.h"
 #include "ui/sbutton.h"
 #include "ui/skill_rows.h"

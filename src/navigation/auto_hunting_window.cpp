@@ -5,6 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/edition.h"
+#include "base/game_clock.h"
+#include "base/log.h"
+#include "base/login_state.h"
 #include "data/abilities.h"
 #include "data/character_record.h"
 #include "data/item_ids.h"
@@ -16,10 +20,6 @@
 #include "data/text_tables.h"
 #include "field/core/field_scene.h"
 #include "field/ui/tooltip_text_builders.h"
-#include "frame/edition.h"
-#include "frame/game_clock.h"
-#include "frame/log.h"
-#include "frame/login_state.h"
 #include "frame/object_manager.h"
 #include "navigation/auto_hunting.h"
 #include "platform/fs/path_resolver.h"

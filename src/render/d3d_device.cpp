@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "frame/log.h"
-#include "frame/options.h"
+#include "base/log.h"
+#include "base/options.h"
 #include "platform/system/system.h"
 #include "platform/window/main_window.h"
 #include "platform/window/message_box.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <memory>
 
-#include "frame/edition.h"
+#include "base/edition.h"
 #include "platform/fs/path_resolver.h"
 #include "platform/system/system.h"
 #include "platform/text/gdi_text.h"

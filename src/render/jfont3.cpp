@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "frame/timer_manager.h"
+#include "base/timer_manager.h"
 #include "platform/system/system.h"
 #include "render/jfont3_manager.h"
 #include "render/render_device.h"

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "frame/edition.h"
-#include "frame/log.h"
-#include "frame/options.h"
+#include "base/edition.h"
+#include "base/framework_utils.h"
+#include "base/log.h"
+#include "base/options.h"
 #include "platform/fs/path_resolver.h"
 #include "platform/gfx/shader_assembler.h"
 #include "platform/gfx/shader_bytecode.h"
-#include "render/framework_utils.h"
 #include "render/jfont.h"
 #include "render/render_answers.h"
 #include "render/texture_manager.h"

@@ -1,6 +1,6 @@
 // The render device's transforms: viewport and world projection, view, the interface's fixed
 // projection, the two lights, the pick ray and the world-to-screen projection.
-#include "frame/log.h"
+#include "base/log.h"
 #include "platform/window/main_window.h"
 #include "render/render_device.h"
 

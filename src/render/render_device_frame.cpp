@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/log.h"
+#include "base/options.h"
 #include "data/shared_rules.h"
-#include "frame/log.h"
-#include "frame/options.h"
 #include "platform/fs/path_resolver.h"
 #include "platform/gfx/dx/d3dx_surface.h"
 #include "platform/gfx/dx/jpg_lib.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "frame/options.h"
+#include "base/options.h"
 #include "platform/fs/path_resolver.h"
 #include "render/render_answers.h"
 #include "render/render_device.h"

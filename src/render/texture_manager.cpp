@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 
-#include "frame/edition.h"
-#include "frame/log.h"
-#include "frame/timer_manager.h"
+#include "base/edition.h"
+#include "base/log.h"
+#include "base/timer_manager.h"
 #include "platform/fs/path_resolver.h"
 #include "platform/system/system.h"
 #include "render/render_answers.h"

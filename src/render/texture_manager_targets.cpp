@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "frame/log.h"
-#include "frame/options.h"
+#include "base/log.h"
+#include "base/options.h"
 #include "platform/gfx/dx/d3dx_texture.h"
 #include "render/texture_manager.h"
 

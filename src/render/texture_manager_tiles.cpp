@@ -2,7 +2,7 @@
 // character code reads for footsteps and marks, and the blank terrain texture.
 #include <cstdio>
 
-#include "frame/log.h"
+#include "base/log.h"
 #include "render/texture_manager.h"
 
 int g_nTerrainDetail = 0;

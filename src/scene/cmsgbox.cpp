@@ -6,6 +6,10 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "base/game_clock.h"
+#include "base/login_state.h"
+#include "base/msg_header.h"
+#include "base/outgoing_messages.h"
 #include "data/abilities.h"
 #include "data/character_record.h"
 #include "data/inventory.h"
@@ -17,11 +21,7 @@
 #include "data/text_format.h"
 #include "field/core/field_scene_ab.h"
 #include "frame/event_translator.h"
-#include "frame/game_clock.h"
-#include "frame/login_state.h"
-#include "frame/msg_header.h"
 #include "frame/object_manager.h"
-#include "frame/outgoing_messages.h"
 #include "platform/system/system.h"
 #include "render/colours.h"
 #include "ui/item_rows.h"

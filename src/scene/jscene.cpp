@@ -9,6 +9,11 @@
 #include <new>
 #include <string>
 
+#include "base/edition.h"
+#include "base/game_clock.h"
+#include "base/log.h"
+#include "base/msg_header.h"
+#include "base/options.h"
 #include "data/text_rules.h"
 #include "data/ui_tables.h"
 #include "effect/effect_manager.h"
@@ -20,14 +25,9 @@
 #include "environment/jwater.h"
 #include "environment/terrain_settings.h"
 #include "field/core/field_scene_ab.h"
-#include "frame/edition.h"
 #include "frame/event_translator.h"
 #include "frame/frame_device.h"
-#include "frame/game_clock.h"
-#include "frame/log.h"
-#include "frame/msg_header.h"
 #include "frame/object_manager.h"
-#include "frame/options.h"
 #include "frame/veyl_app.h"
 #include "platform/text/code_page.h"
 #include "platform/window/clipboard.h"

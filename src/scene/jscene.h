@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "frame/message_types.h"
+#include "base/message_types.h"
 #include "platform/gfx/d3d9_types.h"
 #include "platform/gfx/dx/d3dx_math.h"
 #include "platform/win/win_types.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <utility>
 
+#include "base/game_clock.h"
+#include "base/log.h"
 #include "environment/jcamera.h"
-#include "frame/game_clock.h"
-#include "frame/log.h"
 #include "frame/object_manager.h"
 #include "platform/fs/path_resolver.h"
 #include "scene/jscene.h"

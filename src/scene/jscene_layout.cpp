@@ -5,7 +5,7 @@
 #include <cstring>
 #include <new>
 
-#include "frame/log.h"
+#include "base/log.h"
 #include "frame/object_manager.h"
 #include "platform/fs/path_resolver.h"
 #include "scene/jscene.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <new>
 
-#include "frame/edition.h"
+#include "base/edition.h"
 #include "platform/fs/path_resolver.h"
 #include "render/jfont.h"
 #include "render/text_styles.h"

@@ -5,9 +5,9 @@
 #include <new>
 #include <string>
 
+#include "base/game_clock.h"
 #include "data/map_attribute.h"
 #include "environment/jground.h"
-#include "frame/game_clock.h"
 #include "frame/veyl_app.h"
 #include "platform/text/code_page.h"
 #include "platform/window/message_box.h"

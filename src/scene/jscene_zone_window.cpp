@@ -15,11 +15,11 @@
 #include <string>
 #include <thread>
 
+#include "base/edition.h"
+#include "base/game_clock.h"
 #include "data/map_attribute.h"
 #include "data/strdef_table.h"
 #include "environment/jground.h"
-#include "frame/edition.h"
-#include "frame/game_clock.h"
 #include "frame/loader_threads.h"
 #include "frame/veyl_app.h"
 #include "render/jfont.h"

@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/edition.h"
+#include "base/launcher.h"
 #include "data/item_record.h"
 #include "data/skill_record.h"
 #include "data/text_tables.h"
-#include "frame/edition.h"
-#include "frame/launcher.h"
 #include "platform/net/hardware_address.h"
 
 namespace {

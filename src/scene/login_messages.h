@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "base/message_types.h"
+#include "base/msg_header.h"
 #include "data/character_record.h"
-#include "frame/message_types.h"
-#include "frame/msg_header.h"
 
 // What four in-game types carry before the world is entered.
 inline constexpr uint16_t kMsgCharacterList = kMsgBackToCharacterSelect;

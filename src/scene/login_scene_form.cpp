@@ -4,13 +4,13 @@
 #include <cstring>
 #include <vector>
 
+#include "base/cpsock.h"
+#include "base/edition.h"
+#include "base/log.h"
+#include "base/login_state.h"
 #include "data/strdef_table.h"
 #include "data/text_rules.h"
 #include "data/text_tables.h"
-#include "frame/cpsock.h"
-#include "frame/edition.h"
-#include "frame/log.h"
-#include "frame/login_state.h"
 #include "frame/veyl_app.h"
 #include "frame/web_requests.h"
 #include "platform/fs/file_replace.h"

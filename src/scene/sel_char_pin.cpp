@@ -4,16 +4,16 @@
 #include <cstring>
 #include <string>
 
+#include "base/edition.h"
+#include "base/fmod_manager.h"
+#include "base/login_state.h"
+#include "base/options.h"
+#include "base/outgoing_messages.h"
+#include "base/world_entry.h"
 #include "data/exp_tables.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
-#include "frame/edition.h"
-#include "frame/fmod_manager.h"
-#include "frame/login_state.h"
 #include "frame/object_manager.h"
-#include "frame/options.h"
-#include "frame/outgoing_messages.h"
-#include "frame/world_entry.h"
 #include "platform/system/system.h"
 #include "render/render_device.h"
 #include "scene/sel_char_scene.h"

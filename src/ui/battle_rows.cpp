@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
+#include "base/login_state.h"
 #include "data/battle_records.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
 #include "data/text_tables.h"
-#include "frame/login_state.h"
 #include "render/colours.h"
 #include "ui/list_rows.h"
 #include "ui/row_parts.h"

@@ -6,10 +6,10 @@
 #include <cstring>
 #include <numbers>
 
+#include "base/edition.h"
+#include "base/game_clock.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
-#include "frame/edition.h"
-#include "frame/game_clock.h"
 #include "ui/spanel.h"
 #include "ui/stext.h"
 

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "frame/fmod_manager.h"
-#include "frame/game_clock.h"
+#include "base/fmod_manager.h"
+#include "base/game_clock.h"
 #include "render/colours.h"
 #include "render/jfont.h"
 #include "render/texture_set.h"

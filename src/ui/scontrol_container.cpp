@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "frame/edition.h"
+#include "base/edition.h"
 #include "ui/seditable_text.h"
 #include "ui/spanel.h"
 #include "ui/sscroll_bar.h"

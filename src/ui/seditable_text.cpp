@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/edition.h"
+#include "base/game_clock.h"
 #include "data/strdef_table.h"
 #include "data/text_rules.h"
-#include "frame/edition.h"
-#include "frame/game_clock.h"
 #include "platform/win/virtual_keys.h"
 #include "render/text_measure.h"
 #include "render/text_styles.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "base/edition.h"
+#include "base/login_state.h"
 #include "data/startup_records.h"
 #include "data/strdef_table.h"
-#include "frame/edition.h"
-#include "frame/login_state.h"
 #include "render/colours.h"
 #include "ui/text_rows.h"
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/edition.h"
 #include "data/character_record.h"
 #include "data/item_fields.h"
 #include "data/item_record.h"
@@ -14,7 +15,6 @@
 #include "data/text_format.h"
 #include "data/text_rules.h"
 #include "data/trade_entries.h"
-#include "frame/edition.h"
 #include "platform/system/system.h"
 #include "render/colours.h"
 #include "ui/list_rows.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/edition.h"
+#include "base/fmod_manager.h"
+#include "base/game_clock.h"
 #include "data/text_rules.h"
-#include "frame/edition.h"
-#include "frame/fmod_manager.h"
-#include "frame/game_clock.h"
 #include "render/colours.h"
 #include "render/text_boundary.h"
 #include "render/text_styles.h"

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/log.h"
+#include "base/login_state.h"
 #include "data/mail_entry.h"
 #include "data/map_tables.h"
 #include "data/party_match_records.h"
@@ -11,8 +13,6 @@
 #include "data/startup_records.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
-#include "frame/log.h"
-#include "frame/login_state.h"
 #include "render/colours.h"
 #include "ui/control_host.h"
 #include "ui/list_rows.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "frame/options.h"
+#include "base/options.h"
 #include "render/jfont.h"
 #include "render/texture_manager.h"
 #include "render/texture_set.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/game_clock.h"
+#include "base/options.h"
 #include "data/item_record.h"
 #include "data/text_rules.h"
-#include "frame/game_clock.h"
-#include "frame/options.h"
 #include "ui/scontrol_container.h"
 #include "ui/world_controls.h"
 

@@ -1,11 +1,11 @@
 #include "world/jhuman.h"
 
+#include "base/fmod_manager.h"
+#include "base/game_clock.h"
 #include "data/map_attribute.h"
 #include "effect/effect_manager.h"
 #include "effect/jeffect.h"
 #include "field/core/field_scene_ab.h"
-#include "frame/fmod_manager.h"
-#include "frame/game_clock.h"
 #include "render/render_device.h"
 #include "scene/jscene.h"
 #include "world/jeffect_swing.h"

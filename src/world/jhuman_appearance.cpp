@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <iterator>
 
+#include "base/fmod_manager.h"
+#include "base/game_clock.h"
 #include "data/abilities.h"
 #include "data/item_record.h"
 #include "data/mount_tables.h"
@@ -17,8 +19,6 @@
 #include "effect/jeffect.h"
 #include "effect/jeffect_contain.h"
 #include "field/core/field_scene_ab.h"
-#include "frame/fmod_manager.h"
-#include "frame/game_clock.h"
 #include "frame/object_manager.h"
 #include "platform/system/math_constants.h"
 #include "scene/jscene.h"

@@ -3,12 +3,12 @@
 // in jhuman_container_overlays.cpp.
 #include "world/jhuman_container.h"
 
+#include "base/game_clock.h"
+#include "base/login_state.h"
+#include "base/options.h"
 #include "environment/jcamera.h"
 #include "field/core/field_scene_ab.h"
-#include "frame/game_clock.h"
-#include "frame/login_state.h"
 #include "frame/object_manager.h"
-#include "frame/options.h"
 #include "platform/gfx/d3d9_types.h"
 #include "render/render_device.h"
 #include "scene/jscene.h"

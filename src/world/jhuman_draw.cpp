@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/options.h"
 #include "field/core/field_scene_ab.h"
 #include "frame/object_manager.h"
-#include "frame/options.h"
 #include "render/render_device.h"
 #include "scene/jscene.h"
 #include "world/jhuman.h"

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <iterator>
 
+#include "base/game_clock.h"
 #include "data/item_record.h"
 #include "data/set_item_record.h"
 #include "effect/effect_manager.h"
 #include "effect/jeffect_mesh.h"
-#include "frame/game_clock.h"
 #include "world/jhuman.h"
 
 namespace {

@@ -2,12 +2,12 @@
 // effects of walking, running and riding, and the passenger link.
 #include <algorithm>
 
+#include "base/fmod_manager.h"
 #include "data/mount_tables.h"
 #include "effect/effect_manager.h"
 #include "effect/effect_records.h"
 #include "environment/jground.h"
 #include "environment/jwater.h"
-#include "frame/fmod_manager.h"
 #include "render/texture_manager.h"
 #include "scene/jscene.h"
 #include "world/jhuman.h"

@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/fmod_manager.h"
 #include "data/skill_record.h"
 #include "effect/effect_manager.h"
 #include "field/core/field_scene_ab.h"
-#include "frame/fmod_manager.h"
 #include "frame/object_manager.h"
 #include "platform/system/system.h"
 #include "render/jfont3.h"

@@ -5,6 +5,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/edition.h"
+#include "base/game_clock.h"
+#include "base/login_state.h"
+#include "base/msg_header.h"
+#include "base/options.h"
+#include "base/outgoing_messages.h"
 #include "data/item_record.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
@@ -12,13 +18,7 @@
 #include "effect/jblur.h"
 #include "field/core/field_scene_ab.h"
 #include "field/windows/follow_target.h"
-#include "frame/edition.h"
-#include "frame/game_clock.h"
-#include "frame/login_state.h"
-#include "frame/msg_header.h"
 #include "frame/object_manager.h"
-#include "frame/options.h"
-#include "frame/outgoing_messages.h"
 #include "frame/packet_recorder.h"
 #include "navigation/route_navigator.h"
 #include "platform/text/code_page.h"

@@ -3,14 +3,14 @@
 // tint and shadow.
 #include <algorithm>
 
+#include "base/fmod_manager.h"
+#include "base/game_clock.h"
 #include "data/item_record.h"
 #include "data/mount_tables.h"
 #include "data/shared_rules.h"
 #include "data/skill_record.h"
 #include "effect/effect_manager.h"
 #include "field/core/field_scene_ab.h"
-#include "frame/fmod_manager.h"
-#include "frame/game_clock.h"
 #include "scene/jscene.h"
 #include "world/jhuman.h"
 #include "world/jhuman_container.h"

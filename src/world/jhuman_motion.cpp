@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/fmod_manager.h"
+#include "base/game_clock.h"
 #include "data/item_record.h"
 #include "data/mount_tables.h"
 #include "data/skill_record.h"
 #include "effect/effect_manager.h"
 #include "field/core/field_scene_ab.h"
-#include "frame/fmod_manager.h"
-#include "frame/game_clock.h"
 #include "platform/system/math_constants.h"
 #include "scene/jscene.h"
 #include "world/jeffect_swing.h"

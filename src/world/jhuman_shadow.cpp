@@ -2,8 +2,8 @@
 // character each frame and its drawing after the models.
 #include <cmath>
 
+#include "base/options.h"
 #include "environment/jground.h"
-#include "frame/options.h"
 #include "render/render_device.h"
 #include "scene/jscene.h"
 #include "world/jhuman.h"

@@ -2,8 +2,8 @@
 // character's scale and place, and fades by the view distance its object type has on the map.
 #include <algorithm>
 
+#include "base/game_clock.h"
 #include "environment/terrain_settings.h"
-#include "frame/game_clock.h"
 #include "render/render_device.h"
 #include "world/jhuman.h"
 #include "world/jmesh.h"

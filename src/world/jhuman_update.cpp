@@ -4,14 +4,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/fmod_manager.h"
+#include "base/game_clock.h"
+#include "base/login_state.h"
+#include "base/msg_header.h"
+#include "base/outgoing_messages.h"
 #include "environment/jcamera.h"
 #include "field/core/field_scene_ab.h"
-#include "frame/fmod_manager.h"
-#include "frame/game_clock.h"
-#include "frame/login_state.h"
-#include "frame/msg_header.h"
 #include "frame/object_manager.h"
-#include "frame/outgoing_messages.h"
 #include "platform/system/math_constants.h"
 #include "render/render_device.h"
 #include "scene/jscene.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/log.h"
+#include "base/log.h"
 #include "frame/veyl_app.h"
 #include "platform/fs/byte_reader.h"
 #include "platform/fs/path_resolver.h"

@@ -11,8 +11,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/log.h"
 #include "environment/jground.h"
-#include "frame/log.h"
 #include "platform/system/math_constants.h"
 #include "render/render_device.h"
 #include "render/texture_manager.h"

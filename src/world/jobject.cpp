@@ -1,8 +1,8 @@
 #include "world/jobject.h"
 
+#include "base/fmod_manager.h"
 #include "environment/jground.h"
 #include "environment/terrain_settings.h"
-#include "frame/fmod_manager.h"
 #include "render/render_device.h"
 #include "render/texture_manager.h"
 #include "scene/jscene.h"

@@ -7,6 +7,8 @@
 #include <span>
 #include <vector>
 
+#include "base/fmod_manager.h"
+#include "base/options.h"
 #include "data/strdef_table.h"
 #include "data/zone_checksum.h"
 #include "effect/effect_manager.h"
@@ -14,9 +16,7 @@
 #include "environment/jgrass.h"
 #include "environment/jwater.h"
 #include "environment/terrain_settings.h"
-#include "frame/fmod_manager.h"
 #include "frame/object_manager.h"
-#include "frame/options.h"
 #include "frame/veyl_app.h"
 #include "platform/fs/byte_reader.h"
 #include "platform/fs/path_resolver.h"

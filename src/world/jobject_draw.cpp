@@ -6,10 +6,10 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "base/game_clock.h"
 #include "data/map_tables.h"
 #include "environment/jground.h"
 #include "environment/terrain_settings.h"
-#include "frame/game_clock.h"
 #include "render/render_device.h"
 #include "scene/jscene.h"
 #include "world/jmesh.h"

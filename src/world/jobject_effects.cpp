@@ -4,6 +4,9 @@
 // their own skeleton-attached handling.
 #include <cmath>
 
+#include "base/edition.h"
+#include "base/fmod_manager.h"
+#include "base/login_state.h"
 #include "data/character_record.h"
 #include "data/startup_records.h"
 #include "effect/effect_manager.h"
@@ -17,9 +20,6 @@
 #include "effect/jeffect_skin.h"
 #include "effect/jeffect_tail.h"
 #include "environment/jcamera.h"
-#include "frame/edition.h"
-#include "frame/fmod_manager.h"
-#include "frame/login_state.h"
 #include "frame/object_manager.h"
 #include "scene/jscene.h"
 #include "world/jmesh.h"

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <new>
 
+#include "base/options.h"
 #include "effect/jblur.h"
 #include "environment/jground.h"
-#include "frame/options.h"
 #include "frame/veyl_app.h"
 #include "render/render_device.h"
 #include "render/texture_manager.h"

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/log.h"
 #include "effect/effect_manager.h"
-#include "frame/log.h"
 #include "platform/fs/byte_reader.h"
 #include "platform/fs/path_resolver.h"
 #include "platform/system/system.h"

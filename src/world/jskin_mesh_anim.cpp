@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "frame/timer_manager.h"
+#include "base/timer_manager.h"
 #include "world/jeffect_swing.h"
 #include "world/jskin_mesh.h"
 #include "world/mesh_manager.h"

@@ -10,8 +10,8 @@
 #include <cstring>
 #include <limits>
 
+#include "base/log.h"
 #include "environment/jground.h"
-#include "frame/log.h"
 #include "scene/jscene.h"
 #include "world/jmesh.h"
 #include "world/jskin_mesh.h"

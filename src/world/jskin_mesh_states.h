@@ -5,9 +5,9 @@
 #include <cmath>
 #include <cstdint>
 
+#include "base/timer_manager.h"
 #include "environment/jcamera.h"
 #include "frame/object_manager.h"
-#include "frame/timer_manager.h"
 #include "render/render_device.h"
 #include "render/texture_manager.h"
 

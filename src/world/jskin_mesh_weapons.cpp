@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/timer_manager.h"
 #include "environment/jcamera.h"
 #include "frame/object_manager.h"
-#include "frame/timer_manager.h"
 #include "render/render_device.h"
 #include "render/texture_manager.h"
 #include "world/jeffect_swing.h"

@@ -7,10 +7,10 @@
 #include <cstring>
 #include <string>
 
+#include "base/fmod_manager.h"
+#include "base/game_clock.h"
 #include "environment/jcamera.h"
 #include "environment/jground.h"
-#include "frame/fmod_manager.h"
-#include "frame/game_clock.h"
 #include "frame/object_manager.h"
 #include "platform/system/math_constants.h"
 #include "render/render_device.h"

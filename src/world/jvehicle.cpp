@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/edition.h"
+#include "base/game_clock.h"
 #include "data/map_attribute.h"
 #include "effect/effect_manager.h"
 #include "effect/jeffect.h"
@@ -17,8 +19,6 @@
 #include "effect/jeffect_tail.h"
 #include "environment/jcamera.h"
 #include "field/core/field_scene_ab.h"
-#include "frame/edition.h"
-#include "frame/game_clock.h"
 #include "frame/object_manager.h"
 #include "platform/system/math_constants.h"
 #include "render/render_device.h"

@@ -1,8 +1,8 @@
 #include "world/map_effects.h"
 
+#include "base/edition.h"
 #include "effect/effect_manager.h"
 #include "effect/effect_records.h"
-#include "frame/edition.h"
 #include "world/jobject.h"
 
 namespace {

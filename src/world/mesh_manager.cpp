@@ -5,9 +5,9 @@
 #include <string>
 #include <thread>
 
+#include "base/game_clock.h"
+#include "base/log.h"
 #include "environment/jdecal.h"
-#include "frame/game_clock.h"
-#include "frame/log.h"
 #include "frame/veyl_app.h"
 #include "platform/system/system.h"
 #include "render/render_answers.h"

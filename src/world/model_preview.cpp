@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "frame/game_clock.h"
+#include "base/game_clock.h"
 #include "frame/object_manager.h"
 #include "platform/gfx/dx/d3dx_math.h"
 #include "platform/system/math_constants.h"

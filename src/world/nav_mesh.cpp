@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/log.h"
 #include "data/mount_tables.h"
-#include "frame/log.h"
 #include "platform/fs/byte_reader.h"
 #include "platform/fs/path_resolver.h"
 #include "platform/gfx/dx/d3dx_math.h"

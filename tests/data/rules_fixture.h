@@ -8,6 +8,8 @@
 #include <cstring>
 #include <memory>
 
+#include "base/edition.h"
+#include "base/login_state.h"
 #include "data/abilities.h"
 #include "data/battle_tables.h"
 #include "data/character_record.h"
@@ -24,8 +26,6 @@
 #include "data/strdef_table.h"
 #include "data/text_tables.h"
 #include "data/title_records.h"
-#include "frame/edition.h"
-#include "frame/login_state.h"
 
 template <typename T>
 void ClearTable(T& table) {

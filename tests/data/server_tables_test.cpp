@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "base/edition.h"
 #include "data/exp_tables.h"
 #include "data/shared_rules.h"
 #include "data/startup_records.h"
-#include "frame/edition.h"
 #include "platform/fs/path_resolver.h"
 #include "table_fixture.h"
 

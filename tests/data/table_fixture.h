@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "frame/deploy_settings.h"
-#include "frame/edition.h"
+#include "base/deploy_settings.h"
+#include "base/edition.h"
 #include "support/fakes.h"
 #include "support/temp_folder.h"
 #include "support/writers.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "frame/deploy_settings.h"
+#include "base/deploy_settings.h"
 #include "support/writers/table_writers.h"
 
 namespace {

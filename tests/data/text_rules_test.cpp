@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "base/edition.h"
 #include "data/text_tables.h"
-#include "frame/edition.h"
 #include "platform/text/code_page.h"
 
 namespace {

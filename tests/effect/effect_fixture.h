@@ -6,9 +6,9 @@
 
 #include <memory>
 
+#include "base/options.h"
 #include "effect/effect_manager.h"
 #include "effect/jeffect.h"
-#include "frame/options.h"
 #include "scene/jscene.h"
 #include "support/fakes.h"
 #include "support/temp_folder.h"

@@ -2,7 +2,7 @@
 // per-frame update of its cycle (key segments, visibility, rotation wrap, first-instant hiding).
 #include <cmath>
 
-#include "frame/options.h"
+#include "base/options.h"
 #include "particle_fixture.h"
 
 namespace particle_test {

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/options.h"
 #include "environment/jdecal.h"
 #include "environment/terrain_fixture.h"
-#include "frame/options.h"
 #include "support/ground_marks.h"
 
 namespace {

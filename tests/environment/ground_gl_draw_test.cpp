@@ -6,11 +6,11 @@
 #include <cmath>
 #include <numbers>
 
+#include "base/deploy_settings.h"
 #include "data/zone_checksum.h"
 #include "environment/jsky.h"
 #include "environment/jsun_moon.h"
 #include "environment/jwater.h"
-#include "frame/deploy_settings.h"
 #include "support/process.h"
 #include "support/writers/sky_writers.h"
 #include "support/writers/zone_writers.h"

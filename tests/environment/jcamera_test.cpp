@@ -4,8 +4,8 @@
 
 #include <cmath>
 
+#include "base/options.h"
 #include "environment/jcamera.h"
-#include "frame/options.h"
 #include "platform/system/math_constants.h"
 #include "terrain_fixture.h"
 

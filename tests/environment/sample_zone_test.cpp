@@ -5,13 +5,13 @@
 #include <cmath>
 #include <memory>
 
+#include "base/deploy_settings.h"
+#include "base/options.h"
+#include "base/timer_manager.h"
 #include "data/map_attribute.h"
 #include "data/zone_checksum.h"
 #include "environment/jcamera.h"
 #include "environment/jground.h"
-#include "frame/deploy_settings.h"
-#include "frame/options.h"
-#include "frame/timer_manager.h"
 #include "platform/window/message_queue.h"
 #include "render/render_device.h"
 #include "support/fakes.h"

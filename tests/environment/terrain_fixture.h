@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "base/timer_manager.h"
 #include "data/zone_checksum.h"
 #include "environment/jground.h"
 #include "environment/terrain_settings.h"
-#include "frame/timer_manager.h"
 #include "platform/window/message_queue.h"
 #include "render/render_device.h"
 #include "scene/jscene.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "frame/options.h"
+#include "base/options.h"
 #include "render/texture_manager.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "base/game_clock.h"
 #include "environment/jwater.h"
-#include "frame/game_clock.h"
 #include "render/texture_manager.h"
 #include "scene/jscene.h"
 #include "support/fakes.h"

@@ -5,10 +5,10 @@
 
 #include <algorithm>
 
+#include "base/options.h"
 #include "data/map_attribute.h"
 #include "environment/jrain.h"
 #include "environment/jsnow.h"
-#include "frame/options.h"
 #include "support/fakes.h"
 #include "world/world_fixture.h"
 

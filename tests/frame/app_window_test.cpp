@@ -7,15 +7,15 @@
 #include <filesystem>
 #include <memory>
 
+#include "base/deploy_settings.h"
+#include "base/edition.h"
+#include "base/options.h"
 #include "data/strdef_table.h"
 #include "data/table_tools.h"
-#include "frame/deploy_settings.h"
-#include "frame/edition.h"
 #include "frame/event_translator.h"
 #include "frame/frame_device.h"
 #include "frame/loading_state.h"
 #include "frame/object_manager.h"
-#include "frame/options.h"
 #include "frame/veyl_app.h"
 #include "platform/window/main_window.h"
 #include "platform/window/message_queue.h"

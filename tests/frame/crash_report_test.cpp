@@ -14,8 +14,8 @@
 #include <thread>
 #include <vector>
 
-#include "frame/deploy_settings.h"
-#include "frame/edition.h"
+#include "base/deploy_settings.h"
+#include "base/edition.h"
 #include "frame/web_requests.h"
 #include "platform/system/stack_trace.h"
 #include "support/fakes.h"

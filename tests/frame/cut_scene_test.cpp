@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
+#include "base/fmod_manager.h"
 #include "data/table_tools.h"
 #include "environment/jcamera.h"
-#include "frame/fmod_manager.h"
 #include "frame_fixture.h"
 #include "platform/system/math_constants.h"
 #include "render/render_device.h"

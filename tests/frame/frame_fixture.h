@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/timer_manager.h"
 #include "effect/jblur.h"
 #include "field/core/field_scene.h"
 #include "frame/event_translator.h"
@@ -15,7 +16,6 @@
 #include "frame/loader_threads.h"
 #include "frame/loading_state.h"
 #include "frame/object_manager.h"
-#include "frame/timer_manager.h"
 #include "frame/veyl_app.h"
 #include "platform/input/key_state.h"
 #include "platform/window/message_queue.h"

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "base/fmod_manager.h"
+#include "base/options.h"
 #include "environment/jcamera.h"
-#include "frame/fmod_manager.h"
-#include "frame/options.h"
 #include "frame_fixture.h"
 #include "render/d3d_device.h"
 #include "ui/spanel.h"

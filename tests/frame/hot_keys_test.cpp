@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/edition.h"
+#include "base/edition.h"
 #include "frame/event_translator.h"
 #include "support/temp_folder.h"
 #include "support/writers/hot_key_writers.h"

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "base/options.h"
 #include "data/map_attribute.h"
 #include "environment/jcamera.h"
 #include "environment/jwater.h"
 #include "frame/idle_facilities.h"
-#include "frame/options.h"
 #include "frame_fixture.h"
 #include "render/render_device.h"
 #include "support/gfx_devices.h"

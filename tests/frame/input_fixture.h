@@ -7,11 +7,11 @@
 #include <cstdio>
 #include <string>
 
+#include "base/edition.h"
+#include "base/game_clock.h"
+#include "base/options.h"
 #include "environment/jcamera.h"
-#include "frame/edition.h"
 #include "frame/event_translator.h"
-#include "frame/game_clock.h"
-#include "frame/options.h"
 #include "frame_fixture.h"
 #include "platform/input/ime.h"
 #include "platform/input/mouse_device.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/game_clock.h"
+#include "base/game_clock.h"
 #include "frame/loader_threads.h"
 #include "frame_fixture.h"
 #include "platform/system/system.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "base/edition.h"
 #include "data/strdef_table.h"
 #include "data/text_tables.h"
-#include "frame/edition.h"
 #include "frame/frame_device.h"
 #include "frame/loading_state.h"
 #include "frame/veyl_app.h"

@@ -2,7 +2,7 @@
 // stage after them, and the loading screen's geometry and logos.
 #include <gtest/gtest.h>
 
-#include "frame/options.h"
+#include "base/options.h"
 #include "frame_fixture.h"
 #include "platform/system/system.h"
 #include "support/writers/effect_writers.h"

@@ -6,8 +6,8 @@
 #include <thread>
 #include <vector>
 
-#include "frame/cpsock.h"
-#include "frame/msg_header.h"
+#include "base/cpsock.h"
+#include "base/msg_header.h"
 #include "frame_fixture.h"
 #include "platform/net/winsock.h"
 #include "support/log_capture.h"

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "frame/cpsock.h"
-#include "frame/game_clock.h"
-#include "frame/login_state.h"
-#include "frame/msg_header.h"
+#include "base/cpsock.h"
+#include "base/game_clock.h"
+#include "base/login_state.h"
+#include "base/msg_header.h"
 #include "frame/packet_recorder.h"
 #include "frame_fixture.h"
 #include "platform/fs/path_resolver.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "frame/edition.h"
-#include "frame/log.h"
+#include "base/edition.h"
+#include "base/log.h"
 #include "frame/veyl_app.h"
 #include "platform/text/code_page.h"
 #include "support/fakes.h"

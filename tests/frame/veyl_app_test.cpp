@@ -8,9 +8,9 @@
 #include <optional>
 #include <string>
 
+#include "base/log.h"
+#include "base/options.h"
 #include "environment/terrain_settings.h"
-#include "frame/log.h"
-#include "frame/options.h"
 #include "platform/window/message_queue.h"
 #include "render/texture_manager.h"
 #include "support/temp_folder.h"

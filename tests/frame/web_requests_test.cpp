@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
+#include "base/edition.h"
+#include "base/launcher.h"
 #include "data/strdef_table.h"
-#include "frame/edition.h"
-#include "frame/launcher.h"
 #include "platform/http/http_client.h"
 #include "platform/text/code_page.h"
 #include "support/fakes.h"

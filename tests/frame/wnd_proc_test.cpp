@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "base/edition.h"
 #include "data/strdef_table.h"
-#include "frame/edition.h"
 #include "frame_fixture.h"
 #include "platform/win/virtual_keys.h"
 #include "ui/scontrol_container.h"

@@ -9,11 +9,11 @@
 #include <cstring>
 #include <string>
 
+#include "base/login_state.h"
 #include "data/item_record.h"
 #include "data/text_tables.h"
 #include "field/combat/combat_fixture.h"
 #include "field/core/field_scene.h"
-#include "frame/login_state.h"
 #include "navigation/auto_hunting.h"
 #include "platform/fs/path_resolver.h"
 #include "ui/item_rows.h"

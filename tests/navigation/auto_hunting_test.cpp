@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "auto_hunting_fixture.h"
+#include "base/edition.h"
 #include "data/skill_record.h"
-#include "frame/edition.h"
 #include "frame/object_manager.h"
 
 namespace navigation_test {

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "auto_hunting_fixture.h"
+#include "base/game_clock.h"
 #include "data/skill_record.h"
-#include "frame/game_clock.h"
 #include "support/file_size_limit.h"
 
 namespace navigation_test {

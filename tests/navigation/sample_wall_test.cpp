@@ -5,11 +5,11 @@
 
 #include <memory>
 
+#include "base/deploy_settings.h"
+#include "base/timer_manager.h"
 #include "data/map_attribute.h"
 #include "data/zone_checksum.h"
 #include "environment/terrain_settings.h"
-#include "frame/deploy_settings.h"
-#include "frame/timer_manager.h"
 #include "navigation/path_finding.h"
 #include "platform/window/message_queue.h"
 #include "scene/jscene.h"

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <vector>
 
+#include "base/options.h"
 #include "effect/jblur.h"
 #include "environment/jwater.h"
-#include "frame/options.h"
 #include "render/texture_manager.h"
 #include "support/gfx_devices.h"
 #include "world/world_fixture.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "frame/options.h"
+#include "base/options.h"
 #include "platform/window/message_queue.h"
 #include "render/d3d_device.h"
 #include "support/fakes.h"

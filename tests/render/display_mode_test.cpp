@@ -2,7 +2,7 @@
 // under the main window, and only to a mode the display has.
 #include <gtest/gtest.h>
 
-#include "frame/options.h"
+#include "base/options.h"
 #include "platform/window/display_settings.h"
 #include "platform/window/main_window.h"
 #include "platform/window/message_queue.h"

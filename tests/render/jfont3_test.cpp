@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "frame/timer_manager.h"
+#include "base/timer_manager.h"
 #include "render/jfont3_manager.h"
 #include "render/texture_manager.h"
 #include "support/fakes.h"

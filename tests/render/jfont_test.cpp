@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/edition.h"
+#include "base/edition.h"
 #include "frame/loading_state.h"
 #include "platform/fs/path_resolver.h"
 #include "platform/system/system.h"

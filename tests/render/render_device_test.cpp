@@ -6,7 +6,7 @@
 #include <cmath>
 #include <optional>
 
-#include "frame/edition.h"
+#include "base/edition.h"
 #include "platform/gfx/core/caps.h"
 #include "render/jfont.h"
 #include "render_fixture.h"

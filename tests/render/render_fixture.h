@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "frame/options.h"
+#include "base/options.h"
 #include "render/render_device.h"
 #include "support/fakes.h"
 #include "support/gfx_devices.h"

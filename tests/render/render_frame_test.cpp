@@ -2,7 +2,7 @@
 // embedded browser), and a lost device that costs frames until it can be reset.
 #include <gtest/gtest.h>
 
-#include "frame/edition.h"
+#include "base/edition.h"
 #include "frame/veyl_app.h"
 #include "render_fixture.h"
 

@@ -2,7 +2,7 @@
 // lies inside its texture.
 #include <gtest/gtest.h>
 
-#include "frame/timer_manager.h"
+#include "base/timer_manager.h"
 #include "render/texture_manager.h"
 #include "support/gfx_devices.h"
 #include "support/process.h"

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "frame/options.h"
+#include "base/options.h"
 #include "platform/fs/path_resolver.h"
 #include "platform/gfx/dx/d3dx_image.h"
 #include "render/render_device.h"

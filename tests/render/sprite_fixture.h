@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/timer_manager.h"
+#include "base/timer_manager.h"
 #include "render/jfont.h"
 #include "render/label_device.h"
 #include "render/render_device.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "frame/edition.h"
+#include "base/edition.h"
 #include "platform/text/code_page.h"
 
 namespace {

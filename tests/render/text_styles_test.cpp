@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "frame/edition.h"
+#include "base/edition.h"
 #include "platform/text/code_page.h"
 #include "support/process.h"
 #include "support/temp_folder.h"

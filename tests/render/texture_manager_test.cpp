@@ -12,10 +12,10 @@
 #include <thread>
 #include <vector>
 
-#include "frame/edition.h"
+#include "base/edition.h"
+#include "base/options.h"
+#include "base/timer_manager.h"
 #include "frame/loading_state.h"
-#include "frame/options.h"
-#include "frame/timer_manager.h"
 #include "frame/veyl_app.h"
 #include "scene/jscene.h"
 #include "support/fakes.h"

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "base/edition.h"
+#include "base/launcher.h"
 #include "data/item_record.h"
 #include "data/skill_record.h"
 #include "data/text_tables.h"
-#include "frame/edition.h"
-#include "frame/launcher.h"
 #include "scene/login_messages.h"
 #include "scene/login_saved_account.h"
 #include "scene/login_scene.h"

@@ -11,6 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "base/cpsock.h"
+#include "base/edition.h"
+#include "base/game_clock.h"
+#include "base/launcher.h"
+#include "base/login_state.h"
+#include "base/options.h"
 #include "data/startup_records.h"
 #include "data/strdef_table.h"
 #include "data/text_tables.h"
@@ -20,13 +26,7 @@
 #include "environment/jsky.h"
 #include "environment/jsun_moon.h"
 #include "environment/terrain_settings.h"
-#include "frame/cpsock.h"
-#include "frame/edition.h"
 #include "frame/frame_fixture.h"
-#include "frame/game_clock.h"
-#include "frame/launcher.h"
-#include "frame/login_state.h"
-#include "frame/options.h"
 #include "frame/web_requests.h"
 #include "platform/http/http_client.h"
 #include "platform/text/code_page.h"

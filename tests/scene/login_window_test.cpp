@@ -11,16 +11,16 @@
 #include <thread>
 #include <vector>
 
+#include "base/cpsock.h"
+#include "base/deploy_settings.h"
+#include "base/launcher.h"
+#include "base/login_state.h"
+#include "base/options.h"
 #include "data/startup_records.h"
 #include "data/startup_tables.h"
 #include "data/strdef_table.h"
-#include "frame/cpsock.h"
-#include "frame/deploy_settings.h"
-#include "frame/launcher.h"
 #include "frame/loading_state.h"
-#include "frame/login_state.h"
 #include "frame/object_manager.h"
-#include "frame/options.h"
 #include "frame/veyl_app.h"
 #include "platform/http/http_client.h"
 #include "platform/system/system.h"

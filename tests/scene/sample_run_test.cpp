@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "base/cpsock.h"
+#include "base/deploy_settings.h"
+#include "base/edition.h"
+#include "base/launcher.h"
+#include "base/login_state.h"
+#include "base/options.h"
 #include "data/startup_records.h"
 #include "data/strdef_table.h"
-#include "frame/cpsock.h"
-#include "frame/deploy_settings.h"
-#include "frame/edition.h"
-#include "frame/launcher.h"
 #include "frame/loading_state.h"
-#include "frame/login_state.h"
 #include "frame/object_manager.h"
-#include "frame/options.h"
 #include "frame/startup.h"
 #include "frame/veyl_app.h"
 #include "platform/system/system.h"

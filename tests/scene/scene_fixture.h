@@ -14,13 +14,13 @@
 #include <utility>
 #include <vector>
 
+#include "base/edition.h"
+#include "base/game_clock.h"
+#include "base/options.h"
 #include "data/ui_tables.h"
 #include "environment/jcamera.h"
 #include "field/core/field_scene.h"
-#include "frame/edition.h"
 #include "frame/frame_fixture.h"
-#include "frame/game_clock.h"
-#include "frame/options.h"
 #include "platform/text/code_page.h"
 #include "render/texture_manager.h"
 #include "scene/jscene.h"

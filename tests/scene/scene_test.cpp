@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include "base/msg_header.h"
 #include "environment/terrain_settings.h"
-#include "frame/msg_header.h"
 #include "platform/window/clipboard.h"
 #include "render/render_device.h"
 #include "scene/cmsgbox.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/cpsock.h"
+#include "base/cpsock.h"
 #include "frame/frame_device.h"
 #include "platform/gfx/d3d9.h"
 #include "platform/net/winsock.h"

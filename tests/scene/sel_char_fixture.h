@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "base/login_state.h"
+#include "base/world_entry.h"
 #include "data/strdef_table.h"
-#include "frame/login_state.h"
 #include "frame/veyl_app.h"
-#include "frame/world_entry.h"
 #include "render/render_device.h"
 #include "scene/login_messages.h"
 #include "scene/scene_fixture.h"

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/timer_manager.h"
 #include "data/exp_tables.h"
 #include "data/skill_sets.h"
 #include "frame/object_manager.h"
-#include "frame/timer_manager.h"
 #include "platform/fs/path_resolver.h"
 #include "platform/system/system.h"
 #include "render/render_device.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/log.h"
+#include "base/log.h"
 #include "scene/login_scene.h"
 #include "scene/sel_char_scene.h"
 #include "scene_fixture.h"

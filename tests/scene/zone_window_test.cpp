@@ -9,6 +9,8 @@
 #include <memory>
 #include <thread>
 
+#include "base/game_clock.h"
+#include "base/timer_manager.h"
 #include "data/map_attribute.h"
 #include "data/mount_tables.h"
 #include "data/zone_checksum.h"
@@ -17,10 +19,8 @@
 #include "environment/jsky.h"
 #include "environment/jsnow.h"
 #include "environment/terrain_settings.h"
-#include "frame/game_clock.h"
 #include "frame/loader_threads.h"
 #include "frame/loading_state.h"
-#include "frame/timer_manager.h"
 #include "frame/veyl_app.h"
 #include "platform/window/message_queue.h"
 #include "render/render_device.h"

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "frame/fmod_manager.h"
-#include "frame/game_clock.h"
+#include "base/fmod_manager.h"
+#include "base/game_clock.h"
 #include "support/recording_sound_backend.h"
 #include "support/writers/sound_writers.h"
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "frame/edition.h"
-#include "frame/game_clock.h"
+#include "base/edition.h"
+#include "base/game_clock.h"
 #include "platform/fs/path_resolver.h"
 #include "render/ui_sprite.h"
 #include "support/writers/layout_writers.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "frame/log.h"
+#include "base/log.h"
 #include "frame/veyl_app.h"
 #include "platform/fs/path_resolver.h"
 

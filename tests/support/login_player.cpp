@@ -1,7 +1,7 @@
 #include "support/login_player.h"
 
+#include "base/login_state.h"
 #include "data/startup_records.h"
-#include "frame/login_state.h"
 #include "support/sdl_input.h"
 #include "ui/slist_box.h"
 #include "ui/spanel.h"

@@ -1,6 +1,6 @@
 #include "support/packet_sink.h"
 
-#include "frame/cpsock.h"
+#include "base/cpsock.h"
 #include "frame/veyl_app.h"
 
 namespace test_support {

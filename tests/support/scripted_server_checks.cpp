@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "frame/login_state.h"
+#include "base/login_state.h"
 #include "platform/http/http_client.h"
 #include "scene/login_messages.h"
 #include "scene/login_scene.h"

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "frame/cpsock.h"
-#include "frame/login_state.h"
+#include "base/cpsock.h"
+#include "base/login_state.h"
 #include "frame/veyl_app.h"
 #include "scene/login_messages.h"
 #include "scene/login_scene.h"

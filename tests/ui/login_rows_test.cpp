@@ -6,10 +6,10 @@
 #include <cstring>
 #include <string>
 
+#include "base/edition.h"
+#include "base/login_state.h"
 #include "data/startup_records.h"
 #include "data/strdef_table.h"
-#include "frame/edition.h"
-#include "frame/login_state.h"
 #include "ui/server_rows.h"
 #include "ui/slist_box.h"
 #include "ui/spanel.h"

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "base/fmod_manager.h"
 #include "data/strdef_table.h"
-#include "frame/fmod_manager.h"
 #include "frame/object_manager.h"
 #include "platform/text/code_page.h"
 #include "platform/win/virtual_keys.h"

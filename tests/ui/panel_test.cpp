@@ -3,7 +3,7 @@
 // three-slice layout, its balloon and its click sound.
 #include <gmock/gmock.h>
 
-#include "frame/fmod_manager.h"
+#include "base/fmod_manager.h"
 #include "frame/object_manager.h"
 #include "support/recording_sound_backend.h"
 #include "support/writers/sound_writers.h"

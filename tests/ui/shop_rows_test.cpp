@@ -7,12 +7,12 @@
 #include <cstring>
 #include <string>
 
+#include "base/edition.h"
 #include "data/character_record.h"
 #include "data/item_record.h"
 #include "data/premium_record.h"
 #include "data/strdef_table.h"
 #include "data/trade_entries.h"
-#include "frame/edition.h"
 #include "frame/object_manager.h"
 #include "platform/system/system.h"
 #include "platform/text/code_page.h"

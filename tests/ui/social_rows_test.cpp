@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "base/login_state.h"
 #include "data/battle_records.h"
 #include "data/mail_entry.h"
 #include "data/map_tables.h"
@@ -17,7 +18,6 @@
 #include "data/startup_records.h"
 #include "data/strdef_table.h"
 #include "data/ui_tables.h"
-#include "frame/login_state.h"
 #include "frame/object_manager.h"
 #include "ui/battle_rows.h"
 #include "ui/quest_rows.h"

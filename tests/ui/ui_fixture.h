@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "frame/edition.h"
+#include "base/edition.h"
+#include "base/game_clock.h"
+#include "base/options.h"
 #include "frame/event_translator.h"
 #include "frame/frame_fixture.h"
-#include "frame/game_clock.h"
-#include "frame/options.h"
 #include "render/texture_manager.h"
 #include "ui/scontrol_container.h"
 #include "ui/smessage_box.h"

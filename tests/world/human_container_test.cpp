@@ -5,14 +5,14 @@
 #include <cstring>
 #include <memory>
 
+#include "base/login_state.h"
+#include "base/options.h"
+#include "base/timer_manager.h"
 #include "data/map_attribute.h"
 #include "effect/effect_manager.h"
 #include "field/core/field_scene.h"
 #include "frame/loader_threads.h"
 #include "frame/loading_state.h"
-#include "frame/login_state.h"
-#include "frame/options.h"
-#include "frame/timer_manager.h"
 #include "platform/system/system.h"
 #include "render/jfont3_manager.h"
 #include "support/fakes.h"

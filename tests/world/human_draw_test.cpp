@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "frame/options.h"
+#include "base/options.h"
 #include "human_fixture.h"
 #include "render/render_device.h"
 #include "world/jskin_mesh.h"

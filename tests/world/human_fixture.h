@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "base/fmod_manager.h"
+#include "base/game_clock.h"
+#include "base/timer_manager.h"
 #include "data/item_record.h"
 #include "data/mount_tables.h"
 #include "data/set_item_record.h"
 #include "field/core/field_scene.h"
-#include "frame/fmod_manager.h"
-#include "frame/game_clock.h"
-#include "frame/timer_manager.h"
 #include "scene/jscene.h"
 #include "support/fakes.h"
 #include "support/recording_sound_backend.h"

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "base/edition.h"
+#include "base/login_state.h"
+#include "base/options.h"
 #include "effect/jblur.h"
 #include "field/windows/follow_target.h"
-#include "frame/edition.h"
-#include "frame/login_state.h"
-#include "frame/options.h"
 #include "frame/packet_recorder.h"
 #include "frame/veyl_app.h"
 #include "human_fixture.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <memory>
 
-#include "frame/options.h"
+#include "base/options.h"
 #include "skin_fixture.h"
 #include "world/jhuman.h"
 #include "world/jmesh.h"

@@ -5,9 +5,9 @@
 
 #include <cmath>
 
+#include "base/game_clock.h"
 #include "data/map_tables.h"
 #include "environment/terrain_settings.h"
-#include "frame/game_clock.h"
 #include "support/writers/static_mesh_writers.h"
 #include "world/jobject.h"
 #include "world_fixture.h"

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/timer_manager.h"
 #include "data/map_tables.h"
 #include "environment/jcamera.h"
 #include "environment/jground.h"
@@ -14,7 +15,6 @@
 #include "frame/loader_threads.h"
 #include "frame/loading_state.h"
 #include "frame/object_manager.h"
-#include "frame/timer_manager.h"
 #include "platform/window/message_queue.h"
 #include "render/render_device.h"
 #include "scene/jscene.h"

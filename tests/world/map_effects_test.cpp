@@ -5,13 +5,13 @@
 #include <cstring>
 #include <memory>
 
+#include "base/edition.h"
+#include "base/fmod_manager.h"
+#include "base/game_clock.h"
+#include "base/login_state.h"
 #include "data/startup_records.h"
 #include "effect/effect_manager.h"
 #include "effect/jeffect.h"
-#include "frame/edition.h"
-#include "frame/fmod_manager.h"
-#include "frame/game_clock.h"
-#include "frame/login_state.h"
 #include "support/recording_sound_backend.h"
 #include "support/writers/sound_writers.h"
 #include "world/jobject.h"

@@ -3,10 +3,10 @@
 
 #include <cstring>
 
+#include "base/options.h"
 #include "effect/effect_manager.h"
 #include "environment/jdecal.h"
 #include "frame/loading_state.h"
-#include "frame/options.h"
 #include "frame/veyl_app.h"
 #include "platform/gfx/rec/recording_device.h"
 #include "support/gfx_devices.h"

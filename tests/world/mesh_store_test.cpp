@@ -5,8 +5,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "base/timer_manager.h"
 #include "frame/loading_state.h"
-#include "frame/timer_manager.h"
 #include "platform/gfx/rec/recording_device.h"
 #include "render/render_device.h"
 #include "render/ui_sprite.h"

@@ -6,10 +6,10 @@
 #include <memory>
 #include <vector>
 
+#include "base/timer_manager.h"
 #include "environment/jcamera.h"
 #include "field/core/field_scene_ab.h"
 #include "frame/object_manager.h"
-#include "frame/timer_manager.h"
 #include "platform/system/math_constants.h"
 #include "render/render_fixture.h"
 #include "support/gfx_devices.h"

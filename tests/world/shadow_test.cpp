@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/options.h"
 #include "effect/jblur.h"
 #include "environment/terrain_fixture.h"
-#include "frame/options.h"
 #include "render/texture_manager.h"
 #include "support/gfx_devices.h"
 #include "support/ground_marks.h"

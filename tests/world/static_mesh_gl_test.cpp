@@ -2,8 +2,8 @@
 // the sample zone's map object block drawing its coloured quad.
 #include <gtest/gtest.h>
 
+#include "base/deploy_settings.h"
 #include "data/zone_checksum.h"
-#include "frame/deploy_settings.h"
 #include "support/process.h"
 #include "support/writers/map_object_writers.h"
 #include "support/writers/static_mesh_writers.h"

@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "base/options.h"
 #include "environment/jcamera.h"
 #include "environment/jwater.h"
 #include "environment/terrain_fixture.h"
 #include "frame/loader_threads.h"
 #include "frame/loading_state.h"
 #include "frame/object_manager.h"
-#include "frame/options.h"
 #include "render/texture_manager.h"
 #include "support/gfx_devices.h"
 #include "support/writers/image_writers.h"

@@ -1,6 +1,6 @@
 // The deployment settings of the sample folder. Every value here is the sample's own, chosen for
 // tests and local runs; a real deployment supplies the values its servers use.
-#include "frame/deploy_settings.h"
+#include "base/deploy_settings.h"
 #include "sample_data.h"
 #include "support/writers.h"
 

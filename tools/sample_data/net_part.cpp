@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "frame/cpsock.h"
+#include "base/cpsock.h"
 #include "sample_data.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "frame/options.h"
+#include "base/options.h"
 #include "sample_data.h"
 #include "support/writers.h"
 

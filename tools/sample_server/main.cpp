@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "frame/cpsock.h"
+#include "base/cpsock.h"
 #include "frame/veyl_app.h"
 #include "platform/system/settings_file.h"
 #include "sample_world.h"

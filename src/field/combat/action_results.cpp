@@ -8,6 +8,10 @@
 #include <cstring>
 #include <limits>
 
+#include "base/edition.h"
+#include "base/fmod_manager.h"
+#include "base/game_clock.h"
+#include "base/login_state.h"
 #include "data/abilities.h"
 #include "data/strdef_table.h"
 #include "field/combat/combat_requests.h"
@@ -15,10 +19,6 @@
 #include "field/core/field_scene_effects.h"
 #include "field/core/field_scene_rules.h"
 #include "field/messages/spawn_messages.h"
-#include "frame/edition.h"
-#include "frame/fmod_manager.h"
-#include "frame/game_clock.h"
-#include "frame/login_state.h"
 #include "frame/object_manager.h"
 #include "platform/system/system.h"
 #include "ui/sprogress_bar.h"

@@ -5,6 +5,7 @@
 // skill of the bar's repeat slot or talks to the NPC.
 #include <cmath>
 
+#include "base/game_clock.h"
 #include "data/abilities.h"
 #include "data/character_record.h"
 #include "data/map_attribute.h"
@@ -14,7 +15,6 @@
 #include "field/core/field_input_common.h"
 #include "field/core/field_scene_b.h"
 #include "field/core/field_scene_rules.h"
-#include "frame/game_clock.h"
 #include "frame/object_manager.h"
 #include "ui/sgrid_box.h"
 #include "world/jhuman.h"

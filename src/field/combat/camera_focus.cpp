@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/edition.h"
+#include "base/game_clock.h"
+#include "base/options.h"
 #include "data/character_record.h"
 #include "data/exp_tables.h"
 #include "data/startup_records.h"
@@ -13,10 +16,7 @@
 #include "effect/jblur.h"
 #include "environment/jcamera.h"
 #include "field/core/field_scene_ab.h"
-#include "frame/edition.h"
-#include "frame/game_clock.h"
 #include "frame/object_manager.h"
-#include "frame/options.h"
 #include "ui/stext.h"
 #include "world/jhuman.h"
 

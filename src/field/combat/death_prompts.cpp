@@ -2,13 +2,13 @@
 // player offered, the timed revives of the battles (30000 ms on a battlefield, 10000 ms in the
 // other battles), a revive item of the bag in a request box, or the plain revive box; and the
 // revive request once the player chose it.
+#include "base/game_clock.h"
+#include "base/login_state.h"
 #include "data/strdef_table.h"
 #include "field/combat/combat_requests.h"
 #include "field/core/field_scene_ab.h"
 #include "field/core/field_scene_rules.h"
 #include "field/windows/control_events.h"
-#include "frame/game_clock.h"
-#include "frame/login_state.h"
 #include "scene/cmsgbox.h"
 #include "ui/sbutton.h"
 #include "ui/scontrol_container.h"

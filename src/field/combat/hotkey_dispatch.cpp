@@ -8,17 +8,17 @@
 #include <cstring>
 #include <iterator>
 
+#include "base/edition.h"
+#include "base/fmod_manager.h"
+#include "base/game_clock.h"
+#include "base/login_state.h"
 #include "data/abilities.h"
 #include "data/battle_tables.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
 #include "environment/jcamera.h"
 #include "field/core/field_scene_ab.h"
-#include "frame/edition.h"
 #include "frame/event_translator.h"
-#include "frame/fmod_manager.h"
-#include "frame/game_clock.h"
-#include "frame/login_state.h"
 #include "frame/object_manager.h"
 #include "navigation/auto_hunting.h"
 #include "scene/cmsgbox.h"

@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "frame/message_types.h"
-#include "frame/msg_header.h"
+#include "base/message_types.h"
+#include "base/msg_header.h"
 
 #pragma pack(push, 1)
 // The sender is the own id.

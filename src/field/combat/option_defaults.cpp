@@ -5,13 +5,13 @@
 #include <span>
 #include <string>
 
+#include "base/edition.h"
+#include "base/log.h"
+#include "base/options.h"
 #include "environment/terrain_settings.h"
 #include "field/combat/quick_slot_messages.h"
 #include "field/core/field_scene_ab.h"
 #include "field/core/field_scene_rules.h"
-#include "frame/edition.h"
-#include "frame/log.h"
-#include "frame/options.h"
 #include "frame/veyl_app.h"
 #include "platform/fs/file_replace.h"
 #include "platform/fs/path_resolver.h"

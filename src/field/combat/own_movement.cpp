@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/game_clock.h"
 #include "data/abilities.h"
 #include "data/map_attribute.h"
 #include "environment/jcamera.h"
@@ -13,7 +14,6 @@
 #include "field/core/field_input_common.h"
 #include "field/core/field_scene_b.h"
 #include "field/core/field_scene_rules.h"
-#include "frame/game_clock.h"
 #include "frame/object_manager.h"
 #include "platform/system/math_constants.h"
 #include "ui/sbutton.h"

@@ -7,14 +7,14 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/game_clock.h"
+#include "base/message_types.h"
+#include "base/msg_header.h"
 #include "data/character_record.h"
 #include "field/core/field_scene_b.h"
 #include "field/core/field_scene_rules.h"
 #include "field/ui/interface_binding.h"
 #include "frame/event_translator.h"
-#include "frame/game_clock.h"
-#include "frame/message_types.h"
-#include "frame/msg_header.h"
 #include "frame/object_manager.h"
 #include "platform/gfx/dx/d3dx_math.h"
 #include "platform/window/main_window.h"

@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/edition.h"
+#include "base/fmod_manager.h"
+#include "base/game_clock.h"
 #include "data/item_ids.h"
 #include "data/item_record.h"
 #include "data/premium_record.h"
@@ -18,9 +21,6 @@
 #include "field/core/field_scene_rules.h"
 #include "field/messages/item_cells.h"
 #include "field/windows/control_events.h"
-#include "frame/edition.h"
-#include "frame/fmod_manager.h"
-#include "frame/game_clock.h"
 #include "frame/object_manager.h"
 #include "render/texture_manager.h"
 #include "ui/scontrol_container.h"

@@ -1,6 +1,8 @@
 // A quick slot that names an item by its id: the key keeps working after the item moves or is
 // replaced by another copy. Potions go to their routines; equipment is put on from the bag's last
 // copy under the weapon and ammunition rules; anything else is used as from the bag.
+#include "base/edition.h"
+#include "base/game_clock.h"
 #include "data/item_ids.h"
 #include "data/item_record.h"
 #include "data/strdef_table.h"
@@ -8,8 +10,6 @@
 #include "field/core/field_scene_rules.h"
 #include "field/items/item_slots.h"
 #include "field/windows/control_events.h"
-#include "frame/edition.h"
-#include "frame/game_clock.h"
 #include "world/jhuman.h"
 
 using namespace field_rules;

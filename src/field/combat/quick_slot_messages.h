@@ -6,9 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/message_types.h"
+#include "base/msg_header.h"
 #include "field/items/item_use_messages.h"
-#include "frame/message_types.h"
-#include "frame/msg_header.h"
 
 inline constexpr int kTextPostNameSize = 16;
 inline constexpr int kTextPostTitleSize = 32;

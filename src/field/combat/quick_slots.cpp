@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/edition.h"
+#include "base/game_clock.h"
 #include "data/abilities.h"
 #include "data/inventory.h"
 #include "data/item_record.h"
@@ -16,9 +18,7 @@
 #include "field/core/field_scene_rules.h"
 #include "field/messages/hotkey_party_messages.h"
 #include "field/messages/motion_messages.h"
-#include "frame/edition.h"
 #include "frame/event_translator.h"
-#include "frame/game_clock.h"
 #include "frame/object_manager.h"
 #include "ui/hotkey_rows.h"
 #include "ui/sbutton.h"

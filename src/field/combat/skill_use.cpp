@@ -7,6 +7,9 @@
 #include <cmath>
 #include <cstdint>
 
+#include "base/game_clock.h"
+#include "base/log.h"
+#include "base/login_state.h"
 #include "data/abilities.h"
 #include "data/inventory.h"
 #include "data/item_record.h"
@@ -21,9 +24,6 @@
 #include "field/messages/spell_messages.h"
 #include "field/windows/follow_target.h"
 #include "frame/event_translator.h"
-#include "frame/game_clock.h"
-#include "frame/log.h"
-#include "frame/login_state.h"
 #include "frame/object_manager.h"
 #include "frame/veyl_app.h"
 #include "navigation/auto_hunting.h"

@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/game_clock.h"
+#include "base/login_state.h"
+#include "base/message_types.h"
 #include "data/item_record.h"
 #include "data/skill_record.h"
 #include "data/strdef_table.h"
@@ -19,9 +22,6 @@
 #include "field/messages/message_sending.h"
 #include "field/messages/spawn_messages.h"
 #include "field/windows/follow_target.h"
-#include "frame/game_clock.h"
-#include "frame/login_state.h"
-#include "frame/message_types.h"
 #include "frame/object_manager.h"
 #include "frame/veyl_app.h"
 #include "navigation/auto_hunting.h"

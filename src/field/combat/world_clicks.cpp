@@ -5,6 +5,9 @@
 // attack request.
 #include <cstdlib>
 
+#include "base/game_clock.h"
+#include "base/login_state.h"
+#include "base/options.h"
 #include "data/map_attribute.h"
 #include "data/skill_record.h"
 #include "data/skill_sets.h"
@@ -15,10 +18,7 @@
 #include "field/core/field_scene_rules.h"
 #include "field/windows/follow_target.h"
 #include "frame/event_translator.h"
-#include "frame/game_clock.h"
-#include "frame/login_state.h"
 #include "frame/object_manager.h"
-#include "frame/options.h"
 #include "frame/veyl_app.h"
 #include "ui/hotkey_rows.h"
 #include "ui/scontrol_container.h"

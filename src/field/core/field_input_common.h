@@ -7,10 +7,10 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "base/login_state.h"
+#include "base/msg_header.h"
 #include "field/messages/message_sending.h"
 #include "frame/event_translator.h"
-#include "frame/login_state.h"
-#include "frame/msg_header.h"
 #include "frame/object_manager.h"
 #include "frame/veyl_app.h"
 #include "scene/jscene.h"

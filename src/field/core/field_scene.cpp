@@ -6,6 +6,10 @@
 #include <cstring>
 #include <new>
 
+#include "base/edition.h"
+#include "base/fmod_manager.h"
+#include "base/msg_header.h"
+#include "base/options.h"
 #include "environment/jdecal.h"
 #include "environment/jsky.h"
 #include "field/ui/ab_interface_steps.h"
@@ -14,12 +18,8 @@
 #include "field/windows/follow_target.h"
 #include "field/windows/navi_guide.h"
 #include "field/windows/preview_window.h"
-#include "frame/edition.h"
 #include "frame/event_translator.h"
-#include "frame/fmod_manager.h"
-#include "frame/msg_header.h"
 #include "frame/object_manager.h"
-#include "frame/options.h"
 #include "frame/veyl_app.h"
 #include "navigation/auto_hunting.h"
 #include "navigation/move_guard.h"

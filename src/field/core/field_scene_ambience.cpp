@@ -6,6 +6,10 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/fmod_manager.h"
+#include "base/game_clock.h"
+#include "base/log.h"
+#include "base/msg_header.h"
 #include "effect/effect_manager.h"
 #include "effect/jeffect.h"
 #include "effect/jeffect_contain.h"
@@ -15,10 +19,6 @@
 #include "environment/jsnow.h"
 #include "field/core/field_scene.h"
 #include "field/core/field_scene_effects.h"
-#include "frame/fmod_manager.h"
-#include "frame/game_clock.h"
-#include "frame/log.h"
-#include "frame/msg_header.h"
 #include "platform/sound/fsound.h"
 #include "ui/scontrol.h"
 #include "world/jhuman.h"

@@ -1,7 +1,7 @@
 // The B layer's share of the in-game mouse: the pass to the lower layers, the two left-click steps
 // on the selected target and on open ground, and the tooltips of a mouse move.
+#include "base/game_clock.h"
 #include "field/core/field_scene_b.h"
-#include "frame/game_clock.h"
 #include "world/jhuman.h"
 
 namespace {

@@ -8,6 +8,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/edition.h"
+#include "base/game_clock.h"
+#include "base/login_state.h"
+#include "base/timer_manager.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
 #include "environment/jcamera.h"
@@ -15,12 +19,8 @@
 #include "field/core/field_scene_b.h"
 #include "field/core/field_scene_rules.h"
 #include "field/ui/interface_binding.h"
-#include "frame/edition.h"
 #include "frame/event_translator.h"
-#include "frame/game_clock.h"
-#include "frame/login_state.h"
 #include "frame/object_manager.h"
-#include "frame/timer_manager.h"
 #include "platform/system/system.h"
 #include "render/colours.h"
 #include "render/render_device.h"

@@ -5,6 +5,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/game_clock.h"
+#include "base/login_state.h"
+#include "base/message_types.h"
+#include "base/msg_header.h"
 #include "data/character_record.h"
 #include "data/item_record.h"
 #include "data/map_attribute.h"
@@ -16,10 +20,6 @@
 #include "field/core/field_scene_b.h"
 #include "field/core/field_scene_rules.h"
 #include "frame/event_translator.h"
-#include "frame/game_clock.h"
-#include "frame/login_state.h"
-#include "frame/message_types.h"
-#include "frame/msg_header.h"
 #include "frame/object_manager.h"
 #include "frame/veyl_app.h"
 #include "ui/scontrol_container.h"

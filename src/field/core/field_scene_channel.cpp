@@ -1,9 +1,9 @@
 // The entry check of the two special channels (15 and 16): the group's current populations are
 // asked for first, then the move is refused when the player is there already, the channel is
 // closed or full, or the character has no nation.
+#include "base/login_state.h"
 #include "data/startup_records.h"
 #include "field/core/field_scene_ab.h"
-#include "frame/login_state.h"
 #include "frame/object_manager.h"
 #include "scene/login_scene.h"
 

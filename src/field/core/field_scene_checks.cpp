@@ -4,6 +4,9 @@
 // sent by their callers.
 #include <cstring>
 
+#include "base/edition.h"
+#include "base/game_clock.h"
+#include "base/login_state.h"
 #include "data/abilities.h"
 #include "data/character_record.h"
 #include "data/item_record.h"
@@ -14,9 +17,6 @@
 #include "data/text_loaders.h"
 #include "field/core/field_scene_ab.h"
 #include "field/core/field_scene_rules.h"
-#include "frame/edition.h"
-#include "frame/game_clock.h"
-#include "frame/login_state.h"
 #include "frame/object_manager.h"
 #include "ui/scontrol_container.h"
 #include "ui/scursor.h"

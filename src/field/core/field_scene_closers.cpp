@@ -8,6 +8,11 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/embedded_browser.h"
+#include "base/fmod_manager.h"
+#include "base/login_state.h"
+#include "base/message_types.h"
+#include "base/msg_header.h"
 #include "data/inventory.h"
 #include "data/premium_record.h"
 #include "effect/effect_manager.h"
@@ -16,11 +21,6 @@
 #include "field/core/field_scene_rules.h"
 #include "field/core/service_closers.h"
 #include "field/messages/message_sending.h"
-#include "frame/embedded_browser.h"
-#include "frame/fmod_manager.h"
-#include "frame/login_state.h"
-#include "frame/message_types.h"
-#include "frame/msg_header.h"
 #include "frame/object_manager.h"
 #include "frame/veyl_app.h"
 #include "scene/cmsgbox.h"

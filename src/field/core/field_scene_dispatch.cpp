@@ -5,14 +5,14 @@
 // alone and never by the size: a handler that needs a size checks it itself.
 #include <cstring>
 
+#include "base/game_clock.h"
+#include "base/login_state.h"
+#include "base/msg_header.h"
+#include "base/world_entry.h"
 #include "field/core/field_scene.h"
 #include "field/messages/message_catalogue.h"
 #include "field/messages/message_sending.h"
-#include "frame/game_clock.h"
-#include "frame/login_state.h"
-#include "frame/msg_header.h"
 #include "frame/veyl_app.h"
-#include "frame/world_entry.h"
 #include "navigation/auto_hunting.h"
 
 namespace {

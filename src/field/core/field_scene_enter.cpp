@@ -6,6 +6,9 @@
 #include <cstring>
 #include <new>
 
+#include "base/login_state.h"
+#include "base/msg_header.h"
+#include "base/options.h"
 #include "data/abilities.h"
 #include "effect/jblur.h"
 #include "environment/jcamera.h"
@@ -15,10 +18,7 @@
 #include "environment/jsnow.h"
 #include "environment/jsun_moon.h"
 #include "field/core/field_scene.h"
-#include "frame/login_state.h"
-#include "frame/msg_header.h"
 #include "frame/object_manager.h"
-#include "frame/options.h"
 #include "frame/veyl_app.h"
 #include "navigation/auto_hunting.h"
 #include "navigation/grid_map.h"

@@ -8,11 +8,11 @@
 #include <cstring>
 #include <span>
 
+#include "base/options.h"
 #include "data/table_keys.h"
 #include "data/table_scramble.h"
 #include "field/core/field_scene_b.h"
 #include "frame/object_manager.h"
-#include "frame/options.h"
 #include "platform/fs/path_resolver.h"
 #include "ui/sbutton.h"
 #include "ui/scontrol_container.h"

@@ -4,6 +4,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/edition.h"
+#include "base/fmod_manager.h"
+#include "base/game_clock.h"
+#include "base/login_state.h"
+#include "base/msg_header.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
 #include "environment/jcamera.h"
@@ -11,12 +16,7 @@
 #include "field/core/field_scene.h"
 #include "field/messages/message_sending.h"
 #include "field/messages/war_messages.h"
-#include "frame/edition.h"
 #include "frame/event_translator.h"
-#include "frame/fmod_manager.h"
-#include "frame/game_clock.h"
-#include "frame/login_state.h"
-#include "frame/msg_header.h"
 #include "frame/object_manager.h"
 #include "frame/veyl_app.h"
 #include "navigation/auto_hunting.h"

@@ -10,14 +10,14 @@
 #include <cstring>
 #include <limits>
 
+#include "base/game_clock.h"
+#include "base/msg_header.h"
 #include "effect/effect_manager.h"
 #include "effect/jeffect.h"
 #include "environment/jcamera.h"
 #include "field/core/field_scene_b.h"
 #include "field/core/field_scene_effects.h"
 #include "field/core/field_scene_rules.h"
-#include "frame/game_clock.h"
-#include "frame/msg_header.h"
 #include "frame/object_manager.h"
 #include "frame/veyl_app.h"
 #include "platform/system/math_constants.h"

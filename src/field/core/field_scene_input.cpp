@@ -4,6 +4,9 @@
 // gauge, clicks on characters and ground, and the window toggles of the commands.
 #include <cstdint>
 
+#include "base/edition.h"
+#include "base/game_clock.h"
+#include "base/message_types.h"
 #include "data/item_record.h"
 #include "environment/jcamera.h"
 #include "field/combat/combat_requests.h"
@@ -11,10 +14,7 @@
 #include "field/core/field_scene.h"
 #include "field/core/field_scene_rules.h"
 #include "field/windows/follow_target.h"
-#include "frame/edition.h"
 #include "frame/event_translator.h"
-#include "frame/game_clock.h"
-#include "frame/message_types.h"
 #include "frame/object_manager.h"
 #include "frame/veyl_app.h"
 #include "render/render_device.h"

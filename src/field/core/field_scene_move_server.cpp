@@ -9,6 +9,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/cpsock.h"
+#include "base/fmod_manager.h"
+#include "base/login_state.h"
+#include "base/message_types.h"
+#include "base/msg_header.h"
+#include "base/world_entry.h"
 #include "data/abilities.h"
 #include "data/skill_record.h"
 #include "data/startup_records.h"
@@ -17,14 +23,8 @@
 #include "field/combat/combat_requests.h"
 #include "field/core/field_scene_b.h"
 #include "field/core/field_scene_rules.h"
-#include "frame/cpsock.h"
-#include "frame/fmod_manager.h"
-#include "frame/login_state.h"
-#include "frame/message_types.h"
-#include "frame/msg_header.h"
 #include "frame/object_manager.h"
 #include "frame/veyl_app.h"
-#include "frame/world_entry.h"
 #include "platform/window/message_queue.h"
 #include "ui/slist_box.h"
 #include "ui/slist_box_item.h"
@@ -50,7 +50,6 @@ void SendMoveServerLogin(JFieldSceneAB& scene);
 namespace {
 void LeaveToLogin(JFieldSceneAB& scene);
 }  // namespace
-
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/game_clock.h"
 #include "data/map_attribute.h"
 #include "field/core/field_scene_ab.h"
-#include "frame/game_clock.h"
 #include "navigation/grid_map.h"
 #include "navigation/move_guard.h"
 #include "navigation/path_finding.h"

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 
+#include "base/game_clock.h"
 #include "effect/effect_manager.h"
 #include "effect/jeffect.h"
 #include "effect/jeffect_billboard.h"
@@ -19,7 +20,6 @@
 #include "field/core/field_scene_ab.h"
 #include "field/core/field_scene_effects.h"
 #include "field/core/field_scene_rules.h"
-#include "frame/game_clock.h"
 #include "world/jhuman.h"
 #include "world/jhuman_container.h"
 

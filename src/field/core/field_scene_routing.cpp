@@ -4,15 +4,15 @@
 // stage that takes the report ends it; whatever reaches the late dispatcher answers 1.
 #include <cstdint>
 
+#include "base/edition.h"
+#include "base/game_clock.h"
+#include "base/login_state.h"
+#include "base/message_types.h"
 #include "data/abilities.h"
 #include "field/core/field_input_common.h"
 #include "field/core/field_scene.h"
 #include "field/core/field_scene_rules.h"
 #include "field/ui/interface_binding.h"
-#include "frame/edition.h"
-#include "frame/game_clock.h"
-#include "frame/login_state.h"
-#include "frame/message_types.h"
 #include "navigation/auto_hunting.h"
 #include "navigation/world_map_picker.h"
 #include "scene/cmsgbox.h"

@@ -5,12 +5,12 @@
 
 #include <cstdint>
 
+#include "base/login_state.h"
+#include "base/msg_header.h"
 #include "data/character_record.h"
 #include "data/item_record.h"
 #include "data/skill_record.h"
 #include "field/messages/message_sending.h"
-#include "frame/login_state.h"
-#include "frame/msg_header.h"
 #include "frame/veyl_app.h"
 #include "platform/win/win_types.h"
 

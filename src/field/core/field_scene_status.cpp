@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/login_state.h"
 #include "data/item_values.h"
 #include "data/shared_rules.h"
 #include "data/strdef_table.h"
@@ -11,7 +12,6 @@
 #include "data/text_tables.h"
 #include "field/core/field_scene_b.h"
 #include "field/core/field_scene_rules.h"
-#include "frame/login_state.h"
 #include "frame/object_manager.h"
 #include "platform/system/system.h"
 #include "render/colours.h"

@@ -9,14 +9,14 @@
 #include <utility>
 #include <vector>
 
+#include "data/battle_records.h"
 #include "data/character_record.h"
 #include "data/map_tables.h"
 #include "data/npc_sources.h"
+#include "data/social_records.h"
+#include "data/trade_entries.h"
 #include "field/combat/move_request.h"
-#include "field/items/trade_entries.h"
 #include "field/messages/spell_messages.h"
-#include "field/social/social_records.h"
-#include "field/windows/battle_records.h"
 #include "field/windows/interface_files.h"
 #include "render/ui_sprite.h"
 #include "scene/jscene.h"

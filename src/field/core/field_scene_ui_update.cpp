@@ -7,6 +7,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/edition.h"
+#include "base/message_types.h"
+#include "base/msg_header.h"
+#include "base/options.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
 #include "data/ui_tables.h"
@@ -17,11 +21,7 @@
 #include "field/messages/message_sending.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/follow_target.h"
-#include "frame/edition.h"
-#include "frame/message_types.h"
-#include "frame/msg_header.h"
 #include "frame/object_manager.h"
-#include "frame/options.h"
 #include "navigation/move_guard.h"
 #include "navigation/route_navigator.h"
 #include "render/colours.h"

@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/game_clock.h"
+#include "base/message_types.h"
+#include "base/msg_header.h"
 #include "data/character_record.h"
 #include "data/item_record.h"
 #include "data/strdef_table.h"
@@ -19,9 +22,6 @@
 #include "field/messages/message_support.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
-#include "frame/game_clock.h"
-#include "frame/message_types.h"
-#include "frame/msg_header.h"
 #include "ui/item_rows.h"
 #include "ui/scontrol_container.h"
 #include "ui/sgrid_box.h"

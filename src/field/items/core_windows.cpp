@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/game_clock.h"
 #include "data/character_record.h"
 #include "data/crafting_records.h"
 #include "data/crafting_rules.h"
@@ -21,7 +22,6 @@
 #include "field/core/field_scene.h"
 #include "field/messages/item_cells.h"
 #include "field/ui/interface_binding.h"
-#include "frame/game_clock.h"
 #include "ui/item_rows.h"
 #include "ui/scontrol_container.h"
 #include "ui/scursor.h"

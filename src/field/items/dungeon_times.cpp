@@ -7,6 +7,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "base/edition.h"
 #include "data/character_record.h"
 #include "data/shared_rules.h"
 #include "data/strdef_table.h"
@@ -14,7 +15,6 @@
 #include "field/core/field_scene_ab.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
-#include "frame/edition.h"
 #include "platform/system/system.h"
 #include "ui/scontrol_container.h"
 #include "ui/slist_box.h"

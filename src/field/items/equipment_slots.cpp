@@ -4,6 +4,8 @@
 // answers move the items; nothing here changes a slot.
 #include <cstdint>
 
+#include "base/game_clock.h"
+#include "base/login_state.h"
 #include "data/character_record.h"
 #include "data/inventory.h"
 #include "data/item_ids.h"
@@ -11,8 +13,6 @@
 #include "field/core/field_scene_rules.h"
 #include "field/items/item_slots.h"
 #include "frame/event_translator.h"
-#include "frame/game_clock.h"
-#include "frame/login_state.h"
 #include "frame/object_manager.h"
 #include "ui/item_rows.h"
 #include "ui/scontrol_container.h"

@@ -4,6 +4,7 @@
 // the button that targets the own character.
 #include <cstring>
 
+#include "base/login_state.h"
 #include "data/character_record.h"
 #include "data/crafting_records.h"
 #include "data/item_ids.h"
@@ -12,7 +13,6 @@
 #include "field/core/field_scene_ab.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
-#include "frame/login_state.h"
 #include "ui/spanel.h"
 
 namespace {

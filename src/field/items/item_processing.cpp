@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/fmod_manager.h"
 #include "data/battle_tables.h"
 #include "data/character_record.h"
 #include "data/crafting_records.h"
@@ -21,7 +22,6 @@
 #include "field/messages/item_cells.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
-#include "frame/fmod_manager.h"
 #include "scene/cmsgbox.h"
 #include "ui/item_rows.h"
 #include "ui/scontrol_container.h"

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "frame/msg_header.h"
+#include "base/msg_header.h"
 
 #pragma pack(push, 1)
 // A sale slot registered: the price, the bag slot and the duration choice.

@@ -5,6 +5,7 @@
 // group and closes the window.
 #include <cstdint>
 
+#include "base/message_types.h"
 #include "data/character_record.h"
 #include "data/item_record.h"
 #include "data/strdef_table.h"
@@ -14,7 +15,6 @@
 #include "field/messages/message_sending.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
-#include "frame/message_types.h"
 #include "frame/object_manager.h"
 #include "ui/item_rows.h"
 #include "ui/scontrol_container.h"

@@ -9,6 +9,11 @@
 #include <initializer_list>
 #include <vector>
 
+#include "base/edition.h"
+#include "base/fmod_manager.h"
+#include "base/game_clock.h"
+#include "base/login_state.h"
+#include "base/msg_header.h"
 #include "data/abilities.h"
 #include "data/character_record.h"
 #include "data/inventory.h"
@@ -26,11 +31,6 @@
 #include "field/items/item_use_messages.h"
 #include "field/messages/spell_messages.h"
 #include "field/windows/control_events.h"
-#include "frame/edition.h"
-#include "frame/fmod_manager.h"
-#include "frame/game_clock.h"
-#include "frame/login_state.h"
-#include "frame/msg_header.h"
 #include "frame/object_manager.h"
 #include "platform/system/system.h"
 #include "scene/cmsgbox.h"

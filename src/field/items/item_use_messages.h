@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "frame/message_types.h"
-#include "frame/msg_header.h"
+#include "base/message_types.h"
+#include "base/msg_header.h"
 
 // The use modes: the bag item at the slot; a repair item applied to a target (an equipment slot
 // 0..15, or 16 + a bag slot); an entry 0..23 of the stored-item list.

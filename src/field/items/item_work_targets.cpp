@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/message_types.h"
 #include "data/character_record.h"
 #include "data/crafting_records.h"
 #include "data/crafting_rules.h"
@@ -19,7 +20,6 @@
 #include "field/messages/message_sending.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
-#include "frame/message_types.h"
 #include "ui/item_rows.h"
 #include "ui/sgrid_box.h"
 #include "ui/slist_box.h"

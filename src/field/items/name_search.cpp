@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/edition.h"
 #include "data/text_rules.h"
-#include "frame/edition.h"
 #include "platform/text/code_page.h"
 
 namespace name_search {

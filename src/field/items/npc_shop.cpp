@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "base/edition.h"
+#include "base/login_state.h"
 #include "data/abilities.h"
 #include "data/character_record.h"
 #include "data/inventory.h"
@@ -20,8 +22,6 @@
 #include "field/core/field_scene.h"
 #include "field/items/core_windows.h"
 #include "field/windows/control_events.h"
-#include "frame/edition.h"
-#include "frame/login_state.h"
 #include "frame/object_manager.h"
 #include "frame/web_requests.h"
 #include "render/colours.h"

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string>
 
+#include "base/fmod_manager.h"
+#include "base/game_clock.h"
 #include "data/character_record.h"
 #include "data/inventory.h"
 #include "data/item_record.h"
@@ -16,8 +18,6 @@
 #include "field/core/field_scene_ab.h"
 #include "field/items/item_windows.h"
 #include "field/ui/interface_binding.h"
-#include "frame/fmod_manager.h"
-#include "frame/game_clock.h"
 #include "ui/item_rows.h"
 #include "ui/scontrol_container.h"
 #include "ui/sgrid_box.h"

@@ -8,6 +8,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/game_clock.h"
+#include "base/login_state.h"
+#include "base/message_types.h"
 #include "data/character_record.h"
 #include "data/item_record.h"
 #include "data/strdef_table.h"
@@ -15,9 +18,6 @@
 #include "field/core/field_scene_ab.h"
 #include "field/messages/item_cells.h"
 #include "field/windows/control_events.h"
-#include "frame/game_clock.h"
-#include "frame/login_state.h"
-#include "frame/message_types.h"
 #include "ui/row_parts.h"
 #include "ui/sbutton.h"
 #include "ui/sgrid_box.h"

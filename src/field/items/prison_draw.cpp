@@ -6,6 +6,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "base/game_clock.h"
+#include "base/message_types.h"
 #include "data/battle_tables.h"
 #include "data/inventory.h"
 #include "data/item_values.h"
@@ -16,8 +18,6 @@
 #include "field/messages/message_sending.h"
 #include "field/messages/message_support.h"
 #include "field/windows/control_events.h"
-#include "frame/game_clock.h"
-#include "frame/message_types.h"
 #include "frame/object_manager.h"
 #include "platform/system/system.h"
 #include "ui/slist_box.h"

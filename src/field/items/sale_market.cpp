@@ -5,21 +5,21 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/message_types.h"
 #include "data/character_record.h"
 #include "data/item_record.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
+#include "data/trade_entries.h"
 #include "field/core/field_scene_ab.h"
 #include "field/items/item_requests.h"
 #include "field/items/item_windows.h"
 #include "field/items/market_windows.h"
-#include "field/items/trade_entries.h"
 #include "field/messages/item_cells.h"
 #include "field/messages/message_sending.h"
 #include "field/messages/service_window_messages.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
-#include "frame/message_types.h"
 #include "frame/object_manager.h"
 #include "ui/item_rows.h"
 #include "ui/row_parts.h"

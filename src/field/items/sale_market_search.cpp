@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/edition.h"
+#include "base/message_types.h"
 #include "data/exp_tables.h"
 #include "data/item_record.h"
 #include "data/item_values.h"
@@ -20,8 +22,6 @@
 #include "field/ui/ab_interface_steps.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
-#include "frame/edition.h"
-#include "frame/message_types.h"
 #include "ui/sbutton.h"
 #include "ui/slist_box.h"
 #include "ui/stext.h"

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/message_types.h"
 #include "data/battle_tables.h"
 #include "data/shared_rules.h"
 #include "data/strdef_table.h"
@@ -17,7 +18,6 @@
 #include "field/messages/message_support.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
-#include "frame/message_types.h"
 #include "render/jfont.h"
 #include "ui/item_rows.h"
 #include "ui/row_parts.h"

@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/fmod_manager.h"
+#include "base/game_clock.h"
+#include "base/message_types.h"
 #include "data/character_record.h"
 #include "data/inventory.h"
 #include "data/item_record.h"
@@ -18,9 +21,6 @@
 #include "field/items/item_use_messages.h"
 #include "field/messages/message_sending.h"
 #include "field/windows/control_events.h"
-#include "frame/fmod_manager.h"
-#include "frame/game_clock.h"
-#include "frame/message_types.h"
 #include "frame/object_manager.h"
 #include "platform/system/system.h"
 #include "render/colours.h"

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "base/fmod_manager.h"
+#include "base/game_clock.h"
 #include "data/character_record.h"
 #include "data/item_ids.h"
 #include "data/item_record.h"
@@ -16,8 +18,6 @@
 #include "field/messages/message_sending.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
-#include "frame/fmod_manager.h"
-#include "frame/game_clock.h"
 #include "ui/row_parts.h"
 #include "ui/scontrol_container.h"
 #include "ui/sgrid_box.h"

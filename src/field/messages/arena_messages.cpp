@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/edition.h"
+#include "base/game_clock.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
 #include "data/ui_tables.h"
@@ -13,8 +15,6 @@
 #include "field/messages/battle_room_messages.h"
 #include "field/messages/message_reading.h"
 #include "field/messages/message_support.h"
-#include "frame/edition.h"
-#include "frame/game_clock.h"
 #include "scene/cmsgbox.h"
 #include "ui/scontrol_container.h"
 #include "ui/smessage_panel.h"

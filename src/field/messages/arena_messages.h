@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/message_types.h"
+#include "base/msg_header.h"
 #include "field/messages/battle_room_messages.h"
-#include "frame/message_types.h"
-#include "frame/msg_header.h"
 
 // The progress table's member records (24 bytes, as the result table's): the value whose members
 // above 0 are counted, and the counter summed per side.

@@ -4,15 +4,15 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/game_clock.h"
+#include "base/world_entry.h"
 #include "data/text_format.h"
+#include "data/trade_entries.h"
 #include "field/core/field_scene.h"
-#include "field/items/trade_entries.h"
 #include "field/messages/item_cells.h"
 #include "field/messages/message_sending.h"
 #include "field/messages/message_support.h"
 #include "field/windows/control_events.h"
-#include "frame/game_clock.h"
-#include "frame/world_entry.h"
 #include "platform/system/system.h"
 #include "ui/smessage_panel.h"
 

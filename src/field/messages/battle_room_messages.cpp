@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/game_clock.h"
+#include "base/login_state.h"
 #include "data/battle_tables.h"
 #include "data/character_record.h"
 #include "data/strdef_table.h"
@@ -18,8 +20,6 @@
 #include "field/messages/message_reading.h"
 #include "field/messages/message_support.h"
 #include "field/messages/service_window_messages.h"
-#include "frame/game_clock.h"
-#include "frame/login_state.h"
 #include "frame/object_manager.h"
 #include "frame/veyl_app.h"
 #include "ui/scontrol_container.h"

@@ -8,8 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "frame/message_types.h"
-#include "frame/msg_header.h"
+#include "base/message_types.h"
+#include "base/msg_header.h"
 
 inline constexpr int kBattleSlots = 48;
 inline constexpr int kBattleTeamSlots = 24;

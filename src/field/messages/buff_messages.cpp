@@ -8,6 +8,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/fmod_manager.h"
+#include "base/game_clock.h"
+#include "base/login_state.h"
+#include "base/world_entry.h"
 #include "data/abilities.h"
 #include "data/skill_record.h"
 #include "field/core/field_input_common.h"
@@ -15,11 +19,7 @@
 #include "field/core/field_scene_rules.h"
 #include "field/messages/message_support.h"
 #include "frame/event_translator.h"
-#include "frame/fmod_manager.h"
-#include "frame/game_clock.h"
-#include "frame/login_state.h"
 #include "frame/object_manager.h"
-#include "frame/world_entry.h"
 #include "navigation/auto_hunting.h"
 #include "platform/system/system.h"
 #include "world/jhuman.h"

@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "frame/message_types.h"
-#include "frame/msg_header.h"
+#include "base/message_types.h"
+#include "base/msg_header.h"
 
 // Three lists of 20 buffs: entry i (0..59) is list i / 20, place i % 20.
 inline constexpr int kBuffEntries = 60;

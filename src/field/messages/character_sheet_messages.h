@@ -6,9 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/message_types.h"
+#include "base/msg_header.h"
 #include "data/item_instance.h"
-#include "frame/message_types.h"
-#include "frame/msg_header.h"
 
 #pragma pack(push, 1)
 // The own sheet: the equipment (kept for the tooltips) and the values the sheet shows.

@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/edition.h"
+#include "base/login_state.h"
+#include "base/options.h"
 #include "data/character_record.h"
 #include "data/item_values.h"
 #include "data/skill_record.h"
@@ -16,10 +19,7 @@
 #include "field/core/field_scene.h"
 #include "field/messages/message_reading.h"
 #include "field/ui/tooltip_text_builders.h"
-#include "frame/edition.h"
-#include "frame/login_state.h"
 #include "frame/object_manager.h"
-#include "frame/options.h"
 #include "render/text_measure.h"
 #include "ui/row_parts.h"
 #include "ui/sbutton.h"

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <utility>
 
+#include "base/game_clock.h"
 #include "data/crafting_records.h"
 #include "data/item_record.h"
 #include "data/item_values.h"
@@ -14,7 +15,6 @@
 #include "data/text_format.h"
 #include "field/core/field_scene.h"
 #include "field/messages/message_support.h"
-#include "frame/game_clock.h"
 #include "frame/object_manager.h"
 #include "platform/system/system.h"
 #include "render/colours.h"

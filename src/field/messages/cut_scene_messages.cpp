@@ -3,12 +3,12 @@
 // and released. The scene manager's cut-scene steps call the same two party operations.
 #include <cstring>
 
+#include "base/login_state.h"
 #include "field/core/field_scene_ab.h"
 #include "field/messages/message_reading.h"
 #include "field/messages/message_support.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/follow_target.h"
-#include "frame/login_state.h"
 #include "frame/object_manager.h"
 #include "world/jhuman.h"
 

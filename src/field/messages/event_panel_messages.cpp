@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/fmod_manager.h"
+#include "base/game_clock.h"
 #include "data/item_record.h"
 #include "data/mount_tables.h"
 #include "data/strdef_table.h"
@@ -15,8 +17,6 @@
 #include "field/messages/message_support.h"
 #include "field/messages/zone_event_objects.h"
 #include "field/ui/interface_binding.h"
-#include "frame/fmod_manager.h"
-#include "frame/game_clock.h"
 #include "frame/object_manager.h"
 #include "platform/system/system.h"
 #include "render/colours.h"

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/fmod_manager.h"
+#include "base/game_clock.h"
 #include "data/character_record.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
@@ -16,8 +18,6 @@
 #include "field/messages/message_support.h"
 #include "field/messages/service_window_messages.h"
 #include "field/ui/interface_binding.h"
-#include "frame/fmod_manager.h"
-#include "frame/game_clock.h"
 #include "frame/object_manager.h"
 #include "scene/cmsgbox.h"
 #include "ui/smessage_panel.h"

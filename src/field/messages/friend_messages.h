@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "frame/message_types.h"
-#include "frame/msg_header.h"
+#include "base/message_types.h"
+#include "base/msg_header.h"
 
 // The friend window and what it holds: the room panels, the member list with its panel and the
 // host's name, a room's line list and tab button (room k at the first id + k).

@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/fmod_manager.h"
+#include "base/game_clock.h"
+#include "base/login_state.h"
 #include "data/character_record.h"
 #include "data/item_record.h"
 #include "data/skill_record.h"
@@ -18,9 +21,6 @@
 #include "field/messages/message_support.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/follow_target.h"
-#include "frame/fmod_manager.h"
-#include "frame/game_clock.h"
-#include "frame/login_state.h"
 #include "frame/object_manager.h"
 #include "platform/system/system.h"
 #include "render/colours.h"

@@ -9,15 +9,15 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/edition.h"
+#include "base/game_clock.h"
+#include "base/options.h"
 #include "data/startup_records.h"
 #include "data/text_rules.h"
 #include "data/text_tables.h"
 #include "field/messages/message_reading.h"
 #include "field/messages/message_support.h"
-#include "frame/edition.h"
-#include "frame/game_clock.h"
 #include "frame/object_manager.h"
-#include "frame/options.h"
 #include "frame/veyl_app.h"
 #include "ui/row_parts.h"
 #include "ui/sbutton.h"

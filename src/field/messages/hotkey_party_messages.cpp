@@ -6,6 +6,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/edition.h"
+#include "base/fmod_manager.h"
+#include "base/game_clock.h"
+#include "base/login_state.h"
+#include "base/options.h"
 #include "data/character_record.h"
 #include "data/skill_sets.h"
 #include "data/strdef_table.h"
@@ -14,13 +19,8 @@
 #include "field/core/field_scene_rules.h"
 #include "field/messages/message_support.h"
 #include "field/messages/spawn_messages.h"
-#include "frame/edition.h"
 #include "frame/event_translator.h"
-#include "frame/fmod_manager.h"
-#include "frame/game_clock.h"
-#include "frame/login_state.h"
 #include "frame/object_manager.h"
-#include "frame/options.h"
 #include "render/colours.h"
 #include "ui/scontrol_container.h"
 #include "ui/slist_box.h"

@@ -6,10 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/message_types.h"
+#include "base/msg_header.h"
+#include "data/social_records.h"
 #include "field/combat/combat_requests.h"
-#include "field/social/social_records.h"
-#include "frame/message_types.h"
-#include "frame/msg_header.h"
 
 // Slots 0..23 are kept in the own character record, 24..31 in the character's skill hot-key set.
 inline constexpr int kHotKeySlotCount = 32;

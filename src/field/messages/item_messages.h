@@ -6,9 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/message_types.h"
+#include "base/msg_header.h"
 #include "data/item_instance.h"
-#include "frame/message_types.h"
-#include "frame/msg_header.h"
 // The buff cancel the client sends when the mount goes.
 
 // The containers of the item-slot message.

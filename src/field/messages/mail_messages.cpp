@@ -5,14 +5,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/options.h"
+#include "data/mail_entry.h"
 #include "data/strdef_table.h"
 #include "field/core/field_scene.h"
-#include "field/items/mail_entry.h"
 #include "field/messages/item_cells.h"
 #include "field/messages/message_reading.h"
 #include "field/messages/message_support.h"
 #include "field/windows/control_events.h"
-#include "frame/options.h"
 #include "ui/smessage_panel.h"
 #include "ui/tooltip_panels.h"
 

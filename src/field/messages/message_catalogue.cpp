@@ -4,9 +4,9 @@
 #include <array>
 #include <type_traits>
 
+#include "base/edition.h"
+#include "base/message_types.h"
 #include "field/core/field_scene.h"
-#include "frame/edition.h"
-#include "frame/message_types.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The vocabulary of the game connection while the own character is in the world: every message
 // type the in-game scene takes from the server, with the link of the scene's dispatch chain that
 // takes it and the handler that applies it, and every message type the client sends, with the
-// sizes it is sent with (frame/outgoing_messages.h holds those rows, below the scenes that send).
+// sizes it is sent with (base/outgoing_messages.h holds those rows, below the scenes that send).
 // The chain's links take their messages by these rows, and the scripted server checks what the
 // client sends against the outgoing rows.
 #pragma once
@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <span>
 
-#include "frame/message_types.h"
-#include "frame/outgoing_messages.h"
+#include "base/message_types.h"
+#include "base/outgoing_messages.h"
 
 // The eight links of the in-game dispatch chain, in the order a message meets them.
 enum class PacketLink : uint8_t {

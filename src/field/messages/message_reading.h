@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <cstring>
 
-#include "frame/log.h"
-#include "frame/msg_header.h"
+#include "base/log.h"
+#include "base/msg_header.h"
 
 namespace field_messages {
 

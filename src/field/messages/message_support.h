@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/fmod_manager.h"
+#include "base/log.h"
+#include "base/login_state.h"
+#include "base/msg_header.h"
 #include "field/core/field_scene.h"
-#include "frame/fmod_manager.h"
-#include "frame/log.h"
-#include "frame/login_state.h"
-#include "frame/msg_header.h"
 #include "ui/scontrol.h"
 #include "ui/spanel.h"
 #include "ui/stext.h"

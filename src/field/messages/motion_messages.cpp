@@ -5,10 +5,10 @@
 #include <cstddef>
 #include <cstring>
 
+#include "base/game_clock.h"
+#include "base/login_state.h"
 #include "field/core/field_scene.h"
 #include "field/messages/message_support.h"
-#include "frame/game_clock.h"
-#include "frame/login_state.h"
 #include "world/jhuman.h"
 #include "world/jskin_mesh.h"
 

@@ -9,6 +9,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/edition.h"
+#include "base/fmod_manager.h"
+#include "base/game_clock.h"
+#include "base/login_state.h"
 #include "data/character_record.h"
 #include "data/mount_tables.h"
 #include "data/skill_record.h"
@@ -20,10 +24,6 @@
 #include "field/core/field_scene_rules.h"
 #include "field/messages/message_support.h"
 #include "field/messages/spawn_messages.h"
-#include "frame/edition.h"
-#include "frame/fmod_manager.h"
-#include "frame/game_clock.h"
-#include "frame/login_state.h"
 #include "frame/object_manager.h"
 #include "frame/veyl_app.h"
 #include "render/colours.h"

@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "frame/message_types.h"
-#include "frame/msg_header.h"
+#include "base/message_types.h"
+#include "base/msg_header.h"
 
 // Choice kinds: the server's kind 8 asks for a page-back choice before it; 55 and 56 are the
 // client's own page-forward and page-back choices.

@@ -7,11 +7,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/world_entry.h"
 #include "data/character_record.h"
 #include "field/core/field_scene.h"
 #include "field/messages/message_support.h"
 #include "frame/object_manager.h"
-#include "frame/world_entry.h"
 #include "world/jhuman.h"
 #include "world/jhuman_container.h"
 

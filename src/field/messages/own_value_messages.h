@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "frame/message_types.h"
-#include "frame/msg_header.h"
+#include "base/message_types.h"
+#include "base/msg_header.h"
 #include "scene/login_messages.h"
 
 #pragma pack(push, 1)

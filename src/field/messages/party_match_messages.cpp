@@ -5,6 +5,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/game_clock.h"
+#include "base/login_state.h"
+#include "base/message_types.h"
+#include "data/party_match_records.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
 #include "data/ui_tables.h"
@@ -13,14 +17,10 @@
 #include "field/core/field_scene_rules.h"
 #include "field/messages/message_reading.h"
 #include "field/messages/message_support.h"
-#include "field/messages/party_match_records.h"
 #include "field/social/social_requests.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
 #include "frame/event_translator.h"
-#include "frame/game_clock.h"
-#include "frame/login_state.h"
-#include "frame/message_types.h"
 #include "platform/system/system.h"
 #include "render/colours.h"
 #include "scene/cmsgbox.h"

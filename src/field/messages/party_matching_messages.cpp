@@ -4,15 +4,15 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/game_clock.h"
+#include "base/login_state.h"
+#include "base/message_types.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
 #include "field/core/field_scene.h"
 #include "field/core/field_scene_rules.h"
 #include "field/messages/message_reading.h"
 #include "field/messages/message_support.h"
-#include "frame/game_clock.h"
-#include "frame/login_state.h"
-#include "frame/message_types.h"
 #include "frame/object_manager.h"
 #include "ui/battle_rows.h"
 #include "ui/sbutton.h"

@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/fmod_manager.h"
+#include "base/game_clock.h"
+#include "base/login_state.h"
 #include "data/character_record.h"
 #include "data/item_ids.h"
 #include "data/item_record.h"
@@ -16,9 +19,6 @@
 #include "field/core/field_scene_rules.h"
 #include "field/messages/message_support.h"
 #include "field/windows/control_events.h"
-#include "frame/fmod_manager.h"
-#include "frame/game_clock.h"
-#include "frame/login_state.h"
 #include "render/colours.h"
 #include "ui/sbutton.h"
 #include "ui/smessage_box.h"

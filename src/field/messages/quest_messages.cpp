@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/game_clock.h"
+#include "base/options.h"
+#include "base/world_entry.h"
 #include "data/character_record.h"
 #include "data/quest_record.h"
 #include "data/strdef_table.h"
@@ -12,10 +15,7 @@
 #include "field/core/field_scene.h"
 #include "field/messages/message_support.h"
 #include "field/social/quest_progress.h"
-#include "frame/game_clock.h"
 #include "frame/object_manager.h"
-#include "frame/options.h"
-#include "frame/world_entry.h"
 #include "platform/system/system.h"
 #include "ui/smessage_panel.h"
 

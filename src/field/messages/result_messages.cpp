@@ -5,6 +5,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/edition.h"
+#include "base/fmod_manager.h"
+#include "base/game_clock.h"
+#include "base/options.h"
 #include "data/character_record.h"
 #include "data/item_values.h"
 #include "data/skill_record.h"
@@ -14,11 +18,7 @@
 #include "field/messages/friend_messages.h"
 #include "field/messages/message_support.h"
 #include "field/windows/control_events.h"
-#include "frame/edition.h"
-#include "frame/fmod_manager.h"
-#include "frame/game_clock.h"
 #include "frame/object_manager.h"
-#include "frame/options.h"
 #include "frame/veyl_app.h"
 #include "platform/system/system.h"
 #include "ui/sbutton.h"

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "data/strdef_table.h"
+#include "data/trade_entries.h"
 #include "field/core/field_scene_ab.h"
-#include "field/items/trade_entries.h"
 #include "field/messages/message_reading.h"
 #include "field/messages/message_support.h"
 #include "frame/object_manager.h"

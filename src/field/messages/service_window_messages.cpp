@@ -7,6 +7,10 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/edition.h"
+#include "base/fmod_manager.h"
+#include "base/game_clock.h"
+#include "base/login_state.h"
 #include "data/startup_records.h"
 #include "data/strdef_table.h"
 #include "environment/jcamera.h"
@@ -15,10 +19,6 @@
 #include "field/messages/item_cells.h"
 #include "field/messages/message_support.h"
 #include "field/windows/follow_target.h"
-#include "frame/edition.h"
-#include "frame/fmod_manager.h"
-#include "frame/game_clock.h"
-#include "frame/login_state.h"
 #include "frame/object_manager.h"
 #include "platform/system/math_constants.h"
 #include "render/render_device.h"

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/edition.h"
+#include "base/game_clock.h"
 #include "data/character_record.h"
 #include "data/crafting_rules.h"
 #include "data/inventory.h"
@@ -19,8 +21,6 @@
 #include "field/messages/message_support.h"
 #include "field/ui/tooltip_text_builders.h"
 #include "field/windows/control_events.h"
-#include "frame/edition.h"
-#include "frame/game_clock.h"
 #include "frame/object_manager.h"
 #include "frame/veyl_app.h"
 #include "render/colours.h"

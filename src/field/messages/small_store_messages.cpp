@@ -3,15 +3,15 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/options.h"
 #include "data/character_record.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
+#include "data/trade_entries.h"
 #include "field/core/field_scene.h"
-#include "field/items/trade_entries.h"
 #include "field/messages/message_support.h"
 #include "field/windows/control_events.h"
 #include "frame/object_manager.h"
-#include "frame/options.h"
 #include "ui/shop_rows.h"
 #include "ui/slist_box.h"
 #include "world/jhuman.h"

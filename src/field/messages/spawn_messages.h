@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "frame/message_types.h"
-#include "frame/msg_header.h"
+#include "base/message_types.h"
+#include "base/msg_header.h"
 
 #pragma pack(push, 1)
 // One character as the server describes it. The header's sender id is the character's id.

@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "frame/message_types.h"
-#include "frame/msg_header.h"
+#include "base/message_types.h"
+#include "base/msg_header.h"
 // The type of the spell start the item use builds.
 inline constexpr uint16_t kLocalSpellStart = 0;
 

@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "frame/message_types.h"
+#include "base/message_types.h"
 inline constexpr const char* kTableChecksumFile = "ServerTableCheckSum.bin";
 // Where the records of 0x10A4 begin.
 inline constexpr size_t kTableChecksumMessageRecords = 16;

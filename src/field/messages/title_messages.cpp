@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/game_clock.h"
+#include "base/login_state.h"
 #include "data/character_record.h"
 #include "data/skill_sets.h"
 #include "data/strdef_table.h"
@@ -16,8 +18,6 @@
 #include "field/core/field_scene_rules.h"
 #include "field/messages/message_support.h"
 #include "frame/event_translator.h"
-#include "frame/game_clock.h"
-#include "frame/login_state.h"
 #include "frame/object_manager.h"
 #include "ui/slist_box.h"
 #include "ui/slist_box_item.h"

@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "frame/message_types.h"
-#include "frame/msg_header.h"
+#include "base/message_types.h"
+#include "base/msg_header.h"
 
 // Four level bits per title, two titles a byte.
 inline constexpr int kTitleBitsSize = 128;

@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/game_clock.h"
+#include "base/options.h"
+#include "base/world_entry.h"
 #include "data/item_record.h"
 #include "data/mount_tables.h"
 #include "data/skill_record.h"
@@ -15,10 +18,7 @@
 #include "field/core/field_scene.h"
 #include "field/messages/message_reading.h"
 #include "field/messages/message_support.h"
-#include "frame/game_clock.h"
 #include "frame/object_manager.h"
-#include "frame/options.h"
-#include "frame/world_entry.h"
 #include "platform/system/system.h"
 #include "world/jhuman.h"
 #include "world/jhuman_container.h"

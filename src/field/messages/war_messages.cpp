@@ -7,15 +7,15 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "base/edition.h"
+#include "base/game_clock.h"
+#include "base/login_state.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
 #include "data/ui_tables.h"
 #include "field/core/field_scene.h"
 #include "field/core/field_scene_rules.h"
 #include "field/messages/message_support.h"
-#include "frame/edition.h"
-#include "frame/game_clock.h"
-#include "frame/login_state.h"
 #include "frame/object_manager.h"
 #include "render/texture_set.h"
 #include "ui/spanel.h"

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/fmod_manager.h"
+#include "base/game_clock.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
 #include "field/core/field_scene_b.h"
@@ -11,8 +13,6 @@
 #include "field/messages/message_support.h"
 #include "field/messages/zone_event_objects.h"
 #include "field/ui/interface_binding.h"
-#include "frame/fmod_manager.h"
-#include "frame/game_clock.h"
 #include "render/colours.h"
 #include "ui/spanel.h"
 #include "ui/sprogress_bar.h"

@@ -7,7 +7,11 @@
 #include <cstring>
 #include <ctime>
 
+#include "base/edition.h"
+#include "base/login_state.h"
+#include "base/message_types.h"
 #include "data/abilities.h"
+#include "data/exp_tables.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
 #include "data/text_rules.h"
@@ -17,9 +21,6 @@
 #include "field/social/social_requests.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
-#include "frame/edition.h"
-#include "frame/login_state.h"
-#include "frame/message_types.h"
 #include "frame/object_manager.h"
 #include "ui/sbutton.h"
 #include "ui/scontrol_container.h"

@@ -5,18 +5,18 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/log.h"
+#include "base/login_state.h"
+#include "base/message_types.h"
+#include "data/social_records.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
 #include "data/text_rules.h"
 #include "field/core/field_scene_ab.h"
 #include "field/messages/friend_messages.h"
 #include "field/messages/message_sending.h"
-#include "field/social/social_records.h"
 #include "field/social/social_requests.h"
 #include "field/windows/control_events.h"
-#include "frame/log.h"
-#include "frame/login_state.h"
-#include "frame/message_types.h"
 #include "frame/object_manager.h"
 #include "platform/fs/file_replace.h"
 #include "platform/fs/path_resolver.h"

@@ -6,19 +6,19 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/login_state.h"
 #include "data/character_record.h"
 #include "data/item_ids.h"
 #include "data/item_record.h"
 #include "data/premium_record.h"
+#include "data/social_records.h"
 #include "data/strdef_table.h"
 #include "field/core/field_scene_b.h"
 #include "field/items/item_slots.h"
 #include "field/messages/message_sending.h"
-#include "field/social/social_records.h"
 #include "field/social/social_requests.h"
 #include "field/windows/control_events.h"
 #include "frame/event_translator.h"
-#include "frame/login_state.h"
 #include "frame/object_manager.h"
 #include "frame/web_requests.h"
 #include "ui/item_rows.h"

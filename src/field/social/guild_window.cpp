@@ -9,18 +9,18 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/edition.h"
+#include "base/framework_utils.h"
+#include "base/login_state.h"
+#include "data/social_records.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
 #include "data/text_rules.h"
 #include "data/text_tables.h"
 #include "data/ui_tables.h"
 #include "field/core/field_scene_b.h"
-#include "field/social/social_records.h"
 #include "field/windows/control_events.h"
-#include "frame/edition.h"
-#include "frame/login_state.h"
 #include "platform/window/message_box.h"
-#include "render/framework_utils.h"
 #include "ui/row_parts.h"
 #include "ui/sbutton.h"
 #include "ui/scontrol_container.h"

@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/edition.h"
+#include "base/message_types.h"
+#include "base/options.h"
 #include "data/character_record.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
@@ -17,9 +20,6 @@
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
 #include "field/windows/tooltip_fill.h"
-#include "frame/edition.h"
-#include "frame/message_types.h"
-#include "frame/options.h"
 #include "ui/slist_box.h"
 #include "ui/text_rows.h"
 #include "ui/tooltip_panels.h"

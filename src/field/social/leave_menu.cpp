@@ -3,6 +3,8 @@
 // the move is asked for with 0x3C05.
 #include <cstdint>
 
+#include "base/login_state.h"
+#include "base/message_types.h"
 #include "data/strdef_table.h"
 #include "field/core/field_scene_b.h"
 #include "field/core/field_scene_rules.h"
@@ -10,8 +12,6 @@
 #include "field/messages/message_support.h"
 #include "field/social/social_requests.h"
 #include "field/windows/control_events.h"
-#include "frame/login_state.h"
-#include "frame/message_types.h"
 #include "frame/object_manager.h"
 #include "navigation/auto_hunting.h"
 #include "ui/sbutton.h"

@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/login_state.h"
+#include "base/message_types.h"
+#include "base/msg_header.h"
 #include "data/character_record.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
@@ -15,9 +18,6 @@
 #include "field/messages/npc_talk_messages.h"
 #include "field/social/social_requests.h"
 #include "field/windows/control_events.h"
-#include "frame/login_state.h"
-#include "frame/message_types.h"
-#include "frame/msg_header.h"
 #include "frame/object_manager.h"
 #include "scene/cmsgbox.h"
 #include "ui/sbutton.h"

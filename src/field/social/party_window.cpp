@@ -5,16 +5,16 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/edition.h"
+#include "base/login_state.h"
+#include "base/message_types.h"
+#include "data/social_records.h"
 #include "data/strdef_table.h"
 #include "field/core/field_scene_ab.h"
 #include "field/messages/message_sending.h"
 #include "field/messages/spawn_messages.h"
-#include "field/social/social_records.h"
 #include "field/social/social_requests.h"
 #include "field/windows/control_events.h"
-#include "frame/edition.h"
-#include "frame/login_state.h"
-#include "frame/message_types.h"
 #include "ui/row_parts.h"
 #include "ui/sbutton.h"
 #include "ui/scontrol.h"

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <span>
 
+#include "base/login_state.h"
 #include "field/core/field_scene_ab.h"
 #include "field/social/quest_slots.h"
-#include "frame/login_state.h"
 #include "frame/object_manager.h"
 #include "platform/fs/file_replace.h"
 

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "frame/msg_header.h"
+#include "base/msg_header.h"
 
 inline constexpr int kQuestObjectiveCount = 5;
 

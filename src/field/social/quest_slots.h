@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/message_types.h"
 #include "field/social/quest_progress.h"
-#include "frame/message_types.h"
 
 class JFieldSceneAB;
 struct QuestRecord;

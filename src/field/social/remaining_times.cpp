@@ -5,6 +5,9 @@
 #include <cinttypes>
 #include <cstdio>
 
+#include "base/game_clock.h"
+#include "base/options.h"
+#include "base/world_entry.h"
 #include "data/character_record.h"
 #include "data/skill_record.h"
 #include "data/strdef_table.h"
@@ -12,10 +15,7 @@
 #include "field/core/field_scene_b.h"
 #include "field/social/quest_slots.h"
 #include "field/windows/control_events.h"
-#include "frame/game_clock.h"
 #include "frame/object_manager.h"
-#include "frame/options.h"
-#include "frame/world_entry.h"
 #include "platform/system/system.h"
 #include "ui/slist_box.h"
 #include "ui/slist_box_item.h"

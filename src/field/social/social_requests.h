@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "frame/msg_header.h"
+#include "base/msg_header.h"
 
 #pragma pack(push, 1)
 // An alliance member guild (0x2415 the request about it, 0x2417 its expulsion).

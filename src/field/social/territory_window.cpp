@@ -6,6 +6,10 @@
 #include <cstring>
 #include <ctime>
 
+#include "base/edition.h"
+#include "base/game_clock.h"
+#include "base/login_state.h"
+#include "base/message_types.h"
 #include "data/crafting_records.h"
 #include "data/shared_rules.h"
 #include "data/strdef_table.h"
@@ -14,10 +18,6 @@
 #include "field/social/social_requests.h"
 #include "field/social/territory_costs.h"
 #include "field/windows/control_events.h"
-#include "frame/edition.h"
-#include "frame/game_clock.h"
-#include "frame/login_state.h"
-#include "frame/message_types.h"
 #include "ui/row_parts.h"
 #include "ui/sbutton.h"
 #include "ui/scontrol_container.h"

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/message_types.h"
 #include "data/character_record.h"
 #include "data/startup_records.h"
 #include "data/strdef_table.h"
@@ -16,7 +17,6 @@
 #include "field/social/social_requests.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
-#include "frame/message_types.h"
 #include "frame/object_manager.h"
 #include "ui/navigation_rows.h"
 #include "ui/sbutton.h"

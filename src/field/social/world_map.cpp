@@ -8,6 +8,11 @@
 #include <ctime>
 #include <initializer_list>
 
+#include "base/edition.h"
+#include "base/game_clock.h"
+#include "base/log.h"
+#include "base/login_state.h"
+#include "base/world_entry.h"
 #include "data/startup_records.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
@@ -15,12 +20,7 @@
 #include "field/core/field_scene.h"
 #include "field/messages/message_support.h"
 #include "field/ui/interface_binding.h"
-#include "frame/edition.h"
-#include "frame/game_clock.h"
-#include "frame/log.h"
-#include "frame/login_state.h"
 #include "frame/object_manager.h"
-#include "frame/world_entry.h"
 #include "ui/scontrol_container.h"
 #include "ui/slist_box.h"
 #include "ui/slist_box_item.h"

@@ -3,13 +3,13 @@
 // server, and the mini-map with its boxes, the quest information windows and the memo.
 #include <cstring>
 
+#include "base/edition.h"
+#include "base/login_state.h"
+#include "base/options.h"
 #include "data/startup_records.h"
 #include "field/core/field_input_common.h"
 #include "field/core/field_scene_ab.h"
 #include "field/ui/ab_interface_steps.h"
-#include "frame/edition.h"
-#include "frame/login_state.h"
-#include "frame/options.h"
 #include "render/colours.h"
 #include "ui/seditable_text.h"
 #include "ui/slist_box.h"

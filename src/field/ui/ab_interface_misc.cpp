@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/game_clock.h"
 #include "data/text_tables.h"
 #include "field/core/field_scene_ab.h"
 #include "field/ui/ab_interface_steps.h"
-#include "frame/game_clock.h"
 #include "frame/veyl_app.h"
 #include "platform/system/system.h"
 #include "render/colours.h"

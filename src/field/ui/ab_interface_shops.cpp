@@ -5,12 +5,13 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "base/edition.h"
+#include "data/exp_tables.h"
 #include "data/strdef_table.h"
+#include "data/trade_entries.h"
 #include "data/ui_tables.h"
 #include "field/core/field_scene_ab.h"
-#include "field/items/trade_entries.h"
 #include "field/ui/ab_interface_steps.h"
-#include "frame/edition.h"
 #include "frame/object_manager.h"
 #include "render/colours.h"
 #include "ui/sbutton.h"

@@ -3,10 +3,10 @@
 // display's windows that later steps set up, the community, party and friend windows, the emotion
 // window, window 17958, the relic and ranking windows, and a pass that hides the JFieldScene
 // layer's service windows.
+#include "base/edition.h"
 #include "data/strdef_table.h"
 #include "field/core/field_scene.h"
 #include "field/ui/ab_interface_steps.h"
-#include "frame/edition.h"
 #include "frame/object_manager.h"
 #include "render/colours.h"
 #include "ui/item_rows.h"

@@ -3,14 +3,14 @@
 // and camera scenes, the teleport and slot selection windows and four more windows.
 #include <cstdio>
 
+#include "base/edition.h"
+#include "base/options.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
 #include "field/core/field_scene_ab.h"
 #include "field/ui/ab_interface_steps.h"
 #include "field/ui/interface_steps.h"
-#include "frame/edition.h"
 #include "frame/object_manager.h"
-#include "frame/options.h"
 #include "render/colours.h"
 #include "ui/sbutton.h"
 #include "ui/slist_box.h"

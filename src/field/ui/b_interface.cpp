@@ -4,12 +4,12 @@
 // categories, and then the head-up display's B form (b_interface_hud.cpp).
 #include <cstdio>
 
+#include "base/edition.h"
 #include "data/mount_tables.h"
 #include "data/strdef_table.h"
 #include "field/core/field_scene_b.h"
 #include "field/ui/b_interface_steps.h"
 #include "field/ui/interface_binding.h"
-#include "frame/edition.h"
 #include "frame/object_manager.h"
 #include "render/colours.h"
 #include "ui/sbutton.h"

@@ -2,10 +2,10 @@
 // windows take their B look and the auto-run, auto-attack and 8243 buttons and the edition
 // ornament give way to B controls; the menu bar, its eight buttons, the quick-slot bars and the
 // menu pop-ups get fixed pictures, sizes and places. The replaced controls stay hidden.
+#include "base/edition.h"
 #include "field/core/field_scene_b.h"
 #include "field/ui/b_interface_steps.h"
 #include "field/ui/interface_binding.h"
-#include "frame/edition.h"
 #include "ui/sbutton.h"
 #include "ui/sgrid_box.h"
 #include "ui/slist_box.h"

@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <new>
 
+#include "base/edition.h"
+#include "base/login_state.h"
 #include "data/table_readers.h"
 #include "field/core/field_scene.h"
 #include "field/ui/interface_steps.h"
-#include "frame/edition.h"
-#include "frame/login_state.h"
 #include "render/colours.h"
 #include "render/jfont3_manager.h"
 #include "render/render_device.h"

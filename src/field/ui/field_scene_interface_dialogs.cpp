@@ -3,10 +3,10 @@
 // windows, the player menu, special slots, colour, territory, channel list and party windows.
 #include <cstring>
 
+#include "base/edition.h"
 #include "data/strdef_table.h"
 #include "field/core/field_scene.h"
 #include "field/ui/interface_steps.h"
-#include "frame/edition.h"
 #include "frame/object_manager.h"
 #include "render/texture_manager.h"
 #include "ui/sbutton.h"

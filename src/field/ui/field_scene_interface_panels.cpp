@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/edition.h"
+#include "base/login_state.h"
 #include "data/battle_tables.h"
 #include "data/skill_record.h"
 #include "data/strdef_table.h"
@@ -11,8 +13,6 @@
 #include "data/ui_tables.h"
 #include "field/core/field_scene.h"
 #include "field/ui/interface_steps.h"
-#include "frame/edition.h"
-#include "frame/login_state.h"
 #include "render/text_measure.h"
 #include "ui/sbutton.h"
 #include "ui/slist_box.h"

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/login_state.h"
 #include "data/character_record.h"
 #include "data/item_record.h"
 #include "data/strdef_table.h"
@@ -12,7 +13,6 @@
 #include "data/text_tables.h"
 #include "field/core/field_scene_ab.h"
 #include "field/ui/interface_binding.h"
-#include "frame/login_state.h"
 #include "frame/object_manager.h"
 #include "ui/slist_box.h"
 #include "ui/text_rows.h"

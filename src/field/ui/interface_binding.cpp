@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
+#include "base/login_state.h"
 #include "data/text_tables.h"
-#include "frame/login_state.h"
 #include "frame/veyl_app.h"
 #include "ui/sbutton.h"
 #include "ui/seditable_text.h"

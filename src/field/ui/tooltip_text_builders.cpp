@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/edition.h"
 #include "data/abilities.h"
 #include "data/character_record.h"
 #include "data/item_record.h"
@@ -14,7 +15,6 @@
 #include "data/text_rules.h"
 #include "field/core/field_scene_ab.h"
 #include "field/windows/tooltip_fill.h"
-#include "frame/edition.h"
 #include "render/colours.h"
 #include "ui/spanel.h"
 #include "ui/stext.h"

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/edition.h"
+#include "base/login_state.h"
 #include "data/character_record.h"
 #include "data/inventory.h"
 #include "data/item_record.h"
@@ -21,8 +23,6 @@
 #include "field/messages/message_sending.h"
 #include "field/windows/control_events.h"
 #include "field/windows/window_requests.h"
-#include "frame/edition.h"
-#include "frame/login_state.h"
 #include "frame/object_manager.h"
 #include "scene/cmsgbox.h"
 #include "ui/smessage_box.h"

@@ -7,6 +7,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/game_clock.h"
+#include "base/login_state.h"
+#include "base/message_types.h"
+#include "base/msg_header.h"
 #include "data/character_record.h"
 #include "data/inventory.h"
 #include "data/item_record.h"
@@ -25,10 +29,6 @@
 #include "field/windows/control_events.h"
 #include "field/windows/window_requests.h"
 #include "frame/event_translator.h"
-#include "frame/game_clock.h"
-#include "frame/login_state.h"
-#include "frame/message_types.h"
-#include "frame/msg_header.h"
 #include "frame/object_manager.h"
 #include "frame/veyl_app.h"
 #include "platform/window/cursor.h"

@@ -9,17 +9,17 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/login_state.h"
+#include "base/message_types.h"
+#include "base/msg_header.h"
 #include "data/battle_tables.h"
+#include "data/party_match_records.h"
 #include "data/strdef_table.h"
 #include "field/core/field_scene_b.h"
 #include "field/core/field_scene_rules.h"
-#include "field/messages/party_match_records.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
 #include "field/windows/window_requests.h"
-#include "frame/login_state.h"
-#include "frame/message_types.h"
-#include "frame/msg_header.h"
 #include "ui/sbutton.h"
 #include "ui/scontrol_container.h"
 #include "ui/slist_box.h"

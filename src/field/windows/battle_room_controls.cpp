@@ -3,13 +3,13 @@
 // it opens. The answers of the confirmations are the scene message box's purposes.
 #include <cstring>
 
+#include "base/login_state.h"
 #include "data/battle_tables.h"
 #include "data/strdef_table.h"
 #include "field/core/field_scene.h"
 #include "field/messages/battle_room_messages.h"
 #include "field/windows/battle_room_window.h"
 #include "field/windows/control_events.h"
-#include "frame/login_state.h"
 #include "ui/battle_rows.h"
 #include "ui/slist_box.h"
 #include "ui/slist_box_item.h"

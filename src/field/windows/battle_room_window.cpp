@@ -8,6 +8,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/edition.h"
+#include "base/login_state.h"
+#include "base/message_types.h"
 #include "data/battle_tables.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
@@ -18,9 +21,6 @@
 #include "field/windows/chat_input.h"
 #include "field/windows/control_events.h"
 #include "field/windows/window_requests.h"
-#include "frame/edition.h"
-#include "frame/login_state.h"
-#include "frame/message_types.h"
 #include "frame/object_manager.h"
 #include "scene/cmsgbox.h"
 #include "ui/battle_rows.h"

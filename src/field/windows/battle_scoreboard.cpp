@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/game_clock.h"
+#include "base/login_state.h"
 #include "data/battle_tables.h"
 #include "data/map_attribute.h"
 #include "data/strdef_table.h"
@@ -15,8 +17,6 @@
 #include "field/messages/arena_messages.h"
 #include "field/messages/battle_room_messages.h"
 #include "field/ui/interface_binding.h"
-#include "frame/game_clock.h"
-#include "frame/login_state.h"
 #include "ui/battle_rows.h"
 #include "ui/slist_box.h"
 #include "ui/spanel.h"

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/login_state.h"
 #include "data/battle_tables.h"
 #include "data/character_record.h"
 #include "data/item_record.h"
@@ -14,7 +15,6 @@
 #include "data/text_tables.h"
 #include "field/core/field_scene_b.h"
 #include "field/ui/interface_binding.h"
-#include "frame/login_state.h"
 #include "render/colours.h"
 #include "ui/row_parts.h"
 #include "ui/scontrol.h"

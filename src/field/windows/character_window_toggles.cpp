@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/fmod_manager.h"
+#include "base/login_state.h"
 #include "data/character_record.h"
 #include "data/skill_sets.h"
 #include "data/strdef_table.h"
@@ -12,8 +14,6 @@
 #include "field/core/field_scene_b.h"
 #include "field/core/field_scene_rules.h"
 #include "field/ui/interface_binding.h"
-#include "frame/fmod_manager.h"
-#include "frame/login_state.h"
 #include "frame/object_manager.h"
 #include "render/colours.h"
 #include "ui/row_parts.h"

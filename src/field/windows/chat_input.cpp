@@ -8,6 +8,11 @@
 #include <cstring>
 #include <string>
 
+#include "base/deploy_settings.h"
+#include "base/edition.h"
+#include "base/game_clock.h"
+#include "base/login_state.h"
+#include "base/options.h"
 #include "data/character_record.h"
 #include "data/inventory.h"
 #include "data/item_record.h"
@@ -18,11 +23,6 @@
 #include "field/messages/chat_messages.h"
 #include "field/messages/hotkey_party_messages.h"
 #include "field/messages/motion_messages.h"
-#include "frame/deploy_settings.h"
-#include "frame/edition.h"
-#include "frame/game_clock.h"
-#include "frame/login_state.h"
-#include "frame/options.h"
 #include "ui/row_parts.h"
 #include "ui/sbutton.h"
 #include "ui/scontrol_container.h"

@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "frame/message_types.h"
-#include "frame/msg_header.h"
+#include "base/message_types.h"
+#include "base/msg_header.h"
 
 // The chat input and its box, the mode button, the mode menu and its first entry (modes 0..6, then
 // the loud mode's entry), the chat list's two size buttons.

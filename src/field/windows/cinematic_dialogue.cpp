@@ -5,15 +5,15 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/fmod_manager.h"
+#include "base/game_clock.h"
+#include "base/options.h"
 #include "data/npc_sources.h"
 #include "effect/jblur.h"
 #include "environment/jcamera.h"
 #include "field/core/field_scene_b.h"
 #include "field/ui/interface_binding.h"
-#include "frame/fmod_manager.h"
-#include "frame/game_clock.h"
 #include "frame/object_manager.h"
-#include "frame/options.h"
 #include "render/texture_manager.h"
 #include "render/texture_set.h"
 #include "scene/jscene.h"

@@ -6,14 +6,14 @@
 #include <string>
 #include <utility>
 
+#include "base/message_types.h"
+#include "base/msg_header.h"
 #include "data/strdef_table.h"
 #include "field/core/field_scene_b.h"
 #include "field/core/field_scene_rules.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
 #include "field/windows/window_requests.h"
-#include "frame/message_types.h"
-#include "frame/msg_header.h"
 #include "platform/system/system.h"
 #include "ui/sbutton.h"
 #include "ui/scontrol.h"

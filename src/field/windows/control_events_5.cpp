@@ -6,6 +6,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/embedded_browser.h"
+#include "base/framework_utils.h"
+#include "base/login_state.h"
+#include "base/message_types.h"
+#include "base/msg_header.h"
 #include "data/character_record.h"
 #include "data/item_record.h"
 #include "data/server_tables.h"
@@ -16,12 +21,7 @@
 #include "field/core/field_scene_rules.h"
 #include "field/windows/control_events.h"
 #include "field/windows/window_requests.h"
-#include "frame/embedded_browser.h"
-#include "frame/login_state.h"
-#include "frame/message_types.h"
-#include "frame/msg_header.h"
 #include "frame/veyl_app.h"
-#include "render/framework_utils.h"
 #include "ui/sbutton.h"
 #include "ui/slist_box.h"
 #include "ui/smessage_box.h"

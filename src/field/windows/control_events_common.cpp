@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstring>
 
+#include "base/message_types.h"
+#include "base/msg_header.h"
 #include "data/item_instance.h"
 #include "data/item_record.h"
 #include "data/strdef_table.h"
@@ -12,8 +14,6 @@
 #include "field/messages/message_sending.h"
 #include "field/windows/control_events.h"
 #include "field/windows/window_requests.h"
-#include "frame/message_types.h"
-#include "frame/msg_header.h"
 #include "scene/cmsgbox.h"
 #include "ui/sbutton.h"
 #include "ui/scontrol_container.h"

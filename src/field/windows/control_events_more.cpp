@@ -4,6 +4,10 @@
 // whatever happens, the answer is 1.
 #include <cstdint>
 
+#include "base/game_clock.h"
+#include "base/login_state.h"
+#include "base/message_types.h"
+#include "base/msg_header.h"
 #include "data/character_record.h"
 #include "data/crafting_records.h"
 #include "data/item_record.h"
@@ -15,10 +19,6 @@
 #include "field/windows/control_events.h"
 #include "field/windows/window_requests.h"
 #include "frame/event_translator.h"
-#include "frame/game_clock.h"
-#include "frame/login_state.h"
-#include "frame/message_types.h"
-#include "frame/msg_header.h"
 #include "scene/cmsgbox.h"
 #include "ui/sgrid_box.h"
 #include "ui/slist_box.h"

@@ -4,6 +4,7 @@
 // with the bag slot of the item that opened the window.
 #include <cstring>
 
+#include "base/game_clock.h"
 #include "data/battle_tables.h"
 #include "data/character_record.h"
 #include "data/item_record.h"
@@ -13,7 +14,6 @@
 #include "field/items/item_use_messages.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
-#include "frame/game_clock.h"
 #include "ui/slist_box.h"
 #include "ui/text_rows.h"
 #include "world/jhuman.h"

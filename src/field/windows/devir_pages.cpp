@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/edition.h"
 #include "data/item_ids.h"
 #include "data/item_record.h"
 #include "data/mount_tables.h"
@@ -17,7 +18,6 @@
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
 #include "field/windows/tooltip_fill.h"
-#include "frame/edition.h"
 #include "frame/object_manager.h"
 #include "render/text_boundary.h"
 #include "ui/hotkey_rows.h"

@@ -4,6 +4,7 @@
 // restores the head-up display.
 #include <cstdint>
 
+#include "base/message_types.h"
 #include "data/abilities.h"
 #include "effect/jblur.h"
 #include "environment/jcamera.h"
@@ -12,7 +13,6 @@
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
 #include "field/windows/window_requests.h"
-#include "frame/message_types.h"
 #include "frame/object_manager.h"
 #include "ui/scontrol.h"
 #include "ui/slist_box.h"

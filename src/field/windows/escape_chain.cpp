@@ -6,13 +6,13 @@
 #include <cstdint>
 #include <iterator>
 
+#include "base/message_types.h"
+#include "base/msg_header.h"
 #include "data/strdef_table.h"
 #include "field/core/field_scene.h"
 #include "field/core/field_scene_rules.h"
 #include "field/windows/control_events.h"
 #include "field/windows/window_requests.h"
-#include "frame/message_types.h"
-#include "frame/msg_header.h"
 #include "frame/object_manager.h"
 #include "navigation/auto_hunting.h"
 #include "scene/cmsgbox.h"

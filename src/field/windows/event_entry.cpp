@@ -4,6 +4,8 @@
 // lists, the periodic keep-alive and the exchange event window's request.
 #include <cstdint>
 
+#include "base/game_clock.h"
+#include "base/message_types.h"
 #include "data/character_record.h"
 #include "data/map_attribute.h"
 #include "data/strdef_table.h"
@@ -14,8 +16,6 @@
 #include "field/windows/follow_target.h"
 #include "field/windows/window_requests.h"
 #include "frame/event_translator.h"
-#include "frame/game_clock.h"
-#include "frame/message_types.h"
 #include "frame/object_manager.h"
 #include "scene/cmsgbox.h"
 #include "ui/battle_rows.h"

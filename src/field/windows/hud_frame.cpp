@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/message_types.h"
 #include "data/character_record.h"
 #include "data/skill_sets.h"
 #include "data/strdef_table.h"
@@ -18,7 +19,6 @@
 #include "field/windows/control_events.h"
 #include "field/windows/hud_text.h"
 #include "field/windows/window_requests.h"
-#include "frame/message_types.h"
 #include "frame/object_manager.h"
 #include "frame/veyl_app.h"
 #include "platform/system/system.h"

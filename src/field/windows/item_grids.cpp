@@ -7,16 +7,16 @@
 #include <cstring>
 #include <iterator>
 
+#include "base/msg_header.h"
 #include "data/character_record.h"
 #include "data/inventory.h"
 #include "data/item_record.h"
+#include "data/special_items.h"
 #include "field/core/field_scene_ab.h"
-#include "field/items/special_items.h"
 #include "field/messages/item_cells.h"
 #include "field/messages/message_reading.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
-#include "frame/msg_header.h"
 #include "frame/object_manager.h"
 #include "ui/hotkey_rows.h"
 #include "ui/item_rows.h"

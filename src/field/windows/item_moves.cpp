@@ -8,6 +8,10 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/edition.h"
+#include "base/game_clock.h"
+#include "base/login_state.h"
+#include "base/message_types.h"
 #include "data/abilities.h"
 #include "data/character_record.h"
 #include "data/crafting_records.h"
@@ -25,11 +29,7 @@
 #include "field/social/quest_slots.h"
 #include "field/windows/control_events.h"
 #include "field/windows/item_moves.h"
-#include "frame/edition.h"
 #include "frame/event_translator.h"
-#include "frame/game_clock.h"
-#include "frame/login_state.h"
-#include "frame/message_types.h"
 #include "frame/object_manager.h"
 #include "ui/hotkey_rows.h"
 #include "ui/item_rows.h"

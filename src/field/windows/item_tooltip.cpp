@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "base/login_state.h"
 #include "data/abilities.h"
 #include "data/character_record.h"
 #include "data/crafting_records.h"
@@ -23,7 +24,6 @@
 #include "field/social/quest_details.h"
 #include "field/ui/tooltip_text_builders.h"
 #include "field/windows/tooltip_fill.h"
-#include "frame/login_state.h"
 #include "frame/object_manager.h"
 #include "ui/item_rows.h"
 #include "ui/quest_rows.h"

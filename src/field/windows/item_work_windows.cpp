@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/edition.h"
+#include "base/login_state.h"
 #include "data/abilities.h"
 #include "data/character_record.h"
 #include "data/crafting_records.h"
@@ -13,16 +15,14 @@
 #include "data/item_values.h"
 #include "data/map_attribute.h"
 #include "data/map_tables.h"
+#include "data/social_records.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
 #include "field/core/field_scene_b.h"
 #include "field/core/field_scene_rules.h"
 #include "field/messages/item_cells.h"
-#include "field/social/social_records.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
-#include "frame/edition.h"
-#include "frame/login_state.h"
 #include "navigation/grid_map.h"
 #include "render/text_boundary.h"
 #include "ui/item_rows.h"

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <utility>
 
+#include "base/options.h"
 #include "data/strdef_table.h"
 #include "field/core/field_scene_ab.h"
 #include "field/ui/interface_binding.h"
-#include "frame/options.h"
 #include "render/text_boundary.h"
 #include "ui/char_steps.h"
 #include "ui/slist_box.h"

@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/edition.h"
+#include "base/game_clock.h"
+#include "base/login_state.h"
 #include "data/map_attribute.h"
 #include "data/map_tables.h"
 #include "data/shared_rules.h"
@@ -14,10 +17,7 @@
 #include "field/core/field_scene_ab.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/region_map.h"
-#include "frame/edition.h"
 #include "frame/frame_device.h"
-#include "frame/game_clock.h"
-#include "frame/login_state.h"
 #include "platform/window/main_window.h"
 #include "render/colours.h"
 #include "render/render_device.h"

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/message_types.h"
+#include "base/options.h"
 #include "data/strdef_table.h"
 #include "data/text_rules.h"
 #include "field/core/field_scene_ab.h"
@@ -15,8 +17,6 @@
 #include "field/windows/control_events.h"
 #include "field/windows/interface_files.h"
 #include "field/windows/region_map.h"
-#include "frame/message_types.h"
-#include "frame/options.h"
 #include "ui/row_parts.h"
 #include "ui/sbutton.h"
 #include "ui/scontrol_container.h"

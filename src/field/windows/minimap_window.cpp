@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/edition.h"
+#include "base/game_clock.h"
 #include "data/map_attribute.h"
 #include "data/map_tables.h"
 #include "data/shared_rules.h"
@@ -20,8 +22,6 @@
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
 #include "field/windows/region_map.h"
-#include "frame/edition.h"
-#include "frame/game_clock.h"
 #include "navigation/grid_map.h"
 #include "navigation/route_navigator.h"
 #include "ui/row_parts.h"

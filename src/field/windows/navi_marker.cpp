@@ -3,11 +3,11 @@
 // completes it once the quest is done), and the marker at the server's navigation point.
 #include <cstdint>
 
+#include "base/game_clock.h"
 #include "data/map_tables.h"
 #include "data/navi_record.h"
 #include "field/core/field_scene_b.h"
 #include "field/social/quest_slots.h"
-#include "frame/game_clock.h"
 #include "ui/navigation_rows.h"
 #include "ui/slist_box.h"
 #include "ui/sscroll_bar.h"

@@ -3,12 +3,12 @@
 // item icon panel in two columns and the skill icon panel with its hover tooltips).
 #include <cstdint>
 
+#include "base/login_state.h"
 #include "data/item_ids.h"
 #include "data/item_record.h"
 #include "data/skill_record.h"
 #include "field/core/field_scene_b.h"
 #include "field/ui/interface_binding.h"
-#include "frame/login_state.h"
 #include "frame/object_manager.h"
 #include "ui/scontrol.h"
 #include "ui/slist_box.h"

@@ -6,6 +6,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/framework_utils.h"
+#include "base/login_state.h"
+#include "base/message_types.h"
+#include "base/msg_header.h"
 #include "data/character_record.h"
 #include "data/item_record.h"
 #include "data/item_values.h"
@@ -18,11 +22,7 @@
 #include "field/messages/item_cells.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
-#include "frame/login_state.h"
-#include "frame/message_types.h"
-#include "frame/msg_header.h"
 #include "frame/object_manager.h"
-#include "render/framework_utils.h"
 #include "ui/item_rows.h"
 #include "ui/row_parts.h"
 #include "ui/scontrol_container.h"

@@ -10,6 +10,12 @@
 #include <cstring>
 #include <string>
 
+#include "base/deploy_settings.h"
+#include "base/edition.h"
+#include "base/framework_utils.h"
+#include "base/game_clock.h"
+#include "base/message_types.h"
+#include "base/options.h"
 #include "data/inventory.h"
 #include "data/premium_record.h"
 #include "data/shared_rules.h"
@@ -21,15 +27,9 @@
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
 #include "field/windows/window_requests.h"
-#include "frame/deploy_settings.h"
-#include "frame/edition.h"
-#include "frame/game_clock.h"
-#include "frame/message_types.h"
 #include "frame/object_manager.h"
-#include "frame/options.h"
 #include "platform/window/message_box.h"
 #include "render/colours.h"
-#include "render/framework_utils.h"
 #include "scene/cmsgbox.h"
 #include "ui/row_parts.h"
 #include "ui/sbutton.h"

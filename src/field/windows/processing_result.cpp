@@ -5,6 +5,7 @@
 #include <cstring>
 #include <optional>
 
+#include "base/fmod_manager.h"
 #include "data/character_record.h"
 #include "data/item_ids.h"
 #include "data/strdef_table.h"
@@ -12,7 +13,6 @@
 #include "field/messages/item_messages.h"
 #include "field/messages/message_support.h"
 #include "field/ui/interface_binding.h"
-#include "frame/fmod_manager.h"
 #include "ui/smessage_panel.h"
 #include "ui/tooltip_panels.h"
 

@@ -8,6 +8,8 @@
 #include <numbers>
 #include <utility>
 
+#include "base/game_clock.h"
+#include "base/message_types.h"
 #include "data/item_ids.h"
 #include "data/item_record.h"
 #include "data/strdef_table.h"
@@ -17,8 +19,6 @@
 #include "field/windows/control_events.h"
 #include "field/windows/tooltip_fill.h"
 #include "field/windows/window_requests.h"
-#include "frame/game_clock.h"
-#include "frame/message_types.h"
 #include "platform/system/system.h"
 #include "ui/quest_rows.h"
 #include "ui/sbutton.h"

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/edition.h"
 #include "data/map_tables.h"
 #include "data/quest_record.h"
 #include "data/shared_rules.h"
@@ -17,7 +18,6 @@
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
 #include "field/windows/region_map.h"
-#include "frame/edition.h"
 #include "render/texture_set.h"
 #include "ui/quest_rows.h"
 #include "ui/row_parts.h"

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/edition.h"
+#include "base/login_state.h"
 #include "data/map_attribute.h"
 #include "data/map_tables.h"
 #include "data/strdef_table.h"
@@ -16,8 +18,6 @@
 #include "field/core/field_scene_rules.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/region_map.h"
-#include "frame/edition.h"
-#include "frame/login_state.h"
 #include "frame/object_manager.h"
 #include "navigation/grid_map.h"
 #include "platform/system/math_constants.h"

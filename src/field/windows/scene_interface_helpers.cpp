@@ -7,6 +7,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/edition.h"
+#include "base/game_clock.h"
+#include "base/log.h"
+#include "base/login_state.h"
 #include "data/character_record.h"
 #include "data/crafting_records.h"
 #include "data/item_record.h"
@@ -23,10 +27,6 @@
 #include "field/messages/spawn_messages.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_switch.h"
-#include "frame/edition.h"
-#include "frame/game_clock.h"
-#include "frame/log.h"
-#include "frame/login_state.h"
 #include "frame/veyl_app.h"
 #include "platform/system/system.h"
 #include "render/colours.h"

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "base/game_clock.h"
+#include "base/options.h"
 #include "data/skill_record.h"
 #include "data/skill_sets.h"
 #include "effect/jblur.h"
@@ -10,8 +12,6 @@
 #include "environment/jdecal.h"
 #include "field/core/field_scene.h"
 #include "field/core/field_scene_rules.h"
-#include "frame/game_clock.h"
-#include "frame/options.h"
 #include "render/render_device.h"
 #include "ui/scontrol_container.h"
 #include "ui/slist_box.h"

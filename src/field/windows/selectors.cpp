@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/game_clock.h"
+#include "base/message_types.h"
+#include "base/msg_header.h"
 #include "data/item_record.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
@@ -15,9 +18,6 @@
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
 #include "field/windows/interface_files.h"
-#include "frame/game_clock.h"
-#include "frame/message_types.h"
-#include "frame/msg_header.h"
 #include "frame/object_manager.h"
 #include "ui/sbutton.h"
 #include "ui/scontrol.h"

@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/edition.h"
+#include "base/game_clock.h"
+#include "base/message_types.h"
 #include "data/abilities.h"
 #include "data/mount_tables.h"
 #include "data/object_manager_tables.h"
@@ -16,9 +19,6 @@
 #include "field/windows/chat_input.h"
 #include "field/windows/control_events.h"
 #include "field/windows/window_requests.h"
-#include "frame/edition.h"
-#include "frame/game_clock.h"
-#include "frame/message_types.h"
 #include "frame/object_manager.h"
 #include "ui/row_parts.h"
 #include "ui/scontrol_container.h"

@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/game_clock.h"
+#include "base/message_types.h"
+#include "base/msg_header.h"
 #include "data/battle_tables.h"
 #include "data/item_record.h"
 #include "data/item_values.h"
@@ -15,9 +18,6 @@
 #include "field/messages/item_cells.h"
 #include "field/windows/control_events.h"
 #include "field/windows/window_requests.h"
-#include "frame/game_clock.h"
-#include "frame/message_types.h"
-#include "frame/msg_header.h"
 #include "ui/item_rows.h"
 #include "ui/scontrol_container.h"
 #include "ui/scursor.h"

@@ -5,9 +5,9 @@
 
 #include "data/character_record.h"
 #include "data/skill_record.h"
+#include "data/social_records.h"
 #include "data/strdef_table.h"
 #include "field/core/field_scene.h"
-#include "field/social/social_records.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
 #include "ui/skill_rows.h"

@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "base/edition.h"
+#include "base/fmod_manager.h"
+#include "base/message_types.h"
 #include "data/character_record.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
@@ -15,9 +18,6 @@
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
 #include "field/windows/window_requests.h"
-#include "frame/edition.h"
-#include "frame/fmod_manager.h"
-#include "frame/message_types.h"
 #include "frame/object_manager.h"
 #include "platform/system/math_constants.h"
 #include "ui/slist_box.h"

@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "base/edition.h"
+#include "base/game_clock.h"
+#include "base/message_types.h"
+#include "base/options.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
 #include "field/combat/combat_requests.h"
@@ -11,10 +15,6 @@
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
 #include "field/windows/window_requests.h"
-#include "frame/edition.h"
-#include "frame/game_clock.h"
-#include "frame/message_types.h"
-#include "frame/options.h"
 #include "ui/scontrol_container.h"
 #include "ui/smessage_panel.h"
 

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <span>
 
+#include "base/edition.h"
+#include "base/options.h"
 #include "field/core/field_scene.h"
 #include "field/ui/interface_binding.h"
-#include "frame/edition.h"
-#include "frame/options.h"
 #include "frame/veyl_app.h"
 #include "platform/fs/file_replace.h"
 #include "render/render_device.h"

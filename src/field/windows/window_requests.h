@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/msg_header.h"
 #include "data/item_instance.h"
 #include "field/messages/message_sending.h"
 #include "field/messages/vehicle_zone_messages.h"
-#include "frame/msg_header.h"
 
 namespace window_requests {
 

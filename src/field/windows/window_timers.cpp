@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "base/fmod_manager.h"
 #include "data/character_record.h"
 #include "data/item_record.h"
 #include "data/refining_records.h"
@@ -14,7 +15,6 @@
 #include "field/core/field_scene_b.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/hud_text.h"
-#include "frame/fmod_manager.h"
 #include "frame/veyl_app.h"
 #include "render/render_device.h"
 #include "ui/sbutton.h"

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "base/login_state.h"
 #include "data/character_record.h"
 #include "data/inventory.h"
 #include "data/item_record.h"
@@ -20,7 +21,6 @@
 #include "field/core/field_scene_rules.h"
 #include "field/messages/chat_messages.h"
 #include "field/windows/chat_input.h"
-#include "frame/login_state.h"
 #include "ui/row_parts.h"
 #include "ui/sbutton.h"
 #include "ui/scontrol_container.h"

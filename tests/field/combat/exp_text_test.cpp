@@ -6,11 +6,11 @@
 #include <cstring>
 #include <string>
 
+#include "base/edition.h"
 #include "combat_fixture.h"
 #include "data/exp_tables.h"
 #include "data/startup_records.h"
 #include "field/core/field_scene_globals.h"
-#include "frame/edition.h"
 #include "ui/spanel.h"
 #include "ui/stext.h"
 

@@ -10,11 +10,11 @@
 #include <initializer_list>
 #include <string>
 
+#include "base/options.h"
 #include "combat_fixture.h"
 #include "data/premium_record.h"
 #include "field/core/field_scene_globals.h"
 #include "frame/object_manager.h"
-#include "frame/options.h"
 #include "render/texture_manager.h"
 #include "ui/seditable_text.h"
 #include "ui/slist_box.h"

@@ -8,12 +8,12 @@
 #include <memory>
 #include <vector>
 
+#include "base/edition.h"
+#include "base/login_state.h"
 #include "combat_fixture.h"
 #include "data/skill_record.h"
 #include "field/core/field_scene_globals.h"
-#include "frame/edition.h"
 #include "frame/event_translator.h"
-#include "frame/login_state.h"
 #include "support/writers/terrain_window.h"
 #include "ui/sbutton.h"
 #include "ui/smessage_panel.h"

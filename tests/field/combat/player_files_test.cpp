@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "base/login_state.h"
 #include "combat_fixture.h"
 #include "field/core/field_scene_globals.h"
-#include "frame/login_state.h"
 #include "frame/object_manager.h"
 #include "navigation/auto_hunt_settings.h"
 #include "platform/system/private_profile.h"

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <vector>
 
+#include "base/msg_header.h"
 #include "combat_fixture.h"
 #include "environment/jcamera.h"
 #include "field/core/field_scene_globals.h"
-#include "frame/msg_header.h"
 #include "render/render_device.h"
 #include "support/skin_model_fake.h"
 #include "ui/spanel.h"

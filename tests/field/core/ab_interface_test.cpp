@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "base/options.h"
 #include "data/startup_records.h"
 #include "data/strdef_table.h"
 #include "frame/object_manager.h"
-#include "frame/options.h"
 #include "interface_build_fixture.h"
 #include "support/packet_sink.h"
 #include "support/writers/field_scene_writers.h"

@@ -10,11 +10,12 @@
 #include <tuple>
 #include <vector>
 
+#include "base/options.h"
+#include "data/exp_tables.h"
 #include "data/strdef_table.h"
 #include "data/table_scramble.h"
 #include "data/ui_tables.h"
 #include "frame/object_manager.h"
-#include "frame/options.h"
 #include "interface_build_fixture.h"
 #include "platform/system/system.h"
 #include "render/texture_manager.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/edition.h"
+#include "base/edition.h"
 #include "frame/object_manager.h"
 #include "interface_build_fixture.h"
 #include "ui/sbutton.h"

@@ -14,10 +14,10 @@
 #include <memory>
 #include <vector>
 
+#include "base/cpsock.h"
+#include "base/msg_header.h"
 #include "field_window_fixture.h"
-#include "frame/cpsock.h"
 #include "frame/frame_device.h"
-#include "frame/msg_header.h"
 #include "platform/gfx/d3d9.h"
 #include "platform/net/winsock.h"
 #include "platform/window/main_window.h"

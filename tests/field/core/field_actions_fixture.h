@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "base/world_entry.h"
 #include "data/character_record.h"
 #include "data/item_record.h"
 #include "data/skill_record.h"
 #include "data/strdef_table.h"
 #include "field_core_fixture.h"
-#include "frame/world_entry.h"
 #include "ui/scontrol_container.h"
 #include "ui/slist_box.h"
 #include "ui/slist_box_item.h"

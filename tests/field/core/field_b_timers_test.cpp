@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "base/edition.h"
 #include "field_actions_fixture.h"
-#include "frame/edition.h"
 #include "platform/system/system.h"
 #include "render/texture_manager.h"
 #include "support/gfx_devices.h"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/game_clock.h"
 #include "data/map_attribute.h"
 #include "data/map_tables.h"
 #include "data/startup_records.h"
@@ -13,7 +14,6 @@
 #include "effect/effect_manager.h"
 #include "effect/jeffect.h"
 #include "field_actions_fixture.h"
-#include "frame/game_clock.h"
 #include "support/packet_sink.h"
 #include "ui/spanel.h"
 #include "ui/sprogress_bar.h"

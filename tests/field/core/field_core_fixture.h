@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "base/deploy_settings.h"
+#include "base/login_state.h"
 #include "field/core/field_scene.h"
-#include "frame/deploy_settings.h"
-#include "frame/login_state.h"
 #include "scene/scene_fixture.h"
 #include "support/writers/table_writers.h"
 #include "world/jhuman.h"

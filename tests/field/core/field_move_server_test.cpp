@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "base/cpsock.h"
+#include "base/world_entry.h"
 #include "data/startup_records.h"
 #include "data/strdef_table.h"
 #include "field_core_fixture.h"
-#include "frame/cpsock.h"
 #include "frame/object_manager.h"
-#include "frame/world_entry.h"
 #include "support/packet_sink.h"
 #include "ui/scontrol_container.h"
 #include "ui/smessage_panel.h"

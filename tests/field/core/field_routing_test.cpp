@@ -4,12 +4,12 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/edition.h"
+#include "base/login_state.h"
 #include "data/abilities.h"
 #include "data/startup_records.h"
 #include "environment/jcamera.h"
 #include "field_input_fixture.h"
-#include "frame/edition.h"
-#include "frame/login_state.h"
 #include "frame/object_manager.h"
 #include "platform/system/math_constants.h"
 #include "render/render_device.h"

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/msg_header.h"
 #include "data/character_record.h"
 #include "data/item_record.h"
 #include "data/map_tables.h"
@@ -12,7 +13,6 @@
 #include "data/strdef_table.h"
 #include "data/text_loaders.h"
 #include "field_actions_fixture.h"
-#include "frame/msg_header.h"
 #include "support/packet_sink.h"
 #include "ui/sbutton.h"
 #include "ui/scontrol_container.h"

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "base/fmod_manager.h"
 #include "environment/jcamera.h"
 #include "environment/jground.h"
 #include "environment/jrain.h"
 #include "environment/jsnow.h"
-#include "frame/fmod_manager.h"
 #include "frame/object_manager.h"
 #include "support/recording_sound_backend.h"
 #include "support/writers/sound_writers.h"

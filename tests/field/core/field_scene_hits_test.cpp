@@ -7,8 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include "base/msg_header.h"
 #include "environment/jcamera.h"
-#include "frame/msg_header.h"
 #include "frame/object_manager.h"
 #include "platform/system/math_constants.h"
 #include "render/render_device.h"

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "base/login_state.h"
 #include "data/relic_records.h"
 #include "data/startup_records.h"
 #include "field_actions_fixture.h"
-#include "frame/login_state.h"
 #include "frame/object_manager.h"
 #include "platform/fs/path_resolver.h"
 #include "platform/http/http_client.h"

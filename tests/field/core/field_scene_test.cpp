@@ -4,6 +4,10 @@
 #include <cstring>
 #include <memory>
 
+#include "base/edition.h"
+#include "base/fmod_manager.h"
+#include "base/msg_header.h"
+#include "base/options.h"
 #include "data/map_tables.h"
 #include "data/strdef_table.h"
 #include "data/zone_checksum.h"
@@ -13,10 +17,6 @@
 #include "environment/jground.h"
 #include "environment/jsky.h"
 #include "field_core_fixture.h"
-#include "frame/edition.h"
-#include "frame/fmod_manager.h"
-#include "frame/msg_header.h"
-#include "frame/options.h"
 #include "navigation/path_finding.h"
 #include "platform/system/math_constants.h"
 #include "platform/window/message_queue.h"

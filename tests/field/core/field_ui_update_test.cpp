@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "base/options.h"
 #include "data/ui_tables.h"
 #include "field_actions_fixture.h"
-#include "frame/options.h"
 #include "support/packet_sink.h"
 #include "ui/spanel.h"
 #include "ui/stext.h"

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "base/edition.h"
 #include "data/battle_tables.h"
 #include "data/text_tables.h"
 #include "field_core_fixture.h"
-#include "frame/edition.h"
 #include "frame/veyl_app.h"
 #include "render/render_device.h"
 #include "support/writers/field_interface_layouts.h"

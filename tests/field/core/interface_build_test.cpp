@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
+#include "base/edition.h"
 #include "data/battle_tables.h"
 #include "data/strdef_table.h"
 #include "data/text_tables.h"
-#include "frame/edition.h"
 #include "frame/veyl_app.h"
 #include "interface_build_fixture.h"
 #include "render/render_device.h"

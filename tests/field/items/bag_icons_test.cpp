@@ -2,7 +2,7 @@
 // and the bag icons' states put back.
 #include <gtest/gtest.h>
 
-#include "field/items/special_items.h"
+#include "data/special_items.h"
 #include "item_fixture.h"
 #include "ui/hotkey_rows.h"
 #include "ui/stext.h"

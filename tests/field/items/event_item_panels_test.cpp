@@ -4,9 +4,9 @@
 
 #include <cstring>
 
+#include "base/login_state.h"
 #include "data/crafting_records.h"
 #include "field/items/item_fixture.h"
-#include "frame/login_state.h"
 #include "ui/spanel.h"
 
 namespace item_test {

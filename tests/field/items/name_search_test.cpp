@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "base/edition.h"
 #include "field/items/name_search.h"
-#include "frame/edition.h"
 
 namespace item_test {
 namespace {

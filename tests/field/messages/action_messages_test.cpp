@@ -3,8 +3,8 @@
 // due in one frame in slot order.
 #include <gmock/gmock.h>
 
+#include "base/game_clock.h"
 #include "field/messages/motion_messages.h"
-#include "frame/game_clock.h"
 #include "object_update_fixture.h"
 
 namespace field_messages_test {

@@ -16,12 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "base/login_state.h"
 #include "data/character_record.h"
 #include "data/item_record.h"
 #include "data/strdef_table.h"
 #include "environment/jcamera.h"
 #include "field/core/field_scene.h"
-#include "frame/login_state.h"
 #include "frame/object_manager.h"
 #include "navigation/auto_hunt_settings.h"
 #include "navigation/auto_hunting.h"

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "base/edition.h"
+#include "base/login_state.h"
+#include "base/options.h"
 #include "data/mount_tables.h"
 #include "data/ui_tables.h"
-#include "frame/edition.h"
-#include "frame/login_state.h"
-#include "frame/options.h"
 #include "small_message_fixture.h"
 #include "ui/slist_box.h"
 #include "ui/slist_box_item.h"

@@ -8,11 +8,11 @@
 #include <functional>
 #include <memory>
 
+#include "base/fmod_manager.h"
+#include "base/game_clock.h"
+#include "base/world_entry.h"
 #include "field/messages/buff_messages.h"
 #include "frame/event_translator.h"
-#include "frame/fmod_manager.h"
-#include "frame/game_clock.h"
-#include "frame/world_entry.h"
 #include "object_update_fixture.h"
 #include "platform/system/system.h"
 #include "support/recording_sound_backend.h"

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "base/edition.h"
+#include "base/options.h"
 #include "field/messages/chat_messages.h"
 #include "field/messages/friend_messages.h"
-#include "frame/edition.h"
-#include "frame/options.h"
 #include "platform/text/code_page.h"
 #include "spawn_fixture.h"
 #include "ui/sbutton.h"

@@ -4,11 +4,11 @@
 
 #include <functional>
 
+#include "base/options.h"
 #include "chat_fixture.h"
 #include "data/item_record.h"
 #include "data/skill_record.h"
 #include "field/ui/tooltip_text_builders.h"
-#include "frame/options.h"
 #include "render/text_measure.h"
 #include "support/text_fonts.h"
 #include "ui/smessage_panel.h"

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "base/fmod_manager.h"
 #include "field/core/field_scene.h"
 #include "field/messages/chat_messages.h"
 #include "field/messages/friend_messages.h"
-#include "frame/fmod_manager.h"
 #include "support/gfx_devices.h"
 #include "support/world_session.h"
 #include "support/writers/sound_writers.h"

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "base/login_state.h"
+#include "base/world_entry.h"
 #include "data/startup_records.h"
-#include "frame/login_state.h"
-#include "frame/world_entry.h"
 #include "platform/system/system.h"
 #include "platform/text/code_page.h"
 #include "small_message_fixture.h"

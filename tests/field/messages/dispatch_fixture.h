@@ -9,10 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "base/edition.h"
+#include "base/msg_header.h"
 #include "field/core/field_core_fixture.h"
 #include "field/core/field_scene.h"
-#include "frame/edition.h"
-#include "frame/msg_header.h"
+#include "frame/edition_start.h"
 #include "navigation/auto_hunting.h"
 
 namespace field_messages_test {

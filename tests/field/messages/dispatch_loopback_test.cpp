@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "base/cpsock.h"
+#include "base/login_state.h"
+#include "base/world_entry.h"
 #include "dispatch_fixture.h"
 #include "field/messages/message_catalogue.h"
-#include "frame/cpsock.h"
-#include "frame/login_state.h"
 #include "frame/veyl_app.h"
-#include "frame/world_entry.h"
 #include "platform/net/winsock.h"
 #include "support/loopback.h"
 #include "support/scripted_peer.h"

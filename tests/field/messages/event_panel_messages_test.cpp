@@ -3,9 +3,9 @@
 // objects, the panel modes and the reward slot.
 #include <gmock/gmock.h>
 
+#include "base/fmod_manager.h"
 #include "data/item_record.h"
 #include "event_fixture.h"
-#include "frame/fmod_manager.h"
 #include "ui/slist_box.h"
 #include "ui/stext.h"
 

@@ -2,9 +2,9 @@
 // the ground markers and their sweep, the step track, and the round window.
 #include <gmock/gmock.h>
 
+#include "base/login_state.h"
 #include "data/startup_records.h"
 #include "event_fixture.h"
-#include "frame/login_state.h"
 #include "ui/stext.h"
 
 namespace field_messages_test {

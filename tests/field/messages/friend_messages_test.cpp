@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
+#include "base/fmod_manager.h"
+#include "base/options.h"
 #include "chat_fixture.h"
-#include "frame/fmod_manager.h"
-#include "frame/options.h"
 #include "support/recording_sound_backend.h"
 #include "support/writers/sound_writers.h"
 #include "ui/scontrol_container.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "base/options.h"
 #include "community_fixture.h"
 #include "field/messages/guild_messages.h"
-#include "frame/options.h"
 
 namespace field_messages_test {
 namespace {

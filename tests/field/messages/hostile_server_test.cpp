@@ -26,11 +26,11 @@
 #include <utility>
 #include <vector>
 
+#include "base/cpsock.h"
+#include "base/login_state.h"
 #include "data/character_record.h"
 #include "field/core/field_scene.h"
 #include "field/messages/message_catalogue.h"
-#include "frame/cpsock.h"
-#include "frame/login_state.h"
 #include "frame/object_manager.h"
 #include "frame/veyl_app.h"
 #include "play_world.h"

@@ -5,11 +5,11 @@
 
 #include <array>
 
+#include "base/options.h"
 #include "data/skill_sets.h"
 #include "data/strdef_table.h"
 #include "field/messages/hotkey_party_messages.h"
 #include "field/messages/spawn_messages.h"
-#include "frame/options.h"
 #include "own_state_fixture.h"
 #include "ui/scursor.h"
 

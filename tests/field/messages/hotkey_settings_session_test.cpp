@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "base/message_types.h"
 #include "data/strdef_table.h"
 #include "field/core/field_scene.h"
 #include "frame/event_translator.h"
-#include "frame/message_types.h"
 #include "play_world.h"
 #include "support/peer_fields.h"
 #include "support/sdl_input.h"

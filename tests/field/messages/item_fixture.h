@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
+#include "base/game_clock.h"
 #include "data/item_record.h"
 #include "data/skill_record.h"
-#include "frame/game_clock.h"
 #include "spawn_fixture.h"
 #include "ui/sbutton.h"
 #include "ui/sgrid_box.h"

@@ -7,9 +7,9 @@
 
 #include <cstring>
 
+#include "base/cpsock.h"
 #include "data/zone_checksum.h"
 #include "field/core/field_window_fixture.h"
-#include "frame/cpsock.h"
 #include "frame/veyl_app.h"
 #include "platform/net/winsock.h"
 #include "support/loopback.h"

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "base/message_types.h"
 #include "field/core/field_scene.h"
-#include "frame/message_types.h"
 #include "play_world.h"
 #include "support/peer_fields.h"
 #include "support/sdl_input.h"

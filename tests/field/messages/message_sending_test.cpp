@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
+#include "base/message_types.h"
 #include "dispatch_fixture.h"
 #include "field/messages/message_sending.h"
-#include "frame/message_types.h"
 
 namespace field_messages_test {
 namespace {

@@ -2,8 +2,8 @@
 // and push.
 #include <gmock/gmock.h>
 
+#include "base/game_clock.h"
 #include "field/messages/motion_messages.h"
-#include "frame/game_clock.h"
 #include "object_update_fixture.h"
 #include "world/jskin_mesh.h"
 

@@ -6,10 +6,10 @@
 
 #include <cmath>
 
+#include "base/edition.h"
+#include "base/game_clock.h"
 #include "data/mount_tables.h"
 #include "field/messages/movement_messages.h"
-#include "frame/edition.h"
-#include "frame/game_clock.h"
 #include "object_update_fixture.h"
 #include "ui/sbutton.h"
 #include "ui/smessage_box.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "base/edition.h"
 #include "community_fixture.h"
-#include "frame/edition.h"
 #include "render/texture_manager.h"
 #include "support/log_capture.h"
 #include "ui/sbutton.h"

@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "base/login_state.h"
 #include "field/core/field_scene.h"
 #include "field/ui/interface_binding.h"
-#include "frame/login_state.h"
 #include "frame/veyl_app.h"
 #include "play_world.h"
 #include "support/screen_picture.h"

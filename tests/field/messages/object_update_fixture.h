@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "base/game_clock.h"
 #include "data/skill_record.h"
-#include "frame/game_clock.h"
 #include "render/jfont3.h"
 #include "render/jfont3_manager.h"
 #include "render/texture_manager.h"

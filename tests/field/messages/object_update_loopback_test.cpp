@@ -10,11 +10,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/game_clock.h"
 #include "data/skill_record.h"
 #include "data/strdef_table.h"
 #include "field/messages/movement_messages.h"
 #include "field/messages/spell_messages.h"
-#include "frame/game_clock.h"
 #include "loopback_world_fixture.h"
 #include "render/jfont3.h"
 #include "render/jfont3_manager.h"

@@ -6,8 +6,8 @@
 
 #include <cstring>
 
+#include "base/world_entry.h"
 #include "field/messages/own_value_messages.h"
-#include "frame/world_entry.h"
 #include "item_fixture.h"
 #include "world/jhuman_container.h"
 

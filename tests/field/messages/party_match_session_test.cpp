@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "base/login_state.h"
 #include "field/core/field_scene.h"
-#include "frame/login_state.h"
 #include "play_world.h"
 #include "support/screen_picture.h"
 #include "support/world_session.h"

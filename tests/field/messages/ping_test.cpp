@@ -4,9 +4,9 @@
 
 #include <climits>
 
+#include "base/login_state.h"
+#include "base/world_entry.h"
 #include "dispatch_fixture.h"
-#include "frame/login_state.h"
-#include "frame/world_entry.h"
 
 namespace field_messages_test {
 namespace {

@@ -17,9 +17,9 @@
 #include <utility>
 #include <vector>
 
+#include "base/game_clock.h"
 #include "environment/jcamera.h"
 #include "field/core/field_scene.h"
-#include "frame/game_clock.h"
 #include "frame/object_manager.h"
 #include "platform/system/math_constants.h"
 #include "play_world.h"

@@ -20,15 +20,15 @@
 #include <tuple>
 #include <vector>
 
+#include "base/game_clock.h"
+#include "base/login_state.h"
+#include "base/world_entry.h"
 #include "data/skill_record.h"
 #include "data/strdef_table.h"
 #include "environment/jcamera.h"
 #include "environment/jground.h"
 #include "field/core/field_scene.h"
-#include "frame/game_clock.h"
-#include "frame/login_state.h"
 #include "frame/object_manager.h"
-#include "frame/world_entry.h"
 #include "platform/system/system.h"
 #include "play_world.h"
 #include "render/jfont3.h"

@@ -6,9 +6,9 @@
 #include <array>
 #include <cstring>
 
+#include "base/options.h"
+#include "base/world_entry.h"
 #include "data/quest_record.h"
-#include "frame/options.h"
-#include "frame/world_entry.h"
 #include "small_message_fixture.h"
 
 namespace field_messages_test {

@@ -6,9 +6,9 @@
 #include <climits>
 #include <cstring>
 
+#include "base/edition.h"
+#include "base/options.h"
 #include "data/skill_record.h"
-#include "frame/edition.h"
-#include "frame/options.h"
 #include "small_message_fixture.h"
 #include "ui/smessage_box.h"
 

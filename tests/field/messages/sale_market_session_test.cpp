@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "base/message_types.h"
 #include "data/item_record.h"
 #include "field/core/field_scene.h"
-#include "frame/message_types.h"
 #include "frame/object_manager.h"
 #include "play_world.h"
 #include "support/peer_fields.h"

@@ -4,11 +4,11 @@
 
 #include <string>
 
+#include "base/login_state.h"
+#include "base/world_entry.h"
 #include "data/startup_records.h"
 #include "field/messages/server_move_messages.h"
 #include "field/messages/table_checksums.h"
-#include "frame/login_state.h"
-#include "frame/world_entry.h"
 #include "object_update_fixture.h"
 #include "platform/system/system.h"
 #include "scene/jscene.h"

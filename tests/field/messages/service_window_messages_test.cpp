@@ -5,14 +5,14 @@
 #include <cstring>
 #include <string>
 
+#include "base/edition.h"
 #include "data/map_tables.h"
 #include "data/startup_records.h"
+#include "data/trade_entries.h"
 #include "environment/jcamera.h"
-#include "field/items/trade_entries.h"
 #include "field/messages/item_cells.h"
 #include "field/messages/npc_talk_messages.h"
 #include "field/messages/service_window_messages.h"
-#include "frame/edition.h"
 #include "object_update_fixture.h"
 #include "render/render_device.h"
 #include "ui/item_rows.h"

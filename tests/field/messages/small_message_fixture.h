@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "frame/fmod_manager.h"
-#include "frame/game_clock.h"
-#include "frame/timer_manager.h"
+#include "base/fmod_manager.h"
+#include "base/game_clock.h"
+#include "base/timer_manager.h"
 #include "item_fixture.h"
 #include "support/fakes.h"
 #include "support/recording_sound_backend.h"

@@ -6,11 +6,11 @@
 
 #include <cstring>
 
+#include "base/edition.h"
+#include "base/options.h"
 #include "data/crafting_rules.h"
 #include "data/text_tables.h"
 #include "data/ui_tables.h"
-#include "frame/edition.h"
-#include "frame/options.h"
 #include "render/jfont3.h"
 #include "render/jfont3_manager.h"
 #include "small_message_fixture.h"

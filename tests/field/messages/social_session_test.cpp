@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "base/message_types.h"
 #include "environment/jcamera.h"
 #include "field/core/field_scene.h"
 #include "field/messages/friend_messages.h"
-#include "frame/message_types.h"
 #include "frame/object_manager.h"
 #include "platform/system/math_constants.h"
 #include "play_world.h"

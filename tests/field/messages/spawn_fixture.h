@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "base/msg_header.h"
 #include "data/item_record.h"
 #include "data/strdef_table.h"
 #include "data/text_tables.h"
@@ -21,7 +22,6 @@
 #include "field/core/field_core_fixture.h"
 #include "field/core/field_scene.h"
 #include "field/messages/spawn_messages.h"
-#include "frame/msg_header.h"
 #include "frame/object_manager.h"
 #include "support/packet_sink.h"
 #include "support/writers.h"

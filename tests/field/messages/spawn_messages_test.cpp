@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <limits>
 
+#include "base/options.h"
+#include "base/world_entry.h"
 #include "data/battle_tables.h"
 #include "effect/jblur.h"
 #include "environment/jcamera.h"
-#include "frame/options.h"
-#include "frame/world_entry.h"
 #include "platform/system/system.h"
 #include "spawn_fixture.h"
 #include "ui/slist_box.h"

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <functional>
 
+#include "base/edition.h"
+#include "base/fmod_manager.h"
+#include "base/game_clock.h"
 #include "field/messages/spell_messages.h"
-#include "frame/edition.h"
-#include "frame/fmod_manager.h"
-#include "frame/game_clock.h"
 #include "object_update_fixture.h"
 #include "platform/system/system.h"
 #include "support/recording_sound_backend.h"

@@ -5,11 +5,11 @@
 
 #include <array>
 
+#include "base/game_clock.h"
 #include "data/skill_sets.h"
 #include "data/strdef_table.h"
 #include "data/title_records.h"
 #include "field/messages/title_messages.h"
-#include "frame/game_clock.h"
 #include "own_state_fixture.h"
 
 namespace field_messages_test {

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "base/options.h"
+#include "base/world_entry.h"
 #include "data/text_tables.h"
-#include "frame/options.h"
-#include "frame/world_entry.h"
 #include "platform/system/system.h"
 #include "small_message_fixture.h"
 

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "data/crafting_records.h"
-#include "field/items/trade_entries.h"
+#include "data/trade_entries.h"
 #include "field/messages/crafting_messages.h"
 #include "trade_message_fixture.h"
 #include "ui/shop_rows.h"

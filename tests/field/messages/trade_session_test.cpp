@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "base/options.h"
 #include "field/core/field_scene.h"
-#include "frame/options.h"
 #include "play_world.h"
 #include "support/recording_sound_backend.h"
 #include "support/world_session.h"

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "base/login_state.h"
+#include "base/message_types.h"
 #include "data/startup_records.h"
 #include "field/core/field_scene.h"
-#include "frame/login_state.h"
-#include "frame/message_types.h"
 #include "frame/object_manager.h"
 #include "play_world.h"
 #include "support/peer_fields.h"

@@ -5,11 +5,11 @@
 
 #include <array>
 
+#include "base/world_entry.h"
 #include "battle_fixture.h"
 #include "data/item_record.h"
 #include "data/skill_record.h"
 #include "frame/object_manager.h"
-#include "frame/world_entry.h"
 #include "platform/system/system.h"
 #include "world/jvehicle.h"
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "base/login_state.h"
 #include "data/strdef_table.h"
 #include "field/core/field_scene.h"
-#include "frame/login_state.h"
 #include "play_world.h"
 #include "support/gfx_devices.h"
 #include "support/screen_picture.h"

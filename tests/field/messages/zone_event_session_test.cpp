@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "base/login_state.h"
 #include "field/core/field_scene.h"
-#include "frame/login_state.h"
 #include "frame/object_manager.h"
 #include "play_world.h"
 #include "support/screen_picture.h"

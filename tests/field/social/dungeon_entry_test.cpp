@@ -6,9 +6,9 @@
 #include <cstring>
 #include <vector>
 
+#include "base/edition.h"
+#include "base/login_state.h"
 #include "field/messages/item_fixture.h"
-#include "frame/edition.h"
-#include "frame/login_state.h"
 #include "ui/slist_box.h"
 #include "ui/slist_box_item.h"
 #include "ui/smessage_box.h"

@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "base/login_state.h"
 #include "field/messages/friend_messages.h"
 #include "field/messages/item_fixture.h"
-#include "frame/login_state.h"
 #include "frame/object_manager.h"
 #include "platform/fs/path_resolver.h"
 #include "support/file_size_limit.h"

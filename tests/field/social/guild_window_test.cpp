@@ -169,17 +169,17 @@ TEST_F(GuildWindowTest, AllianceRequestsCarryTheChosenGuild) {
     world->m_nAlliancePosition = 2;
     struct Case {
         const char* name;
-        void (*send)(JFieldSceneAB& scene);
+        void (*send)(JFieldSceneB& scene);
         uint16_t type;
         uint16_t size;
         int32_t guild;  // at +12 when the message has a body
     };
     const Case cases[] = {
-        {"accept", [](JFieldSceneAB& scene) { scene.AnswerAllianceRequest(10851); }, 0x2413, 12, 0},
-        {"refuse", [](JFieldSceneAB& scene) { scene.AnswerAllianceRequest(10852); }, 0x3C14, 12, 0},
-        {"leave", [](JFieldSceneAB& scene) { scene.SendLeaveAlliance(); }, 0x2416, 12, 0},
-        {"lead", [](JFieldSceneAB& scene) { scene.TransferAllianceLead(); }, 0x2415, 16, 77},
-        {"expel", [](JFieldSceneAB& scene) { scene.SendExpelAlly(); }, 0x2417, 16, 77},
+        {"accept", [](JFieldSceneB& scene) { scene.AnswerAllianceRequest(10851); }, 0x2413, 12, 0},
+        {"refuse", [](JFieldSceneB& scene) { scene.AnswerAllianceRequest(10852); }, 0x3C14, 12, 0},
+        {"leave", [](JFieldSceneB& scene) { scene.SendLeaveAlliance(); }, 0x2416, 12, 0},
+        {"lead", [](JFieldSceneB& scene) { scene.TransferAllianceLead(); }, 0x2415, 16, 77},
+        {"expel", [](JFieldSceneB& scene) { scene.SendExpelAlly(); }, 0x2417, 16, 77},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -4,10 +4,10 @@
 
 #include <cstring>
 
+#include "base/edition.h"
+#include "base/options.h"
 #include "data/strdef_table.h"
 #include "field/messages/item_fixture.h"
-#include "frame/edition.h"
-#include "frame/options.h"
 #include "ui/slist_box.h"
 #include "ui/text_rows.h"
 

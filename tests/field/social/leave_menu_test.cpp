@@ -6,9 +6,9 @@
 #include <cstring>
 #include <vector>
 
+#include "base/login_state.h"
 #include "data/startup_records.h"
 #include "field/messages/item_fixture.h"
-#include "frame/login_state.h"
 #include "ui/server_rows.h"
 #include "ui/slist_box.h"
 #include "ui/smessage_box.h"

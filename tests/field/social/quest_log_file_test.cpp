@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "frame/login_state.h"
+#include "base/login_state.h"
 #include "platform/fs/path_resolver.h"
 #include "quest_fixture.h"
 

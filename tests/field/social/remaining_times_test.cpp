@@ -3,7 +3,7 @@
 // the tracker's timed objectives with the request that gives an expired quest up once a second.
 #include <gmock/gmock.h>
 
-#include "frame/world_entry.h"
+#include "base/world_entry.h"
 #include "quest_fixture.h"
 #include "support/fakes.h"
 

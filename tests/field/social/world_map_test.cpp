@@ -5,12 +5,12 @@
 #include <cstring>
 #include <ctime>
 
+#include "base/edition.h"
+#include "base/login_state.h"
+#include "base/world_entry.h"
 #include "data/ui_tables.h"
 #include "field/messages/item_fixture.h"
 #include "field/ui/interface_binding.h"
-#include "frame/edition.h"
-#include "frame/login_state.h"
-#include "frame/world_entry.h"
 #include "ui/slist_box.h"
 #include "ui/slist_box_item.h"
 #include "ui/spanel.h"

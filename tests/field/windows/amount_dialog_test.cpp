@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/edition.h"
 #include "data/item_record.h"
 #include "data/strdef_table.h"
-#include "frame/edition.h"
 #include "frame/object_manager.h"
 #include "message_box_purposes_fixture.h"
 

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <string>
 
+#include "base/edition.h"
 #include "data/mount_tables.h"
 #include "field/windows/control_events.h"
 #include "field/windows/preview_window.h"
-#include "frame/edition.h"
 #include "item_grids_fixture.h"
 
 namespace control_events_test {

@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "field/items/trade_entries.h"
-#include "frame/edition.h"
-#include "frame/world_entry.h"
+#include "base/edition.h"
+#include "base/world_entry.h"
+#include "data/trade_entries.h"
 #include "message_box_purposes_fixture.h"
 #include "platform/system/system.h"
 

@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "base/edition.h"
+#include "base/login_state.h"
 #include "control_events_fixture.h"
 #include "data/battle_tables.h"
 #include "data/strdef_table.h"
 #include "data/text_tables.h"
 #include "field/messages/battle_room_messages.h"
 #include "field/windows/control_events.h"
-#include "frame/edition.h"
-#include "frame/login_state.h"
 #include "frame/object_manager.h"
 #include "support/packet_sink.h"
 #include "ui/battle_rows.h"

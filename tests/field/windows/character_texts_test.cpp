@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "base/login_state.h"
 #include "data/battle_tables.h"
 #include "data/shared_rules.h"
 #include "data/text_tables.h"
 #include "field/core/field_actions_fixture.h"
-#include "frame/login_state.h"
 #include "ui/sbutton.h"
 #include "ui/spanel.h"
 #include "ui/stext.h"

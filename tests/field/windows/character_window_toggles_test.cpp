@@ -2,10 +2,10 @@
 // window and panel, the talk with the own Pran, the basic-skill click and the four-tab selector.
 #include <gmock/gmock.h>
 
+#include "base/framework_utils.h"
 #include "data/skill_sets.h"
 #include "frame/object_manager.h"
 #include "menu_escape_fixture.h"
-#include "render/framework_utils.h"
 #include "ui/tooltip_panels.h"
 
 namespace field_windows_test {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "base/options.h"
 #include "field/messages/chat_fixture.h"
 #include "field/windows/chat_input.h"
-#include "frame/options.h"
 #include "ui/scontrol_container.h"
 #include "ui/seditable_text.h"
 #include "ui/smessage_panel.h"

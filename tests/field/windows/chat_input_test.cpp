@@ -5,9 +5,9 @@
 
 #include <functional>
 
+#include "base/deploy_settings.h"
 #include "chat_input_fixture.h"
 #include "data/item_record.h"
-#include "frame/deploy_settings.h"
 #include "frame/object_manager.h"
 #include "world/jhuman.h"
 

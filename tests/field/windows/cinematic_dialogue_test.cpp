@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "base/options.h"
 #include "data/character_record.h"
 #include "data/npc_sources.h"
 #include "effect/jblur.h"
 #include "environment/jcamera.h"
 #include "field/core/field_actions_fixture.h"
 #include "frame/object_manager.h"
-#include "frame/options.h"
 #include "render/texture_manager.h"
 #include "render/texture_set.h"
 #include "scene/jscene.h"

@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "base/edition.h"
+#include "base/embedded_browser.h"
+#include "base/login_state.h"
 #include "control_events_fixture.h"
 #include "data/crafting_records.h"
 #include "data/item_record.h"
+#include "data/social_records.h"
 #include "data/strdef_table.h"
-#include "field/social/social_records.h"
-#include "frame/edition.h"
-#include "frame/embedded_browser.h"
-#include "frame/login_state.h"
 #include "frame/object_manager.h"
 #include "frame/veyl_app.h"
 #include "platform/window/message_queue.h"

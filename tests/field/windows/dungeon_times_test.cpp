@@ -8,8 +8,8 @@
 #include <ctime>
 #include <string>
 
+#include "base/edition.h"
 #include "data/strdef_table.h"
-#include "frame/edition.h"
 #include "message_box_purposes_fixture.h"
 #include "platform/system/system.h"
 #include "ui/text_rows.h"

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "base/game_clock.h"
+#include "base/options.h"
 #include "control_events_fixture.h"
 #include "data/strdef_table.h"
 #include "data/text_loaders.h"
 #include "field/ui/interface_steps.h"
-#include "frame/game_clock.h"
-#include "frame/options.h"
 #include "render/texture_manager.h"
 #include "render/texture_set.h"
 #include "support/fakes.h"

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <string>
 
+#include "base/edition.h"
 #include "environment/jcamera.h"
 #include "field/core/field_actions_fixture.h"
 #include "field/windows/follow_target.h"
-#include "frame/edition.h"
 #include "frame/object_manager.h"
 #include "ui/stext.h"
 

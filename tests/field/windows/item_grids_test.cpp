@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "field/items/special_items.h"
+#include "data/special_items.h"
 #include "item_grids_fixture.h"
 #include "ui/hotkey_rows.h"
 #include "ui/stext.h"

@@ -5,8 +5,8 @@
 
 #include <cstring>
 
+#include "base/login_state.h"
 #include "frame/event_translator.h"
-#include "frame/login_state.h"
 #include "item_grids_fixture.h"
 #include "ui/hotkey_rows.h"
 

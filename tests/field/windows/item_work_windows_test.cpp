@@ -9,14 +9,14 @@
 #include <string_view>
 #include <vector>
 
+#include "base/edition.h"
+#include "base/fmod_manager.h"
+#include "base/game_clock.h"
 #include "data/abilities.h"
 #include "data/map_attribute.h"
 #include "data/map_tables.h"
 #include "data/strdef_table.h"
 #include "field/messages/message_support.h"
-#include "frame/edition.h"
-#include "frame/fmod_manager.h"
-#include "frame/game_clock.h"
 #include "item_work_fixture.h"
 #include "support/flat_sounds.h"
 #include "ui/slist_box.h"

@@ -9,8 +9,8 @@
 #include <iterator>
 #include <vector>
 
+#include "base/edition.h"
 #include "control_events_fixture.h"
-#include "frame/edition.h"
 #include "frame/event_translator.h"
 #include "support/temp_folder.h"
 #include "ui/hotkey_rows.h"

@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <string>
 
+#include "base/options.h"
 #include "data/strdef_table.h"
 #include "field/core/interface_build_fixture.h"
-#include "frame/options.h"
 #include "platform/text/code_page.h"
 #include "ui/slist_box.h"
 #include "ui/slist_box_item.h"

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "data/mail_entry.h"
 #include "data/text_tables.h"
-#include "field/items/mail_entry.h"
 #include "message_box_purposes_fixture.h"
 #include "ui/item_rows.h"
 #include "ui/scontrol_container.h"

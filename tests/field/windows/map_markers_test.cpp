@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "base/edition.h"
 #include "data/map_tables.h"
 #include "data/text_tables.h"
-#include "frame/edition.h"
 #include "hud_fixture.h"
 #include "platform/window/main_window_state.h"
 #include "render/text_measure.h"

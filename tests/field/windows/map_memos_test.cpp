@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "base/edition.h"
+#include "base/options.h"
 #include "data/map_tables.h"
-#include "frame/edition.h"
-#include "frame/options.h"
 #include "hud_fixture.h"
 #include "platform/fs/path_resolver.h"
 #include "platform/text/code_page.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "base/edition.h"
 #include "control_events_fixture.h"
 #include "data/strdef_table.h"
-#include "frame/edition.h"
 #include "support/packet_sink.h"
 #include "ui/smessage_box.h"
 

@@ -6,12 +6,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/edition.h"
+#include "base/login_state.h"
 #include "data/item_record.h"
 #include "data/strdef_table.h"
-#include "field/items/trade_entries.h"
+#include "data/trade_entries.h"
 #include "field/windows/control_events.h"
-#include "frame/edition.h"
-#include "frame/login_state.h"
 #include "frame/object_manager.h"
 #include "message_box_purposes_fixture.h"
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "base/fmod_manager.h"
+#include "base/options.h"
 #include "data/strdef_table.h"
 #include "field/core/interface_build_fixture.h"
-#include "frame/fmod_manager.h"
-#include "frame/options.h"
 #include "ui/sbutton.h"
 #include "ui/slist_box.h"
 #include "ui/slist_box_item.h"

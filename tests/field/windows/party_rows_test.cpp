@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
+#include "base/login_state.h"
 #include "field/core/field_actions_fixture.h"
 #include "field/ui/interface_steps.h"
-#include "frame/login_state.h"
 #include "frame/object_manager.h"
 #include "ui/social_rows.h"
 #include "ui/spanel.h"

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
+#include "base/deploy_settings.h"
 #include "data/premium_record.h"
-#include "frame/deploy_settings.h"
 #include "frame/object_manager.h"
 #include "message_box_purposes_fixture.h"
 #include "support/fakes.h"

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "base/edition.h"
 #include "data/map_tables.h"
 #include "data/quest_record.h"
 #include "data/text_tables.h"
 #include "field/core/field_actions_fixture.h"
 #include "field/social/quest_progress.h"
 #include "field/social/quest_slots.h"
-#include "frame/edition.h"
 #include "platform/text/code_page.h"
 #include "render/texture_manager.h"
 #include "render/texture_set.h"

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "base/options.h"
 #include "field/core/field_scene.h"
 #include "field/ui/interface_binding.h"
-#include "frame/options.h"
 #include "render/render_device.h"
 #include "support/peer_fields.h"
 #include "support/world_session.h"

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "base/edition.h"
+#include "base/login_state.h"
 #include "data/map_tables.h"
-#include "frame/edition.h"
-#include "frame/login_state.h"
 #include "hud_fixture.h"
 #include "render/render_device.h"
 #include "ui/slist_box_item.h"

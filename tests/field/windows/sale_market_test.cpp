@@ -7,13 +7,13 @@
 #include <cstring>
 #include <string>
 
+#include "base/login_state.h"
 #include "data/exp_tables.h"
 #include "data/item_record.h"
 #include "data/startup_records.h"
 #include "data/text_tables.h"
+#include "data/trade_entries.h"
 #include "data/ui_tables.h"
-#include "field/items/trade_entries.h"
-#include "frame/login_state.h"
 #include "frame/object_manager.h"
 #include "message_box_purposes_fixture.h"
 #include "ui/item_rows.h"

@@ -7,6 +7,9 @@
 #include <functional>
 #include <string>
 
+#include "base/edition.h"
+#include "base/log.h"
+#include "base/login_state.h"
 #include "data/crafting_records.h"
 #include "data/map_tables.h"
 #include "data/startup_records.h"
@@ -15,9 +18,6 @@
 #include "data/ui_tables.h"
 #include "field/core/field_actions_fixture.h"
 #include "field/messages/spawn_messages.h"
-#include "frame/edition.h"
-#include "frame/log.h"
-#include "frame/login_state.h"
 #include "support/temp_folder.h"
 #include "ui/stext.h"
 #include "world/jhuman.h"

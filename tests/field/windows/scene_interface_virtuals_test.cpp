@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/options.h"
 #include "data/skill_sets.h"
 #include "effect/jblur.h"
 #include "environment/jcamera.h"
@@ -13,7 +14,6 @@
 #include "field/core/field_actions_fixture.h"
 #include "field/core/field_scene_rules.h"
 #include "frame/event_translator.h"
-#include "frame/options.h"
 #include "ui/scontrol_container.h"
 #include "ui/sgrid_box.h"
 #include "ui/slist_box.h"

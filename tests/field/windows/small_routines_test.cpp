@@ -10,7 +10,7 @@
 #include <string>
 
 #include "data/crafting_records.h"
-#include "field/social/social_records.h"
+#include "data/social_records.h"
 #include "field/windows/control_events.h"
 #include "item_grids_fixture.h"
 #include "platform/text/code_page.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "data/skill_record.h"
-#include "field/social/social_records.h"
+#include "data/social_records.h"
 #include "item_work_fixture.h"
 #include "scene/cmsgbox.h"
 #include "ui/skill_rows.h"

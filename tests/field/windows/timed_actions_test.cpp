@@ -1,6 +1,6 @@
 // The timed action's progress window on a scripted clock: its bar and seconds caption, the marks
 // -1 and -2, and the request each type sends on the first frame after its time.
-#include "frame/edition.h"
+#include "base/edition.h"
 #include "frame/object_manager.h"
 #include "hud_fixture.h"
 

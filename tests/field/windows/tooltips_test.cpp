@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/edition.h"
 #include "data/battle_tables.h"
 #include "data/item_record.h"
 #include "data/object_manager_tables.h"
@@ -16,14 +17,13 @@
 #include "data/relic_records.h"
 #include "data/set_item_record.h"
 #include "data/skill_record.h"
+#include "data/social_records.h"
+#include "data/special_items.h"
 #include "data/text_tables.h"
 #include "data/title_records.h"
-#include "field/items/special_items.h"
 #include "field/messages/spawn_fixture.h"
-#include "field/social/social_records.h"
 #include "field/ui/interface_steps.h"
 #include "field/windows/tooltip_fill.h"
-#include "frame/edition.h"
 #include "frame/object_manager.h"
 #include "platform/text/code_page.h"
 #include "ui/hotkey_rows.h"

@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <memory>
 
+#include "base/edition.h"
 #include "data/strdef_table.h"
 #include "event_panels_fixture.h"
 #include "field/ui/interface_binding.h"
-#include "frame/edition.h"
 #include "render/texture_manager.h"
 #include "ui/spanel.h"
 

@@ -10,9 +10,9 @@
 #include <limits>
 #include <vector>
 
+#include "base/options.h"
 #include "field/core/interface_build_fixture.h"
 #include "field/windows/interface_files.h"
-#include "frame/options.h"
 #include "platform/fs/path_resolver.h"
 
 namespace field_windows_test {

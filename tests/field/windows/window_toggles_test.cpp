@@ -5,11 +5,11 @@
 
 #include <memory>
 
+#include "base/login_state.h"
 #include "chat_input_fixture.h"
 #include "data/item_record.h"
 #include "data/map_tables.h"
 #include "data/startup_records.h"
-#include "frame/login_state.h"
 #include "render/texture_manager.h"
 #include "render/texture_set.h"
 #include "ui/sbutton.h"

@@ -5,14 +5,14 @@
 #include <cstring>
 #include <memory>
 
+#include "base/login_state.h"
+#include "base/msg_header.h"
+#include "base/timer_manager.h"
 #include "environment/jground.h"
 #include "field/core/field_scene.h"
 #include "frame/loader_threads.h"
 #include "frame/loading_state.h"
-#include "frame/login_state.h"
-#include "frame/msg_header.h"
 #include "frame/object_manager.h"
-#include "frame/timer_manager.h"
 #include "platform/system/system.h"
 #include "render/render_device.h"
 #include "support/writers/world_message_writers.h"

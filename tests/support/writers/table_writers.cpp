@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "base/deploy_settings.h"
 #include "data/battle_tables.h"
 #include "data/item_record.h"
 #include "data/premium_record.h"
@@ -15,7 +16,6 @@
 #include "data/table_keys.h"
 #include "data/table_scramble.h"
 #include "data/zone_checksum.h"
-#include "frame/deploy_settings.h"
 #include "support/writers.h"
 #include "support/writers/map_writers.h"
 #include "support/writers/sample_world.h"

@@ -1,4 +1,0 @@
-// Moved to data/mail_entry.h, where the controls can read it too.
-#pragma once
-
-#include "data/mail_entry.h"
