@@ -230,6 +230,18 @@ uint8_t SlotByte(int nSlot) {
     return static_cast<uint8_t>(nSlot & 0xFF);
 }
 
+// The start request of a window whose grid count the record's slots match.
+template <typename Record>
+void SendStart(S& s, const CombineWindow& w) {
+    Record msg{};
+    msg.nSubKind = 1;
+    msg.byUsedSlot = SlotByte(s.*w.pUsedSlot);
+    const int32_t* slots = w.pSlots(s);
+    for (int k = 0; k < w.nGrids && k < static_cast<int>(sizeof(msg.bySlots)); ++k)
+        msg.bySlots[k] = SlotByte(slots[k]);
+    SendTypedRecord(msg, w.wType);
+}
+
 void UpdateProgress(S& s, const CombineWindow& w, DWORD dwTime) {
     SControl* window = s.ControlById(w.nWindowId);
     if (window == nullptr || window->m_bVisible == 0 || s.*w.pRemaining <= 0) return;
@@ -250,11 +262,10 @@ void UpdateProgress(S& s, const CombineWindow& w, DWORD dwTime) {
     s.*w.pLastTime = 0;
     if (bar != nullptr) bar->SetSize(static_cast<int16_t>(s.*w.pBarWidth), bar->m_sH);
     s.ClearInventoryMarks(-1);
-    control_events::Request request(w.wType, w.nGrids == 5 ? 24 : 28);
-    request.At<int32_t>(12, 1).At<uint8_t>(16, SlotByte(s.*w.pUsedSlot));
-    const int32_t* slots = w.pSlots(s);
-    for (int k = 0; k < w.nGrids; ++k) request.At<uint8_t>(17 + k, SlotByte(slots[k]));
-    request.Send();
+    if (w.nGrids == 5)
+        SendStart<MSG_Combine5Start>(s, w);
+    else
+        SendStart<MSG_Combine10Start>(s, w);
     window->Show(0);
 }
 

@@ -92,6 +92,24 @@ struct MSG_CombineAnswer {
     uint8_t Unused17[7];
 };
 
+// The start of a combination (sub-kind 1, 0x3F2F from the five-grid window, 0x3F33 from the
+// ten-grid one): the used item's bag slot and the bag slot of each grid.
+struct MSG_Combine5Start {
+    MSG_Header Header;
+    int32_t nSubKind;
+    uint8_t byUsedSlot;
+    uint8_t bySlots[5];
+    uint8_t Unused22[2];
+};
+
+struct MSG_Combine10Start {
+    MSG_Header Header;
+    int32_t nSubKind;
+    uint8_t byUsedSlot;
+    uint8_t bySlots[10];
+    uint8_t Unused27;
+};
+
 // The type change chosen for an item.
 struct MSG_TypeChange {
     MSG_Header Header;
@@ -151,6 +169,14 @@ static_assert(offsetof(MSG_PrisonDrawKeep, nRewardCount) == 24);
 static_assert(sizeof(MSG_CombineAnswer) == 24);
 static_assert(offsetof(MSG_CombineAnswer, nSubKind) == 12);
 static_assert(offsetof(MSG_CombineAnswer, bySlot) == 16);
+static_assert(sizeof(MSG_Combine5Start) == 24);
+static_assert(offsetof(MSG_Combine5Start, nSubKind) == 12);
+static_assert(offsetof(MSG_Combine5Start, byUsedSlot) == 16);
+static_assert(offsetof(MSG_Combine5Start, bySlots) == 17);
+static_assert(sizeof(MSG_Combine10Start) == 28);
+static_assert(offsetof(MSG_Combine10Start, nSubKind) == 12);
+static_assert(offsetof(MSG_Combine10Start, byUsedSlot) == 16);
+static_assert(offsetof(MSG_Combine10Start, bySlots) == 17);
 static_assert(sizeof(MSG_TypeChange) == 28);
 static_assert(offsetof(MSG_TypeChange, nChoice) == 12);
 static_assert(offsetof(MSG_TypeChange, nSlot) == 16);

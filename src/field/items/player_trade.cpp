@@ -17,6 +17,8 @@
 #include "data/text_format.h"
 #include "field/core/field_scene_ab.h"
 #include "field/messages/item_cells.h"
+#include "field/messages/item_messages.h"
+#include "field/messages/message_sending.h"
 #include "field/windows/control_events.h"
 #include "ui/row_parts.h"
 #include "ui/sbutton.h"
@@ -73,10 +75,10 @@ void SetChecked(S& s, int nId, int bOn) {
 // The whole offer goes out as it stands, with the partner the request named.
 void SendOffer() {
     std::memcpy(g_PendingTrade + kOfferPartner, &g_sPendingPranId, sizeof(g_sPendingPranId));
-    Request request(kMsgTradeContents, kPendingTradeSize);
-    request.Bytes(sizeof(MSG_Header), g_PendingTrade + sizeof(MSG_Header),
-                  kPendingTradeSize - sizeof(MSG_Header));
-    request.Send();
+    static_assert(sizeof(MSG_TradeContents) == kPendingTradeSize);
+    MSG_TradeContents msg;
+    std::memcpy(&msg, g_PendingTrade, sizeof(msg));
+    SendTypedRecord(msg, kMsgTradeContents);
 }
 
 bool HoldsKind(const ItemInstance* pItems, int nCount, int nKind) {

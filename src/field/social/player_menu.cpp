@@ -15,6 +15,8 @@
 #include "data/strdef_table.h"
 #include "data/text_format.h"
 #include "field/core/field_scene_ab.h"
+#include "field/messages/message_sending.h"
+#include "field/social/social_requests.h"
 #include "field/windows/control_events.h"
 #include "frame/object_manager.h"
 #include "ui/scontrol.h"
@@ -341,10 +343,12 @@ int JFieldSceneAB::RunPlayerMenuOption(int nControlId) {
                 ShowNoticeLine(s, text);
                 break;
             }
-            Request request(kMsgChallenge, 32);
-            request.At<int32_t>(12, m_nChosenPlayer);
-            if (m_nChosenPlayer == 0) request.Text(16, m_szNameField, sizeof(m_szNameField));
-            request.Send();
+            MSG_Challenge msg{};
+            msg.nTargetId = m_nChosenPlayer;
+            static_assert(sizeof(msg.szName) == sizeof(m_szNameField));
+            if (m_nChosenPlayer == 0)
+                std::memcpy(msg.szName, m_szNameField, strnlen(m_szNameField, sizeof(m_szNameField)));
+            SendTypedRecord(msg, kMsgChallenge);
             m_dwLastChallengeTime = now;
             break;
         }

@@ -94,6 +94,12 @@ struct MSG_GiveMoveServer {
     int32_t nZone;
     int32_t nValue;
 };
+// A duel challenge: the chosen player, or with none chosen (0) the typed name.
+struct MSG_Challenge {
+    MSG_Header Header;
+    int32_t nTargetId;
+    char szName[16];  // ends in zeros when shorter
+};
 #pragma pack(pop)
 
 static_assert(sizeof(MSG_AllianceGuild) == 16);
@@ -127,3 +133,6 @@ static_assert(offsetof(MSG_QuestRemoved, nQuestId) == 12);
 static_assert(sizeof(MSG_GiveMoveServer) == 20);
 static_assert(offsetof(MSG_GiveMoveServer, nZone) == 12);
 static_assert(offsetof(MSG_GiveMoveServer, nValue) == 16);
+static_assert(sizeof(MSG_Challenge) == 32);
+static_assert(offsetof(MSG_Challenge, nTargetId) == 12);
+static_assert(offsetof(MSG_Challenge, szName) == 16);

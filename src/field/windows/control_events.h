@@ -170,27 +170,6 @@ bool ReadDecimal(const char* szText, int64_t* pValue);
 // went out.
 bool SendItemRowRequest(const ItemInstance& item, int nRow, int16_t sSource, int32_t nValue);
 
-// A request written field by field into its whole size (header included, at most 256 bytes) and
-// sent with the own id (or another) as sender; fields past the size are dropped.
-class Request {
-public:
-    Request(int nType, size_t nSize);
-    template <typename T>
-    Request& At(size_t nOffset, T value) {
-        return Bytes(nOffset, &value, sizeof(value));
-    }
-    Request& Bytes(size_t nOffset, const void* pBytes, size_t nCount);
-    // A text of at most nField bytes (shorter texts end in zeros).
-    Request& Text(size_t nOffset, const char* szText, size_t nField);
-    void Send();
-    void SendAs(int nSender);
-
-private:
-    uint8_t m_Bytes[256] = {};
-    size_t m_nSize;
-    int m_nType;
-};
-
 // Ends the appearance preview 18350 as its close button does: hidden, the own model back in its real
 // equipment and state, the preview values forgotten.
 void CloseAppearancePreview(JFieldSceneAB& scene, int nId, int nCode);

@@ -188,31 +188,6 @@ void ShowSecondMessageBox(JFieldSceneAB& scene, int nText, int nPurpose) {
     box->Show(1);
 }
 
-Request::Request(int nType, size_t nSize) : m_nSize(std::min(nSize, sizeof(m_Bytes))), m_nType(nType) {}
-
-Request& Request::Bytes(size_t nOffset, const void* pBytes, size_t nCount) {
-    if (nOffset < m_nSize && nCount <= m_nSize - nOffset) std::memcpy(m_Bytes + nOffset, pBytes, nCount);
-    return *this;
-}
-
-Request& Request::Text(size_t nOffset, const char* szText, size_t nField) {
-    if (szText == nullptr) return *this;
-    return Bytes(nOffset, szText, strnlen(szText, nField));
-}
-
-void Request::Send() {
-    SendAs(OwnCharacterId);
-}
-
-void Request::SendAs(int nSender) {
-    MSG_Header header{};
-    header.Size = static_cast<uint16_t>(m_nSize);
-    header.SenderId = static_cast<uint16_t>(nSender);
-    header.Type = static_cast<uint16_t>(m_nType);
-    std::memcpy(m_Bytes, &header, std::min(sizeof(header), m_nSize));
-    SendClientMessage(m_Bytes, static_cast<int>(m_nSize));
-}
-
 bool ReadDecimal(const char* szText, int64_t* pValue) {
     if (szText == nullptr) return false;
     const char* end = szText + std::strlen(szText);

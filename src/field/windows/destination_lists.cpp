@@ -22,8 +22,6 @@ namespace {
 void SendItemUseChoice(JFieldSceneAB& scene, int nBagSlot, int nChoice);
 }  // namespace
 
-using control_events::Request;
-
 namespace {
 
 using S = JFieldSceneAB;

@@ -25,8 +25,6 @@
 #include "ui/smessage_panel.h"
 #include "world/jhuman.h"
 
-using control_events::Request;
-
 namespace {
 
 constexpr int kEntryAsk = 1;

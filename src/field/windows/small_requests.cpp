@@ -26,8 +26,6 @@
 #include "world/jhuman.h"
 #include "world/jhuman_container.h"
 
-using control_events::Request;
-
 namespace {
 
 constexpr DWORD kSpacing = 500;

@@ -24,8 +24,6 @@
 #include "ui/spanel.h"
 #include "world/jhuman.h"
 
-using control_events::Request;
-
 namespace {
 
 using S = JFieldSceneAB;

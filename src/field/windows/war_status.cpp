@@ -18,8 +18,6 @@
 #include "ui/scontrol_container.h"
 #include "ui/smessage_panel.h"
 
-using control_events::Request;
-
 namespace {
 constexpr int kChoiceWindowKind = 39;
 
