@@ -19,6 +19,7 @@
 #include "field/combat/combat_requests.h"
 #include "field/core/field_scene_ab.h"
 #include "field/core/field_scene_rules.h"
+#include "field/items/item_requests.h"
 #include "field/messages/message_sending.h"
 #include "field/messages/spawn_messages.h"
 #include "field/windows/follow_target.h"
@@ -125,11 +126,7 @@ void Show(SControl* pControl, bool bShown) {
 void JFieldSceneAB::SelectTarget(JHuman* pTarget) {
     if (pTarget == nullptr) {
         if (m_bTimedPromptActive != 0) {
-            struct {
-                MSG_Header Header;
-                int32_t nValue;
-            } cancel{};
-            static_assert(sizeof(cancel) == 16);
+            MSG_PromptTarget cancel{};
             cancel.nValue = m_nTimedActionValues[0];
             SendTypedRecord(cancel, kMsgPromptCancelled);
             m_nTimedActionType = 0;

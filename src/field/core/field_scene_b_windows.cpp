@@ -19,6 +19,7 @@
 #include "data/text_tables.h"
 #include "field/core/field_scene_b.h"
 #include "field/core/field_scene_rules.h"
+#include "field/windows/window_requests.h"
 #include "frame/event_translator.h"
 #include "frame/object_manager.h"
 #include "frame/veyl_app.h"
@@ -55,15 +56,10 @@ struct MSG_ItemRequest {
     uint8_t bySlot;
     uint8_t Zero[3];
 };
-struct MSG_FishingAnswer {
-    MSG_Header Header;
-    int32_t nValue;
-};
 #pragma pack(pop)
 static_assert(sizeof(MSG_CodeRequest) == 20);
 static_assert(offsetof(MSG_CodeRequest, bySlot) == 16);
 static_assert(sizeof(MSG_ItemRequest) == 16);
-static_assert(sizeof(MSG_FishingAnswer) == 16);
 
 bool Shown(const SControl* pControl) {
     return pControl != nullptr && pControl->m_bVisible != 0;

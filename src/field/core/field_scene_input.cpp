@@ -13,7 +13,10 @@
 #include "field/core/field_input_common.h"
 #include "field/core/field_scene.h"
 #include "field/core/field_scene_rules.h"
+#include "field/messages/message_sending.h"
+#include "field/messages/motion_messages.h"
 #include "field/windows/follow_target.h"
+#include "field/windows/window_requests.h"
 #include "frame/event_translator.h"
 #include "frame/object_manager.h"
 #include "frame/veyl_app.h"
@@ -84,7 +87,9 @@ constexpr int kCmdLastQuickSlot = 32806;
 
 // The fishing answer: the marker's place on the gauge, or -1 to give up.
 void SendFishAnswer(int32_t nValue) {
-    SendInts(kMsgGaugeSkillResult, {nValue});
+    MSG_FishingAnswer msg{};
+    msg.nValue = nValue;
+    SendTypedRecord(msg, kMsgGaugeSkillResult);
 }
 
 void ShowIfPresent(SControl* pControl, int bShow) {
@@ -174,7 +179,9 @@ int JFieldScene::OnKeyDown(int nKey) {
         if (own->m_nMotion == 3 || own->m_nMotion == 4 || m_wPathMoving != 0) {
             UpdateMovement(now, kActionMotion);
         } else {
-            SendInts(kMsgMotion, {kActionMotion, 0});
+            MSG_Motion msg{};
+            msg.nMotion = kActionMotion;
+            SendTypedRecord(msg, kMsgMotion);
         }
         own->SetMotion(kActionMotion, 0, 1, 0, 1, 0, 1.0f);
         own->m_dwMotionChangeTime = now;

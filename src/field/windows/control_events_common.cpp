@@ -11,6 +11,7 @@
 #include "data/strdef_table.h"
 #include "field/core/field_scene_ab.h"
 #include "field/core/field_scene_rules.h"
+#include "field/items/item_requests.h"
 #include "field/messages/message_sending.h"
 #include "field/windows/control_events.h"
 #include "field/windows/window_requests.h"
@@ -209,9 +210,9 @@ bool SendItemRowRequest(const ItemInstance& item, int nRow, int16_t sSource, int
     if (record->nLevel == 1) type = kMsgCombine5Answer;
     if (record->nLevel == 2) type = kMsgCombine10Answer;
     if (type == 0) return false;
-    MSG_ItemRowRequest msg{};
-    msg.bySubKind = kItemRowSubKind;
-    msg.byRow = static_cast<uint8_t>(nRow);
+    MSG_CombineAnswer msg{};
+    msg.nSubKind = kItemRowSubKind;
+    msg.bySlot = static_cast<uint8_t>(nRow);
     msg.sSource = sSource;
     msg.nValue = nValue;
     SendTypedRecord(msg, type);

@@ -11,6 +11,7 @@
 #include "data/strdef_table.h"
 #include "field/core/field_scene.h"
 #include "field/core/field_scene_rules.h"
+#include "field/social/social_requests.h"
 #include "field/windows/control_events.h"
 #include "field/windows/window_requests.h"
 #include "frame/object_manager.h"
@@ -32,7 +33,8 @@ constexpr int kWindow22961 = 22961;
 constexpr uint8_t kEventSceneWaiting = 1;
 constexpr int kSystemWindow = 12801;
 constexpr int kTimedActionKind6 = 6;
-constexpr int kCameraPathEndValue = 8;
+// The NPC choice kind that ends a camera path.
+constexpr int kCameraPathEndKind = 8;
 constexpr int kCountdownStoppedText = 886;
 constexpr int kServerMoveStoppedText = 887;
 constexpr int kBattleRoomLeaveText = 983;
@@ -166,8 +168,8 @@ bool CameraPathPlays(S& s) {
 }
 
 void SendCameraPathEnd(S&) {
-    MSG_CameraPathEnd msg{};
-    msg.nValue = kCameraPathEndValue;
+    MSG_NpcChoiceRequest msg{};
+    msg.nKind = kCameraPathEndKind;
     SendTypedRecord(msg, kMsgNpcChoice);
 }
 

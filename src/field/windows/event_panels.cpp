@@ -22,6 +22,7 @@
 #include "data/text_loaders.h"
 #include "field/core/field_scene_b.h"
 #include "field/core/field_scene_rules.h"
+#include "field/items/item_requests.h"
 #include "field/messages/zone_event_objects.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
@@ -88,9 +89,9 @@ std::string TextListLine(const NMGroup& group, int nLine) {
 
 // The Pran display item asks for the Pran shown as the options choose.
 void SendPranDisplay() {
-    MSG_ItemRowRequest msg{};
-    msg.bySubKind = kPranDisplaySubKind;
-    msg.byRow = static_cast<uint8_t>(g_Options.Pran);
+    MSG_CombineAnswer msg{};
+    msg.nSubKind = kPranDisplaySubKind;
+    msg.bySlot = static_cast<uint8_t>(g_Options.Pran);
     SendTypedRecord(msg, kMsgCombine10Answer);
 }
 

@@ -14,6 +14,7 @@
 #include "field/combat/combat_requests.h"
 #include "field/combat/quick_slot_messages.h"
 #include "field/core/field_scene_b.h"
+#include "field/items/item_requests.h"
 #include "field/items/item_use_messages.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
@@ -154,7 +155,9 @@ void SendCraftWork(int32_t nItem, int32_t nAmount, int32_t nCode) {
 
 void SendTypeChange(const S& s) {
     MSG_TypeChange msg{};
-    for (int k = 0; k < 3; ++k) msg.nValues[k] = s.m_nTypeChangeValues[k];
+    msg.nChoice = s.m_nTypeChangeValues[0];
+    msg.nSlot = s.m_nTypeChangeValues[1];
+    msg.nUseSlot = s.m_nTypeChangeValues[2];
     SendTypedRecord(msg, kMsgTypeChange);
 }
 

@@ -220,20 +220,6 @@ struct MSG_GuildNotice {
     uint8_t Unused52[4];
 };
 
-// ---- the item rows ----
-
-// 0x3F2F and 0x3F33 as the grids and lists send them for the item of a row; the Pran display
-// sends 0x3F33 with its own sub-kind and the Pran option in the row byte.
-struct MSG_ItemRowRequest {
-    MSG_Header Header;
-    uint8_t bySubKind;
-    uint8_t Unused13[3];
-    uint8_t byRow;
-    uint8_t Unused17;
-    int16_t sSource;
-    int32_t nValue;
-};
-
 // ---- the auction window, the premium shop ----
 
 struct MSG_AuctionSearchRequest {
@@ -379,12 +365,6 @@ struct MSG_CraftWork {
     int32_t nCode;
 };
 
-struct MSG_TypeChange {
-    MSG_Header Header;
-    int32_t nValues[3];
-    uint8_t Unused24[4];
-};
-
 struct MSG_TimedPromptAnswer {
     MSG_Header Header;
     int32_t nValue;
@@ -503,14 +483,6 @@ struct MSG_PuzzleExchange {
     int32_t nCount;
 };
 
-// The NPC choice that ends a camera path.
-struct MSG_CameraPathEnd {
-    MSG_Header Header;
-    int32_t nUnused;
-    int32_t nValue;
-    int32_t nPad;
-};
-
 struct MSG_KeypadAnswer {
     MSG_Header Header;
     int32_t nItemValue;
@@ -593,11 +565,6 @@ static_assert(offsetof(MSG_MessengerNote, nIndex) == 12);
 static_assert(offsetof(MSG_MessengerNote, szText) == 16);
 static_assert(sizeof(MSG_GuildNotice) == 56);
 static_assert(offsetof(MSG_GuildNotice, szText) == 12);
-static_assert(sizeof(MSG_ItemRowRequest) == 24);
-static_assert(offsetof(MSG_ItemRowRequest, bySubKind) == 12);
-static_assert(offsetof(MSG_ItemRowRequest, byRow) == 16);
-static_assert(offsetof(MSG_ItemRowRequest, sSource) == 18);
-static_assert(offsetof(MSG_ItemRowRequest, nValue) == 20);
 static_assert(sizeof(MSG_AuctionSearchRequest) == 20);
 static_assert(offsetof(MSG_AuctionSearchRequest, byCategory) == 12);
 static_assert(offsetof(MSG_AuctionSearchRequest, byClass) == 13);
@@ -664,8 +631,6 @@ static_assert(sizeof(MSG_CraftWork) == 24);
 static_assert(offsetof(MSG_CraftWork, nItem) == 12);
 static_assert(offsetof(MSG_CraftWork, nAmount) == 16);
 static_assert(offsetof(MSG_CraftWork, nCode) == 20);
-static_assert(sizeof(MSG_TypeChange) == 28);
-static_assert(offsetof(MSG_TypeChange, nValues) == 12);
 static_assert(sizeof(MSG_TimedPromptAnswer) == 24);
 static_assert(offsetof(MSG_TimedPromptAnswer, nValue) == 12);
 static_assert(sizeof(MSG_Identify) == 24);
@@ -717,8 +682,6 @@ static_assert(sizeof(MSG_PuzzleExchange) == 24);
 static_assert(offsetof(MSG_PuzzleExchange, nSubKind) == 12);
 static_assert(offsetof(MSG_PuzzleExchange, nKey) == 16);
 static_assert(offsetof(MSG_PuzzleExchange, nCount) == 20);
-static_assert(sizeof(MSG_CameraPathEnd) == 24);
-static_assert(offsetof(MSG_CameraPathEnd, nValue) == 16);
 static_assert(sizeof(MSG_KeypadAnswer) == 20);
 static_assert(offsetof(MSG_KeypadAnswer, nItemValue) == 12);
 static_assert(offsetof(MSG_KeypadAnswer, byAnswer) == 16);

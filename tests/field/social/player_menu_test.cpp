@@ -3,6 +3,9 @@
 // name, the challenge with its 3000 ms guard).
 #include <gmock/gmock.h>
 
+#include <cstring>
+#include <string>
+
 #include "field/messages/item_fixture.h"
 #include "support/peer_fields.h"
 #include "ui/smessage_box.h"
@@ -140,6 +143,33 @@ TEST_F(PlayerMenuTest, AChallengeGoesOutOnceWithinThreeSecondsAndTheSecondPressC
     world->RunPlayerMenuOption(14169);
     EXPECT_EQ(Notice(), "wait 3") << "2500 ms left";
     EXPECT_THAT(SentTypes(), testing::IsEmpty());
+}
+
+// The challenge names the chosen player, or with none chosen the typed name, all sixteen bytes of
+// the field when it is full.
+TEST_F(PlayerMenuTest, AChallengeCarriesTheChosenPlayerOrTheWholeTypedName) {
+    struct Case {
+        int32_t nChosen;
+        const char* szField;  // 16 bytes, no terminator
+        std::string name;     // what the name field of the challenge holds
+    };
+    const Case cases[] = {
+        {7, "Far\0\0\0\0\0\0\0\0\0\0\0\0", std::string(16, '\0')},
+        {0, "Far\0\0\0\0\0\0\0\0\0\0\0\0", std::string("Far") + std::string(13, '\0')},
+        {0, "ABCDEFGHIJKLMNOP", "ABCDEFGHIJKLMNOP"},
+    };
+    for (const Case& c : cases) {
+        std::memcpy(world->m_szNameField, c.szField, sizeof(world->m_szNameField));
+        world->m_nChosenPlayer = c.nChosen;
+        world->m_dwLastChallengeTime = 0;
+        world->RunPlayerMenuOption(24750);
+        auto frame = sink->Next();
+        ASSERT_TRUE(frame.has_value());
+        EXPECT_EQ(frame->type, 0x202C);
+        ASSERT_EQ(frame->plain.size(), 32u);
+        EXPECT_EQ(test_support::FrameField<int32_t>(*frame, 12), c.nChosen);
+        EXPECT_EQ(std::string(frame->plain.begin() + 16, frame->plain.end()), c.name) << c.szField;
+    }
 }
 
 }  // namespace
