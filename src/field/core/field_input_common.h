@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <initializer_list>
 
 #include "base/login_state.h"
 #include "base/msg_header.h"
@@ -49,23 +48,6 @@ inline bool EditFieldFocused(const JScene& scene) {
 // A cut-scene of the scene manager holds the player (its step gives no control).
 inline bool EventHoldsPlayer() {
     return g_pObjectManager != nullptr && g_pObjectManager->EventBlocksInput();
-}
-
-// Sends a message of the header and whole 32-bit values (none for a header-only request).
-inline void SendInts(uint16_t nType, std::initializer_list<int32_t> values) {
-    char message[MIN_MESSAGE_SIZE + 8 * sizeof(int32_t)] = {};
-    const auto size = static_cast<uint16_t>(MIN_MESSAGE_SIZE + values.size() * sizeof(int32_t));
-    MSG_Header header{};
-    header.Size = size;
-    header.SenderId = OwnCharacterId;
-    header.Type = nType;
-    std::memcpy(message, &header, sizeof(header));
-    int offset = MIN_MESSAGE_SIZE;
-    for (int32_t value : values) {
-        std::memcpy(message + offset, &value, sizeof(value));
-        offset += static_cast<int>(sizeof(value));
-    }
-    SendClientMessage(message, size);
 }
 
 }  // namespace field_input

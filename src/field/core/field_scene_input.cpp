@@ -241,7 +241,7 @@ int JFieldScene::OnKeyUp(int nKey) {
         } else if (m_nBattleRoomKind == 2) {
             ShowLocalBattleProgress();
         } else {
-            SendInts(kMsgBattleProgress, {});
+            SendHeaderOnly(kMsgBattleProgress);
         }
         return 1;
     }

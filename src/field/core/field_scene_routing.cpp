@@ -231,7 +231,7 @@ int JFieldScene::RouteDirectCase(int id, int ev, bool* pMatched) {
         SControl* window = ControlById(kWndWarInfo);
         if (!m_bWarMode && window != nullptr && !window->m_bVisible) {
             if (m_pControlContainer != nullptr) m_pControlContainer->m_pActiveWindow = window;
-            SendInts(kMsgWarInfo, {});
+            SendHeaderOnly(kMsgWarInfo);
             window->Show(1);
         }
         return 1;

@@ -7,9 +7,9 @@
 #include "base/login_state.h"
 #include "base/options.h"
 #include "data/startup_records.h"
-#include "field/core/field_input_common.h"
 #include "field/core/field_scene_ab.h"
 #include "field/ui/ab_interface_steps.h"
+#include "field/windows/window_requests.h"
 #include "render/colours.h"
 #include "ui/seditable_text.h"
 #include "ui/slist_box.h"
@@ -100,7 +100,7 @@ void BottomBar(JFieldSceneAB& w, const Binder& b, const Screen& screen) {
                                        11791, 11844, 11845, 11846, 11847, 11848});
     b.BindRange(w.m_pMarkerControls, 11841);
     EntryPanels(w, b, screen);
-    field_input::SendInts(kBottomBarNotice, {1});
+    window_requests::SendValue(kBottomBarNotice, 1);
     for (int k = 0; k < 3; ++k) {
         Hide(w.m_pMarkerControls[k]);
         UISprite& sprite = w.m_Sprites[k];
