@@ -6,8 +6,8 @@
 #   data
 #   render
 #   ui
-#   scene
 #   world effect environment
+#   scene
 #   field navigation
 #   frame
 # Upward includes that the code still has are listed below, one folder pair each, with what holds
@@ -16,18 +16,19 @@
 set -euo pipefail
 cd "$(dirname "$0")/../src"
 
-layers="platform base data render ui scene world,effect,environment field,navigation frame"
+layers="platform base data render ui world,effect,environment scene field,navigation frame"
 
 known=(
-  # the scene base owns the world's objects, camera, terrain and effects; the login and selection
-  # scenes hand over to the in-game scene and start the application's loaders and web requests
-  "scene frame" "scene world" "scene effect" "scene environment" "scene field"
-  # characters and objects report to the in-game scene and its route navigator
-  "world frame" "world field" "world navigation"
+  # the login and selection scenes hand over to the in-game scene and start the application's
+  # loaders and web requests
+  "scene frame" "scene field"
+  # characters and objects read the current scene and report to the in-game scene and its route
+  # navigator
+  "world scene" "effect scene" "environment scene" "world field" "world navigation"
   # effects and terrain take the shared camera and the own character's record from the scene
   # manager (frame/object_manager.h); the in-game scene and the navigator also use the input
   # translator, the skill sets and the application
-  "effect frame" "environment frame"
+  "world frame" "effect frame" "environment frame"
   "field frame" "navigation frame"
 )
 
