@@ -28,7 +28,7 @@ known=(
   # effects and terrain take the shared camera and the own character's record from the scene
   # manager (frame/object_manager.h); the in-game scene and the navigator also use the input
   # translator, the skill sets and the application
-  "world frame" "effect frame" "environment frame"
+  "world frame"
   "field frame" "navigation frame"
 )
 

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "base/game_clock.h"
+#include "data/object_manager_state.h"
 #include "effect/jeffect.h"
 #include "environment/jcamera.h"
-#include "frame/object_manager.h"
 #include "scene/jscene.h"
 #include "world/jhuman.h"
 #include "world/jhuman_container.h"

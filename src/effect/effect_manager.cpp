@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/object_manager_state.h"
 #include "effect/jeffect.h"
 #include "effect/jeffect_billboard.h"
 #include "effect/jeffect_contain.h"
@@ -15,7 +16,6 @@
 #include "environment/jcamera.h"
 #include "environment/jrain.h"
 #include "environment/jsnow.h"
-#include "frame/object_manager.h"
 #include "platform/gfx/d3d9_types.h"
 #include "platform/system/system.h"
 #include "render/render_device.h"
@@ -276,7 +276,7 @@ bool EffectManager::PassesSceneFilters(const JEffect& effect, int nSceneId) cons
         }
         return true;
     }
-    const ObjectManager* manager = g_pObjectManager;
+    const ObjectManagerState* manager = g_pObjectManager;
     if (manager != nullptr && manager->m_cEventSequence >= 0) {
         const JHuman* featured = CharacterAt(scene, manager->m_sEventActorIndex);
         return anchored_on_followed || (anchor != nullptr && anchor == featured) ||

@@ -3,12 +3,12 @@
 
 #include <cmath>
 
+#include "data/object_manager_state.h"
 #include "effect/effect_common.h"
 #include "effect/effect_manager.h"
 #include "effect/jeffect_contain.h"
 #include "environment/jdecal.h"
 #include "environment/jground.h"
-#include "frame/object_manager.h"
 #include "platform/system/system.h"
 #include "render/render_device.h"
 #include "scene/jscene.h"

@@ -8,12 +8,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/object_manager_state.h"
 #include "effect/effect_common.h"
 #include "effect/effect_manager.h"
 #include "effect/jeffect_contain.h"
 #include "effect/jeffect_mesh.h"
 #include "environment/jcamera.h"
-#include "frame/object_manager.h"
 #include "render/render_device.h"
 #include "render/texture_manager.h"
 #include "world/jmesh.h"

@@ -9,12 +9,12 @@
 // and c89 the light point.
 #include <cmath>
 
+#include "data/object_manager_state.h"
 #include "effect/effect_common.h"
 #include "effect/effect_manager.h"
 #include "effect/jeffect_contain.h"
 #include "effect/jeffect_particle.h"
 #include "environment/jcamera.h"
-#include "frame/object_manager.h"
 #include "render/render_device.h"
 #include "render/texture_manager.h"
 #include "world/jhuman.h"

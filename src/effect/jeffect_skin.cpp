@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <memory>
 
+#include "data/object_manager_state.h"
 #include "effect/effect_common.h"
 #include "effect/effect_manager.h"
 #include "effect/jeffect_contain.h"
 #include "environment/jcamera.h"
-#include "frame/object_manager.h"
 #include "render/render_device.h"
 #include "scene/jscene.h"
 #include "world/jhuman.h"

@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "data/item_record.h"
+#include "data/object_manager_state.h"
 #include "effect/effect_common.h"
 #include "effect/effect_manager.h"
 #include "effect/jeffect_tail.h"
 #include "environment/jcamera.h"
-#include "frame/object_manager.h"
 #include "platform/system/system.h"
 #include "world/jeffect_swing.h"
 #include "world/jhuman.h"

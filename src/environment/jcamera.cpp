@@ -6,7 +6,7 @@
 #include "base/game_clock.h"
 #include "base/options.h"
 #include "base/timer_manager.h"
-#include "frame/object_manager.h"
+#include "data/object_manager_state.h"
 #include "platform/system/math_constants.h"
 #include "render/render_device.h"
 #include "scene/jscene.h"

@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "base/game_clock.h"
+#include "data/object_manager_state.h"
 #include "environment/jcamera.h"
 #include "environment/terrain_settings.h"
-#include "frame/object_manager.h"
 #include "platform/system/math_constants.h"
 #include "render/render_device.h"
 #include "scene/jscene.h"

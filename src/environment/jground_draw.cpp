@@ -4,14 +4,14 @@
 #include <cmath>
 #include <numbers>
 
+#include "base/app_state.h"
 #include "base/options.h"
 #include "data/map_attribute.h"
+#include "data/object_manager_state.h"
 #include "environment/jcamera.h"
 #include "environment/jground.h"
 #include "environment/jground_draw_internal.h"
 #include "environment/terrain_settings.h"
-#include "frame/object_manager.h"
-#include "frame/veyl_app.h"
 #include "render/texture_manager.h"
 #include "scene/jscene.h"
 #include "world/jhuman.h"

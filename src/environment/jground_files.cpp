@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/app_state.h"
 #include "base/log.h"
 #include "data/map_attribute.h"
 #include "data/map_tables.h"
@@ -15,7 +16,6 @@
 #include "data/zone_checksum.h"
 #include "environment/jground.h"
 #include "environment/terrain_settings.h"
-#include "frame/veyl_app.h"
 #include "platform/fs/path_resolver.h"
 #include "platform/window/message_box.h"
 #include "platform/window/message_queue.h"

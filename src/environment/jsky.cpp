@@ -5,11 +5,11 @@
 #include <cstring>
 
 #include "base/game_clock.h"
+#include "data/object_manager_state.h"
 #include "effect/jblur.h"
 #include "environment/jcamera.h"
 #include "environment/jground.h"
 #include "environment/terrain_settings.h"
-#include "frame/object_manager.h"
 #include "render/render_device.h"
 #include "render/texture_manager.h"
 #include "scene/jscene.h"

@@ -6,8 +6,8 @@
 #include <numbers>
 
 #include "base/options.h"
+#include "data/object_manager_state.h"
 #include "environment/jcamera.h"
-#include "frame/object_manager.h"
 #include "platform/system/system.h"
 #include "render/render_device.h"
 #include "scene/jscene.h"

@@ -62,7 +62,7 @@ float CellHeight(int x, int z) {
 
 void DrawCellsAroundCameraTarget() {
     RenderDevice* device = g_pRenderDevice;
-    ObjectManager* manager = g_pObjectManager;
+    ObjectManagerState* manager = g_pObjectManager;
     if (device == nullptr || device->m_pd3dDevice == nullptr || manager == nullptr) return;
     const JCamera* camera = manager->GetCamera();
     if (camera == nullptr) return;

@@ -125,7 +125,7 @@ void SetBlurFactory(BlurFactory factory) {
 }
 
 void StagedLoadStep() {
-    VeylApp* app = g_pApp;
+    VeylApp* app = App();
     const int progress = g_nLoadingProgress.load();
     if (progress < 0 || progress > 99 || app == nullptr) return;
     // The loading cursor was shown by the main thread before the thread started: cursors belong

@@ -174,7 +174,7 @@ LRESULT VeylApp::OnMainSocket(HWND hWnd, UINT uMessage, WPARAM wParam, LPARAM lP
     }
 
     m_pSock->CloseSocketLost(WSAGETSELECTERROR(lParam));
-    ObjectManager* manager = g_pObjectManager;
+    ObjectManagerState* manager = g_pObjectManager;
     if (manager == nullptr || manager->m_nState == kSceneLogin || g_bMovingServer) {
         return platform::DefWindowProc(hWnd, uMessage, wParam, lParam);
     }

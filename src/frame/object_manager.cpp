@@ -23,9 +23,6 @@
 #include "ui/scontrol_container.h"
 #include "ui/spanel.h"
 
-ObjectManager* g_pObjectManager = nullptr;
-int g_bSceneSwitching = 0;
-
 namespace {
 
 constexpr uint32_t kFadeBlack = 0xFF000000;
@@ -361,34 +358,6 @@ void ObjectManager::OnImeNotify() {
     } else if (g_nEdition != 2) {
         g_pEventTranslator->SetImeAlphanumeric();
     }
-}
-
-int ObjectManager::FindNameSlot(const char* szName) const {
-    if (szName == nullptr) return -1;
-    for (int i = 0; i < kNameSlotCount; ++i) {
-        if (m_nNameSlotTime[i] == 0) continue;
-        if (std::strncmp(m_szNameSlot[i], szName, kNameSlotLength) == 0) return i;
-    }
-    return -1;
-}
-
-int ObjectManager::FirstFreeNameSlot() const {
-    for (int i = 0; i < kNameSlotCount; ++i) {
-        if (m_nNameSlotTime[i] == 0) return i;
-    }
-    return -1;
-}
-
-int ObjectManager::AddNameSlot(const char* szName) {
-    if (szName == nullptr) return -1;
-    const int i = FirstFreeNameSlot();
-    if (i < 0) return -1;
-    std::memset(m_szNameSlot[i], 0, kNameSlotLength);
-    std::strncpy(m_szNameSlot[i], szName, kNameSlotLength - 1);
-    int32_t now = static_cast<int32_t>(platform::GetWallClockSeconds());
-    // A clock at the epoch would leave the slot looking free.
-    m_nNameSlotTime[i] = now != 0 ? now : 1;
-    return i;
 }
 
 bool ObjectManager::EventBlocksInput() const {

@@ -29,8 +29,6 @@
 #include "render/texture_manager.h"
 #include "world/mesh_manager.h"
 
-VeylApp* g_pApp = nullptr;
-
 namespace {
 
 // The render device's questions to the application, answered from g_pApp whenever there is one.
@@ -42,7 +40,7 @@ public:
     int MemoryClass() const override { return g_pApp != nullptr ? g_pApp->m_byMemoryClass : 0; }
     bool BrowserArea(LONG* pScreenWidth, LONG* pScreenHeight, LONG* pBrowserWidth,
                      LONG* pBrowserHeight) const override {
-        const VeylApp* app = g_pApp;
+        const AppState* app = g_pApp;
         if (app == nullptr || !app->m_bBrowserShown) return false;
         *pScreenWidth = app->m_nScreenWidth;
         *pScreenHeight = app->m_nScreenHeight;

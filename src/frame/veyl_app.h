@@ -4,59 +4,9 @@
 
 #include <cstdint>
 
+#include "base/app_state.h"
 #include "platform/win/win_types.h"
 #include "platform/window/desktop_display.h"
-
-class RenderDevice;
-class FrameDevice;
-class EmbeddedBrowser;
-class EventTranslator;
-class ObjectManager;
-class TimerManager;
-class CPSock;
-class FModManager;
-class EffectManager;
-
-inline constexpr const char* kVeylWindowTitle = "VeylClient";
-inline constexpr const char* kVeylLogFile = "VeylClient.log";
-
-// The cursor table: scenes and windows pick cursors by index.
-inline constexpr int kCursorCount = 18;
-inline constexpr int kLoadingCursor = 1;
-extern HCURSOR g_hCursors[kCursorCount];
-
-// The window and the instance, also reachable without the application object.
-extern HWND g_hWnd;
-extern HINSTANCE g_hInstance;
-
-// The banner: its start time in game milliseconds (0 none) and its text (null none). The text is
-// drawn by the render device's banner label; whoever sets a banner writes the label too.
-extern DWORD g_dwBannerTime;
-extern const char* g_pBannerText;
-inline constexpr DWORD kBannerDurationMs = 8000;
-
-// Accelerator commands of the main loop's table.
-inline constexpr int kCommandPaste = 32780;
-inline constexpr int kCommandEscape = 32785;
-
-// The second connection's notification message.
-inline constexpr UINT kLoginSocketMessage = 0x410;
-// Every received message is copied into a zeroed buffer of the largest message size first.
-inline constexpr int kMessageCopySize = 20000;
-// The game server's port.
-inline constexpr int kGameServerPort = 8822;
-
-// The network callback the application implements. Nothing in the client calls these; only the
-// connection-lost notification does anything.
-class IVeylSensNetCallback {
-public:
-    virtual ~IVeylSensNetCallback() = default;
-    virtual void OnNetStarted() {}
-    virtual void OnConnectionLost() {}
-    virtual void OnNetConnected() {}
-    virtual void OnNetReceived() {}
-    virtual void OnNetStopped() {}
-};
 
 // What the constructor asks of the machine; tests answer with fixed values.
 class MachineFacts {
@@ -70,16 +20,7 @@ void SetMachineFacts(MachineFacts* facts);
 // The machine the application asks: the real one unless a test set its own.
 MachineFacts& Machine();
 
-struct DesktopWindowEntry {
-    HWND hWnd;
-    LONG left;
-    LONG top;
-    LONG right;
-    LONG bottom;
-};
-inline constexpr int kDesktopWindowSlots = 128;
-
-class VeylApp : public IVeylSensNetCallback {
+class VeylApp : public AppState {
 public:
     // Opens the log, reads "config.txt", classifies the memory and resolves the screen size.
     VeylApp();
@@ -99,14 +40,14 @@ public:
     // device creation's result.
     int InitRenderDevice();
     // One frame in the fixed order; 1 when a frame was drawn, 0 when the device was not ready.
-    int RenderFrame();
+    int RenderFrame() override;
     // The fading banner text of the frame's two-dimensional pass.
     void DrawBanner(DWORD dwNow);
     // The reflecting-water step of the world pass.
     void RenderWaters();
     // Draws the scene manager's fade panel into a frame of its own (mode 1) or into the frame being
     // drawn (mode 0, when inside one).
-    void DrawFadeFrame(int nMode);
+    void DrawFadeFrame(int nMode) override;
 
     // Loading: the screen drawn while the loading thread works (the editions' logos first, then
     // the background, the bar, the corner picture and the tip), the second stage run once it is
@@ -114,24 +55,24 @@ public:
     void DrawLoadingScreen();
     void DrawLoadingTip();
     void InitSecondStage();
-    void InitBlurEffect();
+    void InitBlurEffect() override;
 
     // The window procedure of the client's window.
     static LRESULT WndProc(HWND hWnd, UINT uMessage, WPARAM wParam, LPARAM lParam);
 
     // Frames the message into the game connection and sends it at once; the send's result. While
     // a record file is open the message is recorded first.
-    int SendPacket(char* pMsg, int nSize);
+    int SendPacket(char* pMsg, int nSize) override;
     // The same with the same recording step (nothing calls it).
     int SendPacketRecorded(char* pMsg, int nSize);
     // Connects the game connection to the address on the game port; non-zero on success.
-    int ConnectGameServer(const char* szAddress);
+    int ConnectGameServer(const char* szAddress) override;
     // Hands every complete message of the game connection to the current scene.
     void ProcessPackets();
     // The login scene has become current: a login connection whose buffer filled up while another
     // scene was current gets its read notice again, so that the replies waiting in the system
     // are read once the scene has taken the buffered ones.
-    void ResumeLoginReads();
+    void ResumeLoginReads() override;
     // Records a received message of the world while a record file is open.
     void RecordReceived(const char* pMsg);
     // The message player's step after each frame: dispatches the recorded messages that are due
@@ -142,49 +83,6 @@ public:
     // water flag and the zone's name; and the loading stages one step per call, without a thread.
     void DrawPositionReadout();
     void LoadStep();
-
-    RenderDevice* m_pRenderDevice = nullptr;
-    EventTranslator* m_pEventTranslator = nullptr;
-    ObjectManager* m_pObjectManager = nullptr;
-    TimerManager* m_pTimerManager = nullptr;
-    CPSock* m_pSock = nullptr;
-    FModManager* m_pFModManager = nullptr;
-    EffectManager* m_pEffectManager = nullptr;
-    // The frame's view of the render device.
-    FrameDevice* m_pFrameDevice = nullptr;
-    EmbeddedBrowser* m_pBrowser = nullptr;
-    HWND m_hWnd = nullptr;
-    int8_t m_cResolution = 0;
-    uint8_t m_bFullScreen = 0;
-    // 7 when the screen is wider than 1.34 times its height, else 1.
-    uint8_t m_byAspect = 0;
-    // 0 to 4 by the machine's physical memory.
-    uint8_t m_byMemoryClass = 0;
-    uint8_t m_byLogoIndex = 0;
-    // When the logo on show started (tick ms); 0 until the first loading frame.
-    uint32_t m_dwLogoStartTime = 0;
-    // Flips on every game-server connect so notifications of an earlier socket are told apart.
-    uint8_t m_bySocketToggle = 0;
-    DesktopWindowEntry m_DesktopWindows[kDesktopWindowSlots] = {};
-    int m_nDesktopWindowCount = 0;
-    uint32_t m_bBrowserShown = 0;
-    int m_nBrowserWidth = 565;
-    int m_nBrowserHeight = 635;
-    // 1 while the device framework is not paused.
-    uint8_t m_bActive = 0;
-    // While set the effect store neither updates nor draws (the character selection sets it,
-    // entering the world clears it).
-    int32_t m_bEffectPause = 0;
-    int m_nScreenWidth = 1024;
-    int m_nScreenHeight = 768;
-    int m_nDesktopWidth = 0;
-    int m_nDesktopHeight = 0;
-    const char* m_pszTitle = kVeylWindowTitle;
-    uint32_t m_bExitPagePending = 1;
-    // Chosen once at start; the loading screen and the in-game interface show it.
-    int32_t m_nLoadingTip = 0;
-    // Set once the second loading stage has run.
-    int32_t m_bSecondStageDone = 0;
 
 private:
     LRESULT OnClose(HWND hWnd, UINT uMessage, WPARAM wParam, LPARAM lParam);
@@ -198,10 +96,7 @@ private:
     void RestoreDesktopWindows();
 };
 
-// The application object; set by its constructor.
-extern VeylApp* g_pApp;
-
-// The window message of the main connection's notifications for a socket-message toggle.
-inline constexpr UINT MainSocketMessage(uint8_t toggle) {
-    return 0x464 - toggle;
+// The application object as the frame's own code uses it: g_pApp, which only a VeylApp sets.
+inline VeylApp* App() {
+    return static_cast<VeylApp*>(g_pApp);
 }

@@ -21,10 +21,6 @@
 #include "platform/window/video.h"
 #include "render/render_device.h"
 
-HCURSOR g_hCursors[kCursorCount] = {};
-HWND g_hWnd = nullptr;
-HINSTANCE g_hInstance = nullptr;
-
 namespace {
 
 constexpr int kMainSockBufferSize = 262144;

@@ -21,9 +21,6 @@
 #include "ui/spanel.h"
 #include "world/jhuman.h"
 
-DWORD g_dwBannerTime = 0;
-const char* g_pBannerText = nullptr;
-
 namespace {
 
 constexpr float kNoWaterDistance = 65000.0f;

@@ -73,7 +73,7 @@ void ForwardMouse(EventTranslator& translator, UINT uMessage, WPARAM wParam, LPA
 }  // namespace
 
 LRESULT VeylApp::WndProc(HWND hWnd, UINT uMessage, WPARAM wParam, LPARAM lParam) {
-    VeylApp* app = g_pApp;
+    VeylApp* app = App();
     if (app == nullptr) return platform::DefWindowProc(hWnd, uMessage, wParam, lParam);
     // A scene switched by a message stays alive until the message has been handled.
     SceneCallScope scope;

@@ -9,11 +9,13 @@
 #include <new>
 #include <string>
 
+#include "base/app_state.h"
 #include "base/edition.h"
 #include "base/game_clock.h"
 #include "base/log.h"
 #include "base/msg_header.h"
 #include "base/options.h"
+#include "data/object_manager_state.h"
 #include "data/text_rules.h"
 #include "data/ui_tables.h"
 #include "effect/effect_manager.h"
@@ -27,8 +29,6 @@
 #include "field/core/field_scene_ab.h"
 #include "frame/event_translator.h"
 #include "frame/frame_device.h"
-#include "frame/object_manager.h"
-#include "frame/veyl_app.h"
 #include "platform/text/code_page.h"
 #include "platform/window/clipboard.h"
 #include "platform/window/cursor.h"

@@ -8,8 +8,8 @@
 
 #include "base/game_clock.h"
 #include "base/log.h"
+#include "data/object_manager_state.h"
 #include "environment/jcamera.h"
-#include "frame/object_manager.h"
 #include "platform/fs/path_resolver.h"
 #include "scene/jscene.h"
 #include "world/jhuman.h"

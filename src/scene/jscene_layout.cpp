@@ -6,7 +6,7 @@
 #include <new>
 
 #include "base/log.h"
-#include "frame/object_manager.h"
+#include "data/object_manager_state.h"
 #include "platform/fs/path_resolver.h"
 #include "scene/jscene.h"
 #include "scene/layout_file.h"

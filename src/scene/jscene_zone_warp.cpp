@@ -5,10 +5,10 @@
 #include <new>
 #include <string>
 
+#include "base/app_state.h"
 #include "base/game_clock.h"
 #include "data/map_attribute.h"
 #include "environment/jground.h"
-#include "frame/veyl_app.h"
 #include "platform/text/code_page.h"
 #include "platform/window/message_box.h"
 #include "render/texture_manager.h"

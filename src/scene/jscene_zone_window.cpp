@@ -15,13 +15,13 @@
 #include <string>
 #include <thread>
 
+#include "base/app_state.h"
 #include "base/edition.h"
 #include "base/game_clock.h"
 #include "data/map_attribute.h"
 #include "data/strdef_table.h"
 #include "environment/jground.h"
 #include "frame/loader_threads.h"
-#include "frame/veyl_app.h"
 #include "render/jfont.h"
 #include "render/render_device.h"
 #include "render/texture_manager.h"

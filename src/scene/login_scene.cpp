@@ -5,6 +5,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "base/app_state.h"
 #include "base/cpsock.h"
 #include "base/edition.h"
 #include "base/fmod_manager.h"
@@ -14,6 +15,7 @@
 #include "base/login_state.h"
 #include "base/options.h"
 #include "base/timer_manager.h"
+#include "data/object_manager_state.h"
 #include "data/startup_records.h"
 #include "data/strdef_table.h"
 #include "data/text_tables.h"
@@ -26,8 +28,6 @@
 #include "environment/jsun_moon.h"
 #include "environment/terrain_settings.h"
 #include "frame/loading_state.h"
-#include "frame/object_manager.h"
-#include "frame/veyl_app.h"
 #include "frame/voice_chat_link.h"
 #include "platform/system/system.h"
 #include "platform/window/message_queue.h"

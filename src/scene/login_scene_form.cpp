@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/app_state.h"
 #include "base/cpsock.h"
 #include "base/edition.h"
 #include "base/log.h"
@@ -11,7 +12,6 @@
 #include "data/strdef_table.h"
 #include "data/text_rules.h"
 #include "data/text_tables.h"
-#include "frame/veyl_app.h"
 #include "frame/web_requests.h"
 #include "platform/fs/file_replace.h"
 #include "platform/fs/path_resolver.h"

@@ -7,11 +7,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/app_state.h"
 #include "base/cpsock.h"
 #include "base/edition.h"
 #include "base/launcher.h"
 #include "base/login_state.h"
 #include "base/outgoing_messages.h"
+#include "data/object_manager_state.h"
 #include "data/startup_records.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
@@ -19,8 +21,6 @@
 #include "data/text_tables.h"
 #include "environment/terrain_settings.h"
 #include "frame/crash_report.h"
-#include "frame/object_manager.h"
-#include "frame/veyl_app.h"
 #include "frame/web_requests.h"
 #include "platform/system/system.h"
 #include "render/texture_manager.h"

@@ -5,16 +5,16 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/app_state.h"
 #include "base/cpsock.h"
 #include "base/edition.h"
 #include "base/login_state.h"
 #include "base/outgoing_messages.h"
 #include "base/world_entry.h"
+#include "data/object_manager_state.h"
 #include "data/strdef_table.h"
 #include "data/text_rules.h"
 #include "environment/jcamera.h"
-#include "frame/object_manager.h"
-#include "frame/veyl_app.h"
 #include "render/render_device.h"
 #include "scene/sel_char_scene.h"
 #include "ui/sbutton.h"

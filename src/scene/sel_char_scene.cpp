@@ -7,6 +7,7 @@
 #include <cstring>
 #include <new>
 
+#include "base/app_state.h"
 #include "base/edition.h"
 #include "base/fmod_manager.h"
 #include "base/game_clock.h"
@@ -16,6 +17,7 @@
 #include "base/timer_manager.h"
 #include "base/world_entry.h"
 #include "data/item_record.h"
+#include "data/object_manager_state.h"
 #include "data/server_tables.h"
 #include "data/shared_rules.h"
 #include "data/strdef_table.h"
@@ -24,8 +26,6 @@
 #include "environment/jcamera.h"
 #include "environment/jsky.h"
 #include "environment/jsun_moon.h"
-#include "frame/object_manager.h"
-#include "frame/veyl_app.h"
 #include "platform/fs/path_resolver.h"
 #include "platform/system/math_constants.h"
 #include "platform/system/system.h"

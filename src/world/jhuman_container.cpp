@@ -6,9 +6,9 @@
 #include "base/game_clock.h"
 #include "base/login_state.h"
 #include "base/options.h"
+#include "data/object_manager_state.h"
 #include "environment/jcamera.h"
 #include "field/core/field_scene_ab.h"
-#include "frame/object_manager.h"
 #include "platform/gfx/d3d9_types.h"
 #include "render/render_device.h"
 #include "scene/jscene.h"
@@ -268,7 +268,7 @@ int JHumanContainer::FrameMove() {
 
 int JHumanContainer::Render() {
     if (g_pRenderDevice != nullptr) g_pRenderDevice->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-    ObjectManager* manager = g_pObjectManager;
+    ObjectManagerState* manager = g_pObjectManager;
     if (manager != nullptr && manager->m_cEventSequence >= 0) {
         if (JHuman* followed = FollowedHuman()) followed->Render();
         JHuman* actor = GetHuman(manager->m_sEventActorIndex);

@@ -4,15 +4,15 @@
 #include <cmath>
 #include <cstdio>
 
+#include "base/app_state.h"
 #include "base/game_clock.h"
 #include "base/login_state.h"
 #include "base/options.h"
+#include "data/object_manager_state.h"
 #include "data/startup_records.h"
 #include "data/text_rules.h"
 #include "environment/jcamera.h"
 #include "field/core/field_scene_ab.h"
-#include "frame/object_manager.h"
-#include "frame/veyl_app.h"
 #include "platform/win/win_types.h"
 #include "render/jfont3.h"
 #include "render/jfont3_manager.h"

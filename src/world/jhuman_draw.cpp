@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "base/options.h"
+#include "data/object_manager_state.h"
 #include "field/core/field_scene_ab.h"
-#include "frame/object_manager.h"
 #include "render/render_device.h"
 #include "scene/jscene.h"
 #include "world/jhuman.h"

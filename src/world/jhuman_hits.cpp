@@ -7,10 +7,10 @@
 #include <cstdlib>
 
 #include "base/fmod_manager.h"
+#include "data/object_manager_state.h"
 #include "data/skill_record.h"
 #include "effect/effect_manager.h"
 #include "field/core/field_scene_ab.h"
-#include "frame/object_manager.h"
 #include "platform/system/system.h"
 #include "render/jfont3.h"
 #include "render/jfont3_manager.h"

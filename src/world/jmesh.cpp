@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "base/app_state.h"
 #include "base/log.h"
-#include "frame/veyl_app.h"
 #include "platform/fs/byte_reader.h"
 #include "platform/fs/path_resolver.h"
 #include "render/render_device.h"

@@ -7,8 +7,10 @@
 #include <span>
 #include <vector>
 
+#include "base/app_state.h"
 #include "base/fmod_manager.h"
 #include "base/options.h"
+#include "data/object_manager_state.h"
 #include "data/strdef_table.h"
 #include "data/zone_checksum.h"
 #include "effect/effect_manager.h"
@@ -16,8 +18,6 @@
 #include "environment/jgrass.h"
 #include "environment/jwater.h"
 #include "environment/terrain_settings.h"
-#include "frame/object_manager.h"
-#include "frame/veyl_app.h"
 #include "platform/fs/byte_reader.h"
 #include "platform/fs/path_resolver.h"
 #include "platform/window/message_queue.h"

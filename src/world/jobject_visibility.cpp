@@ -4,10 +4,10 @@
 #include <cstdlib>
 
 #include "data/map_tables.h"
+#include "data/object_manager_state.h"
 #include "environment/jcamera.h"
 #include "environment/jground.h"
 #include "environment/terrain_settings.h"
-#include "frame/object_manager.h"
 #include "render/render_device.h"
 #include "scene/jscene.h"
 #include "world/jobject.h"

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <new>
 
+#include "base/app_state.h"
 #include "base/options.h"
 #include "effect/jblur.h"
 #include "environment/jground.h"
-#include "frame/veyl_app.h"
 #include "render/render_device.h"
 #include "render/texture_manager.h"
 #include "scene/jscene.h"

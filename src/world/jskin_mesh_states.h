@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "base/timer_manager.h"
+#include "data/object_manager_state.h"
 #include "environment/jcamera.h"
-#include "frame/object_manager.h"
 #include "render/render_device.h"
 #include "render/texture_manager.h"
 

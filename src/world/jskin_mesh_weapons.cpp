@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "base/timer_manager.h"
+#include "data/object_manager_state.h"
 #include "environment/jcamera.h"
-#include "frame/object_manager.h"
 #include "render/render_device.h"
 #include "render/texture_manager.h"
 #include "world/jeffect_swing.h"

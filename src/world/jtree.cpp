@@ -9,9 +9,9 @@
 
 #include "base/fmod_manager.h"
 #include "base/game_clock.h"
+#include "data/object_manager_state.h"
 #include "environment/jcamera.h"
 #include "environment/jground.h"
-#include "frame/object_manager.h"
 #include "platform/system/math_constants.h"
 #include "render/render_device.h"
 #include "render/text_styles.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/object_manager_state.h"
 #include "environment/jcamera.h"
-#include "frame/object_manager.h"
 #include "platform/system/math_constants.h"
 #include "render/render_device.h"
 #include "render/texture_manager.h"

@@ -5,10 +5,10 @@
 #include <string>
 #include <thread>
 
+#include "base/app_state.h"
 #include "base/game_clock.h"
 #include "base/log.h"
 #include "environment/jdecal.h"
-#include "frame/veyl_app.h"
 #include "platform/system/system.h"
 #include "render/render_answers.h"
 #include "render/texture_manager.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "base/game_clock.h"
-#include "frame/object_manager.h"
+#include "data/object_manager_state.h"
 #include "platform/gfx/dx/d3dx_math.h"
 #include "platform/system/math_constants.h"
 #include "render/render_device.h"

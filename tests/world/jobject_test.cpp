@@ -319,7 +319,7 @@ TEST_F(WorldObject, ViewDistanceSpecialAreaReflectionAndOrigin) {
     Camera().m_pTarget = nullptr;
 
     // Without a scene manager nothing is visible.
-    ObjectManager* saved = g_pObjectManager;
+    ObjectManagerState* saved = g_pObjectManager;
     g_pObjectManager = nullptr;
     object.SetPositionRaw(0, 0, 50);
     EXPECT_EQ(object.UpdateVisibility(0), 0);

@@ -11,12 +11,12 @@
 #include "base/options.h"
 #include "data/character_record.h"
 #include "data/exp_tables.h"
+#include "data/object_manager_state.h"
 #include "data/startup_records.h"
 #include "data/strdef_table.h"
 #include "effect/jblur.h"
 #include "environment/jcamera.h"
 #include "field/core/field_scene_ab.h"
-#include "frame/object_manager.h"
 #include "ui/stext.h"
 #include "world/jhuman.h"
 

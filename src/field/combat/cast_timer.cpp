@@ -5,6 +5,7 @@
 // that action results leave in the projectile table play here and are freed 2000 ms later.
 #include <cstring>
 
+#include "base/app_state.h"
 #include "base/fmod_manager.h"
 #include "base/game_clock.h"
 #include "base/login_state.h"
@@ -16,7 +17,6 @@
 #include "field/core/field_scene_rules.h"
 #include "field/items/item_use_messages.h"
 #include "field/messages/message_sending.h"
-#include "frame/veyl_app.h"
 #include "ui/smessage_panel.h"
 #include "world/jhuman.h"
 

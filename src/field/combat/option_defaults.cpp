@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "base/app_state.h"
 #include "base/edition.h"
 #include "base/log.h"
 #include "base/options.h"
@@ -12,7 +13,6 @@
 #include "field/combat/quick_slot_messages.h"
 #include "field/core/field_scene_ab.h"
 #include "field/core/field_scene_rules.h"
-#include "frame/veyl_app.h"
 #include "platform/fs/file_replace.h"
 #include "platform/fs/path_resolver.h"
 #include "render/render_device.h"

@@ -5,16 +5,16 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/app_state.h"
 #include "data/character_record.h"
 #include "data/inventory.h"
+#include "data/object_manager_state.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
 #include "environment/jcamera.h"
 #include "field/combat/pran_touch.h"
 #include "field/core/field_scene_b.h"
 #include "field/ui/interface_binding.h"
-#include "frame/object_manager.h"
-#include "frame/veyl_app.h"
 #include "platform/system/system.h"
 #include "render/render_device.h"
 #include "ui/scontrol_container.h"

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "base/app_state.h"
 #include "base/game_clock.h"
 #include "base/log.h"
 #include "base/login_state.h"
@@ -14,6 +15,7 @@
 #include "data/inventory.h"
 #include "data/item_record.h"
 #include "data/map_attribute.h"
+#include "data/object_manager_state.h"
 #include "data/skill_record.h"
 #include "environment/jcamera.h"
 #include "environment/jdecal.h"
@@ -24,8 +26,6 @@
 #include "field/messages/spell_messages.h"
 #include "field/windows/follow_target.h"
 #include "frame/event_translator.h"
-#include "frame/object_manager.h"
-#include "frame/veyl_app.h"
 #include "navigation/auto_hunting.h"
 #include "ui/smessage_panel.h"
 #include "world/jhuman.h"

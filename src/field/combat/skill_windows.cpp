@@ -9,13 +9,13 @@
 #include <iterator>
 
 #include "data/abilities.h"
+#include "data/object_manager_state.h"
 #include "data/skill_record.h"
 #include "data/social_records.h"
 #include "field/core/field_scene.h"
 #include "field/core/field_scene_rules.h"
 #include "field/messages/service_window_messages.h"
 #include "field/ui/interface_binding.h"
-#include "frame/object_manager.h"
 #include "ui/scontrol_container.h"
 #include "ui/skill_rows.h"
 #include "ui/slist_box.h"

@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/app_state.h"
 #include "base/game_clock.h"
 #include "base/login_state.h"
 #include "base/message_types.h"
 #include "data/item_record.h"
+#include "data/object_manager_state.h"
 #include "data/skill_record.h"
 #include "data/strdef_table.h"
 #include "effect/effect_manager.h"
@@ -23,8 +25,6 @@
 #include "field/messages/message_sending.h"
 #include "field/messages/spawn_messages.h"
 #include "field/windows/follow_target.h"
-#include "frame/object_manager.h"
-#include "frame/veyl_app.h"
 #include "navigation/auto_hunting.h"
 #include "platform/gfx/dx/d3dx_math.h"
 #include "render/render_device.h"

@@ -5,10 +5,12 @@
 // attack request.
 #include <cstdlib>
 
+#include "base/app_state.h"
 #include "base/game_clock.h"
 #include "base/login_state.h"
 #include "base/options.h"
 #include "data/map_attribute.h"
+#include "data/object_manager_state.h"
 #include "data/skill_record.h"
 #include "data/skill_sets.h"
 #include "environment/jcamera.h"
@@ -18,8 +20,6 @@
 #include "field/core/field_scene_rules.h"
 #include "field/windows/follow_target.h"
 #include "frame/event_translator.h"
-#include "frame/object_manager.h"
-#include "frame/veyl_app.h"
 #include "ui/hotkey_rows.h"
 #include "ui/scontrol_container.h"
 #include "ui/scursor.h"

@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/app_state.h"
 #include "base/login_state.h"
 #include "base/msg_header.h"
+#include "data/object_manager_state.h"
 #include "field/messages/message_sending.h"
 #include "frame/event_translator.h"
-#include "frame/object_manager.h"
-#include "frame/veyl_app.h"
 #include "scene/jscene.h"
 #include "ui/scontrol.h"
 #include "ui/scontrol_container.h"

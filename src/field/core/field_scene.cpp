@@ -6,10 +6,12 @@
 #include <cstring>
 #include <new>
 
+#include "base/app_state.h"
 #include "base/edition.h"
 #include "base/fmod_manager.h"
 #include "base/msg_header.h"
 #include "base/options.h"
+#include "data/object_manager_state.h"
 #include "environment/jdecal.h"
 #include "environment/jsky.h"
 #include "field/ui/ab_interface_steps.h"
@@ -19,8 +21,6 @@
 #include "field/windows/navi_guide.h"
 #include "field/windows/preview_window.h"
 #include "frame/event_translator.h"
-#include "frame/object_manager.h"
-#include "frame/veyl_app.h"
 #include "navigation/auto_hunting.h"
 #include "navigation/move_guard.h"
 #include "navigation/route_navigator.h"
@@ -139,7 +139,7 @@ JFieldScene::JFieldScene() {
     header.Type = kPartyMarkMessageType;
     std::memcpy(m_PartyMarkMessage, &header, sizeof(header));
 
-    if (ObjectManager* manager = g_pObjectManager) {
+    if (ObjectManagerState* manager = g_pObjectManager) {
         std::memset(manager->m_TrackedQuests, 0, sizeof(manager->m_TrackedQuests));
         std::memset(manager->m_szNameSlot, 0, sizeof(manager->m_szNameSlot));
         std::memset(manager->m_nNameSlotTime, 0, sizeof(manager->m_nNameSlotTime));

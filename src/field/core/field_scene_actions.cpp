@@ -4,6 +4,7 @@
 // ending the cooldowns of learned skill lines when the server says none remains.
 #include <cstring>
 
+#include "base/app_state.h"
 #include "base/edition.h"
 #include "base/fmod_manager.h"
 #include "base/game_clock.h"
@@ -15,6 +16,7 @@
 #include "data/inventory.h"
 #include "data/map_attribute.h"
 #include "data/map_tables.h"
+#include "data/object_manager_state.h"
 #include "data/skill_sets.h"
 #include "data/startup_records.h"
 #include "data/strdef_table.h"
@@ -24,8 +26,6 @@
 #include "field/social/social_requests.h"
 #include "field/ui/interface_binding.h"
 #include "frame/event_translator.h"
-#include "frame/object_manager.h"
-#include "frame/veyl_app.h"
 #include "platform/window/cursor.h"
 #include "ui/sgrid_box.h"
 #include "ui/stext.h"

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/app_state.h"
 #include "base/game_clock.h"
 #include "base/login_state.h"
 #include "base/message_types.h"
@@ -13,6 +14,7 @@
 #include "data/item_record.h"
 #include "data/map_attribute.h"
 #include "data/map_tables.h"
+#include "data/object_manager_state.h"
 #include "data/startup_records.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
@@ -21,8 +23,6 @@
 #include "field/core/field_scene_rules.h"
 #include "field/windows/window_requests.h"
 #include "frame/event_translator.h"
-#include "frame/object_manager.h"
-#include "frame/veyl_app.h"
 #include "ui/scontrol_container.h"
 #include "ui/spanel.h"
 #include "ui/sprogress_bar.h"

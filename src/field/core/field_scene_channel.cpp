@@ -2,9 +2,9 @@
 // asked for first, then the move is refused when the player is there already, the channel is
 // closed or full, or the character has no nation.
 #include "base/login_state.h"
+#include "data/object_manager_state.h"
 #include "data/startup_records.h"
 #include "field/core/field_scene_ab.h"
-#include "frame/object_manager.h"
 #include "scene/login_scene.h"
 
 namespace {

@@ -8,12 +8,14 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/app_state.h"
 #include "base/embedded_browser.h"
 #include "base/fmod_manager.h"
 #include "base/login_state.h"
 #include "base/message_types.h"
 #include "base/msg_header.h"
 #include "data/inventory.h"
+#include "data/object_manager_state.h"
 #include "data/premium_record.h"
 #include "effect/effect_manager.h"
 #include "effect/jeffect.h"
@@ -21,8 +23,6 @@
 #include "field/core/field_scene_rules.h"
 #include "field/core/service_closers.h"
 #include "field/messages/message_sending.h"
-#include "frame/object_manager.h"
-#include "frame/veyl_app.h"
 #include "scene/cmsgbox.h"
 #include "ui/list_rows.h"
 #include "ui/sbutton.h"

@@ -5,6 +5,7 @@
 // alone and never by the size: a handler that needs a size checks it itself.
 #include <cstring>
 
+#include "base/app_state.h"
 #include "base/game_clock.h"
 #include "base/login_state.h"
 #include "base/msg_header.h"
@@ -12,7 +13,6 @@
 #include "field/core/field_scene.h"
 #include "field/messages/message_catalogue.h"
 #include "field/messages/message_sending.h"
-#include "frame/veyl_app.h"
 #include "navigation/auto_hunting.h"
 
 namespace {

@@ -6,10 +6,12 @@
 #include <cstring>
 #include <new>
 
+#include "base/app_state.h"
 #include "base/login_state.h"
 #include "base/msg_header.h"
 #include "base/options.h"
 #include "data/abilities.h"
+#include "data/object_manager_state.h"
 #include "effect/jblur.h"
 #include "environment/jcamera.h"
 #include "environment/jdecal.h"
@@ -18,8 +20,6 @@
 #include "environment/jsnow.h"
 #include "environment/jsun_moon.h"
 #include "field/core/field_scene.h"
-#include "frame/object_manager.h"
-#include "frame/veyl_app.h"
 #include "navigation/auto_hunting.h"
 #include "navigation/grid_map.h"
 #include "navigation/path_finding.h"

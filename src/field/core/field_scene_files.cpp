@@ -9,10 +9,10 @@
 #include <span>
 
 #include "base/options.h"
+#include "data/object_manager_state.h"
 #include "data/table_keys.h"
 #include "data/table_scramble.h"
 #include "field/core/field_scene_b.h"
-#include "frame/object_manager.h"
 #include "platform/fs/path_resolver.h"
 #include "ui/sbutton.h"
 #include "ui/scontrol_container.h"
@@ -146,7 +146,7 @@ void JFieldSceneAB::LoadNH() {
 
 void JFieldSceneAB::LoadCompanionHair() {
     std::memset(m_PranHairTable, 0, sizeof(m_PranHairTable));
-    ObjectManager* manager = g_pObjectManager;
+    ObjectManagerState* manager = g_pObjectManager;
     if (manager != nullptr) std::memset(manager->m_PranHairItems, 0, sizeof(manager->m_PranHairItems));
     std::FILE* file = platform::fs::OpenFile("UI\\PranHair.bin", "rb");
     if (file == nullptr) return;

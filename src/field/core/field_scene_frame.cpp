@@ -4,11 +4,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/app_state.h"
 #include "base/edition.h"
 #include "base/fmod_manager.h"
 #include "base/game_clock.h"
 #include "base/login_state.h"
 #include "base/msg_header.h"
+#include "data/object_manager_state.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
 #include "environment/jcamera.h"
@@ -17,8 +19,6 @@
 #include "field/messages/message_sending.h"
 #include "field/messages/war_messages.h"
 #include "frame/event_translator.h"
-#include "frame/object_manager.h"
-#include "frame/veyl_app.h"
 #include "navigation/auto_hunting.h"
 #include "platform/system/math_constants.h"
 #include "render/render_device.h"
@@ -182,7 +182,7 @@ int JFieldScene::FrameMove(DWORD dwTime) {
 }
 
 void JFieldScene::UpdateWarTimers() {
-    ObjectManager* manager = g_pObjectManager;
+    ObjectManagerState* manager = g_pObjectManager;
     if (manager == nullptr) return;
     const DWORD now = GameTime();
     char text[256];

@@ -10,16 +10,16 @@
 #include <cstring>
 #include <limits>
 
+#include "base/app_state.h"
 #include "base/game_clock.h"
 #include "base/msg_header.h"
+#include "data/object_manager_state.h"
 #include "effect/effect_manager.h"
 #include "effect/jeffect.h"
 #include "environment/jcamera.h"
 #include "field/core/field_scene_b.h"
 #include "field/core/field_scene_effects.h"
 #include "field/core/field_scene_rules.h"
-#include "frame/object_manager.h"
-#include "frame/veyl_app.h"
 #include "platform/system/math_constants.h"
 #include "render/render_device.h"
 #include "world/jhuman.h"

@@ -4,10 +4,12 @@
 // gauge, clicks on characters and ground, and the window toggles of the commands.
 #include <cstdint>
 
+#include "base/app_state.h"
 #include "base/edition.h"
 #include "base/game_clock.h"
 #include "base/message_types.h"
 #include "data/item_record.h"
+#include "data/object_manager_state.h"
 #include "environment/jcamera.h"
 #include "field/combat/combat_requests.h"
 #include "field/core/field_input_common.h"
@@ -18,8 +20,6 @@
 #include "field/windows/follow_target.h"
 #include "field/windows/window_requests.h"
 #include "frame/event_translator.h"
-#include "frame/object_manager.h"
-#include "frame/veyl_app.h"
 #include "render/render_device.h"
 #include "ui/sbutton.h"
 #include "ui/scontrol_container.h"

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/app_state.h"
 #include "base/cpsock.h"
 #include "base/fmod_manager.h"
 #include "base/login_state.h"
@@ -16,6 +17,7 @@
 #include "base/msg_header.h"
 #include "base/world_entry.h"
 #include "data/abilities.h"
+#include "data/object_manager_state.h"
 #include "data/skill_record.h"
 #include "data/startup_records.h"
 #include "data/strdef_table.h"
@@ -23,8 +25,6 @@
 #include "field/combat/combat_requests.h"
 #include "field/core/field_scene_b.h"
 #include "field/core/field_scene_rules.h"
-#include "frame/object_manager.h"
-#include "frame/veyl_app.h"
 #include "platform/window/message_queue.h"
 #include "ui/slist_box.h"
 #include "ui/slist_box_item.h"

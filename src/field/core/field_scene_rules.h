@@ -5,13 +5,13 @@
 
 #include <cstdint>
 
+#include "base/app_state.h"
 #include "base/login_state.h"
 #include "base/msg_header.h"
 #include "data/character_record.h"
 #include "data/item_record.h"
 #include "data/skill_record.h"
 #include "field/messages/message_sending.h"
-#include "frame/veyl_app.h"
 #include "platform/win/win_types.h"
 
 class JFieldSceneAB;

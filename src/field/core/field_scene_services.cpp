@@ -7,6 +7,7 @@
 #include <cstring>
 #include <span>
 
+#include "base/app_state.h"
 #include "base/fmod_manager.h"
 #include "base/game_clock.h"
 #include "base/login_state.h"
@@ -16,13 +17,12 @@
 #include "data/crafting_rules.h"
 #include "data/inventory.h"
 #include "data/mail_entry.h"
+#include "data/object_manager_state.h"
 #include "data/strdef_table.h"
 #include "field/core/field_scene_b.h"
 #include "field/core/field_scene_rules.h"
 #include "field/items/item_slots.h"
 #include "field/messages/message_sending.h"
-#include "frame/object_manager.h"
-#include "frame/veyl_app.h"
 #include "platform/fs/file_replace.h"
 #include "platform/fs/path_resolver.h"
 #include "platform/system/system.h"

@@ -6,13 +6,13 @@
 
 #include "base/login_state.h"
 #include "data/item_values.h"
+#include "data/object_manager_state.h"
 #include "data/shared_rules.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
 #include "data/text_tables.h"
 #include "field/core/field_scene_b.h"
 #include "field/core/field_scene_rules.h"
-#include "frame/object_manager.h"
 #include "platform/system/system.h"
 #include "render/colours.h"
 #include "ui/smessage_panel.h"
@@ -120,7 +120,7 @@ void JFieldSceneB::RefreshMenuButtons() {
         if (!enabled) ShowControl(ControlById(4177), false);
     }
 
-    const ObjectManager& manager = *g_pObjectManager;
+    const ObjectManagerState& manager = *g_pObjectManager;
     int label = 899;
     int rate = manager.m_byOwnRate;
     if (CurrentChannelIndex == 15) {
@@ -136,7 +136,7 @@ void JFieldSceneB::RefreshMenuButtons() {
 
 void JFieldSceneAB::WarnExpiringPageItems() {
     const CharacterRecord& record = OwnRecord();
-    const ObjectManager& manager = *g_pObjectManager;
+    const ObjectManagerState& manager = *g_pObjectManager;
     const ItemInstance* pages[] = {&record.BagPage[0],
                                    &record.BagPage[1],
                                    &record.BagPage[2],

@@ -7,13 +7,13 @@
 #include <initializer_list>
 
 #include "data/abilities.h"
+#include "data/object_manager_state.h"
 #include "environment/jcamera.h"
 #include "field/combat/combat_requests.h"
 #include "field/core/field_input_common.h"
 #include "field/core/field_scene_b.h"
 #include "field/core/field_scene_rules.h"
 #include "frame/event_translator.h"
-#include "frame/object_manager.h"
 #include "platform/system/math_constants.h"
 #include "render/render_device.h"
 #include "ui/scontrol_container.h"

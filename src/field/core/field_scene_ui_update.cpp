@@ -11,6 +11,7 @@
 #include "base/message_types.h"
 #include "base/msg_header.h"
 #include "base/options.h"
+#include "data/object_manager_state.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
 #include "data/ui_tables.h"
@@ -21,7 +22,6 @@
 #include "field/messages/message_sending.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/follow_target.h"
-#include "frame/object_manager.h"
 #include "navigation/move_guard.h"
 #include "navigation/route_navigator.h"
 #include "render/colours.h"
@@ -360,7 +360,7 @@ void CloseWindowsAfterStage(JFieldSceneAB& scene) {
 
 // The scene manager's cut-scene event, while the server's event scene involves the player.
 void JFieldSceneAB::UpdateEventScene(DWORD t) {
-    ObjectManager* manager = g_pObjectManager;
+    ObjectManagerState* manager = g_pObjectManager;
     if (manager == nullptr) return;
     auto playOn = [this, manager]() {
         if (manager->AdvanceEventScene() == 2) {

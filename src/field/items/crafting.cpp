@@ -15,13 +15,13 @@
 #include "data/item_ids.h"
 #include "data/item_record.h"
 #include "data/item_values.h"
+#include "data/object_manager_state.h"
 #include "data/strdef_table.h"
 #include "field/core/field_scene_b.h"
 #include "field/items/item_windows.h"
 #include "field/messages/item_cells.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
-#include "frame/object_manager.h"
 #include "render/colours.h"
 #include "ui/item_rows.h"
 #include "ui/sbutton.h"
@@ -62,8 +62,8 @@ constexpr int kRecipePageText = 13214;
 constexpr int kRecipeRateButton = 13216;
 
 constexpr int kPageCells = 24;
-constexpr int kCatalogueSize = ObjectManager::kCraftListCount;
-constexpr int kMaterials = ObjectManager::kCraftMaterialSlots;
+constexpr int kCatalogueSize = ObjectManagerState::kCraftListCount;
+constexpr int kMaterials = ObjectManagerState::kCraftMaterialSlots;
 constexpr int kMaterialsPerRow = 3;
 constexpr int kMaterialsPerPage = 6;
 // The container codes the catalogue, material and recipe icons report.

@@ -5,10 +5,10 @@
 
 #include "data/character_record.h"
 #include "data/inventory.h"
+#include "data/object_manager_state.h"
 #include "field/core/field_scene_b.h"
 #include "field/items/item_slots.h"
 #include "frame/event_translator.h"
-#include "frame/object_manager.h"
 #include "ui/scontrol_container.h"
 #include "ui/scursor.h"
 #include "ui/sgrid_box.h"

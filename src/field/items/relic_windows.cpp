@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "data/inventory.h"
+#include "data/object_manager_state.h"
 #include "data/relic_records.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
@@ -15,7 +16,6 @@
 #include "field/messages/item_cells.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
-#include "frame/object_manager.h"
 #include "ui/item_rows.h"
 #include "ui/sbutton.h"
 #include "ui/sgrid_box.h"

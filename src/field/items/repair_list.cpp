@@ -12,12 +12,12 @@
 #include "data/character_record.h"
 #include "data/item_record.h"
 #include "data/item_values.h"
+#include "data/object_manager_state.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
 #include "field/core/field_scene.h"
 #include "field/messages/item_cells.h"
 #include "field/windows/control_events.h"
-#include "frame/object_manager.h"
 #include "render/colours.h"
 #include "ui/item_rows.h"
 #include "ui/sgrid_box.h"
@@ -56,7 +56,7 @@ constexpr int64_t kSalePriceLimit = 100000000;
 
 static_assert(kSaleEntriesAt + kSaleEntries * kRequest3019EntrySize <= kRequest3019Size);
 
-ObjectManager& Manager() {
+ObjectManagerState& Manager() {
     return *g_pObjectManager;
 }
 
@@ -119,7 +119,7 @@ void JFieldSceneAB::AddItemToRepairList(int nContainer, int nSlot) {
         ShowNoticeText(928);
         return;
     }
-    ObjectManager& manager = Manager();
+    ObjectManagerState& manager = Manager();
     for (int k = 0; k < kRepairRows; ++k) {
         if (manager.m_RepairItems[k].wItemId != 0) continue;
         manager.m_RepairItems[k] = *item;
@@ -198,7 +198,7 @@ int JFieldSceneAB::AskRepairItem(int nContainer, int nSlot, int bCheckOnly) {
 
 void JFieldSceneAB::ClearRepairList() {
     if (g_pObjectManager == nullptr) return;
-    ObjectManager& manager = Manager();
+    ObjectManagerState& manager = Manager();
     std::memset(manager.m_RepairItems, 0, sizeof(manager.m_RepairItems));
     std::memset(manager.m_RepairSlots, 0, sizeof(manager.m_RepairSlots));
     std::memset(manager.m_RepairContainers, kNoContainer, sizeof(manager.m_RepairContainers));
@@ -248,7 +248,7 @@ int JFieldSceneAB::RefreshRepairCost() {
     if (g_pObjectManager == nullptr) return 1;
     SControl* grid = ControlById(kRepairGrid);
     item_cells::ClearGrid(grid);
-    ObjectManager& manager = Manager();
+    ObjectManagerState& manager = Manager();
     int64_t sum = 0;
     for (int k = 0; k < kRepairRows; ++k) {
         const ItemInstance& item = manager.m_RepairItems[k];

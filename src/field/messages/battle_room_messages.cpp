@@ -8,10 +8,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/app_state.h"
 #include "base/game_clock.h"
 #include "base/login_state.h"
 #include "data/battle_tables.h"
 #include "data/character_record.h"
+#include "data/object_manager_state.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
 #include "data/text_rules.h"
@@ -20,8 +22,6 @@
 #include "field/messages/message_reading.h"
 #include "field/messages/message_support.h"
 #include "field/messages/service_window_messages.h"
-#include "frame/object_manager.h"
-#include "frame/veyl_app.h"
 #include "ui/scontrol_container.h"
 #include "ui/slist_box.h"
 #include "ui/slist_box_item.h"

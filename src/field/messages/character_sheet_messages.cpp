@@ -8,12 +8,12 @@
 #include <cstring>
 
 #include "data/exp_tables.h"
+#include "data/object_manager_state.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
 #include "field/core/field_scene_b.h"
 #include "field/messages/item_cells.h"
 #include "field/messages/message_support.h"
-#include "frame/object_manager.h"
 #include "ui/item_rows.h"
 #include "ui/row_parts.h"
 #include "ui/scontrol_container.h"
@@ -128,7 +128,7 @@ void FormatSheetExperience(char* szOut, size_t nSize, int64_t llExp, int nLevelI
 void JFieldSceneB::OnCharacterInfo(char* pMsg) {
     const auto msg = ReadMessage<MSG_CharacterInfo>(pMsg);
     if (!Reaches(msg.Header, sizeof(msg)) || g_pObjectManager == nullptr) return;
-    ObjectManager& manager = *g_pObjectManager;
+    ObjectManagerState& manager = *g_pObjectManager;
     static_assert(sizeof(msg.Equip) == sizeof(manager.m_SheetEquip));
     std::memcpy(manager.m_SheetEquip, msg.Equip, sizeof(manager.m_SheetEquip));
     const int level = SheetLevelIndex(msg.sLevelIndex);
@@ -149,7 +149,7 @@ void JFieldSceneB::OnCharacterInfo(char* pMsg) {
 void JFieldSceneB::OnCharacterBag(char* pMsg) {
     const auto msg = ReadMessage<MSG_CharacterBag>(pMsg);
     if (!Reaches(msg.Header, sizeof(msg)) || g_pObjectManager == nullptr) return;
-    ObjectManager& manager = *g_pObjectManager;
+    ObjectManagerState& manager = *g_pObjectManager;
     static_assert(sizeof(msg.Bag) == sizeof(manager.m_SheetBag));
     std::memcpy(manager.m_SheetBag, msg.Bag, sizeof(manager.m_SheetBag));
     const ItemInstance* bag = manager.m_SheetBag;
@@ -192,7 +192,7 @@ void JFieldSceneB::OnInspectCharacter(char* pMsg) {
     if (window == nullptr || g_pObjectManager == nullptr || pMsg == nullptr) return;
     const auto msg = ReadMessage<MSG_InspectCharacter>(pMsg);
     if (!Reaches(msg.Header, sizeof(msg))) return;
-    ObjectManager& manager = *g_pObjectManager;
+    ObjectManagerState& manager = *g_pObjectManager;
     window->Show(1);
     static_assert(sizeof(msg.Equip) == sizeof(manager.m_InspectedEquip));
     std::memcpy(manager.m_InspectedEquip, msg.Equip, sizeof(manager.m_InspectedEquip));
@@ -206,7 +206,7 @@ void JFieldSceneB::OnInspectedPran(char* pMsg) {
     if (Find(*this, kInspectPranWindow) == nullptr || g_pObjectManager == nullptr || pMsg == nullptr) return;
     const auto msg = ReadMessage<MSG_InspectedPran>(pMsg);
     if (!Reaches(msg.Header, sizeof(msg))) return;
-    ObjectManager& manager = *g_pObjectManager;
+    ObjectManagerState& manager = *g_pObjectManager;
     std::memcpy(manager.m_szInspectedPranName, msg.szName, sizeof(manager.m_szInspectedPranName));
     manager.m_szInspectedPranName[sizeof(manager.m_szInspectedPranName) - 1] = '\0';
     static_assert(sizeof(msg.Equip) == sizeof(manager.m_InspectedPranEquip));

@@ -4,12 +4,12 @@
 #include <cstring>
 
 #include "base/login_state.h"
+#include "data/object_manager_state.h"
 #include "field/core/field_scene_ab.h"
 #include "field/messages/message_reading.h"
 #include "field/messages/message_support.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/follow_target.h"
-#include "frame/object_manager.h"
 #include "world/jhuman.h"
 
 namespace {

@@ -7,12 +7,12 @@
 #include <cstring>
 #include <ctime>
 
+#include "data/object_manager_state.h"
 #include "data/shared_rules.h"
 #include "field/messages/guild_messages.h"
 #include "field/messages/message_reading.h"
 #include "field/messages/message_support.h"
 #include "field/messages/service_window_messages.h"
-#include "frame/object_manager.h"
 #include "ui/row_parts.h"
 #include "ui/scontrol_container.h"
 #include "ui/slist_box.h"

@@ -9,16 +9,16 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/app_state.h"
 #include "base/edition.h"
 #include "base/game_clock.h"
 #include "base/options.h"
+#include "data/object_manager_state.h"
 #include "data/startup_records.h"
 #include "data/text_rules.h"
 #include "data/text_tables.h"
 #include "field/messages/message_reading.h"
 #include "field/messages/message_support.h"
-#include "frame/object_manager.h"
-#include "frame/veyl_app.h"
 #include "ui/row_parts.h"
 #include "ui/sbutton.h"
 #include "ui/scontrol_container.h"

@@ -12,6 +12,7 @@
 #include "data/character_record.h"
 #include "data/item_record.h"
 #include "data/item_values.h"
+#include "data/object_manager_state.h"
 #include "data/skill_record.h"
 #include "data/skill_sets.h"
 #include "data/strdef_table.h"
@@ -23,7 +24,6 @@
 #include "field/messages/message_support.h"
 #include "field/ui/tooltip_text_builders.h"
 #include "frame/event_translator.h"
-#include "frame/object_manager.h"
 #include "navigation/auto_hunting.h"
 #include "ui/hotkey_rows.h"
 #include "ui/item_rows.h"
@@ -101,7 +101,7 @@ constexpr int kFirstWeaponKind = 1001;
 constexpr int kLastWeaponKind = 1008;
 constexpr int kLastArmourKind = 7;
 
-ObjectManager& Manager() {
+ObjectManagerState& Manager() {
     return *g_pObjectManager;
 }
 
@@ -252,7 +252,7 @@ void JFieldScene::OnPacketItemSlot(char* pMsg) {
     const bool checksId = msg.byContainer != kItemContainerDevir && msg.byContainer != kItemContainerPremium;
     if (checksId && id > 25999) return;
 
-    ObjectManager& manager = Manager();
+    ObjectManagerState& manager = Manager();
     CharacterRecord& record = OwnRecord();
     PranRecord& pran = manager.m_PranRecord;
     switch (msg.byContainer) {
@@ -389,7 +389,7 @@ void JFieldScene::OnPacketItemSlot(char* pMsg) {
 void JFieldScene::OnPacketStorageList(char* pMsg) {
     const auto msg = ReadMessage<MSG_StorageList>(pMsg);
     if (!Reaches(msg.Header, sizeof(msg)) || g_pObjectManager == nullptr) return;
-    ObjectManager& manager = Manager();
+    ObjectManagerState& manager = Manager();
     static_assert(sizeof(msg.Items) == sizeof(manager.m_Storage));
     std::memcpy(manager.m_Storage, msg.Items, sizeof(manager.m_Storage));
     manager.m_llStorageMoney = JoinHalves(msg.dwMoney);
@@ -467,7 +467,7 @@ void JFieldScene::OnPacketTradeContents(char* pMsg) {
     for (int k = 0; k < kTradeItems; ++k)
         PutItemCell(grid, k % kGridColumns, k / kGridColumns, m_PartnerTradeItems, k, kContainerTradeOffer);
 
-    ObjectManager& manager = Manager();
+    ObjectManagerState& manager = Manager();
     const int32_t money[2] = {static_cast<int32_t>(msg.dwMoney[0]), static_cast<int32_t>(msg.dwMoney[1])};
     if (SControl* text = ControlById(kPartnerMoneyText)) {
         char grouped[40];

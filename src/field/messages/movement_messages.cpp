@@ -9,12 +9,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/app_state.h"
 #include "base/edition.h"
 #include "base/fmod_manager.h"
 #include "base/game_clock.h"
 #include "base/login_state.h"
 #include "data/character_record.h"
 #include "data/mount_tables.h"
+#include "data/object_manager_state.h"
 #include "data/skill_record.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
@@ -24,8 +26,6 @@
 #include "field/core/field_scene_rules.h"
 #include "field/messages/message_support.h"
 #include "field/messages/spawn_messages.h"
-#include "frame/object_manager.h"
-#include "frame/veyl_app.h"
 #include "render/colours.h"
 #include "render/jfont3.h"
 #include "render/jfont3_manager.h"

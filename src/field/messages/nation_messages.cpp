@@ -6,17 +6,17 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/app_state.h"
 #include "base/edition.h"
 #include "base/game_clock.h"
 #include "base/world_entry.h"
 #include "data/item_values.h"
+#include "data/object_manager_state.h"
 #include "field/messages/guild_messages.h"
 #include "field/messages/message_reading.h"
 #include "field/messages/message_support.h"
 #include "field/messages/service_window_messages.h"
 #include "field/windows/control_events.h"
-#include "frame/object_manager.h"
-#include "frame/veyl_app.h"
 #include "platform/system/system.h"
 #include "render/jfont.h"
 #include "render/render_device.h"

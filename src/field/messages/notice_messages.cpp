@@ -8,12 +8,12 @@
 #include <cstring>
 
 #include "data/item_record.h"
+#include "data/object_manager_state.h"
 #include "data/quest_record.h"
 #include "field/messages/guild_messages.h"
 #include "field/messages/message_reading.h"
 #include "field/messages/message_support.h"
 #include "field/messages/service_window_messages.h"
-#include "frame/object_manager.h"
 #include "platform/system/system.h"
 #include "ui/row_parts.h"
 #include "world/jhuman.h"

@@ -6,12 +6,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "data/object_manager_state.h"
 #include "data/strdef_table.h"
 #include "environment/jcamera.h"
 #include "field/core/field_scene.h"
 #include "field/core/field_scene_effects.h"
 #include "field/messages/message_support.h"
-#include "frame/object_manager.h"
 #include "scene/jscene.h"
 #include "world/jhuman.h"
 #include "world/jhuman_container.h"

@@ -9,9 +9,9 @@
 
 #include "base/world_entry.h"
 #include "data/character_record.h"
+#include "data/object_manager_state.h"
 #include "field/core/field_scene.h"
 #include "field/messages/message_support.h"
-#include "frame/object_manager.h"
 #include "world/jhuman.h"
 #include "world/jhuman_container.h"
 

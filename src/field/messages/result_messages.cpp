@@ -5,12 +5,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/app_state.h"
 #include "base/edition.h"
 #include "base/fmod_manager.h"
 #include "base/game_clock.h"
 #include "base/options.h"
 #include "data/character_record.h"
 #include "data/item_values.h"
+#include "data/object_manager_state.h"
 #include "data/skill_record.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
@@ -18,8 +20,6 @@
 #include "field/messages/friend_messages.h"
 #include "field/messages/message_support.h"
 #include "field/windows/control_events.h"
-#include "frame/object_manager.h"
-#include "frame/veyl_app.h"
 #include "platform/system/system.h"
 #include "ui/sbutton.h"
 #include "ui/smessage_panel.h"

@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "data/object_manager_state.h"
 #include "data/strdef_table.h"
 #include "data/trade_entries.h"
 #include "field/core/field_scene_ab.h"
 #include "field/messages/message_reading.h"
 #include "field/messages/message_support.h"
-#include "frame/object_manager.h"
 #include "ui/shop_rows.h"
 #include "ui/slist_box.h"
 #include "ui/sscroll_bar.h"
@@ -49,8 +49,8 @@ struct MSG_SaleEntryGone {
 static_assert(sizeof(MSG_SalePage) == 2584);
 static_assert(sizeof(MSG_OwnSaleList) == 784);
 static_assert(sizeof(MSG_SaleEntryGone) == 32);
-static_assert(sizeof(ObjectManager::PersonalShopRecords::SaleRecords) == sizeof(MSG_SalePage::Entries));
-static_assert(sizeof(ObjectManager::PersonalShopRecords::Block) == sizeof(MSG_OwnSaleList::Entries));
+static_assert(sizeof(ObjectManagerState::PersonalShopRecords::SaleRecords) == sizeof(MSG_SalePage::Entries));
+static_assert(sizeof(ObjectManagerState::PersonalShopRecords::Block) == sizeof(MSG_OwnSaleList::Entries));
 
 SaleEntry* PageEntries() {
     return reinterpret_cast<SaleEntry*>(g_pObjectManager->m_PersonalShop.SaleRecords);

@@ -9,11 +9,13 @@
 #include <cstring>
 #include <vector>
 
+#include "base/app_state.h"
 #include "base/cpsock.h"
 #include "base/game_clock.h"
 #include "base/login_state.h"
 #include "base/timer_manager.h"
 #include "base/world_entry.h"
+#include "data/object_manager_state.h"
 #include "data/startup_records.h"
 #include "data/strdef_table.h"
 #include "effect/effect_manager.h"
@@ -23,8 +25,6 @@
 #include "field/messages/service_window_messages.h"
 #include "field/messages/spawn_messages.h"
 #include "field/messages/table_checksums.h"
-#include "frame/object_manager.h"
-#include "frame/veyl_app.h"
 #include "platform/system/system.h"
 #include "platform/window/message_box.h"
 #include "scene/jscene.h"

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/app_state.h"
 #include "base/edition.h"
 #include "base/game_clock.h"
 #include "data/character_record.h"
@@ -12,6 +13,7 @@
 #include "data/inventory.h"
 #include "data/item_ids.h"
 #include "data/item_values.h"
+#include "data/object_manager_state.h"
 #include "data/shared_rules.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
@@ -21,8 +23,6 @@
 #include "field/messages/message_support.h"
 #include "field/ui/tooltip_text_builders.h"
 #include "field/windows/control_events.h"
-#include "frame/object_manager.h"
-#include "frame/veyl_app.h"
 #include "render/colours.h"
 #include "ui/sbutton.h"
 #include "ui/seditable_text.h"

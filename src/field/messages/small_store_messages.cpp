@@ -5,13 +5,13 @@
 
 #include "base/options.h"
 #include "data/character_record.h"
+#include "data/object_manager_state.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
 #include "data/trade_entries.h"
 #include "field/core/field_scene.h"
 #include "field/messages/message_support.h"
 #include "field/windows/control_events.h"
-#include "frame/object_manager.h"
 #include "ui/shop_rows.h"
 #include "ui/slist_box.h"
 #include "world/jhuman.h"
@@ -112,7 +112,7 @@ static_assert(sizeof(MSG_ZonePair) == 24);
 static_assert(sizeof(MSG_AuctionSearch) == 352);
 static_assert(offsetof(MSG_AuctionSearch, Names) == 256);
 static_assert(sizeof(MSG_EventEntryFlags) == 43);
-static_assert(sizeof(MSG_PremiumList::Data) == sizeof(ObjectManager::m_PremiumShopList));
+static_assert(sizeof(MSG_PremiumList::Data) == sizeof(ObjectManagerState::m_PremiumShopList));
 
 PranRecord& Pran() {
     return g_pObjectManager->m_PranRecord;

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/app_state.h"
 #include "base/edition.h"
 #include "base/game_clock.h"
 #include "base/login_state.h"
@@ -21,6 +22,7 @@
 #include "data/abilities.h"
 #include "data/item_ids.h"
 #include "data/item_record.h"
+#include "data/object_manager_state.h"
 #include "data/shared_rules.h"
 #include "data/startup_records.h"
 #include "data/strdef_table.h"
@@ -35,8 +37,6 @@
 #include "field/messages/message_support.h"
 #include "field/windows/battle_room_window.h"
 #include "frame/loader_threads.h"
-#include "frame/object_manager.h"
-#include "frame/veyl_app.h"
 #include "ui/scontrol.h"
 #include "ui/scontrol_container.h"
 #include "ui/smessage_panel.h"

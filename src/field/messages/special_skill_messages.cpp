@@ -7,11 +7,11 @@
 #include <cstring>
 
 #include "data/item_record.h"
+#include "data/object_manager_state.h"
 #include "data/skill_record.h"
 #include "field/messages/guild_messages.h"
 #include "field/messages/message_reading.h"
 #include "field/messages/message_support.h"
-#include "frame/object_manager.h"
 #include "platform/system/system.h"
 #include "ui/row_parts.h"
 

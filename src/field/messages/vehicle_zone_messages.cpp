@@ -12,13 +12,13 @@
 #include "base/world_entry.h"
 #include "data/item_record.h"
 #include "data/mount_tables.h"
+#include "data/object_manager_state.h"
 #include "data/skill_record.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
 #include "field/core/field_scene.h"
 #include "field/messages/message_reading.h"
 #include "field/messages/message_support.h"
-#include "frame/object_manager.h"
 #include "platform/system/system.h"
 #include "world/jhuman.h"
 #include "world/jhuman_container.h"
@@ -157,7 +157,7 @@ void JFieldScene::OnPacketTimeLimits(char* pMsg) {
 void JFieldScene::OnPacketTimedState(char* pMsg) {
     const auto msg = ReadMessage<MSG_SecondBuffSet>(pMsg);
     if (msg.Header.Size != sizeof(msg) || g_pObjectManager == nullptr) return;
-    ObjectManager& manager = *g_pObjectManager;
+    ObjectManagerState& manager = *g_pObjectManager;
     // The end times are the server's clock: the offset brings them to the local one.
     const int64_t now = platform::GetWallClockSeconds() + ServerClockOffset;
     int order[kSecondBuffEntries];

@@ -5,6 +5,7 @@
 
 #include "base/login_state.h"
 #include "base/message_types.h"
+#include "data/object_manager_state.h"
 #include "data/strdef_table.h"
 #include "field/core/field_scene_b.h"
 #include "field/core/field_scene_rules.h"
@@ -12,7 +13,6 @@
 #include "field/messages/message_support.h"
 #include "field/social/social_requests.h"
 #include "field/windows/control_events.h"
-#include "frame/object_manager.h"
 #include "navigation/auto_hunting.h"
 #include "ui/sbutton.h"
 #include "ui/scontrol_container.h"

@@ -10,6 +10,7 @@
 #include "base/message_types.h"
 #include "base/msg_header.h"
 #include "data/character_record.h"
+#include "data/object_manager_state.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
 #include "data/text_rules.h"
@@ -18,7 +19,6 @@
 #include "field/messages/npc_talk_messages.h"
 #include "field/social/social_requests.h"
 #include "field/windows/control_events.h"
-#include "frame/object_manager.h"
 #include "scene/cmsgbox.h"
 #include "ui/sbutton.h"
 #include "ui/scontrol_container.h"
@@ -81,7 +81,7 @@ void SetLine(S& s, int nId, int nText) {
 
 // The scene manager holds a cut-scene step: the step started, its wait is set and a step runs.
 bool EventStepHeld() {
-    const ObjectManager* manager = g_pObjectManager;
+    const ObjectManagerState* manager = g_pObjectManager;
     return manager != nullptr && manager->m_dwEventStepStart != 0 && manager->m_dwEventWaitUntil != 0 &&
            manager->m_cEventStep >= 0;
 }

@@ -7,13 +7,13 @@
 #include <span>
 
 #include "base/login_state.h"
+#include "data/object_manager_state.h"
 #include "field/core/field_scene_ab.h"
 #include "field/social/quest_slots.h"
-#include "frame/object_manager.h"
 #include "platform/fs/file_replace.h"
 
 static_assert(sizeof(QuestLogFile::Blocks[0]) == sizeof(JFieldSceneAB::m_QuestLog));
-static_assert(sizeof(QuestLogFile::Tracked[0]) == sizeof(ObjectManager::m_TrackedQuests));
+static_assert(sizeof(QuestLogFile::Tracked[0]) == sizeof(ObjectManagerState::m_TrackedQuests));
 
 int JFieldSceneAB::SaveQuestLog() {
     if (m_bQuestLogDirty == 0 || g_nServerGroup < 0) return 0;

@@ -6,6 +6,7 @@
 #include "data/character_record.h"
 #include "data/item_record.h"
 #include "data/item_values.h"
+#include "data/object_manager_state.h"
 #include "data/quest_record.h"
 #include "data/shared_rules.h"
 #include "data/strdef_table.h"
@@ -13,7 +14,6 @@
 #include "field/social/quest_details.h"
 #include "field/social/quest_slots.h"
 #include "field/windows/control_events.h"
-#include "frame/object_manager.h"
 #include "render/colours.h"
 #include "ui/item_rows.h"
 #include "ui/sgrid_box.h"
@@ -35,7 +35,7 @@ constexpr int16_t kIconRowHeight = 16;
 constexpr int16_t kLineWidth = 270;
 constexpr int16_t kLineHeight = 16;
 
-static_assert(ObjectManager::kQuestRewardRows == kQuestRewardCount);
+static_assert(ObjectManagerState::kQuestRewardRows == kQuestRewardCount);
 
 }  // namespace
 
@@ -86,7 +86,8 @@ void Fill(JFieldSceneAB& scene, int nQuestId, const Controls& controls, ItemInst
 }
 
 const ItemInstance* RewardRow(int nContainer, int nSlot) {
-    if (g_pObjectManager == nullptr || nSlot < 0 || nSlot >= ObjectManager::kQuestRewardRows) return nullptr;
+    if (g_pObjectManager == nullptr || nSlot < 0 || nSlot >= ObjectManagerState::kQuestRewardRows)
+        return nullptr;
     if (nContainer == kQuestWindowContainer) return &g_pObjectManager->m_QuestWindowRewards[nSlot];
     if (nContainer == kQuestPreviewContainer) return &g_pObjectManager->m_QuestPreviewRewards[nSlot];
     return nullptr;

@@ -3,12 +3,12 @@
 #include <cstring>
 
 #include "data/character_record.h"
+#include "data/object_manager_state.h"
 #include "data/quest_record.h"
 #include "field/core/field_scene_ab.h"
 #include "field/messages/message_sending.h"
 #include "field/social/social_requests.h"
 #include "field/windows/control_events.h"
-#include "frame/object_manager.h"
 #include "ui/row_parts.h"
 
 namespace quest_slots {
@@ -20,7 +20,7 @@ constexpr int kLastPranQuest = 6143;
 
 static_assert(JFieldSceneAB::kQuestEntries == kSlots);
 static_assert(JFieldSceneAB::kQuestEntrySize == sizeof(QuestProgress));
-static_assert(sizeof(ObjectManager::m_TrackedQuests) == kTrackedCount * sizeof(int32_t));
+static_assert(sizeof(ObjectManagerState::m_TrackedQuests) == kTrackedCount * sizeof(int32_t));
 
 }  // namespace
 

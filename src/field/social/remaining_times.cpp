@@ -9,13 +9,13 @@
 #include "base/options.h"
 #include "base/world_entry.h"
 #include "data/character_record.h"
+#include "data/object_manager_state.h"
 #include "data/skill_record.h"
 #include "data/strdef_table.h"
 #include "effect/jblur.h"
 #include "field/core/field_scene_b.h"
 #include "field/social/quest_slots.h"
 #include "field/windows/control_events.h"
-#include "frame/object_manager.h"
 #include "platform/system/system.h"
 #include "ui/slist_box.h"
 #include "ui/slist_box_item.h"
@@ -122,11 +122,11 @@ void UpdateBuffLabels(S& s, int64_t llLocal) {
 
 // A label whose time has passed keeps its last text.
 void UpdateSpecialLabels(S& s, int64_t llLocal) {
-    const ObjectManager* manager = g_pObjectManager;
+    const ObjectManagerState* manager = g_pObjectManager;
     if (manager == nullptr) return;
     for (int i = 0; i < kSpecialLabels; ++i) {
         const int slot = s.m_SpecialSlotOrder[i];
-        if (slot >= ObjectManager::kSpecialSlots) continue;
+        if (slot >= ObjectManagerState::kSpecialSlots) continue;
         const int skill = manager->m_sSpecialSlotSkills[slot];
         if (skill == 0) continue;
         SControl* label = s.m_pSpecialSlots[2][i];

@@ -7,6 +7,7 @@
 
 #include "base/message_types.h"
 #include "data/character_record.h"
+#include "data/object_manager_state.h"
 #include "data/startup_records.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
@@ -17,7 +18,6 @@
 #include "field/social/social_requests.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
-#include "frame/object_manager.h"
 #include "ui/navigation_rows.h"
 #include "ui/sbutton.h"
 #include "ui/slist_box.h"

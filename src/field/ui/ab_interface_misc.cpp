@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/app_state.h"
 #include "base/game_clock.h"
 #include "data/text_tables.h"
 #include "field/core/field_scene_ab.h"
 #include "field/ui/ab_interface_steps.h"
-#include "frame/veyl_app.h"
 #include "platform/system/system.h"
 #include "render/colours.h"
 #include "render/texture_set.h"

@@ -7,12 +7,12 @@
 
 #include "base/edition.h"
 #include "data/exp_tables.h"
+#include "data/object_manager_state.h"
 #include "data/strdef_table.h"
 #include "data/trade_entries.h"
 #include "data/ui_tables.h"
 #include "field/core/field_scene_ab.h"
 #include "field/ui/ab_interface_steps.h"
-#include "frame/object_manager.h"
 #include "render/colours.h"
 #include "ui/sbutton.h"
 #include "ui/seditable_text.h"

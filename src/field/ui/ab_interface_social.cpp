@@ -4,10 +4,10 @@
 // window, window 17958, the relic and ranking windows, and a pass that hides the JFieldScene
 // layer's service windows.
 #include "base/edition.h"
+#include "data/object_manager_state.h"
 #include "data/strdef_table.h"
 #include "field/core/field_scene.h"
 #include "field/ui/ab_interface_steps.h"
-#include "frame/object_manager.h"
 #include "render/colours.h"
 #include "ui/item_rows.h"
 #include "ui/sbutton.h"

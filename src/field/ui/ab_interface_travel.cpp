@@ -5,12 +5,12 @@
 
 #include "base/edition.h"
 #include "base/options.h"
+#include "data/object_manager_state.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
 #include "field/core/field_scene_ab.h"
 #include "field/ui/ab_interface_steps.h"
 #include "field/ui/interface_steps.h"
-#include "frame/object_manager.h"
 #include "render/colours.h"
 #include "ui/sbutton.h"
 #include "ui/slist_box.h"

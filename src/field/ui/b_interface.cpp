@@ -6,11 +6,11 @@
 
 #include "base/edition.h"
 #include "data/mount_tables.h"
+#include "data/object_manager_state.h"
 #include "data/strdef_table.h"
 #include "field/core/field_scene_b.h"
 #include "field/ui/b_interface_steps.h"
 #include "field/ui/interface_binding.h"
-#include "frame/object_manager.h"
 #include "render/colours.h"
 #include "ui/sbutton.h"
 #include "ui/sgrid_box.h"

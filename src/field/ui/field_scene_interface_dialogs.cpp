@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "base/edition.h"
+#include "data/object_manager_state.h"
 #include "data/strdef_table.h"
 #include "field/core/field_scene.h"
 #include "field/ui/interface_steps.h"
-#include "frame/object_manager.h"
 #include "render/texture_manager.h"
 #include "ui/sbutton.h"
 #include "ui/sgrid_box.h"

@@ -3,12 +3,12 @@
 // and Pran windows, the target window and the three buff windows.
 #include <cstdio>
 
+#include "base/app_state.h"
 #include "base/edition.h"
 #include "base/login_state.h"
 #include "data/text_tables.h"
 #include "field/core/field_scene.h"
 #include "field/ui/interface_steps.h"
-#include "frame/veyl_app.h"
 #include "ui/sbutton.h"
 #include "ui/seditable_text.h"
 #include "ui/sgrid_box.h"

@@ -8,12 +8,12 @@
 #include "base/login_state.h"
 #include "data/character_record.h"
 #include "data/item_record.h"
+#include "data/object_manager_state.h"
 #include "data/strdef_table.h"
 #include "data/text_rules.h"
 #include "data/text_tables.h"
 #include "field/core/field_scene_ab.h"
 #include "field/ui/interface_binding.h"
-#include "frame/object_manager.h"
 #include "ui/slist_box.h"
 #include "ui/text_rows.h"
 #include "ui/tooltip_panels.h"
@@ -98,7 +98,7 @@ int ItemClassToTab(int nItemId) {
 
 int FindChatEmote(const char* szText) {
     if (szText == nullptr || g_pObjectManager == nullptr) return 0;
-    for (const ObjectManager::EmoteEntry& emote : g_pObjectManager->m_Emotes) {
+    for (const ObjectManagerState::EmoteEntry& emote : g_pObjectManager->m_Emotes) {
         if (emote.nMotion <= 0) continue;
         char word[sizeof(emote.szWord) + 1];
         CopyName(word, emote.szWord, sizeof(emote.szWord));

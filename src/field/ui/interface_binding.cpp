@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
+#include "base/app_state.h"
 #include "base/login_state.h"
 #include "data/text_tables.h"
-#include "frame/veyl_app.h"
 #include "ui/sbutton.h"
 #include "ui/seditable_text.h"
 #include "ui/sgrid_box.h"

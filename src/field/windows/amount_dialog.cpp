@@ -14,6 +14,7 @@
 #include "data/character_record.h"
 #include "data/inventory.h"
 #include "data/item_record.h"
+#include "data/object_manager_state.h"
 #include "data/shared_rules.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
@@ -23,7 +24,6 @@
 #include "field/messages/message_sending.h"
 #include "field/windows/control_events.h"
 #include "field/windows/window_requests.h"
-#include "frame/object_manager.h"
 #include "scene/cmsgbox.h"
 #include "ui/smessage_box.h"
 

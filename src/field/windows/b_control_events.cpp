@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/app_state.h"
 #include "base/game_clock.h"
 #include "base/login_state.h"
 #include "base/message_types.h"
@@ -17,6 +18,7 @@
 #include "data/item_values.h"
 #include "data/map_tables.h"
 #include "data/mount_tables.h"
+#include "data/object_manager_state.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
 #include "data/text_loaders.h"
@@ -29,8 +31,6 @@
 #include "field/windows/control_events.h"
 #include "field/windows/window_requests.h"
 #include "frame/event_translator.h"
-#include "frame/object_manager.h"
-#include "frame/veyl_app.h"
 #include "platform/window/cursor.h"
 #include "platform/window/message_queue.h"
 #include "render/render_device.h"

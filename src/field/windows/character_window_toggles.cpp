@@ -8,13 +8,13 @@
 #include "base/fmod_manager.h"
 #include "base/login_state.h"
 #include "data/character_record.h"
+#include "data/object_manager_state.h"
 #include "data/skill_sets.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
 #include "field/core/field_scene_b.h"
 #include "field/core/field_scene_rules.h"
 #include "field/ui/interface_binding.h"
-#include "frame/object_manager.h"
 #include "render/colours.h"
 #include "ui/row_parts.h"
 #include "ui/sbutton.h"
@@ -71,7 +71,7 @@ void Flip(SControl* pWindow) {
 
 // A Pran is equipped and has a name ("-" is the server's word for none).
 bool HasNamedPran() {
-    const ObjectManager* manager = g_pObjectManager;
+    const ObjectManagerState* manager = g_pObjectManager;
     if (manager == nullptr || manager->m_CharacterRecord.Equip[kEquipSlotPran].wItemId == 0) return false;
     char name[sizeof(manager->m_PranRecord.szName) + 1];
     CopyField(name, sizeof(name), manager->m_PranRecord.szName, sizeof(manager->m_PranRecord.szName));

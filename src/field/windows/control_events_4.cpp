@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/app_state.h"
 #include "base/edition.h"
 #include "base/framework_utils.h"
 #include "base/game_clock.h"
@@ -16,6 +17,7 @@
 #include "base/msg_header.h"
 #include "data/character_record.h"
 #include "data/item_record.h"
+#include "data/object_manager_state.h"
 #include "data/strdef_table.h"
 #include "data/text_tables.h"
 #include "field/core/field_scene_ab.h"
@@ -25,8 +27,6 @@
 #include "field/windows/control_events.h"
 #include "field/windows/window_requests.h"
 #include "frame/event_translator.h"
-#include "frame/object_manager.h"
-#include "frame/veyl_app.h"
 #include "platform/window/message_box.h"
 #include "platform/window/message_queue.h"
 #include "scene/cmsgbox.h"

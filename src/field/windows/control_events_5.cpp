@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/app_state.h"
 #include "base/embedded_browser.h"
 #include "base/framework_utils.h"
 #include "base/login_state.h"
@@ -21,7 +22,6 @@
 #include "field/core/field_scene_rules.h"
 #include "field/windows/control_events.h"
 #include "field/windows/window_requests.h"
-#include "frame/veyl_app.h"
 #include "ui/sbutton.h"
 #include "ui/slist_box.h"
 #include "ui/smessage_box.h"

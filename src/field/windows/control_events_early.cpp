@@ -6,11 +6,11 @@
 
 #include "base/framework_utils.h"
 #include "data/character_record.h"
+#include "data/object_manager_state.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
 #include "field/core/field_scene_b.h"
 #include "field/windows/control_events.h"
-#include "frame/object_manager.h"
 #include "ui/scontrol_container.h"
 #include "ui/seditable_text.h"
 #include "ui/sgrid_box.h"

@@ -8,11 +8,11 @@
 #include "data/crafting_rules.h"
 #include "data/inventory.h"
 #include "data/item_values.h"
+#include "data/object_manager_state.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
 #include "field/core/field_scene_ab.h"
 #include "field/windows/control_events.h"
-#include "frame/object_manager.h"
 #include "ui/smessage_box.h"
 #include "ui/smessage_panel.h"
 
@@ -54,7 +54,7 @@ void RefuseMaterials(S& s, int nItem, int nMissing) {
 void JFieldSceneAB::StartCraftItem() {
     if (g_pObjectManager == nullptr) return;
     const int index = m_nCraftListIndex;
-    if (index < 0 || index >= ObjectManager::kCraftListCount) {
+    if (index < 0 || index >= ObjectManagerState::kCraftListCount) {
         ShowNoticeText(170);
         return;
     }

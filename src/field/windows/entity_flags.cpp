@@ -6,6 +6,7 @@
 
 #include "base/message_types.h"
 #include "data/abilities.h"
+#include "data/object_manager_state.h"
 #include "effect/jblur.h"
 #include "environment/jcamera.h"
 #include "field/combat/combat_requests.h"
@@ -13,7 +14,6 @@
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
 #include "field/windows/window_requests.h"
-#include "frame/object_manager.h"
 #include "ui/scontrol.h"
 #include "ui/slist_box.h"
 #include "world/jhuman.h"

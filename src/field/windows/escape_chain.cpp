@@ -8,13 +8,13 @@
 
 #include "base/message_types.h"
 #include "base/msg_header.h"
+#include "data/object_manager_state.h"
 #include "data/strdef_table.h"
 #include "field/core/field_scene.h"
 #include "field/core/field_scene_rules.h"
 #include "field/social/social_requests.h"
 #include "field/windows/control_events.h"
 #include "field/windows/window_requests.h"
-#include "frame/object_manager.h"
 #include "navigation/auto_hunting.h"
 #include "scene/cmsgbox.h"
 #include "ui/scontrol_container.h"
@@ -114,13 +114,13 @@ void HideFirstOf(S& s) {
 
 // The scene manager waits on a cut-scene step: the step started, its wait is set and a step runs.
 bool EventSceneWaits(S&) {
-    const ObjectManager* manager = g_pObjectManager;
+    const ObjectManagerState* manager = g_pObjectManager;
     return manager != nullptr && manager->m_dwEventStepStart != 0 && manager->m_dwEventWaitUntil != 0 &&
            manager->m_cEventStep >= 0;
 }
 
 void StopWaitingEvent(S& s) {
-    ObjectManager* manager = g_pObjectManager;
+    ObjectManagerState* manager = g_pObjectManager;
     if (manager == nullptr || manager->m_bEventObject == 0) return;
     SendHeaderOnly(kMsgStopEventScene);
     manager->ClearEventFlag();

@@ -6,10 +6,10 @@
 #include <cstring>
 
 #include "data/character_record.h"
+#include "data/object_manager_state.h"
 #include "data/strdef_table.h"
 #include "field/core/field_scene_b.h"
 #include "field/windows/hud_text.h"
-#include "frame/object_manager.h"
 #include "ui/scontrol.h"
 
 namespace {

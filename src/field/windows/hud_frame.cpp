@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/app_state.h"
 #include "base/message_types.h"
 #include "data/character_record.h"
+#include "data/object_manager_state.h"
 #include "data/skill_sets.h"
 #include "data/strdef_table.h"
 #include "environment/jcamera.h"
@@ -19,8 +21,6 @@
 #include "field/windows/control_events.h"
 #include "field/windows/hud_text.h"
 #include "field/windows/window_requests.h"
-#include "frame/object_manager.h"
-#include "frame/veyl_app.h"
 #include "platform/system/system.h"
 #include "ui/scontrol_container.h"
 #include "ui/slist_box.h"

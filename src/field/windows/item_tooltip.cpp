@@ -14,6 +14,7 @@
 #include "data/item_record.h"
 #include "data/item_values.h"
 #include "data/mount_tables.h"
+#include "data/object_manager_state.h"
 #include "data/refining_records.h"
 #include "data/set_item_record.h"
 #include "data/shared_rules.h"
@@ -24,7 +25,6 @@
 #include "field/social/quest_details.h"
 #include "field/ui/tooltip_text_builders.h"
 #include "field/windows/tooltip_fill.h"
-#include "frame/object_manager.h"
 #include "ui/item_rows.h"
 #include "ui/quest_rows.h"
 #include "ui/scontrol_container.h"
@@ -74,7 +74,7 @@ bool IsCompanionKind(int kind) {
 // The stored companion a companion item names by its byte 15, when that entry has a name. The
 // quest window's rewards name no companion of the own character.
 std::string CompanionName(const ItemInstance& inst, int container) {
-    const ObjectManager* manager = g_pObjectManager;
+    const ObjectManagerState* manager = g_pObjectManager;
     if (manager == nullptr || container == quest_details::kQuestWindowContainer || inst.byMaxDurability > 1)
         return {};
     return FieldText(manager->m_szStoredPranNames[inst.byMaxDurability]);
@@ -118,7 +118,7 @@ bool ResolveInstance(JFieldSceneAB& world, SControl* source, ItemInstance& out, 
             container = cell->m_sContainer;
             const int slot = cell->m_sSlotIndex;
             CharacterRecord* own = g_pCharacterRecord;
-            ObjectManager* manager = g_pObjectManager;
+            ObjectManagerState* manager = g_pObjectManager;
             if (cell->m_pItem != nullptr)
                 found = cell->m_pItem;
             else if (container == kContainerEquipment && own != nullptr && slot >= 0 &&

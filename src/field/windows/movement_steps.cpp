@@ -7,10 +7,10 @@
 
 #include "base/edition.h"
 #include "base/game_clock.h"
+#include "data/object_manager_state.h"
 #include "data/skill_record.h"
 #include "field/core/field_scene_ab.h"
 #include "field/ui/interface_binding.h"
-#include "frame/object_manager.h"
 #include "navigation/path_finding.h"
 #include "platform/gfx/dx/d3dx_math.h"
 #include "render/text_boundary.h"

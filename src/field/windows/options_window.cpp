@@ -6,15 +6,15 @@
 #include <span>
 #include <string>
 
+#include "base/app_state.h"
 #include "base/fmod_manager.h"
 #include "base/options.h"
+#include "data/object_manager_state.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
 #include "environment/terrain_settings.h"
 #include "field/core/field_scene_ab.h"
 #include "field/ui/interface_binding.h"
-#include "frame/object_manager.h"
-#include "frame/veyl_app.h"
 #include "platform/fs/file_replace.h"
 #include "render/texture_manager.h"
 #include "ui/scontrol_container.h"

@@ -7,6 +7,7 @@
 #include "data/character_record.h"
 #include "data/item_record.h"
 #include "data/item_values.h"
+#include "data/object_manager_state.h"
 #include "data/premium_record.h"
 #include "data/shared_rules.h"
 #include "data/skill_record.h"
@@ -17,7 +18,6 @@
 #include "field/core/field_scene_ab.h"
 #include "field/ui/tooltip_text_builders.h"
 #include "field/windows/tooltip_fill.h"
-#include "frame/object_manager.h"
 #include "ui/hotkey_rows.h"
 #include "ui/item_rows.h"
 #include "ui/navigation_rows.h"
@@ -260,7 +260,7 @@ void JFieldSceneAB::ShowSkillRecordTooltip(int nSkillId) {
 }
 
 void JFieldSceneAB::ShowEmotionTooltip(int nIndex) {
-    const ObjectManager* manager = g_pObjectManager;
+    const ObjectManagerState* manager = g_pObjectManager;
     if (manager == nullptr || nIndex < 0 || nIndex >= kEmotionCount) return;
     // The keyword field holds the name in its first 64 bytes and the description after it.
     const char* keyword = manager->m_Emotion[nIndex].szKeyword;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/app_state.h"
 #include "base/edition.h"
 #include "base/game_clock.h"
 #include "base/log.h"
@@ -27,7 +28,6 @@
 #include "field/messages/spawn_messages.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_switch.h"
-#include "frame/veyl_app.h"
 #include "platform/system/system.h"
 #include "render/colours.h"
 #include "render/texture_set.h"

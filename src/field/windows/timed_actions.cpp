@@ -9,6 +9,7 @@
 #include "base/fmod_manager.h"
 #include "base/message_types.h"
 #include "data/character_record.h"
+#include "data/object_manager_state.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
 #include "field/combat/combat_requests.h"
@@ -19,7 +20,6 @@
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
 #include "field/windows/window_requests.h"
-#include "frame/object_manager.h"
 #include "platform/system/math_constants.h"
 #include "ui/slist_box.h"
 #include "ui/spanel.h"
@@ -228,7 +228,8 @@ bool Complete(S& s, DWORD dwNow) {
     switch (type) {
         case 13182: {
             const int index = s.m_nCraftListIndex;
-            if (index < 0 || index >= ObjectManager::kCraftListCount || g_pObjectManager == nullptr) break;
+            if (index < 0 || index >= ObjectManagerState::kCraftListCount || g_pObjectManager == nullptr)
+                break;
             SendCraftWork(g_pObjectManager->m_CraftList[index].wItemId, std::max(1, s.m_nCraftAmount), 0);
             break;
         }

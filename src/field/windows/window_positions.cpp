@@ -6,11 +6,11 @@
 #include <cmath>
 #include <span>
 
+#include "base/app_state.h"
 #include "base/edition.h"
 #include "base/options.h"
 #include "field/core/field_scene.h"
 #include "field/ui/interface_binding.h"
-#include "frame/veyl_app.h"
 #include "platform/fs/file_replace.h"
 #include "render/render_device.h"
 #include "ui/sbutton.h"

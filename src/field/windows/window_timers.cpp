@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "base/app_state.h"
 #include "base/fmod_manager.h"
 #include "data/character_record.h"
 #include "data/item_record.h"
@@ -15,7 +16,6 @@
 #include "field/core/field_scene_b.h"
 #include "field/ui/interface_binding.h"
 #include "field/windows/hud_text.h"
-#include "frame/veyl_app.h"
 #include "render/render_device.h"
 #include "ui/sbutton.h"
 #include "ui/slist_box.h"
