@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "base/login_state.h"
+#include "field/messages/item_cells.h"
 #include "frame/event_translator.h"
 #include "frame/veyl_app.h"
 #include "item_grids_fixture.h"
@@ -552,6 +553,16 @@ TEST_F(ItemMoveTest, AKind203ItemWaitsForTheItemItIsAppliedTo) {
     Click(29588, 7, kGridLeftDown);
     EXPECT_EQ(Cursor().m_nDragKind, 1);
     Cursor().StopDragging();
+    // The Pran bag's items take it alike, as items of their own container.
+    ItemInstance* pranBag = g_pObjectManager->m_PranRecord.Bag;
+    pranBag[2] = Record().Bag[6];
+    item_cells::PutItemCell(Cells(15143, 5, 4), 2, 0, pranBag, 2, 1);
+    s->m_nIdentifyValues[0] = 5;
+    Click(15143, 2, kGridLeftDown);
+    ASSERT_EQ(s->calls.size(), 1u);
+    EXPECT_EQ(s->calls[0], "StartTimedAction(203,5000,6,31)");
+    EXPECT_EQ(s->m_nIdentifyValues[1], 2);
+    EXPECT_EQ(Cursor().m_nDragKind, kDragNothing);
     std::memcpy(g_hCursors, saved, sizeof(saved));
     EXPECT_TRUE(Sent().empty());
 }
