@@ -515,7 +515,8 @@ TEST_F(ItemMoveTest, AMountItemIsHeldBackOnlyByWornItemsAndARidingCharacter) {
 
 // A right click on a kind-203 item makes it wait, under its own cursor, for the item it is applied
 // to: the next press on an item that takes it starts the timed action and keeps that item as the
-// target, the cursor turning normal again; a press on one that does not ends the wait with 289.
+// target, the cursor turning normal again; a press on one that does not ends the wait with 289. A
+// repair item's wait shows the repair cursor.
 TEST_F(ItemMoveTest, AKind203ItemWaitsForTheItemItIsAppliedTo) {
     HCURSOR saved[kCursorCount];
     std::memcpy(saved, g_hCursors, sizeof(saved));
@@ -563,6 +564,13 @@ TEST_F(ItemMoveTest, AKind203ItemWaitsForTheItemItIsAppliedTo) {
     EXPECT_EQ(s->calls[0], "StartTimedAction(203,5000,6,31)");
     EXPECT_EQ(s->m_nIdentifyValues[1], 2);
     EXPECT_EQ(Cursor().m_nDragKind, kDragNothing);
+    // A repair item waits alike, under the repair cursor.
+    Item(33, 707);
+    Bag(8, 33);
+    Click(29588, 8, kGridRightUp);
+    EXPECT_EQ(s->m_nPendingRepairSlot, 8);
+    EXPECT_EQ(s->m_hCursor, g_hCursors[6]);
+    s->m_nPendingRepairSlot = -1;
     std::memcpy(g_hCursors, saved, sizeof(saved));
     EXPECT_TRUE(Sent().empty());
 }
