@@ -20,9 +20,7 @@ struct BagGridState {
     int64_t m_llOfferPrices[10] = {};
     int64_t m_llOfferAmount = 0;
     int32_t m_bOfferShown = 0;
-    // The bag slot of a kind-203 item waiting for the item it is applied to (-1 none), and the game
-    // time of the last equip request.
-    int32_t m_nTargetItemSlot = -1;
+    // The game time of the last equip request.
     DWORD m_dwLastEquipTime = 0;
     // While set, the companion slot (equipment slot 10) takes nothing by a double click.
     int32_t m_nSlot10Block = 0;

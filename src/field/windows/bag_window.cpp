@@ -34,6 +34,7 @@
 #include "field/windows/control_events.h"
 #include "field/windows/item_moves.h"
 #include "frame/event_translator.h"
+#include "frame/veyl_app.h"
 #include "ui/hotkey_rows.h"
 #include "ui/item_rows.h"
 #include "ui/row_parts.h"
@@ -71,6 +72,9 @@ constexpr int kStaysInBagByte = 1;
 constexpr int kPartnerGuardText = 1966;
 constexpr int kRepairWaitText = 366;
 constexpr int kTargetWaitText = 292;
+// The cursors of the two waits.
+constexpr int kTargetCursor = 2;
+constexpr int kRepairCursor = 6;
 constexpr int kMountSkillText = 1861;
 constexpr int kMountSkillZoneText = 1905;
 constexpr int kCompanionBlockText = 2039;
@@ -144,8 +148,12 @@ int EquipSlotFor(S& s, int nKind) {
     const CharacterRecord& record = s.OwnRecord();
     const int mount = KindOf(&record.Equip[kEquipSlotMount]);
     const int ammunition = KindOf(&record.Equip[kEquipSlotAmmunition]);
+    // A slot holds an item only with an id the tables hold (0 and -1 mark it empty).
     const bool ammunitionFree =
-        record.Equip[kEquipSlotAmmunition].wItemId == 0 || ammunition == 102 || ammunition == 103;
+        !IsItem(record.Equip[kEquipSlotAmmunition].wItemId) || ammunition == 102 || ammunition == 103;
+    // Riding shows only on a living character.
+    const JHuman* own = s.m_pMyHuman;
+    const bool mounted = own != nullptr && own->m_nHP > 0 && own->m_sMountIndex >= 0;
     int slot = -1;
     if (nKind == 50 || nKind == 52 || nKind == 102 || nKind == 103) slot = kEquipSlotAmmunition;
     if (nKind >= 0 && nKind <= 14) slot = nKind;
@@ -156,11 +164,11 @@ int EquipSlotFor(S& s, int nKind) {
     if ((nKind == 50 || nKind == 52) && mount == kMountKind) refusal = 1863;
     if (nKind == 102 || nKind == 103) refusal = mount == kMountKind ? 0 : 1812;
     if (nKind == kMountKind) {
-        if (record.Equip[kEquipSlotSeven].wItemId != 0)
+        if (IsItem(record.Equip[kEquipSlotSeven].wItemId))
             refusal = 1811;
         else if (!ammunitionFree)
             refusal = 1860;
-        else if (s.m_pMyHuman != nullptr && s.m_pMyHuman->m_sMountIndex >= 0)
+        else if (mounted)
             refusal = 1862;
     } else if (slot == kEquipSlotMount && (ammunition == 102 || ammunition == 103)) {
         refusal = 1864;
@@ -251,11 +259,11 @@ void AskSplitOfStack(BagCell& c) {
 }
 
 bool WaitsForTarget(BagCell& c) {
-    return c.s.m_nTargetItemSlot >= 0;
+    return c.s.m_nIdentifyValues[0] >= 0;
 }
 
 void ApplyWaitingTarget(BagCell& c) {
-    ApplyTargetItem(c.s, c.item, kItemBag);
+    ApplyTargetItem(c.s, c.item, kItemBag, c.slot);
 }
 
 bool WaitsForRepair(BagCell& c) {
@@ -330,14 +338,15 @@ void Drop(BagCell& c) {
         cursor->StopDragging();
         return;
     }
-    DropItemMove(s, *cursor, {kItemBag, static_cast<uint16_t>(c.slot)}, false);
+    DropItemMove(s, *cursor, {kItemBag, static_cast<uint16_t>(c.slot)});
 }
 
 // A double click equips: into the slot the item's kind goes to, unless a rule of that slot or the
 // item's use refuses it.
 void Equip(BagCell& c) {
     S& s = c.s;
-    if (s.IsControlShown(kTradeWindows[0]) || s.IsControlShown(kTradeWindows[1])) return;
+    if (s.IsControlShown(kTradeWindows[0]) || s.IsControlShown(kTradeWindows[1]) || !IsItem(c.item.wItemId))
+        return;
     const ItemRecord* definition = RecordOf(&c.item);
     if (definition == nullptr) return;
     const int equipSlot = EquipSlotFor(s, definition->sKind);
@@ -387,22 +396,26 @@ bool IsTargetItem(const BagUse& u) {
     return u.kind == kTargetItemKind;
 }
 
-// A kind-203 item waits for the item it is applied to: the next bag press applies it.
+// A kind-203 item waits for the item it is applied to, under its own cursor: the next bag press
+// applies it.
 void WaitForTarget(const BagUse& u) {
     if (u.s.CheckSkillBlockedByState(0) == 0) return;
-    u.s.m_nTargetItemSlot = u.slot;
+    u.s.m_nIdentifyValues[0] = u.slot;
     u.s.ShowNoticeText(kTargetWaitText);
+    u.s.SetCursor(g_hCursors[kTargetCursor]);
 }
 
 bool IsRepairItem(const BagUse& u) {
     return u.kind >= kFirstRepairKind && u.kind <= kLastRepairKind;
 }
 
-// A repair item waits for the item it repairs: the next bag press asks about it.
+// A repair item waits for the item it repairs, under the repair cursor: the next bag press asks
+// about it.
 void WaitForRepair(const BagUse& u) {
     if (u.s.CheckSkillBlockedByState(0) == 0) return;
     u.s.m_nPendingRepairSlot = u.slot;
     u.s.ShowNoticeText(kRepairWaitText);
+    u.s.SetCursor(g_hCursors[kRepairCursor]);
 }
 
 bool IsKind712Item(const BagUse& u) {
@@ -565,6 +578,7 @@ int JFieldSceneAB::OnInventorySlotClick(int nPage, int nCell) {
 // A right click on a bag item: a target or confirmation first where the item asks for one, an
 // offer to the open shop, else the use.
 void JFieldSceneAB::UseClickedBagItem(int nSlot) {
+    if (nSlot < 0 || nSlot >= kBagSlotCount || !IsItem(OwnRecord().Bag[nSlot].wItemId)) return;
     const ItemInstance& item = OwnRecord().Bag[nSlot];
     const ItemRecord* definition = RecordOf(&item);
     if (definition == nullptr) return;

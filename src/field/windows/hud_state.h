@@ -23,7 +23,8 @@ struct HudState {
     DWORD m_dwCaptionScriptStart = 0;
     // The ground-target cursor's least range (m_nGroundTargetRange is the most).
     int32_t m_nGroundTargetMinRange = 0;
-    // The identify mode's two kept values (-1 none: no item waits for identification).
+    // The identify mode's two kept values: the bag slot of the kind-203 item that waits for its
+    // target and the slot of the target it is applied to (-1 none: no item waits).
     int32_t m_nIdentifyValues[2] = {-1, -1};
     // The crafting window's chosen entry of the craftable list (-1 none) and amount; the recipe
     // window's bag slot (-1 none).

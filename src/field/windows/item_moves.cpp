@@ -31,6 +31,7 @@
 #include "field/windows/control_events.h"
 #include "field/windows/item_moves.h"
 #include "frame/event_translator.h"
+#include "frame/veyl_app.h"
 #include "ui/hotkey_rows.h"
 #include "ui/item_rows.h"
 #include "ui/row_parts.h"
@@ -77,6 +78,8 @@ constexpr int kSplitDigits = 4;
 constexpr int kTargetItemKind = 203;
 constexpr int kTargetAbility = 39;
 constexpr int kTargetActionLength = 5000;
+constexpr int kNoTargetText = 289;
+constexpr int kNormalCursor = 0;
 constexpr int kMountKind = 1019;
 constexpr int kBlockedAbilities[] = {140, 141};
 constexpr int kPranSplitWindows[] = {20784, 28673, 27008};
@@ -203,16 +206,10 @@ void SendExchange(int nDest, int nSource, int nDestSlot, int nSourceSlot, int nS
 }
 
 // A drop of another container's item onto the slot, after the shared refusals; the drag ends.
-void DropItemMove(S& s, SCursor& cursor, ItemSlotRef dest, bool bCheckSource) {
-    ItemInstance* source = DraggedItem(s, cursor);
-    if (bCheckSource && (StaysInBag(source) || StaysInBag(Resolve(s, dest)))) {
-        s.ShowNoticeText(kStaysInBagText);
-    } else {
-        const ItemSlotRef from{static_cast<uint16_t>(cursor.m_nDragKind),
-                               static_cast<uint16_t>(cursor.m_nDragSlot)};
-        if (SendItemMove(s, dest, from) && from.wContainer == kItemEquipment)
-            s.m_dwLastEquipTime = GameTime();
-    }
+void DropItemMove(S& s, SCursor& cursor, ItemSlotRef dest) {
+    const ItemSlotRef from{static_cast<uint16_t>(cursor.m_nDragKind),
+                           static_cast<uint16_t>(cursor.m_nDragSlot)};
+    if (SendItemMove(s, dest, from) && from.wContainer == kItemEquipment) s.m_dwLastEquipTime = GameTime();
     cursor.StopDragging();
 }
 
@@ -226,15 +223,18 @@ void AskSplit(S& s, const ItemInstance& item, int nSlot, int nContainer, bool bH
     s.m_AmountDialog.nArg2 = nContainer;
 }
 
-// The waiting kind-203 item is applied to this item: its timed action starts when the item takes
-// it, else the wait ends with a notice.
-void ApplyTargetItem(S& s, const ItemInstance& item, int nContainer) {
-    s.m_nTargetItemSlot = -1;
+// The waiting kind-203 item is applied to the clicked item: the cursor turns normal again; an item
+// that takes it starts the timed action and is kept as the target (the action's end sends both
+// slots), any other ends the wait with a notice.
+void ApplyTargetItem(S& s, const ItemInstance& item, int nContainer, int nSlot) {
+    s.SetCursor(g_hCursors[kNormalCursor]);
     if (BASE_GetItemAbility(&item, kTargetAbility, 0, 0, 0) != 0) {
         s.StartTimedAction(kTargetItemKind, kTargetActionLength, nContainer, item.wItemId);
+        s.m_nIdentifyValues[1] = nSlot;
         return;
     }
-    s.ShowNoticeText(289);
+    s.ShowNoticeText(kNoTargetText);
+    s.m_nIdentifyValues[0] = -1;
 }
 
 }  // namespace item_moves
@@ -445,7 +445,7 @@ int JFieldSceneAB::OnBankSlotClick(int nPage, int nCell) {
             cursor->StopDragging();
             return 1;
         }
-        DropItemMove(*this, *cursor, {kItemStorage, static_cast<uint16_t>(slot)}, false);
+        DropItemMove(*this, *cursor, {kItemStorage, static_cast<uint16_t>(slot)});
         return 1;
     }
     if (action == kGridRightDown && g_pObjectManager != nullptr)
@@ -481,8 +481,8 @@ int JFieldSceneAB::OnPranBagSlotClick(int nPage, int nCell) {
             AskSplit(*this, item, slot, kItemPranBag, BASE_FindEmptyPranBagSlot(&pran) >= 0);
             return 1;
         }
-        if (m_nTargetItemSlot >= 0) {
-            ApplyTargetItem(*this, item, kItemPranBag);
+        if (m_nIdentifyValues[0] >= 0) {
+            ApplyTargetItem(*this, item, kItemPranBag, slot);
             return 1;
         }
         cursor->SetDragIcon(icon);
@@ -491,12 +491,19 @@ int JFieldSceneAB::OnPranBagSlotClick(int nPage, int nCell) {
     if (action == kGridLeftUp && Dragging(cursor)) {
         if (RefuseWhileTrading()) return 1;
         const int motion = m_pMyHuman != nullptr ? m_pMyHuman->m_nMotion : 0;
-        if (motion == 3 || motion == 4 || motion == 25) {
+        if (m_wPathMoving != 0 || motion == 3 || motion == 4 || motion == 25) {
             AddSystemRow(StrDef(1437));
             return 1;
         }
         if (cursor->m_nDragKind == 10 || RefuseWhileItemReserved()) return 1;
-        DropItemMove(*this, *cursor, {kItemPranBag, static_cast<uint16_t>(slot)}, true);
+        // Only a bag item or the item it would swap with is held back by the stay-in-bag mark.
+        const ItemInstance* source = cursor->m_nDragKind == kItemBag ? DraggedItem(*this, *cursor) : nullptr;
+        if (StaysInBag(source) || StaysInBag(&item)) {
+            ShowNoticeText(kStaysInBagText);
+            cursor->StopDragging();
+            return 1;
+        }
+        DropItemMove(*this, *cursor, {kItemPranBag, static_cast<uint16_t>(slot)});
         return 1;
     }
     if (action == kGridDoubleClick && !Dragging(cursor)) {
@@ -520,7 +527,7 @@ int JFieldSceneAB::OnStoredPranSlotClick(int nSlot) {
     const int action = LastAction(*this, gridId);
     if (action == kGridLeftUp && Dragging(cursor)) {
         if (RefuseWhileItemReserved()) return 1;
-        DropItemMove(*this, *cursor, {kItemStorage, storageSlot}, false);
+        DropItemMove(*this, *cursor, {kItemStorage, storageSlot});
         return 1;
     }
     // A stored Pran may be taken only while its entry in the Pran data is present.

@@ -46,10 +46,10 @@ bool StaysInBag(const ItemInstance* pItem);
 // A move between the bag and the description window's cells, with its sender id.
 void SendExchange(int nDest, int nSource, int nDestSlot, int nSourceSlot, int nSender);
 // A drop of another container's item onto the slot, after the shared refusals; the drag ends.
-void DropItemMove(JFieldSceneAB& s, SCursor& cursor, ItemSlotRef dest, bool bCheckSource);
+void DropItemMove(JFieldSceneAB& s, SCursor& cursor, ItemSlotRef dest);
 // The amount dialog of a split: at most the count less one, and less than the largest stack.
 void AskSplit(JFieldSceneAB& s, const ItemInstance& item, int nSlot, int nContainer, bool bHasRoom);
-// The waiting kind-203 item is applied to this item.
-void ApplyTargetItem(JFieldSceneAB& s, const ItemInstance& item, int nContainer);
+// The kind-203 item that waits for its target is applied to the item in the container's slot.
+void ApplyTargetItem(JFieldSceneAB& s, const ItemInstance& item, int nContainer, int nSlot);
 
 }  // namespace item_moves

@@ -6,7 +6,9 @@
 #include <cstring>
 
 #include "base/login_state.h"
+#include "field/messages/item_cells.h"
 #include "frame/event_translator.h"
+#include "frame/veyl_app.h"
 #include "item_grids_fixture.h"
 #include "ui/hotkey_rows.h"
 
@@ -472,6 +474,155 @@ TEST_F(ItemMoveTest, EquippingWaitsForAttachmentsAndTheWorkTool) {
     EXPECT_TRUE(Sent().empty());
     Click(29588, 2, kGridDoubleClick);
     ExpectOne(0x340F, Move(0, 6, 1, 2));
+}
+
+// A mount item goes on only when the shield and ammunition slots hold no item (0 and -1 both mark a
+// slot empty) and the own character does not ride; a fallen character shows no mount.
+TEST_F(ItemMoveTest, AMountItemIsHeldBackOnlyByWornItemsAndARidingCharacter) {
+    Item(40, 1019);
+    Item(44, 3);
+    Item(45, 4);
+    Bag(0, 40);
+    const struct {
+        uint16_t seven, ammunition;
+        int hp, mount;
+        const char* notice;
+    } cases[] = {
+        {44, 0, 100, -1, "T1811"},        {0xFFFF, 0, 100, -1, nullptr}, {0, 0xFFFF, 100, -1, nullptr},
+        {0, 45, 100, -1, "T1860"},        {0, 0, 100, 0, "T1862"},       {0, 0, 0, 0, nullptr},
+        {30000, 30000, 100, -1, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.seven << " " << c.ammunition << " hp " << c.hp << " mount " << c.mount);
+        Record().Equip[7].wItemId = c.seven;
+        Record().Equip[15].wItemId = c.ammunition;
+        own->m_nHP = c.hp;
+        own->m_sMountIndex = static_cast<int16_t>(c.mount);
+        ForgetNotice();
+        Advance(2000);
+        Click(29588, 0, kGridDoubleClick);
+        if (c.notice != nullptr) {
+            EXPECT_EQ(Notice(), c.notice);
+            EXPECT_TRUE(Sent().empty());
+        } else {
+            ExpectOne(0x340F, Move(0, 6, 1, 0));
+        }
+    }
+    own->m_nHP = 100;
+    own->m_sMountIndex = -1;
+}
+
+// A right click on a kind-203 item makes it wait, under its own cursor, for the item it is applied
+// to: the next press on an item that takes it starts the timed action and keeps that item as the
+// target, the cursor turning normal again; a press on one that does not ends the wait with 289. A
+// repair item's wait shows the repair cursor.
+TEST_F(ItemMoveTest, AKind203ItemWaitsForTheItemItIsAppliedTo) {
+    HCURSOR saved[kCursorCount];
+    std::memcpy(saved, g_hCursors, sizeof(saved));
+    for (int k = 0; k < kCursorCount; ++k) g_hCursors[k] = reinterpret_cast<HCURSOR>(0x1000 + k);
+    Item(30, 203);
+    Item(31, 1);
+    Item(32, 1);
+    Bag(5, 30);
+    Bag(6, 31);
+    Record().Bag[6].byOptionId[0] = 39;
+    Record().Bag[6].byOptionValue[0] = 1;
+    Bag(7, 32);
+    Click(29588, 5, kGridRightUp);
+    EXPECT_EQ(Notice(), "T292");
+    EXPECT_EQ(s->m_nIdentifyValues[0], 5);
+    EXPECT_EQ(s->m_hCursor, g_hCursors[2]);
+    s->calls.clear();
+    Click(29588, 6, kGridLeftDown);
+    ASSERT_EQ(s->calls.size(), 1u);
+    EXPECT_EQ(s->calls[0], "StartTimedAction(203,5000,1,31)");
+    EXPECT_EQ(s->m_nIdentifyValues[0], 5);
+    EXPECT_EQ(s->m_nIdentifyValues[1], 6);
+    EXPECT_EQ(s->m_hCursor, g_hCursors[0]);
+    EXPECT_EQ(Cursor().m_nDragKind, kDragNothing);
+    s->m_nIdentifyValues[1] = -1;
+    s->calls.clear();
+    ForgetNotice();
+    Click(29588, 7, kGridLeftDown);
+    EXPECT_EQ(Notice(), "T289");
+    EXPECT_EQ(s->m_nIdentifyValues[0], -1);
+    EXPECT_EQ(s->m_nIdentifyValues[1], -1);
+    EXPECT_TRUE(s->calls.empty());
+    EXPECT_EQ(Cursor().m_nDragKind, kDragNothing);
+    // With the wait over, a press picks the item up.
+    Click(29588, 7, kGridLeftDown);
+    EXPECT_EQ(Cursor().m_nDragKind, 1);
+    Cursor().StopDragging();
+    // The Pran bag's items take it alike, as items of their own container.
+    ItemInstance* pranBag = g_pObjectManager->m_PranRecord.Bag;
+    pranBag[2] = Record().Bag[6];
+    item_cells::PutItemCell(Cells(15143, 5, 4), 2, 0, pranBag, 2, 1);
+    s->m_nIdentifyValues[0] = 5;
+    Click(15143, 2, kGridLeftDown);
+    ASSERT_EQ(s->calls.size(), 1u);
+    EXPECT_EQ(s->calls[0], "StartTimedAction(203,5000,6,31)");
+    EXPECT_EQ(s->m_nIdentifyValues[1], 2);
+    EXPECT_EQ(Cursor().m_nDragKind, kDragNothing);
+    // A repair item waits alike, under the repair cursor.
+    Item(33, 707);
+    Bag(8, 33);
+    Click(29588, 8, kGridRightUp);
+    EXPECT_EQ(s->m_nPendingRepairSlot, 8);
+    EXPECT_EQ(s->m_hCursor, g_hCursors[6]);
+    s->m_nPendingRepairSlot = -1;
+    std::memcpy(g_hCursors, saved, sizeof(saved));
+    EXPECT_TRUE(Sent().empty());
+}
+
+// The Pran bag holds back a bag item that may not leave the bag, or one that would swap with such
+// an item, but moves its own items freely; while the character moves along a path or lies in a
+// state that keeps items still, a drop only adds row 1437 and the drag stays.
+TEST_F(ItemMoveTest, ThePranBagHoldsBackOnlyItemsThatStayInTheBag) {
+    Cells(15143, 5, 4);
+    Item(30, 1).byMoveValue = 1;
+    Item(31, 1);
+    Bag(0, 30);
+    Bag(1, 31);
+    PranRecord& pran = g_pObjectManager->m_PranRecord;
+    pran.Bag[3].wItemId = 30;
+    pran.Bag[9].wItemId = 30;
+    const struct {
+        int kind, slot, cell;
+        bool sent;
+    } drops[] = {
+        {6, 3, 8, true},   // the Pran bag's own item
+        {1, 0, 8, false},  // a bag item that stays in the bag
+        {1, 1, 9, false},  // onto one that stays in the bag
+        {1, 1, 8, true},
+    };
+    for (const auto& d : drops) {
+        SCOPED_TRACE(testing::Message() << d.kind << "." << d.slot << " -> " << d.cell);
+        ForgetNotice();
+        Cursor().StartDrag(d.kind, d.slot, nullptr, "");
+        Click(15143, d.cell, kGridLeftUp);
+        if (d.sent) {
+            ExpectOne(0x340F, Move(6, d.cell, d.kind, d.slot));
+        } else {
+            EXPECT_EQ(Notice(), "T1537");
+            EXPECT_TRUE(Sent().empty());
+        }
+        EXPECT_EQ(Cursor().m_nDragKind, kDragNothing);
+    }
+    for (int motion : {0, 3, 25}) {
+        SCOPED_TRACE(motion);
+        s->m_wPathMoving = motion == 0 ? 1 : 0;
+        own->m_nMotion = motion;
+        Cursor().StartDrag(1, 1, nullptr, "");
+        Click(15143, 8, kGridLeftUp);
+        EXPECT_EQ(LastRow(), "T1437");
+        EXPECT_EQ(Cursor().m_nDragKind, 1);
+        Cursor().StopDragging();
+        system_list->Clear();
+    }
+    s->m_wPathMoving = 0;
+    own->m_nMotion = 0;
+    EXPECT_TRUE(Sent().empty());
 }
 
 // A quest scroll asks with the quest's preview beside the box; the box's purpose is the kind and
