@@ -3,10 +3,10 @@
 #include <cstring>
 #include <vector>
 
+#include "base/loading_state.h"
 #include "base/options.h"
 #include "effect/effect_manager.h"
 #include "environment/jdecal.h"
-#include "frame/loading_state.h"
 #include "frame/veyl_app.h"
 #include "platform/fs/path_resolver.h"
 #include "world/jshadow.h"

@@ -33,7 +33,7 @@
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
 #include "field/windows/item_moves.h"
-#include "frame/event_translator.h"
+#include "scene/event_translator_state.h"
 #include "ui/hotkey_rows.h"
 #include "ui/item_rows.h"
 #include "ui/row_parts.h"
