@@ -19,15 +19,15 @@ cd "$(dirname "$0")/../src"
 layers="platform base data render ui world,effect,environment scene field,navigation frame"
 
 known=(
-  # the login and selection scenes hand over to the in-game scene and start the application's
-  # loaders and web requests
+  # the login and selection scenes hand over to the in-game scene and to the application and the
+  # scene manager (frame/veyl_app.h, frame/object_manager.h)
   "scene frame" "scene field"
   # characters and objects read the current scene and report to the in-game scene and its route
   # navigator
   "world scene" "effect scene" "environment scene" "world field" "world navigation"
   # effects and terrain take the shared camera and the own character's record from the scene
-  # manager (frame/object_manager.h); the in-game scene and the navigator also use the input
-  # translator, the skill sets and the application
+  # manager (frame/object_manager.h); the in-game scene and the navigator also use the application
+  # (frame/veyl_app.h)
   "world frame" "effect frame" "environment frame"
   "field frame" "navigation frame"
 )
