@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "base/hot_keys.h"
 #include "data/skill_sets.h"
-#include "frame/hot_keys.h"
 #include "fuzz_seeds.h"
 #include "support/writers/hot_key_writers.h"
 

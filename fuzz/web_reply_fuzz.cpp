@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "base/shared_operations.h"
-#include "frame/web_requests.h"
+#include "data/web_requests.h"
 #include "fuzz_seeds.h"
 #include "platform/text/code_page.h"
 

@@ -19,8 +19,8 @@ cd "$(dirname "$0")/../src"
 layers="platform base data render ui world,effect,environment scene field,navigation frame"
 
 known=(
-  # the login and selection scenes hand over to the in-game scene and start the application's
-  # loaders and web requests
+  # the login and selection scenes hand over to the in-game scene and to the application and the
+  # scene manager (frame/veyl_app.h, frame/object_manager.h)
   "scene frame" "scene field"
   # characters and objects read the current scene and report to the in-game scene and its route
   # navigator

@@ -25,13 +25,13 @@ public:
     }
     bool BattleHotKeyMode() const override { return g_pEventTranslator->m_bBattleHotKeyMode == 1; }
     const uint32_t* SkillSetSlots(const char* szName) override {
-        EventTranslator& input = *g_pEventTranslator;
+        EventTranslatorState& input = *g_pEventTranslator;
         const int set = input.FindSkillSet(szName);
         if (set < 0 || static_cast<size_t>(set) >= input.m_SkillSets.size()) return nullptr;
         return input.m_SkillSets[static_cast<size_t>(set)].dwSlot;
     }
     const uint32_t* BattleSkillSetSlots(const char* szName) override {
-        EventTranslator& input = *g_pEventTranslator;
+        EventTranslatorState& input = *g_pEventTranslator;
         const int set = input.FindBASkillSet(szName);
         if (set < 0 || static_cast<size_t>(set) >= input.m_BASkillSets.size()) return nullptr;
         return input.m_BASkillSets[static_cast<size_t>(set)].dwSlot;

@@ -2,8 +2,8 @@
 
 #include "base/edition.h"
 #include "data/exp_tables.h"
+#include "data/web_requests.h"
 #include "frame/startup.h"
-#include "frame/web_requests.h"
 
 int (*g_pfnCheckMaintenance)(const char* path, const char* host, int port) = &CheckMaintenance;
 

@@ -14,8 +14,6 @@
 #include "platform/win/virtual_keys.h"
 #include "platform/window/message_queue.h"
 
-EventTranslator* g_pEventTranslator = nullptr;
-
 namespace {
 
 constexpr LPARAM kImeContextShowAll = static_cast<LPARAM>(0x8000000E);

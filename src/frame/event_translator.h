@@ -1,44 +1,25 @@
 // The translator between the window's input and the current scene: the keyboard state, the mouse
 // read once a frame, the orbit camera driven by the mouse and the keyboard turn, the movement keys
-// remapped while the right button steers, the key repeat of edit fields, the input method, the
-// hot-key table and the skill hot-key sets. The window procedure and the frame call these
-// operations; keys, characters, composition text and mouse messages reach the scene through the
-// scene manager's forwarders, the wheel through the scene's OnMouseWheel.
+// remapped while the right button steers, the key repeat of edit fields and the input method, on
+// the state of its base (with the hot-key table and the skill hot-key sets). The window procedure
+// and the frame call these operations; keys, characters, composition text and mouse messages
+// reach the scene through the scene manager's forwarders, the wheel through the scene's
+// OnMouseWheel.
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
-#include "data/skill_sets.h"
-#include "frame/hot_keys.h"
 #include "platform/win/win_types.h"
+#include "scene/event_translator_state.h"
 
-class IDirectInput8;
-class IDirectInputDevice8;
 class JCamera;
 
-inline constexpr int kKeyStateCount = 256;
-inline constexpr int kImeCompositionSize = 512;
-
-// Modifier codes of m_nModifier.
-inline constexpr int kModifierNone = 1;
-inline constexpr int kModifierAlt = 2;
-inline constexpr int kModifierCtrl = 3;
-inline constexpr int kModifierShift = 4;
-
-// The repeat of held arrow and Delete keys in edit fields: first after 500 ms, then every 40 ms.
-inline constexpr DWORD kKeyRepeatDelay = 500;
-inline constexpr DWORD kKeyRepeatInterval = 40;
-
-// The keyboard turn rate of the in-game scene's turn keys: 2 radians a second.
-inline constexpr float kKeyboardTurnRate = 0.000002f;
-
-class EventTranslator {
+class EventTranslator : public EventTranslatorState {
 public:
     // Clears the state, loads the hot keys and both skill-set files, and registers the instance.
     EventTranslator();
     // Releases the mouse device.
-    virtual ~EventTranslator();
+    ~EventTranslator() override;
     EventTranslator(const EventTranslator&) = delete;
     EventTranslator& operator=(const EventTranslator&) = delete;
 
@@ -65,89 +46,14 @@ public:
     void ReleaseInput();
     void SetCameraDrag(int bDrag) { m_bCameraDrag = bDrag; }
 
-    // The input method: its open status, whether it converts to native text, and the switches the
-    // controls and scenes use (most apply to the East-Asian editions only).
-    int IsImeOpen();
-    int IsImeNative();
-    virtual void SetImeAlphanumeric();
-    virtual void SetImeNative();
-    virtual void SetImeOpen(int bOpen);
-    virtual void SetImeFont();
-    virtual void SetImeWindowPos();
-
-    // Hot keys.
-    int SetDefaultHotKeys();
-    // Zeroes the table and reads the file; the defaults when it cannot be read. 1.
-    int ReloadHotKeys(const char* szFileName);
-    // 1 when the whole table was written; the table in memory never changes.
-    int SaveHotKeys(const char* szFileName);
-    // The lowest entry other than `nSkip` bound to the key (low byte) with the modifier (high
-    // byte); -1 when none.
-    int FindHotKey(int nKeyWord, int nSkip);
-    // True when the key with the current modifier is the key of the entry.
-    bool IsHotKey(int nEntry, int nKey) const;
-
-    // Skill hot-key sets.
-    int LoadSkillSets(const char* szFileName);
-    int LoadBASkillSets(const char* szFileName);
-    int FindSkillSet(const char* szName);
-    int FindBASkillSet(const char* szName);
-    int ClearSkillSet(const char* szName);
-    // Zeroes the first bar (words 0 to 7) of the battle set of that name.
-    int ClearBASkillSet(const char* szName);
-    // 1 when the whole list was written.
-    int SaveSkillSets(const char* szFileName);
-    int SaveBASkillSets(const char* szFileName);
-    void AddPlaceholderSkillSet();
-    void AddPlaceholderBASkillSet(int bSkip);
-
-    IDirectInput8* m_pDirectInput = nullptr;
-    IDirectInputDevice8* m_pMouse = nullptr;
-    // The mouse of this frame: movement (x negated), wheel, and the buttons (0 or 0x80).
-    int32_t m_nMouseX = 0;
-    int32_t m_nMouseY = 0;
-    int32_t m_nMouseZ = 0;
-    uint8_t m_byLButton = 0;
-    uint8_t m_byRButton = 0;
-    uint8_t m_byMButton = 0;
-    uint8_t m_byPrevLButton = 0;
-    uint8_t m_byPrevRButton = 0;
-    uint8_t m_byPrevMButton = 0;
-    // 1 while the key is held (the 1024-byte area the window procedure clears on activation).
-    int32_t m_nKeyState[kKeyStateCount] = {};
-    HotKeyEntry m_HotKey[kHotKeyCount] = {};
-    std::vector<SkillHotKeySet> m_SkillSets;
-    std::vector<BattleSkillHotKeySet> m_BASkillSets;
-    int32_t m_nModifier = kModifierNone;
-    int32_t m_bAltDown = 0;
-    int32_t m_bCtrlDown = 0;
-    int32_t m_bCameraDrag = 0;
-    int32_t m_bCursorShown = 1;
-    int32_t m_bMouseAcquired = 0;
-    WPARAM m_dwLastMouseFlags = 0;
-    char m_szComposition[kImeCompositionSize] = {};
-    // The keyboard turn: its start (0 none), the last key-down, the repeat delay and the rate in
-    // radians per 1000 ms-ticks.
-    DWORD m_dwTurnStart = 0;
-    DWORD m_dwLastKeyDown = 0;
-    DWORD m_dwRepeatDelay = kKeyRepeatDelay;
-    float m_fTurnRate = 0;
-    // Game time of the last right-button press; the in-game scene tells a click from a drag by it.
-    DWORD m_dwRightButtonTime = 0;
-    int32_t m_nParkX = 0;
-    int32_t m_nParkY = 0;
-    // While set mouse messages are dropped (the in-game scene sets and clears it).
-    int32_t m_bIgnoreMouse = 0;
-    // While set the hot-key bars show the battle sets.
-    int32_t m_bBattleHotKeyMode = 0;
-    // Set once the world scene has kept the own Pran's record for a team event.
-    int32_t m_bPranRecordSaved = 0;
-    // The match entry's key state; cleared whenever the entry closes.
-    int32_t m_bEntryKeyState = 0;
-    HWND m_hWnd = nullptr;
-    HWND m_hImeWnd = nullptr;
-    DWORD m_dwImeConversion = 0;
-    DWORD m_dwImeSentence = 0;
+    // The input method through the main window's input context.
+    int IsImeOpen() override;
+    int IsImeNative() override;
+    void SetImeAlphanumeric() override;
+    void SetImeNative() override;
+    void SetImeOpen(int bOpen) override;
+    void SetImeFont() override;
+    void SetImeWindowPos() override;
 
 private:
     void UpdateKeyboardTurn(DWORD dwNow, JCamera* pCamera);
@@ -159,6 +65,3 @@ private:
     void UpdateWorldCamera(DWORD dwNow, JCamera* pCamera, int nWheel);
     void RepeatEditKeys(DWORD dwNow);
 };
-
-// The one instance (null until the second loading stage creates it).
-extern EventTranslator* g_pEventTranslator;

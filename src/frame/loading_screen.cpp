@@ -9,7 +9,6 @@
 #include "base/options.h"
 #include "data/strdef_table.h"
 #include "data/text_tables.h"
-#include "frame/frame_device.h"
 #include "frame/loading_state.h"
 #include "frame/veyl_app.h"
 #include "platform/system/math_constants.h"
@@ -17,6 +16,7 @@
 #include "render/colours.h"
 #include "render/texture_manager.h"
 #include "render/ui_sprite.h"
+#include "scene/frame_device.h"
 
 namespace {
 

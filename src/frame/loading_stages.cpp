@@ -12,7 +12,6 @@
 #include "effect/jblur.h"
 #include "environment/jcamera.h"
 #include "frame/event_translator.h"
-#include "frame/frame_device.h"
 #include "frame/loading_state.h"
 #include "frame/object_manager.h"
 #include "frame/veyl_app.h"
@@ -21,6 +20,7 @@
 #include "platform/window/message_queue.h"
 #include "render/render_device.h"
 #include "render/texture_manager.h"
+#include "scene/frame_device.h"
 #include "world/mesh_manager.h"
 
 namespace {

@@ -1,46 +1,12 @@
-// The recorder and player of the game connection's message stream. The client holds them but never
-// opens a record file nor loads a recording, so neither runs; the state is only ever cleared.
-//
-// A recording is a sequence of records: a 32-bit little-endian time (game milliseconds since the
-// recording started) followed by one whole message, as many bytes as its size field gives.
+// The player of a recording of the game connection's message stream (base/packet_recorder.h holds
+// the recorder and its state).
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
-#include <vector>
 
-// Messages of this type sent by the own character are left out of a replay while the skip switch
-// is set.
-inline constexpr uint16_t kReplaySkipType = 0x30BF;
-inline constexpr int kEndReplayNoticeMs = 3000;
-inline constexpr const char* kEndReplayText = "End Replay";
+#include "base/packet_recorder.h"
 
-struct PacketRecorder {
-    // Recording: the open record file and the game time at which it started.
-    std::FILE* pRecordFile = nullptr;
-    uint32_t dwRecordStart = 0;
-    // Replay: the game time at which it started (0 while none runs), the recording read from a
-    // file and the offset of its next record.
-    uint32_t dwReplayStart = 0;
-    std::vector<uint8_t> ReplayBuffer;
-    size_t nReplayPosition = 0;
-    // Never set by the client.
-    int32_t bSkipOwnMessages = 0;
-};
-
-extern PacketRecorder g_PacketRecorder;
-
-// What other parts ask before acting on their own: true while a record file is open or a replay
-// runs (never, in this client).
-bool IsRecordingOrReplaying();
-// Appends one record for the message when a record file is open. `nAvailable` is how many bytes
-// the caller's buffer holds: a size field that does not fit them is replaced by `nAvailable`.
-void RecordMessage(const char* pMsg, int nAvailable);
 // The player's step at game time `dwNow` (VeylApp::StepReplay with the clock's time): dispatches
 // every recorded message due before then, in file order; at the end of the recording, or at a
 // record that does not fit it, the replay stops and the current scene's notice panel says so.
 void ReplayDueMessages(uint32_t dwNow);
-// Closes the record file, if one is open.
-void CloseRecordFile();
-// Closes the record file and forgets any replay.
-void ClearPacketRecorder();

@@ -15,7 +15,6 @@
 #include "environment/terrain_settings.h"
 #include "frame/application_control_answers.h"
 #include "frame/event_translator.h"
-#include "frame/frame_device.h"
 #include "frame/loading_state.h"
 #include "frame/object_manager.h"
 #include "frame/packet_recorder.h"
@@ -27,6 +26,7 @@
 #include "render/render_answers.h"
 #include "render/render_device.h"
 #include "render/texture_manager.h"
+#include "scene/frame_device.h"
 #include "world/mesh_manager.h"
 
 namespace {

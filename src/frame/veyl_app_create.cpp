@@ -10,7 +10,6 @@
 #include "data/table_catalogue.h"
 #include "data/table_tools.h"
 #include "data/text_tables.h"
-#include "frame/frame_device.h"
 #include "frame/loading_state.h"
 #include "frame/veyl_app.h"
 #include "platform/fs/path_resolver.h"
@@ -20,6 +19,7 @@
 #include "platform/window/message_box.h"
 #include "platform/window/video.h"
 #include "render/render_device.h"
+#include "scene/frame_device.h"
 
 namespace {
 

@@ -33,8 +33,6 @@ const char kTextServerRefused[] =
 std::mutex g_opener_mutex;
 VoiceOverlayOpener g_opener;
 
-std::function<void(JLoginScene&)> g_login_scene_action;
-
 // The windows of the open links, so that a socket notification finds its link.
 struct LinkWindow {
     HWND hwnd;
@@ -107,10 +105,6 @@ LocalVoiceLink& g_LocalVoiceLink = *new LocalVoiceLink();
 void SetVoiceOverlayOpener(VoiceOverlayOpener opener) {
     std::lock_guard lock(g_opener_mutex);
     g_opener = std::move(opener);
-}
-
-void SetVoiceLoginSceneAction(std::function<void(JLoginScene&)> action) {
-    g_login_scene_action = std::move(action);
 }
 
 int VoiceOverlaySdk::Load() {
@@ -317,8 +311,9 @@ void OnVoiceClientMessage(const uint8_t* pData, int nSize) {
         // Only the login scene has the server list; another current scene is left alone.
         SceneCallScope scope;
         auto* login = dynamic_cast<JLoginScene*>(g_pCurrentScene.load());
-        if (login != nullptr && login->GetSceneId() == kSceneLogin && g_login_scene_action) {
-            g_login_scene_action(*login);
+        const auto& action = VoiceLoginSceneAction();
+        if (login != nullptr && login->GetSceneId() == kSceneLogin && action) {
+            action(*login);
         }
     }
 }

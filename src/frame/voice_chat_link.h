@@ -20,6 +20,7 @@
 
 #include "platform/net/winsock.h"
 #include "platform/win/win_types.h"
+#include "scene/voice_login_action.h"
 
 class JLoginScene;
 
@@ -150,8 +151,3 @@ extern LocalVoiceLink& g_LocalVoiceLink;
 int OnVoiceOverlayEvent(int nKind, intptr_t nValue);
 // The handler of the voice client's messages (login key, login result). Short messages are ignored.
 void OnVoiceClientMessage(const uint8_t* pData, int nSize);
-
-// What the login scene does when the voice client reports a successful login: list the servers,
-// hide the account form and show the server panel. The scene subsystem installs it; an empty
-// function does nothing.
-void SetVoiceLoginSceneAction(std::function<void(JLoginScene&)> action);

@@ -10,7 +10,6 @@
 #include "data/strdef_table.h"
 #include "field/core/field_scene_ab.h"
 #include "frame/event_translator.h"
-#include "frame/frame_device.h"
 #include "frame/loading_state.h"
 #include "frame/object_manager.h"
 #include "frame/packet_recorder.h"
@@ -18,6 +17,7 @@
 #include "platform/input/key_state.h"
 #include "platform/window/message_box.h"
 #include "platform/window/message_queue.h"
+#include "scene/frame_device.h"
 #include "scene/jscene.h"
 #include "ui/scontrol_container.h"
 

@@ -13,11 +13,11 @@
 #include "field/core/field_scene_ab.h"
 #include "field/messages/chat_messages.h"
 #include "field/windows/control_events.h"
-#include "frame/event_translator.h"
 #include "navigation/grid_map.h"
 #include "platform/fs/byte_reader.h"
 #include "platform/fs/file_replace.h"
 #include "platform/fs/path_resolver.h"
+#include "scene/event_translator_state.h"
 #include "ui/scontrol.h"
 #include "world/jhuman.h"
 

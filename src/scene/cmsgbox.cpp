@@ -21,9 +21,9 @@
 #include "data/strdef_table.h"
 #include "data/text_format.h"
 #include "field/core/field_scene_ab.h"
-#include "frame/event_translator.h"
 #include "platform/system/system.h"
 #include "render/colours.h"
+#include "scene/event_translator_state.h"
 #include "ui/item_rows.h"
 #include "ui/sbutton.h"
 #include "ui/scontrol_container.h"
@@ -575,7 +575,7 @@ int CMSGBox::AnswerKeyReassignment(int nBox) {
     in.nHotKeySource = 255;
     // The capture that asked ends with the answer, or the hot keys would stay held off.
     m_pOwner->m_sHotKeyCaptureMarks[0] = m_pOwner->m_sHotKeyCaptureMarks[1] = -1;
-    EventTranslator* keys = g_pEventTranslator;
+    EventTranslatorState* keys = g_pEventTranslator;
     const uint16_t no_key = static_cast<uint16_t>(code & 0xFF);
     if (source >= 0 && source < kHotKeyCount && source != target) {
         if (keys != nullptr) {

@@ -27,8 +27,6 @@
 #include "environment/jwater.h"
 #include "environment/terrain_settings.h"
 #include "field/core/field_scene_ab.h"
-#include "frame/event_translator.h"
-#include "frame/frame_device.h"
 #include "platform/text/code_page.h"
 #include "platform/window/clipboard.h"
 #include "platform/window/cursor.h"
@@ -40,6 +38,8 @@
 #include "render/text_boundary.h"
 #include "render/texture_manager.h"
 #include "scene/cmsgbox.h"
+#include "scene/event_translator_state.h"
+#include "scene/frame_device.h"
 #include "scene/scene_control_answers.h"
 #include "ui/scontrol_container.h"
 #include "ui/seditable_text.h"
@@ -142,10 +142,6 @@ bool TerrainHasFourSets() {
 
 JCamera* SceneCamera() {
     return g_pObjectManager != nullptr ? g_pObjectManager->GetCamera() : nullptr;
-}
-
-EventTranslator* Translator() {
-    return g_pApp != nullptr ? g_pApp->m_pEventTranslator : nullptr;
 }
 
 // A hidden modal message box reporting to the container, registered in a window slot.
@@ -479,7 +475,7 @@ int JScene::OnTableNotice(const char* pMsg) {
 void JScene::UpdateImeAutoClose(DWORD dwNow) {
     if (g_nEdition != 2 && g_nEdition != 3) return;
     const DWORD delay = g_nEdition == 2 ? 500 : 50;
-    EventTranslator* translator = Translator();
+    EventTranslatorState* translator = g_pEventTranslator;
     if (m_dwImeStatusTime == 0 || m_pControlContainer == nullptr || translator == nullptr) return;
     if (static_cast<int32_t>(dwNow - m_dwImeStatusTime) <= static_cast<int32_t>(delay)) return;
     const SControl* focus = m_pControlContainer->m_pFocus;

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "frame/web_requests.h"
+#include "data/web_requests.h"
 #include "platform/win/win_types.h"
 #include "scene/jscene.h"
 

@@ -12,7 +12,7 @@
 #include "data/strdef_table.h"
 #include "data/text_rules.h"
 #include "data/text_tables.h"
-#include "frame/web_requests.h"
+#include "data/web_requests.h"
 #include "platform/fs/file_replace.h"
 #include "platform/fs/path_resolver.h"
 #include "platform/system/system.h"

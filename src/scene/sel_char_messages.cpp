@@ -18,8 +18,8 @@
 #include "data/strdef_table.h"
 #include "data/text_format.h"
 #include "field/core/field_scene_globals.h"
-#include "frame/event_translator.h"
 #include "platform/system/system.h"
+#include "scene/event_translator_state.h"
 #include "scene/sel_char_scene.h"
 #include "ui/scontrol_container.h"
 #include "ui/smessage_box.h"
@@ -218,7 +218,7 @@ void JSelCharScene::OnRenameResult(const char* pMsg) {
     } else if (slot == SelectedCharacterSlot && valid) {
         rename(slot);
         if (auto* label = dynamic_cast<SText*>(Find(kSelInfoName))) label->SetText(name);
-        if (EventTranslator* translator = g_pEventTranslator) {
+        if (EventTranslatorState* translator = g_pEventTranslator) {
             translator->ClearSkillSet(name);
             translator->ClearBASkillSet(name);
             translator->SaveSkillSets(kSkillSetFile);

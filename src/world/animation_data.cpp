@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "base/loading_state.h"
 #include "base/log.h"
-#include "frame/loading_state.h"
 #include "platform/fs/byte_reader.h"
 #include "platform/fs/path_resolver.h"
 #include "world/mesh_manager.h"

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "base/app_state.h"
+#include "base/loading_state.h"
 #include "base/options.h"
 #include "effect/effect_manager.h"
 #include "environment/jdecal.h"
-#include "frame/loading_state.h"
 #include "platform/fs/path_resolver.h"
 #include "world/jshadow.h"
 #include "world/mesh_manager.h"

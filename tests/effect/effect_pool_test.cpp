@@ -8,8 +8,8 @@
 #include "environment/jcamera.h"
 #include "environment/jground.h"
 #include "environment/jrain.h"
-#include "frame/loader_threads.h"
 #include "frame/object_manager.h"
+#include "scene/loader_threads.h"
 #include "world/jobject.h"
 #include "world/jobject_container.h"
 

@@ -12,7 +12,7 @@
 #include "base/deploy_settings.h"
 #include "base/edition.h"
 #include "data/exp_tables.h"
-#include "frame/web_requests.h"
+#include "data/web_requests.h"
 #include "platform/system/single_instance.h"
 #include "support/temp_folder.h"
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "base/game_clock.h"
-#include "frame/loader_threads.h"
 #include "frame_fixture.h"
 #include "platform/system/system.h"
+#include "scene/loader_threads.h"
 #include "world/jhuman_container.h"
 
 namespace frame_test {

@@ -4,9 +4,9 @@
 
 #include <atomic>
 
-#include "frame/loader_threads.h"
 #include "frame_fixture.h"
 #include "platform/system/system.h"
+#include "scene/loader_threads.h"
 #include "world/jhuman_container.h"
 
 namespace frame_test {

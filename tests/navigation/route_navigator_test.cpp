@@ -262,7 +262,7 @@ TEST_F(RouteTest, AMinimapPressOnTheRegionPictureStartsARouteToItsWorldPoint) {
                  {window, 366, y, kModifierNone, false}, {window, x, 336, kModifierNone, false},
                  {window, x, y, kModifierCtrl, false},   {window, x, y, kModifierNone, true}};
     EventTranslator translator;
-    EventTranslator* saved = g_pEventTranslator;
+    EventTranslatorState* saved = g_pEventTranslator;
     g_pEventTranslator = &translator;
     for (const Case& c : cases) {
         navigator->Reset();

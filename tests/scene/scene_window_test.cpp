@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "base/cpsock.h"
-#include "frame/frame_device.h"
 #include "platform/gfx/d3d9.h"
 #include "platform/net/winsock.h"
 #include "platform/window/main_window.h"
 #include "render/render_device.h"
+#include "scene/frame_device.h"
 #include "scene_fixture.h"
 #include "support/gfx_devices.h"
 #include "support/loopback.h"

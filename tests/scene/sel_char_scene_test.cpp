@@ -451,7 +451,7 @@ TEST_F(SelCharTest, EscapeSkipsTheStoryOnceItsFirstPartIsOver) {
 
 TEST_F(SelCharTest, ASuccessfulRenameOfTheSelectedSlotRewritesTheSkillSets) {
     test_support::RecordingTranslator translator(trace);
-    EventTranslator* saved = g_pEventTranslator;
+    EventTranslatorState* saved = g_pEventTranslator;
     g_pEventTranslator = &translator;
     JSelCharScene& sel = Enter({{"-x", 0, 100, 0, 0, 1}});
     sel.SelectSlot(0);

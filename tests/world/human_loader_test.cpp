@@ -5,9 +5,9 @@
 #include <chrono>
 #include <thread>
 
-#include "frame/loader_threads.h"
 #include "frame/loading_state.h"
 #include "human_fixture.h"
+#include "scene/loader_threads.h"
 #include "world/jhuman_container.h"
 
 namespace human_test {

@@ -6,13 +6,13 @@
 #include <cstdio>
 #include <memory>
 
+#include "base/packet_recorder.h"
 #include "field/core/field_scene_globals.h"
-#include "frame/loader_threads.h"
 #include "frame/object_manager.h"
-#include "frame/packet_recorder.h"
 #include "frame/veyl_app.h"
 #include "human_fixture.h"
 #include "platform/system/math_constants.h"
+#include "scene/loader_threads.h"
 #include "support/temp_folder.h"
 #include "world/jhuman_container.h"
 #include "world/jvehicle.h"

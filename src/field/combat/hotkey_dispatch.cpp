@@ -19,9 +19,9 @@
 #include "data/text_format.h"
 #include "environment/jcamera.h"
 #include "field/core/field_scene_ab.h"
-#include "frame/event_translator.h"
 #include "navigation/auto_hunting.h"
 #include "scene/cmsgbox.h"
+#include "scene/event_translator_state.h"
 #include "ui/hotkey_rows.h"
 #include "ui/sbutton.h"
 #include "ui/scontrol_container.h"
@@ -130,7 +130,7 @@ constexpr PlainToggle kPlainToggles[] = {
     {79, &JFieldSceneAB::ToggleWindow16641},
 };
 
-EventTranslator* Keys() {
+EventTranslatorState* Keys() {
     return g_pEventTranslator;
 }
 
@@ -185,7 +185,7 @@ int JFieldSceneAB::ProcessHotKey(int nKey) {
             return 1;
         }
     }
-    EventTranslator* keys = Keys();
+    EventTranslatorState* keys = Keys();
     if (keys == nullptr) return 0;
     const auto bound = [&](int nEntry) { return keys->IsHotKey(nEntry, nKey); };
     const DWORD now = GameTime();
@@ -372,7 +372,7 @@ int PageEntries(JFieldSceneAB& scene, int nPage, int (&entries)[kHotKeyCount]) {
 }
 
 uint32_t BoundKey(int nEntry) {
-    const EventTranslator* keys = Keys();
+    const EventTranslatorState* keys = Keys();
     if (keys == nullptr || nEntry < 0 || nEntry >= kHotKeyCount) return 0;
     const HotKeyEntry& code = keys->m_HotKey[nEntry];
     return static_cast<uint32_t>(KeyWord(code.byKey, code.byModifier));
@@ -438,7 +438,8 @@ int JFieldSceneAB::SelectKeyBindingRow(int nRow) {
 // Close, cancel and the escape key drop the window's edits: the table is put back as the window
 // found it.
 void JFieldSceneAB::CancelHotKeySettings() {
-    if (EventTranslator* keys = Keys()) std::memcpy(keys->m_HotKey, m_HotKeyBackup, sizeof(m_HotKeyBackup));
+    if (EventTranslatorState* keys = Keys())
+        std::memcpy(keys->m_HotKey, m_HotKeyBackup, sizeof(m_HotKeyBackup));
     for (int n = 0; n < kHotKeyCaptionCount; ++n) UpdateHotKeyCaption(n);
     if (SControl* window = ControlById(kWndKeySettings)) window->Show(0);
     m_RequestInputs.nHotKeyTarget = 255;
@@ -468,7 +469,7 @@ int JFieldSceneAB::OnHotKeyCapture(int nKey, int nModifier) {
         Notice(*this, text);
         return 1;
     }
-    EventTranslator* keys = Keys();
+    EventTranslatorState* keys = Keys();
     const int other = keys != nullptr ? keys->FindHotKey(code, entry) : -1;
     if (other < 0) {
         int page = 0;
@@ -500,7 +501,7 @@ int JFieldSceneAB::OnHotKeyCapture(int nKey, int nModifier) {
 }
 
 void JFieldSceneAB::UpdateHotKeyCaption(int nEntry) {
-    const EventTranslator* keys = Keys();
+    const EventTranslatorState* keys = Keys();
     if (keys == nullptr) return;
     const bool all = nEntry < 0 || nEntry >= kHotKeyCount;
     const auto nameOf = [&](int entry, char* out, size_t size) {

@@ -19,7 +19,7 @@
 #include "field/core/field_scene_rules.h"
 #include "field/messages/hotkey_party_messages.h"
 #include "field/messages/motion_messages.h"
-#include "frame/event_translator.h"
+#include "scene/event_translator_state.h"
 #include "ui/hotkey_rows.h"
 #include "ui/sbutton.h"
 #include "ui/sgrid_box.h"
@@ -109,7 +109,7 @@ bool IsSpecialEntry(int nId) {
     return InRange(nId, kFirstSpecialEntry, kLastSpecialEntry);
 }
 
-EventTranslator* Keys() {
+EventTranslatorState* Keys() {
     return g_pEventTranslator;
 }
 bool BattleKeys() {
@@ -136,7 +136,7 @@ bool Shaded(const SListBoxHotKeyItem& cell) {
 
 // The writable word of a slot: the record's (0..23) or the set's (24..31, all 32 in battle).
 uint32_t* SlotWord(CharacterRecord& record, int nSlot, bool bBattle) {
-    EventTranslator* keys = Keys();
+    EventTranslatorState* keys = Keys();
     if (nSlot < 0 || nSlot >= kHotKeySlotCount) return nullptr;
     if (bBattle) {
         if (keys == nullptr) return nullptr;

@@ -19,7 +19,7 @@
 #include "field/core/field_scene_b.h"
 #include "field/core/field_scene_rules.h"
 #include "field/windows/follow_target.h"
-#include "frame/event_translator.h"
+#include "scene/event_translator_state.h"
 #include "ui/hotkey_rows.h"
 #include "ui/scontrol_container.h"
 #include "ui/scursor.h"
@@ -332,7 +332,7 @@ int JFieldSceneB::OnLButtonUp(int, int, int) {
     const int column = slot % kSlotsPerBar;
     auto* grid = dynamic_cast<SGridBox*>(ControlById(kQuickSlotGrids[bar]));
     const CharacterRecord& record = OwnRecord();
-    EventTranslator* keys = g_pEventTranslator;
+    EventTranslatorState* keys = g_pEventTranslator;
     auto clearLocally = [&](uint32_t* pWord) {
         if (grid != nullptr) {
             delete grid->RemoveIconAt(column, 0);

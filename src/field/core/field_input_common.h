@@ -11,7 +11,7 @@
 #include "base/msg_header.h"
 #include "data/object_manager_state.h"
 #include "field/messages/message_sending.h"
-#include "frame/event_translator.h"
+#include "scene/event_translator_state.h"
 #include "scene/jscene.h"
 #include "ui/scontrol.h"
 #include "ui/scontrol_container.h"
@@ -21,7 +21,7 @@ namespace field_input {
 
 // The key of a hot-key entry; -1 (no key) without the translator or for an entry outside the table.
 inline int HotKeyCode(int nEntry) {
-    const EventTranslator* translator = g_pEventTranslator;
+    const EventTranslatorState* translator = g_pEventTranslator;
     if (translator == nullptr || nEntry < 0 || nEntry >= kHotKeyCount) return -1;
     return translator->m_HotKey[nEntry].byKey;
 }

@@ -25,8 +25,8 @@
 #include "field/core/field_scene_rules.h"
 #include "field/social/social_requests.h"
 #include "field/ui/interface_binding.h"
-#include "frame/event_translator.h"
 #include "platform/window/cursor.h"
+#include "scene/event_translator_state.h"
 #include "ui/sgrid_box.h"
 #include "ui/stext.h"
 #include "world/jhuman.h"
@@ -118,7 +118,7 @@ int SelectedQuickSlot(JFieldSceneAB& scene, int* pBar) {
 uint32_t QuickSlotWord(const CharacterRecord& record, int nSlot) {
     uint32_t word = 0;
     if (nSlot < 0 || nSlot >= 32) return word;
-    EventTranslator* keys = g_pEventTranslator;
+    EventTranslatorState* keys = g_pEventTranslator;
     if (keys != nullptr && keys->m_bBattleHotKeyMode != 0) {
         const int set = keys->FindBASkillSet(record.szName);
         if (set >= 0) word = keys->m_BASkillSets[set].dwSlot[nSlot];

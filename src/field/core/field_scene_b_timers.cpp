@@ -20,11 +20,11 @@
 #include "field/core/field_scene_b.h"
 #include "field/core/field_scene_rules.h"
 #include "field/ui/interface_binding.h"
-#include "frame/event_translator.h"
 #include "platform/system/system.h"
 #include "render/colours.h"
 #include "render/render_device.h"
 #include "scene/cmsgbox.h"
+#include "scene/event_translator_state.h"
 #include "ui/sbutton.h"
 #include "ui/smessage_panel.h"
 #include "ui/spanel.h"
@@ -453,7 +453,7 @@ void JFieldSceneB::UpdateDuelCountdown(DWORD now) {
 
 // The battle hot keys of the team event of message 0x10AA, and the Pran record kept over it.
 void JFieldSceneB::UpdateTeamHotKeys(DWORD now) {
-    EventTranslator* translator = g_pEventTranslator;
+    EventTranslatorState* translator = g_pEventTranslator;
     if (m_cEventMode10AA >= 0) {
         ShowEventScores10AA(now);
         if (m_bTeamHotKeys == 0) {

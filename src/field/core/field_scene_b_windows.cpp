@@ -22,7 +22,7 @@
 #include "field/core/field_scene_b.h"
 #include "field/core/field_scene_rules.h"
 #include "field/windows/window_requests.h"
-#include "frame/event_translator.h"
+#include "scene/event_translator_state.h"
 #include "ui/scontrol_container.h"
 #include "ui/spanel.h"
 #include "ui/sprogress_bar.h"

@@ -18,11 +18,11 @@
 #include "field/core/field_scene.h"
 #include "field/messages/message_sending.h"
 #include "field/messages/war_messages.h"
-#include "frame/event_translator.h"
 #include "navigation/auto_hunting.h"
 #include "platform/system/math_constants.h"
 #include "render/render_device.h"
 #include "scene/cmsgbox.h"
+#include "scene/event_translator_state.h"
 #include "ui/spanel.h"
 #include "ui/sprogress_bar.h"
 #include "ui/stext.h"
@@ -261,7 +261,7 @@ void JFieldScene::UpdateFacing(DWORD t) {
     if (own->m_nMotion == 33 && own->m_nHP > 0 && own->m_byMotionFlag == 0) return;
     if (Since(t, m_dwFacingSendTime) <= static_cast<int32_t>(kFacingInterval)) return;
     m_dwFacingSendTime = t;
-    const EventTranslator* translator = g_pEventTranslator;
+    const EventTranslatorState* translator = g_pEventTranslator;
     const bool dragging = translator != nullptr && translator->m_bCameraDrag != 0;
     const JCamera* camera = g_pObjectManager != nullptr ? g_pObjectManager->GetCamera() : nullptr;
     if (!HotKeyHeld(m_nTurnKey[0]) && !HotKeyHeld(m_nTurnKey[1]) && !dragging && camera != nullptr) {

@@ -19,8 +19,8 @@
 #include "field/messages/motion_messages.h"
 #include "field/windows/follow_target.h"
 #include "field/windows/window_requests.h"
-#include "frame/event_translator.h"
 #include "render/render_device.h"
+#include "scene/event_translator_state.h"
 #include "ui/sbutton.h"
 #include "ui/scontrol_container.h"
 #include "world/jhuman.h"
@@ -134,7 +134,7 @@ int JFieldScene::OnKeyDown(int nKey) {
         return 0;
     const DWORD now = GameTime();
 
-    EventTranslator* translator = g_pEventTranslator;
+    EventTranslatorState* translator = g_pEventTranslator;
     JCamera* camera = CurrentCamera();
     for (int i = 0; i < 2; ++i) {
         if (translator == nullptr || nKey != HotKeyCode(m_nTurnKey[i])) continue;
@@ -209,7 +209,7 @@ int JFieldScene::OnKeyUp(int nKey) {
     if (g_nEdition == 2 && ProcessHotKey(nKey) == 1) return 1;
     if (nKey == kKeyEnter && OnEnterKey() == 1) return 1;
 
-    const EventTranslator* translator = g_pEventTranslator;
+    const EventTranslatorState* translator = g_pEventTranslator;
     if (translator != nullptr && translator->m_nModifier == translator->m_HotKey[kHotKeyView].byModifier &&
         nKey == HotKeyCode(kHotKeyView)) {
         if (g_nPranInteractionMode != 0) return 1;
@@ -330,7 +330,7 @@ int JFieldScene::OnMouse(int nMessage, int nKeyState, int x, int y) {
         case WM_RBUTTONUP:
             if (m_pMyHuman->m_nMotion == 3 || m_pMyHuman->m_nMotion == 4) {
                 // The walk follows the camera the right-button drag turned.
-                EventTranslator* translator = g_pEventTranslator;
+                EventTranslatorState* translator = g_pEventTranslator;
                 JCamera* camera = CurrentCamera();
                 if (translator != nullptr) translator->m_bCameraDrag = 1;
                 if (camera != nullptr) camera->m_fMoveYaw = camera->m_fYaw;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/hot_keys.h"
 #include "data/abilities.h"
 #include "data/battle_tables.h"
 #include "data/character_record.h"
@@ -15,8 +16,7 @@
 #include "data/relic_records.h"
 #include "field/core/field_scene_b.h"
 #include "field/windows/navi_guide.h"
-#include "frame/event_translator.h"
-#include "frame/hot_keys.h"
+#include "scene/event_translator_state.h"
 #include "ui/list_rows.h"
 #include "ui/scontrol_container.h"
 #include "ui/sgrid_box.h"
@@ -45,7 +45,7 @@ const ItemRecord* SlotItem(const ItemInstance& item) {
 }
 
 bool WalkKeyHeld(int nEntry) {
-    const EventTranslator* translator = g_pEventTranslator;
+    const EventTranslatorState* translator = g_pEventTranslator;
     if (translator == nullptr || nEntry < 0 || nEntry >= kHotKeyCount) return false;
     const HotKeyEntry& key = translator->m_HotKey[nEntry];
     return translator->m_nKeyState[key.byKey] != 0 && translator->m_nModifier == key.byModifier;

@@ -13,9 +13,9 @@
 #include "field/core/field_input_common.h"
 #include "field/core/field_scene_b.h"
 #include "field/core/field_scene_rules.h"
-#include "frame/event_translator.h"
 #include "platform/system/math_constants.h"
 #include "render/render_device.h"
+#include "scene/event_translator_state.h"
 #include "ui/scontrol_container.h"
 #include "ui/smessage_box.h"
 #include "ui/spanel.h"
@@ -189,7 +189,7 @@ int JFieldSceneB::UpdateKeyboardSteering(DWORD dwNow) {
     }
 
     int result = 0;
-    const EventTranslator* translator = g_pEventTranslator;
+    const EventTranslatorState* translator = g_pEventTranslator;
     const bool mouseLook = translator != nullptr && translator->m_bCameraDrag != 0;
     const float facingBase = backward ? 3 * kPi / 2 : kPi / 2;
     auto turnTo = [own](float fAngle) {

@@ -13,7 +13,7 @@
 #include "field/core/field_scene_b.h"
 #include "field/core/field_scene_rules.h"
 #include "field/items/item_slots.h"
-#include "frame/event_translator.h"
+#include "scene/event_translator_state.h"
 #include "ui/item_rows.h"
 #include "ui/scontrol_container.h"
 #include "ui/scursor.h"

@@ -8,7 +8,7 @@
 #include "data/object_manager_state.h"
 #include "field/core/field_scene_b.h"
 #include "field/items/item_slots.h"
-#include "frame/event_translator.h"
+#include "scene/event_translator_state.h"
 #include "ui/scontrol_container.h"
 #include "ui/scursor.h"
 #include "ui/sgrid_box.h"

@@ -19,9 +19,9 @@
 #include "field/core/field_scene.h"
 #include "field/core/field_scene_rules.h"
 #include "field/messages/message_support.h"
-#include "frame/event_translator.h"
 #include "navigation/auto_hunting.h"
 #include "platform/system/system.h"
+#include "scene/event_translator_state.h"
 #include "world/jhuman.h"
 
 int32_t g_bBuffBarHidden = 0;

@@ -36,7 +36,7 @@
 #include "field/core/field_scene.h"
 #include "field/messages/message_support.h"
 #include "field/windows/battle_room_window.h"
-#include "frame/loader_threads.h"
+#include "scene/loader_threads.h"
 #include "ui/scontrol.h"
 #include "ui/scontrol_container.h"
 #include "ui/smessage_panel.h"

@@ -18,7 +18,7 @@
 #include "field/core/field_scene_ab.h"
 #include "field/core/field_scene_rules.h"
 #include "field/messages/message_support.h"
-#include "frame/event_translator.h"
+#include "scene/event_translator_state.h"
 #include "ui/slist_box.h"
 #include "ui/slist_box_item.h"
 #include "ui/smessage_panel.h"

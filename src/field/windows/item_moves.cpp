@@ -30,8 +30,8 @@
 #include "field/social/quest_slots.h"
 #include "field/windows/control_events.h"
 #include "field/windows/item_moves.h"
-#include "frame/event_translator.h"
 #include "frame/veyl_app.h"
+#include "scene/event_translator_state.h"
 #include "ui/hotkey_rows.h"
 #include "ui/item_rows.h"
 #include "ui/row_parts.h"
@@ -273,7 +273,7 @@ void SwapHotKeys(S& s, const SCursor& cursor, int nDest) {
         const uint32_t word = OwnBarWord(nDest);
         if (source < kServerHotKeySlots) {
             SendHotKeySlot(source, HotKeySlotKind(word), HotKeySlotId(word));
-        } else if (EventTranslator* input = g_pEventTranslator) {
+        } else if (EventTranslatorState* input = g_pEventTranslator) {
             char name[sizeof(CharacterRecord::szName) + 1];
             OwnName(s, name);
             const int set = input->FindSkillSet(name);
@@ -629,7 +629,7 @@ int BarGrid(int nBar) {
 // Where a bar slot's word lives: the record's words for slots 0-23 and the skill set's for 24-31 in
 // normal mode, the battle set's for all 32 in battle mode; null when there is no such place.
 uint32_t* BarWordPlace(S& s, int nSlot, bool bBattle) {
-    EventTranslator* input = g_pEventTranslator;
+    EventTranslatorState* input = g_pEventTranslator;
     if (!bBattle && nSlot < kServerHotKeySlots) {
         static_assert(sizeof(CharacterRecord::SkillPreset) == kServerHotKeySlots * sizeof(uint32_t));
         return reinterpret_cast<uint32_t*>(s.OwnRecord().SkillPreset) + nSlot;

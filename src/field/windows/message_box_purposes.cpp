@@ -33,8 +33,8 @@
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
 #include "field/windows/window_requests.h"
-#include "frame/event_translator.h"
 #include "render/colours.h"
+#include "scene/event_translator_state.h"
 #include "ui/sbutton.h"
 #include "ui/smessage_box.h"
 #include "world/jhuman.h"
@@ -281,7 +281,7 @@ void BuyOfferEntry(S& s, int nEntry) {
 
 // The skill reset went out: the own skill hot-key set empties and the bars show it.
 void ClearOwnSkillSet(S& s) {
-    if (EventTranslator* keys = g_pEventTranslator) {
+    if (EventTranslatorState* keys = g_pEventTranslator) {
         char name[sizeof(CharacterRecord::szName) + 1] = {};
         std::memcpy(name, s.OwnRecord().szName, sizeof(CharacterRecord::szName));
         keys->ClearSkillSet(name);

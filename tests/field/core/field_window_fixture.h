@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "field_core_fixture.h"
-#include "frame/frame_device.h"
 #include "platform/gfx/d3d9.h"
 #include "platform/window/main_window.h"
 #include "render/render_device.h"
+#include "scene/frame_device.h"
 #include "support/gfx_devices.h"
 #include "support/writers/shader_writers.h"
 #include "support/writers/texture_writers.h"

@@ -265,7 +265,7 @@ TEST_F(RequestBoxTest, CodeBoxesTakeFourDigits) {
 }
 
 TEST_F(RequestBoxTest, KeyReassignmentMovesTheKeyAndNeverWritesPastTheTable) {
-    EventTranslator& keys = *g_pEventTranslator;
+    EventTranslatorState& keys = *g_pEventTranslator;
     auto& in = world->m_RequestInputs;
     in.nKeyPage = 1;  // slots 9 to 26
     in.nHotKeyTarget = 12;

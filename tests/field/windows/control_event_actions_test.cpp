@@ -537,7 +537,7 @@ TEST_F(ActionTest, TheHomePagesOpenInTheSystemBrowserExceptWhereTheEditionShowsA
 // ---- the hot-key settings window ----
 
 TEST_F(ActionTest, ClosingTheHotKeySettingsDropsTheEditsAndSavingKeepsThem) {
-    EventTranslator& keys = *g_pEventTranslator;
+    EventTranslatorState& keys = *g_pEventTranslator;
     keys.SetDefaultHotKeys();
     const HotKeyEntry before = keys.m_HotKey[5];
     SPanel* settings = Window(18048, false);

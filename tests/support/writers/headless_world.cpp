@@ -10,11 +10,11 @@
 #include "base/timer_manager.h"
 #include "environment/jground.h"
 #include "field/core/field_scene.h"
-#include "frame/loader_threads.h"
 #include "frame/loading_state.h"
 #include "frame/object_manager.h"
 #include "platform/system/system.h"
 #include "render/render_device.h"
+#include "scene/loader_threads.h"
 #include "support/writers/world_message_writers.h"
 #include "world/jhuman.h"
 

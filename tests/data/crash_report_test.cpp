@@ -1,4 +1,4 @@
-#include "frame/crash_report.h"
+#include "data/crash_report.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@
 
 #include "base/deploy_settings.h"
 #include "base/edition.h"
-#include "frame/web_requests.h"
+#include "data/web_requests.h"
 #include "platform/system/stack_trace.h"
 #include "support/fakes.h"
 #include "support/temp_folder.h"

@@ -1,19 +1,59 @@
-#include "frame/loader_threads.h"
+#include "scene/loader_threads.h"
 
 #include <condition_variable>
 #include <mutex>
 #include <thread>
 
 #include "base/game_clock.h"
-#include "frame/loading_state.h"
+#include "base/loading_state.h"
 #include "frame/veyl_app.h"
 #include "platform/system/system.h"
 #include "platform/window/message_queue.h"
+#include "render/render_answers.h"
 #include "scene/jscene.h"
 #include "world/jhuman_container.h"
 
 std::atomic<uint32_t> g_dwLastZoneLoadTime{0};
 std::atomic<int> g_bLoaderWorkedLastRound{0};
+
+namespace {
+
+// The render device asks whether the client is closing: the loaders' exit request says so.
+class LoadingRenderAnswers final : public IRenderLoading {
+public:
+    bool ClientClosing() const override { return g_bLoaderExitRequest.load(std::memory_order_acquire) != 0; }
+};
+
+LoadingRenderAnswers g_LoadingRenderAnswers;
+[[maybe_unused]] const bool g_bLoadingRenderAnswersSet = (g_pRenderLoading = &g_LoadingRenderAnswers, true);
+
+}  // namespace
+
+// The claim is published before the current scene is read again; the main thread replaces the
+// current scene before it looks at the claims. With both in sequentially consistent order either
+// the loader sees the new scene and backs off, or the main thread sees the claim and waits.
+JScene* ClaimCurrentScene(std::atomic<JScene*>& claim) {
+    JScene* scene = g_pCurrentScene.load();
+    if (scene == nullptr) return nullptr;
+    claim.store(scene);
+    if (g_pCurrentScene.load() != scene) {
+        claim.store(nullptr);
+        return nullptr;
+    }
+    return scene;
+}
+
+void ReleaseScene(std::atomic<JScene*>& claim) {
+    claim.store(nullptr);
+}
+
+void WaitForLoadersToLeave(const JScene* scene) {
+    if (scene == nullptr) return;
+    while (g_pObjectLoaderScene.load() == scene || g_pHumanLoaderScene.load() == scene ||
+           g_pSecondHumanLoaderScene.load() == scene) {
+        platform::SleepMs(1);
+    }
+}
 
 namespace {
 

@@ -1,13 +1,23 @@
 // The object-load and the character-load threads: they stream the zones the current scene asks for
 // and finish pending character models while the main thread draws, sharing only the atomic flags
-// and request fields of loading_state.h and the scene. A close that finds either busy is deferred
-// and posted again by the loader.
+// and request fields of base/loading_state.h and the scene. A close that finds either busy is
+// deferred and posted again by the loader.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 
 #include "platform/win/win_types.h"
+
+class JScene;
+
+// A loader takes the current scene before working on it and lets it go afterwards. Null when no
+// scene is current or the scene changed meanwhile (the loader then skips its pass).
+JScene* ClaimCurrentScene(std::atomic<JScene*>& claim);
+void ReleaseScene(std::atomic<JScene*>& claim);
+// Returns once neither loader works on `scene`. A scene that is no longer current is never taken
+// again, so this ends as soon as the loader's pass does.
+void WaitForLoadersToLeave(const JScene* scene);
 
 // Milliseconds the last strip load took (read by the scene's zone loader).
 extern std::atomic<uint32_t> g_dwLastZoneLoadTime;
@@ -28,6 +38,8 @@ bool RunSecondHumanLoadStep();
 void StartSecondHumanLoadThread();
 bool SecondHumanLoaderRunning();
 
+// Starts the object-load and the character-load threads.
+void StartLoaderThreads();
 // Ends the loader threads (started by StartLoaderThreads, and the second character loader) and
 // waits for them; the scene manager's destructor calls it after setting the loader state to 2.
 void StopLoaderThreads();

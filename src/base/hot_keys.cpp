@@ -1,12 +1,9 @@
-#include "frame/hot_keys.h"
+#include "base/hot_keys.h"
 
 #include <cstring>
 #include <span>
 #include <string>
 
-#include "base/edition.h"
-#include "base/log.h"
-#include "frame/event_translator.h"
 #include "platform/fs/path_resolver.h"
 
 namespace {
@@ -91,42 +88,4 @@ int ReplaceFileContents(const char* szFileName, const void* pBytes, size_t nSize
         return 0;
     }
     return 1;
-}
-
-// The translator's table.
-
-int EventTranslator::SetDefaultHotKeys() {
-    FillDefaultHotKeys(m_HotKey, g_nEdition);
-    return 1;
-}
-
-int EventTranslator::ReloadHotKeys(const char* szFileName) {
-    std::memset(m_HotKey, 0, sizeof(m_HotKey));
-    std::FILE* file = szFileName != nullptr ? platform::fs::OpenFile(szFileName, "rb") : nullptr;
-    if (file == nullptr) return SetDefaultHotKeys();
-    int read = ReadHotKeyFile(file, m_HotKey);
-    std::fclose(file);
-    if (!read) {
-        DebugTrace("%s is shorter than the hot-key table; the default keys are used\n", szFileName);
-        SetDefaultHotKeys();
-    }
-    return 1;
-}
-
-int EventTranslator::SaveHotKeys(const char* szFileName) {
-    return ReplaceFileContents(szFileName, m_HotKey, sizeof(m_HotKey));
-}
-
-int EventTranslator::FindHotKey(int nKeyWord, int nSkip) {
-    const auto key = static_cast<uint8_t>(nKeyWord & 0xFF);
-    const auto modifier = static_cast<uint8_t>((nKeyWord >> 8) & 0xFF);
-    for (int i = 0; i < kHotKeyCount; ++i) {
-        if (i != nSkip && m_HotKey[i].byKey == key && m_HotKey[i].byModifier == modifier) return i;
-    }
-    return -1;
-}
-
-bool EventTranslator::IsHotKey(int nEntry, int nKey) const {
-    const HotKeyEntry& entry = m_HotKey[nEntry];
-    return entry.byKey == nKey && entry.byModifier == m_nModifier;
 }

@@ -1,4 +1,4 @@
-#include "frame/crash_report.h"
+#include "data/crash_report.h"
 
 #include <cstdarg>
 #include <cstring>
@@ -9,7 +9,7 @@
 #include "base/deploy_settings.h"
 #include "base/edition.h"
 #include "data/character_record.h"
-#include "frame/web_requests.h"
+#include "data/web_requests.h"
 #include "platform/fs/path_resolver.h"
 #include "platform/http/http_client.h"
 #include "platform/http/prepared_post.h"

@@ -1,4 +1,4 @@
-#include "frame/web_requests.h"
+#include "data/web_requests.h"
 
 #include <cstring>
 #include <string>

@@ -1,4 +1,4 @@
-#include "frame/frame_device.h"
+#include "scene/frame_device.h"
 
 #include "render/jfont.h"
 #include "render/render_device.h"
