@@ -19,17 +19,11 @@ cd "$(dirname "$0")/../src"
 layers="platform base data render ui world,effect,environment scene field,navigation frame"
 
 known=(
-  # the login and selection scenes hand over to the in-game scene and to the application and the
-  # scene manager (frame/veyl_app.h, frame/object_manager.h)
-  "scene frame" "scene field"
+  # the login and selection scenes hand over to the in-game scene
+  "scene field"
   # characters and objects read the current scene and report to the in-game scene and its route
   # navigator
   "world scene" "effect scene" "environment scene" "world field" "world navigation"
-  # effects and terrain take the shared camera and the own character's record from the scene
-  # manager (frame/object_manager.h); the in-game scene and the navigator also use the input
-  # translator, the skill sets and the application
-  "world frame"
-  "field frame" "navigation frame"
 )
 
 grep -rHE '^[[:space:]]*#[[:space:]]*include[[:space:]]+"[a-z_]+/' --include='*.h' --include='*.cpp' --include='*.c' . |

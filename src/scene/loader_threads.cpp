@@ -4,9 +4,9 @@
 #include <mutex>
 #include <thread>
 
+#include "base/app_state.h"
 #include "base/game_clock.h"
 #include "base/loading_state.h"
-#include "frame/veyl_app.h"
 #include "platform/system/system.h"
 #include "platform/window/message_queue.h"
 #include "render/render_answers.h"

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "base/app_state.h"
 #include "base/edition.h"
 #include "base/game_clock.h"
 #include "base/login_state.h"
@@ -33,7 +34,6 @@
 #include "field/ui/interface_binding.h"
 #include "field/windows/control_events.h"
 #include "field/windows/item_moves.h"
-#include "frame/veyl_app.h"
 #include "scene/event_translator_state.h"
 #include "ui/hotkey_rows.h"
 #include "ui/item_rows.h"

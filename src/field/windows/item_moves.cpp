@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/app_state.h"
 #include "base/edition.h"
 #include "base/game_clock.h"
 #include "base/login_state.h"
@@ -30,7 +31,6 @@
 #include "field/social/quest_slots.h"
 #include "field/windows/control_events.h"
 #include "field/windows/item_moves.h"
-#include "frame/veyl_app.h"
 #include "scene/event_translator_state.h"
 #include "ui/hotkey_rows.h"
 #include "ui/item_rows.h"
