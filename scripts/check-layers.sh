@@ -22,9 +22,6 @@ known=(
   # the login and selection scenes hand over to the in-game scene and start the application's
   # loaders and web requests
   "scene frame" "scene field"
-  # characters and objects read the current scene and report to the in-game scene and its route
-  # navigator
-  "world scene" "effect scene" "environment scene" "world field" "world navigation"
   # effects and terrain take the shared camera and the own character's record from the scene
   # manager (frame/object_manager.h); the in-game scene and the navigator also use the input
   # translator, the skill sets and the application
