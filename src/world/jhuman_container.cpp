@@ -176,8 +176,7 @@ void JHumanContainer::Remove(int nIndex, int bKeepSpawn) {
     JHuman& human = m_pHumans[static_cast<size_t>(nIndex)];
     WorldSceneBase* scene = CurrentSceneBase();
     auto* world = IsWorldScene(scene) ? scene->WorldField() : nullptr;
-    if (world != nullptr && CurrentSceneBase()->m_pSelectedTarget == &human)
-        CurrentSceneBase()->m_pSelectedTarget = nullptr;
+    if (world != nullptr && scene->m_pSelectedTarget == &human) scene->m_pSelectedTarget = nullptr;
     human.ResetEffects();
     if (human.m_byBlocking != 0) {
         human.StampFootprint(0);

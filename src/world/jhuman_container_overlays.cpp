@@ -91,7 +91,7 @@ void JHumanContainer::RenderOverlayOf(JHuman& human, int nSceneId, uint32_t /*dw
 
     const float d = human.m_fDistSq;
     const bool is_own = human.m_nId == own_id;
-    const bool selected = field != nullptr && CurrentSceneBase()->m_pSelectedTarget == &human;
+    const bool selected = field != nullptr && scene->m_pSelectedTarget == &human;
     const bool hovered = scene->m_pPickedHuman == &human;
     const bool near_enough = d < 400 || (d < 900 && IsPlayer(human) && !is_own) ||
                              (IsPlayer(human) && d < 3600 && g_bZoneEvent) ||
