@@ -21,9 +21,6 @@ layers="platform base data render ui world,effect,environment scene field,naviga
 known=(
   # the login and selection scenes hand over to the in-game scene
   "scene field"
-  # characters and objects read the current scene and report to the in-game scene and its route
-  # navigator
-  "world scene" "effect scene" "environment scene" "world field" "world navigation"
 )
 
 grep -rHE '^[[:space:]]*#[[:space:]]*include[[:space:]]+"[a-z_]+/' --include='*.h' --include='*.cpp' --include='*.c' . |

@@ -7,16 +7,16 @@
 #include "data/object_manager_state.h"
 #include "effect/jeffect.h"
 #include "environment/jcamera.h"
-#include "scene/jscene.h"
 #include "world/jhuman.h"
 #include "world/jhuman_container.h"
+#include "world/world_scene_base.h"
 
 namespace effect_common {
 
 Owner LookupOwner(int nOwnerIndex) {
     Owner owner;
     if (nOwnerIndex < 0) return owner;
-    JScene* scene = g_pCurrentScene.load();
+    WorldSceneBase* scene = CurrentSceneBase();
     JHumanContainer* characters = scene != nullptr ? scene->m_pHumanContainer : nullptr;
     if (characters == nullptr) {
         owner.bMissing = true;

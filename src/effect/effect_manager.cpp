@@ -19,9 +19,9 @@
 #include "platform/gfx/d3d9_types.h"
 #include "platform/system/system.h"
 #include "render/render_device.h"
-#include "scene/jscene.h"
 #include "world/jhuman.h"
 #include "world/jhuman_container.h"
+#include "world/world_scene_base.h"
 
 EffectManager* g_pEffectManager = nullptr;
 int32_t g_nEffectPoolTotal = 0;
@@ -49,14 +49,14 @@ JEffect* MakeEffect(int group) {
 }
 
 // The character in a slot of the current scene's container, or null.
-JHuman* CharacterAt(JScene* scene, int index) {
+JHuman* CharacterAt(WorldSceneBase* scene, int index) {
     JHumanContainer* characters = scene != nullptr ? scene->m_pHumanContainer : nullptr;
     if (characters == nullptr || index < 0 || index >= characters->Capacity()) return nullptr;
     return characters->GetHuman(index);
 }
 
 // The character the camera follows: its target, or the own character without one.
-const JObject* FollowedCharacter(JScene* scene) {
+const JObject* FollowedCharacter(WorldSceneBase* scene) {
     JCamera* camera = g_pObjectManager != nullptr ? g_pObjectManager->GetCamera() : nullptr;
     if (camera != nullptr && camera->m_pTarget != nullptr) return camera->m_pTarget;
     return scene->m_pMyHuman;
@@ -65,7 +65,7 @@ const JObject* FollowedCharacter(JScene* scene) {
 // Rain and snow run from the scene's slots while their active flag is set.
 template <typename Step>
 void ForWeather(Step step) {
-    JScene* scene = g_pCurrentScene.load();
+    WorldSceneBase* scene = CurrentSceneBase();
     if (scene == nullptr) return;
     if (scene->m_pRain != nullptr && scene->m_pRain->m_bVisible) step(*scene->m_pRain);
     if (scene->m_pSnow != nullptr && scene->m_pSnow->m_bVisible) step(*scene->m_pSnow);
@@ -258,7 +258,7 @@ int EffectManager::FrameMove(DWORD dwTime) {
 
 bool EffectManager::PassesSceneFilters(const JEffect& effect, int nSceneId) const {
     if (nSceneId != kSceneField) return true;
-    JScene* scene = g_pCurrentScene.load();
+    WorldSceneBase* scene = CurrentSceneBase();
     const JEffect* parent = effect.m_nParentIndex > 0 ? GetEffect(effect.m_nParentIndex) : nullptr;
     const bool contain_child = parent != nullptr && parent->m_sKind == kEffectKindContain;
     const JHuman* anchor = CharacterAt(scene, contain_child ? parent->m_sOwnerIndex : effect.m_sOwnerIndex);
@@ -292,7 +292,7 @@ int EffectManager::Render() {
     }
     for (int i = 1; i < g_nEffectPoolTotal; ++i) {
         JEffect* effect = m_pEffects[i];
-        JScene* scene = g_pCurrentScene.load();
+        WorldSceneBase* scene = CurrentSceneBase();
         if (effect->m_bFree || scene == nullptr) continue;
         if (effect->HasOwnerSlot()) {
             JHuman* owner = CharacterAt(scene, effect->m_sOwnerIndex);

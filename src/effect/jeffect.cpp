@@ -6,13 +6,13 @@
 #include "effect/jeffect_contain.h"
 #include "effect/jeffect_lightmap.h"
 #include "effect/jeffect_mesh.h"
-#include "scene/jscene.h"
 #include "world/jhuman.h"
 #include "world/jhuman_container.h"
 #include "world/jobject_container.h"
 #include "world/jtree.h"
 #include "world/jvehicle.h"
 #include "world/mesh_manager.h"
+#include "world/world_scene_base.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ D3DMATRIX Identity() {
 
 // The vehicle of the current scene the effect rides on, or null.
 const JVehicle* RiddenVehicle(uint8_t key) {
-    JScene* scene = g_pCurrentScene.load();
+    WorldSceneBase* scene = CurrentSceneBase();
     if (scene == nullptr || key == 0) return nullptr;
     for (const JVehicle* vehicle : scene->m_pVehicles) {
         if (vehicle != nullptr && static_cast<uint8_t>(vehicle->m_cKey) == key) return vehicle;
@@ -101,7 +101,7 @@ void JEffect::Reset() {
 }
 
 bool JEffect::HasOwnerSlot() const {
-    JScene* scene = g_pCurrentScene.load();
+    WorldSceneBase* scene = CurrentSceneBase();
     return scene != nullptr && scene->m_pHumanContainer != nullptr && m_sOwnerIndex >= 0 &&
            m_sOwnerIndex < scene->m_pHumanContainer->Capacity();
 }
@@ -138,7 +138,7 @@ int JEffect::ClearMapObjectHandles() {
 }
 
 void JEffect::Stop() {
-    JScene* scene = g_pCurrentScene.load();
+    WorldSceneBase* scene = CurrentSceneBase();
     if (scene == nullptr) return;
     bool found = false;
     if (HasOwnerSlot()) {
@@ -211,7 +211,7 @@ int32_t JEffect::BlinkValue(uint32_t a, uint32_t b, float c, float d, float e) {
 }
 
 JObject* JEffect::FindMapObject() const {
-    JScene* scene = g_pCurrentScene.load();
+    WorldSceneBase* scene = CurrentSceneBase();
     if (scene == nullptr || !HasMapObjectLink()) return nullptr;
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column) {

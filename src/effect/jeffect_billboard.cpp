@@ -9,8 +9,8 @@
 #include "platform/system/system.h"
 #include "render/render_device.h"
 #include "render/texture_manager.h"
-#include "scene/jscene.h"
 #include "world/jhuman.h"
+#include "world/world_scene_base.h"
 
 using namespace effect_common;
 
@@ -331,7 +331,7 @@ void JEffectBillBoard::SetBeamEnd(const D3DVECTOR& b) {
 
 int JEffectBillBoard::Render() {
     const BillEffectRecord* found = BillRecord(m_nDefIndex);
-    if (found == nullptr || (g_bCinematic != 0 && m_nDefIndex <= 7) || g_pCurrentScene.load() == nullptr)
+    if (found == nullptr || (g_bCinematic != 0 && m_nDefIndex <= 7) || CurrentSceneBase() == nullptr)
         return 1;
     const BillEffectRecord& record = *found;
     const Owner owner = LookupOwner(m_sOwnerIndex);

@@ -8,8 +8,8 @@
 #include "effect/effect_common.h"
 #include "effect/effect_manager.h"
 #include "platform/system/system.h"
-#include "scene/jscene.h"
 #include "world/jhuman.h"
+#include "world/world_scene_base.h"
 
 using namespace effect_common;
 
@@ -152,7 +152,7 @@ int JEffectContain::FrameMove(DWORD dwNow) {
     if (owner.bMissing) return 1;
     const bool second_model = SecondModelAttached(*this, owner.pHuman);
 
-    JScene* scene = g_pCurrentScene.load();
+    WorldSceneBase* scene = CurrentSceneBase();
     const bool selection = scene != nullptr && scene->GetSceneId() == kSceneSelChar;
     const bool life_over = m_dwLife != 0 && dwNow - m_dwStartTime >= m_dwLife;
     if (!selection && life_over) {

@@ -13,10 +13,10 @@
 #include "effect/jeffect_particle.h"
 #include "effect/jeffect_skin.h"
 #include "effect/jeffect_tail.h"
-#include "scene/jscene.h"
 #include "world/jhuman.h"
 #include "world/jhuman_container.h"
 #include "world/jtree.h"
+#include "world/world_scene_base.h"
 
 using namespace effect_common;
 
@@ -288,7 +288,7 @@ int JEffectContain::StartChild(const ContainEffectRecord& record, int k, const D
             JHuman* target = nullptr;
             bool started = true;
             if (row != Row::kWorld && m_sTargetIndex >= 0) {
-                JScene* scene = g_pCurrentScene.load();
+                WorldSceneBase* scene = CurrentSceneBase();
                 JHumanContainer* characters = scene != nullptr ? scene->m_pHumanContainer : nullptr;
                 if (characters != nullptr && m_sTargetIndex < characters->Capacity())
                     target = characters->GetHuman(m_sTargetIndex);

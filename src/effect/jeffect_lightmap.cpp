@@ -11,8 +11,8 @@
 #include "environment/jground.h"
 #include "platform/system/system.h"
 #include "render/render_device.h"
-#include "scene/jscene.h"
 #include "world/mesh_manager.h"
+#include "world/world_scene_base.h"
 
 using namespace effect_common;
 
@@ -30,7 +30,7 @@ const DecalEffectRecord* DecalRecord(int index) {
                : nullptr;
 }
 
-bool FloorsOn(const JScene* scene) {
+bool FloorsOn(const WorldSceneBase* scene) {
     return scene != nullptr && scene->m_bUseNaviMesh == 1;
 }
 
@@ -47,7 +47,7 @@ JDecal* JEffectLightMap::Decal() const {
 }
 
 JGround* JEffectLightMap::GroundBlock() const {
-    JScene* scene = g_pCurrentScene.load();
+    WorldSceneBase* scene = CurrentSceneBase();
     if (scene == nullptr || m_cBlockRow < 0 || m_cBlockRow > 2 || m_cBlockColumn < 0 || m_cBlockColumn > 2)
         return nullptr;
     return scene->m_pGround[m_cBlockRow][m_cBlockColumn];
@@ -97,7 +97,7 @@ int JEffectLightMap::Start(int nHandle, int nDef, float x, float y, float z, DWO
         if (flag == 1) decal->m_fAngle = static_cast<float>(platform::Rand() % 1000) * kTwoPi / 1000.0f;
     decal->Reset(m_sFirstFrame, size, static_cast<int16_t>(record.nDecalKind), record.dwKeyColour[0]);
 
-    JScene* scene = g_pCurrentScene.load();
+    WorldSceneBase* scene = CurrentSceneBase();
     if (scene != nullptr) {
         const int zone_x = ground_clip::TruncClamped(x / 256.0f, 1 << 20);
         const int zone_z = ground_clip::TruncClamped(z / 256.0f, 1 << 20);
@@ -241,7 +241,7 @@ int JEffectLightMap::Render() {
         return 1;
     JDecal* decal = Decal();
     if (decal == nullptr) return 1;
-    JScene* scene = g_pCurrentScene.load();
+    WorldSceneBase* scene = CurrentSceneBase();
     if (scene != nullptr && (std::fabs(decal->m_vCenter.x - m_vTarget.x) > kRefitDistance ||
                              std::fabs(decal->m_vCenter.z - m_vTarget.z) > kRefitDistance)) {
         if (m_vTarget.x == m_vLastFitted.x || m_vTarget.z == m_vLastFitted.z) {
@@ -266,7 +266,7 @@ int JEffectLightMap::Render() {
 void JEffectLightMap::SetColour(uint32_t dwColour) {
     m_dwFixedColour = dwColour;
     if (JDecal* decal = Decal()) decal->SetColor(dwColour);
-    JScene* scene = g_pCurrentScene.load();
+    WorldSceneBase* scene = CurrentSceneBase();
     if (scene == nullptr) return;
     if (FloorsOn(scene)) {
         const float floor = scene->GetCellHeight(m_vTarget.x, m_vTarget.z);

@@ -11,10 +11,10 @@
 #include "effect/jeffect_contain.h"
 #include "environment/jcamera.h"
 #include "render/render_device.h"
-#include "scene/jscene.h"
 #include "world/jhuman.h"
 #include "world/jskin_mesh.h"
 #include "world/mesh_manager.h"
+#include "world/world_scene_base.h"
 
 using namespace effect_common;
 
@@ -35,7 +35,7 @@ JCamera* Camera() {
 // The point the camera looks at: the object it follows (or the scene's own character), else its
 // last look-at point on the ground.
 D3DVECTOR CameraTarget(const JCamera& camera) {
-    JScene* scene = g_pCurrentScene.load();
+    WorldSceneBase* scene = CurrentSceneBase();
     const JObject* target = camera.m_pTarget;
     if (target == nullptr && scene != nullptr) target = scene->m_pMyHuman;
     if (target != nullptr) return {target->m_fX, target->m_fHeight, target->m_fZ};

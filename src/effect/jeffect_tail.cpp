@@ -10,9 +10,9 @@
 #include "effect/jeffect_contain.h"
 #include "render/render_device.h"
 #include "render/texture_manager.h"
-#include "scene/jscene.h"
 #include "world/jhuman.h"
 #include "world/jhuman_container.h"
+#include "world/world_scene_base.h"
 
 using namespace effect_common;
 
@@ -102,7 +102,7 @@ int JEffectTail::Start(int nHandle, int nRecord, float x, float y, float z, DWOR
     if (m_dwPeriod == 0) m_bEndless = 0;
     m_dwStartTime = Now() - dwElapsed;
     if (pTarget != nullptr) {
-        JScene* scene = g_pCurrentScene.load();
+        WorldSceneBase* scene = CurrentSceneBase();
         JHumanContainer* characters = scene != nullptr ? scene->m_pHumanContainer : nullptr;
         const int index = characters != nullptr ? characters->FindIndexById(pTarget->m_nId) : -1;
         if (characters != nullptr && index >= 0 && index < characters->Capacity()) m_nTargetIndex = index;
@@ -355,7 +355,7 @@ void JEffectTail::BuildSegment4(const JHuman& owner, float fWidth, uint32_t e, i
     if (n < N - 1) LayTrailOnOwner(owner);
 
     // The raised edge at the owner leans toward where it is heading.
-    JScene* scene = g_pCurrentScene.load();
+    WorldSceneBase* scene = CurrentSceneBase();
     const float ground = scene != nullptr
                              ? scene->GetHeight(owner.m_fPathTargetX, owner.m_fPathTargetZ, nullptr, 1, -1)
                              : owner.m_fHeight;

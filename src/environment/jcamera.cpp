@@ -9,9 +9,9 @@
 #include "data/object_manager_state.h"
 #include "platform/system/math_constants.h"
 #include "render/render_device.h"
-#include "scene/jscene.h"
 #include "world/jhuman.h"
 #include "world/jobject.h"
+#include "world/world_scene_base.h"
 
 float g_fCameraMaxDistance = 10.0f;
 int32_t g_bCameraNpcTalk = 0;
@@ -136,7 +136,7 @@ D3DVECTOR JCamera::EyeAround(float fLookAtX, float fLookAtZ, float fLookHeight, 
 }
 
 D3DVECTOR* JCamera::GetEyePosition(D3DVECTOR* pOut) {
-    JScene* scene = g_pCurrentScene.load();
+    WorldSceneBase* scene = CurrentSceneBase();
     if (!m_bFreeMode && scene != nullptr && scene->m_nCameraMode < 0) {
         JObject* target = m_pTarget != nullptr ? m_pTarget : scene->m_pMyHuman;
         const int state = scene->m_nCameraMode;
@@ -169,7 +169,7 @@ D3DVECTOR* JCamera::UpdateHeading(D3DVECTOR* pOut) {
 }
 
 D3DVECTOR* JCamera::GetRememberedEye(D3DVECTOR* pOut) {
-    JScene* scene = g_pCurrentScene.load();
+    WorldSceneBase* scene = CurrentSceneBase();
     if (scene == nullptr || scene->m_nCameraMode >= 0) {
         *pOut = {};
         return pOut;
@@ -195,7 +195,7 @@ D3DVECTOR* JCamera::GetRememberedEye(D3DVECTOR* pOut) {
 }
 
 float JCamera::GroundHeight(float x, float z) const {
-    JScene* scene = g_pCurrentScene.load();
+    WorldSceneBase* scene = CurrentSceneBase();
     if (scene == nullptr || scene->m_pMyHuman == nullptr) return kNoGround;
     return scene->GetHeight(x, z, nullptr, 1, -1);
 }
@@ -207,7 +207,7 @@ D3DVECTOR* JCamera::Update(D3DVECTOR* pOut) {
     GetEyePosition(&eye);
     *pOut = {eye.x + direction.x, eye.y + direction.y, eye.z + direction.z};
 
-    JScene* scene = g_pCurrentScene.load();
+    WorldSceneBase* scene = CurrentSceneBase();
     if (m_bFreeMode || scene == nullptr || scene->m_nCameraMode >= 0 || g_bCameraNpcTalk) return pOut;
     const float ground = GroundHeight(eye.x, eye.z);
 
@@ -271,7 +271,7 @@ void JCamera::Orbit(float fDeltaYaw, float fDeltaPitch) {
     if (g_bCameraNpcTalk || g_nCameraCompanionMode == 4) return;
     m_fYaw += fDeltaYaw;
     m_fPitch += fDeltaPitch;
-    JScene* scene = g_pCurrentScene.load();
+    WorldSceneBase* scene = CurrentSceneBase();
     if (scene != nullptr && scene->m_pCurrentGround != nullptr) {
         D3DVECTOR eye{};
         GetEyePosition(&eye);

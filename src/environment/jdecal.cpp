@@ -13,7 +13,7 @@
 #include "platform/gfx/dx/d3dx_math.h"
 #include "render/render_device.h"
 #include "render/texture_manager.h"
-#include "scene/jscene.h"
+#include "world/world_scene_base.h"
 
 namespace ground_clip {
 
@@ -325,7 +325,7 @@ bool JDecal::BuildDrawArrays() {
 }
 
 void JDecal::SetPosition(const D3DVECTOR& vPosition, float, int nAxisKind, int bCoarse, int bFine) {
-    JScene* scene = g_pCurrentScene.load();
+    WorldSceneBase* scene = CurrentSceneBase();
     if (scene == nullptr) return;
     if (vPosition.x == m_fLastX && vPosition.z == m_fLastZ && nAxisKind == 0) return;
     SetCenter(vPosition);

@@ -11,11 +11,11 @@
 #include "environment/terrain_settings.h"
 #include "platform/system/math_constants.h"
 #include "render/render_device.h"
-#include "scene/jscene.h"
 #include "world/jhuman.h"
 #include "world/jskin_mesh.h"
 #include "world/mesh_manager.h"
 #include "world/screen_point.h"
+#include "world/world_scene_base.h"
 
 namespace {
 
@@ -87,7 +87,7 @@ int JGrass::Init() {
 }
 
 void JGrass::SetPosition(float x, float fHeight, float z) {
-    JScene* scene = g_pCurrentScene.load();
+    WorldSceneBase* scene = CurrentSceneBase();
     if (scene != nullptr) scene->GetGroundLight(m_vLight, x, z);
     SetPositionRaw(x, fHeight, z);
     if (m_pModel != nullptr) m_pModel->SetPosition(x, fHeight, z);
@@ -149,7 +149,7 @@ int JGrass::FrameMove() {
     }
     m_pModel->m_cLevel = std::min(m_pModel->m_cLevel, m_pModel->m_cShadowLevel);
 
-    JScene* scene = g_pCurrentScene.load();
+    WorldSceneBase* scene = CurrentSceneBase();
     const JHuman* own = scene != nullptr ? scene->m_pMyHuman : nullptr;
     if (own != nullptr) {
         const float cx = own->m_fX, cz = own->m_fZ;

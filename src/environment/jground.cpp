@@ -16,7 +16,7 @@
 #include "render/jit_reader.h"
 #include "render/render_device.h"
 #include "render/texture_manager.h"
-#include "scene/jscene.h"
+#include "world/world_scene_base.h"
 
 namespace {
 
@@ -105,7 +105,7 @@ int JGround::LoadTextures() {
         DebugTrace("Terrain Texture Load Failed %s\r\n", m_szTextureFile);
     if (LoadTextureFile(m_szShadowFile, kGroundTextureShadow) == 0)
         DebugTrace("Shadow Texture Load Failed %s\r\n", m_szShadowFile);
-    JScene* scene = g_pCurrentScene.load();
+    WorldSceneBase* scene = CurrentSceneBase();
     if (scene != nullptr && scene->m_bZoneWindowReloaded) FetchCellTextures();
     m_bTexturesLoaded.store(1, std::memory_order_release);
     return 1;
@@ -198,7 +198,7 @@ void JGround::ReleaseTextures() {
 
 int JGround::FrameMove() {
     m_dwLastFrameTime = GameTime();
-    JScene* scene = g_pCurrentScene.load();
+    WorldSceneBase* scene = CurrentSceneBase();
     if (scene != nullptr && scene->m_nSceneID == kSceneField && scene->m_pCurrentGround != this &&
         m_nZoneX == scene->m_nZoneX && m_nZoneZ == scene->m_nZoneZ)
         scene->m_pCurrentGround = this;

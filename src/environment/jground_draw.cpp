@@ -13,9 +13,9 @@
 #include "environment/jground_draw_internal.h"
 #include "environment/terrain_settings.h"
 #include "render/texture_manager.h"
-#include "scene/jscene.h"
 #include "world/jhuman.h"
 #include "world/mesh_manager.h"
+#include "world/world_scene_base.h"
 
 int32_t g_bLoginBackdrop = 0;
 int32_t g_bTerrainDrawn = 0;
@@ -202,7 +202,7 @@ void MaterialFromVertex(RenderDevice* rd) {
 
 // The attribute under the own character (the camera's eye without one) is exactly 128.
 bool OnAttribute128(const JCamera& camera) {
-    JScene* scene = g_pCurrentScene.load();
+    WorldSceneBase* scene = CurrentSceneBase();
     float x = camera.m_vEye.x;
     float z = camera.m_vEye.z;
     if (scene != nullptr && scene->m_pMyHuman != nullptr) {

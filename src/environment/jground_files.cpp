@@ -19,8 +19,8 @@
 #include "platform/fs/path_resolver.h"
 #include "platform/window/message_box.h"
 #include "platform/window/message_queue.h"
-#include "scene/jscene.h"
 #include "ui/smessage_panel.h"
+#include "world/world_scene_base.h"
 
 std::atomic<int32_t> MapFileInvalid{0};
 
@@ -51,7 +51,7 @@ HWND AppWindow() {
 // The notice of a zone file that fails its check; the client carries on with what it has.
 void ReportInvalidZoneFile() {
     MapFileInvalid.store(1);
-    JScene* scene = g_pCurrentScene.load();
+    WorldSceneBase* scene = CurrentSceneBase();
     if (scene != nullptr && scene->m_pNoticePanel != nullptr)
         scene->m_pNoticePanel->ShowNotice(StrDef(kNoticeText), 0, 0, kNoticeMs);
 }

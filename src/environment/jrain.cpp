@@ -12,8 +12,8 @@
 #include "platform/system/system.h"
 #include "render/render_device.h"
 #include "render/texture_manager.h"
-#include "scene/jscene.h"
 #include "world/jhuman.h"
+#include "world/world_scene_base.h"
 
 namespace {
 
@@ -103,7 +103,7 @@ int JRain::FrameMove(DWORD dwNow) {
     if (m_bVisible == 0) return 1;
     const auto dt = static_cast<float>(dwNow - m_dwLastTime);
     JCamera* camera = CurrentCamera();
-    JScene* scene = g_pCurrentScene.load();
+    WorldSceneBase* scene = CurrentSceneBase();
     if (camera == nullptr) return 1;
     const JHuman* me = scene != nullptr ? scene->m_pMyHuman : nullptr;
     float cx = camera->m_vEye.x;

@@ -12,11 +12,10 @@
 #include "environment/terrain_settings.h"
 #include "render/render_device.h"
 #include "render/texture_manager.h"
-#include "scene/jscene.h"
-#include "scene/login_scene.h"
 #include "world/jhuman.h"
 #include "world/jmesh.h"
 #include "world/mesh_manager.h"
+#include "world/world_scene_base.h"
 
 namespace {
 
@@ -142,19 +141,11 @@ std::unique_ptr<JMesh> LoadDome() {
     return dome;
 }
 
-JLoginScene* CurrentLoginScene() {
-    JScene* scene = g_pCurrentScene.load();
-    return scene != nullptr && scene->m_nSceneID == kSceneLogin ? dynamic_cast<JLoginScene*>(scene) : nullptr;
-}
-
 // The login scene's fog stands in for every zone's while it is current.
 bool ApplyLoginFog(RenderDevice* rd) {
-    const JLoginScene* login = CurrentLoginScene();
-    if (login == nullptr) return false;
-    rd->m_dwFogColor = login->m_dwFogColor;
-    rd->m_fFogStart = login->m_fFogStart;
-    rd->m_fFogEnd = login->m_fFogEnd;
-    return true;
+    WorldSceneBase* scene = CurrentSceneBase();
+    return scene != nullptr && scene->m_nSceneID == kSceneLogin &&
+           scene->SceneFog(&rd->m_dwFogColor, &rd->m_fFogStart, &rd->m_fFogEnd);
 }
 
 void ApplyBody(JSkyBody* body, const uint32_t (&colours)[2], const float (&values)[2]) {
@@ -206,7 +197,7 @@ void JSky::ApplySet(bool first, int x, int z) {
     if (dome != nullptr) dome->m_nTexture[0] = light->sSky;
 
     ApplyBaseEnvironment(*light);
-    if (JScene* scene = g_pCurrentScene.load()) {
+    if (WorldSceneBase* scene = CurrentSceneBase()) {
         ApplyBody(scene->m_pSun, light->dwSunColor, light->fSunValue);
         ApplyBody(scene->m_pMoon, light->dwMoonColor, light->fMoonValue);
     }
@@ -232,7 +223,7 @@ void JSky::ApplyBaseEnvironment(const ZoneLight& light) {
 }
 
 int JSky::FrameMove() {
-    JScene* scene = g_pCurrentScene.load();
+    WorldSceneBase* scene = CurrentSceneBase();
     JGround* tile = scene != nullptr ? scene->m_pCurrentGround : nullptr;
     if (tile == nullptr || tile->m_bMapLoaded.load(std::memory_order_acquire) == 0) return 0;
     if (m_nForcedZoneX >= 1) {
@@ -255,7 +246,7 @@ void JSky::TrackZone(JGround* pTile) {
     const ZoneLight* light = Record(X, Z);
     m_nZoneTexture = light != nullptr ? light->sSky : 0;
 
-    JScene* scene = g_pCurrentScene.load();
+    WorldSceneBase* scene = CurrentSceneBase();
     float px = 0;
     float pz = 0;
     if (scene != nullptr && scene->m_pMyHuman != nullptr) {
@@ -316,7 +307,7 @@ void JSky::StartEnvironmentFade(DWORD dwNow, int x, int z) {
     }
     if (from_x == x && from_z == z) return;
     m_dwFadeStart = dwNow;
-    JScene* scene = g_pCurrentScene.load();
+    WorldSceneBase* scene = CurrentSceneBase();
     const JHuman* me = scene != nullptr ? scene->m_pMyHuman : nullptr;
     m_dwFadeDuration = me != nullptr && me->m_cMoveSpeed > 0
                            ? kFadeSpeedFactor / static_cast<DWORD>(me->m_cMoveSpeed)
@@ -481,12 +472,12 @@ void JSky::BlendLayerColour3() {
 }
 
 void JSky::BlendSunSettings() {
-    JScene* scene = g_pCurrentScene.load();
+    WorldSceneBase* scene = CurrentSceneBase();
     if (scene != nullptr) BlendBody(Sides(*this), scene->m_pSun, true);
 }
 
 void JSky::BlendMoonSettings() {
-    JScene* scene = g_pCurrentScene.load();
+    WorldSceneBase* scene = CurrentSceneBase();
     if (scene != nullptr) BlendBody(Sides(*this), scene->m_pMoon, false);
 }
 
@@ -553,7 +544,7 @@ int JSky::DrawSky(bool bReflection) {
     const int offset = second_set ? kGlowTextureOffset : 0;
     float shade = 0.5f;
     if (bReflection) {
-        JScene* scene = g_pCurrentScene.load();
+        WorldSceneBase* scene = CurrentSceneBase();
         const JGround* tile = scene != nullptr ? scene->m_pCurrentGround : nullptr;
         if (tile != nullptr && (tile->m_nZoneX == 4 || tile->m_nZoneX == 5) &&
             (tile->m_nZoneZ == 10 || tile->m_nZoneZ == 11))

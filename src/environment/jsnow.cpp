@@ -10,8 +10,8 @@
 #include "environment/jcamera.h"
 #include "platform/system/system.h"
 #include "render/render_device.h"
-#include "scene/jscene.h"
 #include "world/jhuman.h"
+#include "world/world_scene_base.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ int JSnow::FrameMove(DWORD dwNow) {
     if (camera == nullptr) return 1;
     float dt = static_cast<float>(dwNow - m_dwLastTime) * 0.01f;
     if (m_nStormLevel > 0) dt *= 3.0f;
-    JScene* scene = g_pCurrentScene.load();
+    WorldSceneBase* scene = CurrentSceneBase();
     const JHuman* me = scene != nullptr ? scene->m_pMyHuman : nullptr;
     const float ground = me != nullptr ? me->m_fHeight : camera->m_vEye.y;
     // The flakes' square lies about 9 units ahead of the eye.
@@ -105,7 +105,7 @@ int JSnow::Render() {
         m_FlakeQuad[i].y = corners[i].y;
         m_FlakeQuad[i].z = corners[i].z;
     }
-    JScene* scene = g_pCurrentScene.load();
+    WorldSceneBase* scene = CurrentSceneBase();
     const JHuman* me = scene != nullptr ? scene->m_pMyHuman : nullptr;
     const float fade_ground = me != nullptr ? me->m_fHeight : camera->m_vEye.y - 1.5f;
     const uint32_t base = m_nStormLevel > 2 ? 0 : kWhiteBase;

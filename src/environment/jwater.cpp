@@ -15,9 +15,9 @@
 #include "platform/system/system.h"
 #include "render/render_device.h"
 #include "render/texture_manager.h"
-#include "scene/jscene.h"
 #include "world/jmesh.h"
 #include "world/mesh_manager.h"
+#include "world/world_scene_base.h"
 
 int32_t g_bWaterDrawn = 0;
 
@@ -162,7 +162,7 @@ JWater::~JWater() {
         m_pBumpTexture->Release();
         m_pBumpTexture = nullptr;
     }
-    JScene* scene = g_pCurrentScene.load();
+    WorldSceneBase* scene = CurrentSceneBase();
     if (scene == nullptr || scene->m_nSceneID != m_nSceneId || m_nSlot < 0 || m_nSlot >= kWaterSlots) return;
     // Another water may have taken the slot since: only this one's own entry is cleared.
     if (scene->m_pWaterList[m_nSlot] == this) scene->m_pWaterList[m_nSlot] = nullptr;

@@ -11,8 +11,8 @@
 #include "platform/system/math_constants.h"
 #include "render/render_device.h"
 #include "render/texture_manager.h"
-#include "scene/jscene.h"
 #include "world/jhuman_container.h"
+#include "world/world_scene_base.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ constexpr DWORD kReflectionEdge = 512;
 int JWaterRenderer::RenderReflection() {
     if (g_bSpecialArea != 0) return 1;
     RenderDevice* rd = g_pRenderDevice;
-    JScene* scene = g_pCurrentScene.load();
+    WorldSceneBase* scene = CurrentSceneBase();
     TextureManager* store = g_pTextureManager;
     JCamera* camera = CurrentCamera();
     if (rd == nullptr || rd->m_pd3dDevice == nullptr || store == nullptr || scene == nullptr ||

@@ -31,6 +31,7 @@
 #include "ui/slist_box.h"
 #include "ui/smessage_panel.h"
 #include "ui/smulticolor_text.h"
+#include "world/world_field_state.h"
 
 namespace {
 

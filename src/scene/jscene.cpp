@@ -54,8 +54,6 @@
 #include "world/jskin_mesh.h"
 #include "world/jvehicle.h"
 
-std::atomic<JScene*> g_pCurrentScene{nullptr};
-
 namespace {
 
 // The render device's questions to the current scene; with none current, no zone load waits and no
@@ -76,10 +74,6 @@ SceneRenderAnswers g_SceneRenderAnswers;
 
 }  // namespace
 char ZoneNameTable[kZoneNameCount][kZoneNameLength] = {};
-uint8_t ZoneLinkTable[kZoneNameCount][4] = {};
-int32_t g_bSpecialArea = 0;
-int32_t g_bWorldSuspended = 0;
-int32_t g_bCinematic = 0;
 int32_t g_bSpecialView = 0;
 int32_t g_nPendingLoginNotice = 0;
 char g_szBannerText[kBannerTextSize] = {};

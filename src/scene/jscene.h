@@ -19,6 +19,7 @@
 #include "scene/camera_path.h"
 #include "ui/control_host.h"
 #include "ui/scene_ids.h"
+#include "world/world_scene_base.h"
 
 class SControlContainer;
 class SControl;
@@ -43,14 +44,12 @@ class JCamera;
 class SListBox;
 struct GroundCell;
 
-inline constexpr int kWaterSlots = 24;
-inline constexpr int kVehicleSlots = 10;
 inline constexpr int kObjectSlots = 50;
 
 // The system notice's size: header, colour class, flags, value and a 126-byte text field.
 inline constexpr int kSystemNoticeSize = 144;
 
-class JScene : public IControlOwner {
+class JScene : public WorldSceneBase, public IControlOwner {
 public:
     // Resets the shared projection, control numbering, terrain vertex format, banner and view
     // flags, makes the control container with its two message boxes and the character container,
@@ -117,7 +116,7 @@ public:
     // The ground height at world (x, z): a vehicle deck the character stands on (nCharacterId 0 or
     // more), the navigation mesh (bUseNaviMesh 1 while m_bUseNaviMesh is 1), then the window's
     // tiles; -1000 where no height is known. The tile argument is not filled.
-    virtual float GetHeight(float x, float z, JGround** ppTile, int bUseNaviMesh, int nCharacterId);
+    float GetHeight(float x, float z, JGround** ppTile, int bUseNaviMesh, int nCharacterId) override;
     // What the world scene adds when the player enters a named zone: its zone-name label, the
     // special-zone state (-1 none), the zone-entry notice and the zone event of the lower-left
     // zones. Seams: the in-game scene gives them their effect.
@@ -126,7 +125,6 @@ public:
     virtual void AdvanceZoneEntryNotice() {}
     virtual void UpdateZoneEvent() {}
 
-    int GetSceneId() const { return m_nSceneID; }
     // Stores the cursor and shows it; returns the previous one.
     HCURSOR SetCursor(HCURSOR hCursor);
     // The interface layers, drawn by the frame's two-dimensional pass.
@@ -137,10 +135,10 @@ public:
     void RenderBlockObjectPass();
     // The scene's own object slots: each present object's per-frame update, then its drawing (the
     // main pass and the water reflection draw them alike).
-    void UpdateObjectSlots();
-    void RenderObjectSlots(int nPass);
+    void UpdateObjectSlots() override;
+    void RenderObjectSlots(int nPass) override;
     // The object blocks of the window's near tiles: the main pass (0) or the water-reflection pass.
-    void RenderZoneContainers(int nPass);
+    void RenderZoneContainers(int nPass) override;
     // Moves the own character, standing on a vehicle, toward a world point.
     void MovePlayerOnVehicle(float x, float y, float z);
     // The memory status, which also lets the texture store release textures idle for long.
@@ -198,18 +196,18 @@ public:
     int LoadFarObjectList(const char* szFileName);
 
     // Heights and picking over the window.
-    float GetCellHeight(float x, float z);
+    float GetCellHeight(float x, float z) override;
     D3DXVECTOR3* PickGroundPoint(D3DXVECTOR3* pOut, int nRange, int nInner);
     D3DXVECTOR3* PickGroundPointAt(D3DXVECTOR3* pOut, int nRange, int nInner);
     D3DXVECTOR3* PickNaviPos(D3DXVECTOR3* pOut);
     D3DXVECTOR3* IntersectTerrainRay(D3DXVECTOR3* pOut, int wx, int wz, int nRange, int nInner);
     D3DXVECTOR3* IntersectTerrainSegment(D3DXVECTOR3* pOut, int wx, int wz, int nRange, int nInner);
     int IntersectObjectMeshes(JVehicle* pVehicle, const D3DXMATRIX* pMatrix, const D3DXVECTOR3* pTarget,
-                              int bSkip);
+                              int bSkip) override;
     // The zone's 16-byte light and fog entry; the terrain light colour; the terrain cell record.
-    void GetZoneLight(float* pOut, float x, float z);
-    float* GetGroundLight(float* pOut, float x, float z);
-    void GetGroundCell(float x, float z, GroundCell* pOut);
+    void GetZoneLight(float* pOut, float x, float z) override;
+    float* GetGroundLight(float* pOut, float x, float z) override;
+    void GetGroundCell(float x, float z, GroundCell* pOut) override;
 
     // True while this scene is the current one.
     bool IsCurrent() const;
@@ -217,60 +215,30 @@ public:
     // Nothing happens without a current terrain tile or outside zones 0..15.
     void UpdateMinimap();
 
-    uint8_t m_bWarping = 0;
     // 0 idle; the request code while the object-load thread completes a strip; 100 after a shift.
     std::atomic<uint8_t> m_byZoneLoadState{0};
-    int m_bUseNaviMesh = 1;
     int m_nLoadedZoneX = -1;
     int m_nLoadedZoneZ = -1;
-    int m_nZoneX = -1;
-    int m_nZoneZ = -1;
     int m_nWindowZoneX = -1;
     int m_nWindowZoneZ = -1;
     HCURSOR m_hCursor = nullptr;
     int m_bInitialized = 0;
-    int m_nSceneID = kSceneNone;
     int m_bRenderEnabled = 1;
-    // The zone-load request for the object-load thread (0 none, 1, 5, 9 or 13) and its game time.
+    // The game time of the zone-load request (m_nLoadRequest).
     std::atomic<uint32_t> m_dwLoadRequestTime{0};
-    std::atomic<int> m_nLoadRequest{0};
     int m_bWarpPending = 0;
     int m_nWarpArgs[3] = {};
-    SControlContainer* m_pControlContainer = nullptr;
-    JFont3Manager* m_pFloatingTexts = nullptr;
-    JVehicle* m_pVehicles[kVehicleSlots] = {};
     int m_nTargetID = 0;
-    // Read by the character-load threads once the scene is current: a scene fills it before the
-    // scene manager publishes it, never while it is current.
-    JHumanContainer* m_pHumanContainer = nullptr;
-    JGround* m_pCurrentGround = nullptr;
-    JSky* m_pSky = nullptr;
     JWater* m_pWater = nullptr;
-    JWater* m_pWaterList[kWaterSlots] = {};
-    JHuman* m_pMyHuman = nullptr;
-    JHuman* m_pPickedHuman = nullptr;
     void* m_pPickedItem = nullptr;
-    JSun* m_pSun = nullptr;
-    JMoon* m_pMoon = nullptr;
-    JRain* m_pRain = nullptr;
-    JSnow* m_pSnow = nullptr;
-    int m_bZoneWindowReloaded = 0;
     JSkinMesh* m_pExtraMeshes[3] = {};
     SControl* m_pImeIndicator = nullptr;
     float m_fWindowPosX = 0;
     float m_fWindowPosZ = 0;
     int m_nNamedZoneX = 0;
     int m_nNamedZoneZ = 0;
-    JGround* m_pGround[3][3] = {};
     int m_nZoneMissing[3][3] = {};
-    // Written by the object-load thread while it completes a strip.
-    std::atomic<JObjectContainer*> m_pObjectContainer[3][3] = {};
     JObject* m_pObjectSlots[kObjectSlots] = {};
-    // -1 free camera; 0 or more a camera path plays; -3 the scene's special camera.
-    int16_t m_nCameraMode = -1;
-    uint8_t m_bShiftingWindow = 0;
-    SMessagePanel* m_pNoticePanel = nullptr;
-    SMessageBox* m_pMessageBox = nullptr;
     SMessageBox* m_pMessageBox2 = nullptr;
     // The camera path: 1 once its end was reached (or it was stopped), the end action handed to
     // OnCameraPathEnd, the game time it started at (0 none) and its keys.
@@ -283,8 +251,6 @@ public:
     // The white screen flash: its start (0 none) and kind (1 growing, 2 fading).
     DWORD m_dwFlashStartTime = 0;
     int32_t m_nFlashKind = 0;
-    // The selected target; null when none.
-    JHuman* m_pSelectedTarget = nullptr;
     // Game time of the last input-method open or close.
     DWORD m_dwImeStatusTime = 0;
     D3DVECTOR m_vVehicleMoveTarget = {};
@@ -299,13 +265,6 @@ public:
 
     // Set by the scene manager just before it deletes the scene.
     uint8_t m_bBeingDestroyed = 0;
-    JWaterRenderer* m_pWaterRenderer = nullptr;
-    // Game time at which the own character was last placed anew; objects show fully opaque for a
-    // while after it.
-    DWORD m_dwLastRelocationTime = 0;
-    // Set: the top-down projection of static meshes takes m_nZoneX and m_nZoneZ instead of the
-    // current terrain tile's zone.
-    uint8_t m_bZoneOverride = 0;
     // Set while the zone-object pass runs.
     uint8_t m_bRenderingTerrain = 0;
 
@@ -346,9 +305,8 @@ private:
     int PasteClipboard();
 };
 
-// The view flags of the world scene: a cinematic runs (set by a camera path with end action 3 and
-// by the world's cinematic steps) and its special view is on; every new scene clears both.
-extern int32_t g_bCinematic;
+// The special view of the world scene's cinematic is on (g_bCinematic: one runs); every new scene
+// clears both.
 extern int32_t g_bSpecialView;
 // A notice of the text table the login scene shows on its next frame (0 none).
 extern int32_t g_nPendingLoginNotice;
@@ -360,18 +318,10 @@ extern char g_szBannerText[kBannerTextSize];
 // characters, always terminated. Returns the length written.
 int FormatShortText(char* szField, const char* szFormat, ...) __attribute__((format(printf, 2, 3)));
 
-// The current scene (null while none is current). The loader threads read it.
-extern std::atomic<JScene*> g_pCurrentScene;
-
 // The names of the 16 x 16 zones of the current map, 64 bytes each, zone (x, z) at z * 16 + x;
 // zero-terminated texts in the edition's code page.
-inline constexpr int kZoneNameCount = 256;
 inline constexpr int kZoneNameLength = 64;
 extern char ZoneNameTable[kZoneNameCount][kZoneNameLength];
-
-// The links of the 16 x 16 zones of the current map, zone (x, z) at z * 16 + x: the link values
-// toward west (-x), east (+x), north (+z) and south (-z); 0 not linked.
-extern uint8_t ZoneLinkTable[kZoneNameCount][4];
 
 // While set, entering a zone shows no banner.
 extern int32_t g_bSuppressZoneBanner;
@@ -379,10 +329,3 @@ extern int32_t g_bSuppressZoneBanner;
 extern int g_nCurrentMap;
 // Processors of the machine, read once at start; the loader's priority follows it.
 extern int g_nProcessorCount;
-
-// Set while the own character stands in a special area (and no rain or snow falls): terrain, sky,
-// water and some map objects are not drawn then.
-extern int32_t g_bSpecialArea;
-// Set by the login scene while the world behind it is not drawn: the map object blocks skip their
-// update and drawing, and placed objects draw nothing.
-extern int32_t g_bWorldSuspended;

@@ -101,6 +101,13 @@ public:
     int OnCommand(int nCommand) override;
     int OnControlEvent(int nControlId, int nEventCode) override;
     int FrameMove(DWORD dwTime) override;
+    // The scene's own fog stands in for every zone's while it is current.
+    bool SceneFog(uint32_t* pColor, float* pStart, float* pEnd) const override {
+        *pColor = m_dwFogColor;
+        *pStart = m_fFogStart;
+        *pEnd = m_fFogEnd;
+        return true;
+    }
     // The world render preset; nothing calls it.
     virtual int ApplyWorldPreset();
     // Every message of the login-server connection while this scene is current.

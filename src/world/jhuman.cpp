@@ -5,11 +5,11 @@
 #include "data/map_attribute.h"
 #include "effect/effect_manager.h"
 #include "effect/jeffect.h"
-#include "field/core/field_scene_ab.h"
 #include "render/render_device.h"
-#include "scene/jscene.h"
 #include "world/jeffect_swing.h"
 #include "world/mesh_manager.h"
+#include "world/world_field_state.h"
+#include "world/world_scene_base.h"
 
 int g_bQuickIdle = 0;
 int g_nAttackEarlyEnd = 0;
@@ -84,15 +84,15 @@ void JHuman::ReleaseMesh() {
 }
 
 int JHuman::IsOwnCharacter() const {
-    const JScene* scene = g_pCurrentScene.load();
+    const WorldSceneBase* scene = CurrentSceneBase();
     return scene != nullptr && scene->m_pMyHuman == this ? 1 : 0;
 }
 
 int JHuman::IsOwnOrTeamPran() const {
-    JScene* scene = g_pCurrentScene.load();
+    WorldSceneBase* scene = CurrentSceneBase();
     if (scene == nullptr || scene->m_pMyHuman == nullptr) return 0;
     if (m_nId == scene->m_pMyHuman->m_nId + kFirstPranId) return 1;
-    JFieldSceneAB* world = scene->m_nSceneID == kSceneField ? CurrentWorldScene() : nullptr;
+    WorldFieldState* world = scene->m_nSceneID == kSceneField ? CurrentWorldField() : nullptr;
     if (world == nullptr || !IsPran()) return 0;
     return world->IsTeamMember(m_nId - kFirstPranId);
 }

@@ -19,15 +19,15 @@
 #include "effect/effect_records.h"
 #include "effect/jeffect.h"
 #include "effect/jeffect_contain.h"
-#include "field/core/field_scene_ab.h"
 #include "platform/system/math_constants.h"
-#include "scene/jscene.h"
 #include "world/jeffect_swing.h"
 #include "world/jhuman.h"
 #include "world/jhuman_container.h"
 #include "world/jhuman_internal.h"
 #include "world/jvehicle.h"
 #include "world/mesh_manager.h"
+#include "world/world_field_state.h"
+#include "world/world_scene_base.h"
 
 namespace {
 
@@ -160,7 +160,7 @@ void JHuman::StartDefinitionParts(int nEffectId, float fScale, int nScaleMode, c
     D3DXVECTOR3 at;
     const bool placed = place.fX != 0 || place.fZ != 0;
     if (placed) {
-        JScene* scene = g_pCurrentScene.load();
+        WorldSceneBase* scene = CurrentSceneBase();
         at = D3DXVECTOR3(place.fX,
                          scene != nullptr ? scene->GetHeight(place.fX, place.fZ, nullptr, 0, -1) : m_fHeight,
                          place.fZ);
@@ -213,7 +213,7 @@ int JHuman::StopEffectPart(int nEffectId, int nPart) {
     // Objects whose handles were overwritten are still found by their owner.
     const int letter_kind = EffectManager::KindOfLetter(definition->cPartKind[nPart]);
     const int kind = letter_kind < 0 ? kEffectKindContain : letter_kind;
-    JScene* scene = g_pCurrentScene.load();
+    WorldSceneBase* scene = CurrentSceneBase();
     JHumanContainer* characters = scene != nullptr ? scene->m_pHumanContainer : nullptr;
     if (characters == nullptr) return 1;
     for (int i = 1; JEffect* effect = g_pEffectManager->GetEffect(i); ++i) {
@@ -375,7 +375,7 @@ void JHuman::PlayMotionSound(int nMotion, float fVolume) {
     if (m_PartRecord.wMesh[0] == 0 && m_PartRecord.wMesh[10] > 0) return;
     const bool own = IsOwnCharacter() != 0;
     if (!own && (m_fDistSq > kHeardDistSq || m_bHidden)) return;
-    JScene* scene = g_pCurrentScene.load();
+    WorldSceneBase* scene = CurrentSceneBase();
     FModManager* sound = g_pFModManager;
     // The sound manager itself stays silent while the volume option is 0.
     if (scene == nullptr || scene->m_nSceneID == kSceneLogin || sound == nullptr) return;
@@ -413,7 +413,7 @@ void JHuman::PlayMotionSound(int nMotion, float fVolume) {
 // ---- facing --------------------------------------------------------------------------
 
 int JHuman::SetPositionOnVehicle(float x, float z, int bFromStart) {
-    const JScene* scene = g_pCurrentScene.load();
+    const WorldSceneBase* scene = CurrentSceneBase();
     if (m_cVehicleKey == 0 || scene == nullptr) return 1;
     for (const JVehicle* vehicle : scene->m_pVehicles) {
         if (vehicle == nullptr || vehicle->m_cKey < 0 || vehicle->m_cKey != m_cVehicleKey) continue;
@@ -492,8 +492,8 @@ int JHuman::HasBuffAbility241() {
 
 int JHuman::UpdateSetItemEffect() {
     const int set = FindCompleteSet();
-    JScene* scene = g_pCurrentScene.load();
-    JFieldSceneAB* world = CurrentWorldScene();
+    WorldSceneBase* scene = CurrentSceneBase();
+    WorldFieldState* world = CurrentWorldField();
     const bool world_scene = scene != nullptr && Between(scene->m_nSceneID, kSceneField, kSceneField + 3);
     if (world_scene && world != nullptr && Between(world->m_cEventPhase[0], 1, 5)) return 1;
     if (set > 0) ApplySetEffects(set);

@@ -8,12 +8,12 @@
 #include "base/options.h"
 #include "data/object_manager_state.h"
 #include "environment/jcamera.h"
-#include "field/core/field_scene_ab.h"
 #include "platform/gfx/d3d9_types.h"
 #include "render/render_device.h"
-#include "scene/jscene.h"
 #include "world/jhuman.h"
 #include "world/mesh_manager.h"
+#include "world/world_field_state.h"
+#include "world/world_scene_base.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ JHuman* FollowedHuman() {
     return camera != nullptr ? dynamic_cast<JHuman*>(camera->m_pTarget) : nullptr;
 }
 
-bool IsWorldScene(const JScene* scene) {
+bool IsWorldScene(const WorldSceneBase* scene) {
     return scene != nullptr && scene->GetSceneId() == kSceneField;
 }
 
@@ -174,9 +174,9 @@ void JHumanContainer::ResetSlot(int nIndex) {
 void JHumanContainer::Remove(int nIndex, int bKeepSpawn) {
     if (nIndex < 0 || nIndex >= m_nCapacity || !IsLive(nIndex)) return;
     JHuman& human = m_pHumans[static_cast<size_t>(nIndex)];
-    JScene* scene = g_pCurrentScene.load();
-    auto* world = IsWorldScene(scene) ? dynamic_cast<JFieldSceneAB*>(scene) : nullptr;
-    if (world != nullptr && world->m_pSelectedTarget == &human) world->m_pSelectedTarget = nullptr;
+    WorldSceneBase* scene = CurrentSceneBase();
+    auto* world = IsWorldScene(scene) ? scene->WorldField() : nullptr;
+    if (world != nullptr && scene->m_pSelectedTarget == &human) scene->m_pSelectedTarget = nullptr;
     human.ResetEffects();
     if (human.m_byBlocking != 0) {
         human.StampFootprint(0);
@@ -246,7 +246,7 @@ void JHumanContainer::LoadPendingOtherHalf() {
 int JHumanContainer::FrameMove() {
     const DWORD now = GameTime();
     m_nMovingCount = 0;
-    JScene* scene = g_pCurrentScene.load();
+    WorldSceneBase* scene = CurrentSceneBase();
     const JHuman* own = scene != nullptr ? scene->m_pMyHuman : nullptr;
     float farthest = -1.0f;
     for (int i = 0; i < m_nCapacity; ++i) {
@@ -291,7 +291,7 @@ int JHumanContainer::Render() {
 }
 
 int JHumanContainer::RenderNear() {
-    JScene* scene = g_pCurrentScene.load();
+    WorldSceneBase* scene = CurrentSceneBase();
     JHuman* followed = FollowedHuman();
     if (IsWorldScene(scene) && followed != nullptr && followed != scene->m_pMyHuman) {
         followed->Render();
@@ -309,7 +309,7 @@ int JHumanContainer::RenderNear() {
 }
 
 int JHumanContainer::RenderLarge() {
-    JScene* scene = g_pCurrentScene.load();
+    WorldSceneBase* scene = CurrentSceneBase();
     JHuman* followed = FollowedHuman();
     if (IsWorldScene(scene) && followed != scene->m_pMyHuman) {
         if (followed == nullptr) return 0;

@@ -12,16 +12,16 @@
 #include "data/startup_records.h"
 #include "data/text_rules.h"
 #include "environment/jcamera.h"
-#include "field/core/field_scene_ab.h"
 #include "platform/win/win_types.h"
 #include "render/jfont3.h"
 #include "render/jfont3_manager.h"
 #include "render/render_device.h"
 #include "render/texture_manager.h"
-#include "scene/jscene.h"
 #include "ui/scontrol.h"
 #include "world/jhuman.h"
 #include "world/jhuman_container.h"
+#include "world/world_field_state.h"
+#include "world/world_scene_base.h"
 
 namespace {
 
@@ -40,9 +40,8 @@ void Draw(UISprite* sprite) {
     if (g_pRenderDevice != nullptr) g_pRenderDevice->DrawSprite(sprite);
 }
 
-JFieldSceneAB* WorldOf(JScene* scene) {
-    return scene != nullptr && scene->GetSceneId() == kSceneField ? dynamic_cast<JFieldSceneAB*>(scene)
-                                                                  : nullptr;
+WorldFieldState* WorldOf(WorldSceneBase* scene) {
+    return scene != nullptr && scene->GetSceneId() == kSceneField ? scene->WorldField() : nullptr;
 }
 
 // The nation of the current server's channel in the server list.
@@ -63,7 +62,7 @@ bool TextHeld(SText& label) {
 // ---- overlays ---------------------------------------------------------------------------------
 
 void JHumanContainer::RenderOverlays() {
-    JScene* scene = g_pCurrentScene.load();
+    WorldSceneBase* scene = CurrentSceneBase();
     if (m_cOverlayMode == 0 || g_bNpcTalkView || g_nPranInteractionMode || scene == nullptr) return;
     const int scene_id = scene->GetSceneId();
     if (scene_id == kSceneField) {
@@ -77,9 +76,9 @@ void JHumanContainer::RenderOverlays() {
 }
 
 void JHumanContainer::RenderOverlayOf(JHuman& human, int nSceneId, uint32_t /*dwNow*/) {
-    JScene* scene = g_pCurrentScene.load();
-    JFieldSceneAB* world = WorldOf(scene);
-    auto* field = dynamic_cast<JFieldSceneAB*>(scene);
+    WorldSceneBase* scene = CurrentSceneBase();
+    WorldFieldState* world = WorldOf(scene);
+    WorldFieldState* field = scene != nullptr ? scene->WorldField() : nullptr;
     const int own_id = OwnCharacterId;
     const bool event_scene = nSceneId == kSceneField || nSceneId == kSceneFieldBuildA;
     const bool interface_scene = nSceneId >= kSceneField && nSceneId <= kSceneFieldBuildC;
@@ -92,7 +91,7 @@ void JHumanContainer::RenderOverlayOf(JHuman& human, int nSceneId, uint32_t /*dw
 
     const float d = human.m_fDistSq;
     const bool is_own = human.m_nId == own_id;
-    const bool selected = field != nullptr && field->m_pSelectedTarget == &human;
+    const bool selected = field != nullptr && scene->m_pSelectedTarget == &human;
     const bool hovered = scene->m_pPickedHuman == &human;
     const bool near_enough = d < 400 || (d < 900 && IsPlayer(human) && !is_own) ||
                              (IsPlayer(human) && d < 3600 && g_bZoneEvent) ||
@@ -174,7 +173,7 @@ void JHumanContainer::RenderOverlayOf(JHuman& human, int nSceneId, uint32_t /*dw
 }
 
 void JHumanContainer::RenderRadarMarks() {
-    JFieldSceneAB* world = WorldOf(g_pCurrentScene.load());
+    WorldFieldState* world = WorldOf(CurrentSceneBase());
     if (world == nullptr) return;
     const int zoom = world->m_nMinimapZoom;
     if (zoom < 0 || zoom > 2) return;
@@ -183,7 +182,7 @@ void JHumanContainer::RenderRadarMarks() {
     const float k = s * kZoomFactor[zoom];
     const float px = world->m_sMinimapX;
     const float py = world->m_sMinimapY;
-    const JHuman* own = world->m_pMyHuman;
+    const JHuman* own = CurrentSceneBase()->m_pMyHuman;
     const float own_x = own != nullptr ? own->m_fX : 0;
     const float own_z = own != nullptr ? own->m_fZ : 0;
     const DWORD now = GameTime();
@@ -207,7 +206,7 @@ void JHumanContainer::RenderRadarMarks() {
         }
     }
     static constexpr float kPingLimit[3] = {1024.0f, 3025.0f, 13225.0f};
-    for (JFieldSceneAB::RadarPing& ping : world->m_RadarPings) {
+    for (WorldFieldState::RadarPing& ping : world->m_RadarPings) {
         if (ping.dwStartTime == 0) continue;
         const DWORD elapsed = now - ping.dwStartTime;
         if (elapsed > 14000) {
@@ -232,7 +231,7 @@ void JHumanContainer::RenderRadarMarks() {
 
 int JHumanContainer::PickByLabel(int nMessage, int /*nKeyState*/, int x, int y) {
     if (nMessage != kLabelClickDown && nMessage != kLabelDoubleClick) return 0;
-    JFieldSceneAB* world = WorldOf(g_pCurrentScene.load());
+    WorldFieldState* world = WorldOf(CurrentSceneBase());
     if (world == nullptr) return 0;
     for (int i = 0; i < m_nCapacity; ++i) {
         JHuman& human = m_pHumans[static_cast<size_t>(i)];
@@ -253,7 +252,8 @@ int JHumanContainer::PickByLabel(int nMessage, int /*nKeyState*/, int x, int y) 
 // ---- colours ----------------------------------------------------------------------------------
 
 void JHumanContainer::UpdateNameColours() {
-    auto* field = dynamic_cast<JFieldSceneAB*>(g_pCurrentScene.load());
+    WorldSceneBase* current = CurrentSceneBase();
+    WorldFieldState* field = current != nullptr ? current->WorldField() : nullptr;
     const int8_t phase0 = field != nullptr ? field->m_cEventPhase[0] : -1;
     const int8_t phase1 = field != nullptr ? field->m_cEventPhase[1] : -1;
     for (int i = 0; i < m_nCapacity; ++i) {
@@ -286,7 +286,7 @@ void JHumanContainer::UpdateNameColours() {
 }
 
 void JHumanContainer::ClearRelationFlags() {
-    JScene* scene = g_pCurrentScene.load();
+    WorldSceneBase* scene = CurrentSceneBase();
     const JHuman* own = scene != nullptr ? scene->m_pMyHuman : nullptr;
     for (int i = 0; i < m_nCapacity; ++i) {
         JHuman& human = m_pHumans[static_cast<size_t>(i)];
@@ -307,10 +307,10 @@ void JHumanContainer::UpdateMonsterColours() {
 // ---- damage -----------------------------------------------------------------------------------
 
 void JHumanContainer::DamagePlayer(JHuman& human, int nAmount) {
-    JFieldSceneAB* world = WorldOf(g_pCurrentScene.load());
+    WorldFieldState* world = WorldOf(CurrentSceneBase());
     if (world != nullptr && world->m_pRootWindow != nullptr && world->m_pRootWindow->m_bVisible &&
-        world->m_pFloatingTexts != nullptr) {
-        if (JFont3* text = world->m_pFloatingTexts->Alloc()) {
+        CurrentSceneBase()->m_pFloatingTexts != nullptr) {
+        if (JFont3* text = CurrentSceneBase()->m_pFloatingTexts->Alloc()) {
             char amount[16];
             std::snprintf(amount, sizeof amount, "%d", nAmount);
             const int height = g_pApp != nullptr ? g_pApp->m_nScreenHeight : 600;
@@ -324,14 +324,15 @@ void JHumanContainer::DamagePlayer(JHuman& human, int nAmount) {
 }
 
 void JHumanContainer::DamagePlayersInAreas(int nAmount) {
-    auto* field = dynamic_cast<JFieldSceneAB*>(g_pCurrentScene.load());
+    WorldSceneBase* current = CurrentSceneBase();
+    WorldFieldState* field = current != nullptr ? current->WorldField() : nullptr;
     if (field == nullptr) return;
     for (int i = 0; i < m_nCapacity; ++i) {
         JHuman& human = m_pHumans[static_cast<size_t>(i)];
         if (!IsLive(i) || !IsPlayer(human) || human.m_nId == OwnCharacterId || human.m_nHP <= 0) continue;
         const int x = static_cast<int>(human.m_fX);
         const int z = static_cast<int>(human.m_fZ);
-        for (const JFieldSceneAB::DamageArea& area : field->m_DamageAreas) {
+        for (const WorldFieldState::DamageArea& area : field->m_DamageAreas) {
             if (area.dwTime == 0) continue;
             const int left = area.sX - area.sHalfSize;
             const int top = area.sZ - area.sHalfSize;

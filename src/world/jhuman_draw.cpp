@@ -6,13 +6,13 @@
 
 #include "base/options.h"
 #include "data/object_manager_state.h"
-#include "field/core/field_scene_ab.h"
 #include "render/render_device.h"
-#include "scene/jscene.h"
 #include "world/jhuman.h"
 #include "world/jhuman_internal.h"
 #include "world/jvehicle.h"
 #include "world/mesh_manager.h"
+#include "world/world_field_state.h"
+#include "world/world_scene_base.h"
 
 namespace {
 
@@ -44,18 +44,19 @@ bool PartRecordEmpty(const SkinAppearance& parts) {
     return true;
 }
 
-bool IsSceneId(const JScene* scene, int nId) {
+bool IsSceneId(const WorldSceneBase* scene, int nId) {
     return scene != nullptr && scene->m_nSceneID == nId;
 }
 
-bool InFarZone(const JScene* scene) {
+bool InFarZone(const WorldSceneBase* scene) {
     return scene != nullptr && scene->m_nZoneX == 13 && scene->m_nZoneZ == 14;
 }
 
 bool BoatInBoatMode(const JHuman& human) {
-    const JScene* scene = g_pCurrentScene.load();
+    const WorldSceneBase* scene = CurrentSceneBase();
     if (scene == nullptr || !IsWorldSceneId(scene->m_nSceneID) || human.m_byMoveMode != 24) return false;
-    return static_cast<const JFieldSceneAB*>(scene)->m_nBoatMode == 4;
+    const WorldFieldState* field = CurrentWorldField();
+    return field != nullptr && field->m_nBoatMode == 4;
 }
 
 // The detail level by squared camera distance (near limit of the model-detail option).
@@ -90,7 +91,7 @@ float JHuman::ModelRadius() const {
 int JHuman::IsInFrustum(int /*bReflectionPass*/) {
     if (ReadyModel() == nullptr) return 1;
     if (m_sSkinType < 0 || m_sSkinType >= kSkinTypeCount) return 0;
-    JScene* scene = g_pCurrentScene.load();
+    WorldSceneBase* scene = CurrentSceneBase();
     const bool selection = IsSceneId(scene, kSceneSelChar);
     const RenderDevice* device = g_pRenderDevice;
     if (device == nullptr) return selection ? 1 : 0;
@@ -184,8 +185,8 @@ void JHuman::PlaceLabels(float sx, float sy) {
 // ---- picking ------------------------------------------------------------------------------------
 
 int JHuman::IsPicked() {
-    JScene* scene = g_pCurrentScene.load();
-    const JFieldSceneAB* world = CurrentWorldScene();
+    WorldSceneBase* scene = CurrentSceneBase();
+    const WorldFieldState* world = CurrentWorldField();
     bool pickable = ReadyModel() != nullptr && m_sSkinType >= 0 && m_bShown.load() != 0 &&
                     !((m_sSkinType == 21 || m_sSkinType == 23) && m_nMotion == 33) && !IsPran() &&
                     (m_byControl & 2) == 0 && g_pRenderDevice != nullptr;
@@ -246,7 +247,7 @@ int JHuman::IsPicked() {
 // ---- detail -------------------------------------------------------------------------------------
 
 void JHuman::UpdateDetailLevel() {
-    JScene* scene = g_pCurrentScene.load();
+    WorldSceneBase* scene = CurrentSceneBase();
     int level = 0;
     if (!IsSceneId(scene, kSceneSelChar)) {
         const bool wide = m_bBigView || m_sSkinType == 18;
@@ -267,7 +268,7 @@ void JHuman::UpdateDetailLevel() {
 
 int JHuman::UpdateRiderDetailLevel() {
     if (m_pSecondModel == nullptr || m_sSecondSkinType < 0) return 0;
-    JScene* scene = g_pCurrentScene.load();
+    WorldSceneBase* scene = CurrentSceneBase();
     int level = 0;
     if (!IsSceneId(scene, kSceneSelChar)) {
         level = DetailFor(m_fDistSq, g_Options.MeshDetail, m_bBigView != 0, true);
@@ -292,7 +293,7 @@ int JHuman::Render() {
     if (m_fAlpha <= 0.0f || m_bBusy.load() || body == nullptr || m_sSkinType == kPendingSkinType ||
         !m_bShown.load())
         return 0;
-    JScene* scene = g_pCurrentScene.load();
+    WorldSceneBase* scene = CurrentSceneBase();
     const bool target = CameraTargetHuman() == this;
     if (scene != nullptr && IsWorldSceneId(scene->m_nSceneID)) {
         const float limit = target ? 1.0f : 4.0f;

@@ -15,12 +15,12 @@
 #include "effect/jeffect_particle.h"
 #include "effect/jeffect_skin.h"
 #include "effect/jeffect_tail.h"
-#include "field/core/field_scene_ab.h"
-#include "scene/jscene.h"
 #include "world/jhuman.h"
 #include "world/jhuman_container.h"
 #include "world/jmesh.h"
 #include "world/mesh_manager.h"
+#include "world/world_field_state.h"
+#include "world/world_scene_base.h"
 
 float g_fWaterHeight = 0;
 
@@ -98,7 +98,7 @@ void SetTranslation(D3DXMATRIX* pMatrix, const D3DXVECTOR3& v) {
 }  // namespace
 
 int JHuman::ArrayIndex() const {
-    JScene* scene = g_pCurrentScene.load();
+    WorldSceneBase* scene = CurrentSceneBase();
     JHumanContainer* characters = scene != nullptr ? scene->m_pHumanContainer : nullptr;
     if (characters == nullptr || characters->m_pHumans == nullptr) return -1;
     const JHuman* first = characters->m_pHumans.get();
@@ -336,7 +336,7 @@ int16_t JHuman::StartSetPart(char cLetter, int nRecord, int nPoint, uint32_t dwV
 int16_t JHuman::StartWeaponMeshEffect(int nRecord, int nPoint, uint32_t dwColour, float fScale) {
     if (g_pEffectManager == nullptr || nRecord < 0 || !IsWeaponPoint(nPoint) || ReadyModel() == nullptr)
         return kNoHandle;
-    if (const JFieldSceneAB* world = CurrentWorldScene()) {
+    if (const WorldFieldState* world = CurrentWorldField()) {
         if (world->m_cBattleState >= 1 && world->m_cBattleState <= 5) return kNoHandle;
     }
     const int hand = WeaponHand(nPoint);

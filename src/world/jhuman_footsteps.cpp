@@ -9,12 +9,12 @@
 #include "environment/jground.h"
 #include "environment/jwater.h"
 #include "render/texture_manager.h"
-#include "scene/jscene.h"
 #include "world/jhuman.h"
 #include "world/jhuman_container.h"
 #include "world/jhuman_internal.h"
 #include "world/jobject_container.h"
 #include "world/mesh_manager.h"
+#include "world/world_scene_base.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ int GroundKindSound(int nKind) {
 }  // namespace
 
 JWater2* JHuman::FindWaterSurface() {
-    JScene* scene = g_pCurrentScene.load();
+    WorldSceneBase* scene = CurrentSceneBase();
     if (scene == nullptr || scene->m_bShiftingWindow != 0) return nullptr;
     // The centre block first, then the eight around it.
     static constexpr int kOrder[9][2] = {{1, 1}, {0, 0}, {1, 0}, {2, 0}, {0, 1},
@@ -96,7 +96,7 @@ float JHuman::FootstepScale() const {
 
 int JHuman::GroundClassAt(float x, float z, int* pKind) const {
     *pKind = 0;
-    JScene* scene = g_pCurrentScene.load();
+    WorldSceneBase* scene = CurrentSceneBase();
     if (scene == nullptr || scene->m_pCurrentGround == nullptr || g_pTextureManager == nullptr)
         return kDefaultGroundClass;
     GroundCell cell{};
@@ -183,7 +183,7 @@ void JHuman::UpdateFootsteps(DWORD dwNow) {
 }
 
 void JHuman::SetPassenger(int nIndex) {
-    JScene* scene = g_pCurrentScene.load();
+    WorldSceneBase* scene = CurrentSceneBase();
     JHumanContainer* characters = scene != nullptr ? scene->m_pHumanContainer : nullptr;
     const bool valid = characters != nullptr && nIndex >= 0 && nIndex < characters->Capacity();
     if (!valid) {

@@ -10,14 +10,14 @@
 #include "data/object_manager_state.h"
 #include "data/skill_record.h"
 #include "effect/effect_manager.h"
-#include "field/core/field_scene_ab.h"
 #include "platform/system/system.h"
 #include "render/jfont3.h"
 #include "render/jfont3_manager.h"
-#include "scene/jscene.h"
 #include "world/jhuman.h"
 #include "world/jhuman_internal.h"
 #include "world/mesh_manager.h"
+#include "world/world_field_state.h"
+#include "world/world_scene_base.h"
 
 namespace {
 
@@ -107,7 +107,7 @@ void PlayAt(int nSound, const JHuman& human, float fVolume) {
 // A floating text of the scene's pool; nothing when the pool is full or missing.
 void FloatText(const char* szText, float x, float y, DWORD dwColour, float fScale, DWORD dwDuration,
                DWORD dwStyle) {
-    JScene* scene = g_pCurrentScene.load();
+    WorldSceneBase* scene = CurrentSceneBase();
     if (scene == nullptr || scene->m_pFloatingTexts == nullptr) return;
     if (JFont3* text = scene->m_pFloatingTexts->Alloc())
         text->Start(szText, static_cast<int>(x), static_cast<int>(y), dwColour, fScale, 0, 0, dwDuration, 0,
@@ -129,10 +129,10 @@ void JHuman::ApplyPendingHits(DWORD dwNow) {
     if (!damage_pending && (m_nMotion == 31 || m_dwDeathTime != 0)) return;
     if (m_sSkinType >= 100 || m_cVariant >= 20 || m_nMotion >= kHumanMotions) return;
 
-    JFieldSceneAB* world = CurrentWorldScene();
+    WorldFieldState* world = CurrentWorldField();
     const bool own = IsOwnCharacter() != 0;
     // Full volume for the own character and for the character it has selected.
-    const bool own_target = world != nullptr && world->m_pSelectedTarget == this;
+    const bool own_target = world != nullptr && CurrentSceneBase()->m_pSelectedTarget == this;
     const float volume = own || own_target ? 1.0f : 0.7f;
     const DWORD frame_ms =
         static_cast<DWORD>(body->m_wFrameTime) * static_cast<DWORD>(std::max<int>(body->m_cTicksPerKey, 1));

@@ -18,17 +18,15 @@
 #include "data/text_format.h"
 #include "data/text_rules.h"
 #include "effect/jblur.h"
-#include "field/core/field_scene_ab.h"
-#include "field/windows/follow_target.h"
-#include "navigation/route_navigator.h"
 #include "platform/text/code_page.h"
 #include "render/colours.h"
 #include "render/render_device.h"
-#include "scene/jscene.h"
 #include "ui/smessage_box.h"
 #include "world/jhuman.h"
 #include "world/jhuman_internal.h"
 #include "world/mesh_manager.h"
+#include "world/world_field_state.h"
+#include "world/world_scene_base.h"
 
 int g_bNumberedNames = 0;
 int g_bMoveEasing = 1;
@@ -74,7 +72,7 @@ bool ProtectingZone(int nKind) {
     return Between(nKind, 0, 5) || Between(nKind, 7, 9);
 }
 
-bool BattleRunning(const JFieldSceneAB& world) {
+bool BattleRunning(const WorldFieldState& world) {
     return world.m_cBattleMode >= 0 || world.m_cBattleMode2 >= 0;
 }
 
@@ -207,10 +205,10 @@ void JHuman::SetHitPoints(int nHP, int nMaxHP) {
     m_nHPCopy = nHP;
     m_nHPMax = std::max(nMaxHP, nHP);
     m_HpBar.fWidth = static_cast<float>(ScaledPoints(m_nHP, m_nHPMax, m_sLabelWidth));
-    JFieldSceneAB* world = CurrentWorldScene();
+    WorldFieldState* world = CurrentWorldField();
     if (world == nullptr) return;
     if (own) {
-        SMessageBox* box = world->m_pMessageBox;
+        SMessageBox* box = CurrentSceneBase()->m_pMessageBox;
         if (nHP > 0 && box != nullptr && world->MessageBoxPurpose() == kMessageBoxPurposeRevive) box->Show(0);
         // The screen darkens with the warm tint while the own character lies dead.
         if (g_pBlur != nullptr && g_Options.BlurEffect != 0 && !IsRecordingOrReplaying()) {
@@ -232,12 +230,12 @@ void JHuman::SetHitPoints(int nHP, int nMaxHP) {
                 world->SetMessageBoxPurpose(kMessageBoxPurposeConfirm);
                 world->OnMessageBoxOk();
             }
-            if (world->m_pRouteNavigator != nullptr) world->m_pRouteNavigator->StartRoute(0, 0, 0, 0, 0);
+            world->StopRoute();
         }
         if (g_pCharacterRecord != nullptr) g_pCharacterRecord->nHP = nHP;
         world->RefreshHpMpText();
     }
-    if (world->m_pSelectedTarget == this) {
+    if (CurrentSceneBase()->m_pSelectedTarget == this) {
         world->m_nTargetBar = ScaledPoints(m_nHP, m_nHPMax, 200);
         world->UpdateHotKeySkillStates();
     }
@@ -250,17 +248,17 @@ void JHuman::SetHitPoints(int nHP, int nMaxHP) {
     }
     if (IsMonsterOrNpc() && nHP < 1 && m_dwDeathTime == 0)
         m_dwDeathTime = GameTime() + DeathAnimationLength();
-    if (nHP < 1 && world->m_pSelectedTarget == this) {
+    if (nHP < 1 && CurrentSceneBase()->m_pSelectedTarget == this) {
         world->StopSkillCast(1);
         world->SelectTarget(nullptr);
-        if (world->m_pFollowTarget != nullptr) world->m_pFollowTarget->ClearIf(this);
+        world->ForgetFollowTarget(this);
     }
 }
 
 void JHuman::SetManaPoints(int nMP, int nMaxMP) {
     m_nMP = nMP;
     m_nMPMax = nMaxMP;
-    JFieldSceneAB* world = CurrentWorldScene();
+    WorldFieldState* world = CurrentWorldField();
     if (world == nullptr) return;
     for (PartyGroupRecord& record : world->m_PartyTable.Groups) {
         for (int member = 0; member < kPartyGroupMembers; ++member) {
@@ -275,8 +273,8 @@ void JHuman::SetManaPoints(int nMP, int nMaxMP) {
 
 void JHuman::SetRelationFlag(int nValue) {
     m_byRelation = static_cast<uint8_t>(nValue);
-    JFieldSceneAB* world = CurrentWorldScene();
-    JScene* scene = g_pCurrentScene.load();
+    WorldFieldState* world = CurrentWorldField();
+    WorldSceneBase* scene = CurrentSceneBase();
     const JHuman* own = scene != nullptr ? scene->m_pMyHuman : nullptr;
     const int own_allegiance = own != nullptr ? own->m_byAllegiance : 0;
     const int zone = ZoneXOf(*this);
@@ -333,13 +331,13 @@ void JHuman::SetRelationFlag(int nValue) {
 void JHuman::SetHostileMark(int nValue) {
     const uint8_t before = m_byHostileMark;
     m_byHostileMark = static_cast<uint8_t>(nValue);
-    JFieldSceneAB* world = CurrentWorldScene();
+    WorldFieldState* world = CurrentWorldField();
     if (nValue == 0) {
         m_HpBar.dwColor = IsHostile() ? kHostileBar : kFriendlyBar;
         if (IsPlayer() && g_bBattle) m_NameLabel.SetColor(GetBaseNameColour());
         if (m_bPartyMember) m_NameLabel.SetColor(kPartyName);
         if (before != 0 && !m_bPartyMember) m_NameLabel.SetColor(GetNameColor());
-        if (world != nullptr && world->m_pSelectedTarget == this) world->SelectTarget(this);
+        if (world != nullptr && CurrentSceneBase()->m_pSelectedTarget == this) world->SelectTarget(this);
     }
     if (g_bObserverMode && (m_sFaction == 1 || m_sFaction == 2)) {
         m_HpBar.dwColor = kObserverBar[m_sFaction - 1];
@@ -348,9 +346,9 @@ void JHuman::SetHostileMark(int nValue) {
 }
 
 int JHuman::UpdateNameColor() {
-    JScene* scene = g_pCurrentScene.load();
+    WorldSceneBase* scene = CurrentSceneBase();
     if (scene == nullptr) return 0;
-    JFieldSceneAB* world = CurrentWorldScene();
+    WorldFieldState* world = CurrentWorldField();
     if (world == nullptr) return 1;
     const int mode = world->m_cBattleMode;
     const int own_side = SideOf(g_sOwnFaction);
@@ -423,7 +421,7 @@ int JHuman::UpdateNameColor() {
 }
 
 int JHuman::SendActiveBuffMessage(int nBuffId) {
-    JFieldSceneAB* world = CurrentWorldScene();
+    WorldFieldState* world = CurrentWorldField();
     if (world == nullptr || nBuffId <= 0) return 0;
     if (std::find(std::begin(world->m_ActiveBuffs), std::end(world->m_ActiveBuffs), nBuffId) ==
         std::end(world->m_ActiveBuffs))
@@ -444,10 +442,10 @@ int JHuman::SendActiveBuffMessage(int nBuffId) {
 // ---- the two decisions --------------------------------------------------------------------------
 
 int JHuman::IsHostile() {
-    JScene* scene = g_pCurrentScene.load();
+    WorldSceneBase* scene = CurrentSceneBase();
     const JHuman* own = scene != nullptr ? scene->m_pMyHuman : nullptr;
     if (own == this || m_sModeCode != 0) return 0;
-    JFieldSceneAB* world = CurrentWorldScene();
+    WorldFieldState* world = CurrentWorldField();
     const bool battle = g_bBattle != 0;
     const int own_side = SideOf(g_sOwnFaction);
     if (world != nullptr) {
@@ -490,9 +488,9 @@ int JHuman::IsHostile() {
 
 int JHuman::IsTargetable() {
     if ((m_bHidden && !g_bShowAll) || m_sSkinType < 0) return 0;
-    JScene* scene = g_pCurrentScene.load();
+    WorldSceneBase* scene = CurrentSceneBase();
     const JHuman* own = scene != nullptr ? scene->m_pMyHuman : nullptr;
-    JFieldSceneAB* world = CurrentWorldScene();
+    WorldFieldState* world = CurrentWorldField();
     const bool alive = m_nHP > 0;
     const int own_side = SideOf(g_sOwnFaction);
     if (world != nullptr) {

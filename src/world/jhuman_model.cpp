@@ -10,12 +10,12 @@
 #include "data/shared_rules.h"
 #include "data/skill_record.h"
 #include "effect/effect_manager.h"
-#include "field/core/field_scene_ab.h"
-#include "scene/jscene.h"
 #include "world/jhuman.h"
 #include "world/jhuman_container.h"
 #include "world/jmesh.h"
 #include "world/mesh_manager.h"
+#include "world/world_field_state.h"
+#include "world/world_scene_base.h"
 
 namespace {
 
@@ -59,10 +59,10 @@ float WeaponLength(int nMeshType) {
 }
 
 // The own character in the world scene gets the scene; null otherwise.
-JFieldSceneAB* OwnWorldScene(const JHuman& human) {
-    JScene* scene = g_pCurrentScene.load();
+WorldFieldState* OwnWorldScene(const JHuman& human) {
+    WorldSceneBase* scene = CurrentSceneBase();
     if (scene == nullptr || scene->m_pMyHuman != &human) return nullptr;
-    return CurrentWorldScene();
+    return CurrentWorldField();
 }
 
 }  // namespace
@@ -449,7 +449,7 @@ void JHuman::TakeOffMount(int nMode) {
     delete m_pSecondModel;
     m_pSecondModel = nullptr;
     if (was_on) {
-        if (JFieldSceneAB* world = OwnWorldScene(*this)) {
+        if (WorldFieldState* world = OwnWorldScene(*this)) {
             world->ShowMountPanel(0);
             world->m_fCameraHeightFactor = 0.28f;
         }
@@ -513,7 +513,7 @@ int JHuman::SetMount(int nMode, int nItemId) {
         m_pSkinModel->m_vScale = D3DXVECTOR3(scale, scale, scale);
     }
     SetMotion(0);
-    if (JFieldSceneAB* world = OwnWorldScene(*this)) {
+    if (WorldFieldState* world = OwnWorldScene(*this)) {
         world->ShowMountPanel(1);
         world->m_fCameraHeightFactor = 0.38f;
     }
@@ -594,7 +594,7 @@ void JHuman::UpdateShadow() {
     float size = BodyHeight();
     if (m_pSecondModel != nullptr) size += 2.0f;
     // The shadow's owner is the character's slot in the scene's array.
-    const JScene* scene = g_pCurrentScene.load();
+    const WorldSceneBase* scene = CurrentSceneBase();
     const int slot = scene != nullptr && scene->m_pHumanContainer != nullptr
                          ? scene->m_pHumanContainer->FindIndexById(m_nId)
                          : -1;

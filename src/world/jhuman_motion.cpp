@@ -9,13 +9,13 @@
 #include "data/mount_tables.h"
 #include "data/skill_record.h"
 #include "effect/effect_manager.h"
-#include "field/core/field_scene_ab.h"
 #include "platform/system/math_constants.h"
-#include "scene/jscene.h"
 #include "world/jeffect_swing.h"
 #include "world/jhuman.h"
 #include "world/jhuman_internal.h"
 #include "world/mesh_manager.h"
+#include "world/world_field_state.h"
+#include "world/world_scene_base.h"
 
 namespace {
 
@@ -80,7 +80,7 @@ void JHuman::SetMotion(int nMotion, int bLoop, int bBlend, int bKeep, int bSound
 
     const DWORD now = GameTime();
     const int current = m_nMotion;
-    JFieldSceneAB* world = CurrentWorldScene();
+    WorldFieldState* world = CurrentWorldField();
     const bool own = IsOwnCharacter() != 0;
     const float effect_scale = m_byMoveMode == 1 ? 1.0f : m_fScale;
     bool seat_changed = false;
@@ -278,7 +278,7 @@ void JHuman::UpdateMotionEnd(float fMoveProgress) {
         return elapsed >= static_cast<DWORD>(std::max(frames, 0)) * frame;
     };
     const bool own = IsOwnCharacter() != 0;
-    JFieldSceneAB* world = own ? CurrentWorldScene() : nullptr;
+    WorldFieldState* world = own ? CurrentWorldField() : nullptr;
     if (world != nullptr && Between(m, 0, 2) && elapsed > 300) world->m_nComboState = -1;
 
     // Attacks end a little early; the scene may chain the next one.
@@ -356,7 +356,7 @@ void JHuman::UpdateMotionEnd(float fMoveProgress) {
 }
 
 void JHuman::FinishAttackMotion(DWORD dwEndTime) {
-    JFieldSceneAB* world = IsOwnCharacter() ? CurrentWorldScene() : nullptr;
+    WorldFieldState* world = IsOwnCharacter() ? CurrentWorldField() : nullptr;
     if (world != nullptr && world->UpdateAutoAction()) return;
     if (AnimationElapsed(dwEndTime) < static_cast<DWORD>(PlayingFrames() - 1) * FrameLengthMs()) return;
     const int m = m_nMotion;
@@ -458,7 +458,7 @@ void JHuman::SetStance(int nStance) {
     } else if (nStance <= 1 && m_sModeCode != 0) {
         frame = 3;
     } else if (nStance > 1) {
-        const JScene* scene = g_pCurrentScene.load();
+        const WorldSceneBase* scene = CurrentSceneBase();
         const bool own_pran = scene != nullptr && scene->m_pMyHuman != nullptr &&
                               m_nId == scene->m_pMyHuman->m_nId + kFirstPranId;
         AddEffect(own_pran ? 117 : nStance + 19);
@@ -478,7 +478,7 @@ void JHuman::SetSeatEffects(int bOn) {
 }
 
 void JHuman::UpdateComboState(int nMotion) {
-    JFieldSceneAB* world = IsOwnCharacter() ? CurrentWorldScene() : nullptr;
+    WorldFieldState* world = IsOwnCharacter() ? CurrentWorldField() : nullptr;
     if (world != nullptr && Between(nMotion, 5, 12)) world->m_nComboState = nMotion - 5;
 }
 
@@ -508,7 +508,7 @@ int JHuman::UpdateWeaponVisibility(int nSkinType, int nMotion) {
         ShowEquipmentEffects(0);
         return 1;
     }
-    JFieldSceneAB* world = CurrentWorldScene();
+    WorldFieldState* world = CurrentWorldField();
     if (world == nullptr || !world->m_bHideWeaponEffects) ShowEquipmentEffects(1);
     return 1;
 }

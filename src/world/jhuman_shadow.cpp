@@ -5,12 +5,12 @@
 #include "base/options.h"
 #include "environment/jground.h"
 #include "render/render_device.h"
-#include "scene/jscene.h"
 #include "world/jhuman.h"
 #include "world/jshadow.h"
 #include "world/jskin_mesh.h"
 #include "world/jvehicle.h"
 #include "world/mesh_manager.h"
+#include "world/world_scene_base.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ void JHuman::ConfigureShadow(float fBaseSize) {
 }
 
 void JHuman::PlaceShadow(float x, float z, JGround* pGround) {
-    JScene* scene = g_pCurrentScene.load();
+    WorldSceneBase* scene = CurrentSceneBase();
     if (scene != nullptr && m_cVehicleKey > 0) {
         for (const JVehicle* vehicle : scene->m_pVehicles) {
             if (vehicle == nullptr || vehicle->m_cKey != m_cVehicleKey) continue;
@@ -111,7 +111,7 @@ void JHuman::PlaceShadow(float x, float z, JGround* pGround) {
 }
 
 void JHuman::DrawShadow(int) {
-    JScene* scene = g_pCurrentScene.load();
+    WorldSceneBase* scene = CurrentSceneBase();
     JShadow* shadow = g_pMeshManager != nullptr ? g_pMeshManager->GetShadow(m_sShadowIndex) : nullptr;
     if (shadow == nullptr || scene == nullptr || scene->m_pCurrentGround == nullptr ||
         g_nShadowAtStart == 0 || g_Options.Shadow == 0)

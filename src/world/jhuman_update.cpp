@@ -11,15 +11,15 @@
 #include "base/outgoing_messages.h"
 #include "data/object_manager_state.h"
 #include "environment/jcamera.h"
-#include "field/core/field_scene_ab.h"
 #include "platform/system/math_constants.h"
 #include "render/render_device.h"
-#include "scene/jscene.h"
 #include "world/jhuman.h"
 #include "world/jhuman_container.h"
 #include "world/jhuman_internal.h"
 #include "world/jvehicle.h"
 #include "world/mesh_manager.h"
+#include "world/world_field_state.h"
+#include "world/world_scene_base.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ float NearestTurn(float fAngle, float fReference) {
     return fAngle;
 }
 
-const JVehicle* VehicleOfKey(const JScene* scene, int nKey) {
+const JVehicle* VehicleOfKey(const WorldSceneBase* scene, int nKey) {
     if (scene == nullptr || nKey <= 0) return nullptr;
     for (const JVehicle* vehicle : scene->m_pVehicles)
         if (vehicle != nullptr && vehicle->m_cKey == nKey) return vehicle;
@@ -65,7 +65,7 @@ const JVehicle* VehicleOfKey(const JScene* scene, int nKey) {
 
 // The character the camera follows: its followed object when that is a character, else the own one.
 JHuman* CameraTargetHuman() {
-    JScene* scene = g_pCurrentScene.load();
+    WorldSceneBase* scene = CurrentSceneBase();
     JCamera* camera = CurrentCamera();
     if (camera != nullptr && camera->m_pTarget != nullptr && camera->m_pTarget->m_nType == kCharacterType)
         return static_cast<JHuman*>(camera->m_pTarget);
@@ -83,7 +83,7 @@ D3DXVECTOR3 CameraEye() {
 void JHuman::GetPosition(float* pX, float* pZ) const {
     *pX = m_fX;
     *pZ = m_fZ;
-    if (const JVehicle* vehicle = VehicleOfKey(g_pCurrentScene.load(), m_cVehicleKey)) {
+    if (const JVehicle* vehicle = VehicleOfKey(CurrentSceneBase(), m_cVehicleKey)) {
         *pX -= vehicle->m_fX;
         *pZ -= vehicle->m_fZ;
     }
@@ -121,7 +121,7 @@ void JHuman::SetPositionEx(float x, float fHeight, float z) {
             m_pAttachedModel->SetPosition(x + m_vAttachedOffset[0], fHeight + m_vAttachedOffset[1],
                                           z + m_vAttachedOffset[2]);
     }
-    JFieldSceneAB* world = CurrentWorldScene();
+    WorldFieldState* world = CurrentWorldField();
     if (world == nullptr || !m_bPartyMember) return;
     for (auto& group : world->m_PartyValues) {
         for (PartyValueEntry& entry : group) {
@@ -195,7 +195,7 @@ void JHuman::MoveTo(float x, float z, int nMoveKind, int nSpeed, int nFlags) {
     // The ground at both ends, for the slow climb of the world's state 0.
     m_fMoveStartGround = m_fHeight;
     m_fMoveTargetGround = m_fHeight;
-    if (JScene* scene = g_pCurrentScene.load()) {
+    if (WorldSceneBase* scene = CurrentSceneBase()) {
         const float start = scene->GetHeight(m_fPathStartX, m_fPathStartZ, nullptr, 1, -1);
         const float target = scene->GetHeight(m_fPathTargetX, m_fPathTargetZ, nullptr, 1, -1);
         if (start > -999.0f) m_fMoveStartGround = start;
@@ -213,7 +213,7 @@ void JHuman::MoveTo(float x, float z, int nMoveKind, int nSpeed, int nFlags) {
 }
 
 void JHuman::UpdateTurn(DWORD dwNow) {
-    JFieldSceneAB* world = CurrentWorldScene();
+    WorldFieldState* world = CurrentWorldField();
     if (world != nullptr && IsOwnCharacter() && (m_nMotion == kMotionWalk || m_nMotion == kMotionRun) &&
         (world->m_nTurnKey[0] != 0 || world->m_nTurnKey[1] != 0))
         return;
@@ -236,8 +236,8 @@ int JHuman::Update(DWORD dwNow) {
     if (m_cLoadState.load() != kModelReady || m_sSkinType < 0 || m_sSkinType >= kSkinTypeCount) return 1;
     if (m_pSkinModel == nullptr || m_pSkinModel->m_bLoading.load() != 0) return 0;
     if (m_bBusy.load()) return 1;
-    JScene* scene = g_pCurrentScene.load();
-    JFieldSceneAB* world = CurrentWorldScene();
+    WorldSceneBase* scene = CurrentSceneBase();
+    WorldFieldState* world = CurrentWorldField();
     const bool own = IsOwnCharacter() != 0;
     if (m_pSkinModel->m_bRetryMotion) {
         m_pSkinModel->m_bRetryMotion = 0;
@@ -422,7 +422,7 @@ int JHuman::Update(DWORD dwNow) {
 
 int JHuman::UpdateCameraDistance() {
     if (ReadyModel() == nullptr) return 0;
-    JScene* scene = g_pCurrentScene.load();
+    WorldSceneBase* scene = CurrentSceneBase();
     const bool own = IsOwnCharacter() != 0;
     if (!own && m_bHidden && !m_bShown.load() && g_bObserverMode < 2 && !g_bShowAll) return 0;
     const D3DXVECTOR3 eye = CameraEye();
@@ -446,8 +446,8 @@ int JHuman::UpdateCameraDistance() {
 }
 
 void JHuman::UpdateLighting(DWORD dwNow) {
-    JScene* scene = g_pCurrentScene.load();
-    JFieldSceneAB* world = CurrentWorldScene();
+    WorldSceneBase* scene = CurrentSceneBase();
+    WorldFieldState* world = CurrentWorldField();
     JSkinMesh* body = m_pSkinModel;
     if (body == nullptr) return;
     // The hit pause: the animation holds for the pause and then goes on where it stopped. It ends
@@ -546,7 +546,7 @@ void JHuman::UpdateHeadLook(DWORD /*dwNow*/) {
 
 void JHuman::RemoveFromScene() {
     m_dwRemoveFadeDuration = 0;
-    JScene* scene = g_pCurrentScene.load();
+    WorldSceneBase* scene = CurrentSceneBase();
     if (scene == nullptr || scene->m_pMyHuman == this || m_nId == -1 || !IsWorldSceneId(scene->m_nSceneID))
         return;
     if (g_pObjectManager != nullptr && g_pObjectManager->m_pEventActor == this) {
@@ -560,7 +560,7 @@ void JHuman::RemoveFromScene() {
         g_pFModManager->StopSound(m_sLoopSound);
         m_sLoopSound = -1;
     }
-    if (JFieldSceneAB* world = CurrentWorldScene()) world->ForgetEntity(this);
+    if (WorldFieldState* world = CurrentWorldField()) world->ForgetEntity(this);
     // Last: the container resets this record.
     if (scene->m_pHumanContainer != nullptr) scene->m_pHumanContainer->RemoveById(m_nId, 0);
 }

@@ -16,8 +16,8 @@
 #include "platform/system/math_constants.h"
 #include "render/render_device.h"
 #include "render/texture_manager.h"
-#include "scene/jscene.h"
 #include "world/jmesh.h"
+#include "world/world_scene_base.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ void AlphaOp(RenderDevice* rd, DWORD stage, DWORD op, DWORD arg1, DWORD arg2) {
 void CurrentZone(int* pX, int* pZ) {
     *pX = 0;
     *pZ = 0;
-    JScene* scene = g_pCurrentScene.load();
+    WorldSceneBase* scene = CurrentSceneBase();
     if (scene == nullptr || scene->m_pCurrentGround == nullptr) return;
     *pX = scene->m_pCurrentGround->m_nZoneX;
     *pZ = scene->m_pCurrentGround->m_nZoneZ;
@@ -152,7 +152,7 @@ void JMesh::SetViewProjection(int bTopDown) {
     if (bTopDown != 0) {
         int column = 0;
         int row = 0;
-        JScene* scene = g_pCurrentScene.load();
+        WorldSceneBase* scene = CurrentSceneBase();
         if (scene != nullptr && scene->m_bZoneOverride != 0) {
             column = scene->m_nZoneX;
             row = scene->m_nZoneZ;

@@ -5,9 +5,9 @@
 #include "environment/terrain_settings.h"
 #include "render/render_device.h"
 #include "render/texture_manager.h"
-#include "scene/jscene.h"
 #include "world/jmesh.h"
 #include "world/mesh_manager.h"
+#include "world/world_scene_base.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ int JObject::Init() {
         (m_nType >= kGrassTypeFirst && m_nType <= kGrassTypeLast))
         return 1;
     // Objects made while a warp fills the window show at once instead of fading in.
-    JScene* scene = g_pCurrentScene.load();
+    WorldSceneBase* scene = CurrentSceneBase();
     if (scene != nullptr && scene->m_bWarping) {
         m_fFadeAlpha = 1.0f;
         m_byFadeBand = 255;
@@ -83,7 +83,7 @@ int JObject::SampleTerrainLight(float x, float z) {
     const float sample_x = x + 2 * light_x;
     const float sample_z = z + 2 * light_z;
 
-    JScene* scene = g_pCurrentScene.load();
+    WorldSceneBase* scene = CurrentSceneBase();
     if (scene == nullptr || (scene->m_nSceneID != kSceneLogin && scene->m_nLoadRequest.load() != 0)) {
         m_bLightPending = 1;
         return 0;

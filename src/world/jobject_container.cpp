@@ -22,12 +22,12 @@
 #include "platform/fs/path_resolver.h"
 #include "platform/window/message_queue.h"
 #include "render/render_device.h"
-#include "scene/jscene.h"
 #include "ui/smessage_panel.h"
 #include "world/jhuman.h"
 #include "world/jobject.h"
 #include "world/jtree.h"
 #include "world/mesh_manager.h"
+#include "world/world_scene_base.h"
 
 namespace {
 
@@ -118,7 +118,7 @@ bool BehindViewer(int m, int n, int octant, int ahead) {
 
 // Notice 910 for 3000 ms on the current scene's notice panel, and the client closes.
 void ReportDamagedBlock() {
-    JScene* scene = g_pCurrentScene.load();
+    WorldSceneBase* scene = CurrentSceneBase();
     if (scene != nullptr && scene->m_pNoticePanel != nullptr)
         scene->m_pNoticePanel->ShowNotice(StrDef(kNoticeText), 0, 0, kNoticeMs);
     platform::PostMessage(g_pApp != nullptr ? g_pApp->m_hWnd : nullptr, WM_CLOSE, 0, 0);
@@ -168,7 +168,7 @@ void JObjectContainer::ApplyEnvironmentSound(JObject* pObject) {
 }
 
 int JObjectContainer::Load(char* szPath, size_t nPathSize) {
-    JScene* scene = g_pCurrentScene.load();
+    WorldSceneBase* scene = CurrentSceneBase();
     if (szPath == nullptr || m_bBusy.load() != 0 || scene == nullptr) return -1;
     m_bBusy.store(1);
     m_bLoading.store(1);
@@ -224,7 +224,7 @@ int JObjectContainer::Load(char* szPath, size_t nPathSize) {
 }
 
 void JObjectContainer::PlaceReflectingWater(const MapObjectRecord& record, float x, float z) {
-    JScene* scene = g_pCurrentScene.load();
+    WorldSceneBase* scene = CurrentSceneBase();
     if (scene == nullptr) return;
     int slot = -1;
     for (int s = 0; s < kWaterSlots && slot < 0; ++s) {
@@ -370,7 +370,7 @@ int JObjectContainer::FrameMove() {
 
     JCamera* camera = g_pObjectManager != nullptr ? g_pObjectManager->GetCamera() : nullptr;
     if (camera == nullptr) return 1;
-    JScene* scene = g_pCurrentScene.load();
+    WorldSceneBase* scene = CurrentSceneBase();
     float viewer_x = camera->m_vEye.x;
     float viewer_z = camera->m_vEye.z;
     if (scene != nullptr && scene->m_pMyHuman != nullptr) {

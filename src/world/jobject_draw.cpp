@@ -11,10 +11,10 @@
 #include "environment/jground.h"
 #include "environment/terrain_settings.h"
 #include "render/render_device.h"
-#include "scene/jscene.h"
 #include "world/jmesh.h"
 #include "world/jobject.h"
 #include "world/mesh_manager.h"
+#include "world/world_scene_base.h"
 
 namespace {
 
@@ -112,7 +112,7 @@ D3DMATERIAL9 ObjectMaterial(const float* pLight, bool bLowDetail) {
 }  // namespace
 
 bool JObject::FadeZone(int* pX, int* pZ) {
-    JScene* scene = g_pCurrentScene.load();
+    WorldSceneBase* scene = CurrentSceneBase();
     if (scene == nullptr) return false;
     *pX = scene->m_nZoneX;
     *pZ = scene->m_nZoneZ;
@@ -132,7 +132,7 @@ float JObject::FadeZoneViewDistance() {
 }
 
 bool JObject::RecentlyRelocated(uint32_t dwNow) {
-    const JScene* scene = g_pCurrentScene.load();
+    const WorldSceneBase* scene = CurrentSceneBase();
     return scene != nullptr && scene->m_dwLastRelocationTime != 0 &&
            dwNow - scene->m_dwLastRelocationTime < kOpaqueAfterRelocationMs;
 }
@@ -163,7 +163,7 @@ void JObject::DrawMesh(JMesh* pMesh, const D3DMATERIAL9& material, float fAlpha,
 int JObject::Render() {
     if (g_bWorldSuspended != 0 || m_nType == -1 || m_nType == 0) return 1;
     if (g_bSpecialArea != 0 && In(m_nType, 3501, 5000)) return 1;
-    JScene* scene = g_pCurrentScene.load();
+    WorldSceneBase* scene = CurrentSceneBase();
     if (m_sSoundId >= 0 && scene != nullptr && scene->m_bWarping == 0) UpdateAmbientSound();
     if (m_bLightPending != 0 && scene != nullptr && scene->m_nLoadRequest.load() == 0 &&
         scene->m_nSceneID != kSceneLogin)

@@ -21,12 +21,12 @@
 #include "effect/jeffect_skin.h"
 #include "effect/jeffect_tail.h"
 #include "environment/jcamera.h"
-#include "scene/jscene.h"
 #include "world/jmesh.h"
 #include "world/jobject.h"
 #include "world/jtree.h"
 #include "world/map_effects.h"
 #include "world/mesh_manager.h"
+#include "world/world_scene_base.h"
 
 int32_t g_nSuppressedEffectTypes[kSuppressedEffectTypes] = {};
 
@@ -325,7 +325,7 @@ int JObject::BoxFacesCamera(int nMeshId) {
 }
 
 void JObject::UpdateAmbientSound() {
-    JScene* scene = g_pCurrentScene.load();
+    WorldSceneBase* scene = CurrentSceneBase();
     FModManager* sound = g_pFModManager;
     JCamera* camera = Camera();
     if ((scene != nullptr && scene->m_bWarping != 0) || sound == nullptr || camera == nullptr) return;

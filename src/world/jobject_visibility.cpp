@@ -9,8 +9,8 @@
 #include "environment/jground.h"
 #include "environment/terrain_settings.h"
 #include "render/render_device.h"
-#include "scene/jscene.h"
 #include "world/jobject.h"
+#include "world/world_scene_base.h"
 
 namespace {
 
@@ -65,7 +65,7 @@ int JObject::UpdateVisibility(int bReflectionPass) {
     if (camera == nullptr) return 0;
     if (bReflectionPass == 1 && m_nType >= kEffectCarrierFirst) return 1;
 
-    JScene* scene = g_pCurrentScene.load();
+    WorldSceneBase* scene = CurrentSceneBase();
     const bool water_like =
         (m_nType >= kWaterTypeFirst && m_nType <= kWaterTypeLast) || m_nType == kCharacterType;
     float origin_x = camera->m_vEye.x;
@@ -113,7 +113,7 @@ int JObject::UpdateVisibility(int bReflectionPass) {
 
 void JObject::ViewZone(int* pX, int* pZ) {
     *pX = *pZ = -1;
-    JScene* scene = g_pCurrentScene.load();
+    WorldSceneBase* scene = CurrentSceneBase();
     if (scene == nullptr) return;
     *pX = scene->m_nZoneX;
     *pZ = scene->m_nZoneZ;

@@ -12,7 +12,7 @@
 #include "environment/jground.h"
 #include "render/render_device.h"
 #include "render/texture_manager.h"
-#include "scene/jscene.h"
+#include "world/world_scene_base.h"
 
 namespace {
 
@@ -217,7 +217,7 @@ void JShadow::BuildFromTriangles(const D3DVECTOR& p, float fModelSize, int nKind
     const float q = 2 * e / static_cast<float>(n);
     const auto x0 = static_cast<float>(ground_clip::TruncClamped(p.x - e + 0.5f, 1 << 24));
     const auto z0 = static_cast<float>(ground_clip::TruncClamped(p.z - e + 0.5f, 1 << 24));
-    JScene* scene = g_pCurrentScene.load();
+    WorldSceneBase* scene = CurrentSceneBase();
     const int side = n + 1;
     const int vertices = std::min(side * side, static_cast<int>(m_sCapacity));
     for (int k = 0; k < vertices; ++k) {

@@ -12,11 +12,11 @@
 
 #include "base/log.h"
 #include "environment/jground.h"
-#include "scene/jscene.h"
 #include "world/jmesh.h"
 #include "world/jskin_mesh.h"
 #include "world/jskin_mesh_states.h"
 #include "world/mesh_manager.h"
+#include "world/world_scene_base.h"
 
 using namespace skin_states;
 
@@ -40,7 +40,7 @@ bool UpperMonsterRange(int skin) {
 void CurrentZone(int* pX, int* pZ) {
     *pX = 0;
     *pZ = 0;
-    JScene* scene = g_pCurrentScene.load();
+    WorldSceneBase* scene = CurrentSceneBase();
     if (scene == nullptr || scene->m_pCurrentGround == nullptr) return;
     *pX = scene->m_pCurrentGround->m_nZoneX;
     *pZ = scene->m_pCurrentGround->m_nZoneZ;

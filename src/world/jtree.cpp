@@ -16,10 +16,10 @@
 #include "render/render_device.h"
 #include "render/text_styles.h"
 #include "render/texture_manager.h"
-#include "scene/jscene.h"
 #include "world/jskin_mesh.h"
 #include "world/mesh_manager.h"
 #include "world/screen_point.h"
+#include "world/world_scene_base.h"
 
 namespace {
 
@@ -216,7 +216,7 @@ int JTree::Init() {
 }
 
 bool JTree::SampleLight(float x, float z) {
-    JScene* scene = g_pCurrentScene.load();
+    WorldSceneBase* scene = CurrentSceneBase();
     if (scene == nullptr) return false;
     bool matched = false;
     for (auto& row : scene->m_pGround) {
@@ -231,7 +231,7 @@ bool JTree::SampleLight(float x, float z) {
 }
 
 void JTree::SetPosition(float x, float fHeight, float z) {
-    JScene* scene = g_pCurrentScene.load();
+    WorldSceneBase* scene = CurrentSceneBase();
     if (scene != nullptr && scene->m_nLoadRequest.load() != 0) {
         m_bLightPending = 1;
     } else {

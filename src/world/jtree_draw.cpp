@@ -8,10 +8,10 @@
 #include "platform/system/math_constants.h"
 #include "render/render_device.h"
 #include "render/texture_manager.h"
-#include "scene/jscene.h"
 #include "world/jskin_mesh.h"
 #include "world/jtree.h"
 #include "world/mesh_manager.h"
+#include "world/world_scene_base.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ void SetPassStates(RenderDevice* rd) {
 void JTree::UpdateLight(bool bMainPass) {
     if (m_pModel == nullptr) return;
     RenderDevice* rd = g_pRenderDevice;
-    JScene* scene = g_pCurrentScene.load();
+    WorldSceneBase* scene = CurrentSceneBase();
     JCamera* camera = Camera();
     if (rd == nullptr || camera == nullptr) return;
     float zone[4] = {0, 0, 0, 1};
@@ -198,7 +198,7 @@ int JTree::Render() {
     if (m_bVisible == 0) return 0;
     RenderDevice* rd = g_pRenderDevice;
     if (rd == nullptr) return 1;
-    JScene* scene = g_pCurrentScene.load();
+    WorldSceneBase* scene = CurrentSceneBase();
     if (m_bLightPending == 1 && scene != nullptr && scene->m_nLoadRequest.load() == 0 &&
         SampleLight(m_fX, m_fZ))
         m_bLightPending = 0;

@@ -19,16 +19,16 @@
 #include "effect/jeffect_skin.h"
 #include "effect/jeffect_tail.h"
 #include "environment/jcamera.h"
-#include "field/core/field_scene_ab.h"
 #include "platform/system/math_constants.h"
 #include "render/render_device.h"
-#include "scene/jscene.h"
 #include "world/jhuman.h"
 #include "world/jhuman_container.h"
 #include "world/jmesh.h"
 #include "world/jskin_mesh.h"
 #include "world/map_effects.h"
 #include "world/mesh_manager.h"
+#include "world/world_field_state.h"
+#include "world/world_scene_base.h"
 
 namespace {
 
@@ -414,7 +414,7 @@ void JVehicle::StartEffects() {
 }
 
 void JVehicle::DropRiders() {
-    JScene* scene = g_pCurrentScene.load();
+    WorldSceneBase* scene = CurrentSceneBase();
     if (scene == nullptr || scene->m_pHumanContainer == nullptr || m_cKey <= 0) return;
     JHumanContainer* characters = scene->m_pHumanContainer;
     for (int i = 0; i < characters->Capacity(); ++i) {
@@ -424,7 +424,7 @@ void JVehicle::DropRiders() {
         human->m_cVehicleKey = 0;
         human->MoveTo(m_fX, m_fZ, 4, 0, 7);
         if (human != scene->m_pMyHuman || scene->m_nSceneID != kSceneField) continue;
-        if (JFieldSceneAB* world = CurrentWorldScene()) {
+        if (WorldFieldState* world = CurrentWorldField()) {
             world->m_fServerPosX = world->m_fDeckPosX = world->m_vDeckStep[0] = m_fX;
             world->m_fServerPosZ = world->m_fDeckPosZ = world->m_vDeckStep[2] = m_fZ;
             world->UpdateHotKeySkillStates();
@@ -462,7 +462,7 @@ float JVehicle::GetDeckHeight(float x, float z, int bRelative, int bHoleTest) {
             continue;
         // The mesh store keeps no hole meshes for the decks, so the hole test finds no hole.
         (void)bHoleTest;
-        JScene* scene = g_pCurrentScene.load();
+        WorldSceneBase* scene = CurrentSceneBase();
         if (bRelative && scene != nullptr && scene->m_pMyHuman != nullptr &&
             scene->m_pMyHuman->m_cVehicleKey != 0) {
             const D3DXVECTOR3 hit(x, kProbeHeight - distance, z);
@@ -555,7 +555,7 @@ bool JVehicle::DrawMeshes(DWORD dwNow) {
     const VehicleInfoRecord record = Record();
     const float e = record.byType == 0 ? record.fNearBase : kOtherFade;
     const float d = m_fDistSq;
-    JScene* scene = g_pCurrentScene.load();
+    WorldSceneBase* scene = CurrentSceneBase();
     // Just after a zone entry everything shows at once.
     const bool entered = scene != nullptr && scene->m_dwLastRelocationTime != 0 &&
                          dwNow - scene->m_dwLastRelocationTime < kOpaqueAfterEntryMs;

@@ -8,8 +8,8 @@
 #include "platform/gfx/dx/d3dx_math.h"
 #include "platform/system/math_constants.h"
 #include "render/render_device.h"
-#include "scene/jscene.h"
 #include "world/jhuman.h"
+#include "world/world_scene_base.h"
 
 namespace {
 
@@ -121,7 +121,7 @@ void ModelPreview::Render(IDirect3DSurface9* pSharedSurface) {
     // A preview whose texture could not be made, or a list without its shared target, has nowhere
     // to draw; neither has a preview while no scene gives the ground height.
     IDirect3DDevice9* device = Device();
-    JScene* scene = g_pCurrentScene.load();
+    WorldSceneBase* scene = CurrentSceneBase();
     if (device == nullptr || m_pTexture == nullptr || pSharedSurface == nullptr || scene == nullptr) return;
 
     float x = 0.0f;

@@ -2,13 +2,13 @@
 
 #include "render/render_device.h"
 #include "render/ui_sprite.h"
-#include "scene/jscene.h"
 #include "ui/scontrol_container.h"
 #include "world/jhuman_container.h"
+#include "world/world_scene_base.h"
 
 void DrawUILayers() {
     RenderDevice* device = g_pRenderDevice;
-    JScene* scene = g_pCurrentScene.load();
+    WorldSceneBase* scene = CurrentSceneBase();
     if (device == nullptr || scene == nullptr || scene->m_pControlContainer == nullptr) return;
     device->SetUIViewProjection();
     device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);

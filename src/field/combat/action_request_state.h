@@ -15,7 +15,6 @@ struct ActionRequestState {
     int32_t m_bActionLockBuff = 0;
     int32_t m_bInputLockBuff = 0;
     int32_t m_nAutoReviveState = 0;
-    int32_t m_bAutoReviveArmed = 0;
     int32_t m_bAutoRevived = 0;
     int32_t m_nBattleRoomKind = 0;
     int32_t m_bBattleRoomFlag = 0;

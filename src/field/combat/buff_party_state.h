@@ -8,11 +8,7 @@
 // server; the scene's AB layer inherits it, so each member keeps its name there.
 struct BuffPartyState {
     // ---- buff records, hot-key slots, party table and titles from the server ----
-    // The four party groups (the first the own party) with the marks of members out of view, and
-    // the party member table beside them; the characters' relations, points and places read and
-    // write both.
-    PartyTable m_PartyTable = {};
-    PartyValueEntry m_PartyValues[kPartyGroups][kPartyGroupMembers] = {};
+    // The party table and its member values are WorldFieldState's.
     // The last party invitation's inviter (0 none).
     int32_t m_nPartyInviterId = 0;
     // The own buffs' icon bar: the buff record's entries (0..59) in the order the icons show them.

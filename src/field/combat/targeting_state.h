@@ -43,7 +43,6 @@ struct TargetingState {
     // timed revive was asked for (0 none); the revive prompt of the battlefield and when it opened.
     int32_t m_bOfferedRevive = 0;
     int32_t m_nOfferedReviveValue[2] = {};
-    DWORD m_dwRevivePendingTime = 0;
     int32_t m_bRevivePromptShown = 0;
     DWORD m_dwRevivePromptTime = 0;
     // The revive value of the land the own character stands in (lands 100 and above); -1 none.

@@ -33,15 +33,6 @@
 #include "world/model_preview.h"
 
 int32_t g_bMovingServer = 0;
-int32_t g_bNpcTalkView = 0;
-int32_t g_nPranInteractionMode = 0;
-int32_t g_bObserverMode = 0;
-int32_t g_bZoneEvent = 0;
-int32_t g_bBattleRunning = 0;
-int16_t g_sOwnBattleTeam = 0;
-int32_t g_nCurrentNation = 0;
-uint8_t g_bTeamHpBars = 0;
-int16_t g_sAlliedNation = 0;
 int32_t g_bConfirmClose = 0;
 int32_t g_nMinimapRegion = -1;
 int32_t g_nPrevChannel = -1;
@@ -49,7 +40,6 @@ int32_t g_nPrevChannelAux = -1;
 int32_t g_nPendingItemRequest[2] = {-1, -1};
 int32_t g_nBlurBuffValue = 0;
 uint8_t g_bBattleTeamsStale = 0;
-int32_t g_bBattle = 0;
 
 const int32_t kPranTouchRangeDefaults[kPranTouchRangeCount] = {
     500, 1500, 0, 60, 100, 0,  1000, 3000, 0, 0, 2,  3, 0, 5, 8, 0,  10, 7,
@@ -93,6 +83,14 @@ JFieldSceneAB* CurrentWorldScene() {
     JScene* scene = g_pCurrentScene.load();
     return scene != nullptr && IsWorldSceneId(scene->m_nSceneID) ? dynamic_cast<JFieldSceneAB*>(scene)
                                                                  : nullptr;
+}
+
+void JFieldSceneAB::StopRoute() {
+    if (m_pRouteNavigator != nullptr) m_pRouteNavigator->StartRoute(0, 0, 0, 0, 0);
+}
+
+void JFieldSceneAB::ForgetFollowTarget(JHuman* pHuman) {
+    if (m_pFollowTarget != nullptr) m_pFollowTarget->ClearIf(pHuman);
 }
 
 JFieldSceneAB::JFieldSceneAB() {

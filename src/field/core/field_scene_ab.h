@@ -4,7 +4,6 @@
 
 #include "field/combat/action_request_state.h"
 #include "field/combat/buff_party_state.h"
-#include "field/combat/character_feedback_state.h"
 #include "field/combat/hit_ambience_state.h"
 #include "field/combat/hotkey_bar_state.h"
 #include "field/combat/movement_state.h"
@@ -43,6 +42,7 @@
 #include "field/windows/service_window_state.h"
 #include "field/windows/window_position_state.h"
 #include "ui/smessage_panel.h"
+#include "world/world_field_state.h"
 
 struct IncomingMessageRow;
 
@@ -59,7 +59,7 @@ class JFieldSceneAB : public JFieldSceneABC,
                       public ABInterfaceState,
                       public MinimapState,
                       public AuctionState,
-                      public CharacterFeedbackState,
+                      public WorldFieldState,
                       public ActionRequestState,
                       public MovementState,
                       public TargetingState,
@@ -103,6 +103,10 @@ public:
     void OnCameraPathEnd(int) override {}
     int Render() override { return 1; }
     void UpdateSpecialCamera() override {}
+    // What the world's characters ask of this scene.
+    WorldFieldState* WorldField() override { return this; }
+    void StopRoute() override;
+    void ForgetFollowTarget(JHuman* pHuman) override;
     // Plays a motion on the object that message 0x3004 names.
     virtual void OnPacketMotion(char* /*pMsg*/) {}
 
@@ -205,7 +209,7 @@ public:
 
     // ---- operations of subsystems built elsewhere ----
     // Runs the confirmed action of the scene message box's purpose.
-    virtual void OnMessageBoxOk();
+    void OnMessageBoxOk() override;
     // Writes the quest log when a refresh marked it due; 1 when written.
     virtual int SaveQuestLog();
     // Closes the premium-shop window and the embedded browser.
@@ -219,7 +223,7 @@ public:
     // The key capture of the hot-key settings window; 1 when it took the key.
     virtual int OnHotKeyCapture(int nKey, int nModifier);
     // Toggles the head-up display's auto-run check button.
-    virtual void ToggleHudButton8242();
+    void ToggleHudButton8242() override;
 
     // Per-frame steps of the head-up display, the windows and the combat code.
     using JScene::UpdateMinimap;
@@ -246,7 +250,7 @@ public:
     int FindFreeProjectileSlot();
     // The flight (skill 6166 or 6167 by the attacker's projectile kind bits) a character sends to
     // another after its death.
-    void QueueDeathFlight(JHuman* pAttacker, uint16_t wTargetId, int nUnused);
+    void QueueDeathFlight(JHuman* pAttacker, uint16_t wTargetId, int nUnused) override;
     // The travelling effects of an entry aimed at a character, and of one aimed at its ground point
     // (priority 0: the attacker's own effect priority).
     void StartProjectileEffects(JHuman* pStruck, int nSlot, DWORD dwStartTime);
@@ -283,14 +287,14 @@ public:
     float StepTowardFollowPoint(float x, float z, float fStep);
     // 1 when the own Pran's skill started its cooldown timer.
     int StartPranSkillCooldown(int nSkillId);
-    virtual void UpdateHotKeySkillStates();
+    void UpdateHotKeySkillStates() override;
     // The party members in view are marked for the cut-scene or released.
     virtual void MarkPartyForCutScene();
     virtual void ReleasePartyFromCutScene();
     // What the interface's panels ask of the world scene: a click on a draggable window outside
     // its handle stops the own skill cast in progress, and is offered to the route navigator's
     // minimap handler (which acts only for the minimap control).
-    virtual void StopSkillCast(int bSendStop);
+    void StopSkillCast(int bSendStop) override;
     virtual void OnMinimapClick(SPanel* pPanel, int x, int y);
     // Fills tooltip set `nSet` (0 main, 1 compare, 2 pinned) for a grid cell or list row by its
     // kind; `nOwnerId` is the id of the list or grid that holds it (a party row: the hovered buff's
@@ -304,23 +308,23 @@ public:
     // What the character container reads and asks of the world scene. Seams: the in-game
     // subsystems fill the values and give the operations their effect.
     // Sends the service request (0x301A) for an NPC whose label was clicked.
-    virtual void RequestNpcAction(JHuman* pHuman);
+    void RequestNpcAction(JHuman* pHuman) override;
     // Drops the scene's references to a character being removed.
-    virtual void ForgetEntity(JHuman* pHuman);
+    void ForgetEntity(JHuman* pHuman) override;
     // What the characters ask of the world scene. Seams: the in-game subsystems give them their
     // effect.
     // 1 when the id is a member of one of the four party groups.
-    virtual int IsTeamMember(int nCharacterId);
+    int IsTeamMember(int nCharacterId) override;
     // The own character died, or is clicked or hunted for while dead: the revive prompts. 1 when
     // the revive box was shown or a pending offer dropped.
-    virtual int OnOwnDeath();
+    int OnOwnDeath() override;
     // The automatic action step at the game time; 1 when it took over the own character's next
     // motion.
-    virtual int UpdateAutoAction();
+    int UpdateAutoAction() override;
     // 1 when the own character's next attack may follow the one ending.
-    virtual int MayFollowAttack() { return 1; }
+    int MayFollowAttack() override { return 1; }
     // Opens (1) or closes (0) the mount panel.
-    virtual void ShowMountPanel(int /*bShow*/) {}
+    void ShowMountPanel(int /*bShow*/) override {}
 
     // ---- what the request boxes read and ask of the world scene ----
     // What the answers ask of the windows, the items and the social code. Seams: those subsystems
@@ -429,9 +433,9 @@ public:
     virtual void InitTitlePoints();
 
     // ---- What the characters' relations, update and hit feedback read and ask ----
-    virtual void RefreshHpMpText();
+    void RefreshHpMpText() override;
     // Told 500 ms after a death time for characters holding a scene notice.
-    virtual void OnDeathTimeNotice() {}
+    void OnDeathTimeNotice() override {}
 
     // ---- action checks, attack, skill and NPC requests, cooldowns and small services ----
     // Checks answer 1 allowed and 0 refused unless said otherwise; a refusal usually tells the
@@ -505,7 +509,7 @@ public:
     void ClearQuickSlotSelection();
 
     // Operations of the combat, item, window and social subsystems these call.
-    void SelectTarget(JHuman* pTarget);
+    void SelectTarget(JHuman* pTarget) override;
     virtual void StopMovement();
     int BeginSkillCast(int nSkillId);
     void ApproachTarget(int nSkillId);
@@ -516,12 +520,12 @@ public:
     virtual void RequestEntityInfo(int nId, int nKind);
     // The teleport list 16385 for the skill, or the notice that refuses it; 1 when it opened.
     int OpenTeleportList(int nSkillId);
-    virtual void CancelTimedAction();
+    void CancelTimedAction() override;
     void OpenMailbox();
     void ApplyPartyTargetMarks(const uint8_t* pMarks);
     int CanCombineItemSlots(const char* pMsg);
     // The first region rectangle (0..63) that holds the own character; -1 outside or without one.
-    int GetPlayerRegion();
+    int GetPlayerRegion() override;
     // The Pran interaction mode's gauges: the touch gauge of n tenths (0..10) and the progress
     // gauge filled from below to v (0..1); the caption lines of a kind (0 greeting, 1 praise,
     // 2 refusal, 3 finish, 4 gift).
@@ -1206,8 +1210,8 @@ public:
     // ---- the scene message box's purposes and the amount dialog ----
     // The scene message box's purpose (0 without the box), and giving it one; the purpose stays in
     // the hidden box until the next opening.
-    int MessageBoxPurpose() const;
-    void SetMessageBoxPurpose(int nPurpose);
+    int MessageBoxPurpose() const override;
+    void SetMessageBoxPurpose(int nPurpose) override;
     // What the box's first button did for its purpose; 1 when the purpose was one of the table's.
     int RunMessageBoxPurpose(int nPurpose, int nA, int nB);
     // Opens the amount dialog for a purpose: captions, the input's length and the maximum.

@@ -8,6 +8,7 @@
 #include "data/trade_entries.h"
 #include "platform/win/win_types.h"
 #include "ui/smessage_panel.h"
+#include "world/world_field_state.h"
 
 class JFieldSceneAB;
 class SListBox;
@@ -45,21 +46,9 @@ extern int32_t g_bPranTalkLock;
 
 // ---- globals of the in-game scene ----
 
-// World-scene values the character overlays and colours test (set by the in-game windows, the
-// camera modes and the message handlers): the NPC-talk view, the Pran interaction mode, observer
-// mode, the zone-event and battle-running flags, the own battle team, the current-nation value
-// and the edition flag that shows team monsters' HP bars. The minimap's size factor is the
-// interface scale of the options (g_fInterfaceScale).
-extern int32_t g_bNpcTalkView;
-extern int32_t g_nPranInteractionMode;
-extern int32_t g_bObserverMode;
-extern int32_t g_bZoneEvent;
-extern int32_t g_bBattleRunning;
-extern int16_t g_sOwnBattleTeam;
-extern int32_t g_nCurrentNation;
-extern uint8_t g_bTeamHpBars;
-// The allied nation of the current server.
-extern int16_t g_sAlliedNation;
+// The world-scene values the character overlays and colours test are the world's
+// (world/world_field_state.h). The minimap's size factor is the interface scale of the options
+// (g_fInterfaceScale).
 // ---- guild, special skills, nation, territory and government ----
 // The own nation's rank as the own nation figures last gave it.
 extern int8_t g_cNationRank;
@@ -109,7 +98,6 @@ extern int32_t g_nPendingItemRequest[2];
 extern int32_t g_nBlurBuffValue;
 // Set when character models finish loading during an arena battle; the teams are marked again.
 extern uint8_t g_bBattleTeamsStale;
-extern int32_t g_bBattle;
 // The id of the own battle room (0 none).
 extern int16_t g_nBattleRoom;
 // Set whenever a movement input changed the wish to move; the move sender clears it.

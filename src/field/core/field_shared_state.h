@@ -23,8 +23,6 @@ struct FieldSharedState {
     int32_t m_bAutoAttack = 0;
     DWORD m_dwFacingSendTime = 0;
     int32_t m_bFaceTarget = 0;
-    float m_fMoveGoalX = 0;
-    float m_fMoveGoalZ = 0;
     int32_t m_bMoveToGoal = 0;
     DWORD m_dwListRefreshTime = 0;
     DWORD m_dwActionBusyTime = 0;
@@ -69,7 +67,6 @@ struct FieldSharedState {
     // Keyboard movement.
     DWORD m_dwMoveKeyReleaseTime = 0;
     // The hot-key entries of the two turn keys and the two side-step keys.
-    int32_t m_nTurnKey[2] = {4, 5};
     int32_t m_nStrafeKey[2] = {2, 3};
     int32_t m_bAutoRun = 0;
     DWORD m_dwFishReelStart = 0;
@@ -113,11 +110,6 @@ struct FieldSharedState {
     SGridBox* m_pBagPageGrids[kBagPageCount] = {};
     int32_t m_nMoveSpeed = 45;
     int16_t m_wMoveKind = 0;
-    float m_fServerPosX = 0;
-    float m_fServerPosZ = 0;
-    float m_fDeckPosX = 0;
-    float m_fDeckPosZ = 0;
-    float m_vDeckStep[3] = {};
     int32_t m_nPathIndex = 0;
     int32_t m_nPathCount = 0;
     float m_PathPoints[64][2] = {};
@@ -159,43 +151,4 @@ struct FieldSharedState {
     CMSGBox* m_pMsgBox = nullptr;
     SPanel* m_pWorldMapPicture = nullptr;
     SPanel* m_pZoneMapPicture = nullptr;
-    int16_t m_sLandNumber = 0;
-    // Negative while no event phase runs.
-    int8_t m_cEventPhase[2] = {-1, -1};
-    // The minimap's zoom (0..2, 1 by default) and its control's absolute position.
-    int32_t m_nMinimapZoom = 1;
-    int16_t m_sMinimapX = 0;
-    int16_t m_sMinimapY = 0;
-    // Radar pings set by the marker message: start time (0 none) and ground position.
-    struct RadarPing {
-        DWORD dwStartTime = 0;
-        float fX = 0;
-        float fZ = 0;
-        UISprite sprite;
-    };
-    RadarPing m_RadarPings[3];
-    // Damage areas of the area message: time word (0 none), half-size and centre.
-    struct DamageArea {
-        uint32_t dwTime = 0;
-        int16_t sHalfSize = 0;
-        int16_t sX = 0;
-        int16_t sZ = 0;
-    };
-    DamageArea m_DamageAreas[20];
-    // The interface root window (control 8192); null until the interface is built.
-    SControl* m_pRootWindow = nullptr;
-    // The own character's attack combo field; -1 none.
-    int32_t m_nComboState = -1;
-    // Boats (move mode 24) keep their own motion while set.
-    int32_t m_bBoatFlag = 0;
-    // Hides the weapon effects of every character.
-    int32_t m_bHideWeaponEffects = 0;
-    // 3: the siege mode in which the own death is always handled.
-    int32_t m_nSiegeMode = 0;
-    int32_t m_bBattleRunning = 0;
-    // The battle mode of the battle-state message; -1 until one sets it. Weapon glows are not
-    // started in modes 1 to 5.
-    int8_t m_cBattleState = -1;
-    // The camera's height factor: 0.28 on foot, 0.38 riding.
-    float m_fCameraHeightFactor = 0.28f;
 };

@@ -30,7 +30,6 @@ struct MainMenuState {
     // m_nHighlightFilter), the quest-information window opened by the client (kind 27 told), the
     // Pran of the player the player menu names and the entry of list 10801 (-1 none).
     int32_t m_bLeaveInProgress = 0;
-    int32_t m_bOwnActionFlag = 0;
     int32_t m_bQuestInfoOpenedByClient = 0;
     int32_t m_nChosenPlayerPran = 0;
     int32_t m_nWnd10801Entry = -1;

@@ -1,11 +1,12 @@
-// State of the in-game scene, by area: plain members with their defaults.
+// State of the in-game scene that the characters read: plain members with their defaults.
 #pragma once
 
-#include "field/core/field_scene_globals.h"
-#include "field/core/field_scene_types.h"
+#include <cstdint>
+
+#include "platform/win/win_types.h"
 
 // The in-game scene's state of what the characters' relations, update and hit feedback read; the
-// scene's AB layer inherits it, so each member keeps its name there.
+// scene's AB layer inherits it (through WorldFieldState), so each member keeps its name there.
 struct CharacterFeedbackState {
     // ---- What the characters' relations, update and hit feedback read and ask ----
     // The battle mode and the second battle byte; negative while no battle runs.
