@@ -19,9 +19,8 @@ cd "$(dirname "$0")/../src"
 layers="platform base data render ui world,effect,environment scene field,navigation frame"
 
 known=(
-  # the login and selection scenes hand over to the in-game scene and start the application's
-  # loaders and web requests
-  "scene frame" "scene field"
+  # the login and selection scenes start the application's loaders and web requests
+  "scene frame"
   # characters and objects read the current scene and report to the in-game scene and its route
   # navigator
   "world scene" "effect scene" "environment scene" "world field" "world navigation"

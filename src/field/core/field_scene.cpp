@@ -32,7 +32,6 @@
 #include "world/jhuman.h"
 #include "world/model_preview.h"
 
-int32_t g_bMovingServer = 0;
 int32_t g_bNpcTalkView = 0;
 int32_t g_nPranInteractionMode = 0;
 int32_t g_bObserverMode = 0;
