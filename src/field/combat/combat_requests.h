@@ -1,7 +1,7 @@
-// The requests the combat code sends besides the spell start (spell_messages.h): a buff dropped,
-// the fire request of a cast or basic attack, a motion change, the revive request and a hot-key slot cleared.
-// And what the combat files share: the refusal notices, the riding test and the own position the server last
-// heard. Private to the combat files (and the scene files that send the same records).
+// The requests the combat code sends besides the spell start (spell_messages.h): a motion change,
+// the revive request and a hot-key slot cleared; the buff dropped and the fire request of a cast or
+// basic attack, which the request boxes send too, are in base/shared_requests.h. And what the combat
+// files share: the refusal notices, the riding test and the own position the server last heard.
 #pragma once
 
 #include <cstddef>

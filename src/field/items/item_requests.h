@@ -1,7 +1,7 @@
 // The requests the item windows send: the sale market, the service and periodic windows, the siege
-// settings, the prison draw, the combination answers, the type change, the item work and the
-// timed prompt. Each record is the whole message; the sender fills its header through
-// SendTypedRecord.
+// settings, the prison draw, the combination starts (their answer is in base/shared_requests.h), the type
+// change, the item work and the timed prompt. Each record is the whole message; the sender fills its header
+// through SendTypedRecord.
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,5 @@
-// The item-use requests every sender builds here: the use of a bag item (0x301D) in its three
-// modes, and the use of a skill item (0x201B).
+// The item-use requests every sender builds here: the use of a bag item (0x301D, MSG_UseItem in
+// base/shared_requests.h) in its three modes, and the use of a skill item (0x201B).
 #pragma once
 
 #include <cstddef>

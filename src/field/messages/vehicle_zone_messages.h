@@ -1,6 +1,7 @@
 // The moving vehicles of a zone, the zone's timed records, time limits, the second buff set, the
 // status-panel event's phases, the speed limit, the version notice, the premium values and the
-// quest reward the server chose. The handlers are in vehicle_zone_messages.cpp.
+// quest reward the server chose (MSG_OneValue and MSG_TwoValues are in base/shared_requests.h). The handlers
+// are in vehicle_zone_messages.cpp.
 #pragma once
 
 #include <cstddef>

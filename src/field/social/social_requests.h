@@ -1,6 +1,7 @@
 // The requests the social windows send: the alliance list, the party settings, the chat rooms, the
-// NPC dialogue choices and prompts, help topics, titles, territories, dungeon entry and quests. Each
-// record is the whole message; the sender fills its header through SendTypedRecord.
+// NPC dialogue prompts (the choice itself is in base/shared_requests.h), help topics, titles, territories,
+// dungeon entry and quests. Each record is the whole message; the sender fills its header through
+// SendTypedRecord.
 #pragma once
 
 #include <cstddef>
