@@ -10,29 +10,21 @@
 #   scene
 #   field navigation
 #   frame
-# Upward includes that the code still has are listed below, one folder pair each, with what holds
-# them; an upward include of any other pair fails, and so does a listed pair that has become clean
-# (take it out of the list, so that it stays clean).
+# The library targets of src/CMakeLists.txt follow the same order, and their layer checks fail on a
+# call into a layer above; this script catches the include that would lead to one.
 set -euo pipefail
 cd "$(dirname "$0")/../src"
 
 layers="platform base data render ui world,effect,environment scene field,navigation frame"
 
-known=(
-  # the login and selection scenes hand over to the in-game scene
-  "scene field"
-)
-
 grep -rHE '^[[:space:]]*#[[:space:]]*include[[:space:]]+"[a-z_]+/' --include='*.h' --include='*.cpp' --include='*.c' . |
-  awk -v layers="$layers" -v known="$(printf '%s\n' "${known[@]}")" '
+  awk -v layers="$layers" '
     BEGIN {
       n = split(layers, order, " ")
       for (i = 1; i <= n; i++) {
         m = split(order[i], names, ",")
         for (j = 1; j <= m; j++) level[names[j]] = i
       }
-      k = split(known, pairs, "\n")
-      for (i = 1; i <= k; i++) if (pairs[i] != "") allowed[pairs[i]] = 1
     }
     {
       file = $0; sub(/:.*/, "", file); sub(/^\.\//, "", file)
@@ -40,18 +32,10 @@ grep -rHE '^[[:space:]]*#[[:space:]]*include[[:space:]]+"[a-z_]+/' --include='*.
       from = file; sub(/\/.*/, "", from)
       to = target; sub(/\/.*/, "", to)
       if (!(from in level) || !(to in level) || level[to] <= level[from]) next
-      pair = from " " to
-      seen[pair] = 1
-      if (!(pair in allowed)) {
-        printf "layer broken: %s includes %s (%s may not include %s)\n", file, target, from, to
-        bad = 1
-      }
+      printf "layer broken: %s includes %s (%s may not include %s)\n", file, target, from, to
+      bad = 1
     }
     END {
-      for (pair in allowed) if (!(pair in seen)) {
-        printf "layer pair now clean, take it out of the known list in scripts/check-layers.sh: %s\n", pair
-        bad = 1
-      }
-      if (!bad) print "layers: every include goes down the order or is a known upward pair"
+      if (!bad) print "layers: every include goes down the order"
       exit bad
     }'

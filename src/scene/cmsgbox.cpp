@@ -8,8 +8,10 @@
 
 #include "base/game_clock.h"
 #include "base/login_state.h"
+#include "base/message_types.h"
 #include "base/msg_header.h"
 #include "base/outgoing_messages.h"
+#include "base/shared_requests.h"
 #include "data/abilities.h"
 #include "data/character_record.h"
 #include "data/inventory.h"
@@ -20,10 +22,12 @@
 #include "data/skill_record.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
-#include "field/core/field_scene_ab.h"
 #include "platform/system/system.h"
 #include "render/colours.h"
 #include "scene/event_translator_state.h"
+#include "scene/jscene.h"
+#include "scene/request_box_replies.h"
+#include "scene/scene_field_state.h"
 #include "ui/item_rows.h"
 #include "ui/sbutton.h"
 #include "ui/scontrol_container.h"
@@ -146,47 +150,40 @@ const RequestTexts* FindTexts(int nType) {
     return nullptr;
 }
 
-// One reply: the header, then the fields laid out by the caller; the own character's id as sender.
-class Reply {
-public:
-    Reply(int nType, int nSize) : size_(nSize) {
-        MSG_Header header = {};
-        header.Size = static_cast<uint16_t>(nSize);
-        header.SenderId = OwnCharacterId;
-        header.Type = static_cast<uint16_t>(nType);
-        std::memcpy(bytes_, &header, sizeof(header));
-    }
-    Reply& Int(int nOffset, int32_t nValue) { return Put(nOffset, &nValue, sizeof(nValue)); }
-    Reply& Short(int nOffset, int16_t sValue) { return Put(nOffset, &sValue, sizeof(sValue)); }
-    Reply& Byte(int nOffset, uint8_t byValue) { return Put(nOffset, &byValue, sizeof(byValue)); }
-    Reply& Bytes(int nOffset, const void* pBytes, int nCount) { return Put(nOffset, pBytes, nCount); }
-    // 32-bit values one after the other from byte 12.
-    Reply& Ints(std::initializer_list<int32_t> values) {
-        int offset = sizeof(MSG_Header);
-        for (int32_t value : values) {
-            Int(offset, value);
-            offset += 4;
-        }
-        return *this;
-    }
-    void Send() { SendClientMessage(bytes_, size_); }
+// The replies carry the own character's id as sender (the checked send fills the header).
+void SendAnswer(uint16_t wType, int32_t nAnswer) {
+    MSG_ConsentAnswer msg{};
+    msg.nAnswer = nAnswer;
+    SendTypedRecord(msg, wType);
+}
 
-private:
-    Reply& Put(int nOffset, const void* pBytes, int nCount) {
-        if (nOffset >= 0 && nCount >= 0 && nOffset + nCount <= size_)
-            std::memcpy(bytes_ + nOffset, pBytes, nCount);
-        return *this;
-    }
-    uint8_t bytes_[160] = {};
-    int size_;
-};
+void SendValue(uint16_t wType, int32_t nValue) {
+    MSG_OneValue msg{};
+    msg.nValue = nValue;
+    SendTypedRecord(msg, wType);
+}
+
+void SendValues(uint16_t wType, int32_t nFirst, int32_t nSecond) {
+    MSG_TwoValues msg{};
+    msg.nValue[0] = nFirst;
+    msg.nValue[1] = nSecond;
+    SendTypedRecord(msg, wType);
+}
+
+void SendItemUse(int32_t nFrom, int32_t nSlot, int32_t nValue) {
+    MSG_UseItem msg{};
+    msg.nFrom = nFrom;
+    msg.nSlot = nSlot;
+    msg.nValue = nValue;
+    SendTypedRecord(msg, kMsgUseItem);
+}
 
 template <typename T>
 T* Bind(SControlContainer* pContainer, int nId) {
     return pContainer != nullptr ? dynamic_cast<T*>(pContainer->FindControl(nId)) : nullptr;
 }
 
-SControlContainer* ContainerOf(JFieldSceneAB* pOwner) {
+SControlContainer* ContainerOf(JScene* pOwner) {
     return pOwner != nullptr ? pOwner->m_pControlContainer : nullptr;
 }
 
@@ -239,7 +236,7 @@ void SetMarkedText(SMulitColorText* pLine, const char* szText) {
 
 }  // namespace
 
-CMSGBox::CMSGBox(JFieldSceneAB* pOwner) : m_pOwner(pOwner) {
+CMSGBox::CMSGBox(JScene* pOwner) : m_pOwner(pOwner) {
     SControlContainer* container = ContainerOf(pOwner);
     if (container == nullptr) return;
     for (int i = 0; i < kRequestBoxCount; ++i) {
@@ -413,6 +410,7 @@ void CMSGBox::LayoutButtons(int nBox, int nLines, int nLayout) {
 }
 
 int CMSGBox::ShowRequest(int nType, int nA, int nB, int nLayout) {
+    SceneFieldState* world = World();
     const int box = ChooseBox(nType);
     if (box == kNoRequestBox) return kNoRequestBox;
     if (m_pBox[box]->m_bVisible != 0) return box;
@@ -422,10 +420,10 @@ int CMSGBox::ShowRequest(int nType, int nA, int nB, int nLayout) {
     m_nLastShown[box] = 0;
     ResetBox(box);
     // Refusals: nothing shown, the box left free.
-    const bool refused = (nType == 2 && (m_pOwner == nullptr || m_pOwner->m_RequestInputs.nPending2 < 1)) ||
-                         (nType == kRevivalType && OwnHitPoints() < 1) ||
-                         (nType == 4 && (m_pOwner == nullptr || nA < 0 ||
-                                         m_pOwner->m_RequestInputs.nListPage * 5 + nA >= 100));
+    const bool refused =
+        (nType == 2 && (world == nullptr || world->m_RequestInputs.nPending2 < 1)) ||
+        (nType == kRevivalType && OwnHitPoints() < 1) ||
+        (nType == 4 && (world == nullptr || nA < 0 || world->m_RequestInputs.nListPage * 5 + nA >= 100));
     if (refused) {
         ClearBoxState(box);
         return kNoRequestBox;
@@ -438,6 +436,7 @@ int CMSGBox::ShowRequest(int nType, int nA, int nB, int nLayout) {
 }
 
 int CMSGBox::ShowCodeRequest(int nType, int nLength, int nA, int nB, int nLayout) {
+    SceneFieldState* world = World();
     const int box = ChooseBox(nType);
     if (box == kNoRequestBox) return kNoRequestBox;
     if (m_pBox[box]->m_bVisible != 0) return box;
@@ -455,12 +454,12 @@ int CMSGBox::ShowCodeRequest(int nType, int nLength, int nA, int nB, int nLayout
         SetLine(box, 0, StrDef(1616));
         SetLine(box, 1, StrDef(1617));
     } else if (nType == kCodeType24945 || nType == kSystemSecondsType) {
-        if (nType == kCodeType24945 && m_pOwner != nullptr && m_pOwner->m_RequestInputs.nZoneNumber > 99) {
-            m_pOwner->ShowNoticeText(1984);
+        if (nType == kCodeType24945 && world != nullptr && world->m_RequestInputs.nZoneNumber > 99) {
+            world->ShowNoticeText(1984);
             ClearBoxState(box);
             return kNoRequestBox;
         }
-        if (OwnHitPoints() <= 0 || (m_pOwner != nullptr && m_pOwner->m_RequestInputs.cStateByte >= 0)) {
+        if (OwnHitPoints() <= 0 || (world != nullptr && world->m_RequestInputs.cStateByte >= 0)) {
             ClearBoxState(box);
             return kNoRequestBox;
         }
@@ -469,8 +468,8 @@ int CMSGBox::ShowCodeRequest(int nType, int nLength, int nA, int nB, int nLayout
             if (m_pTitle[box] != nullptr) m_pTitle[box]->SetText(StrDef(1973));
             SetLine(box, 0, StrDef(1974));
             SetLine(box, 1, StrDef(1975));
-            const char* name = m_pOwner != nullptr ? m_pOwner->m_RequestInputs.szName : "";
-            const int value = m_pOwner != nullptr ? m_pOwner->m_RequestInputs.byNameValue : 0;
+            const char* name = world != nullptr ? world->m_RequestInputs.szName : "";
+            const int value = world != nullptr ? world->m_RequestInputs.byNameValue : 0;
             FormatTableText(text, sizeof(text), StrDef(1976), name, value);
             SetLine(box, 2, text);
             SetLine(box, 3, StrDef(1977));
@@ -517,12 +516,14 @@ int CMSGBox::BoxOfId(const int32_t (&ids)[kRequestBoxCount], int nId) const {
 }
 
 void CMSGBox::HideAsker() {
-    if (m_pOwner == nullptr) return;
-    SControl* asker = m_pOwner->m_RequestInputs.pAsker;
+    SceneFieldState* world = World();
+    if (world == nullptr) return;
+    SControl* asker = world->m_RequestInputs.pAsker;
     if (asker != nullptr && asker->m_bVisible) asker->Show(0);
 }
 
 int CMSGBox::Close(int nDeclineId, int nBox) {
+    SceneFieldState* world = World();
     int box = nBox;
     if (nDeclineId != -1) {
         box = BoxOfId(kDeclineIds, nDeclineId);
@@ -531,16 +532,16 @@ int CMSGBox::Close(int nDeclineId, int nBox) {
     if (box < 0 || box >= kRequestBoxCount) return 0;
     switch (m_nType[box]) {
         case kType0:
-            Reply(9276, 16).Ints({0}).Send();
+            SendAnswer(kMsgRequest243C, 0);
             break;
         case kType1:
-            Reply(9279, 16).Ints({0}).Send();
+            SendAnswer(kMsgRequest243F, 0);
             break;
         case kType13:
-            Reply(15466, 16).Ints({0}).Send();
+            SendAnswer(kMsgConsentRequest, 0);
             break;
         case kKeyReassignment:
-            if (m_pOwner != nullptr) m_pOwner->m_RequestInputs.nHotKeySource = 255;
+            if (world != nullptr) world->m_RequestInputs.nHotKeySource = 255;
             break;
         default:
             break;
@@ -551,10 +552,11 @@ int CMSGBox::Close(int nDeclineId, int nBox) {
 }
 
 int CMSGBox::CodeCheck(int nBox) {
+    SceneFieldState* world = World();
     const char* typed = m_pCodeBox[nBox] != nullptr ? m_pCodeBox[nBox]->GetText() : "";
     for (int i = 0; i < 4; ++i) {
         if (!IsDigit(typed[i])) {
-            if (m_pOwner != nullptr) m_pOwner->ShowNoticeText(1618);
+            if (world != nullptr) world->ShowNoticeText(1618);
             return 0;
         }
     }
@@ -562,20 +564,21 @@ int CMSGBox::CodeCheck(int nBox) {
 }
 
 int CMSGBox::AnswerKeyReassignment(int nBox) {
-    if (m_pOwner == nullptr) return 1;
-    JFieldSceneAB::RequestBoxInputs& in = m_pOwner->m_RequestInputs;
+    SceneFieldState* world = World();
+    if (world == nullptr) return 1;
+    RequestBoxState::RequestBoxInputs& in = world->m_RequestInputs;
     const int target = in.nHotKeyTarget;
     if (target < 0 || target > kLastKeyTarget) return 1;
     const uint16_t code = static_cast<uint16_t>((m_nB[nBox] & 0xFF) | (m_nA[nBox] & 0xFF) << 8);
     const int page = std::clamp(in.nKeyPage, 0, 4);
-    if (m_pOwner->SetKeyBindingRow(target - kKeyPageFirstSlot[page], code) == 0) return 1;
+    if (world->SetKeyBindingRow(target - kKeyPageFirstSlot[page], code) == 0) return 1;
     // The source is kept before both pending values are cleared: the table is written by the slot
     // that held the key, never by the cleared value.
     const int source = in.nHotKeySource;
     in.nHotKeyTarget = 255;
     in.nHotKeySource = 255;
     // The capture that asked ends with the answer, or the hot keys would stay held off.
-    m_pOwner->m_sHotKeyCaptureMarks[0] = m_pOwner->m_sHotKeyCaptureMarks[1] = -1;
+    world->m_sHotKeyCaptureMarks[0] = world->m_sHotKeyCaptureMarks[1] = -1;
     EventTranslatorState* keys = g_pEventTranslator;
     const uint16_t no_key = static_cast<uint16_t>(code & 0xFF);
     if (source >= 0 && source < kHotKeyCount && source != target) {
@@ -584,32 +587,39 @@ int CMSGBox::AnswerKeyReassignment(int nBox) {
             keys->m_HotKey[source].byModifier = 0;
         }
         if (source >= kKeyPageFirstSlot[page] && source < kKeyPageEndSlot[page])
-            m_pOwner->SetKeyBindingRow(source - kKeyPageFirstSlot[page], no_key);
-        m_pOwner->UpdateHotKeyCaption(source);
+            world->SetKeyBindingRow(source - kKeyPageFirstSlot[page], no_key);
+        world->UpdateHotKeyCaption(source);
     }
     if (keys != nullptr) {
         keys->m_HotKey[target].byKey = static_cast<uint8_t>(code & 0xFF);
         keys->m_HotKey[target].byModifier = static_cast<uint8_t>(code >> 8);
     }
-    m_pOwner->UpdateHotKeyCaption(target);
+    world->UpdateHotKeyCaption(target);
     return 1;
 }
 
 int CMSGBox::AnswerSkillConfirmation(int nBox) {
+    SceneFieldState* world = World();
     const int skill = m_nA[nBox];
-    if (m_pOwner != nullptr && m_pOwner->IsRestrictedSkill(skill, 1) != 0) return 0;
+    if (world != nullptr && world->IsRestrictedSkill(skill, 1) != 0) return 0;
     const SkillRecord* record = game_tables::FindSkill(skill);
     CharacterRecord* own = OwnRecordOrNull();
     const int cost = record != nullptr ? record->nReqValue : 0;
     const int have = own != nullptr ? own->sSkillPoints : 0;
     if (have < cost) {
         Close(-1, nBox);
-        if (m_pOwner != nullptr) m_pOwner->ShowNoticeText(1399);
+        if (world != nullptr) world->ShowNoticeText(1399);
         return 0;
     }
-    if (const int buff = BASE_FindBuffByAbility(own, 262, 0); buff != 0) Reply(12329, 16).Ints({buff}).Send();
-    Reply(12480, 48).Short(30, static_cast<int16_t>(skill)).Send();
-    if (m_pOwner != nullptr) m_pOwner->m_dwRequestAnswerTime = GameTime();
+    if (const int buff = BASE_FindBuffByAbility(own, 262, 0); buff != 0) {
+        MSG_CancelBuff cancel{};
+        cancel.nBuffIndex = buff;
+        SendTypedRecord(cancel, kMsgAction);
+    }
+    MSG_CastRequest cast{};
+    cast.sSkillId = static_cast<int16_t>(skill);
+    SendTypedRecord(cast, kMsgCast);
+    if (world != nullptr) world->m_dwRequestAnswerTime = GameTime();
     return 1;
 }
 
@@ -619,8 +629,8 @@ int CMSGBox::OnAnswer(int nAcceptId) {
     const int type = m_nType[box];
     const int a = m_nA[box];
     const int b = m_nB[box];
-    JFieldSceneAB* world = m_pOwner;
-    JFieldSceneAB::RequestBoxInputs* in = world != nullptr ? &world->m_RequestInputs : nullptr;
+    SceneFieldState* world = World();
+    RequestBoxState::RequestBoxInputs* in = world != nullptr ? &world->m_RequestInputs : nullptr;
     const auto list_id = [in](int nIndex) -> int16_t {
         if (in == nullptr || nIndex < 0 || nIndex >= 100) return 0;
         return in->sListIds[nIndex];
@@ -628,32 +638,33 @@ int CMSGBox::OnAnswer(int nAcceptId) {
     const DWORD now = GameTime();
     switch (type) {
         case kType0:
-            Reply(9276, 16).Ints({1}).Send();
+            SendAnswer(kMsgRequest243C, 1);
             break;
         case kType1:
-            Reply(9279, 16).Ints({1}).Send();
+            SendAnswer(kMsgRequest243F, 1);
             break;
         case 2:
-            Reply(8215, 12).Send();
+            SendHeaderOnly(kMsgRequest2017);
             break;
         case 3:
-        case 4:
-            Reply(type == 3 ? 9295 : 9296, 16)
-                .Ints({list_id(in != nullptr ? in->nListPage * 5 + a : -1)})
-                .Send();
+        case 4: {
+            MSG_ListItemChoice msg{};
+            msg.nItemId = list_id(in != nullptr ? in->nListPage * 5 + a : -1);
+            SendTypedRecord(msg, type == 3 ? kMsgRequest244F : kMsgRequest2450);
             break;
+        }
         case 5:
         case 16:
-            Reply(type == 5 ? 8218 : 8234, 20).Ints({b, a}).Send();
+            SendValues(type == 5 ? kMsgRequest201A : kMsgRequest202A, b, a);
             if (world != nullptr) world->CloseAllWindows();
             break;
         case 6:
-            Reply(12291, 12).Send();
+            SendHeaderOnly(kMsgRevive);
             break;
         case 7:
         case 12:
         case 28944:
-            Reply(12317, 24).Ints({a, b, 0}).Send();
+            SendItemUse(a, b, 0);
             break;
         case 8:
             if (world != nullptr) world->StartTimedAction(8, 10000, 0, 0);
@@ -665,7 +676,7 @@ int CMSGBox::OnAnswer(int nAcceptId) {
             if (AnswerSkillConfirmation(box) == 0) return 0;
             break;
         case kType13:
-            Reply(15466, 16).Ints({1}).Send();
+            SendAnswer(kMsgConsentRequest, 1);
             break;
         case 14:
         case 15:
@@ -674,15 +685,15 @@ int CMSGBox::OnAnswer(int nAcceptId) {
             const int second = type == 15 ? 0 : -1;
             if (world != nullptr && world->CheckActionAllowed(first, second != 0) != 0) {
                 world->SendRequest3063(-1);
-                Reply(12317, 24).Ints({a, b, 0}).Send();
+                SendItemUse(a, b, 0);
             }
             break;
         }
         case 10750:
-            Reply(15451, 12).Send();
+            SendHeaderOnly(kMsgSpecialWindowMode);
             break;
         case 11145:
-            Reply(15419, 16).Ints({a}).Send();
+            SendValue(kMsgRequestBox, a);
             break;
         case 12049:
             if (a == 49 || a == 52) {
@@ -692,57 +703,69 @@ int CMSGBox::OnAnswer(int nAcceptId) {
                 if (world != nullptr) world->ShowNoticeText(998);
                 break;
             }
-            Reply(12303, 24).Ints({m_nC[box], a, b}).Send();
+            {
+                MSG_NpcChoiceRequest msg{};
+                msg.nNpcId = m_nC[box];
+                msg.nKind = a;
+                msg.nValue = b;
+                SendTypedRecord(msg, kMsgNpcChoice);
+            }
             break;
         case 12317:
             if (world != nullptr) world->StartTimedAction(12317, 3000, a, b);
             break;
         case 15455:
-            Reply(15455, 20).Ints({a, b}).Send();
+            SendValues(kMsgSpecialSkillLearned, a, b);
             break;
         case 15456:
-            Reply(15456, 12).Send();
+            SendHeaderOnly(kMsgSpecialSkillsReset);
             break;
         case 17427:
             // A second press within a second does nothing and keeps the box.
             if (m_dwLast17427 != 0 && now - m_dwLast17427 < kRepeatGuardMs) return 0;
             m_dwLast17427 = now;
-            Reply(8201, 16).Ints({a}).Send();
+            SendValue(kMsgRequest2009, a);
             break;
         case kCodeType17676: {
             if (CodeCheck(box) == 0) return 0;
-            Reply(8205, 24).Ints({a}).Bytes(16, m_pCodeBox[box]->GetText(), 4).Send();
+            MSG_JoinRoom msg{};
+            msg.nRoom = a;
+            std::memcpy(msg.szCode, m_pCodeBox[box]->GetText(), sizeof(msg.szCode));
+            SendTypedRecord(msg, kMsgJoinRoom);
             break;
         }
         case 18197:
-            Reply(12317, 24).Ints({1, b, list_id(a)}).Send();
+            SendItemUse(1, b, list_id(a));
             HideAsker();
             break;
         case 18216:
-        case 19235:
-            Reply(8214, 136).Ints({a}).Bytes(16, in != nullptr ? in->szText : "", 120).Send();
+        case 19235: {
+            MSG_TextAnswer msg{};
+            msg.nValue = a;
+            if (in != nullptr) std::memcpy(msg.szText, in->szText, sizeof(msg.szText));
+            SendTypedRecord(msg, kMsgRequest2016);
             HideAsker();
             break;
+        }
         case 18299:
         case 18300:
-            Reply(15422, 16).Ints({type == 18299 ? 0 : 1}).Send();
+            SendValue(kMsgNationRequest, type == 18299 ? 0 : 1);
             break;
         case 18354:
-            Reply(12379, 20)
-                .Ints({in != nullptr ? in->sValues[0] : 0, in != nullptr ? in->sValues[1] : 0})
-                .Send();
+            SendValues(kMsgRequest305B, in != nullptr ? in->sValues[0] : 0,
+                       in != nullptr ? in->sValues[1] : 0);
             HideAsker();
             break;
         case kRevivalType:
             if (OwnHitPoints() > 0) {
-                Reply(8217, 12).Send();
+                SendHeaderOnly(kMsgRequest2019);
                 if (world != nullptr) world->m_bRevivalAccepted = 1;
             }
             break;
         case 20798: {
-            Reply reply(12383, 24);
-            for (int i = 0; i < 6; ++i) reply.Short(12 + 2 * i, in != nullptr ? in->sValues[i] : 0);
-            reply.Send();
+            MSG_ShortValues6 msg{};
+            if (in != nullptr) std::memcpy(msg.sValues, in->sValues, sizeof(msg.sValues));
+            SendTypedRecord(msg, kMsgCraftResultA);
             HideAsker();
             if (world != nullptr) world->ClearInventoryMarks(-1);
             break;
@@ -785,41 +808,45 @@ int CMSGBox::OnAnswer(int nAcceptId) {
                 world->OnEscapeKey();
                 HideAsker();
                 world->FinishAnswerPanel(StrDef(2122));
-                Reply(type == kCodeType24945 ? 12435 : 12436, 12).Send();
+                SendHeaderOnly(type == kCodeType24945 ? kMsgEventStageOpened : kMsgMatchOffer);
             }
             break;
         }
-        case 27029:
-            Reply(12428, 20).Bytes(12, in != nullptr ? in->byValues : nullptr, in != nullptr ? 6 : 0).Send();
+        case 27029: {
+            MSG_ByteValues6 msg{};
+            if (in != nullptr) std::memcpy(msg.byValues, in->byValues, sizeof(msg.byValues));
+            SendTypedRecord(msg, kMsgCraftResultB);
             HideAsker();
             if (world != nullptr) world->ClearInventoryMarks(-1);
             break;
-        case 28697:
-            Reply(12448, 16).Bytes(12, in != nullptr ? in->byValues : nullptr, in != nullptr ? 3 : 0).Send();
+        }
+        case 28697: {
+            MSG_ByteValues3 msg{};
+            if (in != nullptr) std::memcpy(msg.byValues, in->byValues, sizeof(msg.byValues));
+            SendTypedRecord(msg, kMsgCraftResultC);
             if (world != nullptr) world->ClearInventoryMarks(-1);
             break;
+        }
         case 28813: {
             int number = 0;
             for (int i = 0; i < 4; ++i) number = number * 10 + (in != nullptr ? in->byDigits[i] % 10 : 0);
-            Reply(15482, 24)
-                .Byte(12, in != nullptr ? in->byValues[0] : 0)
-                .Short(14, static_cast<int16_t>(number))
-                .Send();
+            MSG_ItemRequestPromptAnswer msg{};
+            msg.byValue = in != nullptr ? in->byValues[0] : 0;
+            msg.sNumber = static_cast<int16_t>(number);
+            SendTypedRecord(msg, kMsgItemRequestPrompt);
             break;
         }
         case 28849:
         case 28991:
             if (in != nullptr && in->nWorldState == 0) {
                 // The combination window's progress bar runs 3000 ms before its request goes out.
-                if (type == 28849) {
-                    world->m_nItemWnd28835Countdown = 3000;
-                    world->m_dwCombine5ProgressTime = now;
-                } else {
-                    world->m_nItemWnd28967Countdown = 3000;
-                    world->m_dwCombine10ProgressTime = now;
-                }
+                world->StartCombineCountdown(type, now);
             } else if (in != nullptr && in->nWorldState == 2) {
-                Reply(type == 28849 ? 16175 : 16179, 24).Byte(12, 3).Byte(16, in->bySlot).Short(18, 1).Send();
+                MSG_CombineAnswer msg{};
+                msg.nSubKind = 3;
+                msg.bySlot = in->bySlot;
+                msg.sSource = 1;
+                SendTypedRecord(msg, type == 28849 ? kMsgCombine5Answer : kMsgCombine10Answer);
                 HideAsker();
                 world->RefreshInventorySlot(in->bySlot, 0);
             }
@@ -833,14 +860,19 @@ int CMSGBox::OnAnswer(int nAcceptId) {
 }
 
 void CMSGBox::ThirdButton(int nBox) {
+    SceneFieldState* world = World();
     HideBox(nBox);
     if (m_nType[nBox] == 6) {
-        Reply(12317, 24).Ints({1, m_nA[nBox], 0}).Send();
-        if (m_pOwner != nullptr) m_pOwner->m_dwRequestAnswerTime = GameTime();
-    } else if (m_nType[nBox] == 13085 && m_pOwner != nullptr) {
-        m_pOwner->OnRequest13085Third();
+        SendItemUse(1, m_nA[nBox], 0);
+        if (world != nullptr) world->m_dwRequestAnswerTime = GameTime();
+    } else if (m_nType[nBox] == 13085 && world != nullptr) {
+        world->OnRequest13085Third();
     }
     ClearBoxState(nBox);
+}
+
+SceneFieldState* CMSGBox::World() const {
+    return m_pOwner != nullptr ? m_pOwner->SceneField() : nullptr;
 }
 
 int CMSGBox::CloseTopmost() {
@@ -889,6 +921,7 @@ int CMSGBox::UpdateCountdowns(DWORD dwTime) {
 // ---- the information and item panels ----
 
 int CMSGBox::ShowInfo(int nType, int nValue, int nValue1, int nValue2) {
+    SceneFieldState* world = World();
     if (m_pInfoPanel == nullptr || m_pInfoPanel->m_bVisible != 0) return 0;
     m_nInfoType = nType;
     m_nInfoValue = nValue;
@@ -915,7 +948,7 @@ int CMSGBox::ShowInfo(int nType, int nValue, int nValue1, int nValue2) {
         set(2, text);
         lines = 3;
     } else if (nType == 17492) {
-        const char* name = m_pOwner != nullptr ? m_pOwner->m_RequestInputs.szName : "";
+        const char* name = world != nullptr ? world->m_RequestInputs.szName : "";
         std::snprintf(text, sizeof(text), "<C>%.31s</C>", name);
         set(0, text);
         set(1, StrDef(1004));
@@ -1001,6 +1034,7 @@ int CMSGBox::GetRequestListId(int nIndex, int nList) {
 // ---- control events ----
 
 int CMSGBox::OnControlEvent(int nControlId, int) {
+    SceneFieldState* world = World();
     if (BoxOfId(kAcceptIds, nControlId) >= 0) {
         OnAnswer(nControlId);
         return 1;
@@ -1026,19 +1060,17 @@ int CMSGBox::OnControlEvent(int nControlId, int) {
             if (m_nInfoType == 17427) {
                 if (m_dwLastInfo17427 != 0 && now - m_dwLastInfo17427 < kRepeatGuardMs) return 1;
                 m_dwLastInfo17427 = now;
-                Reply(8201, 16).Ints({m_nInfoValue}).Send();
+                SendValue(kMsgRequest2009, m_nInfoValue);
             } else if (m_nInfoType == 17492) {
-                char name[16] = {};
+                MSG_NamedAnswer msg{};
+                msg.sAnswer = static_cast<int16_t>(m_nInfoValues[0]);
+                msg.sValue = static_cast<int16_t>(m_nInfoValues[1]);
                 // At most 15 characters, always terminated.
-                if (m_pOwner != nullptr) {
-                    const char* source = m_pOwner->m_RequestInputs.szName;
-                    std::memcpy(name, source, strnlen(source, sizeof(name) - 1));
+                if (world != nullptr) {
+                    const char* source = world->m_RequestInputs.szName;
+                    std::memcpy(msg.szName, source, strnlen(source, sizeof(msg.szName) - 1));
                 }
-                Reply(12374, 32)
-                    .Short(12, static_cast<int16_t>(m_nInfoValues[0]))
-                    .Short(14, static_cast<int16_t>(m_nInfoValues[1]))
-                    .Bytes(16, name, sizeof(name))
-                    .Send();
+                SendTypedRecord(msg, kMsgRequest3056);
             }
             [[fallthrough]];
         case kInfoCloseId:

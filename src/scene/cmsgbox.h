@@ -11,7 +11,8 @@
 #include "data/item_instance.h"
 #include "platform/win/win_types.h"
 
-class JFieldSceneAB;
+class JScene;
+class SceneFieldState;
 class SButton;
 class SControl;
 class SEditableText;
@@ -36,7 +37,7 @@ class CMSGBox {
 public:
     // Binds the owner's controls by id; the boxes the layout holds are centred, hidden, modal and
     // registered in window slots 23 to 25 (the information panel in slot 30).
-    explicit CMSGBox(JFieldSceneAB* pOwner = nullptr);
+    explicit CMSGBox(JScene* pOwner = nullptr);
     // The controls belong to the scene's control tree.
     virtual ~CMSGBox() = default;
 
@@ -59,7 +60,7 @@ public:
     int GetRequestListId(int nIndex, int nList);
     void LayoutButtons(int nBox, int nLines, int nLayout);
 
-    JFieldSceneAB* m_pOwner;
+    JScene* m_pOwner;
     SControl* m_pBox[kRequestBoxCount] = {};
     SControl* m_pTextArea[kRequestBoxCount] = {};
     SText* m_pTitle[kRequestBoxCount] = {};
@@ -118,4 +119,6 @@ private:
     void HideAsker();
     void ClearFocus();
     int BoxOfId(const int32_t (&ids)[kRequestBoxCount], int nId) const;
+    // The owner's in-game parts; null without an owner or in another scene.
+    SceneFieldState* World() const;
 };

@@ -26,7 +26,6 @@
 #include "environment/jsnow.h"
 #include "environment/jwater.h"
 #include "environment/terrain_settings.h"
-#include "field/core/field_scene_ab.h"
 #include "platform/text/code_page.h"
 #include "platform/window/clipboard.h"
 #include "platform/window/cursor.h"
@@ -41,6 +40,7 @@
 #include "scene/event_translator_state.h"
 #include "scene/frame_device.h"
 #include "scene/scene_control_answers.h"
+#include "scene/scene_field_state.h"
 #include "ui/scontrol_container.h"
 #include "ui/seditable_text.h"
 #include "ui/slist_box.h"
@@ -155,8 +155,8 @@ SMessageBox* AddMessageBox(SControlContainer& container, uint8_t byBoxType, int 
 }
 
 // The world scene's own parts, when this is the world scene.
-JFieldSceneAB* AsWorld(JScene* pScene) {
-    return pScene->m_nSceneID == kSceneField ? dynamic_cast<JFieldSceneAB*>(pScene) : nullptr;
+SceneFieldState* AsWorld(JScene* pScene) {
+    return pScene->m_nSceneID == kSceneField ? pScene->SceneField() : nullptr;
 }
 
 int16_t ReadInt16(const char* p) {
@@ -294,7 +294,7 @@ int JScene::PasteClipboard() {
     if (g_nEdition == 7) {
         const int id = box->GetId();
         if (id == kRefusedPasteBoxA || id == kRefusedPasteBoxB) return 1;
-        const JFieldSceneAB* world = AsWorld(this);
+        const SceneFieldState* world = AsWorld(this);
         if (world != nullptr && id == kAmountBox &&
             (world->m_AmountDialog.nPurpose == kRefusedAmountPurposeA ||
              world->m_AmountDialog.nPurpose == kRefusedAmountPurposeB))
@@ -379,7 +379,7 @@ int JScene::OnSystemNotice(char* pMsg) {
     const auto colorClass = static_cast<int8_t>(pMsg[12]);
     const auto flags = static_cast<uint8_t>(pMsg[13]);
     const int value = ReadInt16(pMsg + 14);
-    JFieldSceneAB* world = AsWorld(this);
+    SceneFieldState* world = AsWorld(this);
 
     if (flags == kNoticeInformationBox && world != nullptr) {
         if (m_pControlContainer == nullptr || world->m_pMsgBox == nullptr) return 0;
@@ -419,7 +419,7 @@ int JScene::OnSystemNotice(char* pMsg) {
 }
 
 void JScene::AddSystemMessageRows(const char* szText, uint32_t dwColor) {
-    JFieldSceneAB* world = AsWorld(this);
+    SceneFieldState* world = AsWorld(this);
     SListBox* list = world != nullptr ? world->m_pSystemMessageList : nullptr;
     if (list == nullptr) return;
     const int limit = g_nEdition == 4 ? kRowLimitEdition4 : kRowLimit;
@@ -438,7 +438,7 @@ void JScene::AddSystemMessageRows(const char* szText, uint32_t dwColor) {
 }
 
 int JScene::OnTableNotice(const char* pMsg) {
-    JFieldSceneAB* world = AsWorld(this);
+    SceneFieldState* world = AsWorld(this);
     if (world == nullptr) return 0;
     const int index = ReadInt16(pMsg + sizeof(MSG_Header));
     if (index < 0 || index >= kTableNoticeCount) return 0;
@@ -620,7 +620,7 @@ void JScene::RenderInterface() {
     const bool hidden = m_bHideInterface != 0 && m_nHideInterfaceStage != 2;
     JHumanContainer* characters = m_pHumanContainer;
     if (!hidden && characters != nullptr) characters->RenderOverlays();
-    JFieldSceneAB* world = AsWorld(this);
+    SceneFieldState* world = AsWorld(this);
     const UISprite* worldMap = world != nullptr && world->m_pWorldMapPicture != nullptr
                                    ? &world->m_pWorldMapPicture->m_Sprite
                                    : nullptr;

@@ -25,6 +25,7 @@ class SControlContainer;
 class SControl;
 class SMessagePanel;
 class SMessageBox;
+class SceneFieldState;
 class JFont3Manager;
 class JVehicle;
 class JHumanContainer;
@@ -153,6 +154,10 @@ public:
     void PlayCameraPath();
     void EndCameraPath();
     void SwapCameraKeys(int nKeyA, int nKeyB);
+
+    // What the in-game scene holds and does for the scene layer (the request boxes' inputs and
+    // answers, the interface parts the base reads); null in every other scene.
+    virtual SceneFieldState* SceneField() { return nullptr; }
 
     // ---- The zone window: 3 x 3 zones around the player ----
     // Once per centre zone, on the main thread: fills whatever tiles, textures and object blocks

@@ -17,15 +17,17 @@
 #include "data/skill_sets.h"
 #include "data/strdef_table.h"
 #include "data/text_format.h"
-#include "field/core/field_scene_globals.h"
 #include "platform/system/system.h"
 #include "scene/event_translator_state.h"
+#include "scene/scene_field_state.h"
 #include "scene/sel_char_scene.h"
 #include "ui/scontrol_container.h"
 #include "ui/smessage_box.h"
 #include "ui/spanel.h"
 #include "ui/stext.h"
 #include "world/jhuman.h"
+
+int32_t g_bMovingServer = 0;
 
 namespace {
 

@@ -1,7 +1,7 @@
-// The requests the combat code sends besides the spell start (spell_messages.h): a buff dropped,
-// the fire request of a cast or basic attack, a motion change, the revive request and a hot-key slot cleared.
-// And what the combat files share: the refusal notices, the riding test and the own position the server last
-// heard. Private to the combat files (and the scene files that send the same records).
+// The requests the combat code sends besides the spell start (spell_messages.h): a motion change,
+// the revive request and a hot-key slot cleared; the buff dropped and the fire request of a cast or
+// basic attack, which the request boxes send too, are in base/shared_requests.h. And what the combat
+// files share: the refusal notices, the riding test and the own position the server last heard.
 #pragma once
 
 #include <cstddef>
@@ -9,31 +9,12 @@
 
 #include "base/message_types.h"
 #include "base/msg_header.h"
+#include "base/shared_requests.h"
 
 class JFieldSceneAB;
 class JHuman;
 
 #pragma pack(push, 1)
-// The sender id is the own character's.
-struct MSG_CancelBuff {
-    MSG_Header Header;
-    int32_t nBuffIndex;  // the own buff slot to drop
-};
-
-// The fire request of a cast or basic attack; the sender is the own id (the Pran's: own + 10240).
-// The server's own 0x30C0 (MSG_Cast) fills up to eight target ids from +12.
-struct MSG_CastRequest {
-    MSG_Header Header;
-    uint16_t wTargetId;
-    uint8_t Unused14[14];
-    int16_t sMotion;
-    int16_t sSkillId;  // 0: the basic attack
-    float fFromX;      // where the server last heard the caster
-    float fFromZ;
-    float fAimX;  // the lunge point, the skill's point or the ground point
-    float fAimZ;
-};
-
 struct MSG_MotionRequest {
     MSG_Header Header;
     int32_t nMotion;
@@ -54,15 +35,6 @@ struct MSG_HotKeySlot {
 };
 #pragma pack(pop)
 
-static_assert(sizeof(MSG_CancelBuff) == 16);
-static_assert(offsetof(MSG_CancelBuff, nBuffIndex) == 12);
-static_assert(sizeof(MSG_CastRequest) == 48);
-static_assert(offsetof(MSG_CastRequest, wTargetId) == 12);
-static_assert(offsetof(MSG_CastRequest, sMotion) == 28);
-static_assert(offsetof(MSG_CastRequest, sSkillId) == 30);
-static_assert(offsetof(MSG_CastRequest, fFromX) == 32);
-static_assert(offsetof(MSG_CastRequest, fAimX) == 40);
-static_assert(offsetof(MSG_CastRequest, fAimZ) == 44);
 static_assert(sizeof(MSG_MotionRequest) == 20);
 static_assert(sizeof(MSG_Revive) == 12);
 static_assert(sizeof(MSG_HotKeySlot) == 24);

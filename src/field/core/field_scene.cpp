@@ -32,7 +32,6 @@
 #include "world/jhuman.h"
 #include "world/model_preview.h"
 
-int32_t g_bMovingServer = 0;
 int32_t g_bConfirmClose = 0;
 int32_t g_nMinimapRegion = -1;
 int32_t g_nPrevChannel = -1;

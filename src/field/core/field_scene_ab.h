@@ -38,9 +38,9 @@
 #include "field/windows/main_menu_state.h"
 #include "field/windows/message_box_state.h"
 #include "field/windows/minimap_state.h"
-#include "field/windows/request_box_state.h"
 #include "field/windows/service_window_state.h"
 #include "field/windows/window_position_state.h"
+#include "scene/scene_field_state.h"
 #include "ui/smessage_panel.h"
 #include "world/world_field_state.h"
 
@@ -53,7 +53,7 @@ class JFieldSceneAB : public JFieldSceneABC,
                       public CinematicDialogueState,
                       public FieldSharedState,
                       public PremiumShopState,
-                      public RequestBoxState,
+                      public SceneFieldState,
                       public InterfaceState,
                       public BuffPartyState,
                       public ABInterfaceState,
@@ -101,6 +101,7 @@ public:
     int OnControlEvent(int, int) override { return 0; }
     int FrameMove(DWORD) override { return 1; }
     void OnCameraPathEnd(int) override {}
+    SceneFieldState* SceneField() override { return this; }
     int Render() override { return 1; }
     void UpdateSpecialCamera() override {}
     // What the world's characters ask of this scene.
@@ -302,8 +303,8 @@ public:
     virtual void ShowControlTooltip(SControl* pSource, int nOwnerId, int nExtra, int nSet);
     // The markers drawn right after the region picture of window 11793 (NPCs, the located target,
     // party members, event points, memo labels) and after the zone map of window 15665.
-    virtual void DrawWorldMapMarkers();
-    virtual void DrawZoneMapMarkers();
+    void DrawWorldMapMarkers() override;
+    void DrawZoneMapMarkers() override;
 
     // What the character container reads and asks of the world scene. Seams: the in-game
     // subsystems fill the values and give the operations their effect.
@@ -329,18 +330,19 @@ public:
     // ---- what the request boxes read and ask of the world scene ----
     // What the answers ask of the windows, the items and the social code. Seams: those subsystems
     // give them their effect.
-    virtual int OnEscapeKey() { return 0; }
+    int OnEscapeKey() override { return 0; }
     // Starts the timed action of a type (its captions, sound and value checks); 1 when started.
-    virtual int StartTimedAction(int nType, int nDuration, int nValue1, int nValue2);
-    virtual void FinishAnswerPanel(const char* szText);
-    virtual void RefreshPartyMatchMembers() {}
+    int StartTimedAction(int nType, int nDuration, int nValue1, int nValue2) override;
+    void FinishAnswerPanel(const char* szText) override;
+    void RefreshPartyMatchMembers() override {}
     // Rewrites the captions that show hot-key entry `nSlot` (0..98).
-    virtual void UpdateHotKeyCaption(int nSlot);
+    void UpdateHotKeyCaption(int nSlot) override;
     // Gives row `nRow` of the key-binding page the key code; 0 when the row refuses it, 1 when the
     // page has no such row.
-    virtual int SetKeyBindingRow(int nRow, uint16_t wCode);
+    int SetKeyBindingRow(int nRow, uint16_t wCode) override;
     // The third button of request 13085.
-    virtual void OnRequest13085Third() {}
+    void OnRequest13085Third() override {}
+    void StartCombineCountdown(int nRequestType, DWORD dwNow) override;
 
     // ---- the in-game interface: construction, members and utilities ----
     // A button's selected or unselected look.
@@ -440,7 +442,7 @@ public:
     // ---- action checks, attack, skill and NPC requests, cooldowns and small services ----
     // Checks answer 1 allowed and 0 refused unless said otherwise; a refusal usually tells the
     // player why with a notice. None sends anything.
-    int CheckActionAllowed(int nUnused, bool bQuiet);
+    int CheckActionAllowed(int nUnused, bool bQuiet) override;
     int CheckSkillBlockedByState(int nSkillId);
     // Skill 0 is the basic attack.
     int CanUseSkill(int nSkillId);
@@ -468,7 +470,7 @@ public:
     int ClearLearnedCooldowns();
     // 1 when the move to that channel may be asked for, after asking the group's web service for
     // the populations; 0 with a notice when refused.
-    int CheckChannelEntry(int nChannel);
+    int CheckChannelEntry(int nChannel) override;
 
     void StartPranInteraction();
     int BindMenuHotKeyControls();
@@ -493,7 +495,7 @@ public:
     // shown, the held cursor icon dropped, the own record and family, the cooldown group of a
     // skill (the basic attack 0 has group 0, skills 7259 and 6169 group 5; -1 for other ids below 1
     // and groups past 42) and a target found by id.
-    void ShowNoticeText(int nText);
+    void ShowNoticeText(int nText) override;
     void AddSystemRow(const char* szText);
     void AddSystemRow(const char* szText, uint32_t dwColour);
     SControl* ControlById(int nId);
@@ -516,7 +518,7 @@ public:
     // Empty until the Pran interaction chooses a click target for the player.
     void AutoTargetOnClick(int nFlag);
     int CheckClassSkill(int nSkillId);
-    int IsRestrictedSkill(int nSkillId, int bShowNotice);
+    int IsRestrictedSkill(int nSkillId, int bShowNotice) override;
     virtual void RequestEntityInfo(int nId, int nKind);
     // The teleport list 16385 for the skill, or the notice that refuses it; 1 when it opened.
     int OpenTeleportList(int nSkillId);
@@ -620,9 +622,9 @@ public:
     // Each closer hides its window, clears the state that belonged to it and tells the server
     // (mostly with the close-window notice); a window that is missing or hidden is skipped.
     // 0 when refused (a timed action or an item processing result is pending), else 1.
-    virtual int CloseAllWindows();
+    int CloseAllWindows() override;
     // CloseAllWindows, then the player's own windows too; 1.
-    virtual int CloseAllAndReset();
+    int CloseAllAndReset() override;
     void CloseItemServiceWindow();
     void CancelTrade();
     int CloseWindow17153();
@@ -648,7 +650,7 @@ public:
     void SendCloseNotice(int nWindowKind);
     // Clears the mark of every bag slot but `nKeep` (-1 keeps none); nothing while the bag shows
     // its highlight.
-    void ClearInventoryMarks(int nKeep);
+    void ClearInventoryMarks(int nKeep) override;
     void ClearPendingItem();
     // Lays the amount dialog out for `nDigits` digits, an optional label (beside the field, or
     // under text 8323 with bBelow) and a maximum (above 0 shows the maximum button).
@@ -671,7 +673,7 @@ public:
     void OpenWindow26113(int nWorkType, int nBagRow);
     // Panels 1..8.
     void CloseOptionChangePanel(int nPanel);
-    int RefreshInventorySlot(int nSlot, int nFlag);
+    int RefreshInventorySlot(int nSlot, int nFlag) override;
     void ClearInventoryHighlight();
     void OnMailboxTabs(int nTabId);
     void OnWindow28704Button(int nButton);
@@ -715,7 +717,7 @@ public:
     // Closes the timed notice window 19472, telling the server unless channel 15 is involved.
     void SendScenePacket12296();
     // Sends the fishing answer 0x3063.
-    void SendRequest3063(int nValue);
+    void SendRequest3063(int nValue) override;
     // ---- service windows, NPC talk and dialogue, server moves ----
     // A fishing attempt or pending fishing prompt answered with -1 (the exit and the server move).
     void EndFishingAttempt(DWORD dwTime);

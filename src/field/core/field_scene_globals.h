@@ -7,6 +7,7 @@
 
 #include "data/trade_entries.h"
 #include "platform/win/win_types.h"
+#include "scene/scene_field_state.h"
 #include "ui/smessage_panel.h"
 #include "world/world_field_state.h"
 
@@ -83,8 +84,7 @@ JFieldSceneAB* CurrentWorldScene();
 // built.
 void InterpolateCameraDistance(DWORD dwTime);
 
-// Set while the client moves to another server; losing the game connection then keeps the scene.
-extern int32_t g_bMovingServer;
+// g_bMovingServer is the scene layer's (scene/scene_field_state.h).
 // Set by the in-game windows when the next close is to ask the player first.
 extern int32_t g_bConfirmClose;
 // The minimap's current region (-1: work it out again) and zoom level (0..2).

@@ -33,7 +33,6 @@ struct FieldSharedState {
     int32_t m_nExitKind = 0;
     int32_t m_bExitQuit = 0;
     int16_t m_wCancelBuffId = 0;
-    DWORD m_dwServerMoveStart = 0;
     int32_t m_nServerMoveChannel = 0;
     int8_t m_cServerMovePhase = 0;
     DWORD m_dwSlotWindowOpenTime = 0;
@@ -124,8 +123,6 @@ struct FieldSharedState {
     // Full-screen input windows (the key settings and one more): while either is shown, key-downs
     // are dropped.
     SControl* m_pInputWindows[2] = {};
-    // The key settings' capture marks (a row waiting for a key, a clash to confirm); -1 none.
-    int16_t m_sHotKeyCaptureMarks[2] = {-1, -1};
     // The chat input field: Enter there does not reach the scene as a key-down.
     SControl* m_pChatInput = nullptr;
     // Set while the number-entry page takes the key-downs.
@@ -138,17 +135,5 @@ struct FieldSharedState {
     int16_t m_wPendingDialogue = 0;
     DWORD m_dwPendingDialogueTime = 0;
     int32_t m_bCinematicPanelShown = 0;
-    // What the scene base reads of the world's interface (the in-game windows set them; each may be
-    // null): the system-message list, the event-notice panel (control 20774) with its two lines
-    // (20775, 20776), the game time it was filled at and its colour, the amount dialog's purpose,
-    // the request-box manager, and the world and region map pictures after whose records the
-    // interface pass draws their markers.
-    SListBox* m_pSystemMessageList = nullptr;
-    SControl* m_pEventNoticePanel = nullptr;
-    SText* m_pEventNoticeLines[2] = {};
-    DWORD m_dwEventNoticeTime = 0;
-    uint32_t m_dwEventNoticeColor = 0;
-    CMSGBox* m_pMsgBox = nullptr;
-    SPanel* m_pWorldMapPicture = nullptr;
-    SPanel* m_pZoneMapPicture = nullptr;
+    // What the scene base reads of the world's interface is in SceneFieldState.
 };

@@ -360,6 +360,12 @@ void JFieldSceneAB::OpenCombineWindow10(int nMode) {
     Open(*this, kTen, nMode, true);
 }
 
+void JFieldSceneAB::StartCombineCountdown(int nRequestType, DWORD dwNow) {
+    const CombineWindow& window = nRequestType == kFive.nOkId ? kFive : kTen;
+    this->*window.pRemaining = kProgressMs;
+    this->*window.pLastTime = dwNow;
+}
+
 int JFieldSceneAB::UseSpecialItem(int nItemId, int nSlot, int nFlag) {
     const ItemRecord* r = game_tables::FindItem(nItemId);
     if (r == nullptr || !ValidBagSlot(nSlot)) return 0;

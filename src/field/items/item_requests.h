@@ -1,13 +1,14 @@
 // The requests the item windows send: the sale market, the service and periodic windows, the siege
-// settings, the prison draw, the combination answers, the type change, the item work and the
-// timed prompt. Each record is the whole message; the sender fills its header through
-// SendTypedRecord.
+// settings, the prison draw, the combination starts (their answer is in base/shared_requests.h), the type
+// change, the item work and the timed prompt. Each record is the whole message; the sender fills its header
+// through SendTypedRecord.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 #include "base/msg_header.h"
+#include "base/shared_requests.h"
 
 #pragma pack(push, 1)
 // A sale slot registered: the price, the bag slot and the duration choice.
@@ -84,18 +85,6 @@ struct MSG_PrisonDrawKeep {
     int32_t nRewardCount;
 };
 
-// The answer of a combination item (0x3F2F five, 0x3F33 ten): its sub-kind and bag slot. The grids
-// and lists send it (sub-kind 5) for the item of a row, with the row's container and a value; the
-// Pran display sends 0x3F33 with its own sub-kind and the Pran option in the slot byte.
-struct MSG_CombineAnswer {
-    MSG_Header Header;
-    int32_t nSubKind;
-    uint8_t bySlot;
-    uint8_t Unused17;
-    int16_t sSource;
-    int32_t nValue;
-};
-
 // The start of a combination (sub-kind 1, 0x3F2F from the five-grid window, 0x3F33 from the
 // ten-grid one): the used item's bag slot and the bag slot of each grid.
 struct MSG_Combine5Start {
@@ -170,11 +159,6 @@ static_assert(offsetof(MSG_PrisonDrawKeep, dwWindowValue) == 12);
 static_assert(offsetof(MSG_PrisonDrawKeep, nAnswerValue) == 16);
 static_assert(offsetof(MSG_PrisonDrawKeep, nRewardId) == 20);
 static_assert(offsetof(MSG_PrisonDrawKeep, nRewardCount) == 24);
-static_assert(sizeof(MSG_CombineAnswer) == 24);
-static_assert(offsetof(MSG_CombineAnswer, nSubKind) == 12);
-static_assert(offsetof(MSG_CombineAnswer, bySlot) == 16);
-static_assert(offsetof(MSG_CombineAnswer, sSource) == 18);
-static_assert(offsetof(MSG_CombineAnswer, nValue) == 20);
 static_assert(sizeof(MSG_Combine5Start) == 24);
 static_assert(offsetof(MSG_Combine5Start, nSubKind) == 12);
 static_assert(offsetof(MSG_Combine5Start, byUsedSlot) == 16);

@@ -1,5 +1,5 @@
-// The item-use requests every sender builds here: the use of a bag item (0x301D) in its three
-// modes, and the use of a skill item (0x201B).
+// The item-use requests every sender builds here: the use of a bag item (0x301D, MSG_UseItem in
+// base/shared_requests.h) in its three modes, and the use of a skill item (0x201B).
 #pragma once
 
 #include <cstddef>
@@ -7,6 +7,7 @@
 
 #include "base/message_types.h"
 #include "base/msg_header.h"
+#include "base/shared_requests.h"
 
 // The use modes: the bag item at the slot; a repair item applied to a target (an equipment slot
 // 0..15, or 16 + a bag slot); an entry 0..23 of the stored-item list.
@@ -17,23 +18,12 @@ inline constexpr int32_t kUseFromPackages = 10;
 inline constexpr int32_t kRepairTargetBag = 16;
 
 #pragma pack(push, 1)
-struct MSG_UseItem {
-    MSG_Header Header;
-    int32_t nFrom;   // the use mode
-    int32_t nSlot;   // a bag slot 0..79 (mode 10: the list entry)
-    int32_t nValue;  // the entry or value chosen for the item; the repair target in mode 9
-};
-
 struct MSG_UseSkillItem {
     MSG_Header Header;
     int32_t nBagSlot;
 };
 #pragma pack(pop)
 
-static_assert(sizeof(MSG_UseItem) == 24);
-static_assert(offsetof(MSG_UseItem, nFrom) == 12);
-static_assert(offsetof(MSG_UseItem, nSlot) == 16);
-static_assert(offsetof(MSG_UseItem, nValue) == 20);
 static_assert(sizeof(MSG_UseSkillItem) == 16);
 static_assert(offsetof(MSG_UseSkillItem, nBagSlot) == 12);
 

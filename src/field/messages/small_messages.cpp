@@ -8,6 +8,7 @@
 #include "base/app_state.h"
 #include "base/edition.h"
 #include "base/game_clock.h"
+#include "base/shared_requests.h"
 #include "data/character_record.h"
 #include "data/crafting_rules.h"
 #include "data/inventory.h"
@@ -92,19 +93,12 @@ struct MSG_VerificationPrompt {
     uint16_t wState;
     int16_t sIndices[4];
 };
-// The consent asked for by the server, given (the answer is always 1 outside edition 1's box).
-struct MSG_ConsentAnswer {
-    MSG_Header Header;
-    int32_t nAnswer;
-};
 // The event schedule asked for: zeros after the header.
 struct MSG_EventScheduleRequest {
     MSG_Header Header;
     uint8_t Unused12[20];
 };
 #pragma pack(pop)
-static_assert(sizeof(MSG_ConsentAnswer) == 16);
-static_assert(offsetof(MSG_ConsentAnswer, nAnswer) == 12);
 static_assert(sizeof(MSG_EventScheduleRequest) == 32);
 static_assert(sizeof(MSG_ExchangeAnnouncement) == 36);
 static_assert(sizeof(MSG_PranName) == 32);

@@ -1,6 +1,7 @@
 // The moving vehicles of a zone, the zone's timed records, time limits, the second buff set, the
 // status-panel event's phases, the speed limit, the version notice, the premium values and the
-// quest reward the server chose. The handlers are in vehicle_zone_messages.cpp.
+// quest reward the server chose (MSG_OneValue and MSG_TwoValues are in base/shared_requests.h). The handlers
+// are in vehicle_zone_messages.cpp.
 #pragma once
 
 #include <cstddef>
@@ -8,6 +9,7 @@
 
 #include "base/message_types.h"
 #include "base/msg_header.h"
+#include "base/shared_requests.h"
 
 inline constexpr int kVehicleIndexes = 15;
 inline constexpr int kSecondBuffEntries = 6;
@@ -30,20 +32,10 @@ struct MSG_ZoneRecords {
     int32_t nSeconds;
 };
 
-struct MSG_TwoValues {
-    MSG_Header Header;
-    int32_t nValue[2];
-};
-
 struct MSG_SecondBuffSet {
     MSG_Header Header;
     uint16_t wSkill[kSecondBuffEntries];
     uint32_t dwEnd[kSecondBuffEntries];  // server seconds
-};
-
-struct MSG_OneValue {
-    MSG_Header Header;
-    int32_t nValue;
 };
 
 struct MSG_PremiumValues {
@@ -59,8 +51,6 @@ static_assert(offsetof(MSG_Vehicle, byPlacement) == 26);
 static_assert(offsetof(MSG_Vehicle, byKind) == 27);
 static_assert(sizeof(MSG_ZoneRecords) == 116);
 static_assert(offsetof(MSG_ZoneRecords, nSeconds) == 112);
-static_assert(sizeof(MSG_TwoValues) == 20);
 static_assert(sizeof(MSG_SecondBuffSet) == 48);
 static_assert(offsetof(MSG_SecondBuffSet, dwEnd) == 24);
-static_assert(sizeof(MSG_OneValue) == 16);
 static_assert(sizeof(MSG_PremiumValues) == 24);

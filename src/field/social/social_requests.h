@@ -1,12 +1,14 @@
 // The requests the social windows send: the alliance list, the party settings, the chat rooms, the
-// NPC dialogue choices and prompts, help topics, titles, territories, dungeon entry and quests. Each
-// record is the whole message; the sender fills its header through SendTypedRecord.
+// NPC dialogue prompts (the choice itself is in base/shared_requests.h), help topics, titles, territories,
+// dungeon entry and quests. Each record is the whole message; the sender fills its header through
+// SendTypedRecord.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 #include "base/msg_header.h"
+#include "base/shared_requests.h"
 
 #pragma pack(push, 1)
 // An alliance member guild (0x2415 the request about it, 0x2417 its expulsion).
@@ -32,14 +34,6 @@ struct MSG_PartyGroup {
 struct MSG_ChatRoomClosed {
     MSG_Header Header;
     int32_t nRoom;
-};
-
-// A choice of the NPC dialogue: the NPC, the kind of choice and its value.
-struct MSG_NpcChoiceRequest {
-    MSG_Header Header;
-    int32_t nNpcId;
-    int32_t nKind;
-    int32_t nValue;
 };
 
 // The name typed into the confirm prompt.
@@ -111,10 +105,6 @@ static_assert(offsetof(MSG_PartyGroup, nExpMode) == 12);
 static_assert(offsetof(MSG_PartyGroup, nItemMode) == 16);
 static_assert(sizeof(MSG_ChatRoomClosed) == 16);
 static_assert(offsetof(MSG_ChatRoomClosed, nRoom) == 12);
-static_assert(sizeof(MSG_NpcChoiceRequest) == 24);
-static_assert(offsetof(MSG_NpcChoiceRequest, nNpcId) == 12);
-static_assert(offsetof(MSG_NpcChoiceRequest, nKind) == 16);
-static_assert(offsetof(MSG_NpcChoiceRequest, nValue) == 20);
 static_assert(sizeof(MSG_ConfirmPrompt) == 48);
 static_assert(offsetof(MSG_ConfirmPrompt, szName) == 24);
 static_assert(sizeof(MSG_ObjectModeRequest) == 16);

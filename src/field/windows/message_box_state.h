@@ -10,15 +10,7 @@ struct MessageBoxState {
     // ---- the scene message box's purposes and the amount dialog ----
     // The box's second value (B), which its opener sets beside the box's own value (A).
     int32_t m_nMessageBoxValue2 = 0;
-    // The amount dialog: its purpose (0 closed), two arguments by purpose and the largest count
-    // the maximum button writes.
-    struct AmountDialogState {
-        int32_t nPurpose = 0;
-        int32_t nArg1 = 0;
-        int32_t nArg2 = 0;
-        int32_t nMaximum = 0;
-    };
-    AmountDialogState m_AmountDialog;
+    // The amount dialog (m_AmountDialog) is in SceneFieldState: the scene base reads its purpose.
     // Values of the scene that the box's purposes send, left by the windows that open it: the chosen
     // player, the mail keys, the name field and the four selection bytes (the shop's NPC is the
     // talking NPC).

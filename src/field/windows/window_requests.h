@@ -1,6 +1,6 @@
 // The requests the in-game windows send, one packed record per message type (and per size where a
 // type goes out in two sizes), with the offsets the server reads asserted. Requests of one or two
-// plain 32-bit values use MSG_OneValue and MSG_TwoValues (vehicle_zone_messages.h); header-only
+// plain 32-bit values use MSG_OneValue and MSG_TwoValues (base/shared_requests.h); header-only
 // requests go through SendHeaderOnly. Every record is zeroed before it is filled (`MSG_X msg{};`).
 #pragma once
 
@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "base/msg_header.h"
+#include "base/shared_requests.h"
 #include "data/item_instance.h"
 #include "field/messages/message_sending.h"
 #include "field/messages/vehicle_zone_messages.h"
@@ -47,14 +48,6 @@ struct MSG_ShopPurchase {
     int32_t nNpcId;
     int32_t nRow;
     int32_t nCount;
-};
-
-// An answer with a name: the answer, the box's value and the name field.
-struct MSG_NamedAnswer {
-    MSG_Header Header;
-    int16_t sAnswer;
-    int16_t sValue;
-    char szName[16];
 };
 
 // 0x3C22: the chosen selection bytes and the own guild.
@@ -252,12 +245,6 @@ struct MSG_ItemCode {
 };
 
 // ---- the battle-room window ----
-
-struct MSG_JoinRoom {
-    MSG_Header Header;
-    int32_t nRoom;
-    uint8_t Unused16[8];
-};
 
 struct MSG_CreateRoom {
     MSG_Header Header;
@@ -496,10 +483,6 @@ static_assert(sizeof(MSG_ShopPurchase) == 24);
 static_assert(offsetof(MSG_ShopPurchase, nNpcId) == 12);
 static_assert(offsetof(MSG_ShopPurchase, nRow) == 16);
 static_assert(offsetof(MSG_ShopPurchase, nCount) == 20);
-static_assert(sizeof(MSG_NamedAnswer) == 32);
-static_assert(offsetof(MSG_NamedAnswer, sAnswer) == 12);
-static_assert(offsetof(MSG_NamedAnswer, sValue) == 14);
-static_assert(offsetof(MSG_NamedAnswer, szName) == 16);
 static_assert(sizeof(MSG_GuildValuesRequest) == 20);
 static_assert(offsetof(MSG_GuildValuesRequest, bySelection) == 12);
 static_assert(offsetof(MSG_GuildValuesRequest, sGuildId) == 16);
@@ -580,8 +563,6 @@ static_assert(offsetof(MSG_AuctionRegister, sItemSlot) == 26);
 static_assert(sizeof(MSG_ItemCode) == 40);
 static_assert(offsetof(MSG_ItemCode, sType) == 12);
 static_assert(offsetof(MSG_ItemCode, szCode) == 16);
-static_assert(sizeof(MSG_JoinRoom) == 24);
-static_assert(offsetof(MSG_JoinRoom, nRoom) == 12);
 static_assert(sizeof(MSG_CreateRoom) == 64);
 static_assert(offsetof(MSG_CreateRoom, szName) == 12);
 static_assert(offsetof(MSG_CreateRoom, byMode) == 46);

@@ -382,5 +382,84 @@ TEST_F(RequestBoxTest, RepliesCarryTheirValuesWhereTheServerReadsThem) {
     EXPECT_TRUE(sink.peer.catalogue_flags.empty()) << sink.peer.catalogue_flags[0];
 }
 
+// Every answer whose bytes no other test reads: its reply type, size and the fields after the
+// header, byte for byte, so a field written one place off fails.
+TEST_F(RequestBoxTest, EveryAnswerSendsItsTypeWithItsFieldsInPlace) {
+    test_support::PacketSink sink(app);
+    ASSERT_TRUE(sink.Connected()) << sink.peer.last_error;
+    sink.peer.CheckAgainstCatalogue();
+    auto& in = world->m_RequestInputs;
+    in.nPending2 = 1;
+    in.nListPage = 1;
+    in.sListIds[2] = 0x0304;
+    in.sListIds[7] = 0x1234;
+    const int16_t values[6] = {-2, 300, 3, 4, 5, 6};
+    std::memcpy(in.sValues, values, sizeof(values));
+    const uint8_t bytes[6] = {9, 1, 2, 3, 4, 5};
+    std::memcpy(in.byValues, bytes, sizeof(bytes));
+    in.bySlot = 17;
+    Record().BagPage[0].wItemId = 1;  // room in the bag for 12049
+    using Bytes = std::vector<uint8_t>;
+    struct Case {
+        int type, a, b, c;
+        uint16_t reply, size;
+        Bytes body;
+    };
+    const Case cases[] = {
+        {1, 0, 0, -1, 9279, 16, Ints({1})},
+        {2, 0, 0, -1, 8215, 12, {}},
+        {3, 2, 0, -1, 9295, 16, Ints({0x1234})},
+        {4, 2, 0, -1, 9296, 16, Ints({0x1234})},
+        {16, 7, 9, -1, 8234, 20, Ints({9, 7})},
+        {6, 7, 0, -1, 12291, 12, {}},
+        {13, 0, 0, -1, 15466, 16, Ints({1})},
+        {10750, 0, 0, -1, 15451, 12, {}},
+        {11145, 7, 0, -1, 15419, 16, Ints({7})},
+        {12049, 7, 9, 11, 12303, 24, Ints({11, 7, 9})},
+        {15455, 7, 9, -1, 15455, 20, Ints({7, 9})},
+        {15456, 0, 0, -1, 15456, 12, {}},
+        {18197, 2, 9, -1, 12317, 24, Ints({1, 9, 0x0304})},
+        {18299, 0, 0, -1, 15422, 16, Ints({0})},
+        {18300, 0, 1, -1, 15422, 16, Ints({1})},
+        {18354, 0, 0, -1, 12379, 20, Ints({-2, 300})},
+        {18645, 0, 60, -1, 8217, 12, {}},
+        {20798, 0, 0, -1, 12383, 24, {0xFE, 0xFF, 0x2C, 0x01, 3, 0, 4, 0, 5, 0, 6, 0}},
+        {27029, 0, 0, -1, 12428, 20, {9, 1, 2, 3, 4, 5, 0, 0}},
+        {28697, 0, 0, -1, 12448, 16, {9, 1, 2, 0}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(boxes->ShowRequest(c.type, c.a, c.b, 0), 0) << c.type;
+        if (c.c != -1) boxes->m_nC[0] = c.c;
+        EXPECT_EQ(boxes->OnAnswer(kAccept[0]), 1) << c.type;
+    }
+    // The world state 2 of the combination confirmations: sub-kind 3, the slot, source 1.
+    in.nWorldState = 2;
+    for (int type : {28849, 28991}) {
+        ASSERT_EQ(boxes->ShowRequest(type, 0, 0, 0), 0) << type;
+        EXPECT_EQ(boxes->OnAnswer(kAccept[0]), 1) << type;
+    }
+    // The third button of the death box: an item use of A.
+    ASSERT_EQ(boxes->ShowRequest(6, 7, 0, 1), 0);
+    EXPECT_EQ(boxes->OnControlEvent(18043, 0), 1);
+
+    const std::vector<PeerFrame> sent = sink.Drain();
+    std::string types;
+    for (const PeerFrame& frame : sent) types += std::to_string(frame.type) + " ";
+    ASSERT_EQ(sent.size(), std::size(cases) + 3) << types;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(sent[i].type, cases[i].reply) << cases[i].type;
+        EXPECT_EQ(sent[i].size, cases[i].size) << cases[i].type;
+        EXPECT_EQ(sent[i].Body(), cases[i].body) << cases[i].type;
+    }
+    const Bytes combine = {3, 0, 0, 0, 17, 0, 1, 0, 0, 0, 0, 0};
+    EXPECT_EQ(sent[std::size(cases)].type, 16175);
+    EXPECT_EQ(sent[std::size(cases)].Body(), combine);
+    EXPECT_EQ(sent[std::size(cases) + 1].type, 16179);
+    EXPECT_EQ(sent[std::size(cases) + 1].Body(), combine);
+    EXPECT_EQ(sent[std::size(cases) + 2].type, 12317);
+    EXPECT_EQ(sent[std::size(cases) + 2].Body(), Ints({1, 7, 0}));
+    EXPECT_TRUE(sink.peer.catalogue_flags.empty()) << sink.peer.catalogue_flags[0];
+}
+
 }  // namespace
 }  // namespace field_core_test
