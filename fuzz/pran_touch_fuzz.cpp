@@ -74,7 +74,7 @@ VEYL_FUZZ_SEEDS(Seeds)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < kRecordSize + kTableSize) return 0;
     JFieldScene& world = World();
-    ObjectManager& manager = *g_pObjectManager;
+    ObjectManagerState& manager = *g_pObjectManager;
     std::memcpy(&manager.m_PranRecord, data, kRecordSize);
     manager.m_CharacterRecord.Equip[kEquipSlotPran].wItemId = static_cast<uint16_t>(104 + data[0] % 14);
     manager.m_CharacterRecord.Equip[kEquipSlotPran].byDurability = data[1];
